@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+// A small-block allocator laid on a buffer that its owner supplies and frees.
+// The buffer is an array of 16-byte blocks addressed by 32-bit indices; the
+// high bit of an entry's `next` marks it free. Best fit with splitting, free
+// neighbours merged on free. Never asks the system for memory.
+class BlockHeap {
+public:
+    static constexpr uint32_t kBlockBytes = 16;
+    static constexpr uint32_t kFreeBit = 0x80000000u;
+
+    // One 16-byte block: the first block of every entry carries these words.
+    struct Block {
+        uint32_t next;     // first block of the next entry; kFreeBit when this entry is free
+        uint32_t prev;     // first block of the previous entry
+        uint32_t nextFree; // free entries only: next member of the free list
+        uint32_t prevFree; // free entries only: previous member of the free list
+    };
+
+    void init(void* buffer, uint32_t bytes);
+
+    void* malloc(uint32_t bytes);
+    bool free(void* payload);
+
+    uint32_t largestFreeBytes();
+    uint32_t totalFreeBytes();
+    float fragmentation();
+    bool checkEmpty();
+    void printInfo(bool summaryOnly);
+
+    Block* base = nullptr;
+    int32_t blockCount = 0;
+    uint32_t sizeBytes = 0;
+
+    // Left by the last checkEmpty.
+    int32_t totalEntries = 0;
+    int32_t usedEntries = 0;
+    int32_t freeEntries = 0;
+    int32_t totalBlocks = 0;
+    int32_t usedBlocks = 0;
+    int32_t freeBlocks = 0;
+
+    bool trace = false;
+};
