@@ -36,4 +36,10 @@ constexpr int32_t kStreakCoordMax = INT16_MAX;
 int beginStreaks(StreakList& list);
 int appendStreak(StreakList& list, int32_t row, int32_t first, int32_t last);
 
+// Fills the list with the run firstColumn..lastColumn on every row from
+// firstRow to lastRow (an axis-aligned box). Rows and columns beyond what a
+// streak can hold are left out. Answers as appendStreak.
+int rasterizeSpan(StreakList& list, int64_t firstRow, int64_t lastRow, int64_t firstColumn,
+                  int64_t lastColumn);
+
 } // namespace VC
