@@ -21,6 +21,8 @@ constexpr uint16_t kStrongEdgeBits = 0xC000;
 // Any word above this has at least weak strength.
 constexpr uint16_t kLargestNonEdgeWord = 0x3FFF;
 
+constexpr float kDegreesPerRadian = 57.295776f;
+
 inline bool isEdgePixel(uint16_t word) {
     return word > kLargestNonEdgeWord;
 }

@@ -1,10 +1,9 @@
 #include "vision/FixedPose.h"
 
+#include "vision/Angle.h"
 #include "vision/EdgeWord.h"
 #include "vision/FixedTrig.h"
 #include "vision/Point.h"
-
-#include <cmath>
 
 namespace VC {
 namespace {
@@ -12,17 +11,6 @@ namespace {
 constexpr float kFixedScale = 512.0f;
 // Nine angle units a degree: 512 x 9 / 512 is close to 512 x pi / 180.
 constexpr int64_t kUnitsPerDegree = 9;
-
-// Truncation toward zero that cannot overflow (NaN gives 0).
-int32_t truncToInt32(float v) {
-    if (!(v == v))
-        return 0;
-    if (v >= 2147483520.0f)
-        return INT32_MAX;
-    if (v <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 } // namespace
 
@@ -35,10 +23,10 @@ void FixedPose::apply(int32_t inX, int32_t inY, int32_t& outX, int32_t& outY) co
 
 FixedPose makeFixedPose(float x, float y, float angleDegrees) {
     FixedPose pose;
-    pose.x = truncToInt32(x * kFixedScale);
-    pose.y = truncToInt32(y * kFixedScale);
+    pose.x = truncToInt(x * kFixedScale);
+    pose.y = truncToInt(y * kFixedScale);
     pose.angle = static_cast<int32_t>(
-        (static_cast<int64_t>(truncToInt32(angleDegrees * kFixedScale)) * kUnitsPerDegree) >> 9);
+        (static_cast<int64_t>(truncToInt(angleDegrees * kFixedScale)) * kUnitsPerDegree) >> 9);
     pose.sine = fixedSin(pose.angle);
     pose.cosine = fixedCos(pose.angle);
     return pose;
