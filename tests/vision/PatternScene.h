@@ -135,8 +135,8 @@ inline void addNoise(std::vector<uint8_t>& image, double sigma, uint32_t seed) {
         pixel = static_cast<uint8_t>(std::clamp(std::lround(pixel + noise(random)), 0L, 255L));
 }
 
-inline void fillBox(std::vector<uint8_t>& image, int32_t width, int32_t x0, int32_t y0,
-                    int32_t x1, int32_t y1, uint8_t value) {
+inline void fillBox(std::vector<uint8_t>& image, int32_t width, int32_t x0, int32_t y0, int32_t x1,
+                    int32_t y1, uint8_t value) {
     for (int32_t y = y0; y <= y1; ++y)
         for (int32_t x = x0; x <= x1; ++x)
             image[static_cast<size_t>(y) * width + x] = value;
@@ -150,9 +150,9 @@ inline VC::FeatureFindBladeParameters parameters(const Pose& pose, float regionS
     p.finestTrainingLevel = level;
     p.coarsestTrainingLevel = level;
     p.searchRegion.setIntBox(VC::IntBox(0, 0, kWidth - 1, kHeight - 1));
-    p.patternRegion.primary.setRectangle(VC::Rectangle(
-        VC::FloatPoint(static_cast<float>(pose.x), static_cast<float>(pose.y)), regionSide,
-        regionSide, 0.0f));
+    p.patternRegion.primary.setRectangle(
+        VC::Rectangle(VC::FloatPoint(static_cast<float>(pose.x), static_cast<float>(pose.y)),
+                      regionSide, regionSide, 0.0f));
     p.weakThreshold = 40;
     p.mediumThreshold = 80;
     p.strongThreshold = 120;
