@@ -1,0 +1,199 @@
+#include "vision/LinearPath.h"
+
+#include "vision/Box.h"
+#include "vision/Image.h"
+#include "vision/IntBox.h"
+#include "vision/QuarterPixelSampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace VC {
+
+namespace {
+
+// Positions are held in 1/1024 pixel, and in 1/4096 pixel while stepping.
+constexpr double kFixedUnits = 1024.0;
+constexpr int64_t kFineScale = 4;
+// A 1/4096 position shifted by this gives its quarter pixel.
+constexpr int kFineToQuarterShift = 10;
+// Half a quarter pixel in 1/4096: positions round to the nearest quarter.
+constexpr int64_t kQuarterRounding = 512;
+// Below one fixed-point unit the direction cannot be taken from the points.
+constexpr float kMinSpineDistance = 1.0f / 1024.0f;
+
+int64_t toFixed(float v) {
+    return static_cast<int64_t>(std::trunc(kFixedUnits * v + 0.5));
+}
+
+int64_t truncQuotient(double numerator, double denominator) {
+    return static_cast<int64_t>(std::trunc(numerator / denominator));
+}
+
+struct FixedVector {
+    int64_t x = 0;
+    int64_t y = 0;
+};
+
+uint8_t sampleAtQuarter(const GrayImage& source, int64_t qx, int64_t qy) {
+    const int64_t quarterWidth = 4 * static_cast<int64_t>(source.width);
+    const int64_t quarterHeight = 4 * static_cast<int64_t>(source.height);
+    if (qy < 2 || qy >= quarterHeight - 1 || qx < 2 || qx >= quarterWidth - 1)
+        return 0;
+    return sampleQuarterPixel(
+        source, FloatPoint(static_cast<float>(qx) * 0.25f, static_cast<float>(qy) * 0.25f));
+}
+
+} // namespace
+
+void LinearPath::transform(const Transform& t) {
+    startPoint = t.apply(startPoint);
+    endPoint = t.apply(endPoint);
+}
+
+void LinearPath::inverseTransform(const Transform& t) {
+    startPoint = t.applyInverse(startPoint);
+    endPoint = t.applyInverse(endPoint);
+}
+
+int LinearPath::downscale(int32_t levels) {
+    for (int32_t i = 0; i < levels; ++i) {
+        startPoint = FloatPoint(startPoint.x * 0.5f, startPoint.y * 0.5f);
+        endPoint = FloatPoint(endPoint.x * 0.5f, endPoint.y * 0.5f);
+    }
+    return kShapeDone;
+}
+
+void LinearPath::print() const {
+    std::printf("LinearPath: startPoint={%.2f, %.2f}, endPoint={%.2f, %.2f}, span=%.2f, %.2f "
+                "spine samples/px, %.2f span sample/px\n",
+                startPoint.x, startPoint.y, endPoint.x, endPoint.y, span, spineSampleRate,
+                spanSampleRate);
+}
+
+Rectangle LinearPath::getRectangle() const {
+    const float dx = endPoint.x - startPoint.x;
+    const float dy = endPoint.y - startPoint.y;
+    return Rectangle(getCenter(), getSpineLength(), span, std::atan2(dy, dx));
+}
+
+Box LinearPath::getBoundingBox() const {
+    return getRectangle().getBoundingBox();
+}
+
+IntBox LinearPath::getBoundingIntBox() const {
+    return getRectangle().getBoundingIntBox();
+}
+
+int LinearPath::rasterize(StreakList& streaks) const {
+    return getRectangle().rasterize(streaks);
+}
+
+int LinearPath::transformAndRasterize(const Transform& t, StreakList& streaks) const {
+    LinearPath moved(*this);
+    moved.transform(t);
+    return moved.rasterize(streaks);
+}
+
+bool LinearPath::contains(const FloatPoint& p) const {
+    return getRectangle().contains(p);
+}
+
+FloatPoint LinearPath::getCenter() const {
+    return FloatPoint((startPoint.x + endPoint.x) * 0.5f, (startPoint.y + endPoint.y) * 0.5f);
+}
+
+float LinearPath::getSpineLength() const {
+    return std::hypot(endPoint.x - startPoint.x, endPoint.y - startPoint.y) + 1.0f;
+}
+
+int32_t LinearPath::getSpineSampleCount() const {
+    return sampleCount(getSpineLength(), spineSampleRate);
+}
+
+int32_t LinearPath::getSpanSampleCount() const {
+    return sampleCount(span, spanSampleRate);
+}
+
+Anchor LinearPath::getAnchor() const {
+    Anchor anchor;
+    anchor.location = getCenter();
+    anchor.angle = std::atan2(endPoint.y - startPoint.y, endPoint.x - startPoint.x);
+    return anchor;
+}
+
+FloatPoint LinearPath::pointAt(const FloatPoint& position) const {
+    // Unit direction: dividing by the spine length d + 1 would pull every
+    // point toward the start by d / (d + 1), up to a pixel at the far end.
+    const float dx = endPoint.x - startPoint.x;
+    const float dy = endPoint.y - startPoint.y;
+    const float d = std::hypot(dx, dy);
+    const float gx = d > 0.0f ? dx / d : 0.0f;
+    const float gy = d > 0.0f ? dy / d : 0.0f;
+    // Sample k's centre lies half a pixel plus k sample steps along; row r's
+    // half a pixel plus (r - n / 2) row steps across.
+    const float half = static_cast<float>(getSpanSampleCount() / 2);
+    const float along =
+        spineSampleRate != 0.0f ? 0.5f + (position.x - 0.5f) / spineSampleRate : 0.0f;
+    const float across =
+        spanSampleRate != 0.0f ? 0.5f + (position.y - 0.5f - half) / spanSampleRate : 0.0f;
+    return FloatPoint(startPoint.x + along * gx - across * gy,
+                      startPoint.y + along * gy + across * gx);
+}
+
+FloatPoint LinearPath::pointAt(int16_t spineIndex, int16_t spanIndex) const {
+    return pointAt(FloatPoint(spineIndex, spanIndex));
+}
+
+bool LinearPath::canSample() const {
+    const bool inRange = isWithinPathRange(startPoint.x) && isWithinPathRange(startPoint.y) &&
+                         isWithinPathRange(endPoint.x) && isWithinPathRange(endPoint.y) &&
+                         isWithinPathRange(span);
+    return inRange && hasUsableRates() && getSpineLength() - 1.0f >= kMinSpineDistance;
+}
+
+int LinearPath::sampleImage(const GrayImage& source, GrayImage& destination) const {
+    if (!canSample())
+        return kPathInvalid;
+    const int32_t columns = std::min(getSpineSampleCount(), destination.width);
+    const int32_t rows = std::min(getSpanSampleCount(), destination.height);
+    if (columns <= 0 || rows <= 0)
+        return kShapeDone;
+
+    // Unit direction in 1/1024 pixel, from the fixed-point end points.
+    const int64_t dxq = toFixed(endPoint.x) - toFixed(startPoint.x);
+    const int64_t dyq = toFixed(endPoint.y) - toFixed(startPoint.y);
+    const double length = getSpineLength();
+    const double distance = getSpineLength() - 1.0f;
+    const int64_t sy1 = truncQuotient(static_cast<double>(dyq), distance);
+    const int64_t sx1 = truncQuotient(static_cast<double>(dxq), distance);
+    const int64_t uy = truncQuotient(static_cast<double>(dyq + sy1), length);
+    const int64_t ux = truncQuotient(static_cast<double>(dxq + sx1), length);
+
+    const FixedVector along{truncQuotient(ux, spineSampleRate), truncQuotient(uy, spineSampleRate)};
+    const FixedVector across{truncQuotient(-uy, spanSampleRate), truncQuotient(ux, spanSampleRate)};
+
+    // Half a pixel along and across from the start, less half the rows.
+    const int64_t half = getSpanSampleCount() / 2;
+    const int64_t x0 = toFixed(startPoint.x) - half * across.x + (ux >> 1) + ((-uy) >> 1);
+    const int64_t y0 = toFixed(startPoint.y) - half * across.y + (uy >> 1) + (ux >> 1);
+
+    int64_t rowX = kFineScale * x0 + kQuarterRounding;
+    int64_t rowY = kFineScale * y0 + kQuarterRounding;
+    for (int32_t i = 0; i < rows; ++i) {
+        uint8_t* out = destination.row(i);
+        int64_t x = rowX;
+        int64_t y = rowY;
+        for (int32_t j = 0; j < columns; ++j) {
+            out[j] = sampleAtQuarter(source, x >> kFineToQuarterShift, y >> kFineToQuarterShift);
+            x += kFineScale * along.x;
+            y += kFineScale * along.y;
+        }
+        rowX += kFineScale * across.x;
+        rowY += kFineScale * across.y;
+    }
+    return kShapeDone;
+}
+
+} // namespace VC

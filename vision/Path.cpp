@@ -1,0 +1,27 @@
+#include "vision/Path.h"
+
+#include "vision/Angle.h"
+
+#include <cmath>
+
+namespace VC {
+
+int Path::getOutline(PointList&) const {
+    return kShapeNotSupported;
+}
+
+bool Path::hasUsableRates() const {
+    return std::isfinite(spineSampleRate) && spineSampleRate > 0.0f &&
+           std::isfinite(spanSampleRate) && spanSampleRate > 0.0f;
+}
+
+int32_t sampleCount(float length, float rate) {
+    const int32_t count = truncToInt(static_cast<double>(length * rate));
+    return count > 0 ? count : 0;
+}
+
+bool isWithinPathRange(float value) {
+    return std::fabs(value) <= kMaxPathCoordinate;
+}
+
+} // namespace VC
