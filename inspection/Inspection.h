@@ -1,0 +1,183 @@
+#pragma once
+
+#include "inspection/ToolStatistics.h"
+#include "vision/IntBox.h"
+#include "vision/Point.h"
+#include "vision/StopwatchTimer.h"
+
+#include <cstdint>
+
+class BlockHeap;
+
+namespace VC {
+class Album;
+class VisionRunContext;
+} // namespace VC
+
+namespace Insp {
+class SpatialTool;
+class TestTool;
+class Tool;
+} // namespace Insp
+
+// Codes of the inspection's list and copy operations.
+constexpr int32_t kInspNameLength = 20000;
+constexpr int32_t kInspToolNotFound = 20001;
+constexpr int32_t kInspNameInUse = 20002;
+constexpr int32_t kInspUnknownToolType = 20003;
+constexpr int32_t kInspHeapFullOnCreate = 20004;
+constexpr int32_t kInspHeapNotEmpty = 20005;
+constexpr int32_t kInspNameBuffer = 20008;
+constexpr int32_t kInspDependency = 20010;
+constexpr int32_t kInspNoTestTool = 20100;
+constexpr int32_t kInspToolListsDiffer = 21000;
+constexpr int32_t kInspNotComparable = 21001;
+
+// Outcomes of a run.
+constexpr int32_t kInspPass = 0;
+constexpr int32_t kInspFail = 1;
+constexpr int32_t kInspExpectedError = 2;
+constexpr int32_t kInspUnexpectedError = 3;
+
+// Errors of a run.
+constexpr int32_t kInspNotRun = 10000;
+constexpr int32_t kInspToolFailed = 10100;
+constexpr int32_t kInspNoTools = 20009;
+constexpr int32_t kInspToolFailedUnexpectedly = 20100;
+
+// Resolutions.
+constexpr int32_t kHalfResolution = 0;
+constexpr int32_t kFullResolution = 1;
+
+// Copy modes.
+constexpr int32_t kCopyEverything = 0;
+constexpr int32_t kCopyParameters = 1;
+constexpr int32_t kCopyToolsOnly = 2;
+
+constexpr int32_t kInspNameUnits = 32; // 31 units and the terminator
+
+// The Test tool every inspection normally ends with.
+extern const char16_t kTheTestToolName[];
+
+// One stored inspection: capture settings, the ordered tools on the
+// inspection's own heap, the tool that decides pass or fail, the outcome of
+// the last run and the running counters.
+class Inspection {
+public:
+    explicit Inspection(uint32_t heapBytes);
+    ~Inspection();
+    Inspection(const Inspection&) = delete;
+    Inspection& operator=(const Inspection&) = delete;
+
+    int32_t clear();
+    void resetStatistics();
+
+    int32_t copyFrom(const Inspection& source, int32_t mode);
+    void copyStatisticsHeader(const Inspection& source);
+    int32_t copyStatisticsFrom(const Inspection* source);
+    int32_t copyToolParametersFrom(const char16_t* toolName, const Inspection& source);
+    bool hasSameToolTypes(const Inspection* other) const;
+
+    int32_t createToolAfter(Insp::Tool* position, int32_t type, const char16_t* toolName,
+                            Insp::Tool** created = nullptr);
+    int32_t createToolBefore(Insp::Tool* position, int32_t type, const char16_t* toolName,
+                             Insp::Tool** created = nullptr);
+    int32_t createToolAtHead(int32_t type, const char16_t* toolName,
+                             Insp::Tool** created = nullptr);
+    int32_t createToolAtTail(int32_t type, const char16_t* toolName,
+                             Insp::Tool** created = nullptr);
+    int32_t deleteTool(Insp::Tool* tool);
+    void removeAllTools();
+    int32_t removeTestConditionsForTool(const Insp::Tool* tool);
+    bool moveToolDown(Insp::Tool* tool);
+    bool moveToolUp(Insp::Tool* tool);
+    int32_t setPassFailTool(Insp::TestTool* tool);
+    int32_t setAnchorToolForAreaAndBlemish(Insp::Tool* anchor);
+
+    Insp::Tool* findToolByName(const char16_t* toolName) const;
+    Insp::Tool* findToolByNameAndType(const char16_t* toolName, int32_t type) const;
+    Insp::TestTool* getTestTool(const char16_t* toolName) const;
+    Insp::Tool* findToolByType(int32_t type) const;
+    Insp::Tool* findNthToolOfType(int32_t n, int32_t type) const;
+    Insp::Tool* getFirstSensorTool() const;
+    bool containsTool(const Insp::Tool* tool) const;
+    int32_t getSensorToolCount() const;
+    int32_t getLocateToolCount() const;
+    int32_t getAreaAndBlemishToolCount() const;
+    bool isToolPassing(const Insp::Tool* tool) const;
+    int32_t getToolFailReason(const Insp::Tool* tool) const;
+
+    // `capacity` in units goes in and the name's length comes out.
+    int32_t getName(char16_t* buffer, int32_t& capacity) const;
+    int32_t setName(const char16_t* newName);
+    VC::IntBox getFOV() const { return FOV; }
+    int32_t setFOV(int32_t ulX, int32_t ulY, int32_t lrX, int32_t lrY);
+    int32_t setResolution(int32_t resolution, bool rescale);
+    void setFrameNumber(int32_t n) { InspFrameNumber = n; }
+    double getTotalInspectionTime() const;
+    // The time the decoders may take, in ms.
+    float getTimeLeft() const;
+
+    // `filter` names the one tool to run; empty or null runs all.
+    void run(VC::Album& images, VC::VisionRunContext& context, const char16_t* filter,
+             float timeOffsetMs);
+    void runAndTeach(VC::Album& images, VC::VisionRunContext& context, bool teach,
+                     const char16_t* filter);
+    void updateStatistics();
+
+    uint32_t passCount = 0;
+    uint32_t failCount = 0;
+    uint32_t thirdCount = 0;
+    Insp::MinMaxTracker firstTracker;
+    Insp::MinMaxTracker secondTracker;
+    int8_t resetCount = 0;
+    uint8_t statisticsEnabled = 1;
+    uint8_t* heapBuffer = nullptr;
+    BlockHeap* heap = nullptr;
+    Insp::Tool* firstTool = nullptr;
+    Insp::Tool* lastTool = nullptr;
+    char16_t InspName[kInspNameUnits] = {};
+    int32_t InspNum = 0;
+    float timeOffsetMs = -1.0f;
+    StopwatchTimer stopwatch;
+    uint32_t InspVersion = 0;
+    Insp::TestTool* PassFailTool = nullptr;
+    float InspectionTimeout = 0.0f;
+    int32_t Gain = 0;
+    int32_t Exposure = 0;
+    int32_t CapLevel = 0;
+    int32_t WeakThreshold = 40;
+    int32_t MediumThreshold = 80;
+    int32_t StrongThreshold = 120;
+    VC::IntBox FOV{0, 0, 1, 1};
+    VC::IntPoint BaseResolution;
+    int32_t Resolution = kFullResolution;
+    int32_t InspectionOutcome = kInspExpectedError;
+    int32_t InspectionError = kInspNotRun;
+    float TotalInspTime = -1.0f;
+    float furtherTimeA = -1.0f;
+    float furtherTimeB = -1.0f;
+    int32_t InspFrameNumber = 0;
+
+private:
+    void setEditionResolution();
+    void copyCaptureSettings(const Inspection& source);
+    int32_t copyTools(const Inspection& source);
+    int32_t copyPassFailTool(const Inspection& source);
+    void copyRunResults(const Inspection& source);
+    int32_t checkNewTool(Insp::Tool* position, int32_t type, const char16_t* toolName) const;
+    int32_t makeTool(int32_t type, const char16_t* toolName, Insp::Tool*& tool);
+    void linkAfter(Insp::Tool* position, Insp::Tool* tool);
+    void unlink(Insp::Tool* tool);
+    void swapWithNext(Insp::Tool* tool);
+    bool hasDependants(const Insp::Tool* tool) const;
+    void destroyTool(Insp::Tool* tool);
+    bool isSkipped(const Insp::Tool& tool, const VC::VisionRunContext& context,
+                   const char16_t* filter) const;
+    void runTool(Insp::Tool& tool, VC::Album& images, VC::VisionRunContext& context);
+    void trimPharmacodes();
+    bool failsAnyCondition(const Insp::Tool* tool) const;
+    void rescaleFov(bool toHalf);
+    void rescaleTool(Insp::Tool& tool, bool toHalf);
+    void rescaleBlemishCondition(const Insp::Tool& tool, bool toHalf);
+};

@@ -1,0 +1,37 @@
+#include "inspection/ToolFactory.h"
+
+#include "inspection/Inspection.h"
+#include "inspection/TestTool.h"
+
+namespace Insp {
+
+namespace {
+
+Tool* makeTestTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) TestTool(name, heap);
+}
+
+ToolMaker* makers() {
+    static ToolMaker table[kLastToolType + 1] = {nullptr, nullptr, nullptr,     nullptr,
+                                                 nullptr, nullptr, makeTestTool};
+    return table;
+}
+
+} // namespace
+
+void setToolMaker(int32_t type, ToolMaker maker) {
+    if (type >= kFirstToolType && type <= kLastToolType && type != kTestTool)
+        makers()[type] = maker;
+}
+
+int32_t createTool(int32_t type, const char16_t* name, BlockHeap* heap, Tool*& tool) {
+    tool = nullptr;
+    if (type < kFirstToolType || type > kLastToolType || makers()[type] == nullptr)
+        return kInspUnknownToolType;
+    if (heap == nullptr)
+        return kInspHeapFullOnCreate;
+    tool = makers()[type](name, heap);
+    return tool != nullptr ? 0 : kInspHeapFullOnCreate;
+}
+
+} // namespace Insp
