@@ -53,13 +53,15 @@ SortDefaults makeSortDefaults() {
     return {kQualityThreshold, kRotationRangeDegrees, kTimeoutMs};
 }
 
+constexpr float kLocatePathSpan = 13.0f;
+
+VC::LinearPath locatePath(float x0, float y0, float x1, float y1) {
+    return VC::LinearPath(VC::FloatPoint(x0, y0), VC::FloatPoint(x1, y1), kLocatePathSpan, 1.0f,
+                          1.0f);
+}
+
 LocateDefaults staticLocateDefaults() {
-    return {VC::FloatPoint(100.0f, 100.0f),
-            VC::FloatPoint(200.0f, 100.0f),
-            13.0f,
-            1.0f,
-            1.0f,
-            {75, 0, 100}};
+    return {locatePath(100.0f, 100.0f, 200.0f, 100.0f), {75, 0, 100}};
 }
 
 // The values an inspection takes before the product's are set; the time-out
@@ -149,14 +151,7 @@ void SetProductDefaults() {
     GetBarcodeDefaults() = makeBarcodeDefaults();
     GetBlemishDefaults() = makeBlemishDefaults();
 
-    LocateDefaults& locate = GetLocateDefaults();
-    locate.pathStart = VC::FloatPoint(40.0f, 120.0f);
-    locate.pathEnd = VC::FloatPoint(200.0f, 120.0f);
-    locate.pathSpan = 13.0f;
-    locate.spanSampleRate = 1.0f;
-    locate.spineSampleRate = 1.0f;
-    locate.sensitivity = kSensitivity;
-
+    GetLocateDefaults() = {locatePath(40.0f, 120.0f, 200.0f, 120.0f), kSensitivity};
     GetMatchDefaults() = makeMatchDefaults();
     GetSortDefaults() = makeSortDefaults();
 

@@ -2,6 +2,7 @@
 
 #include "vision/Album.h"
 #include "vision/IntBox.h"
+#include "vision/LinearPath.h"
 #include "vision/MaskedGenericShape.h"
 #include "vision/Point.h"
 
@@ -84,14 +85,8 @@ struct SortDefaults {
     DefaultRange<float> timeoutMs;
 };
 
-// The Locate tool's default path is a straight line with a span and two
-// sampling rates; the tool builds its path from these.
 struct LocateDefaults {
-    VC::FloatPoint pathStart;
-    VC::FloatPoint pathEnd;
-    float pathSpan;
-    float spanSampleRate;
-    float spineSampleRate;
+    VC::LinearPath path;
     DefaultRange<int32_t> sensitivity;
 };
 
