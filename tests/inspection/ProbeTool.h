@@ -5,6 +5,7 @@
 
 #include "inspection/SpatialTool.h"
 #include "inspection/ToolFactory.h"
+#include "inspection/ToolStatistics.h"
 #include "vision/BlockHeap.h"
 
 #include <string>
