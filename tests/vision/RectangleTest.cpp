@@ -50,6 +50,16 @@ TEST(Rectangle, ThinTurnedRectangleNeverDividesByZero) {
     }
 }
 
+TEST(Rectangle, CoordinatesFarBeyondAnyImageStayInStreakRange) {
+    const float sizes[] = {1e5f, 1e9f, 1e30f};
+    for (float size : sizes) {
+        StreakList runs(VC::kStreakWorkListCapacity, nullptr);
+        const int status = Rectangle(FloatPoint(size, -size), size, size / 3, 0.5f).rasterize(runs);
+        EXPECT_TRUE(status == VC::kShapeDone || status == VC::kShapeStreakListFull) << size;
+        EXPECT_TRUE(model::sortedAndDisjoint(runs)) << size;
+    }
+}
+
 TEST(Rectangle, FullListStopsAndKeepsRunsWritten) {
     for (float angle : {0.0f, 0.6f}) {
         StreakList runs(3, nullptr);
