@@ -176,7 +176,8 @@ TEST(GradientTest, VerticalStepPointsRightWithStrengthByThreshold) {
     ASSERT_EQ(VC::computeGradientImage(image, 40, 80, 120, gradient, nullptr), 0);
     // The smoothed row reads 20 20 20 20 20 30 50 60 60 ...: gx is 4 x 10 = 40
     // (weak) at columns 4 and 7 and 4 x 30 = 120 (strong) at 5 and 6; gy is 0.
-    for (int32_t y = 1; y < 5; ++y) {
+    // Rows 1 and 4 see an unsmoothed border row.
+    for (int32_t y = 2; y < 4; ++y) {
         EXPECT_EQ(gradient.row(y)[3], 0) << y;
         EXPECT_EQ(gradient.row(y)[4], 0x4000) << y;
         EXPECT_EQ(gradient.row(y)[5], 0xC000) << y;
