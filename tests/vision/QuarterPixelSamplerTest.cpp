@@ -33,8 +33,8 @@ TEST(QuarterPixelSamplerTest, AveragesTheFourPixelsAroundACorner) {
     // A pixel centre reads that pixel alone.
     EXPECT_EQ(VC::sampleQuarterPixel(image, VC::FloatPoint(2.5f, 3.5f)), 32);
     // A quarter pixel right of the corner (X4 = 9): columns 1, 2, 2, 2 of rows
-    // 2 and 3, each row twice; 4 x (21 + 3 x 22 + 31 + 3 x 32) = 856.
-    EXPECT_EQ(VC::sampleQuarterPixel(image, VC::FloatPoint(2.25f, 3.0f)), (856 + 8) >> 4);
+    // 2 and 3, each row twice: 2 x (21 + 3 x 22) + 2 x (31 + 3 x 32) = 428.
+    EXPECT_EQ(VC::sampleQuarterPixel(image, VC::FloatPoint(2.25f, 3.0f)), (428 + 8) >> 4);
 }
 
 TEST(QuarterPixelSamplerTest, KeepsToTheQuarterGridLimits) {
