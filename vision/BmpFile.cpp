@@ -270,16 +270,23 @@ int32_t decodeRow(ByteReader& reader, int32_t bits, uint32_t compression, Decode
 }
 
 // Writes the decoded pixels as grey (the green byte) or as blue-green-red;
-// pixels the data did not set are 0.
+// pixels the data did not set are 0. One loop for each case, since this runs
+// for every pixel of every frame read.
 void storeRow(const DecodedRow& row, bool trueColor, const uint8_t* colorTable, int32_t wantedBytes,
               uint8_t* out) {
-    for (int32_t i = 0; i < row.count; ++i) {
-        const uint8_t* color = trueColor ? row.values + i * kTrueColorBytes
-                                         : colorTable + row.values[i] * kColorEntryBytes;
-        if (wantedBytes == 1)
-            out[i] = color[kGreenByte];
-        else
-            std::memcpy(out + i * kTrueColorBytes, color, kTrueColorBytes);
+    const uint8_t* values = row.values;
+    if (trueColor && wantedBytes == 1) {
+        for (int32_t i = 0; i < row.count; ++i)
+            out[i] = values[i * kTrueColorBytes + kGreenByte];
+    } else if (trueColor) {
+        std::memcpy(out, values, static_cast<std::size_t>(row.count) * kTrueColorBytes);
+    } else if (wantedBytes == 1) {
+        for (int32_t i = 0; i < row.count; ++i)
+            out[i] = colorTable[values[i] * kColorEntryBytes + kGreenByte];
+    } else {
+        for (int32_t i = 0; i < row.count; ++i)
+            std::memcpy(out + i * kTrueColorBytes, colorTable + values[i] * kColorEntryBytes,
+                        kTrueColorBytes);
     }
     const int32_t unset = row.width - row.count;
     std::memset(out + row.count * wantedBytes, 0, static_cast<std::size_t>(unset) * wantedBytes);
