@@ -158,7 +158,9 @@ int32_t wantedBytesFor(int32_t colorModel) {
 int32_t prepareImage(Image& image, const InfoHeader& info, int32_t wantedBytes) {
     const int32_t rows = std::abs(info.height);
     const int64_t have = static_cast<int64_t>(image.capacity) * image.bytesPerPixel;
-    const int64_t need = static_cast<int64_t>(info.width) * rows * wantedBytes;
+    // Up to 2^62 pixels: the byte count saturates rather than overflow.
+    const int64_t pixels = static_cast<int64_t>(info.width) * rows;
+    const int64_t need = pixels > INT64_MAX / wantedBytes ? INT64_MAX : pixels * wantedBytes;
     if (have < need || !image.setSize(info.width, rows)) {
         std::printf("readBMPFromBuffer: can't read image data because the buffer in the specified "
                     "Image object is too small (%lld bytes < %lld bytes)\n",

@@ -340,6 +340,8 @@ TEST(BmpFileTest, RefusesMalformedFilesWithStatusAndDiagnostic) {
         {"height 0", [](Bmp& b) { b.height = 0; }, 9, "is not meaningful"},
         {"height min", [](Bmp& b) { b.height = INT_MIN; }, 9, "is not meaningful"},
         {"huge", [](Bmp& b) { b.width = b.height = 0x10000; }, 10, "is too small"},
+        {"largest colour", [](Bmp& b) { b.width = b.height = INT_MAX; }, 10, "is too small",
+         SIZE_MAX, VC::kBmpColorColor},
         {"compression 3", [](Bmp& b) { b.compression = 3; }, 9, "unknown compression type"},
         {"16 bits", [](Bmp& b) { b.bits = 16; }, 9, "16 is not a valid number of bits"},
         {"257 colours", [](Bmp& b) { b.colorsUsed = 257; }, 9, "do not fit the colour table"},
