@@ -19,7 +19,6 @@ public:
 
     void print() const override;
     Box getBoundingBox() const override;
-    IntBox getBoundingIntBox() const override;
     // One run per row, sampled on the line y = row.
     int rasterize(StreakList& streaks) const override;
     int transformAndRasterize(const Transform& t, StreakList& streaks) const override;

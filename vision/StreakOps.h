@@ -15,6 +15,11 @@ constexpr int32_t kStreakWorkListCapacity = 2000;
 // streakBoundingBox of a list without runs.
 constexpr int kStreaksEmpty = 4;
 
+// Appends the run of a rasteriser, cut to the columns a streak can hold; a
+// run wholly beyond them is left out. Rows are the caller's to keep in range.
+// The append rule of appendStreak.
+int appendClampedStreak(StreakList& list, int64_t row, int64_t first, int64_t last);
+
 // Number of pixels under the runs (0 for an empty list).
 int64_t streakArea(const StreakList& list);
 
