@@ -156,6 +156,24 @@ TEST(GradientTest, RegionFormMatchesReferenceAcrossRowCache) {
         }
 }
 
+TEST(GradientTest, RegionFormKeepsDirectionOfFlatPixels) {
+    VC::GrayImage image(8, 8);
+    image.fill(77);
+    std::vector<uint16_t> words(64), lengths(64, 9);
+    VC::GradientImage gradient(words.data(), 8, 8);
+    VC::ShortImage magnitude(lengths.data(), 8, 8);
+    VC::StreakList streaks(1, nullptr);
+    streaks.append(VC::Streak(4, 0, 7));
+    ASSERT_EQ(
+        VC::computeGradientInRegion(image, streaks, 40, 80, 120, magnitude, gradient, nullptr), 0);
+    // The CORDIC of (0, 0) ends at angle 893; the word keeps it with strength 0.
+    for (int32_t x = 1; x < 7; ++x) {
+        EXPECT_EQ(gradient.row(4)[x], 893) << x;
+        EXPECT_EQ(magnitude.row(4)[x], 0) << x;
+    }
+    EXPECT_EQ(gradient.row(4)[0], 0);
+}
+
 TEST(GradientTest, UniformImageHasNoGradient) {
     VC::GrayImage image(20, 10);
     image.fill(77);
