@@ -1,0 +1,34 @@
+#include "vision/QuarterPixelSampler.h"
+
+#include "vision/Angle.h"
+#include "vision/Image.h"
+#include "vision/Point.h"
+
+namespace VC {
+namespace {
+
+constexpr int32_t kSamplesPerSide = 4;
+
+bool isInsideQuarterGrid(int64_t x4, int64_t y4, const GrayImage& image) {
+    return y4 > 1 && y4 < 4 * int64_t{image.height} - 1 && x4 >= 2 &&
+           x4 < 4 * int64_t{image.width} - 1;
+}
+
+} // namespace
+
+uint8_t sampleQuarterPixel(const GrayImage& image, const FloatPoint& point) {
+    const int32_t y4 = truncToInt(point.y * 4.0f + 0.5f);
+    const int32_t x4 = truncToInt(point.x * 4.0f + 0.5f);
+    if (!isInsideQuarterGrid(x4, y4, image))
+        return 0;
+    int32_t sum = 0;
+    for (int32_t i = 0; i < kSamplesPerSide; ++i) {
+        const uint8_t* row = image.row((y4 - 2 + i) >> 2);
+        for (int32_t j = 0; j < kSamplesPerSide; ++j)
+            sum += row[(x4 - 2 + j) >> 2];
+    }
+    const int32_t mean = (sum + 8) >> 4;
+    return static_cast<uint8_t>(mean == 0 ? 1 : mean);
+}
+
+} // namespace VC
