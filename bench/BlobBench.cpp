@@ -94,7 +94,7 @@ BENCHMARK(BM_BlobAnalyzer)->Unit(benchmark::kMicrosecond);
 // The same work with OpenCV on one thread: range test, AND with the region's
 // mask (drawn from our own runs, so both sides see the same pixels), then
 // 4-connected components with their statistics.
-void openCvComponents(benchmark::State& state, bool optimized) {
+void openCvComponents(benchmark::State& state, bool optimized, bool withStats) {
     cv::setNumThreads(1);
     cv::setUseOptimized(optimized);
     BusyFrame frame;
@@ -109,22 +109,30 @@ void openCvComponents(benchmark::State& state, bool optimized) {
     for (auto _ : state) {
         cv::inRange(image, cv::Scalar(kLow), cv::Scalar(kHigh), inRange);
         cv::bitwise_and(inRange, regionMask, mask);
-        components = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 4, CV_32S);
-        benchmark::DoNotOptimize(stats.data);
+        components =
+            withStats ? cv::connectedComponentsWithStats(mask, labels, stats, centroids, 4, CV_32S)
+                      : cv::connectedComponents(mask, labels, 4, CV_32S);
+        benchmark::DoNotOptimize(labels.data);
     }
     state.counters["blobs"] = components - 1; // label 0 is the background
     cv::setUseOptimized(true);
 }
 
 void BM_OpenCvComponents(benchmark::State& state) {
-    openCvComponents(state, true);
+    openCvComponents(state, true, true);
 }
 BENCHMARK(BM_OpenCvComponents)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenCvComponentsUnoptimized(benchmark::State& state) {
-    openCvComponents(state, false);
+    openCvComponents(state, false, true);
 }
 BENCHMARK(BM_OpenCvComponentsUnoptimized)->Unit(benchmark::kMicrosecond);
+
+// Labels alone, without areas, boxes or centroids: a lower bound for OpenCV.
+void BM_OpenCvLabelsOnly(benchmark::State& state) {
+    openCvComponents(state, true, false);
+}
+BENCHMARK(BM_OpenCvLabelsOnly)->Unit(benchmark::kMicrosecond);
 #endif
 
 } // namespace
