@@ -162,9 +162,7 @@ bool LinearPath::canSample() const {
     const bool inRange = isWithinPathRange(startPoint.x) && isWithinPathRange(startPoint.y) &&
                          isWithinPathRange(endPoint.x) && isWithinPathRange(endPoint.y) &&
                          isWithinPathRange(span);
-    // With a sample along and across, neither rate can blow a step up.
-    return inRange && hasUsableRates() && getSpineLength() - 1.0f >= kMinSpineDistance &&
-           getSpineSampleCount() > 0 && getSpanSampleCount() > 0;
+    return inRange && hasUsableRates() && getSpineLength() - 1.0f >= kMinSpineDistance;
 }
 
 int LinearPath::sampleImage(const GrayImage& source, GrayImage& destination) const {

@@ -44,8 +44,8 @@ public:
     FloatPoint pointAt(const FloatPoint& position) const override;
     FloatPoint pointAt(int16_t spineIndex, int16_t spanIndex) const override;
     // In fixed point, each sample the 4 x 4 quarter-pixel mean at its centre.
-    // kPathInvalid for coincident end points, unusable rates, no sample along
-    // or across, or coordinates outside kMaxPathCoordinate.
+    // kPathInvalid for coincident end points, rates outside kMinSampleRate to
+    // kMaxSampleRate, or coordinates outside kMaxPathCoordinate.
     int sampleImage(const GrayImage& source, GrayImage& destination) const override;
 
     // Centred at the midpoint, spine length by span, turned to the direction.

@@ -164,9 +164,11 @@ int32_t gradientClass(const int32_t* profile, const RowScan& scan, int32_t k) {
         meanOfNonZero(profile, scan.columns, static_cast<int64_t>(k) - scan.window,
                       static_cast<int64_t>(k) - 1, behind))
         difference = ahead - behind;
-    if (difference <= -scan.threshold)
+    // No difference is no gradient, even at a threshold of 0: a flat band
+    // would otherwise be one long falling run.
+    if (difference < 0 && difference <= -scan.threshold)
         return kFallingClass;
-    if (difference >= scan.threshold)
+    if (difference > 0 && difference >= scan.threshold)
         return kRisingClass;
     return kNoClass;
 }

@@ -114,6 +114,8 @@ TEST(LinearPathTest, RefusesToSampleWhatHasNoDirectionOrNoRate) {
          LinearPath(FloatPoint(1, 5), FloatPoint(3e9f, 5), 3.0f, 1.0f, 1.0f)},
         {"zero spine rate", LinearPath(FloatPoint(1, 5), FloatPoint(9, 5), 3.0f, 0.0f, 1.0f)},
         {"negative span rate", LinearPath(FloatPoint(1, 5), FloatPoint(9, 5), 3.0f, 1.0f, -1.0f)},
+        {"spine rate beyond the limit",
+         LinearPath(FloatPoint(1, 5), FloatPoint(9, 5), 3.0f, 5000.0f, 1.0f)},
         {"NaN span", LinearPath(FloatPoint(1, 5), FloatPoint(9, 5), nan, 1.0f, 1.0f)},
     };
     GrayImage image(16, 16);

@@ -201,6 +201,41 @@ TEST_F(PathSearchTest, UniformBandHasNoTransition) {
     EXPECT_EQ(results.transitions.count, 0);
 }
 
+TEST_F(PathSearchTest, ThresholdZeroFindsNothingInAUniformBand) {
+    GrayImage image(64, 64);
+    image.fill(120);
+    VC::PathSearchSettings settings =
+        locateSettings(LinearPath(FloatPoint(5, 30), FloatPoint(60, 30), 13.0f, 1.0f, 1.0f));
+    settings.threshold = 0;
+    EXPECT_EQ(run(image, settings), VC::kPathSearchDone);
+    EXPECT_EQ(results.transitions.count, 0);
+}
+
+// Steps one pixel from the start and from the end: the gradient windows
+// there reach past the samples and take only those that exist. The one near
+// the end is followed by too few pixels to be kept.
+TEST_F(PathSearchTest, WindowsNearBothEndsTakeOnlyTheSamplesThereAre) {
+    const LinearPath path(FloatPoint(10, 30), FloatPoint(40, 30), 5.0f, 1.0f, 1.0f);
+    const struct {
+        int32_t stepColumn;
+        int32_t found;
+    } cases[] = {{12, 1}, {39, 0}};
+    for (const auto& c : cases) {
+        GrayImage image(60, 60);
+        for (int32_t y = 0; y < 60; ++y)
+            for (int32_t x = 0; x < 60; ++x)
+                image.row(y)[x] = x < c.stepColumn ? 40 : 200;
+        VC::PathSearchSettings settings = locateSettings(path);
+        settings.smoothingWidth = 0;
+        ASSERT_EQ(run(image, settings), VC::kPathSearchDone) << c.stepColumn;
+        ASSERT_EQ(results.transitions.count, c.found) << c.stepColumn;
+        // Its run is cut short by the path's first sample.
+        if (c.found == 1) {
+            EXPECT_NEAR(results.transitions[0].locationInImage.x, 12.0f, 1.0f);
+        }
+    }
+}
+
 TEST_F(PathSearchTest, VerticalStepAcrossAHorizontalPath) {
     GrayImage image(80, 60);
     for (int32_t y = 0; y < 60; ++y)
