@@ -247,7 +247,7 @@ TEST_F(BlockHeapTest, StaysSilentWhenExhausted) {
     EXPECT_EQ(captured([this] { EXPECT_EQ(heap.malloc(5000), nullptr); }), "");
 }
 
-TEST(BlockHeapUninitializedTest, AnswersNothingAndSaysSo) {
+TEST(BlockHeapUninitializedTest, WithoutBufferOrHeadBlockAnswersNothingAndSaysSo) {
     const std::string notInitialized = "BLOCKHEAP: Heap is not initialized\n";
     int object = 0;
     const struct {
@@ -270,11 +270,16 @@ TEST(BlockHeapUninitializedTest, AnswersNothingAndSaysSo) {
          },
          notInitialized},
     };
+    unsigned char tooSmall[BlockHeap::kBlockBytes - 1];
     for (const auto& c : cases) {
-        BlockHeap heap;
-        double result = -1;
-        EXPECT_EQ(captured([&] { result = c.run(heap); }), c.printed) << c.operation;
-        EXPECT_EQ(result, 0.0) << c.operation;
+        for (bool tried : {false, true}) {
+            BlockHeap heap;
+            if (tried)
+                heap.init(tooSmall, sizeof tooSmall);
+            double result = -1;
+            EXPECT_EQ(captured([&] { result = c.run(heap); }), c.printed) << c.operation;
+            EXPECT_EQ(result, 0.0) << c.operation;
+        }
     }
 }
 
