@@ -84,13 +84,14 @@ struct RowScan {
     RowScan(const LinearPath& path, const PathSearchSettings& settings)
         : columns(path.getSpineSampleCount()), spineRate(path.spineSampleRate) {
         const double s = std::floor(spineRate * kRateResolution + 0.5) / kRateResolution;
-        window = positionsAtLeastOne(kGradientWindowPixels * s);
-        bridge = positionsAtLeastOne(kGapPixels * s) - 1;
+        window = roundedPositions(kGradientWindowPixels * s);
+        bridge = roundedPositions(kGapPixels * s) - 1;
         threshold = static_cast<int64_t>(settings.threshold) * kProfileScale;
         smoothingReach = settings.smoothingWidth > 1 ? settings.smoothingWidth / 2 : 0;
     }
 
-    static int32_t positionsAtLeastOne(double samples) {
+    // Samples rounded to whole positions, at least one.
+    static int32_t roundedPositions(double samples) {
         const double rounded = std::floor(samples + 0.5);
         if (!(rounded >= 1.0))
             return 1;

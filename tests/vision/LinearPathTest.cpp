@@ -79,12 +79,13 @@ TEST(LinearPathTest, TwoSamplesAPixelAlsoReadPixelBorders) {
 TEST(LinearPathTest, BlackSamplesAsOneInsideAndZeroOutside) {
     GrayImage image(20, 20);
     image.fill(0);
-    const LinearPath path(FloatPoint(-6, 10), FloatPoint(4, 10), 1.0f, 1.0f, 1.0f);
+    const LinearPath path(FloatPoint(-6.25f, 10), FloatPoint(3.75f, 10), 1.0f, 1.0f, 1.0f);
     GrayImage band(11, 1);
     ASSERT_EQ(path.sampleImage(image, band), 0);
-    // Sample k is centred at x = k - 5.5: outside while its box leaves the image.
+    // Sample k is centred at x = k - 5.75: sample 6 at quarter position 1 is
+    // still outside, sample 7 at quarter position 5 inside.
     for (int32_t k = 0; k < 11; ++k)
-        EXPECT_EQ(band.row(0)[k], k >= 6 ? 1 : 0) << k;
+        EXPECT_EQ(band.row(0)[k], k >= 7 ? 1 : 0) << k;
 }
 
 TEST(LinearPathTest, MidGreySamplesToItsGreyValue) {
