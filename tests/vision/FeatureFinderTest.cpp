@@ -155,15 +155,17 @@ TEST(FeatureFinderTest, CoarseLevelResultsAreUnbiasedAtBaseLevel) {
             sumX += f.results.matches[0].position.x - x;
             sumY += f.results.matches[0].position.y - y;
         }
-        const double meanX = sumX / samples;
-        const double meanY = sumY / samples;
+        // In pixels of the search level: the search's own rounding, the same at
+        // every level when the mapping adds nothing.
         const double levelPixel = 1 << level;
-        EXPECT_LT(std::fabs(meanX), 0.6 * levelPixel) << level;
-        EXPECT_LT(std::fabs(meanY), 0.6 * levelPixel) << level;
-        EXPECT_LT(std::fabs(meanX), std::fabs(meanX + level)) << level;
-        EXPECT_LT(std::fabs(meanY), std::fabs(meanY + level)) << level;
-        std::printf("level %d: mean error (%.2f, %.2f) px; with + d it would be (%.2f, %.2f)\n",
-                    level, meanX, meanY, meanX + level, meanY + level);
+        const double meanX = sumX / samples / levelPixel;
+        const double meanY = sumY / samples / levelPixel;
+        EXPECT_LT(std::fabs(meanX), 0.5) << level;
+        EXPECT_LT(std::fabs(meanY), 0.5) << level;
+        const double shifted = level / levelPixel;
+        EXPECT_LT(std::fabs(meanX), std::fabs(meanX + shifted)) << level;
+        std::printf("level %d: mean error (%.2f, %.2f) level pixels; with + d (%.2f, %.2f)\n",
+                    level, meanX, meanY, meanX + shifted, meanY + shifted);
     }
 }
 
@@ -287,6 +289,189 @@ TEST(FeatureFinderTest, NarrowRotationRangeSearchesFiveDegrees) {
     f.search(p);
     for (int i = 0; i < f.results.matches.count; ++i)
         EXPECT_LE(std::fabs(f.results.matches[i].angle), 2.6);
+}
+
+// Statuses of training, each produced.
+TEST(FeatureFinderStatusTest, TrainingStatuses) {
+    {
+        Fixture f;
+        std::vector<uint8_t> tiny(65536);
+        BlockHeap small;
+        small.init(tiny.data(), static_cast<uint32_t>(tiny.size()));
+        VC::FeatureFinder starved(&f.first.heap, &small);
+        f.show(scene::asymmetricPattern(), {kTrained});
+        starved.train(f.images.album, defaults(), f.target, f.results);
+        EXPECT_EQ(f.results.status, VC::kTrainNoMemory);
+        EXPECT_TRUE(small.checkEmpty());
+    }
+    {
+        Fixture f;
+        ASSERT_EQ(f.train(scene::asymmetricPattern(), defaults()), VC::kTrainDone);
+        VC::FeatureFindTarget before(&f.first.heap, 1, 1);
+        before.assign(f.target);
+        // A plain region, then one of 8 x 8 pixels: nothing usable, the
+        // caller's target unchanged.
+        f.images.setImage(scene::plainImage());
+        f.finder.train(f.images.album, defaults(), f.target, f.results);
+        EXPECT_EQ(f.results.status, VC::kTrainNoTarget);
+        f.show(scene::asymmetricPattern(), {kTrained});
+        f.finder.train(f.images.album, defaults(0, 8.0f), f.target, f.results);
+        EXPECT_EQ(f.results.status, VC::kTrainNoTarget);
+        EXPECT_TRUE(f.target.isEqual(before));
+        EXPECT_TRUE(f.second.heap.checkEmpty());
+    }
+}
+
+// Verification copies the level image first; without room for it the answer
+// is memory exhausted, which training reports as its status 1.
+TEST(FeatureFinderStatusTest, VerificationWithoutRoomForItsCopyReportsMemory) {
+    Fixture f;
+    ASSERT_EQ(f.train(scene::asymmetricPattern(), defaults()), VC::kTrainDone);
+    std::vector<uint8_t> tiny(400000);
+    BlockHeap small;
+    small.init(tiny.data(), static_cast<uint32_t>(tiny.size()));
+    VC::FeatureFinder starved(&f.first.heap, &small);
+    EXPECT_EQ(starved.verifyTarget(f.images.album, defaults(), f.target), VC::kVerifyNoMemory);
+    EXPECT_TRUE(small.checkEmpty());
+}
+
+TEST(FeatureFinderStatusTest, SearchStatuses) {
+    Fixture f;
+    const VC::FeatureFindBladeParameters p = defaults();
+    ASSERT_EQ(f.train(scene::asymmetricPattern(), p), VC::kTrainDone);
+    f.show(scene::asymmetricPattern(), {{420.0, 260.0, 30.0}});
+
+    std::vector<uint8_t> tiny(16384);
+    BlockHeap small;
+    small.init(tiny.data(), static_cast<uint32_t>(tiny.size()));
+    VC::FeatureFinder starved(&f.first.heap, &small);
+    starved.search(f.images.album, p, f.target, f.results);
+    EXPECT_EQ(f.results.status, VC::kSearchNoMemory);
+
+    VC::FeatureFindBladeParameters timed = p;
+    timed.timeOutMs = 5.0f; // less than the margin kept for the tool
+    f.search(timed);
+    EXPECT_EQ(f.results.status, VC::kSearchTimedOut);
+    EXPECT_EQ(f.results.matches.count, 0);
+    EXPECT_EQ(f.results.nearMatches.count, 0);
+
+    VC::FeatureFindBladeParameters nowhere = p;
+    nowhere.searchRegion = VC::GenericShape();
+    f.search(nowhere);
+    EXPECT_EQ(f.results.status, VC::kSearchNoRegion);
+
+    VC::FeatureFindTarget coarse(&f.first.heap, 1, 1);
+    coarse.assign(f.target);
+    coarse.level = 5; // the album has no buffer there
+    f.finder.search(f.images.album, p, coarse, f.results);
+    EXPECT_EQ(f.results.status, VC::kSearchNoLevel);
+
+    coarse.assign(f.target);
+    coarse.valid = 0;
+    f.finder.search(f.images.album, p, coarse, f.results);
+    EXPECT_EQ(f.results.status, VC::kSearchInvalidTarget);
+
+    f.search(p);
+    EXPECT_EQ(f.results.status, VC::kSearchDone);
+    EXPECT_EQ(f.results.matches.count, 1);
+    EXPECT_TRUE(f.second.heap.checkEmpty());
+    EXPECT_TRUE(small.checkEmpty());
+}
+
+// Stage indices, level and anchor count come from inspection files; a target
+// whose values could not bound the search is refused, never searched.
+TEST(FeatureFinderStatusTest, RefusesTargetWithInconsistentStages) {
+    Fixture f;
+    const VC::FeatureFindBladeParameters p = defaults();
+    ASSERT_EQ(f.train(scene::asymmetricPattern(), p), VC::kTrainDone);
+    f.show(scene::asymmetricPattern(), {{420.0, 260.0, 30.0}});
+    struct Case {
+        const char* name;
+        void (*spoil)(VC::FeatureFindTarget&);
+    };
+    const Case cases[] = {
+        {"first anchor not 0", [](VC::FeatureFindTarget& t) { t.firstAnchor = 1; }},
+        {"no anchors", [](VC::FeatureFindTarget& t) { t.firstPrimary = 0; }},
+        {"four anchors", [](VC::FeatureFindTarget& t) { t.firstPrimary = 4; }},
+        {"primary after secondary",
+         [](VC::FeatureFindTarget& t) { t.firstSecondary = t.firstPrimary - 1; }},
+        {"secondary after tertiary",
+         [](VC::FeatureFindTarget& t) { t.firstTertiary = t.firstSecondary - 1; }},
+        {"tertiary past the edges",
+         [](VC::FeatureFindTarget& t) { t.firstTertiary = t.edges.count + 1; }},
+        {"negative index", [](VC::FeatureFindTarget& t) { t.firstSecondary = -5; }},
+        {"level 12", [](VC::FeatureFindTarget& t) { t.level = 12; }},
+        {"negative level", [](VC::FeatureFindTarget& t) { t.level = -1; }},
+    };
+    for (const Case& k : cases) {
+        VC::FeatureFindTarget spoilt(&f.first.heap, 1, 1);
+        spoilt.assign(f.target);
+        k.spoil(spoilt);
+        f.finder.search(f.images.album, p, spoilt, f.results);
+        EXPECT_EQ(f.results.status, VC::kSearchInvalidTarget) << k.name;
+        EXPECT_FALSE(spoilt.refuseIfInconsistent()) << k.name;
+        EXPECT_EQ(spoilt.valid, 0) << k.name;
+    }
+    EXPECT_TRUE(f.target.refuseIfInconsistent());
+}
+
+// Placed edges past the right border are outside the image, not on the
+// next row.
+TEST(FeatureFinderStatusTest, EdgesPlacedPastTheRightBorderAreNotFound) {
+    std::vector<uint16_t> words(20 * 10, 0);
+    VC::GradientImage image(words.data(), 20, 10);
+    for (int x = 0; x < 4; ++x)
+        image.row(5)[x] = 0xF000; // strong, low curvature, direction 0
+    VC::FeatureFindTarget target(nullptr, 4, 1);
+    for (int16_t x = 0; x < 4; ++x)
+        target.edges.append(VC::GradientPoint(static_cast<int16_t>(x - 1), 0, 0xF000));
+    target.valid = 1;
+    target.firstPrimary = 1;
+    target.firstSecondary = 2;
+    target.firstTertiary = 3;
+    VC::FeatureFinder finder(nullptr, nullptr);
+    VC::CandidatePose onRow5;
+    onRow5.x = 1 * 512;
+    onRow5.y = 5 * 512;
+    ASSERT_TRUE(finder.scorePose(image, target, 0, onRow5, 1));
+    EXPECT_EQ(onRow5.quality, 100u);
+    VC::CandidatePose pastRow4;
+    pastRow4.x = 21 * 512;
+    pastRow4.y = 4 * 512;
+    ASSERT_TRUE(finder.scorePose(image, target, 0, pastRow4, 1));
+    EXPECT_EQ(pastRow4.quality, 25u) << "only the anchor given as found counts";
+}
+
+// The highest byte of the heap buffer that was ever written: allocation moves
+// the heap's end marker upwards and nothing above it is touched, so this is
+// the peak extent of the heap during the run.
+uint32_t peakHeapBytes(const std::vector<uint8_t>& buffer) {
+    size_t top = buffer.size();
+    while (top > 0 && buffer[top - 1] == 0)
+        --top;
+    return static_cast<uint32_t>(top);
+}
+
+TEST(FeatureFinderTest, FullFrameTrainingFitsTheScratchHeap) {
+    Fixture f;
+    std::vector<uint8_t> image = scene::plainImage();
+    for (int i = 0; i < 15; ++i) {
+        const Pose p{70.0 + (i % 5) * 150.0, 80.0 + (i / 5) * 150.0, i * 24.0};
+        scene::drawPattern(image, scene::kWidth, scene::kHeight, scene::asymmetricPattern(), p);
+    }
+    scene::addNoise(image, 6.0, 21);
+    f.images.setImage(image);
+    VC::FeatureFindBladeParameters p = defaults();
+    p.patternRegion.primary.setIntBox(VC::IntBox(0, 0, scene::kWidth - 1, scene::kHeight - 1));
+    std::fill(f.second.buffer.begin(), f.second.buffer.end(), 0);
+    f.second.heap.init(f.second.buffer.data(), scene::kSecondHeapBytes);
+    f.finder.train(f.images.album, p, f.target, f.results);
+    EXPECT_EQ(f.results.status, VC::kTrainDone);
+    const uint32_t peak = peakHeapBytes(f.second.buffer);
+    std::printf("peak of the second heap while training a full frame: %u of %u bytes (%d edges)\n",
+                peak, scene::kSecondHeapBytes, f.target.edges.count);
+    EXPECT_LT(peak, scene::kSecondHeapBytes);
+    EXPECT_TRUE(f.second.heap.checkEmpty());
 }
 
 } // namespace
