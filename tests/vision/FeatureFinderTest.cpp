@@ -275,6 +275,21 @@ TEST(FeatureFinderTest, NoCandidateMeansNoMatch) {
     EXPECT_EQ(f.results.nearMatches.count, 0);
 }
 
+TEST(FeatureFinderTest, FullCandidateListIsReported) {
+    Fixture f;
+    VC::FeatureFindBladeParameters p = defaults();
+    ASSERT_EQ(f.train(scene::asymmetricPattern(), p), VC::kTrainDone);
+    std::vector<uint8_t> image = f.draw(scene::asymmetricPattern(), {{420.0, 260.0, 33.0}});
+    scene::addNoise(image, 30.0, 11);
+    f.images.setImage(image);
+    f.search(p);
+    EXPECT_FALSE(f.results.limits.truncated);
+    // A low acceptance keeps every noise pose: more than 500 candidates.
+    p.minimumQuality = 10;
+    f.search(p);
+    EXPECT_TRUE(f.results.limits.truncated);
+}
+
 TEST(FeatureFinderTest, NarrowRotationRangeSearchesFiveDegrees) {
     Fixture f;
     VC::FeatureFindBladeParameters p = defaults();
