@@ -250,10 +250,13 @@ bool findUsedEntry(const Block* base, int32_t blockCount, const void* payload, u
 
 } // namespace
 
+// A buffer without room for the head block leaves the heap uninitialised.
 void BlockHeap::init(void* buffer, uint32_t bytes) {
-    base = static_cast<Block*>(buffer);
-    if (buffer == nullptr)
+    if (buffer == nullptr || bytes < kBlockBytes) {
+        buffer = nullptr;
         bytes = 0;
+    }
+    base = static_cast<Block*>(buffer);
     blockCount = static_cast<int32_t>(bytes / kBlockBytes);
     sizeBytes = bytes;
     if (buffer != nullptr)

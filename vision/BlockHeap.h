@@ -5,7 +5,10 @@
 // A small-block allocator laid on a buffer that its owner supplies and frees.
 // The buffer is an array of 16-byte blocks addressed by 32-bit indices; the
 // high bit of an entry's `next` marks it free. Best fit with splitting, free
-// neighbours merged on free. Never asks the system for memory.
+// neighbours merged on free. Never asks the system for memory. Block 0 is the
+// head: `next` the first entry, `nextFree` the first free-list member and
+// `prevFree` the end marker. `free` refuses (false, with a diagnostic line) a
+// pointer that is not the payload of a used entry of this heap.
 class BlockHeap {
 public:
     static constexpr uint32_t kBlockBytes = 16;
