@@ -158,7 +158,9 @@ int32_t wantedBytesFor(int32_t colorModel) {
 int32_t prepareImage(Image& image, const InfoHeader& info, int32_t wantedBytes) {
     const int32_t rows = std::abs(info.height);
     const int64_t have = static_cast<int64_t>(image.capacity) * image.bytesPerPixel;
-    const int64_t need = static_cast<int64_t>(info.width) * rows * wantedBytes;
+    // Up to 2^62 pixels: the byte count saturates rather than overflow.
+    const int64_t pixels = static_cast<int64_t>(info.width) * rows;
+    const int64_t need = pixels > INT64_MAX / wantedBytes ? INT64_MAX : pixels * wantedBytes;
     if (have < need || !image.setSize(info.width, rows)) {
         std::printf("readBMPFromBuffer: can't read image data because the buffer in the specified "
                     "Image object is too small (%lld bytes < %lld bytes)\n",
@@ -210,33 +212,29 @@ uint8_t nibble(uint8_t byte, int32_t index) {
     return (index & 1) == 0 ? byte >> 4 : byte & 0x0F;
 }
 
-bool runFits(int32_t pixels, const DecodedRow& row) {
-    if (pixels <= row.width - row.count)
-        return true;
-    std::printf("readBMPDataFromBuffer: RLE run passes the end of the row\n");
-    return false;
+// Pixels of a run that land inside the row. Some writers run on over the
+// row padding; what passes the row is dropped.
+int32_t pixelsInRow(int32_t pixels, const DecodedRow& row) {
+    return pixels < row.width - row.count ? pixels : row.width - row.count;
 }
 
 // An absolute run: pixels given one by one, padded to an even read position.
 int32_t decodeAbsoluteRun(ByteReader& reader, int32_t pixels, bool nibbles, DecodedRow& row) {
-    if (!runFits(pixels, row))
-        return kBmpBadHeader;
     const uint8_t* data = reader.take(nibbles ? (pixels + 1) / 2 : pixels);
     if (data == nullptr)
         return kBmpTooShort;
-    for (int32_t i = 0; i < pixels; ++i)
+    const int32_t kept = pixelsInRow(pixels, row);
+    for (int32_t i = 0; i < kept; ++i)
         row.values[row.count++] = nibbles ? nibble(data[i / 2], i) : data[i];
     if ((reader.offset() & 1) != 0 && reader.remaining() > 0)
         reader.skip(1);
     return kBmpOk;
 }
 
-int32_t decodeRepeatRun(int32_t pixels, uint8_t value, bool nibbles, DecodedRow& row) {
-    if (!runFits(pixels, row))
-        return kBmpBadHeader;
-    for (int32_t i = 0; i < pixels; ++i)
+void decodeRepeatRun(int32_t pixels, uint8_t value, bool nibbles, DecodedRow& row) {
+    const int32_t kept = pixelsInRow(pixels, row);
+    for (int32_t i = 0; i < kept; ++i)
         row.values[row.count++] = nibbles ? nibble(value, i) : value;
-    return kBmpOk;
 }
 
 // Decodes runs up to the end of the row or of the bitmap; nibbles for RLE4.
@@ -249,7 +247,7 @@ int32_t decodeRleRow(ByteReader& reader, bool nibbles, DecodedRow& row) {
             return kBmpTooShort;
         int32_t status = kBmpOk;
         if (count > 0) {
-            status = decodeRepeatRun(count, value, nibbles, row);
+            decodeRepeatRun(count, value, nibbles, row);
         } else if (value == kRleEndOfLine) {
             return kBmpOk;
         } else if (value == kRleEndOfBitmap) {
@@ -274,16 +272,23 @@ int32_t decodeRow(ByteReader& reader, int32_t bits, uint32_t compression, Decode
 }
 
 // Writes the decoded pixels as grey (the green byte) or as blue-green-red;
-// pixels the data did not set are 0.
+// pixels the data did not set are 0. One loop for each case, since this runs
+// for every pixel of every frame read.
 void storeRow(const DecodedRow& row, bool trueColor, const uint8_t* colorTable, int32_t wantedBytes,
               uint8_t* out) {
-    for (int32_t i = 0; i < row.count; ++i) {
-        const uint8_t* color = trueColor ? row.values + i * kTrueColorBytes
-                                         : colorTable + row.values[i] * kColorEntryBytes;
-        if (wantedBytes == 1)
-            out[i] = color[kGreenByte];
-        else
-            std::memcpy(out + i * kTrueColorBytes, color, kTrueColorBytes);
+    const uint8_t* values = row.values;
+    if (trueColor && wantedBytes == 1) {
+        for (int32_t i = 0; i < row.count; ++i)
+            out[i] = values[i * kTrueColorBytes + kGreenByte];
+    } else if (trueColor) {
+        std::memcpy(out, values, static_cast<std::size_t>(row.count) * kTrueColorBytes);
+    } else if (wantedBytes == 1) {
+        for (int32_t i = 0; i < row.count; ++i)
+            out[i] = colorTable[values[i] * kColorEntryBytes + kGreenByte];
+    } else {
+        for (int32_t i = 0; i < row.count; ++i)
+            std::memcpy(out + i * kTrueColorBytes, colorTable + values[i] * kColorEntryBytes,
+                        kTrueColorBytes);
     }
     const int32_t unset = row.width - row.count;
     std::memset(out + row.count * wantedBytes, 0, static_cast<std::size_t>(unset) * wantedBytes);

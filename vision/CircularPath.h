@@ -44,8 +44,8 @@ public:
     FloatPoint pointAt(int16_t spineIndex, int16_t spanIndex) const override;
     // Every destination pixel from the quarter-pixel sampler at pointAt of its
     // column and row. kPathInvalid when the arc has no samples (a closed arc
-    // or a tiny radius), for unusable rates or values outside
-    // kMaxPathCoordinate.
+    // or a tiny radius), for rates outside kMinSampleRate to kMaxSampleRate or
+    // values outside kMaxPathCoordinate.
     int sampleImage(const GrayImage& source, GrayImage& destination) const override;
 
     // The turn from the start angle to the end angle in the path's direction,

@@ -144,11 +144,12 @@ void filterMatches(MatchList& matches, const MatchList& symmetries, int32_t mode
     compact(matches);
 }
 
-// Level-d pixel index to base-level pixel index: pixel x of level d covers
-// base pixels x * 2^d .. x * 2^d + 2^d - 1, whose middle is the offset below.
+// Positions are continuous coordinates of the pattern's pivot (a pose places
+// a target edge by its offset from the pivot plus half a pixel), and a level-d
+// pixel spans 2^d base pixels: the base-level position is 2^d times the
+// level's, with no offset.
 float toBaseLevel(float value, int32_t d) {
-    const float scale = static_cast<float>(1 << d);
-    return value * scale + (scale - 1.0f) * 0.5f;
+    return value * static_cast<float>(1 << d);
 }
 
 void scaleToBaseLevel(MatchList& matches, int32_t d) {

@@ -31,11 +31,6 @@ int64_t truncQuotient(double numerator, double denominator) {
     return static_cast<int64_t>(std::trunc(numerator / denominator));
 }
 
-struct FixedVector {
-    int64_t x = 0;
-    int64_t y = 0;
-};
-
 uint8_t sampleAtQuarter(const GrayImage& source, int64_t qx, int64_t qy) {
     const int64_t quarterWidth = 4 * static_cast<int64_t>(source.width);
     const int64_t quarterHeight = 4 * static_cast<int64_t>(source.height);
@@ -124,26 +119,43 @@ Anchor LinearPath::getAnchor() const {
 }
 
 FloatPoint LinearPath::pointAt(const FloatPoint& position) const {
-    // Unit direction: dividing by the spine length d + 1 would pull every
-    // point toward the start by d / (d + 1), up to a pixel at the far end.
-    const float dx = endPoint.x - startPoint.x;
-    const float dy = endPoint.y - startPoint.y;
-    const float d = std::hypot(dx, dy);
-    const float gx = d > 0.0f ? dx / d : 0.0f;
-    const float gy = d > 0.0f ? dy / d : 0.0f;
-    // Sample k's centre lies half a pixel plus k sample steps along; row r's
-    // half a pixel plus (r - n / 2) row steps across.
-    const float half = static_cast<float>(getSpanSampleCount() / 2);
-    const float along =
-        spineSampleRate != 0.0f ? 0.5f + (position.x - 0.5f) / spineSampleRate : 0.0f;
-    const float across =
-        spanSampleRate != 0.0f ? 0.5f + (position.y - 0.5f - half) / spanSampleRate : 0.0f;
-    return FloatPoint(startPoint.x + along * gx - across * gy,
-                      startPoint.y + along * gy + across * gx);
+    if (!canSample())
+        return startPoint;
+    // Where sampleImage took the sample, x = k + 0.5 and y = r + 0.5 being
+    // the centre of sample k of row r. Its fixed-point steps fall short of a
+    // pixel by up to 1/1024, and the spine length d + 1 is no step at all:
+    // mapping with either would drift from the samples toward the far end.
+    const SamplingGrid grid = samplingGrid();
+    const double k = static_cast<double>(position.x) - 0.5;
+    const double r = static_cast<double>(position.y) - 0.5;
+    return FloatPoint(
+        static_cast<float>((grid.x0 + k * grid.along.x + r * grid.across.x) / kFixedUnits),
+        static_cast<float>((grid.y0 + k * grid.along.y + r * grid.across.y) / kFixedUnits));
 }
 
 FloatPoint LinearPath::pointAt(int16_t spineIndex, int16_t spanIndex) const {
     return pointAt(FloatPoint(spineIndex, spanIndex));
+}
+
+LinearPath::SamplingGrid LinearPath::samplingGrid() const {
+    // Unit direction in 1/1024 pixel, from the fixed-point end points.
+    const int64_t dxq = toFixed(endPoint.x) - toFixed(startPoint.x);
+    const int64_t dyq = toFixed(endPoint.y) - toFixed(startPoint.y);
+    const double length = getSpineLength();
+    const double distance = getSpineLength() - 1.0f;
+    const int64_t sy1 = truncQuotient(static_cast<double>(dyq), distance);
+    const int64_t sx1 = truncQuotient(static_cast<double>(dxq), distance);
+    const int64_t uy = truncQuotient(static_cast<double>(dyq + sy1), length);
+    const int64_t ux = truncQuotient(static_cast<double>(dxq + sx1), length);
+
+    SamplingGrid grid;
+    grid.along = {truncQuotient(ux, spineSampleRate), truncQuotient(uy, spineSampleRate)};
+    grid.across = {truncQuotient(-uy, spanSampleRate), truncQuotient(ux, spanSampleRate)};
+    // Half a pixel along and across from the start, less half the rows.
+    const int64_t half = getSpanSampleCount() / 2;
+    grid.x0 = toFixed(startPoint.x) - half * grid.across.x + (ux >> 1) + ((-uy) >> 1);
+    grid.y0 = toFixed(startPoint.y) - half * grid.across.y + (uy >> 1) + (ux >> 1);
+    return grid;
 }
 
 bool LinearPath::canSample() const {
@@ -158,40 +170,20 @@ int LinearPath::sampleImage(const GrayImage& source, GrayImage& destination) con
         return kPathInvalid;
     const int32_t columns = std::min(getSpineSampleCount(), destination.width);
     const int32_t rows = std::min(getSpanSampleCount(), destination.height);
-    if (columns <= 0 || rows <= 0)
-        return kShapeDone;
-
-    // Unit direction in 1/1024 pixel, from the fixed-point end points.
-    const int64_t dxq = toFixed(endPoint.x) - toFixed(startPoint.x);
-    const int64_t dyq = toFixed(endPoint.y) - toFixed(startPoint.y);
-    const double length = getSpineLength();
-    const double distance = getSpineLength() - 1.0f;
-    const int64_t sy1 = truncQuotient(static_cast<double>(dyq), distance);
-    const int64_t sx1 = truncQuotient(static_cast<double>(dxq), distance);
-    const int64_t uy = truncQuotient(static_cast<double>(dyq + sy1), length);
-    const int64_t ux = truncQuotient(static_cast<double>(dxq + sx1), length);
-
-    const FixedVector along{truncQuotient(ux, spineSampleRate), truncQuotient(uy, spineSampleRate)};
-    const FixedVector across{truncQuotient(-uy, spanSampleRate), truncQuotient(ux, spanSampleRate)};
-
-    // Half a pixel along and across from the start, less half the rows.
-    const int64_t half = getSpanSampleCount() / 2;
-    const int64_t x0 = toFixed(startPoint.x) - half * across.x + (ux >> 1) + ((-uy) >> 1);
-    const int64_t y0 = toFixed(startPoint.y) - half * across.y + (uy >> 1) + (ux >> 1);
-
-    int64_t rowX = kFineScale * x0 + kQuarterRounding;
-    int64_t rowY = kFineScale * y0 + kQuarterRounding;
+    const SamplingGrid grid = samplingGrid();
+    int64_t rowX = kFineScale * grid.x0 + kQuarterRounding;
+    int64_t rowY = kFineScale * grid.y0 + kQuarterRounding;
     for (int32_t i = 0; i < rows; ++i) {
         uint8_t* out = destination.row(i);
         int64_t x = rowX;
         int64_t y = rowY;
         for (int32_t j = 0; j < columns; ++j) {
             out[j] = sampleAtQuarter(source, x >> kFineToQuarterShift, y >> kFineToQuarterShift);
-            x += kFineScale * along.x;
-            y += kFineScale * along.y;
+            x += kFineScale * grid.along.x;
+            y += kFineScale * grid.along.y;
         }
-        rowX += kFineScale * across.x;
-        rowY += kFineScale * across.y;
+        rowX += kFineScale * grid.across.x;
+        rowY += kFineScale * grid.across.y;
     }
     return kShapeDone;
 }

@@ -39,12 +39,13 @@ public:
     // The midpoint and the direction from start to end.
     Anchor getAnchor() const override;
     // The image point of the position as sampleImage sampled it: x = k + 0.5
-    // and y = r + 0.5 give the centre of sample k of row r.
+    // and y = r + 0.5 give the centre of sample k of row r. A path that
+    // cannot be sampled maps every position to its start point.
     FloatPoint pointAt(const FloatPoint& position) const override;
     FloatPoint pointAt(int16_t spineIndex, int16_t spanIndex) const override;
     // In fixed point, each sample the 4 x 4 quarter-pixel mean at its centre.
-    // kPathInvalid for coincident end points, unusable rates or coordinates
-    // outside kMaxPathCoordinate.
+    // kPathInvalid for coincident end points, rates outside kMinSampleRate to
+    // kMaxSampleRate, or coordinates outside kMaxPathCoordinate.
     int sampleImage(const GrayImage& source, GrayImage& destination) const override;
 
     // Centred at the midpoint, spine length by span, turned to the direction.
@@ -54,7 +55,21 @@ public:
     FloatPoint endPoint;
 
 private:
+    // sampleImage's fixed-point layout, in 1/1024 pixel: the centre of the
+    // first sample of the first row and the steps along and across.
+    struct FixedVector {
+        int64_t x = 0;
+        int64_t y = 0;
+    };
+    struct SamplingGrid {
+        int64_t x0 = 0;
+        int64_t y0 = 0;
+        FixedVector along;
+        FixedVector across;
+    };
+
     bool canSample() const;
+    SamplingGrid samplingGrid() const;
 };
 
 } // namespace VC

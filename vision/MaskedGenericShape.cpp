@@ -29,6 +29,27 @@ void halveWhenLarge(Rectangle& shape) {
     }
 }
 
+// Cuts the moved mask's runs out of the list through two work lists on the
+// list's heap. On failure the caller empties the list.
+int cutMask(const GenericShape& mask, const Transform& t, StreakList& streaks) {
+    StreakList maskRuns(kStreakWorkListCapacity, streaks.heap);
+    StreakList difference(kStreakWorkListCapacity, streaks.heap);
+    if (maskRuns.elements == nullptr || difference.elements == nullptr)
+        return kShapeStreakListFull;
+    int status = mask.transformAndRasterize(t, maskRuns);
+    if (status != kShapeDone)
+        return status;
+    status = subtractStreaks(streaks, maskRuns, difference);
+    streaks.count = 0;
+    if (status != kShapeDone)
+        return status;
+    if (difference.count > streaks.capacity)
+        return kShapeStreakListFull;
+    for (int32_t i = 0; i < difference.count; ++i)
+        streaks.append(difference[i]);
+    return kShapeDone;
+}
+
 } // namespace
 
 void MaskedGenericShape::transform(const Transform& t) {
@@ -77,26 +98,6 @@ Box MaskedGenericShape::getBoundingBox() const {
 
 int MaskedGenericShape::rasterize(StreakList& streaks) const {
     return transformAndRasterize(Transform(), streaks);
-}
-
-int MaskedGenericShape::cutMask(const GenericShape& mask, const Transform& t,
-                                StreakList& streaks) const {
-    StreakList maskRuns(kStreakWorkListCapacity, streaks.heap);
-    StreakList difference(kStreakWorkListCapacity, streaks.heap);
-    if (maskRuns.elements == nullptr || difference.elements == nullptr)
-        return kShapeStreakListFull;
-    int status = mask.transformAndRasterize(t, maskRuns);
-    if (status != kShapeDone)
-        return status;
-    status = subtractStreaks(streaks, maskRuns, difference);
-    streaks.count = 0;
-    if (status != kShapeDone)
-        return status;
-    if (difference.count > streaks.capacity)
-        return kShapeStreakListFull;
-    for (int32_t i = 0; i < difference.count; ++i)
-        streaks.append(difference[i]);
-    return kShapeDone;
 }
 
 int MaskedGenericShape::transformAndRasterize(const Transform& t, StreakList& streaks) const {

@@ -57,9 +57,6 @@ public:
     GenericShape primary;
     GenericShape masks[kMaskCount];
     bool masksEnabled = false;
-
-private:
-    int cutMask(const GenericShape& mask, const Transform& t, StreakList& streaks) const;
 };
 
 // Replaces the primary by the shape of `kind` (3 rectangle a x b, 4 circle of

@@ -10,9 +10,16 @@ int Path::getOutline(PointList&) const {
     return kShapeNotSupported;
 }
 
+namespace {
+
+bool isUsableRate(float rate) {
+    return rate >= kMinSampleRate && rate <= kMaxSampleRate;
+}
+
+} // namespace
+
 bool Path::hasUsableRates() const {
-    return std::isfinite(spineSampleRate) && spineSampleRate > 0.0f &&
-           std::isfinite(spanSampleRate) && spanSampleRate > 0.0f;
+    return isUsableRate(spineSampleRate) && isUsableRate(spanSampleRate);
 }
 
 int32_t sampleCount(float length, float rate) {

@@ -12,8 +12,11 @@ class GrayImage;
 constexpr int kPathInvalid = kShapeNoKind;
 
 // Paths beyond this many pixels from the origin (or spans wider) lie outside
-// every image; refusing them keeps the fixed-point sampling within 64 bits.
+// every image, and rates beyond these limits sample nothing of use; refusing
+// them keeps the fixed-point sampling steps within 64 bits.
 constexpr float kMaxPathCoordinate = 1048576.0f;
+constexpr float kMinSampleRate = 1.0f / 1024.0f;
+constexpr float kMaxSampleRate = 1024.0f;
 
 // A spine with a width across it (the span), sampled at a number of samples
 // per pixel along and across. Path positions count samples along the spine
@@ -51,7 +54,7 @@ protected:
     Path(const Path&) = default;
     Path& operator=(const Path&) = default;
 
-    // Rates that can divide a step: finite and above 0.
+    // Both rates within kMinSampleRate to kMaxSampleRate.
     bool hasUsableRates() const;
 };
 

@@ -84,13 +84,14 @@ struct RowScan {
     RowScan(const LinearPath& path, const PathSearchSettings& settings)
         : columns(path.getSpineSampleCount()), spineRate(path.spineSampleRate) {
         const double s = std::floor(spineRate * kRateResolution + 0.5) / kRateResolution;
-        window = positionsAtLeastOne(kGradientWindowPixels * s);
-        bridge = positionsAtLeastOne(kGapPixels * s) - 1;
+        window = roundedPositions(kGradientWindowPixels * s);
+        bridge = roundedPositions(kGapPixels * s) - 1;
         threshold = static_cast<int64_t>(settings.threshold) * kProfileScale;
         smoothingReach = settings.smoothingWidth > 1 ? settings.smoothingWidth / 2 : 0;
     }
 
-    static int32_t positionsAtLeastOne(double samples) {
+    // Samples rounded to whole positions, at least one.
+    static int32_t roundedPositions(double samples) {
         const double rounded = std::floor(samples + 0.5);
         if (!(rounded >= 1.0))
             return 1;
@@ -164,9 +165,11 @@ int32_t gradientClass(const int32_t* profile, const RowScan& scan, int32_t k) {
         meanOfNonZero(profile, scan.columns, static_cast<int64_t>(k) - scan.window,
                       static_cast<int64_t>(k) - 1, behind))
         difference = ahead - behind;
-    if (difference <= -scan.threshold)
+    // No difference is no gradient, even at a threshold of 0: a flat band
+    // would otherwise be one long falling run.
+    if (difference < 0 && difference <= -scan.threshold)
         return kFallingClass;
-    if (difference >= scan.threshold)
+    if (difference > 0 && difference >= scan.threshold)
         return kRisingClass;
     return kNoClass;
 }

@@ -130,6 +130,19 @@ TEST(EdgeCullingTest, FullSeedListIsReported) {
     EXPECT_TRUE(limits.truncated);
 }
 
+TEST(EdgeCullingTest, FullStackIsReported) {
+    Scene s(300, 300);
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            s.edge(x, y, 50);
+    s.edge(150, 150, 200); // one seed for a weak area of 90,000 pixels
+    VC::LimitFlags limits;
+    EXPECT_EQ(VC::cullStrayWeakEdges(s.magnitude, s.gradient, s.streaks, 120, &s.heap, &limits),
+              VC::kChainsDone);
+    EXPECT_TRUE(limits.overflow);
+    EXPECT_FALSE(limits.truncated);
+}
+
 TEST(EdgeCullingTest, RefusesBadInput) {
     Scene s(10, 10);
     std::vector<uint16_t> other(9 * 10);

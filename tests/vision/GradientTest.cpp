@@ -156,6 +156,24 @@ TEST(GradientTest, RegionFormMatchesReferenceAcrossRowCache) {
         }
 }
 
+TEST(GradientTest, RegionFormKeepsDirectionOfFlatPixels) {
+    VC::GrayImage image(8, 8);
+    image.fill(77);
+    std::vector<uint16_t> words(64), lengths(64, 9);
+    VC::GradientImage gradient(words.data(), 8, 8);
+    VC::ShortImage magnitude(lengths.data(), 8, 8);
+    VC::StreakList streaks(1, nullptr);
+    streaks.append(VC::Streak(4, 0, 7));
+    ASSERT_EQ(
+        VC::computeGradientInRegion(image, streaks, 40, 80, 120, magnitude, gradient, nullptr), 0);
+    // The CORDIC of (0, 0) ends at angle 893; the word keeps it with strength 0.
+    for (int32_t x = 1; x < 7; ++x) {
+        EXPECT_EQ(gradient.row(4)[x], 893) << x;
+        EXPECT_EQ(magnitude.row(4)[x], 0) << x;
+    }
+    EXPECT_EQ(gradient.row(4)[0], 0);
+}
+
 TEST(GradientTest, UniformImageHasNoGradient) {
     VC::GrayImage image(20, 10);
     image.fill(77);
@@ -176,7 +194,8 @@ TEST(GradientTest, VerticalStepPointsRightWithStrengthByThreshold) {
     ASSERT_EQ(VC::computeGradientImage(image, 40, 80, 120, gradient, nullptr), 0);
     // The smoothed row reads 20 20 20 20 20 30 50 60 60 ...: gx is 4 x 10 = 40
     // (weak) at columns 4 and 7 and 4 x 30 = 120 (strong) at 5 and 6; gy is 0.
-    for (int32_t y = 1; y < 5; ++y) {
+    // Rows 1 and 4 see an unsmoothed border row.
+    for (int32_t y = 2; y < 4; ++y) {
         EXPECT_EQ(gradient.row(y)[3], 0) << y;
         EXPECT_EQ(gradient.row(y)[4], 0x4000) << y;
         EXPECT_EQ(gradient.row(y)[5], 0xC000) << y;

@@ -79,12 +79,13 @@ TEST(LinearPathTest, TwoSamplesAPixelAlsoReadPixelBorders) {
 TEST(LinearPathTest, BlackSamplesAsOneInsideAndZeroOutside) {
     GrayImage image(20, 20);
     image.fill(0);
-    const LinearPath path(FloatPoint(-6, 10), FloatPoint(4, 10), 1.0f, 1.0f, 1.0f);
+    const LinearPath path(FloatPoint(-6.25f, 10), FloatPoint(3.75f, 10), 1.0f, 1.0f, 1.0f);
     GrayImage band(11, 1);
     ASSERT_EQ(path.sampleImage(image, band), 0);
-    // Sample k is centred at x = k - 5.5: outside while its box leaves the image.
+    // Sample k is centred at x = k - 5.75: sample 6 at quarter position 1 is
+    // still outside, sample 7 at quarter position 5 inside.
     for (int32_t k = 0; k < 11; ++k)
-        EXPECT_EQ(band.row(0)[k], k >= 6 ? 1 : 0) << k;
+        EXPECT_EQ(band.row(0)[k], k >= 7 ? 1 : 0) << k;
 }
 
 TEST(LinearPathTest, MidGreySamplesToItsGreyValue) {
@@ -114,6 +115,8 @@ TEST(LinearPathTest, RefusesToSampleWhatHasNoDirectionOrNoRate) {
          LinearPath(FloatPoint(1, 5), FloatPoint(3e9f, 5), 3.0f, 1.0f, 1.0f)},
         {"zero spine rate", LinearPath(FloatPoint(1, 5), FloatPoint(9, 5), 3.0f, 0.0f, 1.0f)},
         {"negative span rate", LinearPath(FloatPoint(1, 5), FloatPoint(9, 5), 3.0f, 1.0f, -1.0f)},
+        {"spine rate beyond the limit",
+         LinearPath(FloatPoint(1, 5), FloatPoint(9, 5), 3.0f, 5000.0f, 1.0f)},
         {"NaN span", LinearPath(FloatPoint(1, 5), FloatPoint(9, 5), nan, 1.0f, 1.0f)},
     };
     GrayImage image(16, 16);
@@ -156,43 +159,44 @@ TEST(LinearPathTest, PointAtOfCoincidentEndsStaysFinite) {
     EXPECT_FLOAT_EQ(p.y, 5.0f);
 }
 
-// Sampling a ramp shows where each sample was taken: pixel x holds 2 x its
-// centre, so a sample's value over 2 is the x it read (within the rounding of
-// the grey value and of the quarter-pixel grid). pointAt must agree all along
-// a long tilted path; a mapping that divides by the spine length d + 1
-// instead of d drifts by up to a pixel toward the far end.
+// Sampling a ramp shows where each sample was taken: pixel x holds 4 x its
+// centre, so a sample's value over 4 is the x it read, exactly up to the
+// quarter-pixel grid the sampler rounds to. pointAt must agree all along a
+// long tilted path; a mapping that divides by the spine length d + 1 instead
+// of d falls short by k / (d + 1) at sample k, half a pixel on average.
 TEST(LinearPathTest, PointAtAgreesWithWhereTheSamplesWereTaken) {
-    GrayImage rampX(128, 128);
-    GrayImage rampY(128, 128);
-    for (int32_t y = 0; y < 128; ++y)
-        for (int32_t x = 0; x < 128; ++x) {
-            rampX.row(y)[x] = static_cast<uint8_t>(2 * x + 1);
-            rampY.row(y)[x] = static_cast<uint8_t>(2 * y + 1);
+    GrayImage rampX(64, 64);
+    GrayImage rampY(64, 64);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            rampX.row(y)[x] = static_cast<uint8_t>(4 * x + 2);
+            rampY.row(y)[x] = static_cast<uint8_t>(4 * y + 2);
         }
-    const LinearPath path(FloatPoint(8, 20), FloatPoint(110, 90), 7.0f, 1.0f, 1.0f);
+    const FloatPoint start(4, 10);
+    const LinearPath path(start, FloatPoint(56, 46), 7.0f, 1.0f, 1.0f);
     const int32_t n = path.getSpineSampleCount();
     const int32_t m = path.getSpanSampleCount();
     GrayImage bandX(n, m);
     GrayImage bandY(n, m);
     ASSERT_EQ(path.sampleImage(rampX, bandX), 0);
     ASSERT_EQ(path.sampleImage(rampY, bandY), 0);
-    const float d = std::hypot(102.0f, 70.0f);
+    const float d = std::hypot(52.0f, 36.0f);
+    const FloatPoint along(52.0f / d, 36.0f / d);
     float worst = 0.0f;
-    float worstShrunk = 0.0f;
+    double shrunkDrift = 0.0;
     for (int32_t r = 0; r < m; ++r)
         for (int32_t k = 0; k < n; ++k) {
-            const FloatPoint position(k + 0.5f, r + 0.5f);
-            const FloatPoint p = path.pointAt(position);
-            const float sx = bandX.row(r)[k] * 0.5f;
-            const float sy = bandY.row(r)[k] * 0.5f;
-            worst = std::max(worst, std::hypot(p.x - sx, p.y - sy));
-            // The same point with the offset from the start scaled by d / (d + 1).
-            const float shrunkX = 8.0f + (p.x - 8.0f) * d / (d + 1.0f);
-            const float shrunkY = 20.0f + (p.y - 20.0f) * d / (d + 1.0f);
-            worstShrunk = std::max(worstShrunk, std::hypot(shrunkX - sx, shrunkY - sy));
+            const FloatPoint p = path.pointAt(FloatPoint(k + 0.5f, r + 0.5f));
+            const float sampledX = bandX.row(r)[k] * 0.25f;
+            const float sampledY = bandY.row(r)[k] * 0.25f;
+            worst = std::max(worst, std::max(std::fabs(p.x - sampledX), std::fabs(p.y - sampledY)));
+            // The same point with its offset from the start scaled by d / (d + 1).
+            const float sx = start.x + (p.x - start.x) * d / (d + 1.0f) - sampledX;
+            const float sy = start.y + (p.y - start.y) * d / (d + 1.0f) - sampledY;
+            shrunkDrift += sx * along.x + sy * along.y;
         }
-    EXPECT_LT(worst, 0.5f);
-    EXPECT_GT(worstShrunk, 0.9f);
+    EXPECT_LE(worst, 0.126f);
+    EXPECT_LT(shrunkDrift / (n * m), -0.4);
 }
 
 TEST(LinearPathTest, TransformsAndDownscalesBothEnds) {
