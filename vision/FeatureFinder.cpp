@@ -208,6 +208,9 @@ const GradientPoint& FeatureFinder::rotatedAnchor(int32_t angle, int32_t anchor)
 
 bool FeatureFinder::scorePose(const GradientImage& gradient, const FeatureFindTarget& target,
                               int32_t threshold, CandidatePose& pose, int32_t initialCount) const {
+    // The stages bound the loops and divide the counts.
+    if (!target.hasConsistentStages())
+        return false;
     const PlacedPose placed = placedPose(pose.x, pose.y, pose.angle);
     const uint32_t wanted = static_cast<uint32_t>(threshold);
     const int32_t f0 = target.firstAnchor;

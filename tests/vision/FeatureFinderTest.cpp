@@ -337,6 +337,58 @@ TEST(FeatureFinderStatusTest, TrainingStatuses) {
     }
 }
 
+TEST(FeatureFinderStatusTest, ExtractionCodes) {
+    struct Case {
+        const char* name;
+        double squareHalf; // 0: a plain image
+        float regionSide;
+        int32_t level;
+        uint32_t heapBytes;
+        int expected;
+    };
+    const Case cases[] = {
+        {"usable", 15.0, 60.0f, 1, scene::kSecondHeapBytes, VC::kExtractDone},
+        {"level without buffer", 15.0, 60.0f, 5, scene::kSecondHeapBytes, VC::kExtractNoLevel},
+        {"no room for the work", 15.0, 60.0f, 1, 500000, VC::kExtractNoMemory},
+        {"no edges", 0.0, 60.0f, 1, scene::kSecondHeapBytes, VC::kExtractTooFewAnchors},
+        // Sides of ten pixels at level 1 are corners only: no chains.
+        {"no chains", 10.0, 60.0f, 1, scene::kSecondHeapBytes, VC::kExtractTooFewAnchors},
+        {"few edges above the region level", 12.0, 60.0f, 1, scene::kSecondHeapBytes,
+         VC::kExtractTooFewSecondary},
+        {"few edges at the region level", 12.0, 60.0f, 0, scene::kSecondHeapBytes,
+         VC::kExtractDone},
+        {"region of 9 pixels", 15.0, 18.0f, 1, scene::kSecondHeapBytes, VC::kExtractRegionTooSmall},
+    };
+    for (const Case& k : cases) {
+        Fixture f;
+        scene::Heap scratch(k.heapBytes);
+        VC::FeatureFinder finder(&f.first.heap, &scratch.heap);
+        const Pose at{300.0, 200.0, 0.0};
+        if (k.squareHalf > 0.0)
+            f.show(scene::squarePattern(k.squareHalf), {at});
+        else
+            f.images.setImage(scene::plainImage());
+        VC::FeatureFindTarget target(nullptr, VC::FeatureFindTarget::kTrainingEdgeCapacity,
+                                     VC::FeatureFindTarget::kTrainingSymmetryCapacity);
+        EXPECT_EQ(finder.extractTarget(f.images.album, defaults(0, k.regionSide, at), f.results,
+                                       target, k.level),
+                  k.expected)
+            << k.name;
+        EXPECT_TRUE(scratch.heap.checkEmpty()) << k.name;
+    }
+}
+
+// Training tries the coarsest level first and keeps the first it accepts.
+TEST(FeatureFinderTest, TrainsAtTheCoarsestAcceptedLevel) {
+    Fixture f;
+    VC::FeatureFindBladeParameters p = defaults();
+    p.coarsestTrainingLevel = 3;
+    p.finestTrainingLevel = 0;
+    ASSERT_EQ(f.train(scene::asymmetricPattern(), p), VC::kTrainDone);
+    EXPECT_EQ(f.target.level, 2) << "level 3 has too few edges for the pattern";
+    EXPECT_EQ(f.target.centerBaseLevel.x, f.target.center.x * 4);
+}
+
 // Verification copies the level image first; without room for it the answer
 // is memory exhausted, which training reports as its status 1.
 TEST(FeatureFinderStatusTest, VerificationWithoutRoomForItsCopyReportsMemory) {
