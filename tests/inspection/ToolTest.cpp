@@ -2,6 +2,7 @@
 
 #include "ProbeTool.h"
 #include "inspection/ToolStatistics.h"
+#include "inspection/XmlLoadLog.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,22 @@ TEST(ToolTest, TrackersKeepTheRangeSinceTheirReset) {
     EXPECT_EQ(s.failedCount, 1u);
     EXPECT_FLOAT_EQ(s.executionTime.minimum, 1.0f);
     EXPECT_FLOAT_EQ(s.executionTime.maximum, 3.0f);
+}
+
+TEST(ToolTest, XmlLoadMessagesCarryTheirPrefixAndLineBreak) {
+    testing::internal::CaptureStdout();
+    Insp::xmlLoadFailure("%s is missing.", "NumTools");
+    Insp::xmlLoadWarning("Expected %d tools but only loaded %d.", 3, 2);
+    Insp::xmlLoadToolFailure(Insp::kTestTool, "Invalid value (%d) found for %s.", 3,
+                             "TestToolOperation");
+    Insp::xmlLoadToolWarning(Insp::kMatchTool, "%s is missing.", "ToolTimeout");
+    Insp::xmlLoadToolWarning(12, "plain");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "XML LOAD FAILURE: NumTools is missing.\n"
+              "XML LOAD WARNING: Expected 3 tools but only loaded 2.\n"
+              "XML LOAD FAILURE (Test Tool): Invalid value (3) found for TestToolOperation.\n"
+              "XML LOAD WARNING (Match Tool): ToolTimeout is missing.\n"
+              "XML LOAD WARNING (<Unknown Tool Type, 12>): plain\n");
 }
 
 } // namespace
