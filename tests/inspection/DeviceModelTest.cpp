@@ -274,4 +274,27 @@ TEST_F(DeviceModelTest, EnumTextsNameEachValueAndUnknownOtherwise) {
         EXPECT_STREQ(c.text(c.value), c.expected) << c.expected << " " << c.value;
 }
 
+TEST_F(DeviceModelTest, DisplayAndProductLineQueries) {
+    struct Case {
+        uint32_t display, productLine;
+        int displayKind;
+        bool embedded, remoteKind, remote, lineTwo, marq;
+    };
+    const Case cases[] = {
+        {0, 1, 2, true, false, false, false, false}, {1, 2, 3, false, true, true, true, true},
+        {2, 3, 1, false, false, false, false, true}, {15, 4, 1, false, false, false, false, false},
+        {0, 6, 2, true, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        GetDeviceModelInfo().SetFields(2, c.display, c.productLine, 1, 1, 1, 0, 2);
+        EXPECT_EQ(GetDisplayKind(), c.displayKind) << c.display;
+        EXPECT_EQ(IsEmbeddedDisplay(), c.embedded) << c.display;
+        EXPECT_EQ(IsRemoteDisplayKind(), c.remoteKind) << c.display;
+        EXPECT_EQ(IsRemoteDisplay(), c.remote) << c.display;
+        EXPECT_EQ(IsProductLineCodeTwo(), c.lineTwo) << c.productLine;
+        EXPECT_EQ(IsMarqProductLine(), c.marq) << c.productLine;
+        EXPECT_EQ(GetModelCode(), GetDeviceModelInfo().GetCode());
+    }
+}
+
 } // namespace

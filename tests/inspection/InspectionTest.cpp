@@ -4,6 +4,7 @@
 #include "inspection/DeviceModel.h"
 #include "inspection/IntegerRangeCondition.h"
 #include "inspection/ProductDefaults.h"
+#include "inspection/StringCondition.h"
 #include "inspection/TestTool.h"
 #include "vision/Album.h"
 #include "vision/VisionRunContext.h"
@@ -630,6 +631,31 @@ TEST_F(InspectionTest, ConstructionTakesTheEditionsResolution) {
     EXPECT_EQ(insp.FOV.p1.y, 239);
     SetEdition(Edition::Marq);
     GetDeviceModelInfo() = DeviceModelInfo();
+}
+
+TEST_F(InspectionTest, BarcodeLineHeapRunsOutOfRoomForCompareStrings) {
+    ASSERT_TRUE(SetDeviceModel(259));
+    ASSERT_EQ(GetInspectionHeapSize(), 49152u);
+    Inspection insp(GetInspectionHeapSize());
+    Insp::Tool* barcode = add(insp, Insp::kBarcodeTool, u"Marq");
+    Insp::TestTool* testTool = addTestTool(insp);
+    // A compare string holds 7168 UTF-16 units and its 896-byte mask.
+    const uint32_t conditionBytes = 7168 * 2 + 896;
+    const int32_t room = static_cast<int32_t>(49152 / conditionBytes);
+    int32_t created = 0;
+    int32_t status = 0;
+    while (status == 0 && created <= room) {
+        Insp::TestCondition* c = nullptr;
+        status = testTool->createConditionAtHead(Insp::kStringCondition, &c);
+        if (status == 0) {
+            c->setSourceTool(barcode);
+            ++created;
+        }
+    }
+    EXPECT_EQ(status, Insp::kConditionHeapFull);
+    EXPECT_GE(created, room - 1);
+    EXPECT_LE(created, room);
+    EXPECT_EQ(insp.clear(), 0) << "everything goes back to the heap";
 }
 
 } // namespace
