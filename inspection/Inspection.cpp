@@ -217,15 +217,19 @@ int32_t Inspection::copyStatisticsFrom(const Inspection* source) {
     return 0;
 }
 
+namespace {
+// The first tool whose first 31 units are the name.
+Tool* firstToolNamed(Tool* first, const char16_t* toolName) {
+    for (Tool* t = first; t != nullptr; t = t->next)
+        if (t->hasName(toolName))
+            return t;
+    return nullptr;
+}
+} // namespace
+
 int32_t Inspection::copyToolParametersFrom(const char16_t* toolName, const Inspection& source) {
-    Tool* own = nullptr;
-    const Tool* theirs = nullptr;
-    for (Tool* t = firstTool; t != nullptr && own == nullptr; t = t->next)
-        if (t->hasName(toolName))
-            own = t;
-    for (const Tool* t = source.firstTool; t != nullptr && theirs == nullptr; t = t->next)
-        if (t->hasName(toolName))
-            theirs = t;
+    Tool* own = firstToolNamed(firstTool, toolName);
+    const Tool* theirs = firstToolNamed(source.firstTool, toolName);
     if (own == nullptr || theirs == nullptr)
         return kInspToolNotFound;
     return own->copyParameters(*theirs, *this);
@@ -245,38 +249,31 @@ int32_t Inspection::checkNewTool(Tool* position, int32_t type, const char16_t* t
     return 0;
 }
 
-int32_t Inspection::makeTool(int32_t type, const char16_t* toolName, Tool*& tool) {
-    return Insp::createTool(type, toolName, heap, tool);
+int32_t Inspection::insertNewTool(Tool* position, bool before, int32_t type,
+                                  const char16_t* toolName, Tool** created) {
+    int32_t status = checkNewTool(position, type, toolName);
+    Tool* tool = nullptr;
+    if (status == 0)
+        status = Insp::createTool(type, toolName, heap, tool);
+    if (status != 0)
+        return status;
+    Tool* after = position;
+    if (before)
+        after = position != nullptr ? position->previous : lastTool;
+    linkAfter(after, tool);
+    if (created != nullptr)
+        *created = tool;
+    return 0;
 }
 
 int32_t Inspection::createToolAfter(Tool* position, int32_t type, const char16_t* toolName,
                                     Tool** created) {
-    int32_t status = checkNewTool(position, type, toolName);
-    Tool* tool = nullptr;
-    if (status == 0)
-        status = makeTool(type, toolName, tool);
-    if (status != 0)
-        return status;
-    linkAfter(position, tool);
-    if (created != nullptr)
-        *created = tool;
-    return 0;
+    return insertNewTool(position, false, type, toolName, created);
 }
 
 int32_t Inspection::createToolBefore(Tool* position, int32_t type, const char16_t* toolName,
                                      Tool** created) {
-    if (position == nullptr)
-        return createToolAfter(lastTool, type, toolName, created);
-    int32_t status = checkNewTool(position, type, toolName);
-    Tool* tool = nullptr;
-    if (status == 0)
-        status = makeTool(type, toolName, tool);
-    if (status != 0)
-        return status;
-    linkAfter(position->previous, tool);
-    if (created != nullptr)
-        *created = tool;
-    return 0;
+    return insertNewTool(position, true, type, toolName, created);
 }
 
 int32_t Inspection::createToolAtHead(int32_t type, const char16_t* toolName, Tool** created) {
@@ -412,10 +409,8 @@ Tool* Inspection::findToolByName(const char16_t* toolName) const {
 }
 
 Tool* Inspection::findToolByNameAndType(const char16_t* toolName, int32_t type) const {
-    for (Tool* t = firstTool; t != nullptr; t = t->next)
-        if (t->hasName(toolName))
-            return t->getToolType() == type ? t : nullptr;
-    return nullptr;
+    Tool* tool = firstToolNamed(firstTool, toolName);
+    return tool != nullptr && tool->getToolType() == type ? tool : nullptr;
 }
 
 TestTool* Inspection::getTestTool(const char16_t* toolName) const {

@@ -166,7 +166,8 @@ private:
     int32_t copyPassFailTool(const Inspection& source);
     void copyRunResults(const Inspection& source);
     int32_t checkNewTool(Insp::Tool* position, int32_t type, const char16_t* toolName) const;
-    int32_t makeTool(int32_t type, const char16_t* toolName, Insp::Tool*& tool);
+    int32_t insertNewTool(Insp::Tool* position, bool before, int32_t type, const char16_t* toolName,
+                          Insp::Tool** created);
     void linkAfter(Insp::Tool* position, Insp::Tool* tool);
     void unlink(Insp::Tool* tool);
     void swapWithNext(Insp::Tool* tool);
