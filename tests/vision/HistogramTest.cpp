@@ -217,6 +217,24 @@ TEST(HistogramTest, IterativeThresholdEndsWithEachCode) {
     }
 }
 
+TEST(HistogramTest, IterativeThresholdTakesAnyStartAndRange) {
+    VC::Histogram histogram;
+    histogram.bins[50] = 100;
+    histogram.bins[200] = 100;
+    // Worked by hand: the first round moves to the mean of the one class the
+    // start leaves (125), the next settles there.
+    const int32_t starts[] = {INT32_MIN, -2, 256, INT32_MAX};
+    for (const int32_t start : starts) {
+        const VC::Histogram::Iteration it = histogram.iterativeThreshold(start, 0, 255);
+        EXPECT_EQ(it.threshold, 125) << start;
+        EXPECT_EQ(it.code, VC::kIterationConverged) << start;
+    }
+    // The middle of 1..INT32_MAX lies above every bin: the lower class's mean.
+    const VC::Histogram::Iteration wide = histogram.iterativeThreshold(-1, 1, INT32_MAX);
+    EXPECT_EQ(wide.threshold, 125);
+    EXPECT_EQ(wide.code, VC::kIterationConverged);
+}
+
 TEST(HistogramTest, IterativeThresholdStartsMidRangeWhenAskedTo) {
     VC::Histogram histogram;
     histogram.bins[20] = 10;
