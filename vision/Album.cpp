@@ -58,8 +58,9 @@ int Album::setLevel(int32_t newLevel) {
     if (!isPyramidLevel(newLevel))
         return kPyramidBadLevel;
     if (newLevel < level) {
+        // Like every failed level change, 11 with level and region kept.
         if (moveRegionFiner(level - newLevel) != kPyramidOk)
-            return kPyramidInvalidValue;
+            return kPyramidNoValidLevel;
         // The finer detail is not recreated: the level is blanked and left for
         // ensureLevel to resample from the coarser ones.
         gray.levels[newLevel].fill(0);

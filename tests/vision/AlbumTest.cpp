@@ -139,6 +139,16 @@ TEST(AlbumTest, FailedLevelChangeKeepsLevelAndRegion) {
     EXPECT_EQ(album.setLevel(0), 0);
 }
 
+TEST(AlbumTest, FinerLevelWhoseRegionLeaves32BitsIsRefused) {
+    auto a = std::make_unique<BufferedAlbum>();
+    VC::Album& album = a->album;
+    // Four pixels wide at level 0, but x0 = 2^30 at level 1 is 2^31 at level 0.
+    ASSERT_EQ(album.configure(1, VC::IntBox(1 << 30, 0, (1 << 30) + 1, 1)), 0);
+    EXPECT_EQ(album.setLevel(0), 11);
+    EXPECT_EQ(album.level, 1);
+    expectRegion(album.region, 1 << 30, 0, (1 << 30) + 1, 1);
+}
+
 TEST(AlbumTest, CopyTakesPyramidsAndParameters) {
     auto source = std::make_unique<BufferedAlbum>();
     ASSERT_EQ(source->album.configure(1, VC::IntBox(0, 0, 375, 239)), 0);
