@@ -81,10 +81,12 @@ struct BrightPixel {
 TEST(DisplayShrinkTest, FourFifthsDoublesOnePixelOfTheBlock) {
     // Weights by (row mod 5, column mod 5) of the output: (0, 0) top-left,
     // (0, 1) top-right, (1, 0) bottom-left, otherwise bottom-right; the sum
-    // of five weights times 2 / 10.
+    // of five weights times 2 / 10. Column 4 reads block column 5 with phase 4
+    // (bottom-right), column 5 block column 6 with phase 0 again (top-left).
     const BrightPixel cases[] = {
         {0, 0, 0, 0, 40}, {1, 0, 0, 0, 20}, {2, 0, 1, 0, 40}, {1, 0, 1, 0, 20},
         {0, 1, 0, 1, 20}, {0, 2, 0, 1, 40}, {3, 3, 2, 2, 40}, {4, 4, 3, 3, 40},
+        {5, 0, 4, 0, 20}, {6, 1, 4, 0, 40}, {6, 0, 5, 0, 40}, {7, 0, 5, 0, 20},
     };
     for (const BrightPixel& c : cases) {
         VC::GrayImage source(10, 10);
