@@ -318,25 +318,13 @@ TEST(ImagePyramidTest, GradientLevelStatuses) {
     EXPECT_EQ(gradient.computeLevel(0, gray, &scratch.heap), 10);
     EXPECT_FALSE(gradient.isLevelValid(0));
     EXPECT_TRUE(scratch.heap.checkEmpty());
-    ASSERT_TRUE(gradient.levels[1].setSize(199, 10));
-    EXPECT_EQ(gradient.computeLevel(1, gray, &scratch.heap), 1) << "sizes differ";
-}
-
-TEST(ImagePyramidTest, FailedGradientComputationLeavesLevelInvalid) {
-    VC::GrayPyramid gray;
-    VC::GradientPyramid gradient;
-    LevelBuffers grayBuffers(gray, 400, 20, 1);
-    LevelBuffers gradientBuffers(gradient, 400, 20, 1);
-    ASSERT_TRUE(gray.setLevelSizes(400, 20));
-    ASSERT_TRUE(gradient.setLevelSizes(400, 20));
-    fillRandom(gray.levels[0], 13);
-    ASSERT_TRUE(gray.setLevelValid(0, true));
+    // A current level that a failed computation clears is no longer valid.
     ASSERT_EQ(gradient.computeLevel(0, gray, nullptr), 0);
     ASSERT_TRUE(gradient.isLevelValid(0));
-    // Too small for three rows: the level is cleared, so it is no longer current.
-    ScratchHeap scratch(512);
     EXPECT_EQ(gradient.computeLevel(0, gray, &scratch.heap), 10);
     EXPECT_FALSE(gradient.isLevelValid(0));
+    ASSERT_TRUE(gradient.levels[1].setSize(199, 10));
+    EXPECT_EQ(gradient.computeLevel(1, gray, &scratch.heap), 1) << "sizes differ";
 }
 
 TEST(ImagePyramidTest, GradientCopyTakesThresholds) {
