@@ -330,7 +330,7 @@ int FeatureFinder::extractTarget(Album& album, const FeatureFindBladeParameters&
                                  int32_t level) {
     target.clear();
     target.level = level;
-    if (!isPyramidLevel(level) || level < parameters.regionLevel ||
+    if (!isPyramidLevel(level) || parameters.regionLevel < 0 || level < parameters.regionLevel ||
         album.gray.ensureLevel(level) != kPyramidOk)
         return kExtractNoLevel;
     const GrayImage& gray = album.gray.levels[level];
@@ -370,6 +370,8 @@ int FeatureFinder::verifyTarget(Album& album, const FeatureFindBladeParameters& 
     verifying.verifying = 1;
 
     const int32_t level = target.level;
+    if (parameters.regionLevel < 0 || parameters.regionLevel > level)
+        return kVerifyNoLevel;
     if (!album.gradient.isLevelValid(level) &&
         album.gradient.computeLevel(level, album.gray, secondHeap) != kPyramidOk)
         return kVerifyNoLevel;
