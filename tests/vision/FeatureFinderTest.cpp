@@ -433,6 +433,11 @@ TEST(FeatureFinderStatusTest, SearchStatuses) {
     f.finder.search(f.images.album, p, coarse, f.results);
     EXPECT_EQ(f.results.status, VC::kSearchNoLevel);
 
+    VC::FeatureFindBladeParameters belowZero = p;
+    belowZero.regionLevel = -3;
+    f.search(belowZero);
+    EXPECT_EQ(f.results.status, VC::kSearchInvalidTarget);
+
     coarse.assign(f.target);
     coarse.valid = 0;
     f.finder.search(f.images.album, p, coarse, f.results);
