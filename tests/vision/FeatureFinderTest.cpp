@@ -22,19 +22,19 @@ struct Fixture {
     VC::FeatureFindTarget target{&first.heap, 1, 1};
     VC::FeatureFindResults results{&first.heap};
 
-    std::vector<uint8_t> draw(const std::vector<scene::Part>& parts,
+    std::vector<uint8_t> draw(const std::vector<scene::Element>& elements,
                               const std::vector<Pose>& poses) {
         std::vector<uint8_t> image = scene::plainImage();
         for (const Pose& p : poses)
-            scene::drawPattern(image, scene::kWidth, scene::kHeight, parts, p);
+            scene::drawPattern(image, scene::kWidth, scene::kHeight, elements, p);
         return image;
     }
-    void show(const std::vector<scene::Part>& parts, const std::vector<Pose>& poses) {
-        images.setImage(draw(parts, poses));
+    void show(const std::vector<scene::Element>& elements, const std::vector<Pose>& poses) {
+        images.setImage(draw(elements, poses));
     }
-    int32_t train(const std::vector<scene::Part>& parts, const VC::FeatureFindBladeParameters& p,
-                  const Pose& pose = kTrained) {
-        show(parts, {pose});
+    int32_t train(const std::vector<scene::Element>& elements,
+                  const VC::FeatureFindBladeParameters& p, const Pose& pose = kTrained) {
+        show(elements, {pose});
         finder.train(images.album, p, target, results);
         return results.status;
     }
@@ -130,14 +130,14 @@ TEST(FeatureFinderTest, FindsShiftedAndRotatedCopiesOverFullTurn) {
 // no offset. Adding d, as a plain reading of the mapping would, shifts every
 // result by d base pixels.
 TEST(FeatureFinderTest, CoarseLevelResultsAreUnbiasedAtBaseLevel) {
-    const auto parts = scene::asymmetricPattern(2.0);
+    const auto elements = scene::asymmetricPattern(2.0);
     const Pose trained{300.0, 200.0, 0.0};
     for (int32_t level = 1; level <= 3; ++level) {
         Fixture f;
         VC::FeatureFindBladeParameters p = defaults(level, 200.0f, trained);
         p.minimumAngle = -10.0f;
         p.maximumAngle = 10.0f;
-        ASSERT_EQ(f.train(parts, p, trained), VC::kTrainDone) << level;
+        ASSERT_EQ(f.train(elements, p, trained), VC::kTrainDone) << level;
         std::mt19937 random(3);
         std::uniform_real_distribution<double> offset(0.0, 64.0);
         double sumX = 0.0;
@@ -146,7 +146,7 @@ TEST(FeatureFinderTest, CoarseLevelResultsAreUnbiasedAtBaseLevel) {
         for (int i = 0; i < samples; ++i) {
             const Pose placed{trained.x + 40 + offset(random), trained.y + 20 + offset(random),
                               0.0};
-            f.show(parts, {placed});
+            f.show(elements, {placed});
             f.search(p);
             ASSERT_GE(f.results.matches.count, 1);
             double x = 0.0;
