@@ -224,8 +224,15 @@ TEST(FeatureFinderTest, SquareMatchesItselfAtFourQuarterTurns) {
             near += std::fabs(scene::angleError(a, quarter)) <= 2.0 ? 1 : 0;
         EXPECT_EQ(near, 1) << quarter;
     }
-    // The symmetries fold the four poses of a copy into one match.
+    // The symmetries fold the four poses of a copy into one match; filtering
+    // by distance alone without rescoring, as verification does, keeps one per
+    // quarter turn.
     f.show(scene::squarePattern(30.0), {{450.0, 250.0, 20.0}});
+    VC::FeatureFindBladeParameters nearbyOnly = defaults();
+    nearbyOnly.matchFilterMode = VC::kFilterNearbyOnly;
+    nearbyOnly.verifying = 1;
+    f.search(nearbyOnly);
+    EXPECT_EQ(f.results.matches.count, 4);
     f.search(defaults());
     ASSERT_EQ(f.results.matches.count, 1);
     EXPECT_LE(std::fabs(std::fmod(f.results.matches[0].angle - 20.0 + 405.0, 90.0) - 45.0), 43.0);
@@ -304,6 +311,13 @@ TEST(FeatureFinderTest, NarrowRotationRangeSearchesFiveDegrees) {
     f.search(p);
     for (int i = 0; i < f.results.matches.count; ++i)
         EXPECT_LE(std::fabs(f.results.matches[i].angle), 2.6);
+}
+
+TEST(FeatureFinderTest, CoarseQualityFollowsTheMinimum) {
+    EXPECT_EQ(VC::featureFindCoarseQuality(0), 10);
+    EXPECT_EQ(VC::featureFindCoarseQuality(30), 10);
+    EXPECT_EQ(VC::featureFindCoarseQuality(31), 11);
+    EXPECT_EQ(VC::featureFindCoarseQuality(70), 50);
 }
 
 // Statuses of training, each produced.
