@@ -360,7 +360,7 @@ int FeatureFinder::extractTarget(Album& album, const FeatureFindBladeParameters&
 }
 
 int FeatureFinder::verifyTarget(Album& album, const FeatureFindBladeParameters& parameters,
-                                FeatureFindTarget& target) {
+                                FeatureFindTarget& target, LimitFlags* limits) {
     FeatureFindBladeParameters verifying = parameters;
     verifying.minimumQuality = kVerifyMinimumQuality;
     verifying.minimumAngle = -kVerifyAngleReach;
@@ -395,7 +395,12 @@ int FeatureFinder::verifyTarget(Album& album, const FeatureFindBladeParameters& 
     if (results.matches.count == 0)
         return kVerifyNoMatch;
     target.symmetries.count = 0;
-    for (int32_t i = 0; i < results.matches.count && !target.symmetries.isFull(); ++i) {
+    for (int32_t i = 0; i < results.matches.count; ++i) {
+        if (target.symmetries.isFull()) {
+            if (limits)
+                limits->truncated = true;
+            break;
+        }
         FeatureFindMatch symmetry = results.matches[i];
         symmetry.position.x -= target.center.x;
         symmetry.position.y -= target.center.y;
@@ -425,7 +430,7 @@ void FeatureFinder::train(Album& album, const FeatureFindBladeParameters& parame
     if (accepted) {
         trained->valid = 1;
         if (parameters.matchFilterMode == kFilterWithSymmetries) {
-            const int code = verifyTarget(album, parameters, *trained);
+            const int code = verifyTarget(album, parameters, *trained, &results.limits);
             if (code == kVerifyNoMemory)
                 status = kTrainNoMemory;
             else if (code == kVerifyRegionFailed)
