@@ -31,12 +31,16 @@ int Album::configure(int32_t baseLevel, const IntBox& imageRegion) {
     region = imageRegion;
     const int32_t width = fullResolutionSide(region.p0.x, region.p1.x, level);
     const int32_t height = fullResolutionSide(region.p0.y, region.p1.y, level);
-    if (width == 0 || height == 0)
-        return kPyramidBadLevel;
+    const bool fits = width != 0 && height != 0;
     ImagePyramid* const pyramids[] = {&gray, &gradient, &bayer, &rgb};
-    bool sized = true;
-    for (ImagePyramid* pyramid : pyramids)
-        sized = pyramid->setLevelSizes(width, height) && sized;
+    bool sized = fits;
+    for (ImagePyramid* pyramid : pyramids) {
+        // A size beyond 32 bits is refused like one beyond the buffers, flags cleared.
+        if (!fits)
+            pyramid->invalidateLevels();
+        else
+            sized = pyramid->setLevelSizes(width, height) && sized;
+    }
     return sized ? kPyramidOk : kPyramidBadLevel;
 }
 
@@ -58,8 +62,9 @@ int Album::setLevel(int32_t newLevel) {
     if (!isPyramidLevel(newLevel))
         return kPyramidBadLevel;
     if (newLevel < level) {
+        // Like every failed level change, 11 with level and region kept.
         if (moveRegionFiner(level - newLevel) != kPyramidOk)
-            return kPyramidInvalidValue;
+            return kPyramidNoValidLevel;
         // The finer detail is not recreated: the level is blanked and left for
         // ensureLevel to resample from the coarser ones.
         gray.levels[newLevel].fill(0);

@@ -199,21 +199,8 @@ void listSegments(const Segments& segments, const BlemishSettings& settings,
             appendSegment(segments, i, results);
 }
 
-int regionStatus(RegionCheck check) {
-    switch (check) {
-    case RegionCheck::kReady:
-        return kBlemishDone;
-    case RegionCheck::kRasterFailed:
-        return kBlemishRegionFailed;
-    case RegionCheck::kEmpty:
-        return kBlemishNoRegion;
-    case RegionCheck::kMostlyOutside:
-        return kBlemishMostlyOutside;
-    case RegionCheck::kNoMemory:
-        break;
-    }
-    return kBlemishNoMemory;
-}
+constexpr RegionStatuses kBlemishRegionStatuses{
+    kBlemishDone, kBlemishRegionFailed, kBlemishNoRegion, kBlemishMostlyOutside, kBlemishNoMemory};
 
 } // namespace
 
@@ -259,8 +246,8 @@ int BlemishWorkArea::measure(const GrayImage& image, const BlemishSettings& sett
     StreakList streaks(kStreakWorkListCapacity, scratchHeap);
     if (streaks.allocationFailed)
         return kBlemishNoMemory;
-    const int regionCode =
-        regionStatus(rasterizeInImage(settings.region, image, streaks, scratchHeap));
+    const int regionCode = statusOf(rasterizeInImage(settings.region, image, streaks, scratchHeap),
+                                    kBlemishRegionStatuses);
     if (regionCode != kBlemishDone)
         return regionCode;
     EdgeImages images(scratchHeap, image);

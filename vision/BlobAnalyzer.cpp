@@ -52,6 +52,9 @@ bool anyQualifies(const uint8_t* pixels, ImageSpan span, IntensityRange range) {
     return false;
 }
 
+constexpr RegionStatuses kBlobRegionStatuses{kBlobDone, kBlobRegionFailed, kBlobNoRegion,
+                                             kBlobMostlyOutside, kBlobNoMemory};
+
 void updateExtremes(BlobAnalysisResults& results, int16_t index) {
     const int32_t area = results.blobs[index].area;
     if (results.largest < 0 || area > results.blobs[results.largest].area)
@@ -129,19 +132,8 @@ int BlobAnalyzer::measure(const GrayImage& image, const BlobAnalysisSettings& se
 }
 
 int BlobAnalyzer::prepareRegion(const GrayImage& image, const BlobAnalysisSettings& settings) {
-    switch (rasterizeInImage(settings.region, image, regionStreaks, scratchHeap)) {
-    case RegionCheck::kReady:
-        return kBlobDone;
-    case RegionCheck::kRasterFailed:
-        return kBlobRegionFailed;
-    case RegionCheck::kEmpty:
-        return kBlobNoRegion;
-    case RegionCheck::kMostlyOutside:
-        return kBlobMostlyOutside;
-    case RegionCheck::kNoMemory:
-        break;
-    }
-    return kBlobNoMemory;
+    return statusOf(rasterizeInImage(settings.region, image, regionStreaks, scratchHeap),
+                    kBlobRegionStatuses);
 }
 
 // Stops before a streak once the run list might not hold all of its runs

@@ -20,29 +20,27 @@ struct CordicState {
     int64_t angle;
 };
 
+// The value, negated when the mask is all ones (the sign of y). Which way each
+// rotation turns depends on the image, so a branch there is often mispredicted.
+int64_t signedBy(int64_t value, int64_t negativeMask) {
+    return (value ^ negativeMask) - negativeMask;
+}
+
 // Rotates (x, y) onto the x axis, accumulating the turned angle.
 CordicState rotateToAxis(int64_t larger, int64_t smaller) {
     CordicState s{larger + smaller, smaller - larger, kEighthTurn};
     for (int k = 1; k <= 16; ++k) {
-        const int64_t x0 = s.x;
-        const int64_t y0 = s.y;
-        if (y0 < 0) {
-            s.x = x0 - (y0 >> k);
-            s.y = y0 + (x0 >> k);
-            s.angle -= kCordicAngles[k - 1];
-        } else {
-            s.x = x0 + (y0 >> k);
-            s.y = y0 - (x0 >> k);
-            s.angle += kCordicAngles[k - 1];
-        }
+        const int64_t negative = s.y >> 63;
+        const int64_t dx = s.y >> k;
+        const int64_t dy = s.x >> k;
+        const int64_t da = kCordicAngles[k - 1];
+        s.x += signedBy(dx, negative);
+        s.y -= signedBy(dy, negative);
+        s.angle += signedBy(da, negative);
     }
-    if (s.y < 0) {
-        s.x -= s.y >> 17;
-        s.angle -= kCordicAngles[16];
-    } else {
-        s.x += s.y >> 17;
-        s.angle += kCordicAngles[16];
-    }
+    const int64_t negative = s.y >> 63;
+    s.x += signedBy(s.y >> 17, negative);
+    s.angle += signedBy(kCordicAngles[16], negative);
     return s;
 }
 

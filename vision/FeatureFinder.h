@@ -5,6 +5,7 @@
 #include "vision/FeatureFindResults.h"
 #include "vision/FeatureFindTarget.h"
 #include "vision/HeapArray.h"
+#include "vision/LimitFlags.h"
 #include "vision/Point.h"
 #include "vision/StopwatchTimer.h"
 #include "vision/Streak.h"
@@ -75,9 +76,10 @@ public:
                FeatureFindTarget& target, FeatureFindResults& results);
     int extractTarget(Album& album, const FeatureFindBladeParameters& parameters,
                       FeatureFindResults& results, FeatureFindTarget& target, int32_t level);
-    // Finds the poses at which the target matches itself into its symmetries.
+    // Finds the poses at which the target matches itself into its symmetries;
+    // more than the symmetry list holds raises limits->truncated.
     int verifyTarget(Album& album, const FeatureFindBladeParameters& parameters,
-                     FeatureFindTarget& target);
+                     FeatureFindTarget& target, LimitFlags* limits = nullptr);
 
     // results.status: one of the kSearch codes.
     void search(Album& album, const FeatureFindBladeParameters& parameters,

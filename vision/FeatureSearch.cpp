@@ -444,12 +444,14 @@ void FeatureFinder::search(Album& album, const FeatureFindBladeParameters& param
         stopwatch.stop();
     results.clear();
 
+    // The region level comes with the parameters; the target must lie at or
+    // above it for the region to be scaled down to the target's level.
     const int32_t level = target.level;
-    const int32_t d = level - parameters.regionLevel;
-    if (!target.isUsable() || d < 0) {
+    if (!target.isUsable() || parameters.regionLevel < 0 || parameters.regionLevel > level) {
         results.status = kSearchInvalidTarget;
         return;
     }
+    const int32_t d = level - parameters.regionLevel;
     if (!album.gradient.isLevelValid(level) &&
         album.gradient.computeLevel(level, album.gray, secondHeap) != 0) {
         results.status = kSearchNoLevel;

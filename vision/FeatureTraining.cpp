@@ -330,7 +330,7 @@ int FeatureFinder::extractTarget(Album& album, const FeatureFindBladeParameters&
                                  int32_t level) {
     target.clear();
     target.level = level;
-    if (!isPyramidLevel(level) || level < parameters.regionLevel ||
+    if (!isPyramidLevel(level) || parameters.regionLevel < 0 || level < parameters.regionLevel ||
         album.gray.ensureLevel(level) != kPyramidOk)
         return kExtractNoLevel;
     const GrayImage& gray = album.gray.levels[level];
@@ -360,7 +360,7 @@ int FeatureFinder::extractTarget(Album& album, const FeatureFindBladeParameters&
 }
 
 int FeatureFinder::verifyTarget(Album& album, const FeatureFindBladeParameters& parameters,
-                                FeatureFindTarget& target) {
+                                FeatureFindTarget& target, LimitFlags* limits) {
     FeatureFindBladeParameters verifying = parameters;
     verifying.minimumQuality = kVerifyMinimumQuality;
     verifying.minimumAngle = -kVerifyAngleReach;
@@ -370,6 +370,8 @@ int FeatureFinder::verifyTarget(Album& album, const FeatureFindBladeParameters& 
     verifying.verifying = 1;
 
     const int32_t level = target.level;
+    if (parameters.regionLevel < 0 || parameters.regionLevel > level)
+        return kVerifyNoLevel;
     if (!album.gradient.isLevelValid(level) &&
         album.gradient.computeLevel(level, album.gray, secondHeap) != kPyramidOk)
         return kVerifyNoLevel;
@@ -393,7 +395,12 @@ int FeatureFinder::verifyTarget(Album& album, const FeatureFindBladeParameters& 
     if (results.matches.count == 0)
         return kVerifyNoMatch;
     target.symmetries.count = 0;
-    for (int32_t i = 0; i < results.matches.count && !target.symmetries.isFull(); ++i) {
+    for (int32_t i = 0; i < results.matches.count; ++i) {
+        if (target.symmetries.isFull()) {
+            if (limits)
+                limits->truncated = true;
+            break;
+        }
         FeatureFindMatch symmetry = results.matches[i];
         symmetry.position.x -= target.center.x;
         symmetry.position.y -= target.center.y;
@@ -423,7 +430,7 @@ void FeatureFinder::train(Album& album, const FeatureFindBladeParameters& parame
     if (accepted) {
         trained->valid = 1;
         if (parameters.matchFilterMode == kFilterWithSymmetries) {
-            const int code = verifyTarget(album, parameters, *trained);
+            const int code = verifyTarget(album, parameters, *trained, &results.limits);
             if (code == kVerifyNoMemory)
                 status = kTrainNoMemory;
             else if (code == kVerifyRegionFailed)

@@ -90,9 +90,10 @@ Gradient sobelAt(const ScratchRows& w, int32_t x) {
 
 // Cheap squared-length test that lets most flat pixels skip the CORDIC.
 bool mayReachWeak(const Gradient& g, uint16_t weak) {
-    const int32_t ax = std::abs(g.gx) + 1;
-    const int32_t ay = std::abs(g.gy) + 1;
-    return ax * ax + ay * ay >= static_cast<int32_t>(weak) * weak;
+    // In 64 bits: the square of a 16-bit threshold does not fit 32 signed bits.
+    const int64_t ax = std::abs(g.gx) + 1;
+    const int64_t ay = std::abs(g.gy) + 1;
+    return ax * ax + ay * ay >= int64_t{weak} * weak;
 }
 
 bool sameSize(const Image& a, const Image& b) {

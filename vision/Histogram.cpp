@@ -188,7 +188,7 @@ Histogram::Iteration Histogram::iterativeThreshold(int32_t start, int32_t low, i
     if (low == -1)
         low = 0;
     if (start == -1)
-        start = (low + high) / 2;
+        start = static_cast<int32_t>((static_cast<int64_t>(low) + high) / 2);
     low = std::max(low, 0);
     high = std::min(high, kLastBin);
     int32_t t = start;
@@ -226,7 +226,7 @@ Histogram::Iteration Histogram::iterativeThreshold(int32_t start, int32_t low, i
                 --next;
         }
         next = std::clamp<int64_t>(next, low, high);
-        const int32_t moved = static_cast<int32_t>(next) - t;
+        const int64_t moved = next - t;
         t = static_cast<int32_t>(next);
         if (converging && std::abs(moved) < kSettledMove)
             return {t, kIterationConverged};

@@ -228,6 +228,8 @@ int GradientPyramid::computeLevel(int32_t n, GrayPyramid& gray, BlockHeap* heap)
     const int built = gray.buildLevel(n);
     if (built != kPyramidOk)
         return built;
+    // A failed computation may have cleared the level; it is current only on success.
+    valid[n] = false;
     const int status = computeGradientImage(gray.levels[n], weak, medium, strong, levels[n], heap);
     if (status == kGradientNoScratch)
         return kPyramidNoRoomForGradient;

@@ -82,19 +82,9 @@ int IntBox::transformAndRasterize(const Transform& t, StreakList& streaks) const
     return moved.rasterize(streaks);
 }
 
+// The corners of the covered area, which is the bounding box.
 int IntBox::getOutline(PointList& outline) const {
-    if (outline.capacity < kOutlineCorners)
-        return kShapeOutlineTooShort;
-    const float left = static_cast<float>(p0.x);
-    const float top = static_cast<float>(p0.y);
-    const float right = farEdge(p1.x);
-    const float bottom = farEdge(p1.y);
-    outline.count = 0;
-    outline.append(FloatPoint(left, top));
-    outline.append(FloatPoint(right, top));
-    outline.append(FloatPoint(right, bottom));
-    outline.append(FloatPoint(left, bottom));
-    return kShapeDone;
+    return getBoundingBox().getOutline(outline);
 }
 
 bool IntBox::contains(const FloatPoint& p) const {

@@ -37,4 +37,20 @@ RegionCheck rasterizeInImage(const MaskedGenericShape& region, const Image& imag
     return share < kLeastShareInside ? RegionCheck::kMostlyOutside : RegionCheck::kReady;
 }
 
+int statusOf(RegionCheck check, const RegionStatuses& statuses) {
+    switch (check) {
+    case RegionCheck::kReady:
+        return statuses.ready;
+    case RegionCheck::kRasterFailed:
+        return statuses.rasterFailed;
+    case RegionCheck::kEmpty:
+        return statuses.empty;
+    case RegionCheck::kMostlyOutside:
+        return statuses.mostlyOutside;
+    case RegionCheck::kNoMemory:
+        break;
+    }
+    return statuses.noMemory;
+}
+
 } // namespace VC

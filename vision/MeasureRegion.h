@@ -36,4 +36,15 @@ enum class RegionCheck {
 RegionCheck rasterizeInImage(const MaskedGenericShape& region, const Image& image,
                              StreakList& streaks, BlockHeap* scratchHeap);
 
+// The status a measure gives for each outcome of the region check.
+struct RegionStatuses {
+    int ready;
+    int rasterFailed;
+    int empty;
+    int mostlyOutside;
+    int noMemory;
+};
+
+int statusOf(RegionCheck check, const RegionStatuses& statuses);
+
 } // namespace VC

@@ -77,6 +77,17 @@ TEST(AlbumTest, ConfigureComputesSizesIn64Bits) {
     EXPECT_EQ(a->album.configure(11, VC::IntBox(0, 0, 2147483646, 3)), 3);
 }
 
+TEST(AlbumTest, ConfigureBeyond32BitsLeavesNoLevelValid) {
+    auto a = std::make_unique<BufferedAlbum>();
+    ASSERT_EQ(a->album.configure(0, VC::IntBox(0, 0, 751, 479)), 0);
+    ASSERT_TRUE(a->album.gray.setLevelValid(0, true));
+    ASSERT_TRUE(a->album.bayer.setLevelValid(0, true));
+    // Refused like a size the buffers cannot take: the old levels are not current.
+    EXPECT_EQ(a->album.configure(11, VC::IntBox(0, 0, (1 << 21) - 1, 1)), 3);
+    EXPECT_FALSE(a->album.gray.isLevelValid(0));
+    EXPECT_FALSE(a->album.bayer.isLevelValid(0));
+}
+
 TEST(AlbumTest, GainIsAtMostHundred) {
     VC::Album album;
     EXPECT_EQ(album.setGain(101), 9);
@@ -137,6 +148,16 @@ TEST(AlbumTest, FailedLevelChangeKeepsLevelAndRegion) {
     EXPECT_EQ(album.setLevel(-1), 3);
     EXPECT_EQ(album.level, 0);
     EXPECT_EQ(album.setLevel(0), 0);
+}
+
+TEST(AlbumTest, FinerLevelWhoseRegionLeaves32BitsIsRefused) {
+    auto a = std::make_unique<BufferedAlbum>();
+    VC::Album& album = a->album;
+    // Four pixels wide at level 0, but x0 = 2^30 at level 1 is 2^31 at level 0.
+    ASSERT_EQ(album.configure(1, VC::IntBox(1 << 30, 0, (1 << 30) + 1, 1)), 0);
+    EXPECT_EQ(album.setLevel(0), 11);
+    EXPECT_EQ(album.level, 1);
+    expectRegion(album.region, 1 << 30, 0, (1 << 30) + 1, 1);
 }
 
 TEST(AlbumTest, CopyTakesPyramidsAndParameters) {

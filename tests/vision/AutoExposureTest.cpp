@@ -150,6 +150,13 @@ TEST(AutoExposureTest, BlackSceneRaisesTheGainThenFailsTooDark) {
         EXPECT_EQ(steps[i].status, VC::kExposureContinue);
         EXPECT_GT(steps[i].gain, steps[i - 1].gain);
     }
+    // Worked by hand: each gain is (low + 1 + high) / 2 with the captured gain
+    // as the new low; at 98 the bracket (2) is narrower than the step (5), the
+    // gain search ends, and the exposure is already at its maximum.
+    std::vector<int32_t> gains;
+    for (const StepRecord& s : steps)
+        gains.push_back(s.gain);
+    EXPECT_EQ(gains, (std::vector<int32_t>{10, 55, 78, 89, 95, 98, 98}));
 }
 
 TEST(AutoExposureTest, SaturatedSceneWithinAStepOfShortestExposureFailsTooBright) {

@@ -280,14 +280,16 @@ TEST_F(BlemishTest, MemoryShortageIsReportedAsSuch) {
 // Independent grouping: edge pixels joined when at most two apart in x and in
 // y, a group kept when it holds a pixel stronger than the seed threshold.
 std::multiset<std::set<Pixel>> groupEdges(const VC::GrayImage& image,
-                                          const VC::MaskedGenericShape& region) {
+                                          const VC::MaskedGenericShape& region,
+                                          uint16_t edgeThreshold = 0, uint16_t seedThreshold = 0) {
     const int32_t w = image.width, h = image.height;
     std::vector<uint16_t> magnitudes(size_t(w) * h), words(size_t(w) * h);
     VC::ShortImage magnitude(magnitudes.data(), w, h);
     VC::GradientImage gradient(words.data(), w, h);
     VC::StreakList streaks(2000, nullptr);
     EXPECT_EQ(region.rasterize(streaks), 0);
-    EXPECT_EQ(VC::computeGradientInRegion(image, streaks, 0, 0, 0, magnitude, gradient, nullptr),
+    EXPECT_EQ(VC::computeGradientInRegion(image, streaks, edgeThreshold, edgeThreshold,
+                                          edgeThreshold, magnitude, gradient, nullptr),
               0);
     EXPECT_EQ(VC::suppressNonMaxima(magnitude, gradient, streaks), 0);
     std::vector<int32_t> group(size_t(w) * h, -1);
@@ -305,7 +307,7 @@ std::multiset<std::set<Pixel>> groupEdges(const VC::GrayImage& image,
             for (size_t q = 0; q < queue.size(); ++q) {
                 const auto [px, py] = queue[q];
                 groups[id].insert({px, py});
-                if (magnitudes[size_t(py) * w + px] > 0)
+                if (magnitudes[size_t(py) * w + px] > seedThreshold)
                     seeded[id] = true;
                 for (int32_t ny = py - 2; ny <= py + 2; ++ny)
                     for (int32_t nx = px - 2; nx <= px + 2; ++nx)
@@ -355,3 +357,25 @@ TEST_F(BlemishTest, FullPointListRaisesOverflow) {
 }
 
 } // namespace
+
+TEST_F(BlemishTest, MoreSegmentsThanTheStartListHoldsRaiseOverflow) {
+    // Specks six pixels apart along a one-row region, each its own small
+    // segment: more of them than the 2,000 segment starts a small region is
+    // given, fewer pixels than its 16,000 points.
+    VC::GrayImage image(15000, 21);
+    image.fill(0);
+    for (int32_t x = 3; x < image.width - 3; x += 6)
+        image.row(10)[x] = 255;
+    const VC::MaskedGenericShape region = boxRegion(0, 10, image.width - 1, 10);
+    // Threshold 20: edges from 40, seeds above 80.
+    const std::multiset<std::set<Pixel>> expected = groupEdges(image, region, 40, 80);
+    size_t pixels = 0;
+    for (const std::set<Pixel>& g : expected)
+        pixels += g.size();
+    ASSERT_GT(expected.size(), 2000u);
+    ASSERT_LT(pixels, 16000u);
+    ASSERT_EQ(run(image, region, 20), VC::kBlemishDone);
+    EXPECT_TRUE(results.overflow);
+    EXPECT_TRUE(results.truncated);
+    EXPECT_EQ(results.segmentSizes.count, VC::blemishSegmentCapacity(region));
+}

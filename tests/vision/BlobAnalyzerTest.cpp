@@ -250,6 +250,20 @@ TEST_F(BlobAnalyzerTest, DiagonalTouchMakesTwoBlobsAndAUIsOne) {
     EXPECT_EQ(areasOfBlobs(), (std::vector<int32_t>{11, 7}));
 }
 
+TEST_F(BlobAnalyzerTest, BlobsComeInScanOrderAndTiedExtremesKeepTheFirst) {
+    VC::GrayImage image(16, 4);
+    settings.low = settings.high = 1;
+    // The three blobs of row 0 in column order, then the one of row 1; areas
+    // 2, 3, 3 and 2.
+    draw(image, {"##.###.###......", "............##.."});
+    ASSERT_EQ(run(image, boxRegion(0, 0, 15, 3)), VC::kBlobDone);
+    EXPECT_EQ(areasOfBlobs(), (std::vector<int32_t>{2, 3, 3, 2}));
+    EXPECT_EQ(results.largest, 1);
+    EXPECT_EQ(results.smallest, 0);
+    ASSERT_EQ(results.blobs.count, 4);
+    EXPECT_EQ(results.streaks[results.blobs[3].firstStreak].row, 1);
+}
+
 TEST_F(BlobAnalyzerTest, AreaRangeKeepsMinimumAndDropsAboveMaximumButListsItsArea) {
     VC::GrayImage image(12, 6);
     settings.low = settings.high = 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -353,6 +354,40 @@ bool intact(const LiveAllocation& a) {
     return true;
 }
 
+// The room the layout rules leave around the live entries (block index ->
+// one past their last block): free neighbours merge, so every gap between two
+// entries is one free entry; the room behind the last entry is the tail.
+struct Room {
+    std::vector<std::pair<uint32_t, uint32_t>> gaps; // first block, blocks
+    uint32_t tailStart = 0;
+
+    uint32_t smallestGapHolding(uint32_t blocks) const {
+        uint32_t smallest = 0;
+        for (const auto& gap : gaps)
+            if (gap.second >= blocks && (smallest == 0 || gap.second < smallest))
+                smallest = gap.second;
+        return smallest;
+    }
+    uint32_t largestGap() const {
+        uint32_t largest = 0;
+        for (const auto& gap : gaps)
+            largest = std::max(largest, gap.second);
+        return largest;
+    }
+};
+
+Room roomAround(const std::map<uint32_t, uint32_t>& entries, bool everUsed) {
+    Room room;
+    uint32_t cursor = everUsed ? 1 : 0;
+    for (const auto& entry : entries) {
+        if (entry.first > cursor)
+            room.gaps.push_back({cursor, entry.first - cursor});
+        cursor = entry.second;
+    }
+    room.tailStart = cursor;
+    return room;
+}
+
 TEST(BlockHeapRandomTest, KeepsAllocationsApartAndCountsFreeBytesLikeAModel) {
     constexpr uint32_t kBlocks = 4096; // 64 KB
     std::vector<Block> storage(kBlocks + 1);
@@ -363,28 +398,49 @@ TEST(BlockHeapRandomTest, KeepsAllocationsApartAndCountsFreeBytesLikeAModel) {
 
     std::mt19937 random(1101);
     std::vector<LiveAllocation> live;
-    std::map<uintptr_t, uintptr_t> entries; // first byte -> one past the last, of each entry
+    std::map<uint32_t, uint32_t> entries; // first block -> one past the last, of each entry
+    bool everUsed = false;
     uint64_t usedBlocks = 0;
     int failures = 0;
     for (int step = 0; step < 20000; ++step) {
+        const Room room = roomAround(entries, everUsed);
+        ASSERT_EQ(heap.largestFreeBytes(),
+                  std::max(room.largestGap(), kBlocks - room.tailStart) * kBlock)
+            << "step " << step;
         if (live.empty() || random() % 100 < 55) {
             const uint32_t bytes = 1 + random() % 2000;
             const uint32_t blocks = blocksForPayload(bytes);
+            const uint32_t bestGap = room.smallestGapHolding(blocks);
+            const bool tailHolds = kBlocks > room.tailStart + blocks + 1;
             auto* payload = static_cast<unsigned char*>(heap.malloc(bytes));
             if (payload == nullptr) {
                 ++failures;
                 ASSERT_LT(heap.largestFreeBytes(), (blocks + 2) * kBlock) << "step " << step;
+                ASSERT_TRUE(bestGap == 0 && !tailHolds) << "room was left at step " << step;
                 continue;
             }
-            const uintptr_t first = reinterpret_cast<uintptr_t>(payload) - 8;
-            const uintptr_t end = first + blocks * kBlock;
             ASSERT_EQ(reinterpret_cast<uintptr_t>(payload) % 8, 0u);
-            ASSERT_GE(first, reinterpret_cast<uintptr_t>(buffer + kBlock));
-            ASSERT_LE(end, reinterpret_cast<uintptr_t>(buffer + (kBlocks - 1) * kBlock));
+            ASSERT_EQ((payload - buffer) % kBlock, 8);
+            const uint32_t first = static_cast<uint32_t>((payload - buffer) / kBlock);
+            const uint32_t end = first + blocks;
+            ASSERT_GE(first, 1u);
+            ASSERT_LE(end, kBlocks - 1);
             auto above = entries.lower_bound(first);
             ASSERT_TRUE(above == entries.end() || above->first >= end) << "step " << step;
             ASSERT_TRUE(above == entries.begin() || std::prev(above)->second <= first);
+            if (bestGap != 0) {
+                // Best fit, split from the upper end of the gap.
+                const auto gap = std::find_if(room.gaps.begin(), room.gaps.end(), [&](auto g) {
+                    return g.first <= first && end <= g.first + g.second;
+                });
+                ASSERT_NE(gap, room.gaps.end()) << "step " << step;
+                ASSERT_EQ(gap->second, bestGap) << "step " << step;
+                ASSERT_EQ(end, gap->first + gap->second) << "step " << step;
+            } else {
+                ASSERT_EQ(first, std::max(room.tailStart, 1u)) << "step " << step;
+            }
             entries[first] = end;
+            everUsed = true;
             live.push_back({payload, bytes, static_cast<unsigned char>(random())});
             fill(live.back());
             usedBlocks += blocks;
@@ -395,7 +451,7 @@ TEST(BlockHeapRandomTest, KeepsAllocationsApartAndCountsFreeBytesLikeAModel) {
             live.pop_back();
             ASSERT_TRUE(intact(a)) << "step " << step;
             ASSERT_TRUE(heap.free(a.payload));
-            entries.erase(reinterpret_cast<uintptr_t>(a.payload) - 8);
+            entries.erase(static_cast<uint32_t>((a.payload - buffer) / kBlock));
             usedBlocks -= blocksForPayload(a.bytes);
             if (step % 10 == 0) {
                 bool again = true;

@@ -118,6 +118,27 @@ TEST(BoxTest, BoundingIntBoxTruncatesHalfPixelsInward) {
     EXPECT_EQ(b.p1.y, 8);
 }
 
+// Corners x0 + 0.5 and x1 - 0.5 truncated toward zero, worked by hand: left of
+// the origin this keeps the pixel nearer to zero, not the pixel whose centre
+// lies inside.
+TEST(BoxTest, BoundingIntBoxTruncatesTowardZeroLeftOfTheOrigin) {
+    const struct {
+        VC::Box box;
+        int x0, y0, x1, y1;
+    } cases[] = {
+        {VC::Box(-3, -3, -1, -1), -2, -2, -1, -1},
+        {VC::Box(-0.4f, -0.6f, 0.4f, 0.6f), 0, 0, 0, 0},
+        {VC::Box(-10.2f, 2, -4.7f, 5), -9, 2, -5, 4},
+    };
+    for (const auto& c : cases) {
+        const VC::IntBox b = c.box.getBoundingIntBox();
+        EXPECT_EQ(b.p0.x, c.x0) << c.box.p0.x;
+        EXPECT_EQ(b.p0.y, c.y0) << c.box.p0.x;
+        EXPECT_EQ(b.p1.x, c.x1) << c.box.p0.x;
+        EXPECT_EQ(b.p1.y, c.y1) << c.box.p0.x;
+    }
+}
+
 TEST(BoxTest, CoordinatesFromFilesOutsideIntRangeAreDefined) {
     const VC::Box huge(-1e30f, 0.0f, 1e30f, std::numeric_limits<float>::quiet_NaN());
     const VC::IntBox b = huge.getBoundingIntBox();

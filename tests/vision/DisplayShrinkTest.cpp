@@ -78,22 +78,31 @@ struct BrightPixel {
     uint8_t value; // expected output
 };
 
-TEST(DisplayShrinkTest, FourFifthsDoublesOnePixelOfTheBlock) {
-    // Weights by (row mod 5, column mod 5) of the output: (0, 0) top-left,
-    // (0, 1) top-right, (1, 0) bottom-left, otherwise bottom-right; the sum
-    // of five weights times 2 / 10.
-    const BrightPixel cases[] = {
-        {0, 0, 0, 0, 40}, {1, 0, 0, 0, 20}, {2, 0, 1, 0, 40}, {1, 0, 1, 0, 20},
-        {0, 1, 0, 1, 20}, {0, 2, 0, 1, 40}, {3, 3, 2, 2, 40}, {4, 4, 3, 3, 40},
-    };
+// Shrinks a black 10 x 10 image with one bright pixel for each case.
+template <size_t N>
+void expectBrightPixels(int (*shrink)(const VC::GrayImage&, VC::GrayImage&),
+                        const BrightPixel (&cases)[N]) {
     for (const BrightPixel& c : cases) {
         VC::GrayImage source(10, 10);
         source.fill(0);
         source.row(c.y)[c.x] = 100;
         VC::GrayImage out(10, 10);
-        ASSERT_EQ(VC::shrinkImageFourFifths(source, out), 0);
+        ASSERT_EQ(shrink(source, out), 0);
         EXPECT_EQ(out.row(c.j)[c.k], c.value) << c.x << ", " << c.y;
     }
+}
+
+TEST(DisplayShrinkTest, FourFifthsDoublesOnePixelOfTheBlock) {
+    // Weights by (row mod 5, column mod 5) of the output: (0, 0) top-left,
+    // (0, 1) top-right, (1, 0) bottom-left, otherwise bottom-right; the sum
+    // of five weights times 2 / 10. Column 4 reads block column 5 with phase 4
+    // (bottom-right), column 5 block column 6 with phase 0 again (top-left).
+    const BrightPixel cases[] = {
+        {0, 0, 0, 0, 40}, {1, 0, 0, 0, 20}, {2, 0, 1, 0, 40}, {1, 0, 1, 0, 20},
+        {0, 1, 0, 1, 20}, {0, 2, 0, 1, 40}, {3, 3, 2, 2, 40}, {4, 4, 3, 3, 40},
+        {5, 0, 4, 0, 20}, {6, 1, 4, 0, 40}, {6, 0, 5, 0, 40}, {7, 0, 5, 0, 20},
+    };
+    expectBrightPixels(VC::shrinkImageFourFifths, cases);
 }
 
 TEST(DisplayShrinkTest, TwoFifthsWeighsThreeByThreeBlock) {
@@ -102,14 +111,7 @@ TEST(DisplayShrinkTest, TwoFifthsWeighsThreeByThreeBlock) {
         {0, 0, 0, 0, 16}, {2, 0, 0, 0, 8},  {2, 2, 0, 0, 4},  {1, 1, 0, 0, 16},
         {2, 0, 1, 0, 8},  {4, 0, 1, 0, 16}, {4, 4, 1, 1, 16}, {5, 5, 2, 2, 16},
     };
-    for (const BrightPixel& c : cases) {
-        VC::GrayImage source(10, 10);
-        source.fill(0);
-        source.row(c.y)[c.x] = 100;
-        VC::GrayImage out(10, 10);
-        ASSERT_EQ(VC::shrinkImageTwoFifths(source, out), 0);
-        EXPECT_EQ(out.row(c.j)[c.k], c.value) << c.x << ", " << c.y;
-    }
+    expectBrightPixels(VC::shrinkImageTwoFifths, cases);
 }
 
 } // namespace

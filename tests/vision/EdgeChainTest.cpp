@@ -94,6 +94,23 @@ TEST(EdgeChainTest, DeadEndSpurOfTwoPixelsIsDroppedAtJunction) {
     EXPECT_EQ(c.at(8, 7), 0);
 }
 
+TEST(EdgeChainTest, ChainLongerThanATraceIsSplitNotLost) {
+    Canvas c(1300, 5);
+    std::vector<std::pair<int, int>> line;
+    for (int x = 0; x < 1200; ++x)
+        line.emplace_back(x, 2);
+    c.set(line, kLowEdge);
+    VC::EdgeChainList chains(&c.heap);
+    VC::LimitFlags limits;
+    VC::traceEdgeChains(c.image, Runs({{2, 0, 1299}}).list, VC::kCurvatureLowBits, chains, &c.heap,
+                        &limits);
+    EXPECT_TRUE(limits.overflow);
+    ASSERT_EQ(chains.chainCount(), 2);
+    EXPECT_EQ(chains.chainLength(0), 1000);
+    EXPECT_EQ(chains.chainLength(1), 200);
+    EXPECT_EQ(chains.pointAt(chains.chainStart(1)).x, 1000);
+}
+
 TEST(EdgeChainTest, TracesOnlyTheGivenCurvature) {
     Canvas c(10, 10);
     c.set({{2, 2}}, kMediumEdge);

@@ -11,9 +11,16 @@ struct PolarCase {
 };
 
 TEST(EdgeWordTest, CordicGivesListedValues) {
+    // The listed values, then some from a separate integer model of the
+    // rotations (python3): short vectors end a few units off atan2, which the
+    // grid test has to allow.
     const PolarCase cases[] = {
-        {100, 0, 100, 0}, {0, 100, 100, 804},    {0, -100, 100, -804}, {100, 100, 141, 402},
-        {3, 4, 5, 474},   {-100, 0, 100, -1609}, {-200, 0, 200, 1608},
+        {100, 0, 100, 0},       {0, 100, 100, 804},     {0, -100, 100, -804},
+        {100, 100, 141, 402},   {3, 4, 5, 474},         {-100, 0, 100, -1609},
+        {-200, 0, 200, 1608},   {1, 0, 1, 8},           {-1, 0, 1, 1601},
+        {0, -1, 1, -797},       {-1, -1, 1, -1206},     {0, 0, 0, 893},
+        {-3, -1, 3, -1446},     {37, 11, 38, 149},      {-23, 45, 50, 1047},
+        {500, -333, 600, -301}, {7, -1020, 1020, -801}, {-1020, 1, 1020, 1608},
     };
     for (const PolarCase& c : cases) {
         const VC::PolarVector p = VC::cordicMagnitudeAngle(c.gx, c.gy);

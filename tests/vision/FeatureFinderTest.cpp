@@ -22,19 +22,19 @@ struct Fixture {
     VC::FeatureFindTarget target{&first.heap, 1, 1};
     VC::FeatureFindResults results{&first.heap};
 
-    std::vector<uint8_t> draw(const std::vector<scene::Part>& parts,
+    std::vector<uint8_t> draw(const std::vector<scene::Element>& elements,
                               const std::vector<Pose>& poses) {
         std::vector<uint8_t> image = scene::plainImage();
         for (const Pose& p : poses)
-            scene::drawPattern(image, scene::kWidth, scene::kHeight, parts, p);
+            scene::drawPattern(image, scene::kWidth, scene::kHeight, elements, p);
         return image;
     }
-    void show(const std::vector<scene::Part>& parts, const std::vector<Pose>& poses) {
-        images.setImage(draw(parts, poses));
+    void show(const std::vector<scene::Element>& elements, const std::vector<Pose>& poses) {
+        images.setImage(draw(elements, poses));
     }
-    int32_t train(const std::vector<scene::Part>& parts, const VC::FeatureFindBladeParameters& p,
-                  const Pose& pose = kTrained) {
-        show(parts, {pose});
+    int32_t train(const std::vector<scene::Element>& elements,
+                  const VC::FeatureFindBladeParameters& p, const Pose& pose = kTrained) {
+        show(elements, {pose});
         finder.train(images.album, p, target, results);
         return results.status;
     }
@@ -130,14 +130,14 @@ TEST(FeatureFinderTest, FindsShiftedAndRotatedCopiesOverFullTurn) {
 // no offset. Adding d, as a plain reading of the mapping would, shifts every
 // result by d base pixels.
 TEST(FeatureFinderTest, CoarseLevelResultsAreUnbiasedAtBaseLevel) {
-    const auto parts = scene::asymmetricPattern(2.0);
+    const auto elements = scene::asymmetricPattern(2.0);
     const Pose trained{300.0, 200.0, 0.0};
     for (int32_t level = 1; level <= 3; ++level) {
         Fixture f;
         VC::FeatureFindBladeParameters p = defaults(level, 200.0f, trained);
         p.minimumAngle = -10.0f;
         p.maximumAngle = 10.0f;
-        ASSERT_EQ(f.train(parts, p, trained), VC::kTrainDone) << level;
+        ASSERT_EQ(f.train(elements, p, trained), VC::kTrainDone) << level;
         std::mt19937 random(3);
         std::uniform_real_distribution<double> offset(0.0, 64.0);
         double sumX = 0.0;
@@ -146,7 +146,7 @@ TEST(FeatureFinderTest, CoarseLevelResultsAreUnbiasedAtBaseLevel) {
         for (int i = 0; i < samples; ++i) {
             const Pose placed{trained.x + 40 + offset(random), trained.y + 20 + offset(random),
                               0.0};
-            f.show(parts, {placed});
+            f.show(elements, {placed});
             f.search(p);
             ASSERT_GE(f.results.matches.count, 1);
             double x = 0.0;
@@ -224,8 +224,15 @@ TEST(FeatureFinderTest, SquareMatchesItselfAtFourQuarterTurns) {
             near += std::fabs(scene::angleError(a, quarter)) <= 2.0 ? 1 : 0;
         EXPECT_EQ(near, 1) << quarter;
     }
-    // The symmetries fold the four poses of a copy into one match.
+    // The symmetries fold the four poses of a copy into one match; filtering
+    // by distance alone without rescoring, as verification does, keeps one per
+    // quarter turn.
     f.show(scene::squarePattern(30.0), {{450.0, 250.0, 20.0}});
+    VC::FeatureFindBladeParameters nearbyOnly = defaults();
+    nearbyOnly.matchFilterMode = VC::kFilterNearbyOnly;
+    nearbyOnly.verifying = 1;
+    f.search(nearbyOnly);
+    EXPECT_EQ(f.results.matches.count, 4);
     f.search(defaults());
     ASSERT_EQ(f.results.matches.count, 1);
     EXPECT_LE(std::fabs(std::fmod(f.results.matches[0].angle - 20.0 + 405.0, 90.0) - 45.0), 43.0);
@@ -304,6 +311,13 @@ TEST(FeatureFinderTest, NarrowRotationRangeSearchesFiveDegrees) {
     f.search(p);
     for (int i = 0; i < f.results.matches.count; ++i)
         EXPECT_LE(std::fabs(f.results.matches[i].angle), 2.6);
+}
+
+TEST(FeatureFinderTest, CoarseQualityFollowsTheMinimum) {
+    EXPECT_EQ(VC::featureFindCoarseQuality(0), 10);
+    EXPECT_EQ(VC::featureFindCoarseQuality(30), 10);
+    EXPECT_EQ(VC::featureFindCoarseQuality(31), 11);
+    EXPECT_EQ(VC::featureFindCoarseQuality(70), 50);
 }
 
 // Statuses of training, each produced.
@@ -432,6 +446,11 @@ TEST(FeatureFinderStatusTest, SearchStatuses) {
     coarse.level = 5; // the album has no buffer there
     f.finder.search(f.images.album, p, coarse, f.results);
     EXPECT_EQ(f.results.status, VC::kSearchNoLevel);
+
+    VC::FeatureFindBladeParameters belowZero = p;
+    belowZero.regionLevel = -3;
+    f.search(belowZero);
+    EXPECT_EQ(f.results.status, VC::kSearchInvalidTarget);
 
     coarse.assign(f.target);
     coarse.valid = 0;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -205,6 +206,19 @@ TEST(GradientTest, VerticalStepPointsRightWithStrengthByThreshold) {
     }
 }
 
+TEST(GradientTest, LargestWeakThresholdLeavesEveryPixelFlat) {
+    // The squared threshold of 0xFFFF does not fit 32 signed bits.
+    VC::GrayImage image(12, 6);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < 12; ++x)
+            image.row(y)[x] = x < 6 ? 0 : 255;
+    std::vector<uint16_t> words(72, 0x5555);
+    VC::GradientImage gradient(words.data(), 12, 6);
+    ASSERT_EQ(VC::computeGradientImage(image, 0xFFFF, 0xFFFF, 0xFFFF, gradient, nullptr), 0);
+    for (uint16_t w : words)
+        EXPECT_EQ(w, 0);
+}
+
 TEST(GradientTest, RefusesMismatchedSizesBeforeWriting) {
     VC::GrayImage image(10, 10);
     std::vector<uint16_t> words(100, 0x5555), lengths(99, 0x5555);
@@ -322,6 +336,43 @@ TEST(GradientTest, SuppressionComparesAlongTheGradientDirection) {
         p.set(2 - c.py, 2 + c.px, 90, 0);
         ASSERT_EQ(VC::suppressNonMaxima(p.magnitude, p.gradient, p.streaks), 0);
         EXPECT_TRUE(VC::isEdgePixel(p.word(2, 2))) << c.direction;
+    }
+}
+
+// The up or left neighbour (dx, dy) by the direction's whole degrees, from
+// the table of degree ranges; the other neighbour is the opposite one.
+std::pair<int32_t, int32_t> upperNeighbour(int32_t direction) {
+    int32_t degrees = static_cast<int32_t>(direction / 512.0 * 57.295776);
+    if (degrees < 0)
+        degrees += 360;
+    const auto within = [degrees](int32_t low, int32_t high) {
+        return degrees >= low && degrees <= high;
+    };
+    if (within(0, 22) || within(157, 202) || within(337, 359))
+        return {-1, 0};
+    if (within(23, 66) || within(203, 246))
+        return {-1, -1};
+    if (within(67, 112) || within(247, 292))
+        return {0, -1};
+    return {1, -1};
+}
+
+TEST(GradientTest, SuppressionPicksNeighboursByDegreeRangeForEveryDirection) {
+    for (int32_t direction = VC::kDirectionMin; direction <= VC::kDirectionMax; ++direction) {
+        const auto upper = upperNeighbour(direction);
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0)
+                    continue;
+                SuppressionPatch p;
+                p.set(2, 2, 50, VC::withEdgeDirection(0x4000, direction));
+                p.set(2 + dx, 2 + dy, 60, 0);
+                ASSERT_EQ(VC::suppressNonMaxima(p.magnitude, p.gradient, p.streaks), 0);
+                const bool across = (dx == upper.first && dy == upper.second) ||
+                                    (dx == -upper.first && dy == -upper.second);
+                ASSERT_EQ(VC::isEdgePixel(p.word(2, 2)), !across)
+                    << direction << ": neighbour " << dx << ", " << dy;
+            }
     }
 }
 

@@ -82,6 +82,40 @@ TEST_F(HeapableTest, CreatesAndDeletesArraysOnTheHeap) {
     EXPECT_TRUE(heap.checkEmpty());
 }
 
+// Only a throwing constructor reaches the placement deletes; they say so and
+// leave the storage taken.
+struct Refuses : VC::Heapable {
+    static int made;
+    static int throwAt;
+    Refuses() {
+        if (++made == throwAt)
+            throw made;
+    }
+    ~Refuses() {}
+};
+int Refuses::made = 0;
+int Refuses::throwAt = 0;
+
+TEST_F(HeapableTest, ThrowingConstructorIsReportedAndFreesNothing) {
+    const struct {
+        int throwAt;
+        void (*create)(BlockHeap*);
+        const char* printed;
+    } cases[] = {
+        {1, [](BlockHeap* h) { new (h) Refuses; }, "ERROR: Heapable::operator delete\n"},
+        {2, [](BlockHeap* h) { new (h) Refuses[3]; }, "ERROR: Heapable::operator delete[]\n"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Refuses::made = 0;
+        Refuses::throwAt = c.throwAt;
+        testing::internal::CaptureStdout();
+        EXPECT_THROW(c.create(&heap), int);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_FALSE(heap.checkEmpty());
+    }
+}
+
 TEST_F(HeapableTest, RefusesSizesThatOverflowWithThePrefix) {
     const std::size_t sizes[] = {0xFFFFFFF8u, 0xFFFFFFFFu,
                                  std::numeric_limits<std::size_t>::max() - 3};

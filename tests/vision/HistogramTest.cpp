@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -139,6 +141,47 @@ TEST(HistogramTest, TrimodalGreyLevelsGiveTwoThresholdsInTheValleys) {
     EXPECT_EQ(t[3], 255);
 }
 
+// Triangular peaks (centre, height, fall per grey level), summed into the bins.
+struct Peak {
+    int32_t centre;
+    int64_t height, slope;
+};
+
+struct ThresholdCase {
+    const char* name;
+    std::vector<Peak> peaks;
+    std::vector<int32_t> thresholds;
+};
+
+TEST(HistogramTest, ThresholdsEqualAnIndependentModelOfEveryBranch) {
+    // Expected lists from a separate Python model of the smoothing, the
+    // rescale (single precision), the split score and the branch order:
+    // both sides weak keep the valley alone, else the stronger side splits.
+    const ThresholdCase cases[] = {
+        {"no split: fallback middle", {{100, 5000, 1000}}, {0, 127, 255}},
+        {"two peaks: the valley alone", {{60, 4000, 200}, {180, 3000, 150}}, {0, 113, 255}},
+        {"wide and narrow peak", {{70, 300, 5}, {190, 6000, 600}}, {0, 142, 255}},
+        {"strong pair below: valley then upper split",
+         {{30, 5000, 400}, {90, 5000, 400}, {200, 800, 40}},
+         {0, 70, 120, 255}},
+        {"strong pair above: lower split then valley",
+         {{40, 800, 40}, {150, 5000, 400}, {220, 5000, 400}},
+         {0, 120, 170, 255}},
+        {"three strong peaks",
+         {{30, 5000, 400}, {110, 5000, 400}, {200, 5000, 400}},
+         {0, 70, 130, 255}},
+    };
+    for (const ThresholdCase& c : cases) {
+        VC::Histogram histogram;
+        for (int32_t v = 0; v < VC::Histogram::kBinCount; ++v)
+            for (const Peak& p : c.peaks)
+                histogram.bins[v] += static_cast<uint32_t>(
+                    std::max<int64_t>(0, p.height - std::abs(v - p.centre) * p.slope));
+        ASSERT_EQ(histogram.findThresholds(), VC::kHistogramDone) << c.name;
+        EXPECT_EQ(thresholdsOf(histogram), c.thresholds) << c.name;
+    }
+}
+
 TEST(HistogramTest, SplitOfAUnimodalRangeIsNone) {
     VC::Histogram histogram;
     fillMixture(histogram, {{128, 20, 1000}});
@@ -172,6 +215,24 @@ TEST(HistogramTest, IterativeThresholdEndsWithEachCode) {
         EXPECT_EQ(it.threshold, c.threshold) << c.name;
         EXPECT_EQ(it.code, c.code) << c.name;
     }
+}
+
+TEST(HistogramTest, IterativeThresholdTakesAnyStartAndRange) {
+    VC::Histogram histogram;
+    histogram.bins[50] = 100;
+    histogram.bins[200] = 100;
+    // Worked by hand: the first round moves to the mean of the one class the
+    // start leaves (125), the next settles there.
+    const int32_t starts[] = {INT32_MIN, -2, 256, INT32_MAX};
+    for (const int32_t start : starts) {
+        const VC::Histogram::Iteration it = histogram.iterativeThreshold(start, 0, 255);
+        EXPECT_EQ(it.threshold, 125) << start;
+        EXPECT_EQ(it.code, VC::kIterationConverged) << start;
+    }
+    // The middle of 1..INT32_MAX lies above every bin: the lower class's mean.
+    const VC::Histogram::Iteration wide = histogram.iterativeThreshold(-1, 1, INT32_MAX);
+    EXPECT_EQ(wide.threshold, 125);
+    EXPECT_EQ(wide.code, VC::kIterationConverged);
 }
 
 TEST(HistogramTest, IterativeThresholdStartsMidRangeWhenAskedTo) {

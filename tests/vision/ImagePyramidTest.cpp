@@ -318,6 +318,11 @@ TEST(ImagePyramidTest, GradientLevelStatuses) {
     EXPECT_EQ(gradient.computeLevel(0, gray, &scratch.heap), 10);
     EXPECT_FALSE(gradient.isLevelValid(0));
     EXPECT_TRUE(scratch.heap.checkEmpty());
+    // A current level that a failed computation clears is no longer valid.
+    ASSERT_EQ(gradient.computeLevel(0, gray, nullptr), 0);
+    ASSERT_TRUE(gradient.isLevelValid(0));
+    EXPECT_EQ(gradient.computeLevel(0, gray, &scratch.heap), 10);
+    EXPECT_FALSE(gradient.isLevelValid(0));
     ASSERT_TRUE(gradient.levels[1].setSize(199, 10));
     EXPECT_EQ(gradient.computeLevel(1, gray, &scratch.heap), 1) << "sizes differ";
 }

@@ -63,20 +63,27 @@ struct SceneAlbum {
     VC::Album album;
 };
 
-struct Part {
+struct Element {
     bool disc;
     double x0, y0, x1, y1; // rectangle corners, or disc centre (x0, y0) and radius x1
 };
 
-// An asymmetric pattern about 70 x 64 pixels: an F with a disc.
-inline std::vector<Part> asymmetricPattern() {
-    return {{false, -30, -32, -16, 32},
-            {false, -16, -32, 30, -18},
-            {false, -16, -6, 14, 6},
-            {true, 18, 20, 9, 0}};
+// An asymmetric pattern about 70 x 64 pixels times the scale: an F with a disc.
+inline std::vector<Element> asymmetricPattern(double scale = 1.0) {
+    std::vector<Element> elements = {{false, -30, -32, -16, 32},
+                                     {false, -16, -32, 30, -18},
+                                     {false, -16, -6, 14, 6},
+                                     {true, 18, 20, 9, 0}};
+    for (Element& p : elements) {
+        p.x0 *= scale;
+        p.y0 *= scale;
+        p.x1 *= scale;
+        p.y1 *= scale;
+    }
+    return elements;
 }
 
-inline std::vector<Part> squarePattern(double half) {
+inline std::vector<Element> squarePattern(double half) {
     return {{false, -half, -half, half, half}};
 }
 
@@ -88,8 +95,8 @@ struct Pose {
     double angle;
 };
 
-inline bool insidePattern(const std::vector<Part>& parts, double u, double v) {
-    for (const Part& p : parts) {
+inline bool insidePattern(const std::vector<Element>& elements, double u, double v) {
+    for (const Element& p : elements) {
         if (p.disc ? (u - p.x0) * (u - p.x0) + (v - p.y0) * (v - p.y0) <= p.x1 * p.x1
                    : u >= p.x0 && u <= p.x1 && v >= p.y0 && v <= p.y1)
             return true;
@@ -98,13 +105,16 @@ inline bool insidePattern(const std::vector<Part>& parts, double u, double v) {
 }
 
 inline void drawPattern(std::vector<uint8_t>& image, int32_t width, int32_t height,
-                        const std::vector<Part>& parts, const Pose& pose,
+                        const std::vector<Element>& elements, const Pose& pose,
                         uint8_t foreground = kForeground) {
     const double c = std::cos(pose.angle * kPi / 180.0);
     const double s = std::sin(pose.angle * kPi / 180.0);
-    const int32_t reach = 60;
-    for (int32_t y = static_cast<int32_t>(pose.y) - reach; y <= pose.y + reach; ++y) {
-        for (int32_t x = static_cast<int32_t>(pose.x) - reach; x <= pose.x + reach; ++x) {
+    double reach = 0.0;
+    for (const Element& p : elements)
+        reach =
+            std::max({reach, std::fabs(p.x0) + std::fabs(p.x1), std::fabs(p.y0) + std::fabs(p.y1)});
+    for (int32_t y = static_cast<int32_t>(pose.y - reach) - 1; y <= pose.y + reach + 1; ++y) {
+        for (int32_t x = static_cast<int32_t>(pose.x - reach) - 1; x <= pose.x + reach + 1; ++x) {
             if (x < 0 || y < 0 || x >= width || y >= height)
                 continue;
             int32_t covered = 0;
@@ -113,7 +123,7 @@ inline void drawPattern(std::vector<uint8_t>& image, int32_t width, int32_t heig
                     const double dx = x + (sx + 0.5) / 4.0 - pose.x;
                     const double dy = y + (sy + 0.5) / 4.0 - pose.y;
                     // Back into the pattern's frame.
-                    if (insidePattern(parts, c * dx + s * dy, -s * dx + c * dy))
+                    if (insidePattern(elements, c * dx + s * dy, -s * dx + c * dy))
                         ++covered;
                 }
             }
