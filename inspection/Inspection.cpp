@@ -78,9 +78,9 @@ void Inspection::setEditionResolution() {
 int32_t Inspection::clear() {
     const InspectionDefaults& d = GetInspectionDefaults();
     InspName[0] = u'\0';
-    WeakThreshold = 40;
-    MediumThreshold = 80;
-    StrongThreshold = 120;
+    WeakThreshold = VC::kDefaultWeakThreshold;
+    MediumThreshold = VC::kDefaultMediumThreshold;
+    StrongThreshold = VC::kDefaultStrongThreshold;
     Gain = d.gain.value;
     Exposure = d.exposure.value;
     CapLevel = d.capLevel.value;

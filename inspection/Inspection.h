@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inspection/ToolStatistics.h"
+#include "vision/Gradient.h"
 #include "vision/IntBox.h"
 #include "vision/Point.h"
 #include "vision/StopwatchTimer.h"
@@ -146,9 +147,9 @@ public:
     int32_t Gain = 0;
     int32_t Exposure = 0;
     int32_t CapLevel = 0;
-    int32_t WeakThreshold = 40;
-    int32_t MediumThreshold = 80;
-    int32_t StrongThreshold = 120;
+    int32_t WeakThreshold = VC::kDefaultWeakThreshold;
+    int32_t MediumThreshold = VC::kDefaultMediumThreshold;
+    int32_t StrongThreshold = VC::kDefaultStrongThreshold;
     VC::IntBox FOV{0, 0, 1, 1};
     VC::IntPoint BaseResolution;
     int32_t Resolution = kFullResolution;

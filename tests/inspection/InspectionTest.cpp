@@ -119,6 +119,9 @@ TEST_F(InspectionTest, RunWithoutToolsIsAnErrorCountedAsFail) {
     EXPECT_EQ(insp.InspectionOutcome, kInspExpectedError);
     EXPECT_EQ(insp.InspectionError, kInspNoTools);
     EXPECT_EQ(insp.failCount, 1u);
+    insp.run(album, context, nullptr, 5.0f);
+    EXPECT_GE(insp.getTotalInspectionTime(), 5.0) << "the offset counts toward the run's time";
+    EXPECT_FLOAT_EQ(insp.getTimeLeft(), 1000.0f);
 }
 
 TEST_F(InspectionTest, ToolRefusedByPrepareIsNotRunAndKeepsItsStatus) {
@@ -620,6 +623,11 @@ TEST_F(InspectionTest, ConstructionTakesTheEditionsResolution) {
         EXPECT_EQ(insp.Exposure, 2000);
         EXPECT_FLOAT_EQ(insp.InspectionTimeout, 2000.0f);
         EXPECT_EQ(insp.statisticsEnabled, 1);
+        EXPECT_EQ(insp.WeakThreshold, 40);
+        EXPECT_EQ(insp.MediumThreshold, 80);
+        EXPECT_EQ(insp.StrongThreshold, 120);
+        EXPECT_EQ(insp.InspNum, 0);
+        EXPECT_FLOAT_EQ(insp.TotalInspTime, -1.0f);
     }
     SetEdition(Edition::Tolv);
     GetDeviceModelInfo().SetFields(1, 0, 1, 0, 0, 1, 0, 1);
