@@ -417,6 +417,16 @@ TEST(BmpFileTest, RefusesMalformedFilesWithStatusAndDiagnostic) {
     }
 }
 
+TEST(BmpFileTest, RowWiderThanRowBufferGivesElevenBeforeDepthIsLookedAt) {
+    const uint8_t table[VC::kBmpColorTableBytes] = {};
+    const uint8_t data[4] = {};
+    std::vector<uint8_t> out(12289);
+    EXPECT_EQ(VC::readBMPDataFromBuffer(data, 4, 0, 16, 1, table, 0, 12289, 1, out.data(), nullptr),
+              11);
+    EXPECT_EQ(VC::readBMPDataFromBuffer(data, 4, 0, 8, 1, table, 0, 12289, 1, out.data(), nullptr),
+              11);
+}
+
 TEST(BmpFileTest, EmptyFileIsTooShort) {
     std::ofstream("empty.bmp", std::ios::binary);
     alignas(16) static uint8_t storage[4096];
