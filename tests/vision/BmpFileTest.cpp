@@ -309,14 +309,18 @@ TEST(BmpFileTest, TooSmallImageRefusesAndKeepsItsSize) {
     EXPECT_EQ(image.height, 10);
 }
 
-TEST(BmpFileTest, FullHeapGivesTwelve) {
-    alignas(16) static uint8_t storage[512];
-    BlockHeap heap;
-    heap.init(storage, sizeof storage);
-    Bmp bmp;
-    bmp.data.assign(8, 1);
-    GrayImage image(4, 2);
-    EXPECT_EQ(decode(bmp.bytes(), image, VC::kBmpColorGray, &heap), 12);
+TEST(BmpFileTest, FullHeapGivesTwelveAndKeepsNoBuffer) {
+    // Room for neither work buffer, then for the colour table only.
+    alignas(16) static uint8_t storage[4096];
+    for (uint32_t heapBytes : {512u, 4096u}) {
+        BlockHeap heap;
+        heap.init(storage, heapBytes);
+        Bmp bmp;
+        bmp.data.assign(8, 1);
+        GrayImage image(4, 2);
+        EXPECT_EQ(decode(bmp.bytes(), image, VC::kBmpColorGray, &heap), 12) << heapBytes;
+        EXPECT_TRUE(heap.checkEmpty()) << heapBytes;
+    }
 }
 
 struct Refusal {
