@@ -501,6 +501,21 @@ TEST(BmpFileTest, WritesBottomRowFirstWithRowsPaddedToFour) {
     EXPECT_EQ(file[1078 - 4 + 1], 255); // last ramp entry
 }
 
+TEST(BmpFileTest, RefusedKindLeavesAnExistingFileAlone) {
+    {
+        std::ofstream existing("keep_me.png", std::ios::binary);
+        existing << "not a bitmap";
+    }
+    GrayImage image(3, 3);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(VC::writeImageToFile(image, u"keep_me.png", nullptr, 0), 2);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::HasSubstr("writeImageToFile: error (2) while attempting to write file "
+                                   "'keep_me.png'"));
+    const Bytes file = readFile("keep_me.png");
+    EXPECT_EQ(std::string(file.begin(), file.end()), "not a bitmap");
+}
+
 TEST(BmpFileTest, WrittenFilesReadBackAndImageMagickAgrees) {
     for (int32_t width : {1, 2, 3, 4, 13}) {
         GrayImage image(width, 7);
