@@ -31,15 +31,6 @@ int64_t truncQuotient(double numerator, double denominator) {
     return static_cast<int64_t>(std::trunc(numerator / denominator));
 }
 
-uint8_t sampleAtQuarter(const GrayImage& source, int64_t qx, int64_t qy) {
-    const int64_t quarterWidth = 4 * static_cast<int64_t>(source.width);
-    const int64_t quarterHeight = 4 * static_cast<int64_t>(source.height);
-    if (qy < 2 || qy >= quarterHeight - 1 || qx < 2 || qx >= quarterWidth - 1)
-        return 0;
-    return sampleQuarterPixel(
-        source, FloatPoint(static_cast<float>(qx) * 0.25f, static_cast<float>(qy) * 0.25f));
-}
-
 } // namespace
 
 void LinearPath::transform(const Transform& t) {
@@ -178,7 +169,8 @@ int LinearPath::sampleImage(const GrayImage& source, GrayImage& destination) con
         int64_t x = rowX;
         int64_t y = rowY;
         for (int32_t j = 0; j < columns; ++j) {
-            out[j] = sampleAtQuarter(source, x >> kFineToQuarterShift, y >> kFineToQuarterShift);
+            out[j] =
+                sampleQuarterPosition(source, x >> kFineToQuarterShift, y >> kFineToQuarterShift);
             x += kFineScale * grid.along.x;
             y += kFineScale * grid.along.y;
         }
