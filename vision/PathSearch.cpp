@@ -234,7 +234,7 @@ void measureTransitions(::HeapArray<Transition>& list, const RowScan& scan,
             i + 1 < list.count ? list[i + 1].locationInPath.x : static_cast<float>(scan.columns);
         t.lengthInPath = next - t.locationInPath.x;
         t.lengthInImage = t.lengthInPath / scan.spineRate;
-        t.locationInImage = path.pointAt(t.locationInPath);
+        t.locationInImage = path.sampledPointAt(t.locationInPath);
     }
 }
 
@@ -312,10 +312,10 @@ void fitEdge(SearchMemory& work, const RowScan& scan, const LinearPath& path, in
     edge.locationInPath = crossings[1];
     edge.lengthInPath = meanLength;
     edge.angleInPath = line.angle();
-    edge.locationInImage = path.pointAt(crossings[1]);
+    edge.locationInImage = path.sampledPointAt(crossings[1]);
     edge.lengthInImage = meanLength / scan.spineRate;
-    const FloatPoint top = path.pointAt(crossings[0]);
-    const FloatPoint bottom = path.pointAt(crossings[2]);
+    const FloatPoint top = path.sampledPointAt(crossings[0]);
+    const FloatPoint bottom = path.sampledPointAt(crossings[2]);
     edge.angleInImage = std::atan2(bottom.y - top.y, bottom.x - top.x);
     edge.polarity = polarity;
     appendTransition(results.transitions, edge);
