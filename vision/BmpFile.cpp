@@ -307,6 +307,10 @@ int32_t checkDataParameters(int32_t bits, int32_t wantedBytes, uint32_t compress
                             int32_t height) {
     if (width <= 0 || height == 0 || height == INT32_MIN)
         return kBmpBadHeader;
+    const int64_t rowBytes =
+        static_cast<int64_t>(width) * (bits == kTrueColorBits ? kTrueColorBytes : 1);
+    if (rowBytes > kBmpRowBufferBytes)
+        return kBmpRowTooWide;
     if (!depthSupported(bits, compression)) {
         std::printf("readBMPDataFromBuffer: unsupported number of bits per pixel.\n");
         return kBmpUnsupported;
@@ -315,9 +319,7 @@ int32_t checkDataParameters(int32_t bits, int32_t wantedBytes, uint32_t compress
         std::printf("readBMPDataFromBuffer: unsupported number of desired bytes per pixel.\n");
         return kBmpUnsupported;
     }
-    const int64_t rowBytes =
-        static_cast<int64_t>(width) * (bits == kTrueColorBits ? kTrueColorBytes : 1);
-    return rowBytes > kBmpRowBufferBytes ? kBmpRowTooWide : kBmpOk;
+    return kBmpOk;
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "vision/Histogram.h"
 
 #include "vision/Image.h"
+#include "vision/WorkBuffer.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace VC {
@@ -28,19 +28,6 @@ constexpr int32_t kIterationRounds = 10;
 constexpr int64_t kCloseMeans = 10;
 constexpr int32_t kSettledMove = 2;
 
-void* takeBytes(BlockHeap* heap, uint32_t bytes) {
-    return heap ? heap->malloc(bytes) : std::malloc(bytes);
-}
-
-void giveBytes(BlockHeap* heap, void* bytes) {
-    if (bytes == nullptr)
-        return;
-    if (heap)
-        heap->free(bytes);
-    else
-        std::free(bytes);
-}
-
 int32_t saturateScore(int64_t score) {
     return static_cast<int32_t>(std::min<int64_t>(score, INT32_MAX));
 }
@@ -48,14 +35,14 @@ int32_t saturateScore(int64_t score) {
 } // namespace
 
 Histogram::Histogram(BlockHeap* storageHeap) : heap(storageHeap) {
-    bins = static_cast<uint32_t*>(takeBytes(heap, kBinCount * sizeof(uint32_t)));
-    thresholds = static_cast<uint8_t*>(takeBytes(heap, kThresholdCapacity));
+    bins = reinterpret_cast<uint32_t*>(takeWorkBuffer(heap, kBinCount * sizeof(uint32_t)));
+    thresholds = takeWorkBuffer(heap, kThresholdCapacity);
     clear();
 }
 
 Histogram::~Histogram() {
-    giveBytes(heap, bins);
-    giveBytes(heap, thresholds);
+    giveBackWorkBuffer(heap, bins);
+    giveBackWorkBuffer(heap, thresholds);
 }
 
 void Histogram::clear() {

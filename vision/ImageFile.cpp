@@ -98,14 +98,21 @@ int32_t writeImageToFile(const GrayImage& image, const char16_t* path, BlockHeap
                          int32_t kind) {
     char narrow[kPathBytes] = {};
     const bool named = narrowPath(path, narrow);
+    // A kind that cannot be written is refused before the file is opened, so
+    // an existing file of that name is left as it was.
+    const int32_t fileKind = resolveKind(path, kind);
+    if (fileKind != kImageKindBmp) {
+        const int32_t refused = statusForKind(fileKind);
+        std::printf("writeImageToFile: error (%d) while attempting to write file '%s'\n", refused,
+                    narrow);
+        return refused;
+    }
     FILE* file = named ? std::fopen(narrow, "wb") : nullptr;
     if (file == nullptr) {
         std::printf("writeImageToFile: error while attempting to open file '%s'\n", narrow);
         return kBmpOpenFailed;
     }
-    const int32_t fileKind = resolveKind(path, kind);
-    int32_t status =
-        fileKind == kImageKindBmp ? writeBMPToFile(image, file, heap) : statusForKind(fileKind);
+    int32_t status = writeBMPToFile(image, file, heap);
     if (std::fclose(file) != 0 && status == kBmpOk)
         status = kBmpWriteFailed;
     if (status != kBmpOk)

@@ -27,17 +27,13 @@ int64_t toFixed(float v) {
     return static_cast<int64_t>(std::trunc(kFixedUnits * v + 0.5));
 }
 
-int64_t truncQuotient(double numerator, double denominator) {
-    return static_cast<int64_t>(std::trunc(numerator / denominator));
+// A component of a step: 0 for a rate of 0.
+float stepOver(float component, float rate) {
+    return rate != 0.0f ? component / rate : 0.0f;
 }
 
-uint8_t sampleAtQuarter(const GrayImage& source, int64_t qx, int64_t qy) {
-    const int64_t quarterWidth = 4 * static_cast<int64_t>(source.width);
-    const int64_t quarterHeight = 4 * static_cast<int64_t>(source.height);
-    if (qy < 2 || qy >= quarterHeight - 1 || qx < 2 || qx >= quarterWidth - 1)
-        return 0;
-    return sampleQuarterPixel(
-        source, FloatPoint(static_cast<float>(qx) * 0.25f, static_cast<float>(qy) * 0.25f));
+int64_t truncQuotient(double numerator, double denominator) {
+    return static_cast<int64_t>(std::trunc(numerator / denominator));
 }
 
 } // namespace
@@ -119,12 +115,21 @@ Anchor LinearPath::getAnchor() const {
 }
 
 FloatPoint LinearPath::pointAt(const FloatPoint& position) const {
+    const float length = getSpineLength();
+    const float gx = length != 0.0f ? (endPoint.x - startPoint.x) / length : 0.0f;
+    const float gy = length != 0.0f ? (endPoint.y - startPoint.y) / length : 0.0f;
+    const FloatPoint along(stepOver(gx, spineSampleRate), stepOver(gy, spineSampleRate));
+    const FloatPoint across(stepOver(-gy, spanSampleRate), stepOver(gx, spanSampleRate));
+    const float rows = position.y - static_cast<float>(getSpanSampleCount() / 2);
+    return FloatPoint(startPoint.x + position.x * along.x + rows * across.x,
+                      startPoint.y + position.x * along.y + rows * across.y);
+}
+
+FloatPoint LinearPath::sampledPointAt(const FloatPoint& position) const {
     if (!canSample())
         return startPoint;
-    // Where sampleImage took the sample, x = k + 0.5 and y = r + 0.5 being
-    // the centre of sample k of row r. Its fixed-point steps fall short of a
-    // pixel by up to 1/1024, and the spine length d + 1 is no step at all:
-    // mapping with either would drift from the samples toward the far end.
+    // The sampler's fixed-point steps fall short of a pixel by up to 1/1024,
+    // so the point is mapped through the sampler's own grid.
     const SamplingGrid grid = samplingGrid();
     const double k = static_cast<double>(position.x) - 0.5;
     const double r = static_cast<double>(position.y) - 0.5;
@@ -178,7 +183,8 @@ int LinearPath::sampleImage(const GrayImage& source, GrayImage& destination) con
         int64_t x = rowX;
         int64_t y = rowY;
         for (int32_t j = 0; j < columns; ++j) {
-            out[j] = sampleAtQuarter(source, x >> kFineToQuarterShift, y >> kFineToQuarterShift);
+            out[j] =
+                sampleQuarterPosition(source, x >> kFineToQuarterShift, y >> kFineToQuarterShift);
             x += kFineScale * grid.along.x;
             y += kFineScale * grid.along.y;
         }

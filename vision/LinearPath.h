@@ -38,11 +38,16 @@ public:
     int32_t getSpanSampleCount() const override;
     // The midpoint and the direction from start to end.
     Anchor getAnchor() const override;
-    // The image point of the position as sampleImage sampled it: x = k + 0.5
-    // and y = r + 0.5 give the centre of sample k of row r. A path that
-    // cannot be sampled maps every position to its start point.
+    // start + x steps along + (y - n / 2) steps across, a step being the
+    // direction over the spine length d + 1 and the rate: (0, 0) to
+    // (d + 1, n) map to the band from the start to the end point.
     FloatPoint pointAt(const FloatPoint& position) const override;
     FloatPoint pointAt(int16_t spineIndex, int16_t spanIndex) const override;
+    // The image point of the position where sampleImage sampled it: x = k +
+    // 0.5 and y = r + 0.5 give the centre of sample k of row r. Unlike
+    // pointAt it does not shrink toward the start by d / (d + 1). A path that
+    // cannot be sampled maps every position to its start point.
+    FloatPoint sampledPointAt(const FloatPoint& position) const;
     // In fixed point, each sample the 4 x 4 quarter-pixel mean at its centre.
     // kPathInvalid for coincident end points, rates outside kMinSampleRate to
     // kMaxSampleRate, or coordinates outside kMaxPathCoordinate.

@@ -30,7 +30,8 @@ public:
     IntBox getBoundingIntBox() const override;
     int rasterize(StreakList& streaks) const override;
     // The primary's runs minus every mask's, sorted by row, then start. 0, or
-    // the first failure with an empty list: kShapeStreakListFull when a work
+    // the first failure: the primary's own status with the runs it wrote, or,
+    // with an empty list, a mask's status or kShapeStreakListFull when a work
     // list could not be had or the result does not fit.
     int transformAndRasterize(const Transform& t, StreakList& streaks) const override;
     // Always kShapeNotSupported.

@@ -1,11 +1,10 @@
 #include "vision/PathSearch.h"
 
-#include "vision/BlockHeap.h"
 #include "vision/Image.h"
 #include "vision/LineEquation.h"
+#include "vision/WorkBuffer.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace VC {
@@ -26,48 +25,25 @@ constexpr int32_t kNoClass = 0;
 constexpr int32_t kRisingClass = 1;
 constexpr int32_t kFallingClass = -1;
 
-void* takeBytes(BlockHeap* heap, uint64_t bytes) {
-    if (bytes == 0 || bytes > static_cast<uint64_t>(INT32_MAX))
-        return nullptr;
-    return heap ? heap->malloc(static_cast<uint32_t>(bytes))
-                : std::malloc(static_cast<std::size_t>(bytes));
-}
-
-void giveBytes(BlockHeap* heap, void* bytes) {
-    if (bytes == nullptr)
-        return;
-    if (heap)
-        heap->free(bytes);
-    else
-        std::free(bytes);
-}
-
 // All work memory of one search, taken at once and returned on destruction.
 struct SearchMemory {
-    SearchMemory(BlockHeap* scratchHeap, int32_t rows, int32_t columns)
-        : heap(scratchHeap),
-          samples(static_cast<uint8_t*>(
-              takeBytes(heap, static_cast<uint64_t>(rows) * static_cast<uint64_t>(columns)))),
-          profile(static_cast<int32_t*>(
-              takeBytes(heap, static_cast<uint64_t>(columns) * sizeof(int32_t)))),
-          scratch(static_cast<int32_t*>(
-              takeBytes(heap, static_cast<uint64_t>(columns) * sizeof(int32_t)))),
+    SearchMemory(BlockHeap* heap, int32_t rows, int32_t columns)
+        : sampleBuffer(heap, static_cast<int64_t>(rows) * columns),
+          profileBuffer(heap, static_cast<int64_t>(columns) * sizeof(int32_t)),
+          scratchBuffer(heap, static_cast<int64_t>(columns) * sizeof(int32_t)),
+          samples(sampleBuffer.data()), profile(reinterpret_cast<int32_t*>(profileBuffer.data())),
+          scratch(reinterpret_cast<int32_t*>(scratchBuffer.data())),
           rowTransitions(kTransitionCapacity, heap), kept(kTransitionCapacity, heap),
           points(rows, heap) {}
-    ~SearchMemory() {
-        giveBytes(heap, scratch);
-        giveBytes(heap, profile);
-        giveBytes(heap, samples);
-    }
-    SearchMemory(const SearchMemory&) = delete;
-    SearchMemory& operator=(const SearchMemory&) = delete;
 
     bool complete() const {
         return samples && profile && scratch && !rowTransitions.allocationFailed &&
                !kept.allocationFailed && !points.allocationFailed;
     }
 
-    BlockHeap* heap;
+    WorkBuffer sampleBuffer;
+    WorkBuffer profileBuffer;
+    WorkBuffer scratchBuffer;
     uint8_t* samples;
     int32_t* profile;
     int32_t* scratch;
@@ -234,7 +210,7 @@ void measureTransitions(::HeapArray<Transition>& list, const RowScan& scan,
             i + 1 < list.count ? list[i + 1].locationInPath.x : static_cast<float>(scan.columns);
         t.lengthInPath = next - t.locationInPath.x;
         t.lengthInImage = t.lengthInPath / scan.spineRate;
-        t.locationInImage = path.pointAt(t.locationInPath);
+        t.locationInImage = path.sampledPointAt(t.locationInPath);
     }
 }
 
@@ -312,10 +288,10 @@ void fitEdge(SearchMemory& work, const RowScan& scan, const LinearPath& path, in
     edge.locationInPath = crossings[1];
     edge.lengthInPath = meanLength;
     edge.angleInPath = line.angle();
-    edge.locationInImage = path.pointAt(crossings[1]);
+    edge.locationInImage = path.sampledPointAt(crossings[1]);
     edge.lengthInImage = meanLength / scan.spineRate;
-    const FloatPoint top = path.pointAt(crossings[0]);
-    const FloatPoint bottom = path.pointAt(crossings[2]);
+    const FloatPoint top = path.sampledPointAt(crossings[0]);
+    const FloatPoint bottom = path.sampledPointAt(crossings[2]);
     edge.angleInImage = std::atan2(bottom.y - top.y, bottom.x - top.x);
     edge.polarity = polarity;
     appendTransition(results.transitions, edge);

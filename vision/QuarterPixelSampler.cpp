@@ -17,15 +17,20 @@ bool isInsideQuarterGrid(int64_t x4, int64_t y4, const GrayImage& image) {
 } // namespace
 
 uint8_t sampleQuarterPixel(const GrayImage& image, const FloatPoint& point) {
-    const int32_t y4 = truncToInt(point.y * 4.0f + 0.5f);
-    const int32_t x4 = truncToInt(point.x * 4.0f + 0.5f);
+    return sampleQuarterPosition(image, truncToInt(point.x * 4.0f + 0.5f),
+                                 truncToInt(point.y * 4.0f + 0.5f));
+}
+
+uint8_t sampleQuarterPosition(const GrayImage& image, int64_t x4, int64_t y4) {
     if (!isInsideQuarterGrid(x4, y4, image))
         return 0;
+    const int32_t column = static_cast<int32_t>(x4) - 2;
+    const int32_t firstRow = static_cast<int32_t>(y4) - 2;
     int32_t sum = 0;
     for (int32_t i = 0; i < kSamplesPerSide; ++i) {
-        const uint8_t* row = image.row((y4 - 2 + i) >> 2);
+        const uint8_t* row = image.row((firstRow + i) >> 2);
         for (int32_t j = 0; j < kSamplesPerSide; ++j)
-            sum += row[(x4 - 2 + j) >> 2];
+            sum += row[(column + j) >> 2];
     }
     const int32_t mean = (sum + 8) >> 4;
     return static_cast<uint8_t>(mean == 0 ? 1 : mean);

@@ -109,6 +109,18 @@ std::string fixture(const std::string& name) {
     return std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/bmp/" + name;
 }
 
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, got);
+    return pclose(pipe) == 0 ? out : "failed: " + command;
+}
+
 TEST(BmpFileTest, KindFollowsOnlyTheLastExtensionMatchedExactly) {
     const std::vector<std::pair<std::u16string, int32_t>> cases = {
         {u"a.bmp", 1},   {u"a.BMP", 1}, {u"a.Bmp", 0},       {u"x.tar.bmp", 1},
@@ -133,7 +145,7 @@ TEST(BmpFileTest, ReadsImageMagickFilesToItsGreenValues) {
         {"bits1_w19", 19, 5},         {"bits1_w19_topdown", 19, 5}, {"bits4_w11", 11, 6},
         {"bits4_w11_topdown", 11, 6}, {"rle4_w11", 11, 6},          {"bits8_w13", 13, 7},
         {"bits8_w13_topdown", 13, 7}, {"rle8_w13", 13, 7},          {"rle8_w97", 97, 9},
-        {"bits24_w7", 7, 5},          {"bits24_w7_topdown", 7, 5},
+        {"bits24_w7", 7, 5},          {"bits24_w7_topdown", 7, 5},  {"core24_w9", 9, 4},
     };
     for (const FixtureCase& c : cases) {
         GrayImage image(100, 10);
@@ -297,14 +309,18 @@ TEST(BmpFileTest, TooSmallImageRefusesAndKeepsItsSize) {
     EXPECT_EQ(image.height, 10);
 }
 
-TEST(BmpFileTest, FullHeapGivesTwelve) {
-    alignas(16) static uint8_t storage[512];
-    BlockHeap heap;
-    heap.init(storage, sizeof storage);
-    Bmp bmp;
-    bmp.data.assign(8, 1);
-    GrayImage image(4, 2);
-    EXPECT_EQ(decode(bmp.bytes(), image, VC::kBmpColorGray, &heap), 12);
+TEST(BmpFileTest, FullHeapGivesTwelveAndKeepsNoBuffer) {
+    // Room for neither work buffer, then for the colour table only.
+    alignas(16) static uint8_t storage[4096];
+    for (uint32_t heapBytes : {512u, 4096u}) {
+        BlockHeap heap;
+        heap.init(storage, heapBytes);
+        Bmp bmp;
+        bmp.data.assign(8, 1);
+        GrayImage image(4, 2);
+        EXPECT_EQ(decode(bmp.bytes(), image, VC::kBmpColorGray, &heap), 12) << heapBytes;
+        EXPECT_TRUE(heap.checkEmpty()) << heapBytes;
+    }
 }
 
 struct Refusal {
@@ -379,6 +395,16 @@ TEST(BmpFileTest, RefusesMalformedFilesWithStatusAndDiagnostic) {
              rle8(b, {0, 1}), b.bits = 4;
          },
          3, "unsupported number of bits per pixel"},
+        {"rle4 on 8 bits",
+         [](Bmp& b) {
+             rle4(b, {0, 1}), b.bits = 8;
+         },
+         3, "unsupported number of bits per pixel"},
+        {"rle8 on 24 bits",
+         [](Bmp& b) {
+             rle8(b, {0, 1}), b.bits = 24;
+         },
+         3, "unsupported number of bits per pixel"},
     };
     for (const Refusal& c : cases) {
         Bmp bmp;
@@ -395,6 +421,73 @@ TEST(BmpFileTest, RefusesMalformedFilesWithStatusAndDiagnostic) {
     }
 }
 
+TEST(BmpFileTest, RowWiderThanRowBufferGivesElevenBeforeDepthIsLookedAt) {
+    const uint8_t table[VC::kBmpColorTableBytes] = {};
+    const uint8_t data[4] = {};
+    std::vector<uint8_t> out(12289);
+    EXPECT_EQ(VC::readBMPDataFromBuffer(data, 4, 0, 16, 1, table, 0, 12289, 1, out.data(), nullptr),
+              11);
+    EXPECT_EQ(VC::readBMPDataFromBuffer(data, 4, 0, 8, 1, table, 0, 12289, 1, out.data(), nullptr),
+              11);
+}
+
+TEST(BmpFileTest, EmptyFileIsTooShort) {
+    std::ofstream("empty.bmp", std::ios::binary);
+    alignas(16) static uint8_t storage[4096];
+    BlockHeap heap;
+    heap.init(storage, sizeof storage);
+    GrayImage image(4, 4);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(VC::readImageFromFile(image, u"empty.bmp", &heap, 0), 6);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::HasSubstr("too short to contain a BITMAPFILEHEADER"));
+    EXPECT_TRUE(heap.checkEmpty());
+}
+
+TEST(BmpFileTest, WriteToFullDeviceGivesFive) {
+    if (FILE* probe = std::fopen("/dev/full", "wb"))
+        std::fclose(probe);
+    else
+        GTEST_SKIP() << "no /dev/full";
+    // The small image only fails when the file is closed; the large one
+    // while its rows are written.
+    for (int32_t side : {3, 200}) {
+        GrayImage image(side, side);
+        image.fill(1);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(VC::writeImageToFile(image, u"/dev/full", nullptr, VC::kImageKindBmp), 5) << side;
+        EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                    testing::HasSubstr("writeImageToFile: error (5) while attempting to write "
+                                       "file '/dev/full'"));
+    }
+}
+
+TEST(BmpFileTest, ColorModeHeaderIsTwentyFourBitsWithoutTable) {
+    uint8_t header[54];
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(VC::writeBMPHeaderToBuffer(5, 2, VC::kBmpColorColor, header, 53), 6);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::HasSubstr("too small for the 54 byte BMP header"));
+    ASSERT_EQ(VC::writeBMPHeaderToBuffer(5, 2, VC::kBmpColorColor, header, 54), 0);
+    // Two rows of five blue-green-red pixels, each row padded to 16 bytes.
+    Bytes file(header, header + 54);
+    Bytes rgb;
+    for (int row = 0; row < 2; ++row) {
+        for (uint8_t x = 0; x < 5; ++x) {
+            const uint8_t bgr[] = {static_cast<uint8_t>(10 * x), static_cast<uint8_t>(100 + row),
+                                   static_cast<uint8_t>(200 + x)};
+            file.insert(file.end(), bgr, bgr + 3);
+        }
+        file.push_back(0);
+    }
+    std::ofstream("color_5x2.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    EXPECT_EQ(run("identify -format '%w %h %z %B' color_5x2.bmp"), "5 2 8 86");
+    const std::string top = run("convert color_5x2.bmp -crop 1x1+4+0 -depth 8 rgb:-");
+    EXPECT_EQ(Bytes(top.begin(), top.end()), (Bytes{204, 101, 40})); // bottom-up: row 1 on top
+}
+
 TEST(BmpFileTest, WritesBottomRowFirstWithRowsPaddedToFour) {
     GrayImage image(5, 2);
     const uint8_t pixels[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -408,16 +501,19 @@ TEST(BmpFileTest, WritesBottomRowFirstWithRowsPaddedToFour) {
     EXPECT_EQ(file[1078 - 4 + 1], 255); // last ramp entry
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, got);
-    return pclose(pipe) == 0 ? out : "failed: " + command;
+TEST(BmpFileTest, RefusedKindLeavesAnExistingFileAlone) {
+    {
+        std::ofstream existing("keep_me.png", std::ios::binary);
+        existing << "not a bitmap";
+    }
+    GrayImage image(3, 3);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(VC::writeImageToFile(image, u"keep_me.png", nullptr, 0), 2);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::HasSubstr("writeImageToFile: error (2) while attempting to write file "
+                                   "'keep_me.png'"));
+    const Bytes file = readFile("keep_me.png");
+    EXPECT_EQ(std::string(file.begin(), file.end()), "not a bitmap");
 }
 
 TEST(BmpFileTest, WrittenFilesReadBackAndImageMagickAgrees) {

@@ -501,6 +501,30 @@ TEST(FeatureFinderStatusTest, RefusesTargetWithInconsistentStages) {
     EXPECT_TRUE(f.target.refuseIfInconsistent());
 }
 
+// A target read from a file may hold any positions and words: the search
+// stays inside the image and its tables.
+TEST(FeatureFinderStatusTest, SearchesTargetWithExtremeEdgesSafely) {
+    Fixture f;
+    f.show(scene::asymmetricPattern(), {{420.0, 260.0, 30.0}});
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> coordinate(-32768, 32767);
+    std::uniform_int_distribution<int> word(0, 0xFFFF);
+    VC::FeatureFindTarget odd(&f.first.heap, 200, 1);
+    for (int i = 0; i < 200; ++i)
+        odd.edges.append(VC::GradientPoint(static_cast<int16_t>(i % 3 ? coordinate(random) : i % 7),
+                                           static_cast<int16_t>(coordinate(random)),
+                                           static_cast<uint16_t>(word(random))));
+    odd.valid = 1;
+    odd.firstPrimary = 3;
+    odd.firstSecondary = 23;
+    odd.firstTertiary = 63;
+    VC::FeatureFindBladeParameters p = defaults();
+    p.minimumQuality = 0;
+    f.finder.search(f.images.album, p, odd, f.results);
+    EXPECT_EQ(f.results.status, VC::kSearchDone);
+    EXPECT_TRUE(f.second.heap.checkEmpty());
+}
+
 // Placed edges past the right border are outside the image, not on the
 // next row.
 TEST(FeatureFinderStatusTest, EdgesPlacedPastTheRightBorderAreNotFound) {

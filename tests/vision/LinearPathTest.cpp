@@ -140,31 +140,68 @@ TEST(LinearPathTest, WritesNoFurtherThanTheDestination) {
     EXPECT_EQ(buffer[12], 0xEE);
 }
 
-TEST(LinearPathTest, PointAtGivesTheCornersOfTheSampledBand) {
+// pointAt steps by the direction over the spine length d + 1, so the band
+// it draws runs from the start to the end point, and rows are d / (d + 1)
+// apart: for (10, 10) to (20, 10), span 5, (0, 0) is (10, 10 - 20 / 11).
+TEST(LinearPathTest, PointAtStepsAlongTheSpineLength) {
+    const LinearPath path = horizontalPath();
+    const float step = 10.0f / 11.0f;
+    const struct {
+        int16_t i;
+        int16_t j;
+        FloatPoint expected;
+    } cases[] = {
+        {0, 0, FloatPoint(10.0f, 10.0f - 2.0f * step)},
+        {11, 0, FloatPoint(20.0f, 10.0f - 2.0f * step)},
+        {0, 5, FloatPoint(10.0f, 10.0f + 3.0f * step)},
+        {11, 5, FloatPoint(20.0f, 10.0f + 3.0f * step)},
+        {3, 2, FloatPoint(10.0f + 3.0f * step, 10.0f)},
+    };
+    for (const auto& c : cases) {
+        const FloatPoint p = path.pointAt(c.i, c.j);
+        EXPECT_FLOAT_EQ(p.x, c.expected.x) << c.i << "," << c.j;
+        EXPECT_FLOAT_EQ(p.y, c.expected.y) << c.i << "," << c.j;
+        const FloatPoint q = path.pointAt(FloatPoint(c.i, c.j));
+        EXPECT_EQ(q, p) << c.i << "," << c.j;
+    }
+    // Down the path the direction turns a quarter: across is (-1, 0).
+    const LinearPath down(FloatPoint(10, 10), FloatPoint(10, 20), 5.0f, 2.0f, 1.0f);
+    const FloatPoint p = down.pointAt(4, 0);
+    EXPECT_FLOAT_EQ(p.x, 10.0f + 2.0f * step);
+    EXPECT_FLOAT_EQ(p.y, 10.0f + 2.0f * step);
+}
+
+TEST(LinearPathTest, SampledPointAtGivesTheCornersOfTheSampledBand) {
     // The band sampled above covers columns 10..20 and rows 8..12, that is
     // the real area (10, 8) to (21, 13).
     const LinearPath path = horizontalPath();
-    const FloatPoint topLeft = path.pointAt(0, 0);
-    const FloatPoint bottomRight = path.pointAt(11, 5);
+    const FloatPoint topLeft = path.sampledPointAt(FloatPoint(0, 0));
+    const FloatPoint bottomRight = path.sampledPointAt(FloatPoint(11, 5));
     EXPECT_FLOAT_EQ(topLeft.x, 10.0f);
     EXPECT_FLOAT_EQ(topLeft.y, 8.0f);
     EXPECT_FLOAT_EQ(bottomRight.x, 21.0f);
     EXPECT_FLOAT_EQ(bottomRight.y, 13.0f);
 }
 
-TEST(LinearPathTest, PointAtOfCoincidentEndsStaysFinite) {
+TEST(LinearPathTest, PointsOfCoincidentEndsStayFinite) {
     const LinearPath path(FloatPoint(5, 5), FloatPoint(5, 5), 3.0f, 1.0f, 1.0f);
-    const FloatPoint p = path.pointAt(FloatPoint(0.5f, 1.5f));
-    EXPECT_FLOAT_EQ(p.x, 5.0f);
-    EXPECT_FLOAT_EQ(p.y, 5.0f);
+    for (const FloatPoint& p : {path.pointAt(FloatPoint(0.5f, 1.5f)), path.pointAt(7, 2),
+                                path.sampledPointAt(FloatPoint(0.5f, 1.5f))}) {
+        EXPECT_FLOAT_EQ(p.x, 5.0f);
+        EXPECT_FLOAT_EQ(p.y, 5.0f);
+    }
+    // A rate of 0 contributes no step.
+    const LinearPath noRate(FloatPoint(5, 5), FloatPoint(15, 5), 3.0f, 0.0f, 0.0f);
+    EXPECT_EQ(noRate.pointAt(4, 2), FloatPoint(5, 5));
 }
 
 // Sampling a ramp shows where each sample was taken: pixel x holds 4 x its
 // centre, so a sample's value over 4 is the x it read, exactly up to the
-// quarter-pixel grid the sampler rounds to. pointAt must agree all along a
-// long tilted path; a mapping that divides by the spine length d + 1 instead
-// of d falls short by k / (d + 1) at sample k, half a pixel on average.
-TEST(LinearPathTest, PointAtAgreesWithWhereTheSamplesWereTaken) {
+// quarter-pixel grid the sampler rounds to. sampledPointAt must agree all
+// along a long tilted path; pointAt, which divides by the spine length d + 1
+// instead of d, falls short by k / (d + 1) at sample k, half a pixel on
+// average.
+TEST(LinearPathTest, SampledPointAtAgreesWithWhereTheSamplesWereTaken) {
     GrayImage rampX(64, 64);
     GrayImage rampY(64, 64);
     for (int32_t y = 0; y < 64; ++y)
@@ -172,8 +209,7 @@ TEST(LinearPathTest, PointAtAgreesWithWhereTheSamplesWereTaken) {
             rampX.row(y)[x] = static_cast<uint8_t>(4 * x + 2);
             rampY.row(y)[x] = static_cast<uint8_t>(4 * y + 2);
         }
-    const FloatPoint start(4, 10);
-    const LinearPath path(start, FloatPoint(56, 46), 7.0f, 1.0f, 1.0f);
+    const LinearPath path(FloatPoint(4, 10), FloatPoint(56, 46), 7.0f, 1.0f, 1.0f);
     const int32_t n = path.getSpineSampleCount();
     const int32_t m = path.getSpanSampleCount();
     GrayImage bandX(n, m);
@@ -183,20 +219,19 @@ TEST(LinearPathTest, PointAtAgreesWithWhereTheSamplesWereTaken) {
     const float d = std::hypot(52.0f, 36.0f);
     const FloatPoint along(52.0f / d, 36.0f / d);
     float worst = 0.0f;
-    double shrunkDrift = 0.0;
+    double pointAtDrift = 0.0;
     for (int32_t r = 0; r < m; ++r)
         for (int32_t k = 0; k < n; ++k) {
-            const FloatPoint p = path.pointAt(FloatPoint(k + 0.5f, r + 0.5f));
+            const FloatPoint position(k + 0.5f, r + 0.5f);
+            const FloatPoint p = path.sampledPointAt(position);
             const float sampledX = bandX.row(r)[k] * 0.25f;
             const float sampledY = bandY.row(r)[k] * 0.25f;
             worst = std::max(worst, std::max(std::fabs(p.x - sampledX), std::fabs(p.y - sampledY)));
-            // The same point with its offset from the start scaled by d / (d + 1).
-            const float sx = start.x + (p.x - start.x) * d / (d + 1.0f) - sampledX;
-            const float sy = start.y + (p.y - start.y) * d / (d + 1.0f) - sampledY;
-            shrunkDrift += sx * along.x + sy * along.y;
+            const FloatPoint q = path.pointAt(position);
+            pointAtDrift += (q.x - sampledX) * along.x + (q.y - sampledY) * along.y;
         }
     EXPECT_LE(worst, 0.126f);
-    EXPECT_LT(shrunkDrift / (n * m), -0.4);
+    EXPECT_LT(pointAtDrift / (n * m), -0.4);
 }
 
 TEST(LinearPathTest, TransformsAndDownscalesBothEnds) {

@@ -238,6 +238,19 @@ TEST(MaskedGenericShape, BoundingBoxesFromRuns) {
     EXPECT_EQ(empty.p1.y, 0);
 }
 
+TEST(MaskedGenericShape, PrimaryTooTallKeepsRunsWrittenAndBoundsThem) {
+    const MaskedGenericShape s = masked(intBox(0, 0, 9, 2999), {});
+    StreakList runs(VC::kStreakWorkListCapacity, nullptr);
+    EXPECT_EQ(s.rasterize(runs), VC::kShapeStreakListFull);
+    EXPECT_EQ(runs.count, VC::kStreakWorkListCapacity);
+    // The pixel box covers the 2000 rows that fitted the work list.
+    const VC::IntBox ib = s.getBoundingIntBox();
+    EXPECT_EQ(ib.p0.x, 0);
+    EXPECT_EQ(ib.p0.y, 0);
+    EXPECT_EQ(ib.p1.x, 9);
+    EXPECT_EQ(ib.p1.y, 1999);
+}
+
 TEST(MaskedGenericShape, ContainsOutsideEveryMask) {
     MaskedGenericShape s = masked(intBox(0, 0, 9, 9), {intBox(2, 2, 4, 4)});
     s.masksEnabled = false;

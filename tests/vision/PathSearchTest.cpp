@@ -315,6 +315,30 @@ TEST_F(PathSearchTest, GapsInsideARunAreBridgedOnlyWhenShort) {
     EXPECT_EQ(results.transitions.count, 0);
 }
 
+// At two samples a pixel the bridge spans 2s - 1 = 3 positions. Plateaus of
+// 5 pixels at 80 (threshold 25) and at 90 (threshold 35) leave gaps of 3 and
+// of 4 positions in the rising classes (worked out from the sampled values
+// with a separate model of the scan): the first is one run [38, 54), the second two runs [38, 41)
+// and [45, 53).
+TEST_F(PathSearchTest, GapsAreBridgedUpToTwiceTheSampleRateLessOne) {
+    const LinearPath path(FloatPoint(10, 20), FloatPoint(70, 20), 5.0f, 2.0f, 1.0f);
+    const struct {
+        int middle;
+        int32_t threshold;
+        float expectedX;
+    } cases[] = {{80, 25, 46.0f}, {90, 35, 39.5f}};
+    for (const auto& c : cases) {
+        GrayImage image(80, 40);
+        drawTwoSteps(image, 5, c.middle);
+        VC::PathSearchSettings settings = locateSettings(path);
+        settings.threshold = c.threshold;
+        settings.minimumLength = 4.0f;
+        ASSERT_EQ(run(image, settings), VC::kPathSearchDone) << c.middle;
+        ASSERT_EQ(results.transitions.count, 1) << c.middle;
+        EXPECT_FLOAT_EQ(results.transitions[0].locationInPath.x, c.expectedX) << c.middle;
+    }
+}
+
 struct EdgeCase {
     float pathAngle; // degrees
     float tilt;      // of the edge from square across the path, degrees
