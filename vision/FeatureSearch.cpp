@@ -5,9 +5,9 @@
 #include "vision/FeatureFinder.h"
 #include "vision/FixedTrig.h"
 #include "vision/GenericShape.h"
-#include "vision/HeapBuffer.h"
 #include "vision/Image.h"
 #include "vision/StreakOps.h"
+#include "vision/WorkBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -406,10 +406,11 @@ void rescoreMatches(const FeatureFinder& finder, const FeatureFindTarget& target
                     BlockHeap* heap) {
     if (matches.count < 2)
         return;
-    const HeapBuffer buffer(heap, static_cast<uint64_t>(gradient.pixelCount()) * 2);
-    if (!buffer.exists())
+    const int64_t bytes = static_cast<int64_t>(gradient.pixelCount()) * 2;
+    const WorkBuffer buffer(heap, bytes);
+    if (buffer.data() == nullptr)
         return;
-    std::memcpy(buffer.bytes(), gradient.pixels, static_cast<uint64_t>(gradient.pixelCount()) * 2);
+    std::memcpy(buffer.data(), gradient.pixels, static_cast<size_t>(bytes));
     GradientImage copy(buffer.words(), gradient.width, gradient.height);
     for (int32_t i = 0; i < matches.count; ++i) {
         finder.scoreMatch(target, matches[i], copy);
