@@ -420,9 +420,12 @@ void FeatureFinder::train(Album& album, const FeatureFindBladeParameters& parame
         results.status = kTrainNoMemory;
         return;
     }
+    // Levels outside the pyramid cannot be extracted: the walk keeps to it.
+    const int32_t coarsest =
+        std::min(parameters.coarsestTrainingLevel, FeatureFindTarget::kHighestLevel);
+    const int32_t finest = std::max(parameters.finestTrainingLevel, 0);
     bool accepted = false;
-    for (int32_t level = parameters.coarsestTrainingLevel;
-         !accepted && level >= parameters.finestTrainingLevel; --level)
+    for (int32_t level = coarsest; !accepted && level >= finest; --level)
         accepted = extractTarget(album, parameters, results, *trained, level) == kExtractDone &&
                    acceptable(*trained, level > parameters.finestTrainingLevel);
     int32_t status = accepted ? kTrainDone : kTrainNoTarget;
