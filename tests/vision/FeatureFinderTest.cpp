@@ -156,7 +156,10 @@ TEST(FeatureFinderTest, CoarseLevelResultsAreUnbiasedAtBaseLevel) {
             sumY += f.results.matches[0].position.y - y;
         }
         // In pixels of the search level: the search's own rounding, the same at
-        // every level when the mapping adds nothing.
+        // every level when the mapping adds nothing. Positions are whole level
+        // pixels, and over the few pixels of a thick (unsuppressed) image edge
+        // a pose scores the same: the first found, in row order, is kept, which
+        // pulls y upwards by up to one level pixel.
         const double levelPixel = 1 << level;
         const double meanX = sumX / samples / levelPixel;
         const double meanY = sumY / samples / levelPixel;
