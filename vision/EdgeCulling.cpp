@@ -3,10 +3,10 @@
 #include "vision/BlockHeap.h"
 #include "vision/EdgeWord.h"
 #include "vision/HeapArray.h"
-#include "vision/HeapBuffer.h"
 #include "vision/Image.h"
 #include "vision/Point.h"
 #include "vision/StreakWalk.h"
+#include "vision/WorkBuffer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,19 +24,18 @@ using PixelStack = HeapArray<GradientPoint>;
 class MarkedImage {
 public:
     MarkedImage(BlockHeap* heap, int32_t width, int32_t height)
-        : buffer_(heap, static_cast<uint64_t>(width) * static_cast<uint64_t>(height)),
-          width_(width) {
-        if (buffer_.exists())
-            std::memset(buffer_.bytes(), 0, static_cast<uint64_t>(width) * height);
+        : buffer_(heap, static_cast<int64_t>(width) * height), width_(width) {
+        if (exists())
+            std::memset(buffer_.data(), 0, static_cast<size_t>(width) * height);
     }
 
-    bool exists() const { return buffer_.exists(); }
+    bool exists() const { return buffer_.data() != nullptr; }
     uint8_t& at(int32_t x, int32_t y) {
-        return buffer_.bytes()[static_cast<int64_t>(y) * width_ + x];
+        return buffer_.data()[static_cast<int64_t>(y) * width_ + x];
     }
 
 private:
-    HeapBuffer buffer_;
+    WorkBuffer buffer_;
     int32_t width_;
 };
 

@@ -5,9 +5,9 @@
 #include "vision/FeatureFinder.h"
 #include "vision/FixedTrig.h"
 #include "vision/GenericShape.h"
-#include "vision/HeapBuffer.h"
 #include "vision/Image.h"
 #include "vision/StreakOps.h"
+#include "vision/WorkBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,39 +309,40 @@ void FeatureFinder::considerHypotheses(SearchRun& run, int32_t x, int32_t y, uin
 
 void FeatureFinder::refineCandidate(SearchRun& run, CandidatePose& candidate) {
     const int32_t anchors = tableAnchorCount;
+    // A pose scoring strictly above the step's best so far becomes its best.
+    const auto tryPose = [&](const CandidatePose& pose, int32_t slack, CandidatePose& best) {
+        CandidatePose scored = pose;
+        const int32_t threshold = static_cast<int32_t>(best.quality) - slack;
+        if (scorePose(run.gradient, run.target, threshold, scored, anchors) &&
+            scored.quality > best.quality)
+            best = scored;
+    };
+    const auto takeIfBetter = [&](const CandidatePose& best) {
+        if (best.quality <= candidate.quality)
+            return false;
+        candidate = best;
+        return true;
+    };
     for (;;) {
-        bool improved = false;
         CandidatePose best = candidate;
         for (int32_t dy = -kClimbPixel; dy <= kClimbPixel; dy += kClimbPixel) {
             for (int32_t dx = -kClimbPixel; dx <= kClimbPixel; dx += kClimbPixel) {
                 CandidatePose pose = candidate;
                 pose.x += dx;
                 pose.y += dy;
-                const int32_t threshold = static_cast<int32_t>(best.quality) - kTranslationSlack;
-                if (scorePose(run.gradient, run.target, threshold, pose, anchors) &&
-                    pose.quality > best.quality)
-                    best = pose;
+                tryPose(pose, kTranslationSlack, best);
             }
         }
-        if (best.quality > candidate.quality) {
-            candidate = best;
-            improved = true;
-        }
+        bool improved = takeIfBetter(best);
         const int32_t first = std::max(candidate.angle - kClimbAngleReach, run.lowestAngle);
         const int32_t last = std::min(candidate.angle + kClimbAngleReach, run.highestAngle);
         best = candidate;
         for (int32_t angle = first; angle <= last; ++angle) {
             CandidatePose pose = candidate;
             pose.angle = angle;
-            const int32_t threshold = static_cast<int32_t>(best.quality) - kRotationSlack;
-            if (scorePose(run.gradient, run.target, threshold, pose, anchors) &&
-                pose.quality > best.quality)
-                best = pose;
+            tryPose(pose, kRotationSlack, best);
         }
-        if (best.quality > candidate.quality) {
-            candidate = best;
-            improved = true;
-        }
+        improved = takeIfBetter(best) || improved;
         if (!improved || timedOut())
             return;
     }
@@ -406,10 +407,11 @@ void rescoreMatches(const FeatureFinder& finder, const FeatureFindTarget& target
                     BlockHeap* heap) {
     if (matches.count < 2)
         return;
-    const HeapBuffer buffer(heap, static_cast<uint64_t>(gradient.pixelCount()) * 2);
-    if (!buffer.exists())
+    const int64_t bytes = static_cast<int64_t>(gradient.pixelCount()) * 2;
+    const WorkBuffer buffer(heap, bytes);
+    if (buffer.data() == nullptr)
         return;
-    std::memcpy(buffer.bytes(), gradient.pixels, static_cast<uint64_t>(gradient.pixelCount()) * 2);
+    std::memcpy(buffer.data(), gradient.pixels, static_cast<size_t>(bytes));
     GradientImage copy(buffer.words(), gradient.width, gradient.height);
     for (int32_t i = 0; i < matches.count; ++i) {
         finder.scoreMatch(target, matches[i], copy);

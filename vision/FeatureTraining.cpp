@@ -5,11 +5,11 @@
 #include "vision/EdgeWord.h"
 #include "vision/FeatureFinder.h"
 #include "vision/Gradient.h"
-#include "vision/HeapBuffer.h"
 #include "vision/Image.h"
 #include "vision/MaskedGenericShape.h"
 #include "vision/StreakOps.h"
 #include "vision/StreakWalk.h"
+#include "vision/WorkBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,22 +59,22 @@ struct ExtractionWork {
           workingCopy(secondBuffer.words(), width, height),
           magnitude(magnitudeBuffer.words(), width, height) {}
 
-    static uint64_t imageBytes(int32_t width, int32_t height) {
-        return static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 2;
+    static int64_t imageBytes(int32_t width, int32_t height) {
+        return static_cast<int64_t>(width) * height * 2;
     }
     bool complete() const {
         return !streaks.allocationFailed && low.hasStorage() && medium.hasStorage() &&
-               scratch.hasStorage() && firstBuffer.exists() && secondBuffer.exists() &&
-               magnitudeBuffer.exists();
+               scratch.hasStorage() && firstBuffer.data() != nullptr &&
+               secondBuffer.data() != nullptr && magnitudeBuffer.data() != nullptr;
     }
 
     StreakList streaks;
     EdgeChainList low;
     EdgeChainList medium;
     EdgeChainList scratch;
-    HeapBuffer firstBuffer;
-    HeapBuffer secondBuffer;
-    HeapBuffer magnitudeBuffer;
+    WorkBuffer firstBuffer;
+    WorkBuffer secondBuffer;
+    WorkBuffer magnitudeBuffer;
     GradientImage edges;
     GradientImage workingCopy;
     ShortImage magnitude;
@@ -289,19 +289,18 @@ bool acceptable(const FeatureFindTarget& target, bool coarserThanFinest) {
 // the saved copy goes back on every path.
 class PatternOnlyLevel {
 public:
-    PatternOnlyLevel(GradientImage& level, BlockHeap* heap)
-        : level_(level), saved_(heap, static_cast<uint64_t>(level.pixelCount()) * 2) {
-        if (saved_.exists())
-            std::memcpy(saved_.bytes(), level.pixels, bytes());
+    PatternOnlyLevel(GradientImage& level, BlockHeap* heap) : level_(level), saved_(heap, bytes()) {
+        if (saved())
+            std::memcpy(saved_.data(), level.pixels, static_cast<size_t>(bytes()));
     }
     ~PatternOnlyLevel() {
-        if (saved_.exists())
-            std::memcpy(level_.pixels, saved_.bytes(), bytes());
+        if (saved())
+            std::memcpy(level_.pixels, saved_.data(), static_cast<size_t>(bytes()));
     }
     PatternOnlyLevel(const PatternOnlyLevel&) = delete;
     PatternOnlyLevel& operator=(const PatternOnlyLevel&) = delete;
 
-    bool saved() const { return saved_.exists(); }
+    bool saved() const { return saved_.data() != nullptr; }
     void keepOnly(const StreakList& streaks) {
         level_.fill(0);
         const uint16_t* original = saved_.words();
@@ -312,9 +311,9 @@ public:
     }
 
 private:
-    uint64_t bytes() const { return static_cast<uint64_t>(level_.pixelCount()) * 2; }
+    int64_t bytes() const { return static_cast<int64_t>(level_.pixelCount()) * 2; }
     GradientImage& level_;
-    HeapBuffer saved_;
+    WorkBuffer saved_;
 };
 
 int rasterFailureCode(int status) {
@@ -421,9 +420,12 @@ void FeatureFinder::train(Album& album, const FeatureFindBladeParameters& parame
         results.status = kTrainNoMemory;
         return;
     }
+    // Levels outside the pyramid cannot be extracted: the walk keeps to it.
+    const int32_t coarsest =
+        std::min(parameters.coarsestTrainingLevel, FeatureFindTarget::kHighestLevel);
+    const int32_t finest = std::max(parameters.finestTrainingLevel, 0);
     bool accepted = false;
-    for (int32_t level = parameters.coarsestTrainingLevel;
-         !accepted && level >= parameters.finestTrainingLevel; --level)
+    for (int32_t level = coarsest; !accepted && level >= finest; --level)
         accepted = extractTarget(album, parameters, results, *trained, level) == kExtractDone &&
                    acceptable(*trained, level > parameters.finestTrainingLevel);
     int32_t status = accepted ? kTrainDone : kTrainNoTarget;

@@ -21,6 +21,8 @@ public:
     WorkBuffer& operator=(const WorkBuffer&) = delete;
 
     uint8_t* data() const { return buffer; }
+    // The buffer as 16-bit words (heap blocks are aligned for them).
+    uint16_t* words() const { return reinterpret_cast<uint16_t*>(buffer); }
 
 private:
     BlockHeap* heap;

@@ -168,6 +168,24 @@ TEST(EdgeChainTest, FullListDropsWholeChainsAndSaysSo) {
     EXPECT_EQ(chains.chainLength(1), 1);
 }
 
+// The point list holds 50,000 points: chain starts past 32,767 and 65,535
+// must read back as they were written.
+TEST(EdgeChainTest, ChainStartsBeyondSixteenBitsReadBack) {
+    Canvas c(4, 4);
+    VC::EdgeChainList chains(&c.heap);
+    chains.startChain(VC::GradientPoint(0, 0, kLowEdge));
+    for (int i = 1; i < 40000; ++i)
+        chains.append(VC::GradientPoint(1, 0, kLowEdge));
+    chains.startChain(VC::GradientPoint(2, 0, kLowEdge));
+    chains.append(VC::GradientPoint(3, 0, kLowEdge));
+    ASSERT_EQ(chains.chainCount(), 2);
+    EXPECT_EQ(chains.chainStart(1), 40000);
+    EXPECT_EQ(chains.chainLength(0), 40000);
+    EXPECT_EQ(chains.chainLength(1), 2);
+    EXPECT_EQ(chains.pointAt(chains.chainStart(1)).x, 2);
+    EXPECT_FALSE(chains.truncated);
+}
+
 TEST(EdgeChainTest, ReorderSpreadsAnyPrefixAlongTheChain) {
     struct Case {
         int length;

@@ -156,7 +156,10 @@ TEST(FeatureFinderTest, CoarseLevelResultsAreUnbiasedAtBaseLevel) {
             sumY += f.results.matches[0].position.y - y;
         }
         // In pixels of the search level: the search's own rounding, the same at
-        // every level when the mapping adds nothing.
+        // every level when the mapping adds nothing. Positions are whole level
+        // pixels, and over the few pixels of a thick (unsuppressed) image edge
+        // a pose scores the same: the first found, in row order, is kept, which
+        // pulls y upwards by up to one level pixel.
         const double levelPixel = 1 << level;
         const double meanX = sumX / samples / levelPixel;
         const double meanY = sumY / samples / levelPixel;
@@ -248,6 +251,33 @@ TEST(FeatureFinderTest, CopiesApartGiveOneMatchEach) {
     ASSERT_EQ(f.results.matches.count, 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_GE(f.results.matches[i].quality, 95);
+}
+
+// Matches of equal quality keep the order in which they were found (the image
+// is searched row by row from the top), also behind a better match found
+// after them.
+TEST(FeatureFinderTest, EqualMatchesKeepTheOrderFound) {
+    Fixture f;
+    const VC::FeatureFindBladeParameters p = defaults();
+    ASSERT_EQ(f.train(scene::asymmetricPattern(), p), VC::kTrainDone);
+    const Pose top{560.0, 100.0, 0.0};
+    const Pose middle{380.0, 240.0, 0.0};
+    const Pose bottom{160.0, 380.0, 0.0};
+    std::vector<uint8_t> image = f.draw(scene::asymmetricPattern(), {top, middle, bottom});
+    // The same corner of the two upper copies hidden: equal, poorer matches.
+    for (const Pose& hidden : {top, middle})
+        scene::fillBox(image, scene::kWidth, static_cast<int>(hidden.x) + 10,
+                       static_cast<int>(hidden.y) - 60, static_cast<int>(hidden.x) + 60,
+                       static_cast<int>(hidden.y) - 10, scene::kBackground);
+    f.images.setImage(image);
+    f.search(p);
+    ASSERT_EQ(f.results.matches.count, 3);
+    const VC::MatchList& m = f.results.matches;
+    EXPECT_NEAR(m[0].position.y, bottom.y, 10.0);
+    EXPECT_GT(m[0].quality, m[1].quality);
+    EXPECT_EQ(m[1].quality, m[2].quality);
+    EXPECT_NEAR(m[1].position.y, top.y, 10.0);
+    EXPECT_NEAR(m[2].position.y, middle.y, 10.0);
 }
 
 TEST(FeatureFinderTest, PoorMatchGoesToNearMatches) {
@@ -349,6 +379,37 @@ TEST(FeatureFinderStatusTest, TrainingStatuses) {
         EXPECT_TRUE(f.target.isEqual(before));
         EXPECT_TRUE(f.second.heap.checkEmpty());
     }
+    {
+        // Verification searches the search region: one with no pixels there
+        // leaves the new target without symmetries, and the old one stays.
+        Fixture f;
+        ASSERT_EQ(f.train(scene::asymmetricPattern(), defaults()), VC::kTrainDone);
+        VC::FeatureFindTarget before(&f.first.heap, 1, 1);
+        before.assign(f.target);
+        VC::FeatureFindBladeParameters nowhere = defaults();
+        nowhere.searchRegion = VC::GenericShape();
+        f.show(scene::squarePattern(30.0), {kTrained});
+        f.finder.train(f.images.album, nowhere, f.target, f.results);
+        EXPECT_EQ(f.results.status, VC::kTrainRegionFailed);
+        EXPECT_TRUE(f.target.isEqual(before));
+        EXPECT_TRUE(f.second.heap.checkEmpty());
+    }
+}
+
+// Training levels come from the calling tool; levels beyond the pyramid are
+// passed over like any level that cannot be built.
+TEST(FeatureFinderStatusTest, TrainsWithinThePyramidWhateverTheLevelsAsked) {
+    Fixture f;
+    VC::FeatureFindBladeParameters p = defaults();
+    p.coarsestTrainingLevel = INT32_MAX;
+    p.finestTrainingLevel = 0;
+    ASSERT_EQ(f.train(scene::asymmetricPattern(), p), VC::kTrainDone);
+    EXPECT_EQ(f.target.level, 2) << "levels 11 to 4 have no buffer, 3 too few edges";
+    f.images.setImage(scene::plainImage());
+    p.coarsestTrainingLevel = 0;
+    p.finestTrainingLevel = INT32_MIN;
+    f.finder.train(f.images.album, p, f.target, f.results);
+    EXPECT_EQ(f.results.status, VC::kTrainNoTarget);
 }
 
 TEST(FeatureFinderStatusTest, ExtractionCodes) {
@@ -450,6 +511,10 @@ TEST(FeatureFinderStatusTest, SearchStatuses) {
     VC::FeatureFindBladeParameters belowZero = p;
     belowZero.regionLevel = -3;
     f.search(belowZero);
+    EXPECT_EQ(f.results.status, VC::kSearchInvalidTarget);
+    VC::FeatureFindBladeParameters aboveTarget = p;
+    aboveTarget.regionLevel = f.target.level + 1;
+    f.search(aboveTarget);
     EXPECT_EQ(f.results.status, VC::kSearchInvalidTarget);
 
     coarse.assign(f.target);

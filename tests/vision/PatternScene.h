@@ -104,29 +104,65 @@ inline bool insidePattern(const std::vector<Element>& elements, double u, double
     return false;
 }
 
+// Distance from (u, v) to the nearest element outline.
+inline double outlineDistance(const std::vector<Element>& elements, double u, double v) {
+    double nearest = 1e300;
+    for (const Element& p : elements) {
+        double d = 0.0;
+        if (p.disc) {
+            d = std::fabs(std::hypot(u - p.x0, v - p.y0) - p.x1);
+        } else {
+            const double ox = std::max({p.x0 - u, 0.0, u - p.x1});
+            const double oy = std::max({p.y0 - v, 0.0, v - p.y1});
+            d = ox > 0.0 || oy > 0.0 ? std::hypot(ox, oy)
+                                     : std::min({u - p.x0, p.x1 - u, v - p.y0, p.y1 - v});
+        }
+        nearest = std::min(nearest, d);
+    }
+    return nearest;
+}
+
+// Samples of a pixel lie within this distance of its centre.
+constexpr double kSampleReach = 0.54;
+
+// How many of the 4 x 4 samples of the pixel whose top-left corner is (x, y),
+// relative to the pattern's origin, fall inside the pattern turned by (c, s).
+inline int32_t pixelCoverage(const std::vector<Element>& elements, double c, double s, double x,
+                             double y) {
+    const auto inside = [&](double dx, double dy) {
+        // Back into the pattern's frame.
+        return insidePattern(elements, c * dx + s * dy, -s * dx + c * dy);
+    };
+    const double cx = x + 0.5;
+    const double cy = y + 0.5;
+    // Far from every outline all samples agree with the centre.
+    if (outlineDistance(elements, c * cx + s * cy, -s * cx + c * cy) > kSampleReach)
+        return inside(cx, cy) ? 16 : 0;
+    int32_t covered = 0;
+    for (int32_t sy = 0; sy < 4; ++sy)
+        for (int32_t sx = 0; sx < 4; ++sx)
+            covered += inside(x + (sx + 0.5) / 4.0, y + (sy + 0.5) / 4.0) ? 1 : 0;
+    return covered;
+}
+
 inline void drawPattern(std::vector<uint8_t>& image, int32_t width, int32_t height,
                         const std::vector<Element>& elements, const Pose& pose,
                         uint8_t foreground = kForeground) {
     const double c = std::cos(pose.angle * kPi / 180.0);
     const double s = std::sin(pose.angle * kPi / 180.0);
+    // Every point of the pattern lies within `reach` of its origin; a pixel
+    // whose centre is farther than reach + 1 has no sample inside.
     double reach = 0.0;
     for (const Element& p : elements)
-        reach =
-            std::max({reach, std::fabs(p.x0) + std::fabs(p.x1), std::fabs(p.y0) + std::fabs(p.y1)});
+        reach = std::max(reach, p.disc ? std::hypot(p.x0, p.y0) + p.x1
+                                       : std::hypot(std::max(std::fabs(p.x0), std::fabs(p.x1)),
+                                                    std::max(std::fabs(p.y0), std::fabs(p.y1))));
     for (int32_t y = static_cast<int32_t>(pose.y - reach) - 1; y <= pose.y + reach + 1; ++y) {
         for (int32_t x = static_cast<int32_t>(pose.x - reach) - 1; x <= pose.x + reach + 1; ++x) {
-            if (x < 0 || y < 0 || x >= width || y >= height)
+            if (x < 0 || y < 0 || x >= width || y >= height ||
+                std::hypot(x + 0.5 - pose.x, y + 0.5 - pose.y) > reach + 1.0)
                 continue;
-            int32_t covered = 0;
-            for (int32_t sy = 0; sy < 4; ++sy) {
-                for (int32_t sx = 0; sx < 4; ++sx) {
-                    const double dx = x + (sx + 0.5) / 4.0 - pose.x;
-                    const double dy = y + (sy + 0.5) / 4.0 - pose.y;
-                    // Back into the pattern's frame.
-                    if (insidePattern(elements, c * dx + s * dy, -s * dx + c * dy))
-                        ++covered;
-                }
-            }
+            const int32_t covered = pixelCoverage(elements, c, s, x - pose.x, y - pose.y);
             uint8_t& pixel = image[static_cast<size_t>(y) * width + x];
             pixel = static_cast<uint8_t>(
                 std::lround((pixel * (16 - covered) + foreground * covered) / 16.0));
