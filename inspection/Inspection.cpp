@@ -624,7 +624,8 @@ void Inspection::trimPharmacodes() {
     const int32_t count = barcode->getTestedCount();
     for (int32_t i = 0; i < count; ++i) {
         Insp::DecodedCode code;
-        if (!barcode->getDecodedCode(i, code) || code.type != Insp::kPharmacode)
+        if (!barcode->getDecodedCode(i, code) || code.type != Insp::kPharmacode ||
+            (code.units == nullptr && code.bytes == nullptr))
             continue;
         char16_t units[kPharmacodeTrimLength];
         uint8_t bytes[kPharmacodeTrimLength];
@@ -638,7 +639,7 @@ void Inspection::trimPharmacodes() {
         }
         if (code.units != nullptr)
             barcode->setResultData(i, nullptr, units, 2 * length);
-        else if (code.bytes != nullptr)
+        else
             barcode->setResultData(i, bytes, nullptr, length);
     }
 }
