@@ -2,6 +2,7 @@
 
 #include "inspection/DeviceModel.h"
 #include "inspection/IntegerRangeCondition.h"
+#include "inspection/ListLinks.h"
 #include "inspection/ProductDefaults.h"
 #include "inspection/SpatialTool.h"
 #include "inspection/TestTool.h"
@@ -285,28 +286,11 @@ int32_t Inspection::createToolAtTail(int32_t type, const char16_t* toolName, Too
 }
 
 void Inspection::linkAfter(Tool* position, Tool* tool) {
-    tool->previous = position;
-    tool->next = position != nullptr ? position->next : firstTool;
-    if (tool->next != nullptr)
-        tool->next->previous = tool;
-    else
-        lastTool = tool;
-    if (position != nullptr)
-        position->next = tool;
-    else
-        firstTool = tool;
+    Insp::linkNodeAfter(firstTool, lastTool, position, tool);
 }
 
 void Inspection::unlink(Tool* tool) {
-    if (tool->previous != nullptr)
-        tool->previous->next = tool->next;
-    else
-        firstTool = tool->next;
-    if (tool->next != nullptr)
-        tool->next->previous = tool->previous;
-    else
-        lastTool = tool->previous;
-    tool->previous = tool->next = nullptr;
+    Insp::unlinkNode(firstTool, lastTool, tool);
 }
 
 bool Inspection::hasDependants(const Tool* tool) const {
