@@ -2,6 +2,7 @@
 
 #include "inspection/DeviceModel.h"
 #include "inspection/IntegerRangeCondition.h"
+#include "inspection/ListLinks.h"
 #include "inspection/ProductDefaults.h"
 #include "inspection/SpatialTool.h"
 #include "inspection/TestTool.h"
@@ -285,28 +286,11 @@ int32_t Inspection::createToolAtTail(int32_t type, const char16_t* toolName, Too
 }
 
 void Inspection::linkAfter(Tool* position, Tool* tool) {
-    tool->previous = position;
-    tool->next = position != nullptr ? position->next : firstTool;
-    if (tool->next != nullptr)
-        tool->next->previous = tool;
-    else
-        lastTool = tool;
-    if (position != nullptr)
-        position->next = tool;
-    else
-        firstTool = tool;
+    Insp::linkNodeAfter(firstTool, lastTool, position, tool);
 }
 
 void Inspection::unlink(Tool* tool) {
-    if (tool->previous != nullptr)
-        tool->previous->next = tool->next;
-    else
-        firstTool = tool->next;
-    if (tool->next != nullptr)
-        tool->next->previous = tool->previous;
-    else
-        lastTool = tool->previous;
-    tool->previous = tool->next = nullptr;
+    Insp::unlinkNode(firstTool, lastTool, tool);
 }
 
 bool Inspection::hasDependants(const Tool* tool) const {
@@ -624,7 +608,8 @@ void Inspection::trimPharmacodes() {
     const int32_t count = barcode->getTestedCount();
     for (int32_t i = 0; i < count; ++i) {
         Insp::DecodedCode code;
-        if (!barcode->getDecodedCode(i, code) || code.type != Insp::kPharmacode)
+        if (!barcode->getDecodedCode(i, code) || code.type != Insp::kPharmacode ||
+            (code.units == nullptr && code.bytes == nullptr))
             continue;
         char16_t units[kPharmacodeTrimLength];
         uint8_t bytes[kPharmacodeTrimLength];
@@ -638,7 +623,7 @@ void Inspection::trimPharmacodes() {
         }
         if (code.units != nullptr)
             barcode->setResultData(i, nullptr, units, 2 * length);
-        else if (code.bytes != nullptr)
+        else
             barcode->setResultData(i, bytes, nullptr, length);
     }
 }

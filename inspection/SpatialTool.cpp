@@ -153,8 +153,12 @@ int32_t SpatialTool::copyParameters(const Tool& source, Inspection& target) {
     myParamAnchorTool = nullptr;
     if (s.myParamAnchorTool == nullptr)
         return 0;
-    myParamAnchorTool = target.findToolByName(s.myParamAnchorTool->name);
-    return myParamAnchorTool != nullptr ? 0 : kInspToolNotFound;
+    // Only a spatial tool carries the transform the relocation reads.
+    Tool* anchor = target.findToolByName(s.myParamAnchorTool->name);
+    if (anchor == nullptr || !anchor->isSpatial())
+        return kInspToolNotFound;
+    myParamAnchorTool = anchor;
+    return 0;
 }
 
 int32_t SpatialTool::copyResults(const Tool& source) {

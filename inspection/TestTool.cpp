@@ -1,6 +1,7 @@
 #include "inspection/TestTool.h"
 
 #include "inspection/IntegerRangeCondition.h"
+#include "inspection/ListLinks.h"
 #include "inspection/SortToolCondition.h"
 #include "inspection/StringCondition.h"
 
@@ -241,28 +242,11 @@ void TestTool::deleteAllConditions() {
 }
 
 void TestTool::linkAfter(TestCondition* position, TestCondition* condition) {
-    condition->previous = position;
-    condition->next = position != nullptr ? position->next : firstCondition;
-    if (condition->next != nullptr)
-        condition->next->previous = condition;
-    else
-        lastCondition = condition;
-    if (position != nullptr)
-        position->next = condition;
-    else
-        firstCondition = condition;
+    Insp::linkNodeAfter(firstCondition, lastCondition, position, condition);
 }
 
 void TestTool::unlink(TestCondition* condition) {
-    if (condition->previous != nullptr)
-        condition->previous->next = condition->next;
-    else
-        firstCondition = condition->next;
-    if (condition->next != nullptr)
-        condition->next->previous = condition->previous;
-    else
-        lastCondition = condition->previous;
-    condition->previous = condition->next = nullptr;
+    Insp::unlinkNode(firstCondition, lastCondition, condition);
 }
 
 bool TestTool::containsCondition(const TestCondition* condition) const {

@@ -592,6 +592,27 @@ TEST_F(InspectionTest, PharmacodeTextsAreTrimmedAfterTheRun) {
     EXPECT_EQ(barcode->codes[0].units, u"12 345");
 }
 
+// A decoder that reports a length but hands over no data.
+class DatalessCodeTool : public ProbeTool {
+public:
+    using ProbeTool::ProbeTool;
+    int32_t getTestedCount() const override { return 1; }
+    bool getDecodedCode(int32_t, Insp::DecodedCode& code) const override {
+        code.type = Insp::kPharmacode;
+        code.length = 5;
+        return true;
+    }
+};
+
+TEST_F(InspectionTest, PharmacodeTrimSkipsACodeWithoutData) {
+    Inspection insp(kHeapBytes);
+    Insp::Tool* made = new (insp.heap) DatalessCodeTool(u"Marq", insp.heap, Insp::kBarcodeTool);
+    insp.firstTool = insp.lastTool = made;
+    static_cast<ProbeTool*>(made)->pharmacodeSplit = true;
+    run(insp);
+    EXPECT_EQ(made->myResultStatus, Insp::kToolOk);
+}
+
 TEST_F(InspectionTest, FindersAndCounts) {
     Inspection insp(kHeapBytes);
     add(insp, Insp::kLocateTool, u"Locate1");

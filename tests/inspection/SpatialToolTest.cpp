@@ -165,6 +165,16 @@ TEST_F(SpatialToolTest, CopyLooksTheAnchorUpByNameInTheTarget) {
     EXPECT_TRUE(spatial->isEqualForRegression(*area, true, true));
 }
 
+TEST_F(SpatialToolTest, CopyRefusesAnAnchorNameThatIsNotASpatialToolInTheTarget) {
+    area->setAnchorTool(locate);
+    Inspection target(1 << 18);
+    ASSERT_EQ(target.createToolAtTail(Insp::kTestTool, u"Locate1"), 0);
+    Insp::Tool* copy = nullptr;
+    ASSERT_EQ(target.createToolAtTail(Insp::kAreaTool, u"Area1", &copy), 0);
+    EXPECT_EQ(copy->copyParameters(*area, target), kInspToolNotFound);
+    EXPECT_EQ(static_cast<Insp::SpatialTool*>(copy)->myParamAnchorTool, nullptr);
+}
+
 TEST_F(SpatialToolTest, RegressionComparisonNamesTheFirstDifference) {
     ProbeTool* match = asProbe(add(Insp::kMatchTool, u"Area1b"));
     match->setName(u"Area1");
