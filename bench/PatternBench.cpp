@@ -87,8 +87,8 @@ void reportAccuracy(benchmark::State& state, const std::vector<Pose>& truth,
 }
 
 struct PatternSetup {
-    scene::Heap first{scene::kFirstHeapBytes};
-    scene::Heap second{9437184};
+    OwnedHeap first{kFirstHeapBytes};
+    OwnedHeap second{9437184};
     scene::SceneAlbum images;
     VC::FeatureFinder finder{&first.heap, &second.heap};
     VC::FeatureFindTarget target{&first.heap, 1, 1};

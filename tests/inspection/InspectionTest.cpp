@@ -61,8 +61,8 @@ protected:
         insp.run(album, context, filter, -1.0f);
     }
 
-    probe::OwnedHeap first{1 << 20};
-    probe::OwnedHeap second{1 << 20};
+    OwnedHeap first{1 << 20};
+    OwnedHeap second{1 << 20};
     VC::VisionRunContext context{&first.heap, &second.heap, 0};
     VC::Album album;
 };

@@ -6,6 +6,7 @@
 #include "inspection/SpatialTool.h"
 #include "inspection/ToolFactory.h"
 #include "inspection/ToolStatistics.h"
+#include "support/OwnedHeap.h"
 #include "vision/BlockHeap.h"
 
 #include <string>
@@ -113,12 +114,5 @@ inline void installProbeMakers() {
 inline ProbeTool* asProbe(Insp::Tool* tool) {
     return static_cast<ProbeTool*>(tool);
 }
-
-// A heap on a buffer of its own.
-struct OwnedHeap {
-    explicit OwnedHeap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-    std::vector<uint8_t> buffer;
-    BlockHeap heap;
-};
 
 } // namespace probe

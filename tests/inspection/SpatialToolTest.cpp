@@ -39,8 +39,8 @@ protected:
     Inspection insp{1 << 18};
     ProbeTool* locate = nullptr;
     ProbeTool* area = nullptr;
-    probe::OwnedHeap first{1 << 16};
-    probe::OwnedHeap second{1 << 16};
+    OwnedHeap first{1 << 16};
+    OwnedHeap second{1 << 16};
     VC::VisionRunContext context{&first.heap, &second.heap, 1};
 };
 

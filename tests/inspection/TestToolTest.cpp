@@ -49,9 +49,9 @@ protected:
             delete t;
     }
 
-    probe::OwnedHeap heap{1 << 20};
-    probe::OwnedHeap first{1 << 16};
-    probe::OwnedHeap second{1 << 16};
+    OwnedHeap heap{1 << 20};
+    OwnedHeap first{1 << 16};
+    OwnedHeap second{1 << 16};
     VC::VisionRunContext context{&first.heap, &second.heap, 0};
     VC::Album album;
     Inspection inspection{4096};
@@ -424,7 +424,7 @@ TEST_F(TestToolTest, ConditionListOperations) {
 }
 
 TEST_F(TestToolTest, FullHeapRefusesNewConditions) {
-    probe::OwnedHeap small{4096};
+    OwnedHeap small{4096};
     Insp::TestTool tool(u"T", &small.heap);
     EXPECT_EQ(tool.createConditionAtHead(Insp::kStringCondition), Insp::kConditionHeapFull);
     EXPECT_EQ(tool.createConditionAtHead(Insp::kIntegerRangeCondition), 0);

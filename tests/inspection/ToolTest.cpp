@@ -66,8 +66,8 @@ TEST(ToolTest, TypeNamesAndKinds) {
 }
 
 TEST(ToolTest, PrepareAndFinishRunCheckTheScratchHeap) {
-    probe::OwnedHeap toolHeap(1 << 16);
-    probe::OwnedHeap scratch(1 << 16);
+    OwnedHeap toolHeap(1 << 16);
+    OwnedHeap scratch(1 << 16);
     ProbeTool tool(u"Area1", &toolHeap.heap, Insp::kAreaTool);
     tool.resultOverflow = tool.resultTruncated = tool.resultAllocationFailed = 1;
 
@@ -96,7 +96,7 @@ TEST(ToolTest, PrepareAndFinishRunCheckTheScratchHeap) {
 }
 
 TEST(ToolTest, NamesCompareOnTheirFirst31Units) {
-    probe::OwnedHeap toolHeap(1 << 16);
+    OwnedHeap toolHeap(1 << 16);
     const std::u16string longName = std::u16string(31, u'a') + u"bcd";
     ProbeTool tool(longName.c_str(), &toolHeap.heap, Insp::kAreaTool);
     EXPECT_EQ(std::u16string(tool.name), std::u16string(31, u'a'));

@@ -1,5 +1,6 @@
 #include "vision/Blemish.h"
 
+#include "support/OwnedHeap.h"
 #include "vision/EdgeWord.h"
 #include "vision/Gradient.h"
 #include "vision/Image.h"
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kFirstHeapBytes = 3145728;
-constexpr uint32_t kSecondHeapBytes = 9437184;
-
-struct Heap {
-    explicit Heap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-    std::vector<uint8_t> buffer;
-    BlockHeap heap;
-};
 
 VC::MaskedGenericShape boxRegion(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     VC::MaskedGenericShape region;
@@ -47,8 +39,8 @@ using Pixel = std::pair<int32_t, int32_t>;
 
 class BlemishTest : public ::testing::Test {
 protected:
-    Heap first{kFirstHeapBytes};
-    Heap second{kSecondHeapBytes};
+    OwnedHeap first{kFirstHeapBytes};
+    OwnedHeap second{kSecondHeapBytes};
     VC::BlemishWorkArea work{&first.heap, &second.heap};
     VC::BlemishSettings settings;
     VC::BlemishResults results;
@@ -266,7 +258,7 @@ TEST_F(BlemishTest, MemoryShortageIsReportedAsSuch) {
     paintDefects(image);
     // No room for the streak list; room for it but not for the two images.
     for (const uint32_t bytes : {256u, 65536u}) {
-        Heap small(bytes);
+        OwnedHeap small(bytes);
         const VC::BlemishWorkArea starved(&first.heap, &small.heap);
         settings.region = boxRegion(5, 5, 194, 144);
         settings.edgeThreshold = 20;

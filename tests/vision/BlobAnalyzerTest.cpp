@@ -1,5 +1,6 @@
 #include "vision/BlobAnalyzer.h"
 
+#include "support/OwnedHeap.h"
 #include "vision/Image.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The heap sizes the program gives its run contexts.
-constexpr uint32_t kFirstHeapBytes = 3145728;
-constexpr uint32_t kSecondHeapBytes = 9437184;
-
-struct Heap {
-    explicit Heap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-    std::vector<uint8_t> buffer;
-    BlockHeap heap;
-};
 
 VC::MaskedGenericShape boxRegion(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     VC::MaskedGenericShape region;
@@ -111,8 +102,8 @@ void paintBlocks(VC::GrayImage& image, uint32_t seed) {
 
 class BlobAnalyzerTest : public ::testing::Test {
 protected:
-    Heap first{kFirstHeapBytes};
-    Heap second{kSecondHeapBytes};
+    OwnedHeap first{kFirstHeapBytes};
+    OwnedHeap second{kSecondHeapBytes};
     VC::BlobAnalyzer analyzer{&first.heap, &second.heap};
     VC::BlobAnalysisSettings settings;
     VC::BlobAnalysisResults results;
@@ -304,7 +295,7 @@ TEST_F(BlobAnalyzerTest, RegionFailuresHaveTheirOwnStatus) {
 TEST_F(BlobAnalyzerTest, MemoryShortageIsReportedAsSuch) {
     VC::GrayImage image(100, 80);
     image.fill(0);
-    Heap tinyFirst(4096);
+    OwnedHeap tinyFirst(4096);
     VC::BlobAnalyzer starved(&tinyFirst.heap, &second.heap);
     EXPECT_TRUE(starved.failed);
     settings.region = boxRegion(0, 0, 50, 50);
@@ -312,7 +303,7 @@ TEST_F(BlobAnalyzerTest, MemoryShortageIsReportedAsSuch) {
     EXPECT_EQ(starved.analyze(image, settings, results), VC::kBlobNoMemory);
 
     // No room for the clipping scratch on the second heap.
-    Heap tinySecond(256);
+    OwnedHeap tinySecond(256);
     VC::BlobAnalyzer noScratch(&first.heap, &tinySecond.heap);
     ASSERT_FALSE(noScratch.failed);
     EXPECT_EQ(noScratch.analyze(image, settings, results), VC::kBlobNoMemory);

@@ -15,8 +15,8 @@ using scene::Pose;
 constexpr Pose kTrained{300.3, 200.6, 0.0};
 
 struct Fixture {
-    scene::Heap first{scene::kFirstHeapBytes};
-    scene::Heap second{scene::kSecondHeapBytes};
+    OwnedHeap first{kFirstHeapBytes};
+    OwnedHeap second{kSecondHeapBytes};
     scene::SceneAlbum images;
     VC::FeatureFinder finder{&first.heap, &second.heap};
     VC::FeatureFindTarget target{&first.heap, 1, 1};
@@ -422,21 +422,20 @@ TEST(FeatureFinderStatusTest, ExtractionCodes) {
         int expected;
     };
     const Case cases[] = {
-        {"usable", 15.0, 60.0f, 1, scene::kSecondHeapBytes, VC::kExtractDone},
-        {"level without buffer", 15.0, 60.0f, 5, scene::kSecondHeapBytes, VC::kExtractNoLevel},
+        {"usable", 15.0, 60.0f, 1, kSecondHeapBytes, VC::kExtractDone},
+        {"level without buffer", 15.0, 60.0f, 5, kSecondHeapBytes, VC::kExtractNoLevel},
         {"no room for the work", 15.0, 60.0f, 1, 500000, VC::kExtractNoMemory},
-        {"no edges", 0.0, 60.0f, 1, scene::kSecondHeapBytes, VC::kExtractTooFewAnchors},
+        {"no edges", 0.0, 60.0f, 1, kSecondHeapBytes, VC::kExtractTooFewAnchors},
         // Sides of ten pixels at level 1 are corners only: no chains.
-        {"no chains", 10.0, 60.0f, 1, scene::kSecondHeapBytes, VC::kExtractTooFewAnchors},
-        {"few edges above the region level", 12.0, 60.0f, 1, scene::kSecondHeapBytes,
+        {"no chains", 10.0, 60.0f, 1, kSecondHeapBytes, VC::kExtractTooFewAnchors},
+        {"few edges above the region level", 12.0, 60.0f, 1, kSecondHeapBytes,
          VC::kExtractTooFewSecondary},
-        {"few edges at the region level", 12.0, 60.0f, 0, scene::kSecondHeapBytes,
-         VC::kExtractDone},
-        {"region of 9 pixels", 15.0, 18.0f, 1, scene::kSecondHeapBytes, VC::kExtractRegionTooSmall},
+        {"few edges at the region level", 12.0, 60.0f, 0, kSecondHeapBytes, VC::kExtractDone},
+        {"region of 9 pixels", 15.0, 18.0f, 1, kSecondHeapBytes, VC::kExtractRegionTooSmall},
     };
     for (const Case& k : cases) {
         Fixture f;
-        scene::Heap scratch(k.heapBytes);
+        OwnedHeap scratch(k.heapBytes);
         VC::FeatureFinder finder(&f.first.heap, &scratch.heap);
         const Pose at{300.0, 200.0, 0.0};
         if (k.squareHalf > 0.0)
@@ -639,13 +638,13 @@ TEST(FeatureFinderTest, FullFrameTrainingFitsTheScratchHeap) {
     VC::FeatureFindBladeParameters p = defaults();
     p.patternRegion.primary.setIntBox(VC::IntBox(0, 0, scene::kWidth - 1, scene::kHeight - 1));
     std::fill(f.second.buffer.begin(), f.second.buffer.end(), 0);
-    f.second.heap.init(f.second.buffer.data(), scene::kSecondHeapBytes);
+    f.second.heap.init(f.second.buffer.data(), kSecondHeapBytes);
     f.finder.train(f.images.album, p, f.target, f.results);
     EXPECT_EQ(f.results.status, VC::kTrainDone);
     const uint32_t peak = peakHeapBytes(f.second.buffer);
     std::printf("peak of the second heap while training a full frame: %u of %u bytes (%d edges)\n",
-                peak, scene::kSecondHeapBytes, f.target.edges.count);
-    EXPECT_LT(peak, scene::kSecondHeapBytes);
+                peak, kSecondHeapBytes, f.target.edges.count);
+    EXPECT_LT(peak, kSecondHeapBytes);
     EXPECT_TRUE(f.second.heap.checkEmpty());
 }
 

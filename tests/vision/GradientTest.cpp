@@ -1,5 +1,6 @@
 #include "vision/Gradient.h"
 
+#include "support/OwnedHeap.h"
 #include "vision/BlockHeap.h"
 #include "vision/EdgeWord.h"
 #include "vision/Image.h"
@@ -70,12 +71,6 @@ void fillBlocks(VC::GrayImage& image, uint32_t seed, int32_t blockSide) {
                 (blocks[(y / blockSide) * width + x / blockSide] & 0xF0) + (random() & 0x0F));
 }
 
-struct ScratchHeap {
-    std::vector<uint8_t> buffer;
-    BlockHeap heap;
-    explicit ScratchHeap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-};
-
 TEST(GradientTest, SmoothRowKeepsBordersAndWeighsNeighbourhood) {
     VC::GrayImage image(9, 5);
     fillBlocks(image, 7, 1);
@@ -99,7 +94,7 @@ TEST(GradientTest, WholeImageMatchesReferenceSobel) {
         VC::GradientImage gradient(nullptr, 0, 0);
         std::vector<uint16_t> words(61 * 37, 0xFFFF);
         gradient.attachBuffer(words.data(), 61, 37, -1);
-        ScratchHeap scratch(4096);
+        OwnedHeap scratch(4096);
         ASSERT_EQ(VC::computeGradientImage(image, weak, 80, 120, gradient, &scratch.heap), 0);
         EXPECT_TRUE(scratch.heap.checkEmpty());
         int32_t edges = 0;
@@ -130,7 +125,7 @@ TEST(GradientTest, RegionFormMatchesReferenceAcrossRowCache) {
     VC::StreakList streaks(16, nullptr);
     for (const auto& r : runs)
         streaks.append(VC::Streak(r[0], r[1], r[2]));
-    ScratchHeap scratch(4096);
+    OwnedHeap scratch(4096);
     ASSERT_EQ(VC::computeGradientInRegion(image, streaks, 40, 80, 120, magnitude, gradient,
                                           &scratch.heap),
               0);
@@ -257,7 +252,7 @@ TEST(GradientTest, ReportsExhaustedScratchAndReturnsWhatItTook) {
     VC::StreakList streaks(1, nullptr);
     streaks.append(VC::Streak(3, 0, 299));
     // Room for two rows of 300 bytes, not three.
-    ScratchHeap scratch(800);
+    OwnedHeap scratch(800);
     EXPECT_EQ(VC::computeGradientInRegion(image, streaks, 40, 80, 120, magnitude, gradient,
                                           &scratch.heap),
               6);

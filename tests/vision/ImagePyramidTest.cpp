@@ -1,6 +1,7 @@
 #include "vision/ImagePyramid.h"
 
 #include "LevelBuffers.h"
+#include "support/OwnedHeap.h"
 #include "vision/BlockHeap.h"
 #include "vision/Gradient.h"
 
@@ -272,12 +273,6 @@ TEST(ImagePyramidTest, CopyReportsPixelsThatDoNotFit) {
     EXPECT_FALSE(copy.isLevelValid(0));
 }
 
-struct ScratchHeap {
-    std::vector<uint8_t> buffer;
-    BlockHeap heap;
-    explicit ScratchHeap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-};
-
 TEST(ImagePyramidTest, GradientLevelsAreComputedFromGrayLevels) {
     VC::GrayPyramid gray;
     VC::GradientPyramid gradient;
@@ -288,7 +283,7 @@ TEST(ImagePyramidTest, GradientLevelsAreComputedFromGrayLevels) {
     fillRandom(gray.levels[0], 12);
     ASSERT_TRUE(gray.setLevelValid(0, true));
     gradient.weak = 10;
-    ScratchHeap scratch(8192);
+    OwnedHeap scratch(8192);
     EXPECT_EQ(gradient.buildLevel(1), 5);
     EXPECT_EQ(gradient.ensureLevel(1), 11);
     ASSERT_EQ(gradient.computeLevel(1, gray, &scratch.heap), 0);
@@ -310,7 +305,7 @@ TEST(ImagePyramidTest, GradientLevelStatuses) {
     LevelBuffers gradientBuffers(gradient, 400, 20, 2);
     ASSERT_TRUE(gray.setLevelSizes(400, 20));
     ASSERT_TRUE(gradient.setLevelSizes(400, 20));
-    ScratchHeap scratch(512);
+    OwnedHeap scratch(512);
     EXPECT_EQ(gradient.computeLevel(12, gray, &scratch.heap), 3);
     EXPECT_EQ(gradient.computeLevel(2, gray, &scratch.heap), 3) << "no buffer";
     EXPECT_EQ(gradient.computeLevel(0, gray, &scratch.heap), 4) << "grey level 0 not supplied";

@@ -6,6 +6,7 @@
 // frame) at a known pose, 4 x 4 supersampled. Ground truth comes from the pose
 // given to the renderer, never from the code under test.
 
+#include "support/OwnedHeap.h"
 #include "vision/Album.h"
 #include "vision/BlockHeap.h"
 #include "vision/FeatureFinder.h"
@@ -22,17 +23,10 @@ namespace scene {
 
 constexpr int32_t kWidth = 752;
 constexpr int32_t kHeight = 480;
-constexpr uint32_t kFirstHeapBytes = 3145728;
 constexpr uint32_t kSecondHeapBytes = 9338880;
 constexpr uint8_t kBackground = 50;
 constexpr uint8_t kForeground = 200;
 constexpr double kPi = 3.14159265358979323846;
-
-struct Heap {
-    explicit Heap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-    std::vector<uint8_t> buffer;
-    BlockHeap heap;
-};
 
 // An album whose levels 0 to 3 have buffers, as the main frame gives them.
 struct SceneAlbum {

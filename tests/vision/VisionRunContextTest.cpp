@@ -1,5 +1,6 @@
 #include "vision/VisionRunContext.h"
 
+#include "support/OwnedHeap.h"
 #include "vision/BlockHeap.h"
 #include "vision/Image.h"
 
@@ -11,18 +12,9 @@
 namespace {
 
 // The heap sizes the program gives its second run context.
-constexpr uint32_t kFirstHeapBytes = 3145728;
-constexpr uint32_t kSecondHeapBytes = 9437184;
-
-struct Heap {
-    explicit Heap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-    std::vector<uint8_t> buffer;
-    BlockHeap heap;
-};
-
 TEST(VisionRunContextTest, StartsRelocatingWithItsHeapsAndFlag) {
-    Heap first(kFirstHeapBytes);
-    Heap second(kSecondHeapBytes);
+    OwnedHeap first(kFirstHeapBytes);
+    OwnedHeap second(kSecondHeapBytes);
     VC::VisionRunContext context(&first.heap, &second.heap, 1);
     EXPECT_EQ(context.firstHeap, &first.heap);
     EXPECT_EQ(context.secondHeap, &second.heap);
@@ -40,8 +32,8 @@ TEST(VisionRunContextTest, StartsRelocatingWithItsHeapsAndFlag) {
 }
 
 TEST(VisionRunContextTest, TooSmallFirstHeapFailsEveryBlobAnalysis) {
-    Heap first(4096);
-    Heap second(1 << 16);
+    OwnedHeap first(4096);
+    OwnedHeap second(1 << 16);
     VC::VisionRunContext context(&first.heap, &second.heap, 0);
     EXPECT_TRUE(context.blobAnalyzer.failed);
     VC::GrayImage image(8, 8);
@@ -52,8 +44,8 @@ TEST(VisionRunContextTest, TooSmallFirstHeapFailsEveryBlobAnalysis) {
 }
 
 TEST(VisionRunContextTest, DestructionGivesTheFirstHeapBackWhole) {
-    Heap first(kFirstHeapBytes);
-    Heap second(1 << 16);
+    OwnedHeap first(kFirstHeapBytes);
+    OwnedHeap second(1 << 16);
     {
         VC::VisionRunContext context(&first.heap, &second.heap, 0);
         EXPECT_EQ(context.featureFinder.anchorCopy, nullptr) << "no search, no anchor table";
