@@ -109,17 +109,25 @@ TEST(AutoExposureTest, NewStateIsNotStartedAndStartsOnItsFirstStep) {
     EXPECT_EQ(state.lastStatus, VC::kExposureContinue);
 }
 
-TEST(AutoExposureTest, ConvergesFromADarkStartByRaisingTheGain) {
-    // At the first proposal (gain 10 %, 10 ms) no pixel passes 60.
-    SimulatedCamera camera(60, 1000);
-    const std::vector<StepRecord> steps =
-        runSearch(camera, rangeRequest(10, 100, 1, 100, 10000, 10));
-    ASSERT_LE(steps.size() - 1, size_t(VC::kExposureStepLimit));
+// The search ended within the step limit on settings that leave 1 to 20 %
+// of the pixels near saturation; answers the last step.
+const StepRecord& expectUsableFinish(SimulatedCamera& camera,
+                                     const std::vector<StepRecord>& steps) {
+    EXPECT_LE(steps.size() - 1, size_t(VC::kExposureStepLimit));
     const StepRecord& last = steps.back();
     EXPECT_EQ(last.status, VC::kExposureFinished);
     const double share = camera.brightShare(last.gain, last.exposure);
     EXPECT_GE(share, 0.01);
     EXPECT_LE(share, 0.2);
+    return last;
+}
+
+TEST(AutoExposureTest, ConvergesFromADarkStartByRaisingTheGain) {
+    // At the first proposal (gain 10 %, 10 ms) no pixel passes 60.
+    SimulatedCamera camera(60, 1000);
+    const std::vector<StepRecord> steps =
+        runSearch(camera, rangeRequest(10, 100, 1, 100, 10000, 10));
+    const StepRecord& last = expectUsableFinish(camera, steps);
     EXPECT_GT(last.gain, 10);
     // While the gain is searched the exposure is left alone.
     for (const StepRecord& s : steps)
@@ -131,12 +139,7 @@ TEST(AutoExposureTest, ConvergesFromABrightStartByShorteningTheExposure) {
     SimulatedCamera camera(255, 500);
     const std::vector<StepRecord> steps =
         runSearch(camera, rangeRequest(10, 100, 1, 100, 10000, 10));
-    ASSERT_LE(steps.size() - 1, size_t(VC::kExposureStepLimit));
-    const StepRecord& last = steps.back();
-    EXPECT_EQ(last.status, VC::kExposureFinished);
-    const double share = camera.brightShare(last.gain, last.exposure);
-    EXPECT_GE(share, 0.01);
-    EXPECT_LE(share, 0.2);
+    const StepRecord& last = expectUsableFinish(camera, steps);
     EXPECT_LT(last.exposure, 10000);
 }
 
