@@ -1,4 +1,4 @@
-#include "vision/ByteReader.h"
+#include "vision/base/ByteReader.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "vision/WideString.h"
+#include "vision/base/WideString.h"
 
 #include <cstdio>
 

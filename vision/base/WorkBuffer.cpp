@@ -1,6 +1,6 @@
-#include "vision/WorkBuffer.h"
+#include "vision/base/WorkBuffer.h"
 
-#include "vision/BlockHeap.h"
+#include "vision/base/BlockHeap.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
-#include "vision/EdgeChain.h"
+#include "vision/edges/EdgeChain.h"
 
-#include "vision/BlockHeap.h"
-#include "vision/EdgeWord.h"
-#include "vision/Image.h"
-#include "vision/StreakWalk.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/images/Image.h"
+#include "vision/regions/StreakWalk.h"
 
 namespace VC {
 

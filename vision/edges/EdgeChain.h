@@ -1,10 +1,10 @@
 #pragma once
 
-#include "vision/EdgeCurvature.h"
-#include "vision/HeapArray.h"
-#include "vision/LimitFlags.h"
-#include "vision/Point.h"
-#include "vision/Streak.h"
+#include "vision/base/HeapArray.h"
+#include "vision/base/LimitFlags.h"
+#include "vision/edges/EdgeCurvature.h"
+#include "vision/geometry/Point.h"
+#include "vision/geometry/Streak.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "vision/EdgeCulling.h"
+#include "vision/edges/EdgeCulling.h"
 
-#include "vision/BlockHeap.h"
-#include "vision/EdgeWord.h"
-#include "vision/HeapArray.h"
-#include "vision/Image.h"
-#include "vision/Point.h"
-#include "vision/StreakWalk.h"
-#include "vision/WorkBuffer.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/base/HeapArray.h"
+#include "vision/base/WorkBuffer.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/geometry/Point.h"
+#include "vision/images/Image.h"
+#include "vision/regions/StreakWalk.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vision/EdgeCurvature.h"
-#include "vision/LimitFlags.h"
-#include "vision/Streak.h"
+#include "vision/base/LimitFlags.h"
+#include "vision/edges/EdgeCurvature.h"
+#include "vision/geometry/Streak.h"
 
 #include <cstdint>
 

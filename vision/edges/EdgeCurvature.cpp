@@ -1,9 +1,9 @@
-#include "vision/EdgeCurvature.h"
+#include "vision/edges/EdgeCurvature.h"
 
-#include "vision/Angle.h"
-#include "vision/EdgeWord.h"
-#include "vision/Image.h"
-#include "vision/StreakWalk.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/images/Image.h"
+#include "vision/regions/StreakWalk.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "vision/Angle.h"
+#include "vision/geometry/Angle.h"
 
 #include <cmath>
 #include <limits>

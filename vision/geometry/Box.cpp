@@ -1,7 +1,7 @@
-#include "vision/Box.h"
+#include "vision/geometry/Box.h"
 
-#include "vision/Angle.h"
-#include "vision/IntBox.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/IntBox.h"
 
 #include <cstdio>
 

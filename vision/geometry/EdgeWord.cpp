@@ -1,4 +1,4 @@
-#include "vision/EdgeWord.h"
+#include "vision/geometry/EdgeWord.h"
 
 #include <cstdlib>
 

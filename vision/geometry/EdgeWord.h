@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/FixedTrig.h"
+#include "vision/geometry/FixedTrig.h"
 
 #include <cstdint>
 

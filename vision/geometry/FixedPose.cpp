@@ -1,9 +1,9 @@
-#include "vision/FixedPose.h"
+#include "vision/geometry/FixedPose.h"
 
-#include "vision/Angle.h"
-#include "vision/EdgeWord.h"
-#include "vision/FixedTrig.h"
-#include "vision/Point.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/geometry/FixedTrig.h"
+#include "vision/geometry/Point.h"
 
 namespace VC {
 namespace {

@@ -1,4 +1,4 @@
-#include "vision/FixedTrig.h"
+#include "vision/geometry/FixedTrig.h"
 
 namespace VC {
 namespace {

@@ -1,7 +1,7 @@
-#include "vision/IntBox.h"
+#include "vision/geometry/IntBox.h"
 
-#include "vision/Angle.h"
-#include "vision/Box.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/Box.h"
 
 #include <cmath>
 #include <cstdio>

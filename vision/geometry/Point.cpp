@@ -1,4 +1,4 @@
-#include "vision/Point.h"
+#include "vision/geometry/Point.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vision/Point.h"
-#include "vision/Streak.h"
-#include "vision/Transform.h"
+#include "vision/geometry/Point.h"
+#include "vision/geometry/Streak.h"
+#include "vision/geometry/Transform.h"
 
 #include <cstdint>
 
@@ -20,7 +20,7 @@ constexpr int kShapeNotSupported = 7;
 
 constexpr int32_t kOutlineCorners = 4;
 
-// Every region shape and path. Include "vision/Box.h" and "vision/IntBox.h"
+// Every region shape and path. Include "vision/geometry/Box.h" and "vision/geometry/IntBox.h"
 // to use the bounding boxes.
 class Shape {
 public:

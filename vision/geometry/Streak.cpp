@@ -1,6 +1,6 @@
-#include "vision/Streak.h"
+#include "vision/geometry/Streak.h"
 
-#include "vision/Shape.h"
+#include "vision/geometry/Shape.h"
 
 #include <algorithm>
 #include <cstdio>

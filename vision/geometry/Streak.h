@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vision/HeapArray.h"
-#include "vision/Heapable.h"
+#include "vision/base/HeapArray.h"
+#include "vision/base/Heapable.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/Point.h"
+#include "vision/geometry/Point.h"
 
 namespace VC {
 

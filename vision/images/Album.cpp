@@ -1,4 +1,4 @@
-#include "vision/Album.h"
+#include "vision/images/Album.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vision/ImagePyramid.h"
-#include "vision/IntBox.h"
-#include "vision/Point.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/geometry/Point.h"
+#include "vision/images/ImagePyramid.h"
 
 #include <cstdint>
 

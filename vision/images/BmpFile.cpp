@@ -1,7 +1,7 @@
-#include "vision/BmpFile.h"
+#include "vision/images/BmpFile.h"
 
-#include "vision/ByteReader.h"
-#include "vision/WorkBuffer.h"
+#include "vision/base/ByteReader.h"
+#include "vision/base/WorkBuffer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "vision/Gradient.h"
+#include "vision/images/Gradient.h"
 
-#include "vision/BlockHeap.h"
-#include "vision/EdgeWord.h"
-#include "vision/Image.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/images/Image.h"
 
 #include <cstdlib>
 #include <cstring>

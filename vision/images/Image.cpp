@@ -1,6 +1,6 @@
-#include "vision/Image.h"
+#include "vision/images/Image.h"
 
-#include "vision/Angle.h"
+#include "vision/geometry/Angle.h"
 
 #include <algorithm>
 #include <cmath>

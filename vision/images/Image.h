@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/IntBox.h"
+#include "vision/geometry/IntBox.h"
 
 #include <cstdint>
 

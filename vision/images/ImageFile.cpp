@@ -1,7 +1,7 @@
-#include "vision/ImageFile.h"
+#include "vision/images/ImageFile.h"
 
-#include "vision/WideString.h"
-#include "vision/WorkBuffer.h"
+#include "vision/base/WideString.h"
+#include "vision/base/WorkBuffer.h"
 
 #include <cstdio>
 

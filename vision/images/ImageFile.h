@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vision/BmpFile.h"
-#include "vision/Image.h"
+#include "vision/images/BmpFile.h"
+#include "vision/images/Image.h"
 
 #include <cstdint>
 

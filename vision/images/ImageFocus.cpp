@@ -1,4 +1,4 @@
-#include "vision/ImageFocus.h"
+#include "vision/images/ImageFocus.h"
 
 #include <cstdlib>
 

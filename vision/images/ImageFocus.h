@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/Image.h"
+#include "vision/images/Image.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "vision/ImagePyramid.h"
+#include "vision/images/ImagePyramid.h"
 
-#include "vision/ImageResample.h"
+#include "vision/images/ImageResample.h"
 
 namespace VC {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vision/Gradient.h"
-#include "vision/Image.h"
+#include "vision/images/Gradient.h"
+#include "vision/images/Image.h"
 
 #include <cstdint>
 

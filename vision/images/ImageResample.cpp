@@ -1,4 +1,4 @@
-#include "vision/ImageResample.h"
+#include "vision/images/ImageResample.h"
 
 namespace VC {
 

@@ -1,8 +1,8 @@
-#include "vision/QuarterPixelSampler.h"
+#include "vision/images/QuarterPixelSampler.h"
 
-#include "vision/Angle.h"
-#include "vision/Image.h"
-#include "vision/Point.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/Point.h"
+#include "vision/images/Image.h"
 
 namespace VC {
 namespace {

@@ -1,6 +1,6 @@
-#include "vision/AutoExposure.h"
+#include "vision/measures/AutoExposure.h"
 
-#include "vision/Image.h"
+#include "vision/images/Image.h"
 
 namespace VC {
 

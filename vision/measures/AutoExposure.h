@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vision/BlockHeap.h"
-#include "vision/Heapable.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/base/Heapable.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "vision/Blemish.h"
+#include "vision/measures/Blemish.h"
 
-#include "vision/EdgeWord.h"
-#include "vision/Gradient.h"
-#include "vision/Image.h"
-#include "vision/MeasureRegion.h"
-#include "vision/StreakOps.h"
-#include "vision/WorkBuffer.h"
+#include "vision/base/WorkBuffer.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/images/Gradient.h"
+#include "vision/images/Image.h"
+#include "vision/regions/MeasureRegion.h"
+#include "vision/regions/StreakOps.h"
 
 #include <algorithm>
 

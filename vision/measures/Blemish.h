@@ -1,9 +1,9 @@
 #pragma once
 
-#include "vision/BlockHeap.h"
-#include "vision/HeapArray.h"
-#include "vision/MaskedGenericShape.h"
-#include "vision/Point.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/base/HeapArray.h"
+#include "vision/geometry/Point.h"
+#include "vision/regions/MaskedGenericShape.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "vision/BlobAnalyzer.h"
+#include "vision/measures/BlobAnalyzer.h"
 
-#include "vision/Image.h"
-#include "vision/MeasureRegion.h"
+#include "vision/images/Image.h"
+#include "vision/regions/MeasureRegion.h"
 
 #include <algorithm>
 

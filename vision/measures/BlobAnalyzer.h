@@ -1,12 +1,12 @@
 #pragma once
 
-#include "vision/BlobInfo.h"
-#include "vision/BlobLabeller.h"
-#include "vision/BlobStreak.h"
-#include "vision/BlockHeap.h"
-#include "vision/MaskedGenericShape.h"
-#include "vision/Point.h"
-#include "vision/Streak.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/geometry/Point.h"
+#include "vision/geometry/Streak.h"
+#include "vision/measures/BlobInfo.h"
+#include "vision/measures/BlobLabeller.h"
+#include "vision/measures/BlobStreak.h"
+#include "vision/regions/MaskedGenericShape.h"
 
 #include <cstdint>
 

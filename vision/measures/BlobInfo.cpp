@@ -1,4 +1,4 @@
-#include "vision/BlobInfo.h"
+#include "vision/measures/BlobInfo.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vision/BlobStreak.h"
-#include "vision/IntBox.h"
-#include "vision/Point.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/geometry/Point.h"
+#include "vision/measures/BlobStreak.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "vision/BlobLabeller.h"
+#include "vision/measures/BlobLabeller.h"
 
 namespace VC {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vision/BlobInfo.h"
-#include "vision/BlobStreak.h"
+#include "vision/measures/BlobInfo.h"
+#include "vision/measures/BlobStreak.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/Streak.h"
+#include "vision/geometry/Streak.h"
 
 #include <cstdint>
 

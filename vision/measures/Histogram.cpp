@@ -1,7 +1,7 @@
-#include "vision/Histogram.h"
+#include "vision/measures/Histogram.h"
 
-#include "vision/Image.h"
-#include "vision/WorkBuffer.h"
+#include "vision/base/WorkBuffer.h"
+#include "vision/images/Image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vision/BlockHeap.h"
-#include "vision/Streak.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/geometry/Streak.h"
 
 #include <cstdint>
 

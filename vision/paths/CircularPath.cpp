@@ -1,12 +1,12 @@
-#include "vision/CircularPath.h"
+#include "vision/paths/CircularPath.h"
 
-#include "vision/Angle.h"
-#include "vision/Box.h"
-#include "vision/Circle.h"
-#include "vision/Image.h"
-#include "vision/IntBox.h"
-#include "vision/MaskedGenericShape.h"
-#include "vision/QuarterPixelSampler.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/Box.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/images/Image.h"
+#include "vision/images/QuarterPixelSampler.h"
+#include "vision/regions/Circle.h"
+#include "vision/regions/MaskedGenericShape.h"
 
 #include <cmath>
 #include <cstdio>

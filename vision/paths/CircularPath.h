@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/Path.h"
+#include "vision/paths/Path.h"
 
 namespace VC {
 

@@ -1,7 +1,7 @@
-#include "vision/GenericPath.h"
+#include "vision/paths/GenericPath.h"
 
-#include "vision/Box.h"
-#include "vision/IntBox.h"
+#include "vision/geometry/Box.h"
+#include "vision/geometry/IntBox.h"
 
 #include <cstdio>
 

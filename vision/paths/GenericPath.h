@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vision/CircularPath.h"
-#include "vision/LinearPath.h"
+#include "vision/paths/CircularPath.h"
+#include "vision/paths/LinearPath.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "vision/LinearPath.h"
+#include "vision/paths/LinearPath.h"
 
-#include "vision/Box.h"
-#include "vision/Image.h"
-#include "vision/IntBox.h"
-#include "vision/QuarterPixelSampler.h"
+#include "vision/geometry/Box.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/images/Image.h"
+#include "vision/images/QuarterPixelSampler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vision/Path.h"
-#include "vision/Rectangle.h"
+#include "vision/paths/Path.h"
+#include "vision/regions/Rectangle.h"
 
 namespace VC {
 

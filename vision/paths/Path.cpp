@@ -1,6 +1,6 @@
-#include "vision/Path.h"
+#include "vision/paths/Path.h"
 
-#include "vision/Angle.h"
+#include "vision/geometry/Angle.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/Shape.h"
+#include "vision/geometry/Shape.h"
 
 #include <cstdint>
 

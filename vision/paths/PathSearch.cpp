@@ -1,8 +1,8 @@
-#include "vision/PathSearch.h"
+#include "vision/paths/PathSearch.h"
 
-#include "vision/Image.h"
-#include "vision/LineEquation.h"
-#include "vision/WorkBuffer.h"
+#include "vision/base/WorkBuffer.h"
+#include "vision/geometry/LineEquation.h"
+#include "vision/images/Image.h"
 
 #include <cmath>
 #include <cstring>

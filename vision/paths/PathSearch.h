@@ -1,9 +1,9 @@
 #pragma once
 
-#include "vision/GenericPath.h"
-#include "vision/HeapArray.h"
-#include "vision/Heapable.h"
-#include "vision/Point.h"
+#include "vision/base/HeapArray.h"
+#include "vision/base/Heapable.h"
+#include "vision/geometry/Point.h"
+#include "vision/paths/GenericPath.h"
 
 #include <cstdint>
 

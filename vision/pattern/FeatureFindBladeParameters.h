@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vision/GenericShape.h"
-#include "vision/Heapable.h"
-#include "vision/MaskedGenericShape.h"
+#include "vision/base/Heapable.h"
+#include "vision/regions/GenericShape.h"
+#include "vision/regions/MaskedGenericShape.h"
 
 #include <cstdint>
 

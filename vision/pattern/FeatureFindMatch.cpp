@@ -1,4 +1,4 @@
-#include "vision/FeatureFindMatch.h"
+#include "vision/pattern/FeatureFindMatch.h"
 
 #include <algorithm>
 #include <cstdio>

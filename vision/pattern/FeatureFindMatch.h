@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vision/HeapArray.h"
-#include "vision/Heapable.h"
-#include "vision/Point.h"
+#include "vision/base/HeapArray.h"
+#include "vision/base/Heapable.h"
+#include "vision/geometry/Point.h"
 
 #include <cstdint>
 

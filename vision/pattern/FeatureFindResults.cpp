@@ -1,4 +1,4 @@
-#include "vision/FeatureFindResults.h"
+#include "vision/pattern/FeatureFindResults.h"
 
 namespace VC {
 

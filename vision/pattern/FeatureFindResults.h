@@ -1,9 +1,9 @@
 #pragma once
 
-#include "vision/FeatureFindMatch.h"
-#include "vision/HeapArray.h"
-#include "vision/LimitFlags.h"
-#include "vision/Point.h"
+#include "vision/base/HeapArray.h"
+#include "vision/base/LimitFlags.h"
+#include "vision/geometry/Point.h"
+#include "vision/pattern/FeatureFindMatch.h"
 
 #include <cstdint>
 

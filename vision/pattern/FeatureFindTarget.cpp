@@ -1,4 +1,4 @@
-#include "vision/FeatureFindTarget.h"
+#include "vision/pattern/FeatureFindTarget.h"
 
 #include <algorithm>
 

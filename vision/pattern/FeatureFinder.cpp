@@ -1,9 +1,9 @@
-#include "vision/FeatureFinder.h"
+#include "vision/pattern/FeatureFinder.h"
 
-#include "vision/EdgeWord.h"
-#include "vision/FixedPose.h"
-#include "vision/FixedTrig.h"
-#include "vision/Image.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/geometry/FixedPose.h"
+#include "vision/geometry/FixedTrig.h"
+#include "vision/images/Image.h"
 
 #include <cstdlib>
 

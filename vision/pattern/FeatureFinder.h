@@ -1,14 +1,14 @@
 #pragma once
 
-#include "vision/FeatureFindBladeParameters.h"
-#include "vision/FeatureFindMatch.h"
-#include "vision/FeatureFindResults.h"
-#include "vision/FeatureFindTarget.h"
-#include "vision/HeapArray.h"
-#include "vision/LimitFlags.h"
-#include "vision/Point.h"
-#include "vision/StopwatchTimer.h"
-#include "vision/Streak.h"
+#include "vision/base/HeapArray.h"
+#include "vision/base/LimitFlags.h"
+#include "vision/base/StopwatchTimer.h"
+#include "vision/geometry/Point.h"
+#include "vision/geometry/Streak.h"
+#include "vision/pattern/FeatureFindBladeParameters.h"
+#include "vision/pattern/FeatureFindMatch.h"
+#include "vision/pattern/FeatureFindResults.h"
+#include "vision/pattern/FeatureFindTarget.h"
 
 #include <cstdint>
 

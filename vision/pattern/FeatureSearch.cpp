@@ -1,13 +1,13 @@
-#include "vision/Album.h"
-#include "vision/Angle.h"
-#include "vision/BlockHeap.h"
-#include "vision/EdgeWord.h"
-#include "vision/FeatureFinder.h"
-#include "vision/FixedTrig.h"
-#include "vision/GenericShape.h"
-#include "vision/Image.h"
-#include "vision/StreakOps.h"
-#include "vision/WorkBuffer.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/base/WorkBuffer.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/geometry/FixedTrig.h"
+#include "vision/images/Album.h"
+#include "vision/images/Image.h"
+#include "vision/pattern/FeatureFinder.h"
+#include "vision/regions/GenericShape.h"
+#include "vision/regions/StreakOps.h"
 
 #include <algorithm>
 #include <cmath>

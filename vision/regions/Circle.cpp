@@ -1,9 +1,9 @@
-#include "vision/Circle.h"
+#include "vision/regions/Circle.h"
 
-#include "vision/Angle.h"
-#include "vision/Box.h"
-#include "vision/IntBox.h"
-#include "vision/StreakOps.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/Box.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/regions/StreakOps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "vision/Ellipse.h"
+#include "vision/regions/Ellipse.h"
 
-#include "vision/Angle.h"
-#include "vision/Box.h"
-#include "vision/StreakOps.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/Box.h"
+#include "vision/regions/StreakOps.h"
 
 #include <algorithm>
 #include <cmath>

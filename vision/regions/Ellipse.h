@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/Rectangle.h"
+#include "vision/regions/Rectangle.h"
 
 namespace VC {
 

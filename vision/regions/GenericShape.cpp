@@ -1,4 +1,4 @@
-#include "vision/GenericShape.h"
+#include "vision/regions/GenericShape.h"
 
 #include <cmath>
 #include <cstdio>

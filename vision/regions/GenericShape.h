@@ -1,11 +1,11 @@
 #pragma once
 
-#include "vision/Box.h"
-#include "vision/Circle.h"
-#include "vision/Ellipse.h"
-#include "vision/IntBox.h"
-#include "vision/Rectangle.h"
-#include "vision/Shape.h"
+#include "vision/geometry/Box.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/geometry/Shape.h"
+#include "vision/regions/Circle.h"
+#include "vision/regions/Ellipse.h"
+#include "vision/regions/Rectangle.h"
 
 #include <cstdint>
 

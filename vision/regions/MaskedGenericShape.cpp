@@ -1,6 +1,6 @@
-#include "vision/MaskedGenericShape.h"
+#include "vision/regions/MaskedGenericShape.h"
 
-#include "vision/StreakOps.h"
+#include "vision/regions/StreakOps.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/GenericShape.h"
+#include "vision/regions/GenericShape.h"
 
 #include <cstdint>
 

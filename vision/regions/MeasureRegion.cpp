@@ -1,7 +1,7 @@
-#include "vision/MeasureRegion.h"
+#include "vision/regions/MeasureRegion.h"
 
-#include "vision/Image.h"
-#include "vision/StreakOps.h"
+#include "vision/images/Image.h"
+#include "vision/regions/StreakOps.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "vision/Rectangle.h"
+#include "vision/regions/Rectangle.h"
 
-#include "vision/Angle.h"
-#include "vision/Box.h"
-#include "vision/IntBox.h"
-#include "vision/StreakOps.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/Box.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/regions/StreakOps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "vision/StreakOps.h"
+#include "vision/regions/StreakOps.h"
 
 #include <algorithm>
 

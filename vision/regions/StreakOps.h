@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vision/BlockHeap.h"
-#include "vision/IntBox.h"
-#include "vision/Streak.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/geometry/Streak.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "vision/HeapArray.h"
+#include "vision/base/HeapArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "vision/Heapable.h"
+#include "vision/base/Heapable.h"
 
-#include "vision/BlockHeap.h"
+#include "vision/base/BlockHeap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vision/StopwatchTimer.h"
+#include "vision/base/StopwatchTimer.h"
 
 #include <gtest/gtest.h>
 

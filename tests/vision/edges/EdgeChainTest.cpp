@@ -1,7 +1,7 @@
-#include "vision/EdgeChain.h"
+#include "vision/edges/EdgeChain.h"
 
-#include "vision/BlockHeap.h"
-#include "vision/Image.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

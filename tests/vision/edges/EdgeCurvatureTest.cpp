@@ -1,6 +1,6 @@
-#include "vision/EdgeCurvature.h"
+#include "vision/edges/EdgeCurvature.h"
 
-#include "vision/Image.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "vision/Box.h"
-#include "vision/IntBox.h"
+#include "vision/geometry/Box.h"
+#include "vision/geometry/IntBox.h"
 
 #include <gtest/gtest.h>
 

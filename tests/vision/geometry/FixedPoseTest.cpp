@@ -1,8 +1,8 @@
-#include "vision/FixedPose.h"
+#include "vision/geometry/FixedPose.h"
 
-#include "vision/EdgeWord.h"
-#include "vision/FixedTrig.h"
-#include "vision/Point.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/geometry/FixedTrig.h"
+#include "vision/geometry/Point.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "vision/IntBox.h"
-#include "vision/Box.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/geometry/Box.h"
 
 #include <gtest/gtest.h>
 

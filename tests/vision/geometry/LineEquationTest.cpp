@@ -1,4 +1,4 @@
-#include "vision/LineEquation.h"
+#include "vision/geometry/LineEquation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "vision/Point.h"
-#include "vision/BlockHeap.h"
+#include "vision/geometry/Point.h"
+#include "vision/base/BlockHeap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "vision/Streak.h"
-#include "vision/Shape.h"
+#include "vision/geometry/Streak.h"
+#include "vision/geometry/Shape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vision/Transform.h"
+#include "vision/geometry/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "vision/BmpFile.h"
-#include "vision/BlockHeap.h"
-#include "vision/ImageFile.h"
-#include "vision/WideString.h"
+#include "vision/images/BmpFile.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/base/WideString.h"
+#include "vision/images/ImageFile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "vision/DisplayShrink.h"
+#include "vision/images/DisplayShrink.h"
 
-#include "vision/Image.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "vision/Gradient.h"
+#include "vision/images/Gradient.h"
 
 #include "support/OwnedHeap.h"
-#include "vision/BlockHeap.h"
-#include "vision/EdgeWord.h"
-#include "vision/Image.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

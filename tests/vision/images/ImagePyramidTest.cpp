@@ -1,9 +1,9 @@
-#include "vision/ImagePyramid.h"
+#include "vision/images/ImagePyramid.h"
 
 #include "LevelBuffers.h"
 #include "support/OwnedHeap.h"
-#include "vision/BlockHeap.h"
-#include "vision/Gradient.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/images/Gradient.h"
 
 #include <gtest/gtest.h>
 

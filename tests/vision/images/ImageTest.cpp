@@ -1,6 +1,6 @@
-#include "vision/Image.h"
-#include "vision/ImageFocus.h"
-#include "vision/ImageResample.h"
+#include "vision/images/Image.h"
+#include "vision/images/ImageFocus.h"
+#include "vision/images/ImageResample.h"
 
 #include <gtest/gtest.h>
 

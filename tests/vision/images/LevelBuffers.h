@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/ImagePyramid.h"
+#include "vision/images/ImagePyramid.h"
 
 #include <cstdint>
 #include <random>

@@ -1,7 +1,7 @@
-#include "vision/QuarterPixelSampler.h"
+#include "vision/images/QuarterPixelSampler.h"
 
-#include "vision/Image.h"
-#include "vision/Point.h"
+#include "vision/geometry/Point.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "vision/Blemish.h"
+#include "vision/measures/Blemish.h"
 
 #include "support/OwnedHeap.h"
-#include "vision/EdgeWord.h"
-#include "vision/Gradient.h"
-#include "vision/Image.h"
+#include "vision/geometry/EdgeWord.h"
+#include "vision/images/Gradient.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "vision/BlobAnalyzer.h"
+#include "vision/measures/BlobAnalyzer.h"
 
 #include "support/OwnedHeap.h"
-#include "vision/Image.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vision/BlobStreak.h"
+#include "vision/measures/BlobStreak.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "vision/Histogram.h"
+#include "vision/measures/Histogram.h"
 
-#include "vision/Image.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "vision/CircularPath.h"
-#include "vision/Angle.h"
-#include "vision/Box.h"
-#include "vision/Image.h"
+#include "vision/paths/CircularPath.h"
+#include "vision/geometry/Angle.h"
+#include "vision/geometry/Box.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

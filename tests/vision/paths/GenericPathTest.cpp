@@ -1,6 +1,6 @@
-#include "vision/GenericPath.h"
-#include "vision/Box.h"
-#include "vision/Image.h"
+#include "vision/paths/GenericPath.h"
+#include "vision/geometry/Box.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "vision/LinearPath.h"
-#include "vision/Box.h"
-#include "vision/Image.h"
+#include "vision/paths/LinearPath.h"
+#include "vision/geometry/Box.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

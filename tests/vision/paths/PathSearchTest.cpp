@@ -1,6 +1,6 @@
-#include "vision/PathSearch.h"
-#include "vision/BlockHeap.h"
-#include "vision/Image.h"
+#include "vision/paths/PathSearch.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

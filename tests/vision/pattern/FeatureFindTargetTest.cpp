@@ -1,6 +1,6 @@
-#include "vision/FeatureFindTarget.h"
+#include "vision/pattern/FeatureFindTarget.h"
 
-#include "vision/FeatureFindResults.h"
+#include "vision/pattern/FeatureFindResults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tests/vision/PatternScene.h"
+#include "tests/vision/pattern/PatternScene.h"
 
-#include "vision/FeatureFinder.h"
-#include "vision/FixedTrig.h"
+#include "vision/geometry/FixedTrig.h"
+#include "vision/pattern/FeatureFinder.h"
 
 #include <gtest/gtest.h>
 

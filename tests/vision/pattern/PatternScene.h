@@ -7,11 +7,11 @@
 // given to the renderer, never from the code under test.
 
 #include "support/OwnedHeap.h"
-#include "vision/Album.h"
-#include "vision/BlockHeap.h"
-#include "vision/FeatureFinder.h"
-#include "vision/IntBox.h"
-#include "vision/Rectangle.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/images/Album.h"
+#include "vision/pattern/FeatureFinder.h"
+#include "vision/regions/Rectangle.h"
 
 #include <algorithm>
 #include <cmath>

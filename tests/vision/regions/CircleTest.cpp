@@ -1,7 +1,7 @@
-#include "vision/Circle.h"
+#include "vision/regions/Circle.h"
 
-#include "vision/Box.h"
-#include "vision/StreakOps.h"
+#include "vision/geometry/Box.h"
+#include "vision/regions/StreakOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "vision/Ellipse.h"
+#include "vision/regions/Ellipse.h"
 
 #include "RegionModel.h"
-#include "vision/Box.h"
-#include "vision/Circle.h"
-#include "vision/StreakOps.h"
+#include "vision/geometry/Box.h"
+#include "vision/regions/Circle.h"
+#include "vision/regions/StreakOps.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "vision/GenericShape.h"
+#include "vision/regions/GenericShape.h"
 
 #include "RegionModel.h"
-#include "vision/StreakOps.h"
+#include "vision/regions/StreakOps.h"
 
 #include <gtest/gtest.h>
 

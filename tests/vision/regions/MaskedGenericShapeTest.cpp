@@ -1,7 +1,7 @@
-#include "vision/MaskedGenericShape.h"
+#include "vision/regions/MaskedGenericShape.h"
 
 #include "RegionModel.h"
-#include "vision/StreakOps.h"
+#include "vision/regions/StreakOps.h"
 
 #include <gtest/gtest.h>
 

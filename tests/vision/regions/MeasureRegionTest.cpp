@@ -1,4 +1,4 @@
-#include "vision/MeasureRegion.h"
+#include "vision/regions/MeasureRegion.h"
 
 #include <gtest/gtest.h>
 

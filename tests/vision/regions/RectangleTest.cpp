@@ -1,8 +1,8 @@
-#include "vision/Rectangle.h"
+#include "vision/regions/Rectangle.h"
 
 #include "RegionModel.h"
-#include "vision/Box.h"
-#include "vision/StreakOps.h"
+#include "vision/geometry/Box.h"
+#include "vision/regions/StreakOps.h"
 
 #include <gtest/gtest.h>
 

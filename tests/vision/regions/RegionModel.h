@@ -6,7 +6,7 @@
 // centre lines, the ellipse on the lines y = row. Plus exact geometry in
 // double, to check everything away from the border.
 
-#include "vision/Streak.h"
+#include "vision/geometry/Streak.h"
 
 #include <cmath>
 #include <cstdint>
