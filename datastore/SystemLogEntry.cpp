@@ -1,6 +1,6 @@
 #include "datastore/SystemLogEntry.h"
 
-#include "vision/ByteReader.h"
+#include "vision/base/ByteReader.h"
 
 namespace {
 
