@@ -80,6 +80,7 @@ constexpr SysLogEventInfo info(int32_t event, int32_t level, int32_t valueForm) 
     return {event, {}, level, valueForm};
 }
 
+// The events' names are not known here; they stay empty.
 const SysLogEventInfo kEventInfos[] = {
     // level 1, value form 0
     info(100, 1, 0), info(101, 1, 0), info(102, 1, 0), info(103, 1, 0), info(201, 1, 0),
@@ -309,12 +310,14 @@ bool SysLogToolTypeText(int32_t event, char16_t* name) {
 bool GetLogEntryFromV1(SystemLogEntry* out, const SystemLogEntry* v1) {
     if (!out || !v1)
         return false;
+    // Taken aside first: the log reader converts each entry in place.
     const SystemLogEntry source = *v1;
     const int32_t event = static_cast<int32_t>(SystemLogEntryEvent(source));
     const SysLogEventInfo* record = FindLogEventInfo(event);
     if (!record)
         return false;
-    // The time stamp, the word, the event and a value stay where they are.
+    // Starting from the source bytes, another entry ends as an in-place
+    // conversion does: time stamp, word, event and value stay where they are.
     *out = source;
     char16_t name[kSystemLogNameUnits];
     SystemLogEntryName(*out, name);

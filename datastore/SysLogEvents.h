@@ -30,7 +30,7 @@ struct SysLogEventInfo {
     int32_t valueForm;
 };
 
-// The event's text id; -1 for an event without one.
+// The event's text id (0 for some); -1 for an event not in the message table.
 int32_t SysLogEventToMessage(int32_t event);
 // The event's level, or -1 when it has no description.
 int32_t SysLogEventClass(int32_t event);
