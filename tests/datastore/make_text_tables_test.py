@@ -8,10 +8,10 @@ import tempfile
 import unittest
 
 SOURCE_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..')
-spec = importlib.util.spec_from_file_location(
+module_spec = importlib.util.spec_from_file_location(
     'make_text_tables', os.path.join(SOURCE_DIR, 'datastore', 'texts', 'make_text_tables.py'))
-tables = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(tables)
+tables = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(tables)
 
 
 class TextFileTest(unittest.TestCase):
