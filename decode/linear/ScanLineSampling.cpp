@@ -47,16 +47,20 @@ bool LinearDecoder::clipLineToImage(int32_t column, int32_t row, float columnSte
     }
 
     const double slope = static_cast<double>(rowStep) / columnStep; // rows per column
+    const double x = column;
+    const double y = row;
+    const double lastRow = rows - 1;
+    const double lastColumn = columns - 1;
     ImagePoint crossings[4];
     int32_t count = 0;
     int32_t value = 0;
-    if (roundedCrossing(row - column * slope, rows - 1, value))
+    if (roundedCrossing(y - x * slope, rows - 1, value))
         crossings[count++] = {value, 0};
-    if (roundedCrossing(column - row / slope, columns - 1, value))
+    if (roundedCrossing(x - y / slope, columns - 1, value))
         crossings[count++] = {0, value};
-    if (roundedCrossing(column + (rows - 1 - row) / slope, columns - 1, value))
+    if (roundedCrossing(x + (lastRow - y) / slope, columns - 1, value))
         crossings[count++] = {rows - 1, value};
-    if (roundedCrossing(row + (columns - 1 - column) * slope, rows - 1, value))
+    if (roundedCrossing(y + (lastColumn - x) * slope, rows - 1, value))
         crossings[count++] = {value, columns - 1};
     if (count < 2)
         return false;
