@@ -12,11 +12,6 @@ namespace {
 
 constexpr int32_t kSmallExtremaPerTimeCheck = 10;
 
-struct Running {
-    int32_t value;
-    int32_t index;
-};
-
 struct Candidate {
     int32_t amplitude;
     int32_t edge;
@@ -66,16 +61,14 @@ public:
         bool lookingForMaximum = risesFirst(line);
         // Edge 0 ends at the first extremum looked for.
         line.colourFlag = lookingForMaximum ? 0 : 1;
-        Running low = {line.samples[0], 0};
-        Running high = low;
+        int32_t low = line.samples[0];
+        int32_t high = low;
         for (int32_t i = 1; i <= count - 2; ++i) {
             if (decoder.isCovered(line.sampleRows[i], line.sampleColumns[i]))
                 continue;
             const int32_t value = line.samples[i];
-            if (value < low.value)
-                low = {value, i};
-            if (value > high.value)
-                high = {value, i};
+            low = std::min(low, value);
+            high = std::max(high, value);
             const int32_t before = line.samples[i - 1];
             const int32_t after = line.samples[i + 1];
             const bool extremum = i == count - 2 || (lookingForMaximum ? value >= before && value > after
@@ -86,10 +79,10 @@ public:
                 break;
             const int32_t previous = line.extrema[line.extremumCount - 1].sampleIndex;
             line.extrema[line.extremumCount++] = {i, value};
-            if (!addEdge(previous, i, low.value, high.value, lookingForMaximum))
+            if (!addEdge(previous, i, low, high, lookingForMaximum))
                 return false;
             lookingForMaximum = !lookingForMaximum;
-            low = high = {value, i};
+            low = high = value;
             if (line.orderedCount >= kOrderedWalkLimit)
                 break;
         }

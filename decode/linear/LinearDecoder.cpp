@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-void LinearDecoder::init(TickSource ticks) {
-    stopwatch.setUp(ticks);
+void LinearDecoder::init() {
+    stopwatch.setUp(readMicrosecondTicks);
     limitTicks = 0;
     timedOut = 0;
     handleCount = 0;

@@ -70,7 +70,7 @@ struct LinearDecoder {
     int32_t handleCount;
 
     // Frame.
-    void init(TickSource ticks = readMicrosecondTicks);
+    void init();
     void clampConfig(const LinearDecoderConfig& config, int32_t imageRows, int32_t imageColumns);
     void setSymbology(int32_t value);
     void setTimeLimit(int32_t milliseconds);
@@ -96,11 +96,11 @@ struct LinearDecoder {
 
     // Scan-line decode: the symbology number of what the line read,
     // kNoSymbol, or kNothingNew.
-    int32_t decodeScanLine(int32_t& quietEdgeAmplitude, int32_t lineLength, float& decodability,
+    int32_t decodeScanLine(int32_t quietEdgeAmplitude, int32_t lineLength, float& decodability,
                            uint8_t& quietZoneMet, uint8_t& checkValid);
     // The same with the decoders of the given table, in its order.
     int32_t decodeScanLine(const WidthDecoderEntry* decoders, int32_t decoderCount,
-                           int32_t& quietEdgeAmplitude, int32_t lineLength, float& decodability,
+                           int32_t quietEdgeAmplitude, int32_t lineLength, float& decodability,
                            uint8_t& quietZoneMet, uint8_t& checkValid);
 
     bool isCovered(int32_t row, int32_t column) const {

@@ -73,7 +73,7 @@ public:
                 run.lastCount = run.count;
                 WidthDecode read = {quietAmplitude, -1.0f, 0};
                 const int32_t value = offer(read);
-                if (timedOut)
+                if (decoder.timedOut != 0)
                     return kNoSymbol;
                 if (value >= 0) {
                     quietZoneMet = testQuietZones(value) ? 1 : 0;
@@ -169,10 +169,8 @@ private:
             read.decodability = -1.0f;
             read.checkValid = 0;
             const int32_t value = decoders[d].decode(decoder, read);
-            if (decoder.timeLimitReached()) {
-                timedOut = true;
+            if (decoder.timeLimitReached())
                 return kNoSymbol;
-            }
             if (value >= 0)
                 return value;
         }
@@ -360,12 +358,11 @@ private:
     const int32_t quietAmplitude;
     const int32_t length;
     RunSpan span;
-    bool timedOut = false;
 };
 
 } // namespace
 
-int32_t LinearDecoder::decodeScanLine(int32_t& quietEdgeAmplitude, int32_t lineLength,
+int32_t LinearDecoder::decodeScanLine(int32_t quietEdgeAmplitude, int32_t lineLength,
                                       float& decodability, uint8_t& quietZoneMet,
                                       uint8_t& checkValid) {
     return decodeScanLine(kWidthDecoders, static_cast<int32_t>(std::size(kWidthDecoders)),
@@ -373,7 +370,7 @@ int32_t LinearDecoder::decodeScanLine(int32_t& quietEdgeAmplitude, int32_t lineL
 }
 
 int32_t LinearDecoder::decodeScanLine(const WidthDecoderEntry* decoders, int32_t decoderCount,
-                                      int32_t& quietEdgeAmplitude, int32_t lineLength,
+                                      int32_t quietEdgeAmplitude, int32_t lineLength,
                                       float& decodability, uint8_t& quietZoneMet,
                                       uint8_t& checkValid) {
     if (timeLimitReached())

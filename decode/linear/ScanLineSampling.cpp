@@ -100,7 +100,7 @@ struct LineWalk {
     int32_t rowStep;
     int32_t columnStep;
 
-    LineWalk(const ScanLine& line)
+    explicit LineWalk(const ScanLine& line)
         : rowExtent(std::abs(line.lastRow - line.firstRow)),
           columnExtent(std::abs(line.lastColumn - line.firstColumn)),
           rowStep(signOf(line.lastRow - line.firstRow)),

@@ -142,7 +142,7 @@ void decodeOneLine(LinearDecoder& engine, FuzzBytes& bytes) {
     }
     length = std::max(length, 1);
     const int32_t contrast = bytes.next() % 64;
-    int32_t threshold = 10 * contrast * length;
+    const int32_t threshold = 10 * contrast * length;
     if (!engine.extractEdges(threshold, length))
         return;
     engine.candidateFlag = bytes.next() & 1;

@@ -28,9 +28,7 @@ TEST(DecodeStopwatchTest, TimeLimitExpiresAfterItsMillisecondsLessOne) {
     for (const Case& c : cases) {
         EngineFixture fixture;
         LinearDecoder& engine = fixture.engine;
-        engine.setTimeLimit(c.milliseconds);
-        fakeTickCount = 12345;
-        engine.setImage(engine.rows, engine.columns, engine.rowPointers);
+        fixture.startTimed(c.milliseconds, 12345);
         EXPECT_FALSE(engine.timeLimitReached()) << c.what;
         fakeTickCount += c.elapsedTicks;
         EXPECT_EQ(engine.timeLimitReached(), c.reached) << c.what;
@@ -41,9 +39,7 @@ TEST(DecodeStopwatchTest, TimeLimitExpiresAfterItsMillisecondsLessOne) {
 TEST(DecodeStopwatchTest, AccumulatesAcrossACounterWrap) {
     EngineFixture fixture;
     LinearDecoder& engine = fixture.engine;
-    engine.setTimeLimit(3);
-    fakeTickCount = 0xFFFFFC00u;
-    engine.setImage(engine.rows, engine.columns, engine.rowPointers);
+    fixture.startTimed(3, 0xFFFFFC00u);
     fakeTickCount += 1500; // wraps past 0
     EXPECT_FALSE(engine.timeLimitReached());
     fakeTickCount += 499;
@@ -55,9 +51,7 @@ TEST(DecodeStopwatchTest, AccumulatesAcrossACounterWrap) {
 TEST(DecodeStopwatchTest, AVeryLongGapStillCountsAsExpired) {
     EngineFixture fixture;
     LinearDecoder& engine = fixture.engine;
-    engine.setTimeLimit(100000);
-    fakeTickCount = 0;
-    engine.setImage(engine.rows, engine.columns, engine.rowPointers);
+    fixture.startTimed(100000);
     fakeTickCount += 50000000;
     EXPECT_FALSE(engine.timeLimitReached());
     // Without a ceiling the sum would wrap to below the limit.
@@ -68,9 +62,7 @@ TEST(DecodeStopwatchTest, AVeryLongGapStillCountsAsExpired) {
 TEST(DecodeStopwatchTest, TimeOutStaysUntilTheNextImageAndShowsInTheHeader) {
     EngineFixture fixture;
     LinearDecoder& engine = fixture.engine;
-    engine.setTimeLimit(2);
-    fakeTickCount = 0;
-    engine.setImage(engine.rows, engine.columns, engine.rowPointers);
+    fixture.startTimed(2);
     fakeTickCount = 5000;
     ASSERT_TRUE(engine.timeLimitReached());
     EXPECT_TRUE(engine.timeLimitReached());

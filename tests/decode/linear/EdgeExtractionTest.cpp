@@ -149,9 +149,7 @@ TEST(EdgeExtractionTest, SamplesInACoveredBlockMakeNoExtrema) {
 TEST(EdgeExtractionTest, TimeLimitEndsTheExtraction) {
     EngineFixture fixture;
     LinearDecoder& engine = fixture.engine;
-    engine.setTimeLimit(2);
-    fakeTickCount = 0;
-    engine.setImage(engine.rows, engine.columns, engine.rowPointers);
+    fixture.startTimed(2);
     fakeTickCount = 2000;
     setProfile(engine, barGreys(5, {5, 5, 5, 5}, 5));
     EXPECT_FALSE(engine.extractEdges(kStrongThreshold, kUnitLength));

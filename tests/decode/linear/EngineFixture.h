@@ -41,6 +41,13 @@ struct EngineFixture {
         engine.setImage(rows, columns, image.rowPointers.data());
     }
     ~EngineFixture() { linearDecoderDestroy(&handle); }
+
+    // Starts the image again with a time limit, the tick counter at `tick`.
+    void startTimed(int32_t milliseconds, uint32_t tick = 0) {
+        engine.setTimeLimit(milliseconds);
+        fakeTickCount = tick;
+        engine.setImage(engine.rows, engine.columns, engine.rowPointers);
+    }
     EngineFixture(const EngineFixture&) = delete;
     EngineFixture& operator=(const EngineFixture&) = delete;
 

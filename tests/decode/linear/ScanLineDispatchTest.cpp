@@ -65,9 +65,8 @@ protected:
     }
 
     Answer decodeAgain(const WidthDecoderEntry* decoders = kOneDecoder, int32_t decoderCount = 1) {
-        int32_t quietEdgeAmplitude = kStrongThreshold;
         Answer answer = {0, -1.0f, 0, 0};
-        answer.value = engine().decodeScanLine(decoders, decoderCount, quietEdgeAmplitude, kUnitLength,
+        answer.value = engine().decodeScanLine(decoders, decoderCount, kStrongThreshold, kUnitLength,
                                                answer.decodability, answer.quietZoneMet, answer.checkValid);
         return answer;
     }
@@ -384,9 +383,7 @@ TEST_F(ScanLineDispatchTest, AnExpiredTimeLimitEndsTheDecode) {
     recorder.readValue = kCode128;
     setProfile(engine(), barGreys(30, {2, 4, 2, 6, 2, 2, 8}, 30));
     ASSERT_TRUE(engine().extractEdges(kStrongThreshold, kUnitLength));
-    engine().setTimeLimit(2);
-    fakeTickCount = 0;
-    engine().setImage(engine().rows, engine().columns, engine().rowPointers);
+    fixture.startTimed(2);
     fakeTickCount = 1500;
     EXPECT_EQ(decodeAgain().value, kNoSymbol);
     EXPECT_TRUE(recorder.calls.empty());
