@@ -304,6 +304,8 @@ private:
                 return Mode::Ascii;
             }
             const int32_t packed = first * 256 + second - 1;
+            if (packed < 0)
+                return Mode::Invalid;
             const int32_t values[3] = {packed / 1600, packed % 1600 / 40, packed % 40};
             for (int32_t value : values) {
                 if (!decodeTripletValue(value, set, state))

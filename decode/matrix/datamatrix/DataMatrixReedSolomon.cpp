@@ -13,7 +13,8 @@ constexpr int32_t kMaxBlock = 255;
 constexpr int32_t kMaxCheckCodewords = 68;
 
 struct FieldTables {
-    uint8_t exp[kFieldOrder + 1]; // alpha^i; exp[255] = 1
+    // alpha^i for i up to the largest sum of two logarithms (log 1 is 255).
+    uint8_t exp[2 * kFieldOrder + 1];
     uint8_t log[kFieldOrder + 1]; // log[1] = 255, log[0] unused (0)
 };
 
@@ -22,12 +23,13 @@ constexpr FieldTables makeFieldTables() {
     int32_t value = 1;
     for (int32_t i = 0; i < kFieldOrder; ++i) {
         tables.exp[i] = static_cast<uint8_t>(value);
+        tables.exp[i + kFieldOrder] = static_cast<uint8_t>(value);
         tables.log[value] = static_cast<uint8_t>(i);
         value <<= 1;
         if (value & 0x100)
             value ^= kFieldPolynomial;
     }
-    tables.exp[kFieldOrder] = 1;
+    tables.exp[2 * kFieldOrder] = 1;
     tables.log[1] = kFieldOrder;
     return tables;
 }
@@ -37,13 +39,13 @@ constexpr FieldTables kField = makeFieldTables();
 uint8_t multiply(uint8_t a, uint8_t b) {
     if (a == 0 || b == 0)
         return 0;
-    return kField.exp[(kField.log[a] + kField.log[b]) % kFieldOrder];
+    return kField.exp[kField.log[a] + kField.log[b]];
 }
 
 uint8_t divide(uint8_t a, uint8_t b) {
     if (a == 0)
         return 0;
-    return kField.exp[(kField.log[a] + kFieldOrder - kField.log[b]) % kFieldOrder];
+    return kField.exp[kField.log[a] + kFieldOrder - kField.log[b]];
 }
 
 uint8_t alphaPower(int32_t exponent) {

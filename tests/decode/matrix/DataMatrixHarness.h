@@ -21,6 +21,8 @@ namespace DataMatrixTest {
 
 using Modules = std::vector<std::vector<uint8_t>>; // top row first, 1 dark
 
+constexpr double kPi = 3.14159265358979323846;
+
 struct SymbolFixture {
     std::string name;
     std::string made;
@@ -124,6 +126,29 @@ inline Modules mirrored(const Modules& modules) {
     return out;
 }
 
+// An 8-bit image held row by row.
+struct GreyImage {
+    int32_t rows = 0;
+    int32_t columns = 0;
+    std::vector<uint8_t> pixels;
+    std::vector<const uint8_t*> rowPointers;
+
+    GreyImage(int32_t rowCount, int32_t columnCount, uint8_t fill)
+        : rows(rowCount), columns(columnCount),
+          pixels(static_cast<size_t>(rowCount) * columnCount, fill) {
+        for (int32_t r = 0; r < rows; ++r)
+            rowPointers.push_back(pixels.data() + static_cast<size_t>(r) * columns);
+    }
+    uint8_t& at(int32_t r, int32_t c) { return pixels[static_cast<size_t>(r) * columns + c]; }
+};
+
+// Where a symbol lies in an image: the image point of each corner of the
+// symbol's outline, c0 upper left, c1 lower left, c2 lower right, c3 upper
+// right of the upright symbol.
+struct Placement {
+    DataMatrix::Point corners[4];
+};
+
 // A settable clock for the time limit.
 struct FakeClock {
     static int64_t& now() {
@@ -185,6 +210,56 @@ public:
         }
     }
 
+    // The grid the fitting finds on a mirror image of the symbol: the L's
+    // arms swap, so the grid is the transpose of the upright one.
+    void fitMirroredGrid(const Modules& modules) {
+        fitGrid(modules);
+        DataMatrix::Candidate& candidate = engine->candidate;
+        const int32_t side = std::max(candidate.rows, candidate.columns);
+        for (int32_t r = 0; r < side; ++r) {
+            for (int32_t k = r + 1; k < side; ++k)
+                std::swap(engine->bitGrid[r * DataMatrix::kGridStride + k],
+                          engine->bitGrid[k * DataMatrix::kGridStride + r]);
+        }
+        std::swap(candidate.rows, candidate.columns);
+    }
+
+    // The image as the decode leaves it in the working copy.
+    void showImage(const GreyImage& image) {
+        engine->rows = image.rows;
+        engine->columns = image.columns;
+        for (int32_t r = 0; r < image.rows; ++r) {
+            uint8_t* copy = engine->workingCopy + static_cast<size_t>(r) * engine->columnLimit;
+            std::copy(image.rowPointers[r], image.rowPointers[r] + image.columns, copy);
+            engine->rowPointers[r] = copy;
+        }
+    }
+
+    // A candidate fitted onto the symbol's outline with a grid of rows x
+    // columns and clock tracks half dark.
+    void fitCandidate(const Placement& placement, int32_t rows, int32_t columns) {
+        DataMatrix::Candidate& candidate = engine->candidate;
+        candidate.stage = DataMatrix::kStageGrid;
+        candidate.rows = rows;
+        candidate.columns = columns;
+        candidate.fitError = 10.0f;
+        candidate.uOffset = 0.0f;
+        candidate.vOffset = 0.0f;
+        for (int32_t i = 0; i < 4; ++i) {
+            candidate.working[i] = placement.corners[i];
+            candidate.result[i] = placement.corners[i];
+        }
+        ASSERT_TRUE(DataMatrix::makeTransform(placement.corners, candidate.transform));
+        const DataMatrix::Point* c = placement.corners;
+        candidate.moduleSize[0] = std::hypot(c[2].row - c[3].row, c[2].column - c[3].column) / rows;
+        candidate.moduleSize[1] =
+            std::hypot(c[3].row - c[0].row, c[3].column - c[0].column) / columns;
+        for (int32_t side = 0; side < 2; ++side) {
+            candidate.clockDark[side] = 5;
+            candidate.clockLight[side] = 5;
+        }
+    }
+
     std::string reportedText(int32_t index = 0) const {
         const DataMatrixDecodeResult* result = dataMatrixDecoderGetResult(handle, index);
         if (result == nullptr || result->text == nullptr)
@@ -196,33 +271,12 @@ public:
     DataMatrixDecoderHandle* handle = nullptr;
 };
 
-// An 8-bit image held row by row.
-struct GreyImage {
-    int32_t rows = 0;
-    int32_t columns = 0;
-    std::vector<uint8_t> pixels;
-    std::vector<const uint8_t*> rowPointers;
-
-    GreyImage(int32_t rowCount, int32_t columnCount, uint8_t fill)
-        : rows(rowCount), columns(columnCount),
-          pixels(static_cast<size_t>(rowCount) * columnCount, fill) {
-        for (int32_t r = 0; r < rows; ++r)
-            rowPointers.push_back(pixels.data() + static_cast<size_t>(r) * columns);
-    }
-    uint8_t& at(int32_t r, int32_t c) { return pixels[static_cast<size_t>(r) * columns + c]; }
-};
-
-// Where a symbol lies in an image: the image point of each corner of the
-// symbol's outline, c0 upper left, c1 lower left, c2 lower right, c3 upper
-// right of the upright symbol.
-struct Placement {
-    DataMatrix::Point corners[4];
-};
-
 // Draws the symbol into the image by mapping each pixel back into the
 // symbol's unit square (the inverse of the corners' perspective map); 4 x 4
-// samples a pixel give grey edges.
-inline void drawSymbol(GreyImage& image, const Modules& modules, const Placement& placement) {
+// samples a pixel give grey edges. columnDrift moves the module columns off
+// the straight grid, by up to that many modules in the middle.
+inline void drawSymbol(GreyImage& image, const Modules& modules, const Placement& placement,
+                       double columnDrift = 0) {
     DataMatrix::Transform t{};
     ASSERT_TRUE(DataMatrix::makeTransform(placement.corners, t));
     // [row, column, w] = [u, v, 1] M, so [u, v, 1] is [row, column, 1] times
@@ -262,8 +316,10 @@ inline void drawSymbol(GreyImage& image, const Modules& modules, const Placement
                     const double v = b / w;
                     if (u < 0 || u >= 1 || v < 0 || v >= 1)
                         continue;
-                    const int32_t k = static_cast<int32_t>(u * columns);
-                    const int32_t row = static_cast<int32_t>((1 - v) * rows);
+                    const double drifted = u * columns - columnDrift * std::sin(kPi * u);
+                    const int32_t k = std::clamp(static_cast<int32_t>(std::floor(drifted)), 0,
+                                                 columns - 1);
+                    const int32_t row = static_cast<int32_t>(v * rows);
                     dark += modules[row][k];
                 }
             }
