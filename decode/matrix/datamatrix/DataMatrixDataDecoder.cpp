@@ -80,7 +80,7 @@ public:
         }
         return true;
     }
-    // value as exactly digits decimal digits.
+    // value written with exactly digits decimal digits.
     bool appendDecimal(int32_t value, int32_t digits) {
         uint8_t buffer[8];
         for (int32_t i = digits - 1; i >= 0; --i) {

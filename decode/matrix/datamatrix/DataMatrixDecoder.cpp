@@ -186,6 +186,20 @@ int32_t runDotPeenedPath(DataMatrixDecoderHandle& handle, DataMatrixDecoder& eng
     return found;
 }
 
+// The standard path, then, while nothing is decoded and time is left, the
+// dot-peened path. Returns the result count of the last search run.
+int32_t runSearches(DataMatrixDecoderHandle& handle, DataMatrixDecoder& engine) {
+    int32_t found = 0;
+    if (readsStandard(engine.config)) {
+        found = runStandardPath(handle, engine);
+        if (engine.timer.expired || engine.decodeStatus == kDataMatrixDecoded)
+            return found;
+    }
+    if (readsDotPeened(engine.config) && engine.quarterBuffer != nullptr)
+        found = runDotPeenedPath(handle, engine);
+    return found;
+}
+
 } // namespace
 
 namespace DataMatrix {
@@ -282,18 +296,8 @@ int32_t dataMatrixDecoderDecode(DataMatrixDecoderHandle* handle, int32_t rows, i
         return 0;
     }
     handle->sharpeningLevel = engine.sharpeningLevel;
-
-    int32_t found = 0;
-    if (readsStandard(engine.config)) {
-        found = runStandardPath(*handle, engine);
-        publishOutcome(*handle, engine);
-        if (engine.timer.expired || engine.decodeStatus == kDataMatrixDecoded)
-            return found;
-    }
-    if (readsDotPeened(engine.config) && engine.quarterBuffer != nullptr) {
-        found = runDotPeenedPath(*handle, engine);
-        publishOutcome(*handle, engine);
-    }
+    const int32_t found = runSearches(*handle, engine);
+    publishOutcome(*handle, engine);
     return found;
 }
 

@@ -108,7 +108,6 @@ struct DataMatrixDecoder {
     DataMatrix::Candidate candidate;
     uint8_t bitGrid[DataMatrix::kGridBytes];    // 1 for a module of the symbol's colour
     uint8_t moduleGrey[DataMatrix::kGridBytes]; // mean grey of each module
-    uint8_t idealMap[DataMatrix::kGridBytes];
     int32_t segmentGrades[5];
     int32_t modulationGrade;
     DataMatrix::SymbolContext* symbol;

@@ -267,7 +267,7 @@ int32_t thresholdGrid(DataMatrixDecoder& engine, ThresholdWeights weights, float
     const Candidate& candidate = engine.candidate;
     const int32_t rows = candidate.rows;
     const int32_t columns = candidate.columns;
-    const int32_t k = std::min(
+    const int32_t bias = std::min(
         std::max(static_cast<int32_t>((weights.light - weights.dark) * 170 + 127), 1), 254);
     const float darkPull = (weights.dark * moduleSize) * (weights.dark * moduleSize);
     const float lightPull = (weights.light * moduleSize) * (weights.light * moduleSize);
@@ -287,7 +287,7 @@ int32_t thresholdGrid(DataMatrixDecoder& engine, ThresholdWeights weights, float
                 else if (module > neighbours + lightPull)
                     module = 255;
             }
-            const int32_t threshold = (3 * neighbours + 5 * k) / 8;
+            const int32_t threshold = (3 * neighbours + 5 * bias) / 8;
             const bool dark = module <= threshold;
             const bool symbolColour = engine.polarity == kDarkModules ? dark : !dark;
             engine.bitGrid[r * kGridStride + c] = symbolColour ? 1 : 0;

@@ -109,15 +109,6 @@ inline const SymbolFixture& findFixture(const std::vector<SymbolFixture>& fixtur
     return fixtures.front();
 }
 
-inline Modules transposed(const Modules& modules) {
-    Modules out(modules[0].size(), std::vector<uint8_t>(modules.size()));
-    for (size_t r = 0; r < modules.size(); ++r) {
-        for (size_t c = 0; c < modules[r].size(); ++c)
-            out[c][r] = modules[r][c];
-    }
-    return out;
-}
-
 // A symbol seen in a mirror: its columns in reverse order.
 inline Modules mirrored(const Modules& modules) {
     Modules out = modules;
