@@ -27,6 +27,15 @@ bool sameConfig(const DataMatrixDecoderConfig& a, const DataMatrixDecoderConfig&
     return std::memcmp(&a, &b, sizeof(a)) == 0;
 }
 
+void expectHeader(const DataMatrixDecoderHandle* handle, int32_t count, int32_t status,
+                  int32_t flag) {
+    const DecodeResultsHeader* header = dataMatrixDecoderGetResultsHeader(handle);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->count, count);
+    EXPECT_EQ(header->status, status);
+    EXPECT_EQ(header->flag, flag);
+}
+
 DataMatrixDecoderHandle* configure(DataMatrixDecoder* engine, const DataMatrixDecoderConfig& c) {
     return dataMatrixDecoderConfigure(engine, c.maxCodes, c.polarityMode, c.orientationMode,
                                       c.speedMode, c.gradingMask, c.readMode, c.timeLimitMs,
@@ -69,10 +78,7 @@ TEST(DataMatrixDecoderTest, TakesTheBuffersTheSettingsNeed) {
             dataMatrixDecoderConfigure(engine, test.maxCodes, 3, 3, 0, 0, test.readMode, 0, 0);
         EXPECT_EQ(handle->textBufferBytes, test.textBytes);
         EXPECT_EQ(handle->quarterBuffer != nullptr, test.quarterImage);
-        const DecodeResultsHeader* header = dataMatrixDecoderGetResultsHeader(handle);
-        EXPECT_EQ(header->count, 0);
-        EXPECT_EQ(header->status, kDataMatrixNothingFound);
-        EXPECT_EQ(header->flag, 0);
+        expectHeader(handle, 0, kDataMatrixNothingFound, 0);
         dataMatrixDecoderDestroyHandle(&handle);
     }
     dataMatrixDecoderDestroy(&engine);
@@ -204,10 +210,7 @@ TEST(DataMatrixDecoderTest, RefusesAnImageItCannotTakeAndSaysSo) {
         EXPECT_EQ(dataMatrixDecoderDecode(handle, test.rows, test.columns,
                                           test.nullTable ? nullptr : rows.data()),
                   0);
-        const DecodeResultsHeader* header = dataMatrixDecoderGetResultsHeader(handle);
-        EXPECT_EQ(header->count, 0);
-        EXPECT_EQ(header->status, kDataMatrixNothingFound);
-        EXPECT_EQ(header->flag, 0);
+        expectHeader(handle, 0, kDataMatrixNothingFound, 0);
     }
     dataMatrixDecoderDestroyHandle(&handle);
     dataMatrixDecoderDestroy(&engine);
@@ -230,10 +233,7 @@ TEST(DataMatrixDecoderTest, WorksOnACopyOfTheToolsFrame) {
     for (int32_t r = 0; r < image.rows; r += 97)
         EXPECT_EQ(std::memcmp(engine->rowPointers[r], image.rowPointers[r], 752), 0);
     EXPECT_EQ(image.pixels, before);
-    const DecodeResultsHeader* header = dataMatrixDecoderGetResultsHeader(handle);
-    EXPECT_EQ(header->count, 0);
-    EXPECT_EQ(header->status, kDataMatrixNothingFound);
-    EXPECT_EQ(header->flag, 0);
+    expectHeader(handle, 0, kDataMatrixNothingFound, 0);
     dataMatrixDecoderDestroyHandle(&handle);
     dataMatrixDecoderDestroy(&engine);
 }
@@ -307,10 +307,7 @@ TEST(DataMatrixDecoderTest, ATimeOutWhileCopyingEndsTheDecodeWithTheFlag) {
     engine->timer.clock = SteppingClock::read;
     GreyImage image(480, 752, 255);
     EXPECT_EQ(dataMatrixDecoderDecode(handle, 480, 752, image.rowPointers.data()), 0);
-    const DecodeResultsHeader* header = dataMatrixDecoderGetResultsHeader(handle);
-    EXPECT_EQ(header->count, 0);
-    EXPECT_EQ(header->status, kDataMatrixNothingFound);
-    EXPECT_EQ(header->flag, 1);
+    expectHeader(handle, 0, kDataMatrixNothingFound, 1);
     dataMatrixDecoderDestroyHandle(&handle);
     dataMatrixDecoderDestroy(&engine);
 }
@@ -484,8 +481,15 @@ TEST(DataMatrixDecoderTest, FreshRecordsHoldNoMeasures) {
     EXPECT_EQ(record->rows, 0);
     EXPECT_EQ(record->text, nullptr);
     EXPECT_EQ(record->corners[3].column, 0.0f);
-    const float* measures = &record->quality.symbolContrast;
-    EXPECT_THAT(std::vector<float>(measures, measures + 15), testing::Each(-1.0f));
+    const DataMatrixQuality& q = record->quality;
+    EXPECT_THAT((std::vector<float>{q.symbolContrast, q.axialNonuniformity, q.gridNonuniformity,
+                                    q.fixedPatternAverage, q.unusedErrorCorrection,
+                                    q.printGrowthVertical, q.printGrowthHorizontal,
+                                    q.symbolContrastGrade, q.axialNonuniformityGrade,
+                                    q.gridNonuniformityGrade, q.fixedPatternDamageGrade,
+                                    q.unusedErrorCorrectionGrade, q.modulationGrade,
+                                    q.decodeGrade, q.overallGrade}),
+                testing::Each(-1.0f));
 }
 
 struct CornerCase {

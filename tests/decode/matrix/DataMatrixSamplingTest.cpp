@@ -57,6 +57,30 @@ std::string decodedText(Engine& engine) {
     return engine.reportedText();
 }
 
+struct Reading {
+    bool extracted;
+    int32_t wrongBits;
+    std::string text;
+};
+
+// Samples the image through a grid fitted to the symbol's outline and
+// decodes what it sampled.
+Reading readImage(Engine& engine, const GreyImage& image, const Placement& placement,
+                  const SymbolFixture& fixture) {
+    engine.showImage(image);
+    engine.fitCandidate(placement, fixture.rows, fixture.columns);
+    if (!extractBits(*engine, kFirstExtraction))
+        return {false, -1, ""};
+    const int32_t wrong = wrongBits(*engine, fixture.modules);
+    return {true, wrong, decodedText(engine)};
+}
+
+void expectRead(const Reading& reading, const SymbolFixture& fixture) {
+    EXPECT_TRUE(reading.extracted);
+    EXPECT_EQ(reading.wrongBits, 0);
+    EXPECT_EQ(reading.text, fixture.text);
+}
+
 TEST(DataMatrixSamplingTest, ReadsUprightSymbolsModuleForModule) {
     for (const char* name : {"ascii_10x10", "ascii_32x32", "ascii_8x32", "zint_version_27",
                              "c40_4", "base256_300"}) {
@@ -66,11 +90,7 @@ TEST(DataMatrixSamplingTest, ReadsUprightSymbolsModuleForModule) {
         const Placement placement = centred(fixture, image, kModulePixels);
         drawSymbol(image, fixture.modules, placement);
         Engine engine;
-        engine.showImage(image);
-        engine.fitCandidate(placement, fixture.rows, fixture.columns);
-        ASSERT_TRUE(extractBits(*engine, kFirstExtraction));
-        EXPECT_EQ(wrongBits(*engine, fixture.modules), 0);
-        EXPECT_EQ(decodedText(engine), fixture.text);
+        expectRead(readImage(engine, image, placement, fixture), fixture);
     }
 }
 
@@ -84,11 +104,7 @@ TEST(DataMatrixSamplingTest, ReadsLightModulesOnADarkGround) {
     Engine engine;
     engine->polarity = DataMatrix::kLightModules;
     engine->polarityComplement = DataMatrix::kDarkModules;
-    engine.showImage(image);
-    engine.fitCandidate(placement, fixture.rows, fixture.columns);
-    ASSERT_TRUE(extractBits(*engine, kFirstExtraction));
-    EXPECT_EQ(wrongBits(*engine, fixture.modules), 0);
-    EXPECT_EQ(decodedText(engine), fixture.text);
+    expectRead(readImage(engine, image, placement, fixture), fixture);
 }
 
 TEST(DataMatrixSamplingTest, ReadsTurnedAndTiltedSymbols) {
@@ -112,11 +128,7 @@ TEST(DataMatrixSamplingTest, ReadsTurnedAndTiltedSymbols) {
         placement = turned(placement, test.angle);
         drawSymbol(image, fixture.modules, placement);
         Engine engine;
-        engine.showImage(image);
-        engine.fitCandidate(placement, fixture.rows, fixture.columns);
-        ASSERT_TRUE(extractBits(*engine, kFirstExtraction));
-        EXPECT_EQ(wrongBits(*engine, fixture.modules), 0);
-        EXPECT_EQ(decodedText(engine), fixture.text);
+        expectRead(readImage(engine, image, placement, fixture), fixture);
     }
 }
 
@@ -176,10 +188,7 @@ TEST(DataMatrixSamplingTest, WithFilterFiveBothExtractionsAlign) {
     Settings settings;
     settings.imageFilter = 5;
     Engine engine(settings);
-    engine.showImage(image);
-    engine.fitCandidate(placement, fixture.rows, fixture.columns);
-    ASSERT_TRUE(extractBits(*engine, kFirstExtraction));
-    EXPECT_EQ(decodedText(engine), fixture.text);
+    expectRead(readImage(engine, image, placement, fixture), fixture);
 }
 
 TEST(DataMatrixSamplingTest, TheSecondExtractionNeedsRoomAroundTheCorners) {
@@ -189,11 +198,8 @@ TEST(DataMatrixSamplingTest, TheSecondExtractionNeedsRoomAroundTheCorners) {
     const Placement placement = uprightPlacement(fixture.modules, 0, 0, kModulePixels);
     drawSymbol(image, fixture.modules, placement);
     Engine engine;
-    engine.showImage(image);
-    engine.fitCandidate(placement, fixture.rows, fixture.columns);
+    expectRead(readImage(engine, image, placement, fixture), fixture);
     EXPECT_FALSE(extractBits(*engine, kSecondExtraction));
-    ASSERT_TRUE(extractBits(*engine, kFirstExtraction));
-    EXPECT_EQ(decodedText(engine), fixture.text);
 }
 
 TEST(DataMatrixSamplingTest, RefusesGridsWithoutEnoughOfTheSymbolsModules) {
