@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 using namespace DataMatrix;
@@ -17,14 +18,15 @@ static_assert(std::is_trivial<DataMatrixDecoderHandle>::value, "handle record");
 
 namespace {
 
-constexpr int32_t kMaxPolarityMode = 3;
-constexpr int32_t kMaxOrientationMode = 3;
+constexpr int32_t kBothPolarities = 3;
+constexpr int32_t kLightModulesOnly = 2;
+constexpr int32_t kNormalReading = 1;
+constexpr int32_t kBothReadings = 3;
 constexpr int32_t kMaxSpeedMode = 4;
 constexpr int32_t kMaxGradingMask = 0xFFFF;
 constexpr int32_t kMaxReadMode = 3;
 constexpr int32_t kReadDotPeened = 1;
 constexpr int32_t kReadBoth = 3;
-constexpr int32_t kLightModulesOnly = 2;
 constexpr int32_t kRowsCopiedPerCheckpoint = 32;
 // The candidate map works on thirds of the image, in rows and columns of
 // whole groups of eight cells.
@@ -40,8 +42,9 @@ DataMatrixDecoderConfig clampConfig(int32_t maxCodes, int32_t polarityMode,
                                     int32_t imageFilter) {
     DataMatrixDecoderConfig config{};
     config.maxCodes = std::clamp(maxCodes, 1, kDataMatrixMaxCodes);
-    config.polarityMode = inRange(polarityMode, 1, kMaxPolarityMode) ? polarityMode : 3;
-    config.orientationMode = inRange(orientationMode, 1, kMaxOrientationMode) ? orientationMode : 1;
+    config.polarityMode = inRange(polarityMode, 1, kBothPolarities) ? polarityMode : kBothPolarities;
+    config.orientationMode =
+        inRange(orientationMode, 1, kBothReadings) ? orientationMode : kNormalReading;
     config.speedMode = inRange(speedMode, 0, kMaxSpeedMode) ? speedMode : 0;
     config.gradingMask = inRange(gradingMask, 0, kMaxGradingMask) ? gradingMask : 0;
     config.readMode = inRange(readMode, 0, kMaxReadMode) ? readMode : 0;
@@ -237,7 +240,7 @@ void resetDecodeState(DataMatrixDecoder& engine) {
     engine.sharpeningLevel = 0;
     engine.dotPitch = 0;
     engine.dotSizeAllowance = 0;
-    std::fill(engine.segmentGrades, engine.segmentGrades + 5, 0);
+    std::fill(std::begin(engine.segmentGrades), std::end(engine.segmentGrades), 0);
     engine.modulationGrade = 0;
 }
 
@@ -254,7 +257,7 @@ DataMatrixDecoder* dataMatrixDecoderCreate(int32_t rows, int32_t columns) {
         release(engine);
         return nullptr;
     }
-    engine->config = clampConfig(1, 3, 1, 0, 0, 0, 0, 0);
+    engine->config = clampConfig(1, kBothPolarities, kNormalReading, 0, 0, 0, 0, 0);
     engine->timer.clock = monotonicMilliseconds;
     engine->decodeStatus = kDataMatrixNothingFound;
     engine->initialised = true;
