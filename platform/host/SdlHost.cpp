@@ -79,9 +79,9 @@ bool SdlHost::OpenWindow(const HostWindowSpec& spec) {
         return false;
     }
     SDL_SetWindowMinimumSize(w->window, spec.minimumWidth, spec.minimumHeight);
-    w->renderer = SDL_CreateRenderer(w->window, -1, 0);
-    if (w->renderer == nullptr)
-        w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
+    // A 1:1 copy of a small frame needs no graphics driver; the software
+    // renderer behaves the same on every display, Xvfb included.
+    w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
     if (w->renderer == nullptr) {
         std::printf("SdlHost::OpenWindow: %s\n", SDL_GetError());
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The host on SDL2: one resizable window that shows the frame buffer 1:1
-// through an RGB565 streaming texture, presented without vsync; the events
+// through an RGB565 streaming texture of the software renderer, presented
+// without vsync; the events
 // of the window and the 50 ms tick, counted on the main thread with no
 // catch-up bursts; the clipboard. Works with SDL's x11, offscreen and dummy
 // video drivers.
