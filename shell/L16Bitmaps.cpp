@@ -12,13 +12,6 @@ COLORVAL from555(COLORVAL p) {
     return COLORVAL((((p >> 10) & 31) << 11) | (((g5 << 1) | (g5 >> 4)) << 5) | (p & 31));
 }
 
-// Reads the runs of an encoded bitmap one item at a time.
-template <typename Unit>
-struct RunReader {
-    const Unit* at;
-    Unit next() { return *at++; }
-};
-
 } // namespace
 
 void L16Screen::putBitmapPixel(int32_t x, int32_t y, COLORVAL pixel, const PegBitmap& b,
@@ -66,41 +59,62 @@ void L16Screen::drawPlain16(PegPoint where, const PegBitmap& b, const PegRect& c
     }
 }
 
+// Visits the parts of n pixels from position p of a run-length picture
+// that lie in the clip, row by row: fn(y, first x, last x, position of the
+// pixel at first x).
+template <typename Fn>
+static void forEachVisibleSpan(PegPoint where, int32_t width, const PegRect& clip, int64_t p, int64_t n, Fn fn) {
+    while (n > 0) {
+        const int32_t row = int32_t(p / width);
+        const int32_t column = int32_t(p % width);
+        const int32_t length = int32_t(std::min<int64_t>(n, width - column));
+        const int32_t y = where.y + row;
+        const int32_t x0 = std::max<int32_t>(where.x + column, clip.left);
+        const int32_t x1 = std::min<int32_t>(where.x + column + length - 1, clip.right);
+        if (y >= clip.top && y <= clip.bottom && x0 <= x1)
+            fn(y, x0, x1, p + (x0 - where.x - column));
+        p += length;
+        n -= length;
+    }
+}
+
 // Runs: a word with the top bit set is followed by (word & 0x7FFF) + 1
 // pixels; any other by one pixel repeated word + 1 times. With alpha, a
-// word whose low byte is the alpha follows each pixel. Runs may cross rows.
+// word whose low byte is the alpha follows each pixel. Runs may cross rows;
+// rows above the clip are walked, rows below it are not.
 void L16Screen::drawRle16(PegPoint where, const PegBitmap& b, const PegRect& clip) {
     const bool alpha = (b.flags & kBitmapAlpha) != 0;
-    RunReader<COLORVAL> in{reinterpret_cast<const COLORVAL*>(b.pixels)};
+    const int32_t stride = alpha ? 2 : 1;
+    const COLORVAL* in = reinterpret_cast<const COLORVAL*>(b.pixels);
     const int64_t end = int64_t(clip.bottom - where.y + 1) * b.width;
-    int64_t p = 0;
-    auto put = [&](int64_t at, COLORVAL pixel, int32_t a) {
-        const int32_t x = where.x + int32_t(at % b.width);
-        const int32_t y = where.y + int32_t(at / b.width);
-        if (clip.Contains(x, y))
-            putBitmapPixel(x, y, pixel, b, a);
-    };
-    while (p < end) {
-        const COLORVAL word = in.next();
-        const int64_t n = (word & 0x8000) != 0 ? (word & 0x7FFF) + 1 : word + 1;
+    for (int64_t p = 0; p < end;) {
+        const COLORVAL word = *in++;
         if ((word & 0x8000) != 0) {
-            for (int64_t i = 0; i < n; ++i, ++p) {
-                const COLORVAL pixel = in.next();
-                put(p, pixel, alpha ? in.next() & 0xFF : kOpaque);
-            }
-            continue;
-        }
-        const COLORVAL pixel = in.next();
-        const int32_t a = alpha ? in.next() & 0xFF : kOpaque;
-        if (a == 0) {
+            const int64_t n = (word & 0x7FFF) + 1;
+            const COLORVAL* literal = in;
+            forEachVisibleSpan(where, b.width, clip, p, n, [&](int32_t y, int32_t x0, int32_t x1, int64_t at) {
+                const COLORVAL* item = literal + (at - p) * stride;
+                for (int32_t x = x0; x <= x1; ++x, item += stride)
+                    putBitmapPixel(x, y, item[0], b, alpha ? item[1] & 0xFF : kOpaque);
+            });
+            in += n * stride;
             p += n;
             continue;
         }
-        // Only the part of the run inside the clipped rows is visited.
-        const int64_t first = std::max<int64_t>(p, int64_t(clip.top - where.y) * b.width);
-        const int64_t last = std::min<int64_t>(p + n, end);
-        for (int64_t at = first; at < last; ++at)
-            put(at, pixel, a);
+        const int64_t n = int64_t(word) + 1;
+        const COLORVAL pixel = *in++;
+        const int32_t a = alpha ? *in++ & 0xFF : kOpaque;
+        const bool copied = !alpha && ((b.flags & kBitmapTransparent) == 0 || pixel != b.transparentColor);
+        if (a != 0) {
+            forEachVisibleSpan(where, b.width, clip, p, n, [&](int32_t y, int32_t x0, int32_t x1, int64_t) {
+                if (copied) {
+                    std::fill(mRows[y] + x0, mRows[y] + x1 + 1, pixel);
+                    return;
+                }
+                for (int32_t x = x0; x <= x1; ++x)
+                    putBitmapPixel(x, y, pixel, b, a);
+            });
+        }
         p += n;
     }
 }
@@ -121,24 +135,32 @@ void L16Screen::drawPlain8(PegPoint where, const PegBitmap& b, const PegRect& cl
 // follow; else one index repeated count + 1 times.
 void L16Screen::drawRle8(PegPoint where, const PegBitmap& b, const PegRect& clip) {
     const bool transparent = (b.flags & kBitmapTransparent) != 0;
-    RunReader<uint8_t> in{b.pixels};
+    const uint8_t* in = b.pixels;
     const int64_t end = int64_t(clip.bottom - where.y + 1) * b.width;
-    int64_t p = 0;
-    auto put = [&](int64_t at, uint8_t index) {
-        const int32_t x = where.x + int32_t(at % b.width);
-        const int32_t y = where.y + int32_t(at / b.width);
-        if (clip.Contains(x, y) && (!transparent || index != b.transparentColor))
-            mRows[y][x] = mPalette[index];
-    };
-    while (p < end) {
-        const uint8_t count = in.next();
+    auto visible = [&](uint8_t index) { return !transparent || index != b.transparentColor; };
+    for (int64_t p = 0; p < end;) {
+        const uint8_t count = *in++;
         if ((count & 0x80) != 0) {
-            for (int32_t i = 0; i <= (count & 0x7F); ++i, ++p)
-                put(p, in.next());
+            const int64_t n = (count & 0x7F) + 1;
+            const uint8_t* literal = in;
+            forEachVisibleSpan(where, b.width, clip, p, n, [&](int32_t y, int32_t x0, int32_t x1, int64_t at) {
+                const uint8_t* index = literal + (at - p);
+                for (int32_t x = x0; x <= x1; ++x, ++index) {
+                    if (visible(*index))
+                        mRows[y][x] = mPalette[*index];
+                }
+            });
+            in += n;
+            p += n;
             continue;
         }
-        const uint8_t index = in.next();
-        for (int32_t i = 0; i <= count; ++i, ++p)
-            put(p, index);
+        const int64_t n = int64_t(count) + 1;
+        const uint8_t index = *in++;
+        if (visible(index)) {
+            forEachVisibleSpan(where, b.width, clip, p, n, [&](int32_t y, int32_t x0, int32_t x1, int64_t) {
+                std::fill(mRows[y] + x0, mRows[y] + x1 + 1, mPalette[index]);
+            });
+        }
+        p += n;
     }
 }

@@ -190,6 +190,8 @@ TEST(L16ScreenTest, BitmapsMatchReference) {
         d.Bitmap(PegPoint{2, 2}, &b);
         b = bitmapOf(rle, kBitmapRle, 10, 4);
         d.Bitmap(PegPoint{12, 2}, &b);
+        d.Bitmap(PegPoint{-4, 20}, &b);
+        d.Bitmap(PegPoint{58, 26}, &b);
         b = bitmapOf(alpha, kBitmapAlpha, 8, 3);
         d.Bitmap(PegPoint{24, 2}, &b);
         b = bitmapOf(rleAlpha, kBitmapRle | kBitmapAlpha, 4, 2);
@@ -204,6 +206,7 @@ TEST(L16ScreenTest, BitmapsMatchReference) {
         b8.width = b8.height = 4;
         b8.pixels = rle8.data();
         d.Bitmap(PegPoint{12, 12}, &b8);
+        d.Bitmap(PegPoint{62, -2}, &b8);
         b = bitmapOf(corner, 0, 6, 6);
         d.Bitmap(PegPoint{-3, 40}, &b);
         b = bitmapOf(far, 0, 6, 6);
