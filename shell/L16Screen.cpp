@@ -46,6 +46,11 @@ PegPixelBuffer* ownBuffer(PegThing* thing, int32_t width, int32_t height) {
     return b != nullptr && b->width == width && b->height == height ? b : nullptr;
 }
 
+const uint8_t* defaultPalette() {
+    static const DefaultPaletteTable table;
+    return table.rgb;
+}
+
 } // namespace
 
 COLORVAL BlendChannels(COLORVAL top, COLORVAL under, int32_t weight, int32_t scale) {
@@ -55,10 +60,6 @@ COLORVAL BlendChannels(COLORVAL top, COLORVAL under, int32_t weight, int32_t sca
     return COLORVAL((r << 11) | (g << 5) | b);
 }
 
-const uint8_t* DefaultPalette() {
-    static const DefaultPaletteTable table;
-    return table.rgb;
-}
 
 L16Screen::L16Screen(Host& host, const PegRect& rect) : PegScreen(rect), mHost(host) {
     buildFrame();
@@ -66,7 +67,6 @@ L16Screen::L16Screen(Host& host, const PegRect& rect) : PegScreen(rect), mHost(h
     int32_t clientHeight = 0;
     mHost.ClientSize(clientWidth, clientHeight);
     mOffset = PegPoint{int16_t((clientWidth - mWidth) / 2), int16_t((clientHeight - mHeight) / 2)};
-    mPointer = PegPoint{int16_t(mWidth / 2), int16_t(mHeight / 2)};
     ResetPalette();
 }
 
@@ -269,7 +269,7 @@ void L16Screen::SetPalette(int32_t first, int32_t count, const uint8_t* rgb) {
     }
 }
 
-void L16Screen::ResetPalette() { SetPalette(0, kPaletteSize, DefaultPalette()); }
+void L16Screen::ResetPalette() { SetPalette(0, kPaletteSize, defaultPalette()); }
 
 COLORVAL L16Screen::PaletteColor(int32_t index) const {
     return index >= 0 && index < kPaletteSize ? mPalette[index] : 0;

@@ -104,12 +104,8 @@ private:
     int32_t mNesting = 0;
     bool mDrawingToBitmap = false;
     PegPoint mOffset;
-    PegPoint mPointer;
     COLORVAL mPalette[256] = {};
 };
 
 // weight / scale of top over under, per RGB565 channel.
 COLORVAL BlendChannels(COLORVAL top, COLORVAL under, int32_t weight, int32_t scale);
-
-// The default palette as 8-8-8 triples, kPaletteSize entries.
-const uint8_t* DefaultPalette();

@@ -44,6 +44,29 @@ struct SdlHost::Window {
     }
 };
 
+namespace {
+
+// The window's icon: our own picture, a yellow ring on the GUI's dark grey.
+void setIcon(SDL_Window* window) {
+    constexpr int kSide = 32;
+    static uint16_t pixels[kSide * kSide];
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int dx = 2 * x - kSide + 1, dy = 2 * y - kSide + 1;
+            const int r2 = dx * dx + dy * dy;
+            pixels[y * kSide + x] = r2 >= 18 * 18 && r2 <= 28 * 28 ? 0xFFE0 : 0x18C3;
+        }
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kSide, kSide, 16, kSide * 2,
+                                                           SDL_PIXELFORMAT_RGB565);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+} // namespace
+
 SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost() {
@@ -79,6 +102,7 @@ bool SdlHost::OpenWindow(const HostWindowSpec& spec) {
         return false;
     }
     SDL_SetWindowMinimumSize(w->window, spec.minimumWidth, spec.minimumHeight);
+    setIcon(w->window);
     // A 1:1 copy of a small frame needs no graphics driver; the software
     // renderer behaves the same on every display, Xvfb included.
     w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);

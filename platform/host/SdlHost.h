@@ -7,8 +7,7 @@
 // catch-up bursts; the clipboard. Works with SDL's x11, offscreen and dummy
 // video drivers.
 //
-// Left out: the drive-change event (the drive scan has its own layer) and
-// a window icon.
+// Left out: the drive-change event (the drive scan has its own layer).
 
 #include "platform/host/Host.h"
 
