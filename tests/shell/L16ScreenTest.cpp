@@ -379,24 +379,38 @@ TEST(L16ScreenTest, BitmapPassDrawsIntoTheBitmapAndIsRefusedWhenItCannotOpen) {
     s.screen->DestroyBitmap(other);
 }
 
-TEST(L16ScreenTest, BlendedWindowShowsHalfIntensityOverBlackAndLetsValueOneThrough) {
-    Screen s(40, 30);
-    auto* w = new PegWindow(PegRect(10, 10, 29, 19));
-    s.pm->Add(w);
-    w->CreatePixelBuffer(kBufferBlended, 64);
-    s.screen->Invalidate(s.screen->ScreenRect());
-    s.screen->BeginDraw(s.pm);
-    s.screen->RectFill(s.screen->ScreenRect(), kBlack);
-    s.screen->RectFill(PegRect(15, 15, 15, 15), kGreen); // under the window's transparent part
-    s.screen->BeginDraw(w);
-    s.screen->RectFill(PegRect(10, 10, 14, 19), kWhite);
-    s.screen->EndDraw();
-    s.screen->EndDraw();
-    ASSERT_EQ(s.host.presents.size(), 1u);
-    const auto& shown = s.host.presents[0].frame;
-    EXPECT_EQ(shown[12 * 40 + 12], COLORVAL((15 << 11) | (31 << 5) | 15)); // white x 64 / 128
-    EXPECT_EQ(shown[15 * 40 + 15], kGreen);
-    EXPECT_EQ(s.screen->FramePixel(12, 12), kBlack); // the window drew into its own buffer
+TEST(L16ScreenTest, WindowsWithBuffersOfTheirOwnAreComposited) {
+    struct Case {
+        const char* what;
+        uint8_t mode;
+        int32_t alpha;
+        COLORVAL painted;  // where the window drew white
+        COLORVAL untouched; // where its buffer kept the transparent value
+    } cases[] = {
+        {"blended at 64 over black: half intensity, value 1 shows the frame", kBufferBlended, 64,
+         COLORVAL((15 << 11) | (31 << 5) | 15), kGreen},
+        {"opaque: the buffer as it is", kBufferOpaque, 64, kWhite, kTransparentPixel},
+    };
+    for (const Case& c : cases) {
+        Screen s(40, 30);
+        auto* w = new PegWindow(PegRect(10, 10, 29, 19));
+        s.pm->Add(w);
+        w->CreatePixelBuffer(c.mode, c.alpha);
+        s.screen->Invalidate(s.screen->ScreenRect());
+        s.screen->BeginDraw(s.pm);
+        s.screen->RectFill(s.screen->ScreenRect(), kBlack);
+        s.screen->RectFill(PegRect(15, 15, 15, 15), kGreen); // under the window's untouched part
+        s.screen->BeginDraw(w);
+        s.screen->RectFill(PegRect(10, 10, 14, 19), kWhite);
+        s.screen->EndDraw();
+        s.screen->EndDraw();
+        ASSERT_EQ(s.host.presents.size(), 1u) << c.what;
+        const auto& shown = s.host.presents[0].frame;
+        EXPECT_EQ(shown[12 * 40 + 12], c.painted) << c.what;
+        EXPECT_EQ(shown[15 * 40 + 15], c.untouched) << c.what;
+        EXPECT_EQ(shown[5 * 40 + 5], kBlack) << c.what; // outside the window
+        EXPECT_EQ(s.screen->FramePixel(12, 12), kBlack) << c.what; // it drew into its own buffer
+    }
 }
 
 TEST(L16ScreenTest, ResizeMakesTheSizeEvenAndTellsTheTopWindows) {
