@@ -26,22 +26,16 @@ PegPresentationManager::~PegPresentationManager() {
 }
 
 int PegPresentationManager::Message(const PegMessage& message) {
-    switch (message.type) {
-    case kMsgExit:
+    if (message.type == kMsgExit) {
         // Handed over directly (the window is closing): the loop ends when
         // it takes this from the queue.
         if (MessageQueue() != nullptr)
             MessageQueue()->Push(message);
         return 0;
-    case kMsgKey:
-    case kMsgKeyRelease:
-    case kMsgCut:
-    case kMsgCopy:
-    case kMsgPaste:
-        return 0;
-    default:
-        return PegWindow::Message(message);
     }
+    if (IsKeyMessage(message.type))
+        return 0; // the top of the tree: nobody above wants them
+    return PegWindow::Message(message);
 }
 
 int PegPresentationManager::Execute() {

@@ -26,23 +26,14 @@ PegThing::~PegThing() {
 }
 
 int PegThing::Message(const PegMessage& message) {
-    switch (message.type) {
-    case kMsgDraw:
+    if (message.type == kMsgDraw) {
         Invalidate();
         Draw();
-        return 0;
-    case kMsgKey:
-    case kMsgKeyRelease:
-    case kMsgCut:
-    case kMsgCopy:
-    case kMsgPaste:
+    } else if (IsKeyMessage(message.type) && mParent != nullptr) {
         // Keys nobody here wants go up to the parent.
-        if (mParent != nullptr)
-            return mParent->Message(message);
-        return 0;
-    default:
-        return 0;
+        return mParent->Message(message);
     }
+    return 0;
 }
 
 void PegThing::Draw() {
