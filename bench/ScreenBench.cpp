@@ -119,7 +119,8 @@ void BM_Text(benchmark::State& state) {
     Bench b;
     const bool wide = state.range(0) != 0;
     const PegFont* font = wide ? WideFont() : &kLatinFont17;
-    const char16_t* text = wide ? u"\u691C\u67FB\u30C4\u30FC\u30EB\u306E\u8A2D\u5B9A" : u"Inspection tool setup";
+    const char16_t* text =
+        wide ? u"\u691C\u67FB\u30C4\u30FC\u30EB\u306E\u8A2D\u5B9A" : u"Inspection tool setup";
     const int64_t pixels = int64_t(TextWidth(text, font)) * TextHeight(font);
     for (auto _ : state)
         b.screen.DrawText(PegPoint{10, 100}, text, font, 0xFFE0, 0x18C3, true);

@@ -50,7 +50,8 @@ void onButton(const HostEvent& e, bool down) {
     const bool left = e.button == HostButton::Left;
     if (left)
         gShell.host->CaptureMouse(down);
-    const uint16_t type = left ? (down ? kMsgLeftDown : kMsgLeftUp) : (down ? kMsgRightDown : kMsgRightUp);
+    const uint16_t type =
+        left ? (down ? kMsgLeftDown : kMsgLeftUp) : (down ? kMsgRightDown : kMsgRightUp);
     gShell.queue->Push(pointerMessage(type, screenPosition(e)));
 }
 
@@ -68,7 +69,8 @@ int32_t onKey(const HostEvent& e, char16_t character, bool isKeyPress, uint32_t 
 void onResize(const HostEvent& e) {
     if (gShell.screen == nullptr)
         return;
-    gShell.screen->Resize(std::max(e.width, kMinimumClientWidth), std::max(e.height, kMinimumClientHeight));
+    gShell.screen->Resize(std::max(e.width, kMinimumClientWidth),
+                          std::max(e.height, kMinimumClientHeight));
 }
 
 void sendToPresentation(uint16_t type, uint16_t datum) {
@@ -189,8 +191,14 @@ int EmulatorWinMain(Host& host, const char* commandLine, CreateMainFrameFunction
     return 0;
 }
 
-Host* ShellHost() { return gShell.host; }
+Host* ShellHost() {
+    return gShell.host;
+}
 
-const char* ShellCommandLine() { return gShell.hasCommandLine ? gShell.commandLine.c_str() : nullptr; }
+const char* ShellCommandLine() {
+    return gShell.hasCommandLine ? gShell.commandLine.c_str() : nullptr;
+}
 
-PegPoint LastPointerPosition() { return gShell.lastPointer; }
+PegPoint LastPointerPosition() {
+    return gShell.lastPointer;
+}

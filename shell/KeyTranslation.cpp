@@ -11,20 +11,34 @@ struct KeyRow {
 };
 
 constexpr KeyRow kKeyTable[] = {
-    {kVkDelete, kKeyDelete},      {kVkInsert, kKeyInsert},
-    {kVkHome, kKeyHome},          {kVkEnd, kKeyEnd},
-    {kVkPrior, kKeyPageUp},       {kVkNext, kKeyPageDown},
-    {kVkUp, kKeyUp},              {kVkDown, kKeyDown},
-    {kVkLeft, kKeyLeft},          {kVkRight, kKeyRight},
-    {kVkMenu, kKeyAltKey},        {kVkControl, kKeyCtrlKey},
-    {kVkShift, kKeyShiftKey},     {kVkCapital, kKeyCapsLockKey},
-    {kVkNumLock, kKeyNumLockKey}, {kVkScroll, kKeyScrollLockKey},
-    {kVkF1, kKeyF1},              {kVkF1 + 1, kKeyF1 + 1},
-    {kVkF1 + 2, kKeyF1 + 2},      {kVkF1 + 3, kKeyF1 + 3},
-    {kVkF1 + 4, kKeyF1 + 4},      {kVkF1 + 5, kKeyF1 + 5},
-    {kVkF1 + 6, kKeyF1 + 6},      {kVkF1 + 7, kKeyF1 + 7},
-    {kVkF1 + 8, kKeyF1 + 8},      {kVkF1 + 9, kKeyF1 + 9},
-    {kVkF1 + 10, kKeyF1 + 10},    {kVkF1 + 11, kKeyF1 + 11},
+    {kVkDelete, kKeyDelete},
+    {kVkInsert, kKeyInsert},
+    {kVkHome, kKeyHome},
+    {kVkEnd, kKeyEnd},
+    {kVkPrior, kKeyPageUp},
+    {kVkNext, kKeyPageDown},
+    {kVkUp, kKeyUp},
+    {kVkDown, kKeyDown},
+    {kVkLeft, kKeyLeft},
+    {kVkRight, kKeyRight},
+    {kVkMenu, kKeyAltKey},
+    {kVkControl, kKeyCtrlKey},
+    {kVkShift, kKeyShiftKey},
+    {kVkCapital, kKeyCapsLockKey},
+    {kVkNumLock, kKeyNumLockKey},
+    {kVkScroll, kKeyScrollLockKey},
+    {kVkF1, kKeyF1},
+    {kVkF1 + 1, kKeyF1 + 1},
+    {kVkF1 + 2, kKeyF1 + 2},
+    {kVkF1 + 3, kKeyF1 + 3},
+    {kVkF1 + 4, kKeyF1 + 4},
+    {kVkF1 + 5, kKeyF1 + 5},
+    {kVkF1 + 6, kKeyF1 + 6},
+    {kVkF1 + 7, kKeyF1 + 7},
+    {kVkF1 + 8, kKeyF1 + 8},
+    {kVkF1 + 9, kKeyF1 + 9},
+    {kVkF1 + 10, kKeyF1 + 10},
+    {kVkF1 + 11, kKeyF1 + 11},
 };
 static_assert(sizeof(kKeyTable) / sizeof(kKeyTable[0]) == 28, "28 keys have codes of their own");
 
@@ -34,7 +48,7 @@ struct FlagRow {
 };
 
 constexpr FlagRow kFlagTable[] = {
-    {kRawShift, kKeyShift},        {kRawCtrl, kKeyCtrl},       {kRawAlt, kKeyAlt},
+    {kRawShift, kKeyShift},           {kRawCtrl, kKeyCtrl},       {kRawAlt, kKeyAlt},
     {kRawScrollLock, kKeyScrollLock}, {kRawNumLock, kKeyNumLock}, {kRawCapsLock, kKeyCapsLock},
 };
 
@@ -117,7 +131,9 @@ uint32_t ReadModifierKeys() {
     return host != nullptr ? host->ModifierKeys() : 0;
 }
 
-uint16_t CurrentKeyState() { return gKeyState; }
+uint16_t CurrentKeyState() {
+    return gKeyState;
+}
 
 void ResetKeyState() {
     gKeyState = 0;

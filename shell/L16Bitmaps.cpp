@@ -32,7 +32,8 @@ void L16Screen::Bitmap(PegPoint where, const PegBitmap* bitmap) {
     if (bitmap == nullptr || bitmap->pixels == nullptr || bitmap->width == 0 || bitmap->height == 0)
         return;
     const PegRect clip =
-        PegRect(where.x, where.y, where.x + bitmap->width - 1, where.y + bitmap->height - 1) & mView;
+        PegRect(where.x, where.y, where.x + bitmap->width - 1, where.y + bitmap->height - 1) &
+        mView;
     if (clip.IsEmpty())
         return;
     const bool rle = (bitmap->flags & kBitmapRle) != 0;
@@ -63,7 +64,8 @@ void L16Screen::drawPlain16(PegPoint where, const PegBitmap& b, const PegRect& c
 // that lie in the clip, row by row: fn(y, first x, last x, position of the
 // pixel at first x).
 template <typename Fn>
-static void forEachVisibleSpan(PegPoint where, int32_t width, const PegRect& clip, int64_t p, int64_t n, Fn fn) {
+static void forEachVisibleSpan(PegPoint where, int32_t width, const PegRect& clip, int64_t p,
+                               int64_t n, Fn fn) {
     while (n > 0) {
         const int32_t row = int32_t(p / width);
         const int32_t column = int32_t(p % width);
@@ -92,11 +94,12 @@ void L16Screen::drawRle16(PegPoint where, const PegBitmap& b, const PegRect& cli
         if ((word & 0x8000) != 0) {
             const int64_t n = (word & 0x7FFF) + 1;
             const COLORVAL* literal = in;
-            forEachVisibleSpan(where, b.width, clip, p, n, [&](int32_t y, int32_t x0, int32_t x1, int64_t at) {
-                const COLORVAL* item = literal + (at - p) * stride;
-                for (int32_t x = x0; x <= x1; ++x, item += stride)
-                    putBitmapPixel(x, y, item[0], b, alpha ? item[1] & 0xFF : kOpaque);
-            });
+            forEachVisibleSpan(
+                where, b.width, clip, p, n, [&](int32_t y, int32_t x0, int32_t x1, int64_t at) {
+                    const COLORVAL* item = literal + (at - p) * stride;
+                    for (int32_t x = x0; x <= x1; ++x, item += stride)
+                        putBitmapPixel(x, y, item[0], b, alpha ? item[1] & 0xFF : kOpaque);
+                });
             in += n * stride;
             p += n;
             continue;
@@ -104,16 +107,18 @@ void L16Screen::drawRle16(PegPoint where, const PegBitmap& b, const PegRect& cli
         const int64_t n = int64_t(word) + 1;
         const COLORVAL pixel = *in++;
         const int32_t a = alpha ? *in++ & 0xFF : kOpaque;
-        const bool copied = !alpha && ((b.flags & kBitmapTransparent) == 0 || pixel != b.transparentColor);
+        const bool copied =
+            !alpha && ((b.flags & kBitmapTransparent) == 0 || pixel != b.transparentColor);
         if (a != 0) {
-            forEachVisibleSpan(where, b.width, clip, p, n, [&](int32_t y, int32_t x0, int32_t x1, int64_t) {
-                if (copied) {
-                    std::fill(mRows[y] + x0, mRows[y] + x1 + 1, pixel);
-                    return;
-                }
-                for (int32_t x = x0; x <= x1; ++x)
-                    putBitmapPixel(x, y, pixel, b, a);
-            });
+            forEachVisibleSpan(where, b.width, clip, p, n,
+                               [&](int32_t y, int32_t x0, int32_t x1, int64_t) {
+                                   if (copied) {
+                                       std::fill(mRows[y] + x0, mRows[y] + x1 + 1, pixel);
+                                       return;
+                                   }
+                                   for (int32_t x = x0; x <= x1; ++x)
+                                       putBitmapPixel(x, y, pixel, b, a);
+                               });
         }
         p += n;
     }
@@ -143,13 +148,14 @@ void L16Screen::drawRle8(PegPoint where, const PegBitmap& b, const PegRect& clip
         if ((count & 0x80) != 0) {
             const int64_t n = (count & 0x7F) + 1;
             const uint8_t* literal = in;
-            forEachVisibleSpan(where, b.width, clip, p, n, [&](int32_t y, int32_t x0, int32_t x1, int64_t at) {
-                const uint8_t* index = literal + (at - p);
-                for (int32_t x = x0; x <= x1; ++x, ++index) {
-                    if (visible(*index))
-                        mRows[y][x] = mPalette[*index];
-                }
-            });
+            forEachVisibleSpan(where, b.width, clip, p, n,
+                               [&](int32_t y, int32_t x0, int32_t x1, int64_t at) {
+                                   const uint8_t* index = literal + (at - p);
+                                   for (int32_t x = x0; x <= x1; ++x, ++index) {
+                                       if (visible(*index))
+                                           mRows[y][x] = mPalette[*index];
+                                   }
+                               });
             in += n;
             p += n;
             continue;
@@ -157,9 +163,10 @@ void L16Screen::drawRle8(PegPoint where, const PegBitmap& b, const PegRect& clip
         const int64_t n = int64_t(count) + 1;
         const uint8_t index = *in++;
         if (visible(index)) {
-            forEachVisibleSpan(where, b.width, clip, p, n, [&](int32_t y, int32_t x0, int32_t x1, int64_t) {
-                std::fill(mRows[y] + x0, mRows[y] + x1 + 1, mPalette[index]);
-            });
+            forEachVisibleSpan(where, b.width, clip, p, n,
+                               [&](int32_t y, int32_t x0, int32_t x1, int64_t) {
+                                   std::fill(mRows[y] + x0, mRows[y] + x1 + 1, mPalette[index]);
+                               });
         }
         p += n;
     }

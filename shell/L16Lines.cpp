@@ -64,9 +64,11 @@ void L16Screen::walkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const P
     if (pattern == 0 && (dx == 0 || dy == 0)) {
         // Straight solid lines are spans: one fill.
         if (dy == 0)
-            fill(PegRect(std::min(x1, x2), y1 - back, std::max(x1, x2), y1 - back + width - 1), color);
+            fill(PegRect(std::min(x1, x2), y1 - back, std::max(x1, x2), y1 - back + width - 1),
+                 color);
         else
-            fill(PegRect(x1 - back, std::min(y1, y2), x1 - back + width - 1, std::max(y1, y2)), color);
+            fill(PegRect(x1 - back, std::min(y1, y2), x1 - back + width - 1, std::max(y1, y2)),
+                 color);
         mView = saved;
         return;
     }
@@ -101,4 +103,6 @@ void L16Screen::Rectangle(const PegRect& rect, COLORVAL color, int32_t width) {
     fill(PegRect(rect.right - width + 1, rect.top, rect.right, rect.bottom), color);
 }
 
-void L16Screen::RectFill(const PegRect& rect, COLORVAL color) { fill(rect, color); }
+void L16Screen::RectFill(const PegRect& rect, COLORVAL color) {
+    fill(rect, color);
+}

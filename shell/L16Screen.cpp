@@ -15,10 +15,10 @@ struct DefaultPaletteTable {
 
     DefaultPaletteTable() : rgb() {
         const uint8_t base[16][3] = {
-            {0, 0, 0},       {191, 0, 0},     {0, 191, 0},   {191, 191, 0},
-            {0, 0, 191},     {191, 0, 191},   {0, 191, 191}, {192, 192, 192},
-            {128, 128, 128}, {255, 0, 0},     {0, 255, 0},   {255, 255, 0},
-            {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
+            {0, 0, 0},       {191, 0, 0},   {0, 191, 0},   {191, 191, 0},
+            {0, 0, 191},     {191, 0, 191}, {0, 191, 191}, {192, 192, 192},
+            {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+            {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
         int32_t i = 0;
         for (const auto& c : base)
             set(i++, c[0], c[1], c[2]);
@@ -54,12 +54,12 @@ const uint8_t* defaultPalette() {
 } // namespace
 
 COLORVAL BlendChannels(COLORVAL top, COLORVAL under, int32_t weight, int32_t scale) {
-    const int32_t r = (((top >> 11) & 31) * weight + ((under >> 11) & 31) * (scale - weight)) / scale;
+    const int32_t r =
+        (((top >> 11) & 31) * weight + ((under >> 11) & 31) * (scale - weight)) / scale;
     const int32_t g = (((top >> 5) & 63) * weight + ((under >> 5) & 63) * (scale - weight)) / scale;
     const int32_t b = ((top & 31) * weight + (under & 31) * (scale - weight)) / scale;
     return COLORVAL((r << 11) | (g << 5) | b);
 }
-
 
 L16Screen::L16Screen(Host& host, const PegRect& rect) : PegScreen(rect), mHost(host) {
     buildFrame();
@@ -269,7 +269,9 @@ void L16Screen::SetPalette(int32_t first, int32_t count, const uint8_t* rgb) {
     }
 }
 
-void L16Screen::ResetPalette() { SetPalette(0, kPaletteSize, defaultPalette()); }
+void L16Screen::ResetPalette() {
+    SetPalette(0, kPaletteSize, defaultPalette());
+}
 
 COLORVAL L16Screen::PaletteColor(int32_t index) const {
     return index >= 0 && index < kPaletteSize ? mPalette[index] : 0;

@@ -47,7 +47,8 @@ void L16Screen::DrawText(PegPoint where, const char16_t* text, const PegFont* fo
         if (g.record == nullptr)
             continue; // nothing to draw, no room taken
         const PegFont& r = *g.record;
-        const PegRect cell = PegRect(left, where.y, left + g.width - 1, where.y + r.height - 1) & mView;
+        const PegRect cell =
+            PegRect(left, where.y, left + g.width - 1, where.y + r.height - 1) & mView;
         for (int32_t y = cell.top; y <= cell.bottom; ++y) {
             for (int32_t x = cell.left; x <= cell.right; ++x) {
                 COLORVAL c;

@@ -14,7 +14,9 @@ struct Sides {
     int32_t L, T, R, B, W, H;
 };
 
-Sides sides() { return Sides{gScreen.left, gScreen.top, gScreen.right, gScreen.bottom, gWidth, gHeight}; }
+Sides sides() {
+    return Sides{gScreen.left, gScreen.top, gScreen.right, gScreen.bottom, gWidth, gHeight};
+}
 
 // A bottom-bar button from twentieth from to twentieth to of the width.
 PegRect bottomBarButton(int32_t from, int32_t to) {
@@ -38,14 +40,23 @@ void SetLogicalScreenSize(int32_t width, int32_t height) {
     gHeight = height;
 }
 
-int32_t LogicalScreenWidth() { return gWidth; }
-int32_t LogicalScreenHeight() { return gHeight; }
-void UpdateScreenRect() { gScreen = PegRect(0, 0, gWidth - 1, gHeight - 1); }
-PegRect LogicalScreenRect() { return gScreen; }
+int32_t LogicalScreenWidth() {
+    return gWidth;
+}
+int32_t LogicalScreenHeight() {
+    return gHeight;
+}
+void UpdateScreenRect() {
+    gScreen = PegRect(0, 0, gWidth - 1, gHeight - 1);
+}
+PegRect LogicalScreenRect() {
+    return gScreen;
+}
 
 PegRect GetTopLeftCornerRect() {
     const Sides s = sides();
-    return PegRect(s.L + kCornerMargin, s.T + kCornerMargin, s.L + kCornerMargin + kCornerButtonSize,
+    return PegRect(s.L + kCornerMargin, s.T + kCornerMargin,
+                   s.L + kCornerMargin + kCornerButtonSize,
                    s.T + kCornerMargin + kCornerButtonSize);
 }
 
@@ -57,14 +68,15 @@ PegRect GetBottomLeftCornerRect() {
 
 PegRect GetTopRightCornerRect() {
     const Sides s = sides();
-    return PegRect(s.R - kCornerMargin - kCornerButtonSize + 1, s.T + kCornerMargin, s.R - kCornerMargin,
-                   s.T + kCornerMargin + kCornerButtonSize);
+    return PegRect(s.R - kCornerMargin - kCornerButtonSize + 1, s.T + kCornerMargin,
+                   s.R - kCornerMargin, s.T + kCornerMargin + kCornerButtonSize);
 }
 
 PegRect GetBottomRightCornerRect() {
     const Sides s = sides();
-    return PegRect(s.R - kCornerMargin - kCornerButtonSize + 1, s.B - kCornerMargin - kCornerButtonSize,
-                   s.R - kCornerMargin, s.B - kCornerMargin);
+    return PegRect(s.R - kCornerMargin - kCornerButtonSize + 1,
+                   s.B - kCornerMargin - kCornerButtonSize, s.R - kCornerMargin,
+                   s.B - kCornerMargin);
 }
 
 PegRect GetContentRect() {
@@ -102,11 +114,21 @@ PegRect GetListAreaRect() {
     return PegRect(3, s.T + 40, s.W - 3, s.B - 42);
 }
 
-PegRect GetBottomBarLeftButtonRect() { return bottomBarButton(1, 5); }
-PegRect GetBottomBarLeftCenterButtonRect() { return bottomBarButton(5, 9); }
-PegRect GetBottomBarCenterButtonRect() { return bottomBarButton(8, 12); }
-PegRect GetBottomBarRightCenterButtonRect() { return bottomBarButton(11, 15); }
-PegRect GetBottomBarRightButtonRect() { return bottomBarButton(15, 19); }
+PegRect GetBottomBarLeftButtonRect() {
+    return bottomBarButton(1, 5);
+}
+PegRect GetBottomBarLeftCenterButtonRect() {
+    return bottomBarButton(5, 9);
+}
+PegRect GetBottomBarCenterButtonRect() {
+    return bottomBarButton(8, 12);
+}
+PegRect GetBottomBarRightCenterButtonRect() {
+    return bottomBarButton(11, 15);
+}
+PegRect GetBottomBarRightButtonRect() {
+    return bottomBarButton(15, 19);
+}
 
 PegRect GetContentUpperRect() {
     const PegRect c = GetContentRect();
@@ -164,8 +186,12 @@ PegRect GetMessageBoxRect() {
     return PegRect(s.L + 25, s.T + 20, s.R - 25, s.B - 20);
 }
 
-PegRect GetBottomCenterButtonRect() { return bottomCenterButton(kButtonWidth); }
-PegRect GetBottomCenterWideButtonRect() { return bottomCenterButton(kWideButtonWidth); }
+PegRect GetBottomCenterButtonRect() {
+    return bottomCenterButton(kButtonWidth);
+}
+PegRect GetBottomCenterWideButtonRect() {
+    return bottomCenterButton(kWideButtonWidth);
+}
 
 PegRect GetBottomLeftButtonRect() {
     const Sides s = sides();

@@ -56,8 +56,10 @@ int main(int argc, char** argv) {
     FILE* out = std::fopen(argv[2], "w");
     if (out == nullptr)
         return 1;
-    std::fprintf(out, "// Made by make_latin_fonts from %s.\n\n#include \"platform/peg/PegFont.h\"\n\n"
-                      "namespace {\n\n", argv[1]);
+    std::fprintf(out,
+                 "// Made by make_latin_fonts from %s.\n\n#include \"platform/peg/PegFont.h\"\n\n"
+                 "namespace {\n\n",
+                 argv[1]);
     bool ok = true;
     for (int height : kHeights)
         ok = ok && writeFont(out, argv[1], height);

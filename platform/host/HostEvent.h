@@ -11,7 +11,7 @@ enum class HostEventKind {
     PointerMove,
     ButtonDown,
     ButtonUp,
-    KeyDown,   // one event per press and per auto-repeat
+    KeyDown, // one event per press and per auto-repeat
     KeyUp,
     Character, // one UTF-16 unit of typed text
     Expose,    // the window must be drawn again

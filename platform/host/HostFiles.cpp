@@ -20,7 +20,8 @@ std::string HostMakePrivateFolder(const char* prefix) {
     const fs::path base = fs::temp_directory_path(error);
     if (error)
         return {};
-    std::string pattern = (base / (std::string(prefix != nullptr ? prefix : "") + "XXXXXX")).string();
+    std::string pattern =
+        (base / (std::string(prefix != nullptr ? prefix : "") + "XXXXXX")).string();
     // mkdtemp makes the folder with mode 0700.
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }

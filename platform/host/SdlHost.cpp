@@ -144,7 +144,8 @@ void SdlHost::Present(const uint16_t* pixels, int32_t pitch, int32_t width, int3
                       const HostRect& rect, int32_t offsetX, int32_t offsetY) {
     if (!mWindow || !mWindow->fitTexture(width, height))
         return;
-    const SDL_Rect dirty{rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1};
+    const SDL_Rect dirty{rect.left, rect.top, rect.right - rect.left + 1,
+                         rect.bottom - rect.top + 1};
     const uint16_t* first = pixels + size_t(rect.top) * size_t(pitch) + size_t(rect.left);
     SDL_UpdateTexture(mWindow->texture, &dirty, first, pitch * int32_t(sizeof(uint16_t)));
     // The renderer's back buffer is not kept between presents: copy it all.
@@ -160,9 +161,13 @@ void SdlHost::SetPointerShape(int32_t shape) {
         SDL_SetCursor(mWindow->cursors[shape]);
 }
 
-void SdlHost::CaptureMouse(bool capture) { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+void SdlHost::CaptureMouse(bool capture) {
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
 
-uint32_t SdlHost::ModifierKeys() { return RawModifierFlags(SDL_GetModState()); }
+uint32_t SdlHost::ModifierKeys() {
+    return RawModifierFlags(SDL_GetModState());
+}
 
 HostEvent SdlHost::NextEvent() {
     while (mPending.empty()) {
@@ -174,7 +179,8 @@ HostEvent SdlHost::NextEvent() {
             return tick;
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(mNextTick - now, kTickMilliseconds))) != 0)
+        if (SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(mNextTick - now, kTickMilliseconds))) !=
+            0)
             TranslateSdlEvent(e, SDL_GetModState(), mPending);
     }
     HostEvent h = mPending.front();
@@ -182,6 +188,10 @@ HostEvent SdlHost::NextEvent() {
     return h;
 }
 
-bool SdlHost::SetClipboardText(const std::u16string& text) { return HostSetClipboardText(text); }
+bool SdlHost::SetClipboardText(const std::u16string& text) {
+    return HostSetClipboardText(text);
+}
 
-std::u16string SdlHost::ClipboardText() { return HostClipboardText(); }
+std::u16string SdlHost::ClipboardText() {
+    return HostClipboardText();
+}

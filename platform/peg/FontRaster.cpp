@@ -64,8 +64,12 @@ bool FontRaster::Open(const char* path, int32_t height) {
     return true;
 }
 
-int32_t FontRaster::Height() const { return mFace ? mFace->height : 0; }
-int32_t FontRaster::Ascent() const { return mFace ? mFace->ascent : 0; }
+int32_t FontRaster::Height() const {
+    return mFace ? mFace->height : 0;
+}
+int32_t FontRaster::Ascent() const {
+    return mFace ? mFace->ascent : 0;
+}
 
 bool FontRaster::Render(uint32_t code, FontCell& cell) {
     if (!mFace)

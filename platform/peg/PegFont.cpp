@@ -18,7 +18,9 @@ PegGlyph FindGlyph(const PegFont* font, char16_t c) {
     return PegGlyph{};
 }
 
-bool HasGlyph(const PegFont* font, char16_t c) { return FindGlyph(font, c).record != nullptr; }
+bool HasGlyph(const PegFont* font, char16_t c) {
+    return FindGlyph(font, c).record != nullptr;
+}
 
 int32_t TextWidth(const char16_t* text, const PegFont* font, int32_t count) {
     if (text == nullptr)
@@ -29,7 +31,9 @@ int32_t TextWidth(const char16_t* text, const PegFont* font, int32_t count) {
     return width;
 }
 
-int32_t TextHeight(const PegFont* font) { return font != nullptr ? font->height : 0; }
+int32_t TextHeight(const PegFont* font) {
+    return font != nullptr ? font->height : 0;
+}
 
 uint32_t GlyphPixel(const PegFont& record, int32_t row, int32_t column) {
     const int32_t bits = record.bitsPerPixel;

@@ -21,13 +21,15 @@ struct PegMessage {
     } payload;
 
     PegMessage() = default;
-    PegMessage(uint16_t t, uint16_t d = 0, PegThing* to = nullptr) : type(t), datum(d), target(to) {}
+    PegMessage(uint16_t t, uint16_t d = 0, PegThing* to = nullptr)
+        : type(t), datum(d), target(to) {}
 };
 
-static_assert(sizeof(PegMessage::Payload) == 8, "the payload holds a rectangle of four 16-bit values");
+static_assert(sizeof(PegMessage::Payload) == 8,
+              "the payload holds a rectangle of four 16-bit values");
 
 // Message types of the toolkit.
-constexpr uint16_t kMsgShow = 8;             // sent to a child added to a visible window
+constexpr uint16_t kMsgShow = 8; // sent to a child added to a visible window
 constexpr uint16_t kMsgPointerMove = 9;
 constexpr uint16_t kMsgLeftDown = 10;
 constexpr uint16_t kMsgLeftUp = 11;
@@ -36,10 +38,10 @@ constexpr uint16_t kMsgRightUp = 13;
 constexpr uint16_t kMsgDraw = 14;            // redraw request
 constexpr uint16_t kMsgLanguageChanged = 19; // texts and fonts to be taken again
 constexpr uint16_t kMsgExit = 22;
-constexpr uint16_t kMsgResize = 25;          // the screen changed its size
-constexpr uint16_t kMsgVerticalScroll = 26;  // payload: the new position
-constexpr uint16_t kMsgTimer = 32;           // datum: the timer id
-constexpr uint16_t kMsgKey = 33;             // key pressed or character typed
+constexpr uint16_t kMsgResize = 25;         // the screen changed its size
+constexpr uint16_t kMsgVerticalScroll = 26; // payload: the new position
+constexpr uint16_t kMsgTimer = 32;          // datum: the timer id
+constexpr uint16_t kMsgKey = 33;            // key pressed or character typed
 constexpr uint16_t kMsgKeyRelease = 34;
 constexpr uint16_t kMsgCut = 35;
 constexpr uint16_t kMsgCopy = 36;
@@ -58,4 +60,6 @@ constexpr uint16_t kMsgFirstUser = 16384;
 constexpr bool IsPointerMessage(uint16_t type) {
     return type >= kMsgPointerMove && type <= kMsgRightUp;
 }
-constexpr bool IsKeyMessage(uint16_t type) { return type >= kMsgKey && type <= kMsgPaste; }
+constexpr bool IsKeyMessage(uint16_t type) {
+    return type >= kMsgKey && type <= kMsgPaste;
+}

@@ -19,7 +19,9 @@ void PegMessageQueue::append(const PegMessage& message) {
     ++mCount;
 }
 
-void PegMessageQueue::Push(const PegMessage& message) { append(message); }
+void PegMessageQueue::Push(const PegMessage& message) {
+    append(message);
+}
 
 bool PegMessageQueue::PushUnlessFull(const PegMessage& message) {
     if (mCount >= kQueueSlots)

@@ -2,7 +2,9 @@
 
 #include "platform/peg/PegThing.h"
 
-PegScreen::PegScreen(const PegRect& rect) { SetSize(rect.Width(), rect.Height()); }
+PegScreen::PegScreen(const PegRect& rect) {
+    SetSize(rect.Width(), rect.Height());
+}
 
 void PegScreen::SetSize(int32_t width, int32_t height) {
     mWidth = width;

@@ -66,7 +66,8 @@ public:
     virtual void PutPixel(PegBitmap* bitmap, int32_t x, int32_t y, COLORVAL color) = 0;
 
     // Rows y .. y + width - 1.
-    virtual void HorizontalLine(int32_t x1, int32_t x2, int32_t y, COLORVAL color, int32_t width) = 0;
+    virtual void HorizontalLine(int32_t x1, int32_t x2, int32_t y, COLORVAL color,
+                                int32_t width) = 0;
     // Columns x .. x + width - 1.
     virtual void VerticalLine(int32_t y1, int32_t y2, int32_t x, COLORVAL color, int32_t width) = 0;
     // Invert every second pixel, counted from the first end.
@@ -96,7 +97,10 @@ public:
 
 protected:
     void SetSize(int32_t width, int32_t height);
-    void ClearDirty() { mDirtyCount = 0; mDirty = PegRect(); }
+    void ClearDirty() {
+        mDirtyCount = 0;
+        mDirty = PegRect();
+    }
 
     int32_t mWidth = 0;
     int32_t mHeight = 0;

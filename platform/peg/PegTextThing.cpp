@@ -2,7 +2,9 @@
 
 namespace {
 
-PegFontLanguage englishAlways() { return PegFontLanguage::English; }
+PegFontLanguage englishAlways() {
+    return PegFontLanguage::English;
+}
 
 PegTextThing::LanguageFunction gLanguage = englishAlways;
 // The fixed font of the Latin languages other than English.
@@ -13,7 +15,9 @@ const PegFont* const kLatinLanguageFont = &kLatinFont15;
 PegTextThing::PegTextThing(const char16_t* text, const PegFont* font)
     : mText(text != nullptr ? text : u""), mFont(font != nullptr ? font : &kLatinFont15) {}
 
-void PegTextThing::DataSet(const char16_t* text) { mText = text != nullptr ? text : u""; }
+void PegTextThing::DataSet(const char16_t* text) {
+    mText = text != nullptr ? text : u"";
+}
 
 void PegTextThing::SetFont(const PegFont* font) {
     switch (gLanguage()) {
@@ -41,4 +45,3 @@ void PegTextThing::SetTextColors(COLORVAL normal, COLORVAL selected) {
 void PegTextThing::SetLanguageFunction(LanguageFunction function) {
     gLanguage = function != nullptr ? function : englishAlways;
 }
-

@@ -42,7 +42,9 @@ void PegThing::Draw() {
     EndDraw();
 }
 
-void PegThing::Resize(const PegRect& rect) { SetRect(rect); }
+void PegThing::Resize(const PegRect& rect) {
+    SetRect(rect);
+}
 
 void PegThing::SetRect(const PegRect& rect) {
     mReal = rect;
@@ -121,7 +123,8 @@ void PegThing::setVisibleTree(bool visible) {
 
 void PegThing::Center(PegThing* child) {
     PegRect r = child->Rect();
-    r.MoveTo(mReal.left + (mReal.Width() - r.Width()) / 2, mReal.top + (mReal.Height() - r.Height()) / 2);
+    r.MoveTo(mReal.left + (mReal.Width() - r.Width()) / 2,
+             mReal.top + (mReal.Height() - r.Height()) / 2);
     child->Resize(r);
 }
 
@@ -135,7 +138,9 @@ void PegThing::Enable(bool enabled) {
         sPresentation->ThingGone(this);
 }
 
-void PegThing::Invalidate() { Invalidate(mReal); }
+void PegThing::Invalidate() {
+    Invalidate(mReal);
+}
 
 void PegThing::Invalidate(const PegRect& rect) {
     if (sScreen != nullptr)

@@ -9,9 +9,13 @@ bool PegRect::Contains(int32_t x, int32_t y) const {
     return x >= left && x <= right && y >= top && y <= bottom;
 }
 
-bool PegRect::Contains(PegPoint p) const { return Contains(p.x, p.y); }
+bool PegRect::Contains(PegPoint p) const {
+    return Contains(p.x, p.y);
+}
 
-void PegRect::MoveTo(int32_t l, int32_t t) { Shift(l - left, t - top); }
+void PegRect::MoveTo(int32_t l, int32_t t) {
+    Shift(l - left, t - top);
+}
 
 void PegRect::Shift(int32_t dx, int32_t dy) {
     *this = PegRect(left + dx, top + dy, right + dx, bottom + dy);

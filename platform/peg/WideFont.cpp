@@ -53,7 +53,7 @@ private:
 
 const PegFont* WideFont() {
     static WideGlyphCache cache;
-    static const PegFont* font = [] () -> const PegFont* {
+    static const PegFont* font = []() -> const PegFont* {
         if (!cache.Open())
             return nullptr;
         static PegFont record;

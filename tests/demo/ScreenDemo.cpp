@@ -12,7 +12,8 @@
 namespace {
 
 constexpr COLORVAL kBackground = 0x18C3;
-constexpr COLORVAL kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F, kYellow = 0xFFE0, kWhite = 0xFFFF;
+constexpr COLORVAL kRed = 0xF800, kGreen = 0x07E0, kBlue = 0x001F, kYellow = 0xFFE0,
+                   kWhite = 0xFFFF;
 
 class DemoFrame : public PegWindow {
 public:
@@ -34,9 +35,11 @@ public:
         s.Rectangle(PegRect(150, 20, 249, 69), kYellow, 3);
         s.Line(20, 150, 379, 150, mReal, kBlue, 3);
         s.Line(20, 100, 379, 140, mReal, kWhite, 1);
-        s.DrawText(PegPoint{20, 200}, u"Quelo 400 x 300", &kLatinFont17, kYellow, kBackground, true);
+        s.DrawText(PegPoint{20, 200}, u"Quelo 400 x 300", &kLatinFont17, kYellow, kBackground,
+                   true);
         if (WideFont() != nullptr)
-            s.DrawText(PegPoint{20, 225}, u"\u4E2D\u6587 \u3042", WideFont(), kWhite, kBackground, true);
+            s.DrawText(PegPoint{20, 225}, u"\u4E2D\u6587 \u3042", WideFont(), kWhite, kBackground,
+                       true);
         s.HorizontalLine(mReal.left, mReal.right, bottom, kWhite, 1); // the last row is shown too
         EndDraw();
         std::printf("screen %d x %d\n", int(s.Width()), int(s.Height()));

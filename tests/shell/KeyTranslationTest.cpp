@@ -22,9 +22,15 @@ struct Sent {
     uint16_t datum;
 };
 
-Input keyDown(uint32_t vk, uint32_t raw = 0) { return {true, vk, 0, raw}; }
-Input keyUp(uint32_t vk, uint32_t raw = 0) { return {false, vk, 0, raw}; }
-Input typed(char16_t c, uint32_t raw = 0) { return {true, 0, c, raw}; }
+Input keyDown(uint32_t vk, uint32_t raw = 0) {
+    return {true, vk, 0, raw};
+}
+Input keyUp(uint32_t vk, uint32_t raw = 0) {
+    return {false, vk, 0, raw};
+}
+Input typed(char16_t c, uint32_t raw = 0) {
+    return {true, 0, c, raw};
+}
 
 Sent translate(const Input& in) {
     PegMessage m;
@@ -37,10 +43,11 @@ TEST(KeyTranslationTest, KeysWithCodesOfTheirOwn) {
         uint32_t virtualKey;
         uint16_t code;
     } cases[] = {
-        {kVkDelete, 600}, {kVkInsert, 601},  {kVkHome, 602},    {kVkEnd, 603},     {kVkPrior, 604},
-        {kVkNext, 605},   {kVkUp, 606},      {kVkDown, 607},    {kVkLeft, 608},    {kVkRight, 609},
-        {kVkMenu, 610},   {kVkControl, 611}, {kVkShift, 612},   {kVkCapital, 613}, {kVkNumLock, 614},
-        {kVkScroll, 615}, {kVkF1, 650},      {kVkF1 + 11, 661},
+        {kVkDelete, 600}, {kVkInsert, 601},  {kVkHome, 602},    {kVkEnd, 603},
+        {kVkPrior, 604},  {kVkNext, 605},    {kVkUp, 606},      {kVkDown, 607},
+        {kVkLeft, 608},   {kVkRight, 609},   {kVkMenu, 610},    {kVkControl, 611},
+        {kVkShift, 612},  {kVkCapital, 613}, {kVkNumLock, 614}, {kVkScroll, 615},
+        {kVkF1, 650},     {kVkF1 + 11, 661},
     };
     for (const Case& c : cases) {
         ResetKeyState();
@@ -59,9 +66,14 @@ TEST(KeyTranslationTest, ModifierFlags) {
         uint32_t raw;
         uint16_t flags;
     } cases[] = {
-        {kRawShift, 0x03},      {kRawCtrl, 0x04},    {kRawAlt, 0x08},
-        {kRawScrollLock, 0x10}, {kRawNumLock, 0x20}, {kRawCapsLock, 0x40},
-        {kRawShift | kRawCtrl | kRawCapsLock, 0x47}, {0, 0},
+        {kRawShift, 0x03},
+        {kRawCtrl, 0x04},
+        {kRawAlt, 0x08},
+        {kRawScrollLock, 0x10},
+        {kRawNumLock, 0x20},
+        {kRawCapsLock, 0x40},
+        {kRawShift | kRawCtrl | kRawCapsLock, 0x47},
+        {0, 0},
     };
     for (const Case& c : cases) {
         ResetKeyState();
@@ -83,12 +95,14 @@ TEST(KeyTranslationTest, Sequences) {
         std::vector<Step> steps;
     } cases[] = {
         {"Ctrl+V typed is one paste and no character",
-         {{keyDown(kVkKeyA + 21, kRawCtrl), {false, 0, 0}}, {typed(22, kRawCtrl), {true, kMsgPaste, 22}}}},
+         {{keyDown(kVkKeyA + 21, kRawCtrl), {false, 0, 0}},
+          {typed(22, kRawCtrl), {true, kMsgPaste, 22}}}},
         {"Ctrl+X cuts, Ctrl+C copies",
          {{typed(24, kRawCtrl), {true, kMsgCut, 24}}, {typed(3, kRawCtrl), {true, kMsgCopy, 3}}}},
         {"Shift+Insert pastes", {{keyDown(kVkInsert, kRawShift), {true, kMsgPaste, 601}}}},
         {"Ctrl+Insert copies", {{keyDown(kVkInsert, kRawCtrl), {true, kMsgCopy, 601}}}},
-        {"Ctrl+Shift+Insert copies", {{keyDown(kVkInsert, kRawCtrl | kRawShift), {true, kMsgCopy, 601}}}},
+        {"Ctrl+Shift+Insert copies",
+         {{keyDown(kVkInsert, kRawCtrl | kRawShift), {true, kMsgCopy, 601}}}},
         {"Ctrl+Tab is 9", {{keyDown(kVkTab, kRawCtrl), {true, kMsgKey, 9}}}},
         {"a letter's release carries the character typed last, once",
          {{keyDown(kVkKeyA), {false, 0, 0}},
@@ -96,10 +110,12 @@ TEST(KeyTranslationTest, Sequences) {
           {keyUp(kVkKeyA), {true, kMsgKeyRelease, u'a'}},
           {keyUp(kVkKeyA), {false, 0, 0}}}},
         {"Alt+F4 and Alt with an arrow stay the desktop's",
-         {{keyDown(kVkF1 + 3, kRawAlt), {false, kMsgKey, 653}}, {keyDown(kVkLeft, kRawAlt), {false, kMsgKey, 608}}}},
+         {{keyDown(kVkF1 + 3, kRawAlt), {false, kMsgKey, 653}},
+          {keyDown(kVkLeft, kRawAlt), {false, kMsgKey, 608}}}},
         {"Alt with a letter is sent", {{typed(u'x', kRawAlt), {true, kMsgKey, u'x'}}}},
         {"a character above 255 keeps all 16 bits", {{typed(u'\u0141'), {true, kMsgKey, 0x0141}}}},
-        {"Backspace and Enter come as characters", {{typed(8), {true, kMsgKey, 8}}, {typed(13), {true, kMsgKey, 13}}}},
+        {"Backspace and Enter come as characters",
+         {{typed(8), {true, kMsgKey, 8}}, {typed(13), {true, kMsgKey, 13}}}},
     };
     for (const Case& c : cases) {
         ResetKeyState();

@@ -42,8 +42,7 @@ struct Screen {
     }
 
     // Draws in one pass over the whole screen.
-    template <typename Draw>
-    void draw(Draw d) {
+    template <typename Draw> void draw(Draw d) {
         screen->Invalidate(screen->ScreenRect());
         screen->BeginDraw(pm);
         d(*screen);
@@ -51,8 +50,9 @@ struct Screen {
     }
 
     void expectFrame(const char* name) {
-        frame_compare::expectFrameEquals(name, screen->Width(), screen->Height(),
-                                         [&](int32_t x, int32_t y) { return screen->FramePixel(x, y); });
+        frame_compare::expectFrameEquals(
+            name, screen->Width(), screen->Height(),
+            [&](int32_t x, int32_t y) { return screen->FramePixel(x, y); });
     }
 };
 
@@ -112,9 +112,11 @@ struct TestFonts {
             for (size_t i = 0; i < glyphs.size(); ++i) {
                 for (int32_t y = 0; y < 6; ++y) {
                     for (size_t x = 0; x < glyphs[i][size_t(y)].size(); ++x) {
-                        const int32_t value = std::stoi(std::string(1, glyphs[i][size_t(y)][x]), nullptr, 16);
+                        const int32_t value =
+                            std::stoi(std::string(1, glyphs[i][size_t(y)][x]), nullptr, 16);
                         const int32_t bit = (r.offsets[i] + int32_t(x)) * bits;
-                        r.glyphs[size_t(y * bytesPerRow + bit / 8)] |= uint8_t(value << (8 - bits - bit % 8));
+                        r.glyphs[size_t(y * bytesPerRow + bit / 8)] |=
+                            uint8_t(value << (8 - bits - bit % 8));
                     }
                 }
             }
@@ -167,7 +169,8 @@ TEST(L16ScreenTest, BitmapsMatchReference) {
     std::vector<uint16_t> plain;
     for (int32_t i = 0; i < 7 * 6; ++i)
         plain.push_back(i % 7 == 3 ? 0x0001 : (i / 7 < 3 ? kRed : kBlue));
-    std::vector<uint16_t> rle = {12, kGreen, 0x8004, kRed, kYellow, kBlue, kCyan, kBlack, 21, kWhite};
+    std::vector<uint16_t> rle = {12,    kGreen, 0x8004, kRed, kYellow,
+                                 kBlue, kCyan,  kBlack, 21,   kWhite};
     std::vector<uint16_t> alpha;
     for (int32_t i = 0; i < 24; ++i) {
         const uint16_t a[4] = {0, 64, 128, 255};
@@ -234,8 +237,14 @@ TEST(L16ScreenTest, PaletteIndicesGiveTheirColours) {
     struct Case {
         uint8_t index;
         COLORVAL color;
-    } cases[] = {{21, 0xF800}, {247, 0xFFFF}, {1, 0xB800}, {7, 0xC618}, {8, 0x8410}, {0, 0x0000},
-                 {16 + 5 + 6 * 5, 0xFFE0}, {232 + 8, Rgb565(136, 136, 136)}};
+    } cases[] = {{21, 0xF800},
+                 {247, 0xFFFF},
+                 {1, 0xB800},
+                 {7, 0xC618},
+                 {8, 0x8410},
+                 {0, 0x0000},
+                 {16 + 5 + 6 * 5, 0xFFE0},
+                 {232 + 8, Rgb565(136, 136, 136)}};
     Screen s(16, 4);
     for (const Case& c : cases) {
         EXPECT_EQ(s.screen->PaletteColor(c.index), c.color) << int(c.index);
@@ -384,7 +393,7 @@ TEST(L16ScreenTest, WindowsWithBuffersOfTheirOwnAreComposited) {
         const char* what;
         uint8_t mode;
         int32_t alpha;
-        COLORVAL painted;  // where the window drew white
+        COLORVAL painted;   // where the window drew white
         COLORVAL untouched; // where its buffer kept the transparent value
     } cases[] = {
         {"blended at 64 over black: half intensity, value 1 shows the frame", kBufferBlended, 64,
@@ -408,7 +417,7 @@ TEST(L16ScreenTest, WindowsWithBuffersOfTheirOwnAreComposited) {
         const auto& shown = s.host.presents[0].frame;
         EXPECT_EQ(shown[12 * 40 + 12], c.painted) << c.what;
         EXPECT_EQ(shown[15 * 40 + 15], c.untouched) << c.what;
-        EXPECT_EQ(shown[5 * 40 + 5], kBlack) << c.what; // outside the window
+        EXPECT_EQ(shown[5 * 40 + 5], kBlack) << c.what;            // outside the window
         EXPECT_EQ(s.screen->FramePixel(12, 12), kBlack) << c.what; // it drew into its own buffer
     }
 }

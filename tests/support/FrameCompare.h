@@ -60,14 +60,18 @@ inline std::string run(const std::string& command) {
 // Expects the frame to equal the reference, pixel for pixel.
 inline void expectFrameEquals(const std::string& name, int32_t width, int32_t height,
                               const std::function<uint16_t(int32_t, int32_t)>& pixel) {
-    const std::string reference = std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/screen/" + name + ".png";
+    const std::string reference =
+        std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/screen/" + name + ".png";
     ASSERT_TRUE(std::ifstream(reference).good()) << "missing reference " << reference;
     const std::string drawn = name + ".ppm";
     ASSERT_TRUE(writePpm(drawn, width, height, pixel));
     const std::string differing =
         run("compare -metric AE " + reference + " " + drawn + " " + name + "_err.png");
-    if (differing == "0")
+    if (differing == "0") {
+        std::remove(drawn.c_str());
+        std::remove((name + "_err.png").c_str());
         return;
+    }
     ADD_FAILURE() << name << ": " << differing << " pixels differ (see " << name << "_err.png)";
     run("convert " + reference + " " + name + "_reference.ppm");
     int32_t w = 0, h = 0;

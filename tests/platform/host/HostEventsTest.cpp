@@ -122,7 +122,9 @@ TEST(HostEventsTest, TextConversionsKeepEveryCharacterAndMarkBadBytes) {
     const std::u16string text = u"Aé\u4E2D\U0001F600";
     EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text).c_str()), text);
     EXPECT_EQ(Utf16ToUtf8(text), "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
-    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b\xC3"), u"a\uFFFDb\uFFFD");
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b\xC3"),
+              u"a\uFFFDb\uFFFD");
     EXPECT_EQ(Utf8ToUtf16("\xC0\x80"), u"\uFFFD"); // an overlong zero
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }

@@ -13,7 +13,9 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 class HostFilesTest : public ::testing::Test {
 protected:
@@ -28,10 +30,16 @@ TEST(HostNameMatchesTest, PatternsIgnoreCase) {
         const char* name;
         bool matches;
     } cases[] = {
-        {"*.bmp", "a.BMP", true},         {"*.bmp", "a.bmp.txt", false},  {"*.log", "x.LoG", true},
-        {"Insp????.bin", "INSP0012.BIN", true}, {"Insp????.bin", "Insp012.bin", false},
-        {"*", "", true},                  {"a*b*c", "aXbYbZc", true},     {"a*b*c", "aXbYbZ", false},
-        {"config.cfg", "CONFIG.CFG", true}, {"?", "", false},
+        {"*.bmp", "a.BMP", true},
+        {"*.bmp", "a.bmp.txt", false},
+        {"*.log", "x.LoG", true},
+        {"Insp????.bin", "INSP0012.BIN", true},
+        {"Insp????.bin", "Insp012.bin", false},
+        {"*", "", true},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+        {"config.cfg", "CONFIG.CFG", true},
+        {"?", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HostNameMatches(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;

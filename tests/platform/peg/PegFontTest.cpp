@@ -8,7 +8,8 @@ TEST(PegFontTest, LatinFontsHaveEveryPrintableLatin1CharacterAtTheirHeight) {
     struct Case {
         const PegFont* font;
         int height;
-    } cases[] = {{&kLatinFont12, 12}, {&kLatinFont15, 15}, {&kLatinFont17, 17}, {&kLatinFont18, 18}};
+    } cases[] = {
+        {&kLatinFont12, 12}, {&kLatinFont15, 15}, {&kLatinFont17, 17}, {&kLatinFont18, 18}};
     for (const Case& c : cases) {
         EXPECT_EQ(TextHeight(c.font), c.height);
         EXPECT_EQ(c.font->bitsPerPixel, 4);

@@ -46,7 +46,8 @@ TEST(PegMessageQueueTest, AFullQueueDropsOnlyMovesAndRepeats) {
         EXPECT_TRUE(q.PushUnlessFull(PegMessage(kMsgKey, 'r')));
     EXPECT_FALSE(q.PushUnlessFull(PegMessage(kMsgKey, 'r')));
     EXPECT_FALSE(q.Fold(at(kMsgPointerMove, 9, 9)));
-    const uint16_t kept[] = {kMsgLeftDown, kMsgLeftUp, kMsgRightDown, kMsgRightUp, kMsgTimer, kMsgExit, kMsgDraw};
+    const uint16_t kept[] = {kMsgLeftDown, kMsgLeftUp, kMsgRightDown, kMsgRightUp,
+                             kMsgTimer,    kMsgExit,   kMsgDraw};
     for (uint16_t type : kept)
         q.Push(PegMessage(type));
     const auto all = drain(q);

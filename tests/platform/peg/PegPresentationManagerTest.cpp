@@ -15,7 +15,8 @@ std::vector<std::string> gLog;
 struct Logged : PegWindow {
     std::string name;
     bool takesKeys;
-    Logged(const char* n, const PegRect& r, bool keys = true) : PegWindow(r), name(n), takesKeys(keys) {}
+    Logged(const char* n, const PegRect& r, bool keys = true)
+        : PegWindow(r), name(n), takesKeys(keys) {}
     ~Logged() override { gLog.push_back(name + ":gone"); }
     int Message(const PegMessage& m) override {
         if (IsKeyMessage(m.type) && !takesKeys)
