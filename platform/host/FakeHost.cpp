@@ -7,7 +7,6 @@ bool FakeHost::OpenWindow(const HostWindowSpec& spec) {
     clientHeight = spec.clientHeight;
     minimumWidth = spec.minimumWidth;
     minimumHeight = spec.minimumHeight;
-    opened = true;
     return true;
 }
 

@@ -43,7 +43,6 @@ public:
     int32_t clientHeight = 0;
     int32_t minimumWidth = 0;
     int32_t minimumHeight = 0;
-    bool opened = false;
     bool shown = false;
     int32_t pointerShape = -1;
     bool mouseCaptured = false;

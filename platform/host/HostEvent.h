@@ -34,7 +34,6 @@ struct HostEvent {
     uint32_t virtualKey = 0;
     bool repeat = false; // a key-down of a held key
     char16_t unit = 0;
-    bool driveArrived = false;
 };
 
 // Raw modifier flags: keys held, locks toggled.

@@ -48,7 +48,7 @@ void PegThing::Resize(const PegRect& rect) {
 
 void PegThing::SetRect(const PegRect& rect) {
     mReal = rect;
-    UpdateClientRect();
+    mClient = rect;
 }
 
 PegThing* PegThing::Last() const {

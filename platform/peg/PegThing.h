@@ -20,7 +20,6 @@ class PegScreen;
 // Status bits of a thing.
 constexpr uint16_t kThingVisible = 0x0002;    // attached to the shown tree
 constexpr uint16_t kThingEnabled = 0x0008;    // takes input
-constexpr uint16_t kThingSystemPart = 0x0020; // a part of its parent, such as a scroll bar
 
 class PegThing {
 public:
@@ -88,9 +87,6 @@ public:
     static void SetMessageQueue(PegMessageQueue* queue) { sQueue = queue; }
 
 protected:
-    // Recomputes the client area from the rectangle (a frame is taken off
-    // by windows that draw one).
-    virtual void UpdateClientRect() { mClient = mReal; }
     void SetRect(const PegRect& rect);
 
     PegRect mReal;
