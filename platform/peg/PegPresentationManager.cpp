@@ -33,8 +33,6 @@ int PegPresentationManager::Message(const PegMessage& message) {
             MessageQueue()->Push(message);
         return 0;
     }
-    if (IsKeyMessage(message.type))
-        return 0; // the top of the tree: nobody above wants them
     return PegWindow::Message(message);
 }
 
