@@ -5,6 +5,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "shell/KeyTranslation.h"
 #include "shell/L16Screen.h"
+#include "shell/UiLanguage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -156,6 +157,7 @@ bool StartShell(Host& host, const char* commandLine, CreateMainFrameFunction cre
     PegThing::SetMessageQueue(gShell.queue);
     gShell.presentation = new PegPresentationManager(screenRect);
     PegThing::SetPresentation(gShell.presentation);
+    InstallUiLanguageHooks();
 
     gShell.screen->Invalidate(gShell.presentation);
     if (createMainFrame != nullptr)
