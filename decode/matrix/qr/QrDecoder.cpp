@@ -185,6 +185,8 @@ int32_t QrDecoder::decodeTriple() {
 
 int32_t QrDecoder::decodeSymbolData() {
     resetSymbolCounts();
+    if (work->version < 1 || work->version > Qr::kMaxVersion)
+        return kQrStatusGeometry;
     const int32_t format = readFormat();
     if (format != 0)
         return format;

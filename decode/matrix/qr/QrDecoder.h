@@ -59,7 +59,7 @@ struct QrDecoder {
     int32_t findSymbols();
     int32_t recordResult();
 
-    // Function patterns of the work area's version and size.
+    // Function patterns of the work area's version; they set its size.
     void buildTemplate();
     void buildMicroTemplate();
 

@@ -9,6 +9,8 @@
 
 #include "QrSymbolTools.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -134,6 +136,21 @@ private:
     std::vector<int32_t> singles;
     size_t nextIndex = 0;
     int32_t current = 0;
+};
+
+// A counter that moves on by a fixed step at every reading, so time limits
+// can be tested without waiting.
+struct FakeClock {
+    static int64_t read() { return now += step; }
+    static void install(QrDecodeTimer& timer, int64_t countsPerReading, int64_t frequency) {
+        now = 0;
+        step = countsPerReading;
+        timer.readCounter = read;
+        timer.frequency = frequency;
+    }
+
+    static inline int64_t now = 0;
+    static inline int64_t step = 1;
 };
 
 // What one decode through the API hands back.

@@ -2,8 +2,6 @@
 
 // Module grids made by the public encoders qrencode and zint, and images of
 // them at one pixel a module, for the QR decoder's tests.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
