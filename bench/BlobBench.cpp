@@ -1,5 +1,5 @@
-#include "vision/BlobAnalyzer.h"
-#include "vision/Image.h"
+#include "vision/images/Image.h"
+#include "vision/measures/BlobAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "vision/BlockHeap.h"
+#include "vision/base/BlockHeap.h"
 
 #include <benchmark/benchmark.h>
 

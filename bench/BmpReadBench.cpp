@@ -1,9 +1,9 @@
 // Reading a sensor-sized 8-bit bitmap, as the image folder is read every
 // cycle: decoding from memory, and the whole file read.
-#include "vision/BlockHeap.h"
-#include "vision/BmpFile.h"
-#include "vision/ImageFile.h"
-#include "vision/WideString.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/base/WideString.h"
+#include "vision/images/BmpFile.h"
+#include "vision/images/ImageFile.h"
 
 #include <benchmark/benchmark.h>
 

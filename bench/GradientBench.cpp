@@ -1,7 +1,7 @@
-#include "vision/BlockHeap.h"
-#include "vision/Gradient.h"
-#include "vision/Image.h"
-#include "vision/ImagePyramid.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/images/Gradient.h"
+#include "vision/images/Image.h"
+#include "vision/images/ImagePyramid.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 #include "inspection/SpatialTool.h"
 #include "inspection/TestTool.h"
 #include "inspection/ToolFactory.h"
-#include "vision/Album.h"
-#include "vision/BlockHeap.h"
-#include "vision/Image.h"
 #include "vision/VisionRunContext.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/images/Album.h"
+#include "vision/images/Image.h"
 
 #include <benchmark/benchmark.h>
 

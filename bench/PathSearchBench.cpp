@@ -1,6 +1,6 @@
-#include "vision/BlockHeap.h"
-#include "vision/Image.h"
-#include "vision/PathSearch.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/images/Image.h"
+#include "vision/paths/PathSearch.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,9 +5,9 @@
 // found (instances found / drawn), pos_err (mean, pixels), ang_err (mean,
 // degrees).
 
-#include "tests/vision/PatternScene.h"
+#include "tests/vision/pattern/PatternScene.h"
 
-#include "vision/FeatureFinder.h"
+#include "vision/pattern/FeatureFinder.h"
 
 #include <benchmark/benchmark.h>
 

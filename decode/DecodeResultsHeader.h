@@ -2,10 +2,13 @@
 
 #include <cstdint>
 
-// Summary of the last decode, shared by the linear, QR and Data Matrix
-// decoders. A caller reads no results while flag is not 0.
+// What the last decode left, as every decoder answers it.
 struct DecodeResultsHeader {
-    int32_t count = 0;  // result records of the last decode
-    int32_t status = 0; // decoder-specific summary
-    int32_t flag = 0;   // 0 the search ended by itself, 1 the time limit ended it
+    int32_t count = 0;
+    int32_t status = 0;
+    int32_t flag = 0;
 };
+
+// Values of the header's flag. A caller reads no results unless it is 0.
+constexpr int32_t kDecodeEnded = 0;
+constexpr int32_t kDecodeTimedOut = 1;

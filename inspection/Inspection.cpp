@@ -7,9 +7,9 @@
 #include "inspection/SpatialTool.h"
 #include "inspection/TestTool.h"
 #include "inspection/ToolFactory.h"
-#include "vision/BlockHeap.h"
 #include "vision/VisionRunContext.h"
-#include "vision/WideString.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/base/WideString.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "inspection/ToolStatistics.h"
-#include "vision/Gradient.h"
-#include "vision/IntBox.h"
-#include "vision/Point.h"
-#include "vision/StopwatchTimer.h"
+#include "vision/base/StopwatchTimer.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/geometry/Point.h"
+#include "vision/images/Gradient.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "inspection/ProductDefaults.h"
 
 #include "inspection/DeviceModel.h"
-#include "vision/Rectangle.h"
+#include "vision/regions/Rectangle.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "vision/Album.h"
-#include "vision/IntBox.h"
-#include "vision/LinearPath.h"
-#include "vision/MaskedGenericShape.h"
-#include "vision/Point.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/geometry/Point.h"
+#include "vision/images/Album.h"
+#include "vision/paths/LinearPath.h"
+#include "vision/regions/MaskedGenericShape.h"
 
 #include <cstdint>
 

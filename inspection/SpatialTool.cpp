@@ -1,7 +1,7 @@
 #include "inspection/SpatialTool.h"
 
 #include "inspection/Inspection.h"
-#include "vision/WideString.h"
+#include "vision/base/WideString.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "inspection/Tool.h"
-#include "vision/Transform.h"
 #include "vision/VisionRunContext.h"
+#include "vision/geometry/Transform.h"
 
 namespace Insp {
 

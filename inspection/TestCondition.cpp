@@ -2,7 +2,7 @@
 
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
-#include "vision/WideString.h"
+#include "vision/base/WideString.h"
 
 #include <cstdio>
 

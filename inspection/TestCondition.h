@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/Heapable.h"
+#include "vision/base/Heapable.h"
 
 #include <cstdint>
 

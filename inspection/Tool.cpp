@@ -1,7 +1,7 @@
 #include "inspection/Tool.h"
 
-#include "vision/BlockHeap.h"
-#include "vision/WideString.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/base/WideString.h"
 
 #include <cstdio>
 

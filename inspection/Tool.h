@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vision/Heapable.h"
-#include "vision/StopwatchTimer.h"
+#include "vision/base/Heapable.h"
+#include "vision/base/StopwatchTimer.h"
 
 #include <cstdint>
 

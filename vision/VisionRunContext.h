@@ -1,11 +1,11 @@
 #pragma once
 
-#include "vision/AutoExposure.h"
-#include "vision/Blemish.h"
-#include "vision/BlobAnalyzer.h"
-#include "vision/FeatureFinder.h"
-#include "vision/HeapArray.h"
-#include "vision/PathSearch.h"
+#include "vision/base/HeapArray.h"
+#include "vision/measures/AutoExposure.h"
+#include "vision/measures/Blemish.h"
+#include "vision/measures/BlobAnalyzer.h"
+#include "vision/paths/PathSearch.h"
+#include "vision/pattern/FeatureFinder.h"
 
 #include <cstdint>
 

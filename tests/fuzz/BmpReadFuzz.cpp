@@ -1,9 +1,9 @@
 // Bitmap files come from the image folder and from logs: any bytes must give
 // a status, never a read or write outside a buffer, and every work buffer
 // must go back to the heap.
-#include "vision/BlockHeap.h"
-#include "vision/BmpFile.h"
-#include "vision/Image.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/images/BmpFile.h"
+#include "vision/images/Image.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "inspection/ProductDefaults.h"
 #include "inspection/StringCondition.h"
 #include "inspection/TestTool.h"
-#include "vision/Album.h"
 #include "vision/VisionRunContext.h"
+#include "vision/images/Album.h"
 
 #include <gtest/gtest.h>
 

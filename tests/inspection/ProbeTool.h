@@ -7,7 +7,7 @@
 #include "inspection/ToolFactory.h"
 #include "inspection/ToolStatistics.h"
 #include "support/OwnedHeap.h"
-#include "vision/BlockHeap.h"
+#include "vision/base/BlockHeap.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "ProbeTool.h"
 #include "inspection/Inspection.h"
 #include "inspection/TestTool.h"
-#include "vision/Rectangle.h"
 #include "vision/VisionRunContext.h"
+#include "vision/regions/Rectangle.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "inspection/IntegerRangeCondition.h"
 #include "inspection/SortToolCondition.h"
 #include "inspection/StringCondition.h"
-#include "vision/Album.h"
 #include "vision/VisionRunContext.h"
+#include "vision/images/Album.h"
 
 #include <gtest/gtest.h>
 

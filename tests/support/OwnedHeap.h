@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vision/BlockHeap.h"
+#include "vision/base/BlockHeap.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "vision/VisionRunContext.h"
 
 #include "support/OwnedHeap.h"
-#include "vision/BlockHeap.h"
-#include "vision/Image.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/images/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,359 @@
+#include "vision/base/BlockHeap.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using Block = BlockHeap::Block;
+
+constexpr uint32_t kHead = 0;
+constexpr uint32_t kIndexMask = ~BlockHeap::kFreeBit;
+constexpr uint32_t kPayloadOffset = 8;
+constexpr uint32_t kLargestOneBlockPayload = 8;
+constexpr int kMapFieldWidth = 10;
+
+const char* const kNotInitialized = "BLOCKHEAP: Heap is not initialized";
+const char* const kOutsideHeap = "BLOCKHEAP: Free of a pointer outside the heap";
+const char* const kNotInUse = "BLOCKHEAP: Free of an entry that is not in use";
+
+bool isFree(const Block* base, uint32_t i) {
+    return (base[i].next & BlockHeap::kFreeBit) != 0;
+}
+uint32_t nextEntry(const Block* base, uint32_t i) {
+    return base[i].next & kIndexMask;
+}
+uint32_t entryBlocks(const Block* base, uint32_t i) {
+    return nextEntry(base, i) - i;
+}
+bool isEndMarker(const Block* base, uint32_t i) {
+    return base[i].next == 0;
+}
+
+// The head's otherwise unused prevFree word names the end marker, so a free can
+// check its pointer against the used range in constant time.
+uint32_t endMarker(const Block* base) {
+    return base[kHead].prevFree;
+}
+void setEndMarker(Block* base, uint32_t i) {
+    base[kHead].prevFree = i;
+}
+
+uint32_t blocksFor(uint32_t bytes) {
+    return bytes <= kLargestOneBlockPayload ? 1 : 2 + (bytes - 9) / BlockHeap::kBlockBytes;
+}
+
+void* payloadOf(Block* base, uint32_t i) {
+    return reinterpret_cast<char*>(base + i) + kPayloadOffset;
+}
+
+void unlinkFree(Block* base, uint32_t i) {
+    base[base[i].prevFree].nextFree = base[i].nextFree;
+    base[base[i].nextFree].prevFree = base[i].prevFree;
+}
+
+void pushFrontFree(Block* base, uint32_t i) {
+    const uint32_t first = base[kHead].nextFree;
+    base[first].prevFree = i;
+    base[i].nextFree = first;
+    base[i].prevFree = kHead;
+    base[kHead].nextFree = i;
+    base[i].next |= BlockHeap::kFreeBit;
+}
+
+// Smallest free entry of at least `blocks`, the earliest in list order among
+// equals; 0 when none fits. The end marker closes the list and never counts.
+uint32_t findBestFit(const Block* base, uint32_t blocks) {
+    uint32_t best = 0;
+    uint32_t bestBlocks = 0;
+    for (uint32_t i = base[kHead].nextFree; i != 0 && base[i].nextFree != 0; i = base[i].nextFree) {
+        const uint32_t size = entryBlocks(base, i);
+        if (size >= blocks && (best == 0 || size < bestBlocks)) {
+            best = i;
+            bestBlocks = size;
+        }
+    }
+    return best;
+}
+
+void* takeWhole(Block* base, uint32_t i) {
+    unlinkFree(base, i);
+    base[i].next &= kIndexMask;
+    return payloadOf(base, i);
+}
+
+// The free entry keeps its lower part and its place in the free list.
+void* takeUpperPart(Block* base, uint32_t i, uint32_t blocks) {
+    const uint32_t used = nextEntry(base, i) - blocks;
+    base[used].next = nextEntry(base, i);
+    base[used].prev = i;
+    base[nextEntry(base, used)].prev = used;
+    base[i].next = used | BlockHeap::kFreeBit;
+    return payloadOf(base, used);
+}
+
+void* takeFromTail(Block* base, int32_t blockCount, uint32_t blocks) {
+    uint32_t marker = endMarker(base);
+    if (static_cast<uint64_t>(blockCount) <= static_cast<uint64_t>(marker) + blocks + 1)
+        return nullptr;
+    if (marker == 0) {
+        base[kHead].next = 1;
+        base[kHead].nextFree = 1;
+        marker = 1;
+    }
+    const uint32_t newMarker = marker + blocks;
+    base[base[marker].prevFree].nextFree = newMarker;
+    base[newMarker] = base[marker];
+    base[marker].next = newMarker;
+    base[newMarker].prev = marker;
+    setEndMarker(base, newMarker);
+    return payloadOf(base, marker);
+}
+
+void absorbNextIfFree(Block* base, uint32_t i) {
+    const uint32_t next = nextEntry(base, i);
+    if (!isFree(base, next))
+        return;
+    unlinkFree(base, next);
+    base[i].next = nextEntry(base, next);
+    base[nextEntry(base, i)].prev = i;
+}
+
+// Answers the free entry that now holds the freed blocks.
+uint32_t joinPreviousOrListAsFree(Block* base, uint32_t i) {
+    const uint32_t prev = base[i].prev;
+    if (!isFree(base, prev)) {
+        pushFrontFree(base, i);
+        return i;
+    }
+    base[prev].next = base[i].next | BlockHeap::kFreeBit;
+    base[nextEntry(base, i)].prev = prev;
+    return prev;
+}
+
+// A free entry touching the end marker becomes the marker, taking the
+// marker's place at the end of the free list.
+void returnToTailIfLast(Block* base, uint32_t i) {
+    const uint32_t marker = nextEntry(base, i);
+    if (!isEndMarker(base, marker))
+        return;
+    if (base[marker].prevFree != i) {
+        unlinkFree(base, i);
+        const uint32_t pred = base[marker].prevFree;
+        base[pred].nextFree = i;
+        base[i].prevFree = pred;
+    }
+    base[i].nextFree = 0;
+    base[i].next = 0;
+    setEndMarker(base, i);
+}
+
+// Visits every entry in address order; answers the end marker.
+template <class Visit> uint32_t walkEntries(const Block* base, Visit visit) {
+    uint32_t i = base[kHead].next;
+    while (!isEndMarker(base, i)) {
+        visit(i, entryBlocks(base, i), isFree(base, i));
+        i = nextEntry(base, i);
+    }
+    return i;
+}
+
+struct Census {
+    uint32_t usedEntries = 0;
+    uint32_t freeEntries = 0;
+    uint32_t usedBlocks = 0;
+    uint32_t freeBlocks = 0;
+    uint32_t largestUsed = 0;
+    uint32_t largestFree = 0;
+    uint32_t tailBlocks = 0;
+};
+
+Census takeCensus(const Block* base, int32_t blockCount) {
+    Census c;
+    const uint32_t marker = walkEntries(base, [&c](uint32_t, uint32_t blocks, bool free) {
+        if (free) {
+            ++c.freeEntries;
+            c.freeBlocks += blocks;
+            c.largestFree = std::max(c.largestFree, blocks);
+        } else {
+            ++c.usedEntries;
+            c.usedBlocks += blocks;
+            c.largestUsed = std::max(c.largestUsed, blocks);
+        }
+    });
+    c.tailBlocks = static_cast<uint32_t>(blockCount) - marker;
+    return c;
+}
+
+void printMapEntry(uint32_t bytes, bool free) {
+    char size[24];
+    const int length = std::snprintf(size, sizeof size, "%d B", static_cast<int>(bytes));
+    std::putchar('[');
+    for (int pad = length; pad < kMapFieldWidth; ++pad)
+        std::putchar(free ? '-' : ' ');
+    std::printf("%s] \n", size);
+}
+
+void printMap(const Block* base, int32_t blockCount) {
+    std::printf("[   ] Full entries\n[---] Free entries\n");
+    printMapEntry(base[kHead].next * BlockHeap::kBlockBytes, true);
+    const uint32_t marker = walkEntries(base, [](uint32_t, uint32_t blocks, bool free) {
+        printMapEntry(blocks * BlockHeap::kBlockBytes, free);
+    });
+    printMapEntry((static_cast<uint32_t>(blockCount) - marker) * BlockHeap::kBlockBytes, true);
+    std::printf("\n");
+}
+
+void printSummary(const Block* base, int32_t blockCount) {
+    const Census c = takeCensus(base, blockCount);
+    const uint32_t headBlocks = base[kHead].next;
+    const uint32_t freeBytes = (headBlocks + c.freeBlocks + c.tailBlocks) * BlockHeap::kBlockBytes;
+    const uint32_t largestFree =
+        std::max({headBlocks, c.largestFree, c.tailBlocks}) * BlockHeap::kBlockBytes;
+    std::printf("     FULL      FREE\n");
+    std::printf("--------- ---------\n");
+    std::printf("%9d %9d Total Bytes\n", static_cast<int>(c.usedBlocks * BlockHeap::kBlockBytes),
+                static_cast<int>(freeBytes));
+    std::printf("%9d %9d Largest Entry (Bytes)\n",
+                static_cast<int>(c.largestUsed * BlockHeap::kBlockBytes),
+                static_cast<int>(largestFree));
+    std::printf("%9d %9d Number of Entries\n", static_cast<int>(c.usedEntries),
+                static_cast<int>(c.freeEntries + 2));
+    std::printf("\n");
+}
+
+// Constant-time checks that refuse a pointer from elsewhere or a second free
+// instead of letting it corrupt the entry and free lists.
+bool findUsedEntry(const Block* base, int32_t blockCount, const void* payload, uint32_t& entry) {
+    const uintptr_t address = reinterpret_cast<uintptr_t>(payload);
+    const uintptr_t start = reinterpret_cast<uintptr_t>(base);
+    const uint64_t end = static_cast<uint64_t>(blockCount) * BlockHeap::kBlockBytes;
+    if (address < start || address - start >= end ||
+        (address - start) % BlockHeap::kBlockBytes != kPayloadOffset) {
+        std::printf("%s\n", kOutsideHeap);
+        return false;
+    }
+    const uint32_t i = static_cast<uint32_t>((address - start) / BlockHeap::kBlockBytes);
+    const uint32_t marker = endMarker(base);
+    const bool linked = i >= 1 && i < marker && !isFree(base, i) && base[i].next > i &&
+                        base[i].next <= marker && base[i].prev < i &&
+                        nextEntry(base, base[i].prev) == i && base[base[i].next].prev == i;
+    if (!linked) {
+        std::printf("%s\n", kNotInUse);
+        return false;
+    }
+    entry = i;
+    return true;
+}
+
+} // namespace
+
+// A buffer without room for the head block leaves the heap uninitialised.
+void BlockHeap::init(void* buffer, uint32_t bytes) {
+    if (buffer == nullptr || bytes < kBlockBytes) {
+        buffer = nullptr;
+        bytes = 0;
+    }
+    base = static_cast<Block*>(buffer);
+    blockCount = static_cast<int32_t>(bytes / kBlockBytes);
+    sizeBytes = bytes;
+    if (buffer != nullptr)
+        std::memset(buffer, 0, bytes);
+}
+
+void* BlockHeap::malloc(uint32_t bytes) {
+    if (base == nullptr || bytes == 0)
+        return nullptr;
+    const uint32_t blocks = blocksFor(bytes);
+    void* payload = nullptr;
+    const uint32_t fit = findBestFit(base, blocks);
+    if (fit == 0)
+        payload = takeFromTail(base, blockCount, blocks);
+    else if (entryBlocks(base, fit) == blocks)
+        payload = takeWhole(base, fit);
+    else
+        payload = takeUpperPart(base, fit, blocks);
+    if (payload != nullptr && trace) {
+        std::printf("--\nAllocated %d bytes\n", static_cast<int>(bytes));
+        printSummary(base, blockCount);
+        std::printf("--\n\n");
+    }
+    return payload;
+}
+
+bool BlockHeap::free(void* payload) {
+    if (payload == nullptr)
+        return false;
+    if (base == nullptr) {
+        std::printf("%s\n", kNotInitialized);
+        return false;
+    }
+    uint32_t entry = 0;
+    if (!findUsedEntry(base, blockCount, payload, entry))
+        return false;
+    absorbNextIfFree(base, entry);
+    entry = joinPreviousOrListAsFree(base, entry);
+    returnToTailIfLast(base, entry);
+    if (trace) {
+        std::printf("--\nFree\n");
+        printSummary(base, blockCount);
+        std::printf("--\n\n");
+    }
+    return true;
+}
+
+uint32_t BlockHeap::largestFreeBytes() {
+    if (base == nullptr) {
+        std::printf("%s\n", kNotInitialized);
+        return 0;
+    }
+    const Census c = takeCensus(base, blockCount);
+    return std::max(c.largestFree, c.tailBlocks) * kBlockBytes;
+}
+
+uint32_t BlockHeap::totalFreeBytes() {
+    if (base == nullptr) {
+        std::printf("%s\n", kNotInitialized);
+        return 0;
+    }
+    const Census c = takeCensus(base, blockCount);
+    return (c.freeBlocks + c.tailBlocks) * kBlockBytes;
+}
+
+float BlockHeap::fragmentation() {
+    const int64_t bufferBytes = static_cast<int64_t>(blockCount) * kBlockBytes;
+    if (bufferBytes <= 0)
+        return 0.0f;
+    const int64_t total = totalFreeBytes();
+    const int64_t largest = largestFreeBytes();
+    return static_cast<float>(total - largest) / static_cast<float>(bufferBytes);
+}
+
+bool BlockHeap::checkEmpty() {
+    totalEntries = usedEntries = freeEntries = 0;
+    totalBlocks = usedBlocks = freeBlocks = 0;
+    if (base == nullptr) {
+        std::printf("\n\n Heap is not initialized\n");
+        return false;
+    }
+    const Census c = takeCensus(base, blockCount);
+    usedEntries = static_cast<int32_t>(c.usedEntries);
+    freeEntries = static_cast<int32_t>(c.freeEntries);
+    totalEntries = usedEntries + freeEntries;
+    usedBlocks = static_cast<int32_t>(c.usedBlocks);
+    freeBlocks = static_cast<int32_t>(c.freeBlocks + c.tailBlocks);
+    totalBlocks = usedBlocks + freeBlocks;
+    return freeBlocks == totalBlocks;
+}
+
+void BlockHeap::printInfo(bool summaryOnly) {
+    if (base == nullptr) {
+        std::printf("%s\n", kNotInitialized);
+        return;
+    }
+    if (!summaryOnly)
+        printMap(base, blockCount);
+    printSummary(base, blockCount);
+}

@@ -1,0 +1,89 @@
+#include "vision/base/ByteReader.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace VC {
+
+namespace {
+
+void reportOverrun() {
+    std::printf("copyAndAdvance detected an attempt to read past the end of the source\n");
+}
+
+} // namespace
+
+ByteReader::ByteReader(const uint8_t* bytes, int64_t byteCount)
+    : data(bytes), length(bytes == nullptr || byteCount < 0 ? 0 : byteCount) {}
+
+bool ByteReader::fits(int64_t count) const {
+    if (count >= 0 && count <= length - position)
+        return true;
+    reportOverrun();
+    return false;
+}
+
+const uint8_t* ByteReader::take(int64_t count) {
+    if (!fits(count))
+        return nullptr;
+    const uint8_t* start = data + position;
+    position += count;
+    return start;
+}
+
+bool ByteReader::copyAndAdvance(void* destination, int64_t count) {
+    const uint8_t* start = take(count);
+    if (start == nullptr)
+        return false;
+    if (count > 0)
+        std::memcpy(destination, start, static_cast<std::size_t>(count));
+    return true;
+}
+
+bool ByteReader::skip(int64_t count) {
+    return take(count) != nullptr;
+}
+
+bool ByteReader::seek(int64_t newOffset) {
+    if (newOffset < 0 || newOffset > length) {
+        reportOverrun();
+        return false;
+    }
+    position = newOffset;
+    return true;
+}
+
+bool ByteReader::readU8(uint8_t& value) {
+    const uint8_t* p = take(1);
+    if (p == nullptr)
+        return false;
+    value = p[0];
+    return true;
+}
+
+bool ByteReader::readU16(uint16_t& value) {
+    const uint8_t* p = take(2);
+    if (p == nullptr)
+        return false;
+    value = static_cast<uint16_t>(p[0] | p[1] << 8);
+    return true;
+}
+
+bool ByteReader::readU32(uint32_t& value) {
+    const uint8_t* p = take(4);
+    if (p == nullptr)
+        return false;
+    value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return true;
+}
+
+bool ByteReader::readI32(int32_t& value) {
+    uint32_t bits = 0;
+    if (!readU32(bits))
+        return false;
+    value = static_cast<int32_t>(bits);
+    return true;
+}
+
+} // namespace VC

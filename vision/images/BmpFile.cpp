@@ -1,0 +1,551 @@
+#include "vision/images/BmpFile.h"
+
+#include "vision/base/ByteReader.h"
+#include "vision/base/WorkBuffer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace VC {
+
+namespace {
+
+constexpr uint16_t kBmpType = 0x4D42; // "BM"
+constexpr uint32_t kSmallestDataOffset = 9;
+constexpr int32_t kRowAlignment = 4;
+constexpr int32_t kTrueColorBits = 24;
+constexpr int32_t kTrueColorBytes = 3;
+constexpr int32_t kGreenByte = 1;
+constexpr int32_t kColorEntryBytes = 4;
+
+// RLE escapes, the byte after a zero count.
+constexpr uint8_t kRleEndOfLine = 0;
+constexpr uint8_t kRleEndOfBitmap = 1;
+constexpr uint8_t kRleDelta = 2;
+
+struct FileHeader {
+    uint16_t type = 0;
+    uint32_t fileSize = 0;
+    uint16_t reserved1 = 0;
+    uint16_t reserved2 = 0;
+    uint32_t dataOffset = 0;
+};
+
+struct InfoHeader {
+    uint32_t headerSize = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t planes = 0;
+    uint16_t bitsPerPixel = 0;
+    uint32_t compression = kBmpCompressionNone;
+    uint32_t imageSize = 0;
+    int32_t xResolution = 0;
+    int32_t yResolution = 0;
+    uint32_t colorsUsed = 0;
+    uint32_t colorsImportant = 0;
+};
+
+int64_t paddedRowBytes(int64_t bytes) {
+    return (bytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+}
+
+bool isPaletteDepth(int32_t bits) {
+    return bits == 1 || bits == 4 || bits == 8;
+}
+
+int32_t readFileHeader(ByteReader& reader, FileHeader& header) {
+    if (!reader.readU16(header.type) || !reader.readU32(header.fileSize) ||
+        !reader.readU16(header.reserved1) || !reader.readU16(header.reserved2) ||
+        !reader.readU32(header.dataOffset))
+        return kBmpTooShort;
+    if (header.type != kBmpType) {
+        std::printf("readBMPFromBuffer: file does not begin with 'BM'\n");
+        return kBmpBadHeader;
+    }
+    if (header.reserved1 != 0 || header.reserved2 != 0) {
+        std::printf("readBMPFromBuffer: one or more reserved fields not set to zero\n");
+        return kBmpBadHeader;
+    }
+    if (header.dataOffset < kSmallestDataOffset) {
+        std::printf("readBMPFromBuffer: header is too short\n");
+        return kBmpBadHeader;
+    }
+    return kBmpOk;
+}
+
+bool readInfoFields(ByteReader& reader, InfoHeader& info) {
+    return reader.readI32(info.width) && reader.readI32(info.height) &&
+           reader.readU16(info.planes) && reader.readU16(info.bitsPerPixel) &&
+           reader.readU32(info.compression) && reader.readU32(info.imageSize) &&
+           reader.readI32(info.xResolution) && reader.readI32(info.yResolution) &&
+           reader.readU32(info.colorsUsed) && reader.readU32(info.colorsImportant);
+}
+
+// The short header kind: 16-bit width and height, no compression, no colour
+// count.
+bool readCoreFields(ByteReader& reader, InfoHeader& info) {
+    uint16_t width = 0;
+    uint16_t height = 0;
+    if (!reader.readU16(width) || !reader.readU16(height) || !reader.readU16(info.planes) ||
+        !reader.readU16(info.bitsPerPixel))
+        return false;
+    info.width = width;
+    info.height = height;
+    return true;
+}
+
+// A size the decoder can hold: the sizes come from the file, and the most
+// negative height has no absolute value.
+bool sizeIsMeaningful(const InfoHeader& info) {
+    return info.width > 0 && info.height != 0 && info.height != INT32_MIN;
+}
+
+int32_t readInfoHeader(ByteReader& reader, InfoHeader& info) {
+    if (!reader.readU32(info.headerSize))
+        return kBmpTooShort;
+    bool complete = false;
+    if (info.headerSize == kBmpInfoHeaderBytes) {
+        complete = readInfoFields(reader, info);
+    } else if (info.headerSize == kBmpCoreHeaderBytes) {
+        complete = readCoreFields(reader, info);
+    } else {
+        std::printf("readBMPFromBuffer: aHeader.biSize of %d is not meaningful\n",
+                    static_cast<int>(info.headerSize));
+        return kBmpBadHeader;
+    }
+    if (!complete)
+        return kBmpTooShort;
+    if (!sizeIsMeaningful(info)) {
+        std::printf("readBMPFromBuffer: image size of %d x %d is not meaningful\n",
+                    static_cast<int>(info.width), static_cast<int>(info.height));
+        return kBmpBadHeader;
+    }
+    if (info.compression > kBmpCompressionRle4) {
+        std::printf("readBMPFromBuffer: unknown compression type\n");
+        return kBmpBadHeader;
+    }
+    return kBmpOk;
+}
+
+// Reads the colour entries into the zeroed 256-entry table, so an index past
+// the colours given reads as black.
+int32_t readColorTable(ByteReader& reader, const InfoHeader& info, uint8_t* table) {
+    const int32_t bits = info.bitsPerPixel;
+    if (bits == kTrueColorBits)
+        return kBmpOk;
+    if (!isPaletteDepth(bits)) {
+        std::printf("readBMPFromBuffer: %d is not a valid number of bits per sample\n", bits);
+        return kBmpBadHeader;
+    }
+    const int64_t entries = info.colorsUsed != 0 ? info.colorsUsed : int64_t{1} << bits;
+    if (entries > kBmpColorTableEntries) {
+        std::printf("readBMPFromBuffer: %lld colours do not fit the colour table\n",
+                    static_cast<long long>(entries));
+        return kBmpBadHeader;
+    }
+    return reader.copyAndAdvance(table, entries * kColorEntryBytes) ? kBmpOk : kBmpTooShort;
+}
+
+int32_t wantedBytesFor(int32_t colorModel) {
+    if (colorModel == kBmpColorGray)
+        return 1;
+    if (colorModel == kBmpColorColor)
+        return kTrueColorBytes;
+    return 0;
+}
+
+int32_t prepareImage(Image& image, const InfoHeader& info, int32_t wantedBytes) {
+    const int32_t rows = std::abs(info.height);
+    const int64_t have = static_cast<int64_t>(image.capacity) * image.bytesPerPixel;
+    // Up to 2^62 pixels: the byte count saturates rather than overflow.
+    const int64_t pixels = static_cast<int64_t>(info.width) * rows;
+    const int64_t need = pixels > INT64_MAX / wantedBytes ? INT64_MAX : pixels * wantedBytes;
+    if (have < need || !image.setSize(info.width, rows)) {
+        std::printf("readBMPFromBuffer: can't read image data because the buffer in the specified "
+                    "Image object is too small (%lld bytes < %lld bytes)\n",
+                    static_cast<long long>(have), static_cast<long long>(need));
+        return kBmpImageTooSmall;
+    }
+    return kBmpOk;
+}
+
+// One row of pixel data being decoded: indices, or blue-green-red triples
+// for 24-bit data, and how many pixels the data has set.
+struct DecodedRow {
+    uint8_t* values;
+    int32_t width;
+    int32_t count = 0;
+    bool endOfBitmap = false;
+};
+
+void unpackRow(const uint8_t* packed, int32_t bits, DecodedRow& row) {
+    switch (bits) {
+    case 1:
+        for (int32_t i = 0; i < row.width; ++i)
+            row.values[i] = (packed[i >> 3] >> (7 - (i & 7))) & 1;
+        break;
+    case 4:
+        for (int32_t i = 0; i < row.width; ++i)
+            row.values[i] = (packed[i >> 1] >> ((i & 1) != 0 ? 0 : 4)) & 0x0F;
+        break;
+    case 8:
+        std::memcpy(row.values, packed, static_cast<std::size_t>(row.width));
+        break;
+    default:
+        std::memcpy(row.values, packed, static_cast<std::size_t>(row.width) * kTrueColorBytes);
+        break;
+    }
+    row.count = row.width;
+}
+
+int32_t decodeUncompressedRow(ByteReader& reader, int32_t bits, DecodedRow& row) {
+    const int64_t bytes = (static_cast<int64_t>(bits) * row.width + 7) / 8;
+    const uint8_t* packed = reader.take(bytes);
+    if (packed == nullptr || !reader.skip(paddedRowBytes(bytes) - bytes))
+        return kBmpTooShort;
+    unpackRow(packed, bits, row);
+    return kBmpOk;
+}
+
+uint8_t nibble(uint8_t byte, int32_t index) {
+    return (index & 1) == 0 ? byte >> 4 : byte & 0x0F;
+}
+
+// Pixels of a run that land inside the row. Some writers run on over the
+// row padding; what passes the row is dropped.
+int32_t pixelsInRow(int32_t pixels, const DecodedRow& row) {
+    return pixels < row.width - row.count ? pixels : row.width - row.count;
+}
+
+// An absolute run: pixels given one by one, padded to an even read position.
+int32_t decodeAbsoluteRun(ByteReader& reader, int32_t pixels, bool nibbles, DecodedRow& row) {
+    const uint8_t* data = reader.take(nibbles ? (pixels + 1) / 2 : pixels);
+    if (data == nullptr)
+        return kBmpTooShort;
+    const int32_t kept = pixelsInRow(pixels, row);
+    for (int32_t i = 0; i < kept; ++i)
+        row.values[row.count++] = nibbles ? nibble(data[i / 2], i) : data[i];
+    if ((reader.offset() & 1) != 0 && reader.remaining() > 0)
+        reader.skip(1);
+    return kBmpOk;
+}
+
+void decodeRepeatRun(int32_t pixels, uint8_t value, bool nibbles, DecodedRow& row) {
+    const int32_t kept = pixelsInRow(pixels, row);
+    for (int32_t i = 0; i < kept; ++i)
+        row.values[row.count++] = nibbles ? nibble(value, i) : value;
+}
+
+// Decodes runs up to the end of the row or of the bitmap; nibbles for RLE4.
+int32_t decodeRleRow(ByteReader& reader, bool nibbles, DecodedRow& row) {
+    row.count = 0;
+    for (;;) {
+        uint8_t count = 0;
+        uint8_t value = 0;
+        if (!reader.readU8(count) || !reader.readU8(value))
+            return kBmpTooShort;
+        int32_t status = kBmpOk;
+        if (count > 0) {
+            decodeRepeatRun(count, value, nibbles, row);
+        } else if (value == kRleEndOfLine) {
+            return kBmpOk;
+        } else if (value == kRleEndOfBitmap) {
+            row.endOfBitmap = true;
+            return kBmpOk;
+        } else if (value == kRleDelta) {
+            std::printf(
+                "readBMPDataFromBuffer: RLE escape sequence 2 (x, y offset) not supported\n");
+            return kBmpUnsupported;
+        } else {
+            status = decodeAbsoluteRun(reader, value, nibbles, row);
+        }
+        if (status != kBmpOk)
+            return status;
+    }
+}
+
+int32_t decodeRow(ByteReader& reader, int32_t bits, uint32_t compression, DecodedRow& row) {
+    if (compression == kBmpCompressionNone)
+        return decodeUncompressedRow(reader, bits, row);
+    return decodeRleRow(reader, compression == kBmpCompressionRle4, row);
+}
+
+// Writes the decoded pixels as grey (the green byte) or as blue-green-red;
+// pixels the data did not set are 0. One loop for each case, since this runs
+// for every pixel of every frame read.
+void storeRow(const DecodedRow& row, bool trueColor, const uint8_t* colorTable, int32_t wantedBytes,
+              uint8_t* out) {
+    const uint8_t* values = row.values;
+    if (trueColor && wantedBytes == 1) {
+        for (int32_t i = 0; i < row.count; ++i)
+            out[i] = values[i * kTrueColorBytes + kGreenByte];
+    } else if (trueColor) {
+        std::memcpy(out, values, static_cast<std::size_t>(row.count) * kTrueColorBytes);
+    } else if (wantedBytes == 1) {
+        for (int32_t i = 0; i < row.count; ++i)
+            out[i] = colorTable[values[i] * kColorEntryBytes + kGreenByte];
+    } else {
+        for (int32_t i = 0; i < row.count; ++i)
+            std::memcpy(out + i * kTrueColorBytes, colorTable + values[i] * kColorEntryBytes,
+                        kTrueColorBytes);
+    }
+    const int32_t unset = row.width - row.count;
+    std::memset(out + row.count * wantedBytes, 0, static_cast<std::size_t>(unset) * wantedBytes);
+}
+
+// Compression and depth go together, and the depth must be one decoded.
+bool depthSupported(int32_t bits, uint32_t compression) {
+    if (compression == kBmpCompressionRle8)
+        return bits == 8;
+    if (compression == kBmpCompressionRle4)
+        return bits == 4;
+    return isPaletteDepth(bits) || bits == kTrueColorBits;
+}
+
+int32_t checkDataParameters(int32_t bits, int32_t wantedBytes, uint32_t compression, int32_t width,
+                            int32_t height) {
+    if (width <= 0 || height == 0 || height == INT32_MIN)
+        return kBmpBadHeader;
+    const int64_t rowBytes =
+        static_cast<int64_t>(width) * (bits == kTrueColorBits ? kTrueColorBytes : 1);
+    if (rowBytes > kBmpRowBufferBytes)
+        return kBmpRowTooWide;
+    if (!depthSupported(bits, compression)) {
+        std::printf("readBMPDataFromBuffer: unsupported number of bits per pixel.\n");
+        return kBmpUnsupported;
+    }
+    if (wantedBytes != 1 && wantedBytes != kTrueColorBytes) {
+        std::printf("readBMPDataFromBuffer: unsupported number of desired bytes per pixel.\n");
+        return kBmpUnsupported;
+    }
+    return kBmpOk;
+}
+
+} // namespace
+
+int32_t readBMPDataFromBuffer(const uint8_t* buffer, int32_t length, int32_t dataOffset,
+                              int32_t bitsPerPixel, int32_t wantedBytesPerPixel,
+                              const uint8_t* colorTable, uint32_t compression, int32_t width,
+                              int32_t height, uint8_t* destination, BlockHeap* heap) {
+    const int32_t status =
+        checkDataParameters(bitsPerPixel, wantedBytesPerPixel, compression, width, height);
+    if (status != kBmpOk)
+        return status;
+    WorkBuffer rowBuffer(heap, kBmpRowBufferBytes);
+    if (rowBuffer.data() == nullptr)
+        return kBmpNoHeapRoom;
+    ByteReader reader(buffer, length);
+    if (!reader.seek(dataOffset))
+        return kBmpTooShort;
+    const int32_t rows = std::abs(height);
+    const bool topDown = height < 0;
+    const bool trueColor = bitsPerPixel == kTrueColorBits;
+    const int64_t outRowBytes = static_cast<int64_t>(width) * wantedBytesPerPixel;
+    DecodedRow row{rowBuffer.data(), width};
+    for (int32_t r = 0; r < rows; ++r) {
+        uint8_t* out = destination + (topDown ? r : rows - 1 - r) * outRowBytes;
+        if (row.endOfBitmap) {
+            std::memset(out, 0, static_cast<std::size_t>(outRowBytes));
+            continue;
+        }
+        const int32_t rowStatus = decodeRow(reader, bitsPerPixel, compression, row);
+        if (rowStatus != kBmpOk)
+            return rowStatus;
+        storeRow(row, trueColor, colorTable, wantedBytesPerPixel, out);
+    }
+    return kBmpOk;
+}
+
+int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
+                          uint8_t* destination, BlockHeap* heap) {
+    if (buffer == nullptr || length < kBmpFileHeaderBytes) {
+        std::printf("readBMPFromBuffer: the buffer is too short to contain a BITMAPFILEHEADER\n");
+        return kBmpTooShort;
+    }
+    ByteReader reader(buffer, length);
+    FileHeader file;
+    InfoHeader info;
+    int32_t status = readFileHeader(reader, file);
+    if (status == kBmpOk)
+        status = readInfoHeader(reader, info);
+    if (status != kBmpOk)
+        return status;
+    WorkBuffer colorTable(heap, kBmpColorTableBytes);
+    if (colorTable.data() == nullptr)
+        return kBmpNoHeapRoom;
+    std::memset(colorTable.data(), 0, kBmpColorTableBytes);
+    status = readColorTable(reader, info, colorTable.data());
+    if (status != kBmpOk)
+        return status;
+    if (reader.offset() != file.dataOffset) {
+        std::printf("readBMPFromBuffer: After reading all the header and color "
+                    "table data, the read position of %d does "
+                    "not line up with the bfOffBits field of %d\n",
+                    static_cast<int>(reader.offset()), static_cast<int>(file.dataOffset));
+        return kBmpBadHeader;
+    }
+    const int32_t wantedBytes = wantedBytesFor(colorModel);
+    if (wantedBytes == 0) {
+        std::printf("readBMPFromBuffer: unsupported desired color model: %d\n", colorModel);
+        return kBmpBadColorModel;
+    }
+    status = prepareImage(image, info, wantedBytes);
+    if (status != kBmpOk)
+        return status;
+    return readBMPDataFromBuffer(buffer, length, static_cast<int32_t>(file.dataOffset),
+                                 info.bitsPerPixel, wantedBytes, colorTable.data(),
+                                 info.compression, info.width, info.height, destination, heap);
+}
+
+int32_t readBMPFileIntoBuffer(FILE* file, uint8_t** buffer, int32_t* length, BlockHeap* heap) {
+    *buffer = nullptr;
+    *length = 0;
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        std::printf("readBMPFileIntoBuffer: error while seeking to end of file\n");
+        return kBmpReadFailed;
+    }
+    const long fileLength = std::ftell(file);
+    if (fileLength < 0) {
+        std::printf("readBMPFileIntoBuffer: error getting file length\n");
+        return kBmpReadFailed;
+    }
+    std::rewind(file);
+    if (fileLength > INT32_MAX)
+        return kBmpNoHeapRoom;
+    // At least one byte, so an empty file reads as too short rather than as
+    // a full heap.
+    uint8_t* data = takeWorkBuffer(heap, fileLength > 0 ? fileLength : 1);
+    if (data == nullptr)
+        return kBmpNoHeapRoom;
+    const std::size_t got = std::fread(data, 1, static_cast<std::size_t>(fileLength), file);
+    if (got != static_cast<std::size_t>(fileLength)) {
+        std::printf("readBMPFileIntoBuffer: error while reading BMP file into buffer.\n");
+        std::printf("    Expected a read length of %d, got %d\n", static_cast<int>(fileLength),
+                    static_cast<int>(got));
+        std::printf("feof == %d\n", std::feof(file));
+        std::printf("ferror == %d\n", std::ferror(file));
+        giveBackWorkBuffer(heap, data);
+        return kBmpReadFailed;
+    }
+    *buffer = data;
+    *length = static_cast<int32_t>(fileLength);
+    return kBmpOk;
+}
+
+namespace {
+
+// Little-endian field writer over a buffer already checked to be large
+// enough.
+class FieldWriter {
+public:
+    explicit FieldWriter(uint8_t* out) : at(out) {}
+    void u8(uint32_t value) { *at++ = static_cast<uint8_t>(value); }
+    void u16(uint32_t value) {
+        u8(value);
+        u8(value >> 8);
+    }
+    void u32(uint32_t value) {
+        u16(value);
+        u16(value >> 16);
+    }
+
+private:
+    uint8_t* at;
+};
+
+struct HeaderLayout {
+    int32_t bits;
+    int32_t tableEntries;
+    int32_t bytesPerPixel;
+    int32_t headerBytes() const {
+        return kBmpFileHeaderBytes + kBmpInfoHeaderBytes + tableEntries * kColorEntryBytes;
+    }
+};
+
+constexpr HeaderLayout kGrayLayout{8, kBmpColorTableEntries, 1};
+constexpr HeaderLayout kColorLayout{kTrueColorBits, 0, kTrueColorBytes};
+
+void writeHeaderFields(const HeaderLayout& layout, int32_t width, int32_t height, uint8_t* buffer) {
+    const int64_t rowBytes = paddedRowBytes(static_cast<int64_t>(width) * layout.bytesPerPixel);
+    const int64_t fileSize = rowBytes * height + layout.headerBytes();
+    FieldWriter out(buffer);
+    out.u16(kBmpType);
+    out.u32(static_cast<uint32_t>(fileSize));
+    out.u16(0);
+    out.u16(0);
+    out.u32(static_cast<uint32_t>(layout.headerBytes()));
+    out.u32(kBmpInfoHeaderBytes);
+    out.u32(static_cast<uint32_t>(width));
+    out.u32(static_cast<uint32_t>(height));
+    out.u16(1);
+    out.u16(static_cast<uint32_t>(layout.bits));
+    for (int32_t i = 0; i < 6; ++i)
+        out.u32(0); // compression, image size, resolutions, colour counts
+    for (int32_t i = 0; i < layout.tableEntries; ++i) {
+        out.u8(i);
+        out.u8(i);
+        out.u8(i);
+        out.u8(0);
+    }
+}
+
+} // namespace
+
+int32_t writeBMPHeaderToBuffer(int32_t width, int32_t height, int32_t colorMode, uint8_t* buffer,
+                               int32_t bufferBytes) {
+    if (colorMode != kBmpColorGray && colorMode != kBmpColorColor) {
+        std::printf("writeBMPHeaderToBuffer: unsupported BMPColorMode: %d\n", colorMode);
+        return kBmpBadColorModel;
+    }
+    const HeaderLayout& layout = colorMode == kBmpColorGray ? kGrayLayout : kColorLayout;
+    if (bufferBytes < layout.headerBytes()) {
+        std::printf("writeBMPHeaderToBuffer: buffer is %d bytes, which is too small for the %d "
+                    "byte BMP header\n",
+                    bufferBytes, layout.headerBytes());
+        return kBmpTooShort;
+    }
+    writeHeaderFields(layout, width, height, buffer);
+    return kBmpOk;
+}
+
+namespace {
+
+int32_t writeHeader(const GrayImage& image, FILE* file, BlockHeap* heap) {
+    WorkBuffer header(heap, kBmpGrayHeaderBytes);
+    if (header.data() == nullptr)
+        return kBmpNoHeapRoom;
+    const int32_t status = writeBMPHeaderToBuffer(image.width, image.height, kBmpColorGray,
+                                                  header.data(), kBmpGrayHeaderBytes);
+    if (status != kBmpOk)
+        return status;
+    if (std::fwrite(header.data(), 1, kBmpGrayHeaderBytes, file) != kBmpGrayHeaderBytes) {
+        std::printf("writeBMPToFile: error while writing header to file\n");
+        return kBmpWriteFailed;
+    }
+    return kBmpOk;
+}
+
+} // namespace
+
+int32_t writeBMPToFile(const GrayImage& image, FILE* file, BlockHeap* heap) {
+    const int32_t status = writeHeader(image, file, heap);
+    if (status != kBmpOk)
+        return status;
+    static const uint8_t kPadding[kRowAlignment] = {};
+    const std::size_t width = static_cast<std::size_t>(image.width);
+    const std::size_t padding = static_cast<std::size_t>(paddedRowBytes(image.width)) - width;
+    for (int32_t y = image.height - 1; y >= 0; --y) {
+        if (std::fwrite(image.row(y), 1, width, file) != width) {
+            std::printf("writeBMPToFile: error while writing data to file\n");
+            return kBmpWriteFailed;
+        }
+        if (std::fwrite(kPadding, 1, padding, file) != padding) {
+            std::printf("writeBMPToFile: error while writing data padding to file\n");
+            return kBmpWriteFailed;
+        }
+    }
+    return kBmpOk;
+}
+
+} // namespace VC
