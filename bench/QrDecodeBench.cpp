@@ -4,7 +4,7 @@
 #include "decode/matrix/qr/QrDecoder.h"
 #include "decode/matrix/qr/QrReedSolomon.h"
 
-#include "decode/matrix/QrSymbolTools.h"
+#include "decode/matrix/qr/QrSymbolTools.h"
 
 #include <benchmark/benchmark.h>
 

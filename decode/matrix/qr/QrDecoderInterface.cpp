@@ -103,7 +103,7 @@ int32_t qrDecoderDecode(QrDecoderHandle* handle, int32_t height, int32_t width,
         header.count = engine->resultCount;
     }
     if (outcome == kQrTimedOut) {
-        header.flag = engine->timer->expired;
+        header.flag = engine->timer->expired ? kDecodeTimedOut : kDecodeEnded;
         return kQrDecodeStopped;
     }
     if (outcome != 0)
