@@ -12,6 +12,9 @@ namespace {
 // The real host on SDL's dummy video driver: no display needed.
 TEST(SdlHostTest, OpensPresentsAndTicksHeadless) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // Ticks are due 50 ms apart from the opening of the window; a late one is
+    // never made up by an early one.
+    const uint64_t opened = HostMilliseconds();
     SdlHost host;
     HostWindowSpec spec;
     spec.className = "Quelo Test";
@@ -37,9 +40,7 @@ TEST(SdlHostTest, OpensPresentsAndTicksHeadless) {
             ++ticks;
     }
     EXPECT_EQ(ticks, 2);
-    const uint64_t took = HostMilliseconds() - start;
-    EXPECT_GE(took, 40u);
-    EXPECT_LT(took, 1000u);
+    EXPECT_GE(HostMilliseconds() - opened, 100u);
 }
 
 } // namespace
