@@ -99,6 +99,12 @@ void readTransition(const TiXmlElement* node, VC::Transition& t) {
     }
 }
 
+bool holdsNilPath(const TiXmlElement* node) {
+    int32_t type = -1;
+    return readXMLInt(findXMLNode(node, kPathKey), "PathType", type) &&
+           type == VC::GenericPath::kNilPath;
+}
+
 } // namespace
 
 LocateTool::LocateTool(const char16_t* toolName, BlockHeap* toolHeap)
@@ -352,8 +358,11 @@ bool LocateTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary
         return false;
     if (myResultStatus == kToolNotRun)
         return true;
-    const int32_t read = readXMLPath(node, myResultTransformedPath);
-    if (read == kXmlReadFailed)
+    // A run that failed before relocating has no transformed path, and its
+    // document holds it as Nil, which reads back as none.
+    if (holdsNilPath(node))
+        myResultTransformedPath = VC::GenericPath();
+    else if (readXMLPath(node, myResultTransformedPath) == kXmlReadFailed)
         return false;
     const TiXmlElement* transition = findXMLNode(node, kTransitionNode);
     if (transition == nullptr)

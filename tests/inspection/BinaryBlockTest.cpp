@@ -1,11 +1,10 @@
 #include "inspection/BinaryBlock.h"
 
+#include "SavedInspection.h"
 #include "support/OwnedHeap.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@ using Insp::ComponentKey;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using saved::Bytes;
 
 constexpr uint32_t kHeaderBytes = Insp::BinaryFileHeader::encodedSize;
 
@@ -39,21 +38,6 @@ template <class T> void fill(HeapArray<T>& array, const std::vector<T>& values) 
     array.reset(static_cast<int32_t>(values.size()));
     for (const T& v : values)
         array.append(v);
-}
-
-std::string runWalker(const Bytes& block) {
-    const std::string path = "walk_block_input.bin";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
-    const std::string command =
-        std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR + "/tests/inspection/walk_block.py " + path;
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    char line[512];
-    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr)
-        output += line;
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    return status == 0 ? output : "walker failed: " + output;
 }
 
 TEST(BinaryBlockTest, EncodesTheBlockAndComponentHeaders) {
@@ -111,7 +95,7 @@ TEST(BinaryBlockTest, ArraysRoundTripBigEndianAndAWalkerAgrees) {
                                     values));
     block.finish();
     EXPECT_EQ(block.count, 3u);
-    EXPECT_EQ(runWalker(block.bytes), "count 3\n"
+    EXPECT_EQ(saved::walkBlock(block.bytes), "count 3\n"
                                       "0 3 1 0 12 6 0005fffec123fed402bc0007\n"
                                       "1 5 6 0 4 4 ffff0002\n"
                                       "2 8 10 4 8 4 fffffffe01020304\n");
