@@ -29,7 +29,7 @@ CASES = [
     ("inspection/Tool.cpp", '"decode/matrix/Qr.h"', "decode/matrix/Qr.h", None),
     ("datastore/Store.cpp", '"shell/App.h"', "shell/App.h", "datastore/ may include only"),
     ("decode/linear/Code.cpp", '"vision/images/Image.h"', "vision/images/Image.h",
-     "decode/linear/ may include only decode/linear/"),
+     "decode/linear/ may include only decode/, decode/linear/"),
     ("gui/setup/Page.cpp", '"gui/system/Page.h"', "gui/system/Page.h", "gui/setup/ may include"),
     ("gui/setup/Page.cpp", '"vision/images/Image.h"', "vision/images/Image.h", None),
     ("shell/App.cpp", '"tests/support/Heap.h"', "tests/support/Heap.h",

@@ -1,0 +1,50 @@
+#include "datastore/SystemLogEntry.h"
+
+#include "vision/base/ByteReader.h"
+
+namespace {
+
+constexpr int64_t kEventOffset = 12;
+constexpr int64_t kValueOffset = 16;
+constexpr int64_t kNameOffset = 20;
+constexpr int64_t kV1TextOffset = 16;
+
+uint32_t wordAt(const SystemLogEntry& entry, int64_t offset) {
+    VC::ByteReader reader(entry.bytes, kSystemLogEntrySize);
+    uint32_t value = 0;
+    reader.seek(offset);
+    reader.readU32(value);
+    return value;
+}
+
+void unitsAt(const SystemLogEntry& entry, int64_t offset, char16_t (&units)[kSystemLogNameUnits]) {
+    VC::ByteReader reader(entry.bytes, kSystemLogEntrySize);
+    reader.seek(offset);
+    for (char16_t& unit : units) {
+        uint16_t value = 0;
+        reader.readU16(value);
+        unit = value;
+    }
+}
+
+} // namespace
+
+uint32_t SystemLogEntryEvent(const SystemLogEntry& entry) { return wordAt(entry, kEventOffset); }
+
+uint32_t SystemLogEntryValue(const SystemLogEntry& entry) { return wordAt(entry, kValueOffset); }
+
+void SystemLogEntryName(const SystemLogEntry& entry, char16_t (&name)[kSystemLogNameUnits]) {
+    unitsAt(entry, kNameOffset, name);
+}
+
+void SystemLogEntryV1Text(const SystemLogEntry& entry, char16_t (&text)[kSystemLogNameUnits]) {
+    unitsAt(entry, kV1TextOffset, text);
+}
+
+void SetSystemLogEntryName(SystemLogEntry& entry, const char16_t (&name)[kSystemLogNameUnits]) {
+    uint8_t* out = entry.bytes + kNameOffset;
+    for (char16_t unit : name) {
+        *out++ = static_cast<uint8_t>(unit & 0xFF);
+        *out++ = static_cast<uint8_t>(unit >> 8);
+    }
+}

@@ -1,0 +1,276 @@
+#include "decode/linear/LinearDecoder.h"
+
+#include <algorithm>
+#include <limits>
+
+LowerBound lowerBound(const int32_t* values, int32_t count, int32_t value) {
+    const int32_t position = static_cast<int32_t>(std::lower_bound(values, values + count, value) - values);
+    return {position, position < count && values[position] == value};
+}
+
+namespace {
+
+constexpr int32_t kSmallExtremaPerTimeCheck = 10;
+
+struct Candidate {
+    int32_t amplitude;
+    int32_t edge;
+};
+
+// The profile's first turn, flat runs skipped: true when it rises first.
+bool risesFirst(const ScanLine& line) {
+    for (int32_t i = 1; i < line.sampleCount; ++i)
+        if (line.samples[i] != line.samples[0])
+            return line.samples[i] > line.samples[0];
+    return true;
+}
+
+// The edge between the extremum at `from` and the one at `to`: where the
+// profile crosses the mid level of the two extremes, interpolated between the
+// last sample on the far side and the next one strictly on the near side.
+float edgePosition(const ScanLine& line, int32_t from, int32_t to, int32_t low, int32_t high,
+                   bool rising) {
+    const double mid = (static_cast<double>(low) + high) / 2.0;
+    auto farSide = [&](int32_t i) { return rising ? line.samples[i] < mid : line.samples[i] > mid; };
+    auto nearSide = [&](int32_t i) { return rising ? line.samples[i] > mid : line.samples[i] < mid; };
+    int32_t far = to - 1;
+    while (far > from && !farSide(far))
+        --far;
+    int32_t near = far + 1;
+    while (near < to && !nearSide(near))
+        ++near;
+    const double farValue = line.samples[far];
+    const double nearValue = line.samples[near];
+    if (!nearSide(near) || nearValue == farValue)
+        return static_cast<float>(far);
+    return static_cast<float>(far + (mid - farValue) * (near - far) / (nearValue - farValue));
+}
+
+// The walk over the profile that turns its extrema into edges and strings
+// the strong ones into the ordered edge list.
+class EdgeWalk {
+public:
+    EdgeWalk(LinearDecoder& engine, int32_t strongThreshold, int32_t minimumAmplitude)
+        : decoder(engine), line(engine.line), strong(strongThreshold), minimum(minimumAmplitude) {
+        clearCandidates();
+    }
+
+    // False when the time limit was reached.
+    bool run() {
+        const int32_t count = line.sampleCount;
+        bool lookingForMaximum = risesFirst(line);
+        // Edge 0 ends at the first extremum looked for.
+        line.colourFlag = lookingForMaximum ? 0 : 1;
+        int32_t low = line.samples[0];
+        int32_t high = low;
+        for (int32_t i = 1; i <= count - 2; ++i) {
+            if (decoder.isCovered(line.sampleRows[i], line.sampleColumns[i]))
+                continue;
+            const int32_t value = line.samples[i];
+            low = std::min(low, value);
+            high = std::max(high, value);
+            const int32_t before = line.samples[i - 1];
+            const int32_t after = line.samples[i + 1];
+            const bool extremum = i == count - 2 || (lookingForMaximum ? value >= before && value > after
+                                                                       : value <= before && value < after);
+            if (!extremum)
+                continue;
+            if (line.edgeCount >= kMaxEdges)
+                break;
+            const int32_t previous = line.extrema[line.extremumCount - 1].sampleIndex;
+            line.extrema[line.extremumCount++] = {i, value};
+            if (!addEdge(previous, i, low, high, lookingForMaximum))
+                return false;
+            lookingForMaximum = !lookingForMaximum;
+            low = high = value;
+            if (line.orderedCount >= kOrderedWalkLimit)
+                break;
+        }
+        return true;
+    }
+
+private:
+    bool addEdge(int32_t from, int32_t to, int32_t low, int32_t high, bool rising) {
+        const int32_t amplitude = high - low;
+        if (amplitude < minimum) {
+            line.edges[line.edgeCount++] = {kPlaceholderPosition, amplitude, kNoEdge, 0};
+            ++placeholderRun;
+            return ++smallInRow % kSmallExtremaPerTimeCheck != 0 || !decoder.timeLimitReached();
+        }
+        // Removing an even number of placeholders keeps the polarity of every
+        // edge index; one left behind keeps bars and spaces paired.
+        line.edgeCount -= placeholderRun - placeholderRun % 2;
+        placeholderRun = 0;
+        smallInRow = 0;
+        const int32_t edge = line.edgeCount++;
+        line.edges[edge] = {edgePosition(line, from, to, low, high, rising), amplitude, kNoEdge, 0};
+        if (amplitude > strong)
+            return addStrongEdge(edge);
+        Candidate& candidate = candidates[edge & 1];
+        if (candidate.edge == kNoEdge || amplitude > candidate.amplitude)
+            candidate = {amplitude, edge};
+        return true;
+    }
+
+    bool addStrongEdge(int32_t edge) {
+        if (line.orderedCount == 0) {
+            // An odd first edge leaves entry 0 empty, so entries keep the parity of their edges.
+            line.orderedCount = edge & 1;
+            append(edge);
+        } else if ((edge & 1) == (line.orderedCount & 1)) {
+            append(edge);
+        } else if (candidates[line.orderedCount & 1].edge != kNoEdge) {
+            // Two strong edges of one polarity: the strongest weaker edge of the
+            // other polarity between them goes in.
+            append(candidates[line.orderedCount & 1].edge);
+            append(edge);
+        } else {
+            mergeWithLast(edge);
+        }
+        clearCandidates();
+        return !decoder.timeLimitReached();
+    }
+
+    void append(int32_t edge) {
+        line.edges[edge].inUse = 1;
+        line.ordered[line.orderedCount++] = edge;
+    }
+
+    // The stronger of the two keeps the place in the list with both amplitudes.
+    void mergeWithLast(int32_t edge) {
+        int32_t& last = line.ordered[line.orderedCount - 1];
+        EdgeEntry& earlier = line.edges[last];
+        EdgeEntry& later = line.edges[edge];
+        if (earlier.amplitude > later.amplitude) {
+            earlier.amplitude += later.amplitude;
+            later.amplitude = 0;
+            return;
+        }
+        later.amplitude += earlier.amplitude;
+        later.inUse = 1;
+        earlier.amplitude = 0;
+        earlier.inUse = 0;
+        last = edge;
+    }
+
+    void clearCandidates() {
+        candidates[0] = candidates[1] = {minimum, kNoEdge};
+    }
+
+    LinearDecoder& decoder;
+    ScanLine& line;
+    const int32_t strong;
+    const int32_t minimum;
+    Candidate candidates[2];
+    int32_t placeholderRun = 0;
+    int32_t smallInRow = 0;
+};
+
+} // namespace
+
+bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength) {
+    std::fill_n(line.ordered, kMaxOrderedEdges, kNoEdge);
+    line.orderedCount = 0;
+    line.edgeCount = 0;
+    line.pendingCount = 0;
+    line.extremumCount = 0;
+    if (line.sampleCount <= 0)
+        return false;
+    line.extrema[line.extremumCount++] = {0, line.samples[0]};
+    const int32_t minimum = kMinimumAmplitudePerLength * lineLength;
+    EdgeWalk walk(*this, strongThreshold, minimum);
+    if (!walk.run() || line.orderedCount < 4 || timeLimitReached())
+        return false;
+
+    // The edges left out, ranked by amplitude, for the dispatcher to admit.
+    // Of equal amplitudes the later edge ranks lower, as if each edge were
+    // inserted before the equal ones already listed.
+    int32_t count = 0;
+    for (int32_t e = line.edgeCount - 1; e >= 0; --e) {
+        line.edges[e].pendingIndex = kNoEdge;
+        if (line.edges[e].inUse == 0 && line.edges[e].amplitude >= minimum)
+            line.pendingEdges[count++] = e;
+    }
+    std::sort(line.pendingEdges, line.pendingEdges + count, [this](int32_t a, int32_t b) {
+        const int32_t amplitudeA = line.edges[a].amplitude;
+        const int32_t amplitudeB = line.edges[b].amplitude;
+        return amplitudeA < amplitudeB || (amplitudeA == amplitudeB && a > b);
+    });
+    for (int32_t p = 0; p < count; ++p) {
+        line.pendingAmplitudes[p] = line.edges[line.pendingEdges[p]].amplitude;
+        line.edges[line.pendingEdges[p]].pendingIndex = p;
+    }
+    line.pendingCount = count;
+    if (timeLimitReached())
+        return false;
+    return true;
+}
+
+namespace {
+
+int32_t roundedSample(float position, int32_t sampleCount) {
+    const int32_t rounded = static_cast<int32_t>(std::max(position, 0.0f) + 0.5f);
+    return std::clamp(rounded, 0, std::max(sampleCount - 1, 0));
+}
+
+} // namespace
+
+void LinearDecoder::stretchEndPoints(ImagePoint& first, ImagePoint& last) const {
+    const int32_t m = run.edgeCount;
+    const int32_t firstSample = roundedSample(run.edgePositions[std::min(1, m - 1)], line.sampleCount);
+    const int32_t lastSample =
+        roundedSample(run.edgePositions[std::max(m - 2, 0)] - 1.0f, line.sampleCount);
+    first = {line.sampleRows[firstSample], line.sampleColumns[firstSample]};
+    last = {line.sampleRows[lastSample], line.sampleColumns[lastSample]};
+    if (run.reversed != 0)
+        std::swap(first, last);
+}
+
+void LinearDecoder::measureElementExtremes(int32_t lineLength) {
+    grading.elementCount = 0;
+    const int32_t m = run.edgeCount;
+    if (m < 2 || lineLength <= 0)
+        return;
+    const int32_t first = roundedSample(run.edgePositions[0], line.sampleCount);
+    const int32_t last = roundedSample(run.edgePositions[m - 1] - 1.0f, line.sampleCount);
+    int32_t lowest = std::numeric_limits<int32_t>::max();
+    int32_t highest = std::numeric_limits<int32_t>::min();
+    for (int32_t i = first; i <= last; ++i) {
+        lowest = std::min(lowest, line.samples[i]);
+        highest = std::max(highest, line.samples[i]);
+    }
+    grading.rMin = lowest / lineLength;
+    grading.rMax = highest / lineLength;
+
+    int32_t cursor = 0;
+    for (int32_t k = 0; k + 1 < m; ++k) {
+        const float begin = run.edgePositions[k];
+        const float end = run.edgePositions[k + 1];
+        while (cursor < line.extremumCount && line.extrema[cursor].sampleIndex < begin)
+            ++cursor;
+        Extremum low = {-1, 0};
+        Extremum high = {-1, 0};
+        for (int32_t e = cursor; e < line.extremumCount && line.extrema[e].sampleIndex < end; ++e) {
+            const Extremum& x = line.extrema[e];
+            if (low.sampleIndex < 0 || x.value < low.value)
+                low = x;
+            if (high.sampleIndex < 0 || x.value > high.value)
+                high = x;
+        }
+        if (low.sampleIndex < 0) {
+            // A quiet zone without an extremum takes the sample at its outer end;
+            // an element without one is left out.
+            if (k != 0 && k != m - 2)
+                continue;
+            const int32_t at = k == 0 ? first : last;
+            low = high = {at, line.samples[at]};
+        }
+        // A space's extreme is its highest value, a bar's its lowest.
+        const bool space = (run.colourFlag == 1) == (k % 2 == 0);
+        const Extremum& extreme = space ? high : low;
+        const Extremum& opposite = space ? low : high;
+        grading.extremes[grading.elementCount] = {extreme.sampleIndex, extreme.value / lineLength};
+        grading.opposites[grading.elementCount] = {opposite.sampleIndex, opposite.value / lineLength};
+        ++grading.elementCount;
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "decode/linear/DecodeStopwatch.h"
+#include "decode/linear/ElementRun.h"
+#include "decode/linear/LinearDecoderConfig.h"
+#include "decode/linear/LinearGradingState.h"
+#include "decode/linear/LinearResultSlot.h"
+#include "decode/linear/PostalGradingRecord.h"
+#include "decode/linear/ScanLine.h"
+#include "decode/linear/WidthDecoders.h"
+
+#include <cstdint>
+
+struct LinearDecoderHandle;
+
+// One byte of the coverage map stands for a block of 4 x 4 pixels, so the
+// map covers images of up to 4000 pixels a side.
+constexpr int32_t kCoverageBlock = 4;
+constexpr int32_t kCoverageSide = 1001;
+constexpr int32_t kMaxImageSide = 4000;
+static_assert(kMaxImageSide / kCoverageBlock + 1 <= kCoverageSide);
+// The scan-line search keeps 2 pixels off the first borders and 3 off the
+// last; a smaller image has no pixel to search.
+constexpr int32_t kMinImageSide = 2 + 3;
+
+constexpr int32_t kMaxHandles = 31;
+
+// The dispatcher's answer while a candidate is probed and its line read
+// nothing beyond what was read on it before.
+constexpr int32_t kNothingNew = -2;
+
+// The engine: one record, allocated once, that holds the image, every working
+// buffer, the results and the configuration. Decoding allocates nothing.
+struct LinearDecoder {
+    // The image of the current decode; its pixels are only read.
+    int32_t rows;
+    int32_t columns;
+    const uint8_t* const* rowPointers;
+
+    // Non-zero where a code already found lies.
+    uint8_t coverage[kCoverageSide][kCoverageSide];
+
+    int32_t resultCount;
+    int32_t headerStatus;
+    int32_t timedOut;
+    LinearResultSlot slots[kMaxResults];
+
+    DecodeBuffer decoded;
+
+    uint32_t limitTicks; // 0: no limit
+    DecodeStopwatch stopwatch;
+
+    // The clamped configuration of the last decode.
+    LinearDecoderConfig active;
+    uint32_t symbologyFlags;
+    int32_t symbologyNumber; // kSeveralSymbologies when more than one is selected
+
+    ScanLine line;
+    ElementRun run;
+    // Set by the scan-line search while it probes a candidate line.
+    uint8_t candidateFlag;
+    CandidateExtent candidateExtent;
+
+    LinearGradingState grading;
+    PostalGradingRecord postalGrading;
+    // Where each graded line's text is copied for the caller.
+    char lineTexts[kMaxResults][kGradedLines][kTextCapacity];
+
+    LinearDecoderHandle* handles[kMaxHandles];
+    int32_t handleCount;
+
+    // Frame.
+    void init();
+    void clampConfig(const LinearDecoderConfig& config, int32_t imageRows, int32_t imageColumns);
+    void setSymbology(int32_t value);
+    void setTimeLimit(int32_t milliseconds);
+    void setImage(int32_t imageRows, int32_t imageColumns, const uint8_t* const* imageRowPointers);
+    // Forgets the results of the last decode.
+    void clearResults();
+    bool timeLimitReached();
+    bool runsPostalSearch() const;
+    bool searchLinear();
+    bool searchPostal();
+    static void makeAimId(int32_t readValue, LinearResultSlot& slot);
+    static void storeSlotText(LinearResultSlot& slot, const char* text, int32_t length);
+
+    // Scan-line sampling and edges.
+    bool clipLineToImage(int32_t column, int32_t row, float columnStep, float rowStep);
+    int32_t sampleScanLine();
+    int32_t sampleSegment(int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
+                          int32_t lastRow, int32_t firstExtension, int32_t lastExtension,
+                          int32_t& length);
+    bool extractEdges(int32_t strongThreshold, int32_t lineLength);
+    void stretchEndPoints(ImagePoint& first, ImagePoint& last) const;
+    void measureElementExtremes(int32_t lineLength);
+
+    // Scan-line decode: the symbology number of what the line read,
+    // kNoSymbol, or kNothingNew.
+    int32_t decodeScanLine(int32_t quietEdgeAmplitude, int32_t lineLength, float& decodability,
+                           uint8_t& quietZoneMet, uint8_t& checkValid);
+    // The same with the decoders of the given table, in its order.
+    int32_t decodeScanLine(const WidthDecoderEntry* decoders, int32_t decoderCount,
+                           int32_t quietEdgeAmplitude, int32_t lineLength, float& decodability,
+                           uint8_t& quietZoneMet, uint8_t& checkValid);
+
+    bool isCovered(int32_t row, int32_t column) const {
+        return coverage[row / kCoverageBlock][column / kCoverageBlock] != 0;
+    }
+    bool onImageBorder(int32_t row, int32_t column) const {
+        return row == 0 || row == rows - 1 || column == 0 || column == columns - 1;
+    }
+    uint8_t pixel(int32_t row, int32_t column) const { return rowPointers[row][column]; }
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t kMaxSamples = 8000;
+// Narrow sampling takes at most 4000 samples.
+constexpr int32_t kMaxNarrowLength = 3999;
+constexpr int32_t kMaxEdges = 3999;
+constexpr int32_t kMaxOrderedEdges = 300;
+// Edge extraction stops filling the ordered list here; the dispatcher admits
+// no edge beyond kMaxAdmittingEdges, so the list never passes 299 entries.
+constexpr int32_t kOrderedWalkLimit = 298;
+constexpr int32_t kMaxAdmittingEdges = 297;
+constexpr int32_t kMaxPending = 4000;
+
+// A sample is 5 x line length x grey level, so 10 grey levels of contrast
+// are 50 x line length: the smallest amplitude that makes an edge.
+constexpr int32_t kSampleScale = 5;
+constexpr int32_t kMinimumAmplitudePerLength = 50;
+
+constexpr int32_t kNoEdge = -1;
+constexpr float kPlaceholderPosition = -1.0f;
+
+struct ImagePoint {
+    int32_t row;
+    int32_t column;
+};
+
+struct Extremum {
+    int32_t sampleIndex;
+    int32_t value;
+};
+
+// One edge between a bar and a space. Entries of the edge table alternate in
+// polarity, so an edge's index parity tells its direction.
+struct EdgeEntry {
+    float position;       // in samples; kPlaceholderPosition for a placeholder
+    int32_t amplitude;    // on the profile's scale
+    int32_t pendingIndex; // -1 for edges in use and placeholders
+    uint8_t inUse;        // part of the bar pattern
+};
+
+// One scan line through the image: its grey-level profile and its edges.
+struct ScanLine {
+    int32_t firstRow;
+    int32_t firstColumn;
+    int32_t lastRow;
+    int32_t lastColumn;
+    // Dense bars near the candidate: moderately slanted lines are sampled wide.
+    uint8_t smallBars;
+
+    int32_t samples[kMaxSamples];
+    int32_t sampleRows[kMaxSamples];
+    int32_t sampleColumns[kMaxSamples];
+    int32_t sampleCount;
+
+    Extremum extrema[kMaxSamples];
+    int32_t extremumCount;
+
+    EdgeEntry edges[kMaxEdges];
+    int32_t edgeCount;
+
+    // Edge indices in position order, kNoEdge where no edge stands; an entry's
+    // index has the parity of the edge it holds.
+    int32_t ordered[kMaxOrderedEdges];
+    int32_t orderedCount;
+    // 1 when the edges of even index are falling (the element beginning at an
+    // even edge is a bar), 0 when they are rising.
+    uint8_t colourFlag;
+
+    // Edges neither in use nor too weak, by ascending amplitude; an entry whose
+    // edge was taken holds kNoEdge.
+    int32_t pendingAmplitudes[kMaxPending];
+    int32_t pendingEdges[kMaxPending];
+    int32_t pendingCount;
+};
+
+struct LowerBound {
+    int32_t position;
+    bool found;
+};
+
+// The first position of the ascending values whose value is not below value.
+LowerBound lowerBound(const int32_t* values, int32_t count, int32_t value);

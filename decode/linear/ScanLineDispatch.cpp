@@ -1,0 +1,380 @@
+#include "decode/linear/LinearDecoder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// An element this many times the narrowest is a quiet zone.
+constexpr float kQuietZoneRatio = 10.0f;
+constexpr float kShortQuietZoneRatio = 6.0f;
+constexpr int32_t kShortestDecodedRun = 5;
+// A candidate's run must span this much before it counts.
+constexpr float kShortestCandidateSpan = 6.0f;
+constexpr int32_t kFewestCandidateEdges = 16;
+
+// Quiet zones a symbology needs, in module widths, on the side read first
+// and on the other.
+struct QuietZoneWidths {
+    float leading;
+    float trailing;
+};
+
+QuietZoneWidths quietZoneModules(int32_t symbology, bool reversed) {
+    switch (symbology) {
+    case kEan13: return reversed ? QuietZoneWidths{7, 11} : QuietZoneWidths{11, 7};
+    case kEan8: return {7, 7};
+    case kUpcE: return reversed ? QuietZoneWidths{7, 9} : QuietZoneWidths{9, 7};
+    case kPostnet:
+    case kIntelligentMail:
+    case kThirdPostalLocator: return {5, 5};
+    default: return {10, 10};
+    }
+}
+
+bool isPostal(int32_t symbology) {
+    return symbology == kPostnet || symbology == kIntelligentMail || symbology == kThirdPostalLocator;
+}
+
+bool isRemoved(const EdgeEntry& edge) {
+    return edge.position < 0.0f || edge.amplitude == 0;
+}
+
+// Where the chosen run lies on the profile, for the candidate test.
+struct RunSpan {
+    bool chosen = false;
+    float first = 0.0f;
+    float last = 0.0f;
+    int32_t edges = 0;
+};
+
+// One call of the scan-line decode: attempts on the ordered edges, each
+// offering the run between quiet zones to the decoders and, when none reads
+// it, admitting the strongest edge left out.
+class Dispatch {
+public:
+    Dispatch(LinearDecoder& engine, const WidthDecoderEntry* entries, int32_t entryCount,
+             int32_t quietEdgeAmplitude, int32_t lineLength)
+        : decoder(engine), line(engine.line), run(engine.run), decoders(entries),
+          decoderCount(entryCount), quietAmplitude(quietEdgeAmplitude), length(lineLength) {}
+
+    int32_t decode(float& decodability, uint8_t& quietZoneMet, uint8_t& checkValid) {
+        const float ratio =
+            (decoder.symbologyFlags & kShortQuietZoneFlags) != 0 ? kShortQuietZoneRatio : kQuietZoneRatio;
+        const int32_t attempts = line.orderedCount / 4;
+        run.lastCount = 0;
+        int32_t result = kNoSymbol;
+        for (int32_t attempt = 0; attempt < attempts; ++attempt) {
+            buildWidths();
+            chooseRun(ratio);
+            if (run.count >= kShortestDecodedRun && !sameAsLastRun()) {
+                std::copy_n(run.widths, run.count, run.lastWidths);
+                run.lastCount = run.count;
+                WidthDecode read = {quietAmplitude, -1.0f, 0};
+                const int32_t value = offer(read);
+                if (decoder.timedOut != 0)
+                    return kNoSymbol;
+                if (value >= 0) {
+                    quietZoneMet = testQuietZones(value) ? 1 : 0;
+                    decodability = read.decodability;
+                    checkValid = read.checkValid;
+                    result = value;
+                    break;
+                }
+            }
+            if (!admitEdge())
+                break;
+        }
+        return decoder.candidateFlag != 0 ? candidateAnswer(result) : result;
+    }
+
+private:
+    bool isBar(int32_t element) const {
+        return ((run.edgeIndices[element] & 1) == 0) == (line.colourFlag == 1);
+    }
+
+    void appendEdge(int32_t edge) {
+        run.edgePositions[run.edgeCount] = line.edges[edge].position;
+        run.edgeIndices[run.edgeCount] = edge;
+        ++run.edgeCount;
+    }
+
+    // The widths between the listed edges, each edge strictly beyond the last one taken.
+    void buildWidths() {
+        run.count = 0;
+        run.edgeCount = 0;
+        run.narrowest = kNarrowestReset;
+        int32_t i = line.ordered[0] == kNoEdge ? 1 : 0;
+        if (i >= line.orderedCount)
+            return;
+        appendEdge(line.ordered[i]);
+        for (++i; i < line.orderedCount; ++i) {
+            const int32_t edge = line.ordered[i];
+            if (edge == kNoEdge)
+                continue;
+            const float width = line.edges[edge].position - run.edgePositions[run.edgeCount - 1];
+            if (width <= 0.0f)
+                continue;
+            run.widths[run.count++] = width;
+            run.narrowest = std::min(run.narrowest, width);
+            appendEdge(edge);
+        }
+    }
+
+    // Quiet-zone elements split the widths into runs; the longest wins, a run
+    // behind a quiet zone counting one more, the earliest on equal scores. It
+    // is moved to the front.
+    void chooseRun(float ratio) {
+        const bool pharmacode = (decoder.symbologyFlags & symbologyFlag(kPharmacode)) != 0;
+        int32_t bestStart = 0;
+        int32_t bestCount = 0;
+        int32_t bestScore = -1;
+        int32_t start = 0;
+        for (int32_t i = 0; i <= run.count; ++i) {
+            const bool quiet = i < run.count && run.widths[i] >= ratio * run.narrowest &&
+                               (!pharmacode || !isBar(i));
+            if (i < run.count && !quiet)
+                continue;
+            const int32_t score = (i - start) + (start > 0 ? 1 : 0);
+            if (score > bestScore) {
+                bestScore = score;
+                bestStart = start;
+                bestCount = i - start;
+            }
+            start = i + 1;
+        }
+        run.colourFlag = bestCount > 0 && isBar(bestStart) ? 1 : 0;
+        std::memmove(run.widths, run.widths + bestStart, sizeof(float) * bestCount);
+        std::memmove(run.edgePositions, run.edgePositions + bestStart, sizeof(float) * (bestCount + 1));
+        std::memmove(run.edgeIndices, run.edgeIndices + bestStart, sizeof(int32_t) * (bestCount + 1));
+        run.count = bestCount;
+        // Without spare elements the run begins and ends with the same colour.
+        if (decoder.active.spareElements == 0 && run.count > 0 && run.count % 2 == 0)
+            --run.count;
+        run.edgeCount = run.count + 1;
+        span = {true, run.edgePositions[0], run.edgePositions[run.count], run.edgeCount};
+    }
+
+    bool sameAsLastRun() const {
+        return run.count == run.lastCount && std::equal(run.widths, run.widths + run.count, run.lastWidths);
+    }
+
+    int32_t offer(WidthDecode& read) {
+        for (int32_t d = 0; d < decoderCount; ++d) {
+            if ((decoder.symbologyFlags & decoders[d].flag) == 0)
+                continue;
+            run.symbolStart = run.symbolEnd = -1;
+            run.reversed = 0;
+            read.decodability = -1.0f;
+            read.checkValid = 0;
+            const int32_t value = decoders[d].decode(decoder, read);
+            if (decoder.timeLimitReached())
+                return kNoSymbol;
+            if (value >= 0)
+                return value;
+        }
+        return kNoSymbol;
+    }
+
+    // True when both quiet zones are free. Then the run's edges become the
+    // symbol's, between the two quiet-zone ends, for grading.
+    bool testQuietZones(int32_t value) {
+        const int32_t symbology = symbologyOf(value);
+        if (!(run.symbolStart >= 0 && run.symbolStart < run.symbolEnd && run.symbolEnd <= run.count)) {
+            run.symbolStart = 0;
+            run.symbolEnd = run.count;
+        }
+        const int32_t start = run.symbolStart;
+        const int32_t end = run.symbolEnd;
+        if (start % 2 == 1)
+            run.colourFlag ^= 1;
+        const float module = isPostal(symbology)
+                                 ? (run.edgePositions[end] - run.edgePositions[start]) / run.count
+                                 : *std::min_element(run.widths + start, run.widths + end);
+        QuietZoneWidths modules = quietZoneModules(symbology, run.reversed != 0);
+        const int32_t setting = decoder.active.quietZone;
+        if (setting >= 1)
+            modules = {static_cast<float>(setting), static_cast<float>(setting)};
+        const float leading = modules.leading * module;
+        const float trailing = modules.trailing * module;
+        const bool met = setting == 0 || (leadingZoneFree(start, leading) && trailingZoneFree(end, trailing));
+
+        const float first = run.edgePositions[start];
+        const float last = run.edgePositions[end];
+        const int32_t symbolEdges = end - start + 1;
+        std::memmove(run.edgePositions + 1, run.edgePositions + start, sizeof(float) * symbolEdges);
+        std::memmove(run.edgeIndices + 1, run.edgeIndices + start, sizeof(int32_t) * symbolEdges);
+        run.edgePositions[0] = std::max(first - leading, 0.0f);
+        run.edgePositions[symbolEdges + 1] =
+            std::min(last + trailing, static_cast<float>(line.sampleCount - 1));
+        run.edgeIndices[0] = run.edgeIndices[symbolEdges + 1] = kNoEdge;
+        run.edgeCount = symbolEdges + 2;
+        run.narrowest = module;
+        return met;
+    }
+
+    // From the symbol's first edge towards the line start: the first edge far
+    // enough away frees the zone, a strong edge closer than that spoils it.
+    // Without such edges only the image border can cut the zone short.
+    bool leadingZoneFree(int32_t start, float width) const {
+        const float first = run.edgePositions[start];
+        for (int32_t e = run.edgeIndices[start] - 1; e >= 0; --e) {
+            const EdgeEntry& edge = line.edges[e];
+            if (isRemoved(edge))
+                continue;
+            if (first - edge.position >= width)
+                return true;
+            if (edge.amplitude > quietAmplitude)
+                return false;
+        }
+        return !(decoder.onImageBorder(line.sampleRows[0], line.sampleColumns[0]) && first <= width - 1.0f);
+    }
+
+    bool trailingZoneFree(int32_t end, float width) const {
+        const float last = run.edgePositions[end];
+        for (int32_t e = run.edgeIndices[end] + 1; e < line.edgeCount; ++e) {
+            const EdgeEntry& edge = line.edges[e];
+            if (isRemoved(edge))
+                continue;
+            if (edge.position - last >= width)
+                return true;
+            if (edge.amplitude > quietAmplitude)
+                return false;
+        }
+        const int32_t final = line.sampleCount - 1;
+        return !(decoder.onImageBorder(line.sampleRows[final], line.sampleColumns[final]) &&
+                 line.sampleCount - last <= width);
+    }
+
+    void insertEntries(int32_t at, int32_t first, int32_t second) {
+        std::copy_backward(line.ordered + at, line.ordered + line.orderedCount,
+                           line.ordered + line.orderedCount + 2);
+        line.ordered[at] = first;
+        line.ordered[at + 1] = second;
+        line.orderedCount += 2;
+    }
+
+    void removeEntries(int32_t at, int32_t count) {
+        std::copy(line.ordered + at + count, line.ordered + line.orderedCount, line.ordered + at);
+        line.orderedCount -= count;
+        std::fill_n(line.ordered + line.orderedCount, count, kNoEdge);
+    }
+
+    // The strongest edge left out goes into the list with a placeholder of
+    // the other polarity beside it, which the strongest weaker edge between
+    // the neighbours fills; without one the edge merges with its neighbour.
+    // False when no edge can be admitted.
+    bool admitEdge() {
+        if (line.orderedCount > kMaxAdmittingEdges)
+            return false;
+        while (line.pendingCount > 0 && line.pendingEdges[line.pendingCount - 1] == kNoEdge)
+            --line.pendingCount;
+        if (line.pendingCount == 0)
+            return false;
+        const int32_t edge = line.pendingEdges[--line.pendingCount];
+        line.edges[edge].pendingIndex = kNoEdge;
+        line.edges[edge].inUse = 1;
+        const int32_t at = lowerBound(line.ordered, line.orderedCount, edge).position;
+        const bool edgeFirst = (at & 1) == (edge & 1);
+        insertEntries(at, edgeFirst ? edge : kNoEdge, edgeFirst ? kNoEdge : edge);
+        const int32_t placeholder = edgeFirst ? at + 1 : at;
+
+        if (line.ordered[0] == kNoEdge && line.ordered[1] == kNoEdge) {
+            removeEntries(0, 2);
+            return true;
+        }
+        if (placeholder == line.orderedCount - 1) {
+            removeEntries(placeholder, 1);
+            return true;
+        }
+        if (placeholder == 0)
+            return true;
+        const int32_t before = line.ordered[placeholder - 1];
+        const int32_t after = line.ordered[placeholder + 1];
+        const int32_t fill = strongestBetween(before, after);
+        if (fill != kNoEdge) {
+            EdgeEntry& filled = line.edges[fill];
+            filled.inUse = 1;
+            if (filled.pendingIndex != kNoEdge)
+                line.pendingEdges[filled.pendingIndex] = kNoEdge;
+            filled.pendingIndex = kNoEdge;
+            line.ordered[placeholder] = fill;
+            return true;
+        }
+        const bool keepBefore = line.edges[before].amplitude >= line.edges[after].amplitude;
+        EdgeEntry& kept = line.edges[keepBefore ? before : after];
+        EdgeEntry& merged = line.edges[keepBefore ? after : before];
+        kept.amplitude += merged.amplitude;
+        merged.amplitude = 0;
+        merged.inUse = 0;
+        removeEntries(keepBefore ? placeholder : placeholder - 1, 2);
+        return true;
+    }
+
+    // Of every second edge between two listed ones (the other polarity), the
+    // strongest not in use above the smallest edge amplitude.
+    int32_t strongestBetween(int32_t before, int32_t after) const {
+        int32_t best = kNoEdge;
+        int32_t bestAmplitude = kMinimumAmplitudePerLength * length;
+        for (int32_t e = before + 1; e < after; e += 2) {
+            const EdgeEntry& edge = line.edges[e];
+            if (edge.inUse == 0 && edge.amplitude > bestAmplitude) {
+                best = e;
+                bestAmplitude = edge.amplitude;
+            }
+        }
+        return best;
+    }
+
+    // While a candidate is probed, a read counts only when its run is long
+    // enough and reaches beyond what was read on the candidate before.
+    int32_t candidateAnswer(int32_t result) {
+        const bool pharmacode = (decoder.symbologyFlags & symbologyFlag(kPharmacode)) != 0;
+        if (!span.chosen || span.last - span.first < kShortestCandidateSpan ||
+            (!pharmacode && span.edges < kFewestCandidateEdges))
+            return kNothingNew;
+        CandidateExtent& extent = decoder.candidateExtent;
+        const CandidateExtent before = extent;
+        for (const float position : {span.first, span.last}) {
+            const int32_t sample = std::clamp(static_cast<int32_t>(position + 0.5f), 0, line.sampleCount - 1);
+            const int32_t row = line.sampleRows[sample];
+            const int32_t column = line.sampleColumns[sample];
+            extent.minRow = std::min(extent.minRow, row);
+            extent.maxRow = std::max(extent.maxRow, row);
+            extent.minColumn = std::min(extent.minColumn, column);
+            extent.maxColumn = std::max(extent.maxColumn, column);
+        }
+        const bool moved = extent.minRow != before.minRow || extent.maxRow != before.maxRow ||
+                           extent.minColumn != before.minColumn || extent.maxColumn != before.maxColumn;
+        return moved ? result : kNothingNew;
+    }
+
+    LinearDecoder& decoder;
+    ScanLine& line;
+    ElementRun& run;
+    const WidthDecoderEntry* decoders;
+    const int32_t decoderCount;
+    const int32_t quietAmplitude;
+    const int32_t length;
+    RunSpan span;
+};
+
+} // namespace
+
+int32_t LinearDecoder::decodeScanLine(int32_t quietEdgeAmplitude, int32_t lineLength,
+                                      float& decodability, uint8_t& quietZoneMet,
+                                      uint8_t& checkValid) {
+    return decodeScanLine(kWidthDecoders, static_cast<int32_t>(std::size(kWidthDecoders)),
+                          quietEdgeAmplitude, lineLength, decodability, quietZoneMet, checkValid);
+}
+
+int32_t LinearDecoder::decodeScanLine(const WidthDecoderEntry* decoders, int32_t decoderCount,
+                                      int32_t quietEdgeAmplitude, int32_t lineLength,
+                                      float& decodability, uint8_t& quietZoneMet,
+                                      uint8_t& checkValid) {
+    if (timeLimitReached())
+        return kNoSymbol;
+    Dispatch dispatch(*this, decoders, decoderCount, quietEdgeAmplitude, lineLength);
+    return dispatch.decode(decodability, quietZoneMet, checkValid);
+}

@@ -1,0 +1,209 @@
+#include "EngineFixture.h"
+#include "LineProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Edges = std::vector<int32_t>;
+
+TEST(EdgeExtractionTest, ThreeStrongEdgesAreTooFew) {
+    EngineFixture fixture;
+    setProfile(fixture.engine, barGreys(5, {5, 5, 5}, 0));
+    EXPECT_FALSE(fixture.engine.extractEdges(kStrongThreshold, kUnitLength));
+    EXPECT_EQ(fixture.engine.line.edgeCount, 3);
+    setProfile(fixture.engine, barGreys(5, {5, 5, 5}, 5));
+    EXPECT_TRUE(fixture.engine.extractEdges(kStrongThreshold, kUnitLength));
+    EXPECT_EQ(orderedEdges(fixture.engine.line), (Edges{0, 1, 2, 3}));
+}
+
+TEST(EdgeExtractionTest, EdgesLieWhereTheProfileCrossesItsMidLevel) {
+    EngineFixture fixture;
+    // Falls 200 to 20 (mid 110 between samples 2 and 3); rises 20 to 200
+    // (mid 110 between 100 at 6 and 200 at 7); falls 200 to 40 (mid 120, met
+    // exactly by sample 10, which is passed over for 9 and 11); rises 40 to 200.
+    setProfile(fixture.engine, {200, 200, 200, 20, 20, 20, 100, 200, 200, 200, 120, 40, 40, 200, 200, 200});
+    ASSERT_TRUE(fixture.engine.extractEdges(kStrongThreshold, kUnitLength));
+    const ScanLine& line = fixture.engine.line;
+    ASSERT_EQ(line.edgeCount, 4);
+    EXPECT_FLOAT_EQ(line.edges[0].position, 2.5f);
+    EXPECT_FLOAT_EQ(line.edges[1].position, 6.1f);
+    EXPECT_FLOAT_EQ(line.edges[2].position, 10.0f);
+    EXPECT_FLOAT_EQ(line.edges[3].position, 12.5f);
+    EXPECT_EQ(line.edges[0].amplitude, 5 * 180);
+    EXPECT_EQ(line.edges[2].amplitude, 5 * 160);
+}
+
+TEST(EdgeExtractionTest, ColourFlagTellsWhetherEvenEdgesFall) {
+    EngineFixture fixture;
+    setProfile(fixture.engine, barGreys(5, {5, 5, 5, 5}, 5)); // first a fall into a bar
+    ASSERT_TRUE(fixture.engine.extractEdges(kStrongThreshold, kUnitLength));
+    EXPECT_EQ(fixture.engine.line.colourFlag, 1);
+    std::vector<int32_t> inverted = barGreys(5, {5, 5, 5, 5}, 5);
+    for (int32_t& grey : inverted)
+        grey = 220 - grey;
+    setProfile(fixture.engine, inverted);
+    ASSERT_TRUE(fixture.engine.extractEdges(kStrongThreshold, kUnitLength));
+    EXPECT_EQ(fixture.engine.line.colourFlag, 0);
+}
+
+TEST(EdgeExtractionTest, AnOddFirstStrongEdgeLeavesEntryZeroEmpty) {
+    EngineFixture fixture;
+    // A weak fall of 40 grey levels, then five strong edges.
+    setProfile(fixture.engine, {200, 200, 160, 160, 255, 255, 20, 20, 200, 200, 20, 20, 200, 200});
+    ASSERT_TRUE(fixture.engine.extractEdges(kStrongThreshold, kUnitLength));
+    const ScanLine& line = fixture.engine.line;
+    EXPECT_EQ(orderedEdges(line), (Edges{kNoEdge, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(line.colourFlag, 1);
+    // The weak edge waits in the pending list.
+    ASSERT_EQ(line.pendingCount, 1);
+    EXPECT_EQ(line.pendingEdges[0], 0);
+    EXPECT_EQ(line.edges[0].pendingIndex, 0);
+    EXPECT_EQ(line.edges[0].inUse, 0);
+}
+
+TEST(EdgeExtractionTest, ThreeSmallExtremaBetweenStrongEdgesLeaveOnePlaceholder) {
+    EngineFixture fixture;
+    // A strong rise, three wiggles of 3 grey levels, a second rise of 58.
+    setProfile(fixture.engine, {20, 20, 20, 200, 200, 197, 200, 197, 255, 255, 20, 20, 200, 200, 20, 20});
+    ASSERT_TRUE(fixture.engine.extractEdges(200, kUnitLength));
+    const ScanLine& line = fixture.engine.line;
+    ASSERT_EQ(line.edgeCount, 6);
+    EXPECT_EQ(line.edges[1].position, kPlaceholderPosition);
+    EXPECT_EQ(line.extremumCount, 1 + 8) << "every extremum is listed";
+    // The two rises had no fall between them worth an edge: the stronger
+    // keeps its place with both amplitudes.
+    EXPECT_EQ(line.edges[0].amplitude, 5 * (180 + 58));
+    EXPECT_EQ(line.edges[2].amplitude, 0);
+    EXPECT_EQ(orderedEdges(line), (Edges{0, 3, 4, 5}));
+}
+
+TEST(EdgeExtractionTest, TwoStrongEdgesOfOnePolarityMerge) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> greys;
+        Edges ordered;
+        int32_t keptEdge, keptAmplitude, droppedEdge;
+    };
+    const Case cases[] = {
+        // A fall, a rise of 100, a dip of 5, a rise of 85, then three edges.
+        {"the earlier is stronger", {200, 200, 20, 20, 120, 115, 200, 200, 20, 20, 200, 200, 20, 20},
+         {0, 1, 4, 5, 6}, 1, 5 * 185, 3},
+        {"the later is stronger", {200, 200, 20, 20, 105, 100, 200, 200, 20, 20, 200, 200, 20, 20},
+         {0, 3, 4, 5, 6}, 3, 5 * 185, 1},
+    };
+    for (const Case& c : cases) {
+        EngineFixture fixture;
+        setProfile(fixture.engine, c.greys);
+        ASSERT_TRUE(fixture.engine.extractEdges(kStrongThreshold, kUnitLength)) << c.what;
+        const ScanLine& line = fixture.engine.line;
+        EXPECT_EQ(orderedEdges(line), c.ordered) << c.what;
+        EXPECT_EQ(line.edges[c.keptEdge].amplitude, c.keptAmplitude) << c.what;
+        EXPECT_EQ(line.edges[c.keptEdge].inUse, 1) << c.what;
+        EXPECT_EQ(line.edges[c.droppedEdge].amplitude, 0) << c.what;
+        EXPECT_EQ(line.edges[c.droppedEdge].inUse, 0) << c.what;
+        EXPECT_EQ(line.pendingCount, 0) << c.what;
+    }
+}
+
+TEST(EdgeExtractionTest, AWeakEdgeBetweenStrongOnesOfOnePolarityGoesIn) {
+    EngineFixture fixture;
+    // A fall, a rise, a weak fall of 30 and weaker rise of 20, a strong rise.
+    setProfile(fixture.engine, {200, 200, 20, 20, 200, 200, 170, 190, 170, 255, 255, 20, 20, 200, 200});
+    ASSERT_TRUE(fixture.engine.extractEdges(kStrongThreshold, kUnitLength));
+    const ScanLine& line = fixture.engine.line;
+    // Edges: 0 fall, 1 rise, 2 fall 30, 3 rise 20, 4 fall 20, 5 rise 85.
+    // The strongest fall since edge 1 (edge 2) stands between 1 and 5.
+    EXPECT_EQ(orderedEdges(line), (Edges{0, 1, 2, 5, 6, 7}));
+    EXPECT_EQ(line.edges[2].inUse, 1);
+    // Left out, weakest first, the later of equal amplitudes lower.
+    ASSERT_EQ(line.pendingCount, 2);
+    EXPECT_EQ(line.pendingEdges[0], 4);
+    EXPECT_EQ(line.pendingEdges[1], 3);
+    EXPECT_EQ(line.pendingAmplitudes[0], 100);
+    EXPECT_EQ(line.pendingAmplitudes[1], 100);
+    EXPECT_EQ(line.edges[3].pendingIndex, 1);
+    EXPECT_EQ(line.edges[5].pendingIndex, kNoEdge);
+}
+
+TEST(EdgeExtractionTest, SamplesInACoveredBlockMakeNoExtrema) {
+    EngineFixture fixture;
+    LinearDecoder& engine = fixture.engine;
+    const std::vector<int32_t> greys = barGreys(6, {4, 4, 4, 4, 4, 4, 4}, 6);
+    setProfile(engine, greys);
+    ASSERT_TRUE(engine.extractEdges(kStrongThreshold, kUnitLength));
+    const int32_t uncovered = engine.line.edgeCount;
+    // Columns 112 to 119 (two blocks of row 50) hold a bar and a space.
+    engine.coverage[50 / 4][112 / 4] = 1;
+    engine.coverage[50 / 4][116 / 4] = 1;
+    ASSERT_TRUE(engine.extractEdges(kStrongThreshold, kUnitLength));
+    EXPECT_LT(engine.line.edgeCount, uncovered);
+    for (int32_t e = 1; e < engine.line.extremumCount; ++e) {
+        const int32_t column = engine.line.sampleColumns[engine.line.extrema[e].sampleIndex];
+        EXPECT_TRUE(column < 112 || column > 119) << "extremum at column " << column;
+    }
+}
+
+TEST(EdgeExtractionTest, TimeLimitEndsTheExtraction) {
+    EngineFixture fixture;
+    LinearDecoder& engine = fixture.engine;
+    fixture.startTimed(2);
+    fakeTickCount = 2000;
+    setProfile(engine, barGreys(5, {5, 5, 5, 5}, 5));
+    EXPECT_FALSE(engine.extractEdges(kStrongThreshold, kUnitLength));
+    EXPECT_EQ(engine.timedOut, 1);
+}
+
+TEST(EdgeExtractionTest, StretchEndsAreTheSymbolsFirstAndLastEdge) {
+    struct Case {
+        uint8_t reversed;
+        ImagePoint first, last;
+    };
+    const Case cases[] = {{0, {50, 112}, {50, 139}}, {1, {50, 139}, {50, 112}}};
+    for (const Case& c : cases) {
+        EngineFixture fixture;
+        setProfile(fixture.engine, std::vector<int32_t>(60, 100));
+        ElementRun& run = fixture.engine.run;
+        const float edges[] = {2.0f, 11.6f, 20.0f, 40.4f, 55.0f};
+        std::copy(std::begin(edges), std::end(edges), run.edgePositions);
+        run.edgeCount = 5;
+        run.reversed = c.reversed;
+        ImagePoint first{};
+        ImagePoint last{};
+        fixture.engine.stretchEndPoints(first, last);
+        // Samples 12 and 40 - 1.
+        EXPECT_EQ(first.row, c.first.row);
+        EXPECT_EQ(first.column, c.first.column);
+        EXPECT_EQ(last.column, c.last.column);
+    }
+}
+
+TEST(EdgeExtractionTest, ElementExtremesTakeEachElementsLowestAndHighest) {
+    EngineFixture fixture;
+    LinearDecoder& engine = fixture.engine;
+    // Quiet zone, bar, space, bar, quiet zone, each with a ripple inside.
+    setProfile(engine, {180, 190, 185, 200, 30, 20, 40, 25, 160, 170, 150, 165, 10, 35, 15, 190, 210, 195, 205});
+    ASSERT_TRUE(engine.extractEdges(kStrongThreshold, kUnitLength));
+    ElementRun& run = engine.run;
+    const float edges[] = {0.0f, 3.5f, 7.5f, 11.5f, 14.5f, 18.0f};
+    std::copy(std::begin(edges), std::end(edges), run.edgePositions);
+    run.edgeCount = 6;
+    run.colourFlag = 1; // the symbol begins with a bar
+    engine.measureElementExtremes(kUnitLength);
+    const LinearGradingState& grading = engine.grading;
+    EXPECT_EQ(grading.rMin, 5 * 10);
+    EXPECT_EQ(grading.rMax, 5 * 210);
+    ASSERT_EQ(grading.elementCount, 5);
+    // The extreme of a space is its highest extremum, of a bar its lowest;
+    // the profile's first sample is an extremum of the leading quiet zone.
+    const int32_t extremes[] = {200, 20, 170, 10, 210};
+    const int32_t opposites[] = {180, 40, 150, 35, 195};
+    for (int32_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(grading.extremes[k].value, 5 * extremes[k]) << "element " << k;
+        EXPECT_EQ(grading.opposites[k].value, 5 * opposites[k]) << "element " << k;
+    }
+}
+
+} // namespace
