@@ -153,6 +153,23 @@ const TiXmlElement* firstNodeFrom(const TiXmlElement* element, const char* type,
     return nullptr;
 }
 
+// A value of `count` items of `digits` hexadecimal digits, encoded into a
+// buffer of the session's heap.
+template <class Encode>
+TiXmlElement* addHexValue(TiXmlElement* parent, const char* name, const char* type, int32_t count,
+                          int32_t digits, Encode encode) {
+    const int64_t capacity = static_cast<int64_t>(count) * digits + 1;
+    if (parent == nullptr || name == nullptr || capacity > INT32_MAX)
+        return nullptr;
+    VC::WorkBuffer buffer(XmlSession::heap(), capacity);
+    char* text = reinterpret_cast<char*>(buffer.data());
+    if (text == nullptr || !encode(text, static_cast<int32_t>(capacity)))
+        return nullptr;
+    TiXmlElement* element = addValue(parent, name, type);
+    element->SetAttribute("val", text);
+    return element;
+}
+
 bool readPlainWideString(const char* text, char16_t* buffer, int32_t capacity) {
     if (text == nullptr || static_cast<int64_t>(std::strlen(text)) >= capacity)
         return false;
@@ -269,32 +286,22 @@ TiXmlElement* addXMLFloatPoint(TiXmlElement* parent, const char* name, float x, 
 
 TiXmlElement* addXMLByteArray(TiXmlElement* parent, const char* name, const uint8_t* bytes,
                               int32_t count) {
-    if (count < 0 || (bytes == nullptr && count > 0) || parent == nullptr || name == nullptr)
+    if (count < 0 || (bytes == nullptr && count > 0))
         return nullptr;
-    const int64_t capacity = static_cast<int64_t>(count) * kByteDigits + 1;
-    VC::WorkBuffer text(XmlSession::heap(), capacity);
-    char* encoded = reinterpret_cast<char*>(text.data());
-    if (encoded == nullptr ||
-        !encodeByteArrayForXML(bytes, count, encoded, static_cast<int32_t>(capacity)))
-        return nullptr;
-    TiXmlElement* element = addValue(parent, name, kByteArrayType);
-    element->SetAttribute("val", encoded);
-    return element;
+    return addHexValue(parent, name, kByteArrayType, count, kByteDigits,
+                       [&](char* text, int32_t capacity) {
+                           return encodeByteArrayForXML(bytes, count, text, capacity);
+                       });
 }
 
 TiXmlElement* addXMLWideString(TiXmlElement* parent, const char* name, const char16_t* text) {
-    if (text == nullptr || parent == nullptr || name == nullptr)
+    if (text == nullptr)
         return nullptr;
     const int32_t count = wideStrLen(text);
-    const int64_t capacity = static_cast<int64_t>(count) * kUnitDigits + 1;
-    VC::WorkBuffer buffer(XmlSession::heap(), capacity);
-    char* encoded = reinterpret_cast<char*>(buffer.data());
-    if (encoded == nullptr || capacity > INT32_MAX ||
-        !encodeWideStringForXML(text, count, encoded, static_cast<int32_t>(capacity)))
-        return nullptr;
-    TiXmlElement* element = addValue(parent, name, kWideStringType);
-    element->SetAttribute("val", encoded);
-    return element;
+    return addHexValue(parent, name, kWideStringType, count, kUnitDigits,
+                       [&](char* encoded, int32_t capacity) {
+                           return encodeWideStringForXML(text, count, encoded, capacity);
+                       });
 }
 
 const TiXmlElement* findXMLNode(const TiXmlElement* parent, const char* type, const char* name) {
