@@ -225,14 +225,14 @@ TEST_F(LocateToolTest, ResultFollowsTheRelocationType) {
 // Translation only carries the angle of the tool's own relocation: none
 // without an anchor tool, the first Locate tool's when it has one.
 TEST_F(LocateToolTest, TranslationOnlyCarriesTheAnchorToolsTurn) {
-    Insp::LocateTool* second = addLocate(u"The Locate2 Tool");
-    ASSERT_EQ(second->setAnchorTool(locate), 0);
-    second->setPath(linePath(200.0f, 150.0f, 400.0f, 150.0f));
-    second->setRelocationType(Insp::kTranslationOnly);
+    Insp::LocateTool* follower = addLocate(u"The Locate2 Tool");
+    ASSERT_EQ(follower->setAnchorTool(locate), 0);
+    follower->setPath(linePath(200.0f, 150.0f, 400.0f, 150.0f));
+    follower->setRelocationType(Insp::kTranslationOnly);
     Edge taughtEdge;
     taughtEdge.point = VC::FloatPoint(300.0f, 240.0f);
     teach(taughtEdge);
-    ASSERT_EQ(second->myResultStatus, Insp::kToolOk);
+    ASSERT_EQ(follower->myResultStatus, Insp::kToolOk);
 
     Edge moved;
     moved.point = VC::FloatPoint(310.0f, 240.0f);
@@ -241,14 +241,14 @@ TEST_F(LocateToolTest, TranslationOnlyCarriesTheAnchorToolsTurn) {
     locate->myParamRelocationType = Insp::kTranslationOnly;
     run();
     EXPECT_EQ(locate->myResultTransform.rotationAngle, 0.0f);
-    EXPECT_EQ(second->myResultStatus, Insp::kToolOk);
-    EXPECT_EQ(second->myResultTransform.rotationAngle, 0.0f);
+    EXPECT_EQ(follower->myResultStatus, Insp::kToolOk);
+    EXPECT_EQ(follower->myResultTransform.rotationAngle, 0.0f);
     locate->myParamRelocationType = Insp::kRotationAndTranslation;
     run();
-    ASSERT_EQ(second->myResultStatus, Insp::kToolOk);
-    EXPECT_NEAR(second->myResultTransform.rotationAngle, 6.0f * kDegree, 0.01f);
-    EXPECT_EQ(second->myResultTransform.rotationAngle, locate->myResultTransform.rotationAngle);
-    EXPECT_EQ(second->myResultAnchor.angle, 0.0f);
+    ASSERT_EQ(follower->myResultStatus, Insp::kToolOk);
+    EXPECT_NEAR(follower->myResultTransform.rotationAngle, 6.0f * kDegree, 0.01f);
+    EXPECT_EQ(follower->myResultTransform.rotationAngle, locate->myResultTransform.rotationAngle);
+    EXPECT_EQ(follower->myResultAnchor.angle, 0.0f);
 }
 
 // The threshold is 100 - sensitivity. At 100 it is 0, which a step of one
@@ -330,15 +330,15 @@ TEST_F(LocateToolTest, LevelBelowTheBaseOrWithoutAnImageFailsBeforeSearching) {
 }
 
 TEST_F(LocateToolTest, ToolAnchoredToAFailedLocateCannotRun) {
-    Insp::LocateTool* second = addLocate(u"The Locate2 Tool");
-    ASSERT_EQ(second->setAnchorTool(locate), 0);
+    Insp::LocateTool* follower = addLocate(u"The Locate2 Tool");
+    ASSERT_EQ(follower->setAnchorTool(locate), 0);
     locate->setPath(linePath(20.0f, 240.0f, 200.0f, 240.0f));
     Edge edge;
     edge.point = VC::FloatPoint(300.0f, 240.0f);
     show(edge);
     run();
     EXPECT_EQ(locate->myResultStatus, Insp::kToolNoAnchorProduced);
-    EXPECT_EQ(second->myResultStatus, Insp::kToolAnchorNotOk);
+    EXPECT_EQ(follower->myResultStatus, Insp::kToolAnchorNotOk);
 }
 
 TEST_F(LocateToolTest, FailedTeachTakesTheAnchorOfThePath) {

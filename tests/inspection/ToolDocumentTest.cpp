@@ -120,8 +120,9 @@ TEST_F(ToolDocumentTest, SpatialParameterMessagesNameTheirKey) {
         EXPECT_EQ(l.loaded, c.loads) << c.printed;
         EXPECT_EQ(l.printed, c.printed);
         ASSERT_NE(loaded.firstTool, nullptr) << c.printed;
-        if (c.relocationType >= 0)
+        if (c.relocationType >= 0) {
             EXPECT_EQ(loadedTool(0).myParamRelocationType, c.relocationType) << c.printed;
+        }
         EXPECT_EQ(loaded.clear(), 0);
     }
 }
