@@ -166,8 +166,9 @@ TEST_F(InspectionDocumentTest, StoredFormsReadBackWithPublicTools) {
     build();
     const saved::Document d = saved::save(insp, work.heap);
     ASSERT_TRUE(d.saved);
-    saved::writeFile("inspection.xml", d.xml);
-    const saved::Command lint = saved::runCommand("xmllint --noout inspection.xml");
+    const std::string file = saved::scratchFile("inspection.xml");
+    saved::writeFile(file, d.xml);
+    const saved::Command lint = saved::runCommand("xmllint --noout " + file);
     EXPECT_EQ(lint.status, 0) << lint.output;
     struct Query {
         const char* xpath;
@@ -189,12 +190,12 @@ TEST_F(InspectionDocumentTest, StoredFormsReadBackWithPublicTools) {
     };
     for (const Query& q : queries) {
         const saved::Command c = saved::runCommand("xmllint --xpath 'string(" + inspection +
-                                                   q.xpath + ")' inspection.xml");
+                                                   q.xpath + ")' " + file);
         EXPECT_EQ(c.output, std::string(q.value) + "\n") << q.xpath;
     }
     const saved::Command tools = saved::runCommand(
         "xmllint --xpath 'count(" + inspection + "/Node[@type=\"Tools\"]/Node[@type=\"Tool\"])' " +
-        "inspection.xml");
+        file);
     EXPECT_EQ(tools.output, "3\n");
     // The string condition of tool 2: its UTF-16 target (low byte first), and
     // the mask byte with bit 2.

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace saved {
@@ -100,9 +101,15 @@ inline Command runCommand(const std::string& command) {
     return c;
 }
 
+// A file name of this test program's own: the test programs run at once in
+// one folder.
+inline std::string scratchFile(const std::string& name) {
+    return std::to_string(getpid()) + "_" + name;
+}
+
 // The python walker's listing of a block: the count, then a line per component.
 inline std::string walkBlock(const Bytes& block) {
-    const std::string path = "walk_block_input.bin";
+    const std::string path = scratchFile("block.bin");
     writeFile(path, std::string(block.begin(), block.end()));
     const Command c = runCommand(std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR +
                                  "/tests/inspection/walk_block.py " + path);
