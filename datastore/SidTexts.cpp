@@ -61,6 +61,10 @@ void SetUiLanguage(int32_t index) {
     }
 }
 
+int32_t GetUiLanguage() {
+    return gUiLanguage;
+}
+
 bool LanguageNeedsWideFont() {
     switch (gUiLanguage) {
     case kLanguageJapanese:

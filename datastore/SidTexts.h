@@ -46,6 +46,9 @@ void SetUiMessageHook(UiMessageHook hook);
 // window takes the new texts and fonts.
 void SetUiLanguage(int32_t index);
 
+// The current language, 0 to 10.
+int32_t GetUiLanguage();
+
 // Japanese, both Chinese, Korean and Russian need the wide font.
 bool LanguageNeedsWideFont();
 

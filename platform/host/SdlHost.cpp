@@ -1,0 +1,197 @@
+#include "platform/host/SdlHost.h"
+
+#include "platform/host/HostClipboard.h"
+#include "platform/host/HostClock.h"
+#include "platform/host/HostEvents.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+struct SdlHost::Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int32_t textureWidth = 0;
+    int32_t textureHeight = 0;
+    SDL_Cursor* cursors[kHostPointerShapes] = {};
+
+    ~Window() {
+        for (SDL_Cursor* c : cursors) {
+            if (c != nullptr)
+                SDL_FreeCursor(c);
+        }
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+        if (renderer != nullptr)
+            SDL_DestroyRenderer(renderer);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+    }
+
+    bool fitTexture(int32_t width, int32_t height) {
+        if (texture != nullptr && textureWidth == width && textureHeight == height)
+            return true;
+        if (texture != nullptr)
+            SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
+        textureWidth = texture != nullptr ? width : 0;
+        textureHeight = texture != nullptr ? height : 0;
+        return texture != nullptr;
+    }
+};
+
+namespace {
+
+// The window's icon: our own picture, a yellow ring on the GUI's dark grey.
+void setIcon(SDL_Window* window) {
+    constexpr int kSide = 32;
+    static uint16_t pixels[kSide * kSide];
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const int dx = 2 * x - kSide + 1, dy = 2 * y - kSide + 1;
+            const int r2 = dx * dx + dy * dy;
+            pixels[y * kSide + x] = r2 >= 18 * 18 && r2 <= 28 * 28 ? 0xFFE0 : 0x18C3;
+        }
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kSide, kSide, 16, kSide * 2,
+                                                           SDL_PIXELFORMAT_RGB565);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+} // namespace
+
+SdlHost::SdlHost() = default;
+
+SdlHost::~SdlHost() {
+    mWindow.reset();
+    if (mStarted)
+        SDL_Quit();
+}
+
+bool SdlHost::Start() {
+    if (mStarted)
+        return true;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::printf("SdlHost::Start: %s\n", SDL_GetError());
+        return false;
+    }
+    mStarted = true;
+    mNextTick = HostMilliseconds() + kTickMilliseconds;
+    return true;
+}
+
+bool SdlHost::OpenWindow(const HostWindowSpec& spec) {
+    // The class name becomes the window's class hint; SDL reads it when it
+    // creates the window.
+    setenv("SDL_VIDEO_X11_WMCLASS", spec.className, 0);
+    if (!Start())
+        return false;
+    auto w = std::make_unique<Window>();
+    w->window = SDL_CreateWindow(spec.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 spec.clientWidth, spec.clientHeight,
+                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (w->window == nullptr) {
+        std::printf("SdlHost::OpenWindow: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(w->window, spec.minimumWidth, spec.minimumHeight);
+    setIcon(w->window);
+    // A 1:1 copy of a small frame needs no graphics driver; the software
+    // renderer behaves the same on every display, Xvfb included.
+    w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
+    if (w->renderer == nullptr) {
+        std::printf("SdlHost::OpenWindow: %s\n", SDL_GetError());
+        return false;
+    }
+    const SDL_SystemCursor shapes[kHostPointerShapes] = {
+        SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_SIZEWE,
+        SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_IBEAM,
+        SDL_SYSTEM_CURSOR_CROSSHAIR};
+    for (int32_t i = 0; i < kHostPointerShapes; ++i)
+        w->cursors[i] = SDL_CreateSystemCursor(shapes[i]);
+    SDL_StartTextInput();
+    mWindow = std::move(w);
+    return true;
+}
+
+void SdlHost::ShowWindow() {
+    if (mWindow)
+        SDL_ShowWindow(mWindow->window);
+}
+
+void SdlHost::SetTitle(const char* title) {
+    if (mWindow)
+        SDL_SetWindowTitle(mWindow->window, title);
+}
+
+void SdlHost::ClientSize(int32_t& width, int32_t& height) {
+    int w = 0;
+    int h = 0;
+    if (mWindow)
+        SDL_GetWindowSize(mWindow->window, &w, &h);
+    width = w;
+    height = h;
+}
+
+void SdlHost::Present(const uint16_t* pixels, int32_t pitch, int32_t width, int32_t height,
+                      const HostRect& rect, int32_t offsetX, int32_t offsetY) {
+    if (!mWindow || !mWindow->fitTexture(width, height))
+        return;
+    const SDL_Rect dirty{rect.left, rect.top, rect.right - rect.left + 1,
+                         rect.bottom - rect.top + 1};
+    const uint16_t* first = pixels + size_t(rect.top) * size_t(pitch) + size_t(rect.left);
+    SDL_UpdateTexture(mWindow->texture, &dirty, first, pitch * int32_t(sizeof(uint16_t)));
+    // The renderer's back buffer is not kept between presents: copy it all.
+    const SDL_Rect place{offsetX, offsetY, width, height};
+    SDL_SetRenderDrawColor(mWindow->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(mWindow->renderer);
+    SDL_RenderCopy(mWindow->renderer, mWindow->texture, nullptr, &place);
+    SDL_RenderPresent(mWindow->renderer);
+}
+
+void SdlHost::SetPointerShape(int32_t shape) {
+    if (mWindow && shape >= 0 && shape < kHostPointerShapes && mWindow->cursors[shape] != nullptr)
+        SDL_SetCursor(mWindow->cursors[shape]);
+}
+
+void SdlHost::CaptureMouse(bool capture) {
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+uint32_t SdlHost::ModifierKeys() {
+    return RawModifierFlags(SDL_GetModState());
+}
+
+HostEvent SdlHost::NextEvent() {
+    while (mPending.empty()) {
+        const uint64_t now = HostMilliseconds();
+        if (now >= mNextTick) {
+            mNextTick = NextTickAfter(mNextTick, now);
+            HostEvent tick;
+            tick.kind = HostEventKind::Tick;
+            return tick;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(mNextTick - now, kTickMilliseconds))) !=
+            0)
+            TranslateSdlEvent(e, SDL_GetModState(), mPending);
+    }
+    HostEvent h = mPending.front();
+    mPending.pop_front();
+    return h;
+}
+
+bool SdlHost::SetClipboardText(const std::u16string& text) {
+    return HostSetClipboardText(text);
+}
+
+std::u16string SdlHost::ClipboardText() {
+    return HostClipboardText();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The host on SDL2: one resizable window that shows the frame buffer 1:1
+// through an RGB565 streaming texture of the software renderer, presented
+// without vsync; the events
+// of the window and the 50 ms tick, counted on the main thread with no
+// catch-up bursts; the clipboard. Works with SDL's x11, offscreen and dummy
+// video drivers.
+//
+// Left out: the drive-change event (the drive scan has its own layer).
+
+#include "platform/host/Host.h"
+
+#include <deque>
+#include <memory>
+
+class SdlHost : public Host {
+public:
+    SdlHost();
+    ~SdlHost() override;
+
+    // False when SDL's video cannot start.
+    bool Start();
+
+    bool OpenWindow(const HostWindowSpec& spec) override;
+    void ShowWindow() override;
+    void SetTitle(const char* title) override;
+    void ClientSize(int32_t& width, int32_t& height) override;
+    void Present(const uint16_t* pixels, int32_t pitch, int32_t width, int32_t height,
+                 const HostRect& rect, int32_t offsetX, int32_t offsetY) override;
+    void SetPointerShape(int32_t shape) override;
+    void CaptureMouse(bool capture) override;
+    uint32_t ModifierKeys() override;
+    HostEvent NextEvent() override;
+    bool SetClipboardText(const std::u16string& text) override;
+    std::u16string ClipboardText() override;
+
+private:
+    struct Window;
+    std::unique_ptr<Window> mWindow;
+    std::deque<HostEvent> mPending; // events one SDL event gave beyond the first
+    uint64_t mNextTick = 0;
+    bool mStarted = false;
+};

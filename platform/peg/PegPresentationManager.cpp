@@ -1,0 +1,110 @@
+#include "platform/peg/PegPresentationManager.h"
+
+#include "platform/peg/PegMessageQueue.h"
+#include "platform/peg/PegScreen.h"
+
+namespace {
+
+bool isWithin(const PegThing* thing, const PegThing* ancestor) {
+    for (const PegThing* t = thing; t != nullptr; t = t->Parent()) {
+        if (t == ancestor)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PegPresentationManager::PegPresentationManager(const PegRect& rect) : PegWindow(rect) {
+    AddStatus(kThingVisible);
+}
+
+PegPresentationManager::~PegPresentationManager() {
+    // Children go first, while the manager can still forget them.
+    while (First() != nullptr)
+        delete First();
+}
+
+int PegPresentationManager::Message(const PegMessage& message) {
+    if (message.type == kMsgExit) {
+        // Handed over directly (the window is closing): the loop ends when
+        // it takes this from the queue.
+        if (MessageQueue() != nullptr)
+            MessageQueue()->Push(message);
+        return 0;
+    }
+    return PegWindow::Message(message);
+}
+
+int PegPresentationManager::Execute() {
+    PegMessage message;
+    while (MessageQueue() != nullptr && MessageQueue()->Pop(message)) {
+        if (message.type == kMsgExit)
+            break;
+        Dispatch(message);
+    }
+    return 0;
+}
+
+PegThing* PegPresentationManager::route(const PegMessage& message) {
+    if (message.target != nullptr)
+        return message.target;
+    if (IsPointerMessage(message.type))
+        return mCapture != nullptr ? mCapture : ThingAt(message.payload.point);
+    if (IsKeyMessage(message.type))
+        return mFocus != nullptr ? mFocus : this;
+    return this;
+}
+
+void PegPresentationManager::Dispatch(const PegMessage& message) {
+    PegThing* to = route(message);
+    if (to == nullptr)
+        return;
+    const bool input = IsPointerMessage(message.type) || IsKeyMessage(message.type);
+    if (input && !to->TakesInput())
+        return;
+    to->Message(message);
+}
+
+PegThing* PegPresentationManager::ThingAt(PegPoint point) {
+    PegThing* found = Rect().Contains(point) ? this : nullptr;
+    PegThing* within = found;
+    while (within != nullptr) {
+        PegThing* deeper = nullptr;
+        for (PegThing* c = within->First(); c != nullptr; c = c->Next()) {
+            if (c->IsVisible() && c->Rect().Contains(point)) {
+                deeper = c;
+                break;
+            }
+        }
+        if (deeper != nullptr)
+            found = deeper;
+        within = deeper;
+    }
+    return found;
+}
+
+void PegPresentationManager::SetInputFocus(PegThing* thing) {
+    mFocus = thing != nullptr && thing->TakesInput() ? thing : nullptr;
+}
+
+void PegPresentationManager::CapturePointer(PegThing* thing) {
+    mCapture = thing != nullptr && thing->TakesInput() ? thing : nullptr;
+}
+
+void PegPresentationManager::ReleasePointer(PegThing* thing) {
+    if (thing == nullptr || thing == mCapture)
+        mCapture = nullptr;
+}
+
+void PegPresentationManager::ThingGone(const PegThing* thing) {
+    if (isWithin(mFocus, thing))
+        mFocus = nullptr;
+    if (isWithin(mCapture, thing))
+        mCapture = nullptr;
+}
+
+void PegPresentationManager::ScreenResized(const PegRect& rect) {
+    Resize(rect);
+    Invalidate();
+}

@@ -1,0 +1,26 @@
+#include "platform/peg/PegScreen.h"
+
+#include "platform/peg/PegThing.h"
+
+PegScreen::PegScreen(const PegRect& rect) {
+    SetSize(rect.Width(), rect.Height());
+}
+
+void PegScreen::SetSize(int32_t width, int32_t height) {
+    mWidth = width;
+    mHeight = height;
+    mView = ScreenRect();
+}
+
+void PegScreen::Invalidate(const PegRect& rect) {
+    const PegRect r = rect & ScreenRect();
+    if (r.IsEmpty())
+        return;
+    mDirty = mDirty | r;
+    ++mDirtyCount;
+}
+
+void PegScreen::Invalidate(const PegThing* thing) {
+    if (thing != nullptr)
+        Invalidate(thing->Rect());
+}

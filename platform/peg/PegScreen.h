@@ -1,0 +1,112 @@
+#pragma once
+
+// The abstract drawing surface. It keeps the dirty area (the union of the
+// rectangles added since the last flush, and their count) and the view of
+// the open drawing pass; every primitive clips to that view once, at its
+// entry, so no caller clips by hand. Coordinates are screen coordinates.
+
+#include "platform/peg/PegBitmap.h"
+#include "platform/peg/PegFont.h"
+#include "platform/peg/PegTypes.h"
+
+#include <cstdint>
+
+class PegThing;
+
+// Pointer shapes the screen can show.
+constexpr int32_t kPointerArrow = 0;
+constexpr int32_t kPointerSizeNS = 1;
+constexpr int32_t kPointerSizeWE = 2;
+constexpr int32_t kPointerSizeNWSE = 3;
+constexpr int32_t kPointerSizeNESW = 4;
+constexpr int32_t kPointerIBeam = 5;
+constexpr int32_t kPointerCross = 6;
+constexpr int32_t kPointerTypes = 12; // 7 to 11 change nothing visible
+
+class PegScreen {
+public:
+    explicit PegScreen(const PegRect& rect);
+    virtual ~PegScreen() = default;
+    PegScreen(const PegScreen&) = delete;
+    PegScreen& operator=(const PegScreen&) = delete;
+
+    int32_t Width() const { return mWidth; }
+    int32_t Height() const { return mHeight; }
+    PegRect ScreenRect() const { return PegRect(0, 0, mWidth - 1, mHeight - 1); }
+
+    void Invalidate(const PegRect& rect);
+    void Invalidate(const PegThing* thing);
+    const PegRect& DirtyRect() const { return mDirty; }
+    int32_t DirtyCount() const { return mDirtyCount; }
+    // The rectangle drawing is clipped to.
+    const PegRect& View() const { return mView; }
+
+    virtual void BeginDraw(PegThing* thing) = 0;
+    virtual void EndDraw() = 0;
+    // False when refused (a bitmap pass is open, or the bitmap is empty).
+    virtual bool BeginDraw(PegThing* thing, PegBitmap* bitmap) = 0;
+    virtual void EndDraw(PegBitmap* bitmap) = 0;
+    virtual void Resize(int32_t width, int32_t height) = 0;
+    virtual void SetPointerType(int32_t type) = 0;
+    virtual void HidePointer() {}
+    virtual void ShowPointer() {}
+
+    // A 16-bit bitmap, zeroed (filled with kTransparentPixel when
+    // transparent); null for an empty size.
+    virtual PegBitmap* CreateBitmap(int32_t width, int32_t height, bool transparent) = 0;
+    virtual void DestroyBitmap(PegBitmap* bitmap) = 0;
+
+    virtual void SetPalette(int32_t first, int32_t count, const uint8_t* rgb) = 0;
+    virtual void ResetPalette() = 0;
+    virtual COLORVAL PaletteColor(int32_t index) const = 0;
+
+    virtual COLORVAL GetPixel(int32_t x, int32_t y) = 0;
+    virtual void PutPixel(int32_t x, int32_t y, COLORVAL color) = 0;
+    virtual COLORVAL GetPixel(const PegBitmap* bitmap, int32_t x, int32_t y) = 0;
+    virtual void PutPixel(PegBitmap* bitmap, int32_t x, int32_t y, COLORVAL color) = 0;
+
+    // Rows y .. y + width - 1.
+    virtual void HorizontalLine(int32_t x1, int32_t x2, int32_t y, COLORVAL color,
+                                int32_t width) = 0;
+    // Columns x .. x + width - 1.
+    virtual void VerticalLine(int32_t y1, int32_t y2, int32_t x, COLORVAL color, int32_t width) = 0;
+    // Invert every second pixel, counted from the first end.
+    virtual void HorizontalLineXOR(int32_t x1, int32_t x2, int32_t y) = 0;
+    virtual void VerticalLineXOR(int32_t y1, int32_t y2, int32_t x) = 0;
+    // Spans of the width are centred on the line; pixels outside clip are
+    // not drawn.
+    virtual void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const PegRect& clip,
+                      COLORVAL color, int32_t width) = 0;
+    // Pixel i along the longer axis is drawn when bit 31 - i % 32 of the
+    // pattern is set; pattern 0 draws a solid line.
+    virtual void PatternLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const PegRect& clip,
+                             COLORVAL color, int32_t width, uint32_t pattern) = 0;
+    virtual void Rectangle(const PegRect& rect, COLORVAL color, int32_t width) = 0;
+    virtual void RectFill(const PegRect& rect, COLORVAL color) = 0;
+
+    virtual void Bitmap(PegPoint where, const PegBitmap* bitmap) = 0;
+    // The text's top-left corner at where; the first count characters
+    // (all when count < 0).
+    virtual void DrawText(PegPoint where, const char16_t* text, const PegFont* font,
+                          COLORVAL foreground, COLORVAL background, bool fill,
+                          int32_t count = -1) = 0;
+
+    // Copies the rectangle of the current target, clipped to it.
+    virtual void Capture(PegCapture& capture, const PegRect& rect) = 0;
+    virtual void RectMove(const PegRect& source, PegPoint destination) = 0;
+
+protected:
+    void SetSize(int32_t width, int32_t height);
+    void ClearDirty() {
+        mDirtyCount = 0;
+        mDirty = PegRect();
+    }
+
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+    PegRect mView;
+
+private:
+    PegRect mDirty;
+    int32_t mDirtyCount = 0;
+};

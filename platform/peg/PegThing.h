@@ -1,0 +1,111 @@
+#pragma once
+
+// The base of everything on the screen: a rectangle, an id, a parent and an
+// ordered list of children (the first child lies on top), status bits and
+// colours. Children still attached are destroyed with their parent.
+//
+// Handlers may remove or destroy things, their own among them: code that
+// calls a handler or a nested loop must not touch the caller's members
+// afterwards unless it knows the thing still stands.
+
+#include "platform/peg/PegMessage.h"
+#include "platform/peg/PegTypes.h"
+
+#include <cstdint>
+
+class PegMessageQueue;
+class PegPresentationManager;
+class PegScreen;
+
+// Status bits of a thing.
+constexpr uint16_t kThingVisible = 0x0002;    // attached to the shown tree
+constexpr uint16_t kThingEnabled = 0x0008;    // takes input
+
+class PegThing {
+public:
+    explicit PegThing(const PegRect& rect = PegRect(), uint16_t id = 0);
+    virtual ~PegThing();
+    PegThing(const PegThing&) = delete;
+    PegThing& operator=(const PegThing&) = delete;
+
+    virtual int Message(const PegMessage& message);
+    virtual void Draw();
+    virtual void Resize(const PegRect& rect);
+
+    // Adds on top of the other children (or moves an existing child there).
+    void Add(PegThing* child);
+    // Adds below the other children.
+    void AddToEnd(PegThing* child);
+    // Takes the child off without destroying it; answers it (null when it
+    // was not a child).
+    PegThing* Remove(PegThing* child);
+    void Center(PegThing* child);
+
+    PegThing* Parent() const { return mParent; }
+    PegThing* First() const { return mFirst; }
+    PegThing* Next() const { return mNext; }
+    PegThing* Last() const;
+    PegThing* Previous() const { return mPrev; }
+
+    const PegRect& Rect() const { return mReal; }
+    const PegRect& ClientRect() const { return mClient; }
+    uint16_t Id() const { return mId; }
+    void SetId(uint16_t id) { mId = id; }
+    uint16_t Status() const { return mStatus; }
+    void AddStatus(uint16_t bits) { mStatus = uint16_t(mStatus | bits); }
+    void RemoveStatus(uint16_t bits) { mStatus = uint16_t(mStatus & ~bits); }
+    bool StatusIs(uint16_t bits) const { return (mStatus & bits) == bits; }
+    bool IsVisible() const { return StatusIs(kThingVisible); }
+    bool TakesInput() const { return StatusIs(kThingVisible | kThingEnabled); }
+    void Enable(bool enabled);
+
+    COLORVAL Color() const { return mColor; }
+    void SetColor(COLORVAL color) { mColor = color; }
+
+    // Adds the rectangle (the thing's own when none is given) to the
+    // screen's dirty area.
+    void Invalidate();
+    void Invalidate(const PegRect& rect);
+    void BeginDraw();
+    void EndDraw();
+    // Draws the children from the bottom one up, skipping those outside
+    // the screen's current view.
+    void DrawChildren();
+
+    // Hands a notification (type 128 + 16 x id + code) straight to the parent.
+    void SendSignal(uint16_t code);
+
+    void SetTimer(uint16_t id, uint32_t count, uint32_t reload);
+    void KillTimer(uint16_t id);
+
+    // The toolkit's singletons, set once by the shell.
+    static PegScreen* Screen() { return sScreen; }
+    static PegPresentationManager* Presentation() { return sPresentation; }
+    static PegMessageQueue* MessageQueue() { return sQueue; }
+    static void SetScreen(PegScreen* screen) { sScreen = screen; }
+    static void SetPresentation(PegPresentationManager* pm) { sPresentation = pm; }
+    static void SetMessageQueue(PegMessageQueue* queue) { sQueue = queue; }
+
+protected:
+    void SetRect(const PegRect& rect);
+
+    PegRect mReal;
+    PegRect mClient;
+
+private:
+    void link(PegThing* child, bool onTop);
+    void unlink(PegThing* child);
+    void setVisibleTree(bool visible);
+
+    uint16_t mId;
+    uint16_t mStatus;
+    COLORVAL mColor = 0;
+    PegThing* mParent = nullptr;
+    PegThing* mFirst = nullptr;
+    PegThing* mNext = nullptr;
+    PegThing* mPrev = nullptr;
+
+    static PegScreen* sScreen;
+    static PegPresentationManager* sPresentation;
+    static PegMessageQueue* sQueue;
+};
