@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class BlockHeap;
+class TiXmlElement;
 
 namespace VC {
 class Album;
@@ -56,6 +57,9 @@ constexpr int32_t kCopyParameters = 1;
 constexpr int32_t kCopyToolsOnly = 2;
 
 constexpr int32_t kInspNameUnits = 32; // 31 units and the terminator
+
+// Versions of the inspection document, (major << 16) | (minor << 8) | patch.
+constexpr uint32_t kInspCurrentVersion = 0x010003;
 
 // The Test tool every inspection normally ends with.
 extern const char16_t kTheTestToolName[];
@@ -126,6 +130,24 @@ public:
                      const char16_t* filter);
     void updateStatistics();
 
+    // The document (printed into `xml`) and the binary component block; the
+    // heap lends the temporary texts. False, with nothing kept, when a buffer
+    // is missing or either does not fit whole.
+    bool saveToXml(char* xml, uint32_t xmlCapacity, uint8_t* binary, uint32_t binaryCapacity,
+                   BlockHeap* workHeap, uint32_t& xmlLength, uint32_t& binaryLength,
+                   bool withResults) const;
+    bool writeInspectionNode(TiXmlElement* root, uint8_t* binary, uint32_t capacity,
+                             uint32_t& binaryLength, bool withResults) const;
+    // Reads into this inspection, which should be clear; stops at the first
+    // failure with what was read so far, for the caller to discard. Wide
+    // strings come from their plain copies when `plainText` is set. `version`
+    // is the document's own, before any conversion.
+    bool loadFromXml(const char* xml, uint32_t xmlLength, const uint8_t* binary,
+                     uint32_t binaryLength, BlockHeap* workHeap, bool withResults, bool plainText,
+                     uint32_t& version);
+    bool readInspectionNode(const TiXmlElement* root, const uint8_t* binary,
+                            uint32_t binaryLength, bool withResults, uint32_t& version);
+
     uint32_t passCount = 0;
     uint32_t failCount = 0;
     uint32_t thirdCount = 0;
@@ -182,4 +204,15 @@ private:
     void rescaleFov(bool toHalf);
     void rescaleTool(Insp::Tool& tool, bool toHalf);
     void rescaleBlemishCondition(const Insp::Tool& tool, bool toHalf);
+    bool writeCaptureSpec(TiXmlElement* node) const;
+    bool writeTools(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
+                    uint32_t& binaryLength, uint32_t& componentCount, bool withResults) const;
+    bool readCaptureSpec(const TiXmlElement* node);
+    bool readTools(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                   bool withResults);
+    bool readTool(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                  bool withResults);
+    bool readPassFailTool(const TiXmlElement* node);
+    void readRunResults(const TiXmlElement* node);
+    void convertFrom(uint32_t version);
 };

@@ -25,6 +25,8 @@ public:
                            Inspection& target) override;
     int32_t copyResults(const TestCondition& source) override;
     void evaluate() override;
+    bool loadParameters(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                        int32_t toolNumber, TestTool& testTool) override;
 
     void setArrayIndex(int32_t index) { myParamArrayIndex = index; }
     void setMinValue(int32_t value);

@@ -27,6 +27,8 @@ public:
                            Inspection& target) override;
     int32_t copyResults(const TestCondition& source) override;
     void evaluate() override;
+    bool loadParameters(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                        int32_t toolNumber, TestTool& testTool) override;
 
     // Values above 3 are ignored.
     void setMode(int32_t mode);

@@ -32,6 +32,19 @@ public:
     void requestPyramidLevels(bool* levelFlags) const override;
     int32_t copyParameters(const Tool& source, Inspection& target) override;
     int32_t copyResults(const Tool& source) override;
+    // The keys of every spatial tool; a Locate tool adds its relocation type
+    // and reference anchor.
+    bool saveToolParameters(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
+                            uint32_t& binaryLength, uint32_t& componentCount,
+                            int32_t toolNumber) const override;
+    bool saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
+                         uint32_t& binaryLength, uint32_t& componentCount,
+                         int32_t toolNumber) const override;
+    bool loadToolParameters(const TiXmlElement* node, const uint8_t* binary,
+                            uint32_t binaryLength, Inspection& inspection,
+                            int32_t toolNumber) override;
+    bool loadToolResults(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                         int32_t toolNumber) override;
     // The anchor this tool offers others; only the Locate tool has one.
     virtual int32_t getRelocationAnchor(VC::Anchor& anchor) const;
     // Moves the tool's level and geometry to another pyramid level when the

@@ -25,6 +25,8 @@ public:
                            Inspection& target) override;
     int32_t copyResults(const TestCondition& source) override;
     void evaluate() override;
+    bool loadParameters(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                        int32_t toolNumber, TestTool& testTool) override;
 
     void setArrayIndex(int32_t index) { myParamArrayIndex = index; }
     // 8-bit target (the low byte of each unit of a text).
@@ -38,6 +40,8 @@ public:
     bool isMaskBitSet(int32_t position) const;
     // Target character `position`, 8-bit or UTF-16 by the Unicode flag.
     char16_t targetUnit(int32_t position) const;
+    // The target's bytes: its length, twice that for UTF-16 data.
+    int32_t targetBytes() const;
 
     int32_t myParamArrayIndex = -1;
     int32_t myParamTargetDataLength = 0;
@@ -56,7 +60,6 @@ private:
     };
 
     int32_t storeTarget(const char16_t* text, const uint8_t* bytes, int32_t length, bool unicode);
-    int32_t targetBytes() const;
     bool matches(const DecodedCode& code, Part part, bool wide) const;
     void splitPharmacode(const DecodedCode& code);
     void replaceCodeData(const DecodedCode& code, Part part);

@@ -94,11 +94,6 @@ int32_t TestCondition::copyResults(const TestCondition& source) {
     return 0;
 }
 
-bool TestCondition::loadParameters(const TiXmlElement* node, const uint8_t* binary,
-                                   uint32_t binaryLength, int32_t toolNumber, TestTool& testTool) {
-    return false;
-}
-
 void TestCondition::setOutcome(int32_t outcome, int32_t reason) {
     myResultOutcome = outcome;
     myResultOutcomeReason = reason;

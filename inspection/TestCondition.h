@@ -68,7 +68,9 @@ public:
                                    Inspection& target);
     virtual int32_t copyResults(const TestCondition& source);
     virtual void evaluate() = 0;
-    // The document form; the inspection document reads it.
+    // The document form read by the Test tool: the enabled flag, the source
+    // tool (which stands before the Test tool) and the results; kinds read
+    // their own keys after the base's.
     virtual bool loadParameters(const TiXmlElement* node, const uint8_t* binary,
                                 uint32_t binaryLength, int32_t toolNumber, TestTool& testTool);
 

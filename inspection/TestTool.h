@@ -37,6 +37,19 @@ public:
     int32_t copyParameters(const Tool& source, Inspection& target) override;
     int32_t copyResults(const Tool& source) override;
     int32_t run(VC::Album& images, Inspection& inspection, VC::VisionRunContext& context) override;
+    // The operation and the conditions; a string condition's target and mask
+    // go to the binary block.
+    bool saveToolParameters(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
+                            uint32_t& binaryLength, uint32_t& componentCount,
+                            int32_t toolNumber) const override;
+    bool saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
+                         uint32_t& binaryLength, uint32_t& componentCount,
+                         int32_t toolNumber) const override;
+    bool loadToolParameters(const TiXmlElement* node, const uint8_t* binary,
+                            uint32_t binaryLength, Inspection& inspection,
+                            int32_t toolNumber) override;
+    bool loadToolResults(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                         int32_t toolNumber) override;
 
     // After `position`, or at the head without one; the new condition goes
     // to `created` when given.
@@ -61,6 +74,8 @@ private:
     void unlink(TestCondition* condition);
     void deleteAllConditions();
     void combine(int32_t evaluated, int32_t passed);
+    bool loadConditions(const TiXmlElement* conditions, const uint8_t* binary,
+                        uint32_t binaryLength, int32_t toolNumber);
     void printConditions(bool results) const;
 };
 

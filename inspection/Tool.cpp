@@ -130,28 +130,6 @@ int32_t Tool::copyResults(const Tool& source) {
     return 0;
 }
 
-bool Tool::saveToolParameters(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
-                              uint32_t& binaryLength, uint32_t& componentCount,
-                              int32_t toolNumber) const {
-    return false;
-}
-
-bool Tool::saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
-                           uint32_t& binaryLength, uint32_t& componentCount,
-                           int32_t toolNumber) const {
-    return false;
-}
-
-bool Tool::loadToolParameters(const TiXmlElement* node, const uint8_t* binary,
-                              uint32_t binaryLength, Inspection& inspection, int32_t toolNumber) {
-    return false;
-}
-
-bool Tool::loadToolResults(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
-                           int32_t toolNumber) {
-    return false;
-}
-
 namespace {
 bool isEmptyHeap(BlockHeap* scratchHeap) {
     return scratchHeap != nullptr && scratchHeap->checkEmpty();

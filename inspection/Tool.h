@@ -42,10 +42,12 @@ constexpr int32_t kToolNoAnchorProduced = 10004;
 constexpr int32_t kToolInvalidParameters = 10005;
 constexpr int32_t kToolInvalidRoi = 10006;
 constexpr int32_t kToolInvalidPattern = 10400;
+constexpr int32_t kToolUnexpectedStatus = 20000; // a measure answered what no tool expects
 constexpr int32_t kToolHeapCorrupted = 20001;
 constexpr int32_t kToolOutOfMemory = 20002;
 constexpr int32_t kToolAnchorNotOk = 20005;
 constexpr int32_t kToolNoRelocationAnchor = 20006;
+constexpr int32_t kToolLevelBelowBase = 20011; // below the image set's base level
 constexpr int32_t kToolInvalidGrayImage = 20012;
 constexpr int32_t kToolInvalidGradientImage = 20013;
 constexpr int32_t kFirstExpectedStatus = 9999;
@@ -97,8 +99,9 @@ public:
     virtual int32_t run(VC::Album& images, Inspection& inspection,
                         VC::VisionRunContext& context) = 0;
     // The document forms; the inspection document calls them and each kind
-    // writes and reads its own keys. A kind without keys of its own neither
-    // saves nor loads.
+    // writes and reads its own keys after its base's. The base writes and
+    // reads the results every tool has; a kind without parameter keys of its
+    // own neither saves nor loads. False fails the save or the load.
     virtual bool saveToolParameters(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
                                     uint32_t& binaryLength, uint32_t& componentCount,
                                     int32_t toolNumber) const;
@@ -145,6 +148,9 @@ public:
 
     bool hasName(const char16_t* otherName) const;
     void setName(const char16_t* newName);
+    // The nearest tool of the name before this one in the list; the tools a
+    // loaded tool refers to stand before it.
+    Tool* findToolBefore(const char16_t* otherName) const;
 
     BlockHeap* heap = nullptr;
     uint8_t resultOverflow = 0;

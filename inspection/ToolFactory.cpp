@@ -1,6 +1,7 @@
 #include "inspection/ToolFactory.h"
 
 #include "inspection/Inspection.h"
+#include "inspection/LocateTool.h"
 #include "inspection/TestTool.h"
 
 namespace Insp {
@@ -11,8 +12,12 @@ Tool* makeTestTool(const char16_t* name, BlockHeap* heap) {
     return new (heap) TestTool(name, heap);
 }
 
+Tool* makeLocateTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) LocateTool(name, heap);
+}
+
 ToolMaker* makers() {
-    static ToolMaker table[kLastToolType + 1] = {nullptr, nullptr, nullptr,     nullptr,
+    static ToolMaker table[kLastToolType + 1] = {nullptr, nullptr, makeLocateTool, nullptr,
                                                  nullptr, nullptr, makeTestTool};
     return table;
 }

@@ -25,18 +25,20 @@ void printMessage(const char* kind, int32_t toolType, const char* format, va_lis
 
 } // namespace
 
-void xmlLoadFailure(const char* format, ...) {
+bool xmlLoadFailure(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     printMessage("FAILURE", kNoToolType, format, arguments);
     va_end(arguments);
+    return false;
 }
 
-void xmlLoadToolFailure(int32_t toolType, const char* format, ...) {
+bool xmlLoadToolFailure(int32_t toolType, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     printMessage("FAILURE", toolType, format, arguments);
     va_end(arguments);
+    return false;
 }
 
 void xmlLoadWarning(const char* format, ...) {

@@ -86,4 +86,37 @@ bool ByteReader::readI32(int32_t& value) {
     return true;
 }
 
+bool ByteReader::readU16BigEndian(uint16_t& value) {
+    const uint8_t* p = take(2);
+    if (p == nullptr)
+        return false;
+    value = static_cast<uint16_t>(p[0] << 8 | p[1]);
+    return true;
+}
+
+bool ByteReader::readU32BigEndian(uint32_t& value) {
+    const uint8_t* p = take(4);
+    if (p == nullptr)
+        return false;
+    value = static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+            static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+    return true;
+}
+
+bool ByteReader::readI32BigEndian(int32_t& value) {
+    uint32_t bits = 0;
+    if (!readU32BigEndian(bits))
+        return false;
+    value = static_cast<int32_t>(bits);
+    return true;
+}
+
+bool ByteReader::readFloatBigEndian(float& value) {
+    uint32_t bits = 0;
+    if (!readU32BigEndian(bits))
+        return false;
+    std::memcpy(&value, &bits, sizeof value);
+    return true;
+}
+
 } // namespace VC

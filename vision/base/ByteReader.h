@@ -4,7 +4,8 @@
 
 namespace VC {
 
-// Bounded, little-endian reading of a byte buffer it does not own. Every read
+// Bounded reading of a byte buffer it does not own, little-endian unless the
+// name says big-endian (the stored inspection forms are). Every read
 // is checked against the end of the data: a field that would pass it prints
 // one diagnostic line, fails, and leaves the position where it was. Files and
 // log records are outside input, so nothing else walks their bytes.
@@ -23,6 +24,11 @@ public:
     bool readU16(uint16_t& value);
     bool readU32(uint32_t& value);
     bool readI32(int32_t& value);
+    bool readU16BigEndian(uint16_t& value);
+    bool readU32BigEndian(uint32_t& value);
+    bool readI32BigEndian(int32_t& value);
+    // The bits of a 32-bit float.
+    bool readFloatBigEndian(float& value);
 
     int64_t offset() const { return position; }
     int64_t remaining() const { return length - position; }
