@@ -102,7 +102,7 @@ bool TestTool::isEqualForRegression(const Tool& other, bool compareParameters,
 }
 
 bool TestTool::dependsOn(const Tool* tool) const {
-    return getCondition(tool) != nullptr;
+    return tool != nullptr && getCondition(tool) != nullptr;
 }
 
 int32_t TestTool::copyParameters(const Tool& source, Inspection& target) {
@@ -256,9 +256,10 @@ bool TestTool::containsCondition(const TestCondition* condition) const {
     return false;
 }
 
+// A null source finds the first condition that has none.
 TestCondition* TestTool::getCondition(const Tool* source) const {
     for (TestCondition* c = firstCondition; c != nullptr; c = c->next)
-        if (c->myParamSourceTool == source && source != nullptr)
+        if (c->myParamSourceTool == source)
             return c;
     return nullptr;
 }

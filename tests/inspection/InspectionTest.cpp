@@ -321,6 +321,19 @@ TEST_F(InspectionTest, DeleteRespectsDependencies) {
     EXPECT_EQ(insp.firstTool, testTool);
 }
 
+TEST_F(InspectionTest, RemovingTheConditionsOfNoToolRemovesThoseWithoutASource) {
+    Inspection insp(kHeapBytes);
+    Insp::Tool* area = add(insp, Insp::kAreaTool, u"Area1");
+    Insp::TestTool* testTool = addTestTool(insp);
+    addRange(testTool, nullptr, 1, 1);
+    Insp::IntegerRangeCondition* kept = addRange(testTool, area, 1, 1);
+    addRange(testTool, nullptr, 2, 2);
+    EXPECT_EQ(insp.removeTestConditionsForTool(nullptr), 0);
+    EXPECT_EQ(testTool->firstCondition, kept);
+    EXPECT_EQ(testTool->lastCondition, kept);
+    EXPECT_FALSE(testTool->dependsOn(nullptr));
+}
+
 TEST_F(InspectionTest, DeletingThePassFailToolClearsIt) {
     Inspection insp(kHeapBytes);
     ProbeTool* area = asProbe(add(insp, Insp::kAreaTool, u"Area1"));

@@ -411,6 +411,8 @@ TEST_F(TestToolTest, ConditionListOperations) {
     EXPECT_EQ(created->next, b1);
 
     EXPECT_EQ(testTool.getCondition(&a), a1);
+    EXPECT_EQ(testTool.getCondition(nullptr), created) << "the first without a source";
+    EXPECT_FALSE(testTool.dependsOn(nullptr));
     EXPECT_EQ(testTool.findNextConditionBySource(a1), a2);
     EXPECT_EQ(testTool.findNextConditionBySource(a2), nullptr);
     EXPECT_EQ(testTool.getConditionOfType(3, Insp::kSortToolCondition), a2);
