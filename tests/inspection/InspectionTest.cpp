@@ -160,6 +160,34 @@ TEST_F(InspectionTest, TestToolOutcomeIsNotTakenOverWhenASourceFailed) {
     EXPECT_EQ(insp.InspectionError, kInspToolFailed);
 }
 
+// No condition tests the failing tool, so the Test tool passes; the error
+// the tool set stands all the same.
+TEST_F(InspectionTest, ToolFailingWithoutAConditionKeepsTheErrorOverAPassingTestTool) {
+    const struct {
+        int32_t status;
+        int32_t outcome;
+        int32_t error;
+    } cases[] = {
+        {Insp::kToolTimedOut, kInspExpectedError, kInspToolFailed},
+        {Insp::kToolOutOfMemory, kInspUnexpectedError, kInspToolFailedUnexpectedly},
+    };
+    for (const auto& c : cases) {
+        Inspection insp(kHeapBytes);
+        ProbeTool* area = asProbe(add(insp, Insp::kAreaTool, u"Area1"));
+        ProbeTool* match = asProbe(add(insp, Insp::kMatchTool, u"Match1"));
+        Insp::TestTool* testTool = addTestTool(insp);
+        area->count = 1;
+        addRange(testTool, area, 1, 1);
+        match->statusToSet = c.status;
+        run(insp);
+        EXPECT_EQ(testTool->myResultStatus, Insp::kToolOk) << c.status;
+        EXPECT_EQ(testTool->myResultOutcome, Insp::kOutcomePass) << c.status;
+        EXPECT_EQ(insp.InspectionOutcome, c.outcome) << c.status;
+        EXPECT_EQ(insp.InspectionError, c.error) << c.status;
+        EXPECT_EQ(insp.failCount, 1u) << c.status;
+    }
+}
+
 TEST_F(InspectionTest, FilterRunsTheNamedToolTheTestToolAndRelocatingLocates) {
     Inspection insp(kHeapBytes);
     ProbeTool* locate = asProbe(add(insp, Insp::kLocateTool, u"Locate1"));
