@@ -244,6 +244,29 @@ TEST_F(BlockHeapTest, TracesEveryAllocationAndFree) {
                                                "\n");
 }
 
+TEST_F(BlockHeapTest, TracesAllocationsAndFreesThatDoNothingToo) {
+    void* p = heap.malloc(8);
+    heap.trace = true;
+    const std::string unchanged = "     FULL      FREE\n"
+                                  "--------- ---------\n"
+                                  "       16      1008 Total Bytes\n"
+                                  "       16       992 Largest Entry (Bytes)\n"
+                                  "        1         2 Number of Entries\n"
+                                  "\n"
+                                  "--\n"
+                                  "\n";
+    EXPECT_EQ(captured([&] { EXPECT_EQ(heap.malloc(5000), nullptr); }),
+              "--\nAllocated 5000 bytes\n" + unchanged);
+    EXPECT_EQ(captured([&] { EXPECT_EQ(heap.malloc(0), nullptr); }),
+              "--\nAllocated 0 bytes\n" + unchanged);
+    int foreign = 0;
+    EXPECT_EQ(captured([&] { EXPECT_FALSE(heap.free(&foreign)); }),
+              "BLOCKHEAP: Free of a pointer outside the heap\n--\nFree\n" + unchanged);
+    EXPECT_EQ(captured([&] { EXPECT_FALSE(heap.free(nullptr)); }), "") << "nothing happens";
+    heap.trace = false;
+    heap.free(p);
+}
+
 TEST_F(BlockHeapTest, StaysSilentWhenExhausted) {
     EXPECT_EQ(captured([this] { EXPECT_EQ(heap.malloc(5000), nullptr); }), "");
 }
