@@ -252,6 +252,13 @@ TEST_F(BlemishTest, RegionFailuresHaveTheirOwnStatus) {
     }
 }
 
+TEST(BlemishCapacityTest, PixelCapacityIsWorkedInSinglePrecision) {
+    VC::MaskedGenericShape circle;
+    circle.primary.setCircle(VC::Circle(VC::FloatPoint(376, 240), 242.5f));
+    EXPECT_EQ(VC::blemishPixelCapacity(circle), 17117) << "17,118 in exact arithmetic";
+    EXPECT_EQ(VC::blemishSegmentCapacity(circle), 2140);
+}
+
 TEST_F(BlemishTest, MemoryShortageIsReportedAsSuch) {
     VC::GrayImage image(200, 150);
     paintSurface(image, false);
