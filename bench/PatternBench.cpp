@@ -88,7 +88,7 @@ void reportAccuracy(benchmark::State& state, const std::vector<Pose>& truth,
 
 struct PatternSetup {
     OwnedHeap first{kFirstHeapBytes};
-    OwnedHeap second{9437184};
+    OwnedHeap second{kSecondHeapBytes};
     scene::SceneAlbum images;
     VC::FeatureFinder finder{&first.heap, &second.heap};
     VC::FeatureFindTarget target{&first.heap, 1, 1};

@@ -23,7 +23,6 @@ namespace scene {
 
 constexpr int32_t kWidth = 752;
 constexpr int32_t kHeight = 480;
-constexpr uint32_t kSecondHeapBytes = 9338880;
 constexpr uint8_t kBackground = 50;
 constexpr uint8_t kForeground = 200;
 constexpr double kPi = 3.14159265358979323846;
