@@ -230,33 +230,19 @@ struct IterationCase {
     int32_t code;
 };
 
-TEST(HistogramTest, IterativeThresholdEndsWithEachCode) {
-    // Expected values worked by hand from the class means.
+// Worked by hand from the class means, round by round. "One move of 1"
+// (start; new threshold): 127: all below, their mean 61; 61: means 45 and
+// 74, (45 + 74 + 1) / 2 = 60, moved by 1: settled. Rounding down (59) or
+// settling only on no move would go on to 39. "A move of 2 goes on": 60: all
+// above, their mean 142; 142: means 138 and 150, 144, moved by 2: not
+// settled; 144: means 138 and 157, 148; 148: the same, settled. Rounding down
+// ends at 147, settling on a move of 2 at 144.
+TEST(HistogramTest, IterativeThresholdFollowsTheRoundsWorkedByHand) {
     const IterationCase cases[] = {
         {"two classes settle midway", {{50, 100}, {200, 100}}, 127, 125, VC::kIterationConverged},
         {"means within ten", {{100, 100}, {105, 100}}, 103, 103, VC::kIterationMeansClose},
         {"one value keeps swapping sides", {{200, 100}}, 0, 201, VC::kIterationNotConverged},
         {"no pixels", {}, 127, 127, VC::kIterationNoPixels},
-    };
-    for (const IterationCase& c : cases) {
-        VC::Histogram histogram;
-        for (const auto& [value, count] : c.bins)
-            histogram.bins[value] = count;
-        const VC::Histogram::Iteration it = histogram.iterativeThreshold(c.start, 0, 255);
-        EXPECT_EQ(it.threshold, c.threshold) << c.name;
-        EXPECT_EQ(it.code, c.code) << c.name;
-    }
-}
-
-TEST(HistogramTest, IterativeThresholdRoundsTheMiddleUpAndSettlesOnAMoveBelowTwo) {
-    // Worked by hand, round by round (start; new threshold):
-    // 127: all below, their mean 61; 61: means 45 and 74, (45 + 74 + 1) / 2 =
-    // 60, moved by 1: settled. Rounding down (59) or settling only on no move
-    // would go on to 39.
-    // 60: all above, their mean 142; 142: means 138 and 150, 144, moved by 2:
-    // not settled; 144: means 138 and 157, 148; 148: the same, settled.
-    // Rounding down ends at 147, settling on a move of 2 at 144.
-    const IterationCase cases[] = {
         {"one move of 1", {{10, 4}, {60, 10}, {74, 17}}, 127, 60, VC::kIterationConverged},
         {"a move of 2 goes on", {{138, 19}, {142, 5}, {157, 6}}, 60, 148, VC::kIterationConverged},
     };

@@ -15,13 +15,7 @@ using scene::Pose;
 
 constexpr Pose kTrained{300.3, 200.6, 0.0};
 
-struct Fixture {
-    OwnedHeap first{kFirstHeapBytes};
-    OwnedHeap second{kSecondHeapBytes};
-    scene::SceneAlbum images;
-    VC::FeatureFinder finder{&first.heap, &second.heap};
-    VC::FeatureFindTarget target{&first.heap, 1, 1};
-    VC::FeatureFindResults results{&first.heap};
+struct Fixture : scene::FinderSetup {
 
     std::vector<uint8_t> draw(const std::vector<scene::Element>& elements,
                               const std::vector<Pose>& poses) {

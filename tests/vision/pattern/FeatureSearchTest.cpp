@@ -46,8 +46,8 @@ Offsets along(int16_t row, int16_t count, int16_t step = 3, int16_t first = 4) {
     return offsets;
 }
 
-struct EdgeSearch {
-    explicit EdgeSearch(const Layout& layout) : images(kWidth, kHeight) {
+struct EdgeSearch : scene::FinderSetup {
+    explicit EdgeSearch(const Layout& layout) : FinderSetup(kWidth, kHeight, 64, 4) {
         for (const Offsets& edges : {Layout::anchors(), layout.stages()})
             for (const VC::ShortPoint& e : edges)
                 target.edges.append(VC::GradientPoint(e.x, e.y, kStrong));
@@ -79,12 +79,6 @@ struct EdgeSearch {
         ASSERT_EQ(results.status, VC::kSearchDone);
     }
 
-    OwnedHeap first{kFirstHeapBytes};
-    OwnedHeap second{kSecondHeapBytes};
-    scene::SceneAlbum images;
-    VC::FeatureFinder finder{&first.heap, &second.heap};
-    VC::FeatureFindTarget target{&first.heap, 64, 4};
-    VC::FeatureFindResults results{&first.heap};
     VC::FeatureFindBladeParameters parameters;
 };
 

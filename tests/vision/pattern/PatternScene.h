@@ -56,6 +56,21 @@ struct SceneAlbum {
     VC::Album album;
 };
 
+// The heaps of the program's sizes, an album and a finder, with a target and
+// results on the first heap.
+struct FinderSetup {
+    explicit FinderSetup(int32_t width = kWidth, int32_t height = kHeight, int32_t edgeCapacity = 1,
+                         int32_t symmetryCapacity = 1)
+        : images(width, height), target(&first.heap, edgeCapacity, symmetryCapacity) {}
+
+    OwnedHeap first{kFirstHeapBytes};
+    OwnedHeap second{kSecondHeapBytes};
+    SceneAlbum images;
+    VC::FeatureFinder finder{&first.heap, &second.heap};
+    VC::FeatureFindTarget target;
+    VC::FeatureFindResults results{&first.heap};
+};
+
 struct Element {
     bool disc;
     double x0, y0, x1, y1; // rectangle corners, or disc centre (x0, y0) and radius x1
