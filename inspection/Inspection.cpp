@@ -152,7 +152,7 @@ int32_t Inspection::copyPassFailTool(const Inspection& source) {
     if (source.PassFailTool == nullptr)
         return kInspOk;
     PassFailTool = getTestTool(source.PassFailTool->name);
-    return PassFailTool != nullptr ? 0 : kInspToolNotFound;
+    return PassFailTool != nullptr ? kInspOk : kInspToolNotFound;
 }
 
 void Inspection::copyRunResults(const Inspection& source) {
@@ -467,7 +467,7 @@ int32_t Inspection::getToolFailReason(const Tool* tool) const {
          c = PassFailTool->findNextConditionBySource(c))
         if (c->enabled && c->myResultOutcome != Insp::kOutcomePass)
             return c->myResultOutcomeReason;
-    return kInspOk;
+    return Insp::kReasonNone;
 }
 
 // Names and settings.
