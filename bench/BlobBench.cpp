@@ -1,3 +1,4 @@
+#include "support/OwnedHeap.h"
 #include "vision/images/Image.h"
 #include "vision/measures/BlobAnalyzer.h"
 
@@ -19,9 +20,6 @@ constexpr int32_t kFrameWidth = 752;
 constexpr int32_t kFrameHeight = 480;
 constexpr uint8_t kLow = 128;
 constexpr uint8_t kHigh = 255;
-// The heap sizes the program gives its run contexts.
-constexpr uint32_t kFirstHeapBytes = 3145728;
-constexpr uint32_t kSecondHeapBytes = 9437184;
 
 // A busy sensor frame: noise below the range, with several hundred bright
 // rectangles and ellipses in it, kept below the blob and run limits of the
@@ -48,12 +46,6 @@ struct BusyFrame {
     std::vector<uint8_t> pixels;
 };
 
-struct Heap {
-    explicit Heap(uint32_t bytes) : buffer(bytes / 16) { heap.init(buffer.data(), bytes); }
-    std::vector<BlockHeap::Block> buffer;
-    BlockHeap heap;
-};
-
 VC::MaskedGenericShape fullFrame() {
     VC::MaskedGenericShape region;
     region.primary.setIntBox(VC::IntBox(0, 0, kFrameWidth - 1, kFrameHeight - 1));
@@ -65,7 +57,7 @@ VC::MaskedGenericShape fullFrame() {
 void BM_BlobAnalyzer(benchmark::State& state) {
     BusyFrame frame;
     VC::GrayImage image(frame.pixels.data(), kFrameWidth, kFrameHeight);
-    Heap first(kFirstHeapBytes), second(kSecondHeapBytes);
+    OwnedHeap first(kFirstHeapBytes), second(kSecondHeapBytes);
     VC::BlobAnalyzer analyzer(&first.heap, &second.heap);
     VC::BlobAnalysisSettings settings;
     settings.region = fullFrame();

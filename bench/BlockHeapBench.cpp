@@ -1,3 +1,4 @@
+#include "support/OwnedHeap.h"
 #include "vision/base/BlockHeap.h"
 
 #include <benchmark/benchmark.h>
@@ -9,12 +10,10 @@
 
 namespace {
 
-// The size of a vision run context's work heap.
-constexpr uint32_t kHeapBytes = 3145728;
-
+// On a vision run context's first heap.
 class OnBlockHeap {
 public:
-    OnBlockHeap() : buffer(kHeapBytes / 16) { heap.init(buffer.data(), kHeapBytes); }
+    OnBlockHeap() : buffer(kFirstHeapBytes / 16) { heap.init(buffer.data(), kFirstHeapBytes); }
     void* take(uint32_t bytes) { return heap.malloc(bytes); }
     void give(void* p) { heap.free(p); }
     float fragmentation() { return heap.fragmentation(); }

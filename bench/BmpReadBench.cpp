@@ -1,6 +1,6 @@
 // Reading a sensor-sized 8-bit bitmap, as the image folder is read every
 // cycle: decoding from memory, and the whole file read.
-#include "vision/base/BlockHeap.h"
+#include "support/OwnedHeap.h"
 #include "vision/base/WideString.h"
 #include "vision/images/BmpFile.h"
 #include "vision/images/ImageFile.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t kSensorWidth = 752;
 constexpr int32_t kSensorHeight = 480;
-constexpr uint32_t kHeapBytes = 4u << 20;
 const char* const kBenchFile = "/tmp/quelo_bmp_read_bench.bmp";
 
 // A sensor-sized frame: smooth shading with noise, written by our writer.
@@ -49,15 +48,9 @@ const BenchFile& benchFile() {
     return file;
 }
 
-struct Heap {
-    std::vector<uint8_t> storage = std::vector<uint8_t>(kHeapBytes);
-    BlockHeap heap;
-    Heap() { heap.init(storage.data(), kHeapBytes); }
-};
-
 void BM_ReadBmp8FromBuffer(benchmark::State& state) {
     const BenchFile& file = benchFile();
-    Heap work;
+    OwnedHeap work{kFirstHeapBytes};
     VC::GrayImage image(kSensorWidth, kSensorHeight);
     for (auto _ : state) {
         const int32_t status =
@@ -72,7 +65,7 @@ BENCHMARK(BM_ReadBmp8FromBuffer)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadBmp8File(benchmark::State& state) {
     const BenchFile& file = benchFile();
-    Heap work;
+    OwnedHeap work{kFirstHeapBytes};
     VC::GrayImage image(kSensorWidth, kSensorHeight);
     for (auto _ : state) {
         const int32_t status = VC::readImageFromFile(image, file.path.c_str(), &work.heap, 0);

@@ -1,4 +1,4 @@
-#include "vision/base/BlockHeap.h"
+#include "support/OwnedHeap.h"
 #include "vision/images/Gradient.h"
 #include "vision/images/Image.h"
 #include "vision/images/ImagePyramid.h"
@@ -48,11 +48,9 @@ void BM_GradientImage(benchmark::State& state) {
     VC::GrayImage gray(frame.data(), kFrameWidth, kFrameHeight);
     std::vector<uint16_t> words(frame.size());
     VC::GradientImage gradient(words.data(), kFrameWidth, kFrameHeight);
-    std::vector<uint8_t> scratch(kScratchBytes);
-    BlockHeap heap;
-    heap.init(scratch.data(), kScratchBytes);
+    OwnedHeap scratch(kScratchBytes);
     for (auto _ : state) {
-        const int status = VC::computeGradientImage(gray, 40, 80, 120, gradient, &heap);
+        const int status = VC::computeGradientImage(gray, 40, 80, 120, gradient, &scratch.heap);
         benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(words.data());
     }

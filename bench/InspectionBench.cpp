@@ -4,6 +4,7 @@
 #include "inspection/SpatialTool.h"
 #include "inspection/TestTool.h"
 #include "inspection/ToolFactory.h"
+#include "support/OwnedHeap.h"
 #include "vision/VisionRunContext.h"
 #include "vision/base/BlockHeap.h"
 #include "vision/images/Album.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-// The heap pair the main frame gives the cycle's run context.
-constexpr uint32_t kFirstHeapBytes = 3145728;
-constexpr uint32_t kSecondHeapBytes = 9437184;
 constexpr int32_t kToolCount = 10;
 constexpr int32_t kBandHeight = VC::kSensorHeight / kToolCount;
 
@@ -50,14 +48,6 @@ public:
 Insp::Tool* makeBandMeanTool(const char16_t* name, BlockHeap* heap) {
     return new (heap) BandMeanTool(name, heap);
 }
-
-struct Heap {
-    explicit Heap(uint32_t bytes) : buffer(bytes / BlockHeap::kBlockBytes) {
-        heap.init(buffer.data(), bytes);
-    }
-    std::vector<BlockHeap::Block> buffer;
-    BlockHeap heap;
-};
 
 // One cycle's setting: the album of a 752 x 480 frame, the run context on the
 // production heaps, and an inspection of ten band tools and "The Test Tool".
@@ -98,8 +88,8 @@ struct Cycle {
 
     std::vector<uint8_t> frame;
     VC::Album album;
-    Heap first{kFirstHeapBytes};
-    Heap second{kSecondHeapBytes};
+    OwnedHeap first{kFirstHeapBytes};
+    OwnedHeap second{kSecondHeapBytes};
     VC::VisionRunContext context{&first.heap, &second.heap, 0};
     Inspection inspection{kDefaultInspectionHeapBytes};
 };

@@ -1,4 +1,4 @@
-#include "vision/base/BlockHeap.h"
+#include "support/OwnedHeap.h"
 #include "vision/images/Image.h"
 #include "vision/paths/PathSearch.h"
 
@@ -19,8 +19,6 @@ namespace {
 
 constexpr int32_t kFrameWidth = 752;
 constexpr int32_t kFrameHeight = 480;
-// The run context's second heap.
-constexpr uint32_t kScratchBytes = 9437184;
 
 // A frame with a straight edge tilted 10 degrees from the vertical through
 // the middle, anti-aliased over 8 x 8 sub-samples, and noise of 5 levels.
@@ -63,13 +61,11 @@ VC::PathSearchSettings locateSettings() {
 void BM_FindPathTransitions(benchmark::State& state) {
     std::vector<uint8_t> frame = makeFrame();
     VC::GrayImage gray(frame.data(), kFrameWidth, kFrameHeight);
-    std::vector<uint8_t> scratch(kScratchBytes);
-    BlockHeap heap;
-    heap.init(scratch.data(), kScratchBytes);
+    OwnedHeap scratch(kSecondHeapBytes);
     VC::PathSearchWorkArea work;
-    work.secondHeap = &heap;
+    work.secondHeap = &scratch.heap;
     VC::LocateResults results;
-    results.init(&heap);
+    results.init(&scratch.heap);
     const VC::PathSearchSettings settings = locateSettings();
     for (auto _ : state) {
         VC::findPathTransitions(work, gray, settings, results);

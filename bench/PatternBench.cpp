@@ -86,13 +86,7 @@ void reportAccuracy(benchmark::State& state, const std::vector<Pose>& truth,
     state.counters["ang_err"] = matched ? angle / matched : -1.0;
 }
 
-struct PatternSetup {
-    OwnedHeap first{kFirstHeapBytes};
-    OwnedHeap second{9437184};
-    scene::SceneAlbum images;
-    VC::FeatureFinder finder{&first.heap, &second.heap};
-    VC::FeatureFindTarget target{&first.heap, 1, 1};
-    VC::FeatureFindResults results{&first.heap};
+struct PatternSetup : scene::FinderSetup {
     VC::FeatureFindBladeParameters parameters = scene::parameters(kTrained, 100.0f, 0);
 };
 

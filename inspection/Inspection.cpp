@@ -95,7 +95,7 @@ int32_t Inspection::clear() {
     InspFrameNumber = 0;
     InspNum = d.number.value;
     if (heap != nullptr && heap->checkEmpty())
-        return 0;
+        return kInspOk;
     std::printf("ERROR: attribute heap not empty after Inspection::clear()\n");
     return kInspHeapNotEmpty;
 }
@@ -139,20 +139,20 @@ int32_t Inspection::copyTools(const Inspection& source) {
     for (const Tool* s = source.firstTool; s != nullptr; s = s->next) {
         Tool* copy = nullptr;
         int32_t status = createToolAtTail(s->getToolType(), s->name, &copy);
-        if (status == 0)
+        if (status == kInspOk)
             status = copy->copyParameters(*s, *this);
-        if (status != 0)
+        if (status != kInspOk)
             return status;
     }
-    return 0;
+    return kInspOk;
 }
 
 int32_t Inspection::copyPassFailTool(const Inspection& source) {
     PassFailTool = nullptr;
     if (source.PassFailTool == nullptr)
-        return 0;
+        return kInspOk;
     PassFailTool = getTestTool(source.PassFailTool->name);
-    return PassFailTool != nullptr ? 0 : kInspToolNotFound;
+    return PassFailTool != nullptr ? kInspOk : kInspToolNotFound;
 }
 
 void Inspection::copyRunResults(const Inspection& source) {
@@ -172,7 +172,7 @@ int32_t Inspection::copyFrom(const Inspection& source, int32_t mode) {
         removeAllTools();
     } else {
         const int32_t status = clear();
-        if (status != 0)
+        if (status != kInspOk)
             return status;
     }
     copyStatisticsHeader(source);
@@ -180,14 +180,14 @@ int32_t Inspection::copyFrom(const Inspection& source, int32_t mode) {
         copyCaptureSettings(source);
     InspNum = source.InspNum;
     int32_t status = copyTools(source);
-    if (status == 0)
+    if (status == kInspOk)
         status = copyPassFailTool(source);
-    if (status != 0)
+    if (status != kInspOk)
         return status;
     InspectionTimeout = source.InspectionTimeout;
     if (mode == kCopyEverything)
         copyRunResults(source);
-    return 0;
+    return kInspOk;
 }
 
 bool Inspection::hasSameToolTypes(const Inspection* other) const {
@@ -215,7 +215,7 @@ int32_t Inspection::copyStatisticsFrom(const Inspection* source) {
     if (t != nullptr || s != nullptr)
         return kInspToolListsDiffer;
     copyStatisticsHeader(*source);
-    return 0;
+    return kInspOk;
 }
 
 namespace {
@@ -247,16 +247,16 @@ int32_t Inspection::checkNewTool(Tool* position, int32_t type, const char16_t* t
         return kInspNameInUse;
     if (type < Insp::kFirstToolType || type > Insp::kLastToolType)
         return kInspUnknownToolType;
-    return 0;
+    return kInspOk;
 }
 
 int32_t Inspection::insertNewTool(Tool* position, bool before, int32_t type,
                                   const char16_t* toolName, Tool** created) {
     int32_t status = checkNewTool(position, type, toolName);
     Tool* tool = nullptr;
-    if (status == 0)
+    if (status == kInspOk)
         status = Insp::createTool(type, toolName, heap, tool);
-    if (status != 0)
+    if (status != kInspOk)
         return status;
     Tool* after = position;
     if (before)
@@ -264,7 +264,7 @@ int32_t Inspection::insertNewTool(Tool* position, bool before, int32_t type,
     linkAfter(after, tool);
     if (created != nullptr)
         *created = tool;
-    return 0;
+    return kInspOk;
 }
 
 int32_t Inspection::createToolAfter(Tool* position, int32_t type, const char16_t* toolName,
@@ -315,7 +315,7 @@ int32_t Inspection::deleteTool(Tool* tool) {
         return kInspDependency;
     }
     destroyTool(tool);
-    return 0;
+    return kInspOk;
 }
 
 // Tools are removed from the tail, so dependants (which stand before what
@@ -342,7 +342,7 @@ int32_t Inspection::removeTestConditionsForTool(const Tool* tool) {
     for (TestCondition* c = testTool->getCondition(tool); c != nullptr;
          c = testTool->getCondition(tool))
         testTool->deleteCondition(c);
-    return 0;
+    return kInspOk;
 }
 
 void Inspection::swapWithNext(Tool* tool) {
@@ -371,14 +371,14 @@ int32_t Inspection::setPassFailTool(TestTool* tool) {
     if (tool == nullptr || !containsTool(tool))
         return kInspToolNotFound;
     PassFailTool = tool;
-    return 0;
+    return kInspOk;
 }
 
 int32_t Inspection::setAnchorToolForAreaAndBlemish(Tool* anchor) {
     for (Tool* t = firstTool; t != nullptr; t = t->next)
         if (Insp::isAreaOrBlemishTool(t->getToolType()))
             static_cast<SpatialTool*>(t)->setAnchorTool(anchor);
-    return 0;
+    return kInspOk;
 }
 
 // Finding tools.
@@ -467,7 +467,7 @@ int32_t Inspection::getToolFailReason(const Tool* tool) const {
          c = PassFailTool->findNextConditionBySource(c))
         if (c->enabled && c->myResultOutcome != Insp::kOutcomePass)
             return c->myResultOutcomeReason;
-    return 0;
+    return Insp::kReasonNone;
 }
 
 // Names and settings.
@@ -481,7 +481,7 @@ int32_t Inspection::getName(char16_t* buffer, int32_t& capacity) const {
     if (length < capacity)
         buffer[length] = u'\0';
     capacity = length;
-    return 0;
+    return kInspOk;
 }
 
 int32_t Inspection::setName(const char16_t* newName) {
@@ -490,12 +490,12 @@ int32_t Inspection::setName(const char16_t* newName) {
         return kInspNameBuffer;
     InspName[0] = u'\0';
     wideStrCat(InspName, newName);
-    return 0;
+    return kInspOk;
 }
 
 int32_t Inspection::setFOV(int32_t ulX, int32_t ulY, int32_t lrX, int32_t lrY) {
     FOV = VC::IntBox(ulX, ulY, lrX, lrY);
-    return 0;
+    return kInspOk;
 }
 
 void Inspection::rescaleFov(bool toHalf) {
@@ -556,13 +556,13 @@ int32_t Inspection::setResolution(int32_t resolution, bool rescale) {
         return kInspNotComparable;
     Resolution = resolution;
     if (!rescale)
-        return 0;
+        return kInspOk;
     const bool toHalf = resolution == kHalfResolution;
     CapLevel = toHalf ? 1 : 0;
     rescaleFov(toHalf);
     for (Tool* t = firstTool; t != nullptr; t = t->next)
         rescaleTool(*t, toHalf);
-    return 0;
+    return kInspOk;
 }
 
 double Inspection::getTotalInspectionTime() const {
@@ -586,7 +586,7 @@ bool Inspection::isSkipped(const Tool& tool, const VC::VisionRunContext& context
 }
 
 void Inspection::runTool(Tool& tool, VC::Album& images, VC::VisionRunContext& context) {
-    if (tool.prepareRun(context.secondHeap) == 0) {
+    if (tool.prepareRun(context.secondHeap) == Insp::kToolOk) {
         tool.run(images, *this, context);
         tool.finishRun(context.secondHeap);
     }
@@ -633,7 +633,7 @@ void Inspection::run(VC::Album& images, VC::VisionRunContext& context, const cha
     timeOffsetMs = timeOffset;
     stopwatch.start();
     InspectionOutcome = kInspPass;
-    InspectionError = 0;
+    InspectionError = kInspOk;
     if (firstTool == nullptr) {
         InspectionOutcome = kInspExpectedError;
         InspectionError = kInspNoTools;
@@ -642,7 +642,7 @@ void Inspection::run(VC::Album& images, VC::VisionRunContext& context, const cha
         if (!isSkipped(*t, context, filter))
             runTool(*t, images, context);
     trimPharmacodes();
-    if (InspectionError == 0 && PassFailTool != nullptr &&
+    if (InspectionError == kInspOk && PassFailTool != nullptr &&
         PassFailTool->myResultStatus == Insp::kToolOk &&
         (PassFailTool->myResultOutcome == kInspPass || PassFailTool->myResultOutcome == kInspFail))
         InspectionOutcome = PassFailTool->myResultOutcome;

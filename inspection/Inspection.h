@@ -22,7 +22,9 @@ class TestTool;
 class Tool;
 } // namespace Insp
 
-// Codes of the inspection's list and copy operations.
+// Codes of the inspection's list and copy operations; kInspOk is also the
+// error of a run that had none.
+constexpr int32_t kInspOk = 0;
 constexpr int32_t kInspNameLength = 20000;
 constexpr int32_t kInspToolNotFound = 20001;
 constexpr int32_t kInspNameInUse = 20002;

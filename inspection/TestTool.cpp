@@ -21,7 +21,7 @@ int32_t TestTool::validateParameters() {
     for (const TestCondition* c = firstCondition; c != nullptr; c = c->next)
         if (!c->validate())
             return kToolInvalidParameters;
-    return 0;
+    return kToolOk;
 }
 
 void TestTool::setDefaultParameters() {
@@ -102,7 +102,7 @@ bool TestTool::isEqualForRegression(const Tool& other, bool compareParameters,
 }
 
 bool TestTool::dependsOn(const Tool* tool) const {
-    return getCondition(tool) != nullptr;
+    return tool != nullptr && getCondition(tool) != nullptr;
 }
 
 int32_t TestTool::copyParameters(const Tool& source, Inspection& target) {
@@ -112,13 +112,14 @@ int32_t TestTool::copyParameters(const Tool& source, Inspection& target) {
     myParamLogicalOperation = s.myParamLogicalOperation;
     TestCondition* own = firstCondition;
     for (const TestCondition* c = s.firstCondition; c != nullptr; c = c->next) {
-        if (own == nullptr && createConditionAfter(lastCondition, c->getConditionType(), &own) != 0)
+        if (own == nullptr &&
+            createConditionAfter(lastCondition, c->getConditionType(), &own) != kToolOk)
             return kConditionNotCreated;
-        if (own->copyParameters(*c, *this, target) != 0)
+        if (own->copyParameters(*c, *this, target) != kToolOk)
             return kConditionNotCopied;
         own = own->next;
     }
-    return 0;
+    return kToolOk;
 }
 
 int32_t TestTool::copyResults(const Tool& source) {
@@ -129,9 +130,9 @@ int32_t TestTool::copyResults(const Tool& source) {
     myResultOutcome = s.myResultOutcome;
     TestCondition* own = firstCondition;
     for (const TestCondition* c = s.firstCondition; c != nullptr; c = c->next, own = own->next)
-        if (own == nullptr || own->copyResults(*c) != 0)
+        if (own == nullptr || own->copyResults(*c) != kToolOk)
             return kConditionNotCopied;
-    return 0;
+    return kToolOk;
 }
 
 int32_t TestTool::run(VC::Album& images, Inspection& inspection, VC::VisionRunContext& context) {
@@ -221,7 +222,7 @@ int32_t TestTool::createConditionAfter(TestCondition* position, int32_t type,
     linkAfter(position, condition);
     if (created != nullptr)
         *created = condition;
-    return 0;
+    return kToolOk;
 }
 
 int32_t TestTool::createConditionAtHead(int32_t type, TestCondition** created) {
@@ -233,7 +234,7 @@ int32_t TestTool::deleteCondition(TestCondition* condition) {
         return kConditionNotInList;
     unlink(condition);
     delete condition;
-    return 0;
+    return kToolOk;
 }
 
 void TestTool::deleteAllConditions() {
@@ -256,9 +257,10 @@ bool TestTool::containsCondition(const TestCondition* condition) const {
     return false;
 }
 
+// A null source finds the first condition that has none.
 TestCondition* TestTool::getCondition(const Tool* source) const {
     for (TestCondition* c = firstCondition; c != nullptr; c = c->next)
-        if (c->myParamSourceTool == source && source != nullptr)
+        if (c->myParamSourceTool == source)
             return c;
     return nullptr;
 }
@@ -283,7 +285,7 @@ int32_t TestTool::setLogicalOperation(int32_t operation) {
     if (operation < kOperationAnd || operation > kOperationXor)
         return kToolInvalidParameters;
     myParamLogicalOperation = operation;
-    return 0;
+    return kToolOk;
 }
 
 } // namespace Insp

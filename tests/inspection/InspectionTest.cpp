@@ -67,45 +67,58 @@ protected:
     VC::Album album;
 };
 
+// A and B have a condition each; C has none, so the Test tool does not see
+// it fail, and the error it sets stands all the same.
 TEST_F(InspectionTest, RunOutcomesAndErrors) {
     struct Case {
         const char* what;
-        std::function<void(ProbeTool&, ProbeTool&)> setUp; // the two sensor tools
+        std::function<void(ProbeTool&, ProbeTool&, ProbeTool&)> setUp; // the three sensor tools
         int32_t outcome;
         int32_t error;
     };
     const Case cases[] = {
-        {"all pass", [](ProbeTool&, ProbeTool&) {}, kInspPass, 0},
-        {"count out of range", [](ProbeTool& a, ProbeTool&) { a.count = 11; }, kInspFail, 0},
-        {"invalid parameters", [](ProbeTool& a, ProbeTool&) { a.invalid = true; },
+        {"all pass", [](ProbeTool&, ProbeTool&, ProbeTool&) {}, kInspPass, 0},
+        {"count out of range", [](ProbeTool& a, ProbeTool&, ProbeTool&) { a.count = 11; },
+         kInspFail, 0},
+        {"invalid parameters", [](ProbeTool& a, ProbeTool&, ProbeTool&) { a.invalid = true; },
          kInspExpectedError, kInspToolFailed},
-        {"timed out", [](ProbeTool& a, ProbeTool&) { a.statusToSet = Insp::kToolTimedOut; },
+        {"timed out",
+         [](ProbeTool& a, ProbeTool&, ProbeTool&) { a.statusToSet = Insp::kToolTimedOut; },
          kInspExpectedError, kInspToolFailed},
-        {"out of memory", [](ProbeTool& a, ProbeTool&) { a.statusToSet = Insp::kToolOutOfMemory; },
+        {"out of memory",
+         [](ProbeTool& a, ProbeTool&, ProbeTool&) { a.statusToSet = Insp::kToolOutOfMemory; },
          kInspUnexpectedError, kInspToolFailedUnexpectedly},
         {"first failure decides",
-         [](ProbeTool& a, ProbeTool& b) {
+         [](ProbeTool& a, ProbeTool& b, ProbeTool&) {
              a.statusToSet = Insp::kToolTimedOut;
              b.statusToSet = Insp::kToolOutOfMemory;
          },
          kInspExpectedError, kInspToolFailed},
-        {"status 19999 is unexpected", [](ProbeTool&, ProbeTool& b) { b.statusToSet = 19999; },
+        {"status 19999 is unexpected",
+         [](ProbeTool&, ProbeTool& b, ProbeTool&) { b.statusToSet = 19999; }, kInspUnexpectedError,
+         kInspToolFailedUnexpectedly},
+        {"a tool without a condition timed out",
+         [](ProbeTool&, ProbeTool&, ProbeTool& c) { c.statusToSet = Insp::kToolTimedOut; },
+         kInspExpectedError, kInspToolFailed},
+        {"a tool without a condition ran out of memory",
+         [](ProbeTool&, ProbeTool&, ProbeTool& c) { c.statusToSet = Insp::kToolOutOfMemory; },
          kInspUnexpectedError, kInspToolFailedUnexpectedly},
     };
     for (const Case& c : cases) {
         Inspection insp(kHeapBytes);
         ProbeTool* a = asProbe(add(insp, Insp::kAreaTool, u"Area1"));
         ProbeTool* b = asProbe(add(insp, Insp::kMatchTool, u"Match1"));
+        ProbeTool* unconditioned = asProbe(add(insp, Insp::kBlemishTool, u"Blemish1"));
         Insp::TestTool* testTool = addTestTool(insp);
         a->count = 5;
         b->count = 1;
         addRange(testTool, a, 1, 10);
         addRange(testTool, b, 1, 1);
-        c.setUp(*a, *b);
+        c.setUp(*a, *b, *unconditioned);
         run(insp);
         EXPECT_EQ(insp.InspectionOutcome, c.outcome) << c.what;
         EXPECT_EQ(insp.InspectionError, c.error) << c.what;
-        EXPECT_EQ(b->runs, 1) << c.what << ": later tools still run";
+        EXPECT_EQ(unconditioned->runs, 1) << c.what << ": later tools still run";
         EXPECT_EQ(insp.passCount + insp.failCount, 1u) << c.what;
         EXPECT_EQ(insp.passCount, c.outcome == kInspPass ? 1u : 0u) << c.what;
     }
@@ -319,6 +332,19 @@ TEST_F(InspectionTest, DeleteRespectsDependencies) {
     EXPECT_EQ(insp.deleteTool(area), 0);
     EXPECT_EQ(insp.deleteTool(locate), 0);
     EXPECT_EQ(insp.firstTool, testTool);
+}
+
+TEST_F(InspectionTest, RemovingTheConditionsOfNoToolRemovesThoseWithoutASource) {
+    Inspection insp(kHeapBytes);
+    Insp::Tool* area = add(insp, Insp::kAreaTool, u"Area1");
+    Insp::TestTool* testTool = addTestTool(insp);
+    addRange(testTool, nullptr, 1, 1);
+    Insp::IntegerRangeCondition* kept = addRange(testTool, area, 1, 1);
+    addRange(testTool, nullptr, 2, 2);
+    EXPECT_EQ(insp.removeTestConditionsForTool(nullptr), 0);
+    EXPECT_EQ(testTool->firstCondition, kept);
+    EXPECT_EQ(testTool->lastCondition, kept);
+    EXPECT_FALSE(testTool->dependsOn(nullptr));
 }
 
 TEST_F(InspectionTest, DeletingThePassFailToolClearsIt) {

@@ -11,12 +11,26 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using probe::ProbeTool;
 
 namespace {
+
+// A condition's outcome with its reason.
+struct Verdict {
+    int32_t outcome;
+    int32_t reason;
+    bool operator==(const Verdict& other) const {
+        return outcome == other.outcome && reason == other.reason;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Verdict& v) {
+    return out << "{outcome " << v.outcome << ", reason " << v.reason << "}";
+}
 
 class TestToolTest : public ::testing::Test {
 protected:
@@ -253,18 +267,18 @@ protected:
         barcode.codes = {code};
     }
 
-    int32_t evaluate() {
+    Verdict evaluate() {
         condition->clearResult();
         condition->evaluate();
-        return condition->myResultOutcome * 10000 + condition->myResultOutcomeReason;
+        return {condition->myResultOutcome, condition->myResultOutcomeReason};
     }
 
     ProbeTool& barcode;
     Insp::StringCondition* condition = nullptr;
 };
 
-constexpr int32_t kPass = 0;
-constexpr int32_t kDiffer = 1 * 10000 + 1010;
+constexpr Verdict kPass{0, 0};
+constexpr Verdict kDiffer{1, 1010};
 
 TEST_F(StringConditionTest, ComparesEightBitAndWideCodes) {
     struct Case {
@@ -273,7 +287,7 @@ TEST_F(StringConditionTest, ComparesEightBitAndWideCodes) {
         std::u16string codeUnits;
         std::u16string target;
         bool targetUnicode;
-        int32_t expected;
+        Verdict expected;
     };
     const Case cases[] = {
         {1, "ABC", u"", u"ABC", false, kPass},
@@ -329,18 +343,18 @@ TEST_F(StringConditionTest, MaskBitsOutsideTheMaskAreIgnored) {
 
 TEST_F(StringConditionTest, MissingOrUnusableCodes) {
     condition->setTargetData(u"A", nullptr, 1);
-    EXPECT_EQ(evaluate(), 2 * 10000 + 2002) << "no code at index 0";
+    EXPECT_EQ(evaluate(), (Verdict{2, 2002})) << "no code at index 0";
     setCode(1, "");
-    EXPECT_EQ(evaluate(), 3 * 10000 + 3001) << "a code without data";
+    EXPECT_EQ(evaluate(), (Verdict{3, 3001})) << "a code without data";
     setCode(1, "A");
     condition->setArrayIndex(-1);
-    EXPECT_EQ(evaluate(), 2 * 10000 + 2002);
+    EXPECT_EQ(evaluate(), (Verdict{2, 2002}));
     condition->setArrayIndex(0);
     condition->setTargetData(u"", nullptr, 0);
     EXPECT_EQ(evaluate(), kDiffer) << "an empty target never matches";
     condition->setSourceTool(&source(Insp::kAreaTool));
     condition->myParamSourceTool->myResultStatus = Insp::kToolOk;
-    EXPECT_EQ(evaluate(), 3 * 10000 + 3002);
+    EXPECT_EQ(evaluate(), (Verdict{3, 3002}));
 }
 
 TEST_F(StringConditionTest, TargetSettersRefuseMissingAndOverlongData) {
@@ -367,7 +381,7 @@ TEST_F(StringConditionTest, SplitPharmacodeMatchesEitherPartAndKeepsIt) {
         std::string code;
         std::u16string wideCode;
         std::u16string target;
-        int32_t expected;
+        Verdict expected;
         int32_t part;
         std::u16string dataAfter;
     };
@@ -411,6 +425,8 @@ TEST_F(TestToolTest, ConditionListOperations) {
     EXPECT_EQ(created->next, b1);
 
     EXPECT_EQ(testTool.getCondition(&a), a1);
+    EXPECT_EQ(testTool.getCondition(nullptr), created) << "the first without a source";
+    EXPECT_FALSE(testTool.dependsOn(nullptr));
     EXPECT_EQ(testTool.findNextConditionBySource(a1), a2);
     EXPECT_EQ(testTool.findNextConditionBySource(a2), nullptr);
     EXPECT_EQ(testTool.getConditionOfType(3, Insp::kSortToolCondition), a2);

@@ -22,7 +22,7 @@ TEST(VisionRunContextTest, StartsRelocatingWithItsHeapsAndFlag) {
     EXPECT_EQ(context.creationFlag, 1);
     EXPECT_EQ(context.decodedSymbologies.capacity, 15);
     EXPECT_EQ(context.decodedSymbologies.heap, nullptr) << "on the ordinary allocator";
-    EXPECT_FALSE(context.blobAnalyzer.failed);
+    EXPECT_FALSE(context.blobAnalyzer.failed());
     EXPECT_EQ(context.exposureState.heap, &first.heap);
     EXPECT_EQ(context.exposureState.scratchHeap, &second.heap);
     EXPECT_EQ(context.featureFinder.secondHeap, &second.heap);
@@ -35,7 +35,7 @@ TEST(VisionRunContextTest, TooSmallFirstHeapFailsEveryBlobAnalysis) {
     OwnedHeap first(4096);
     OwnedHeap second(1 << 16);
     VC::VisionRunContext context(&first.heap, &second.heap, 0);
-    EXPECT_TRUE(context.blobAnalyzer.failed);
+    EXPECT_TRUE(context.blobAnalyzer.failed());
     VC::GrayImage image(8, 8);
     VC::BlobAnalysisSettings settings;
     VC::BlobAnalysisResults results;

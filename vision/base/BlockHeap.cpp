@@ -248,6 +248,39 @@ bool findUsedEntry(const Block* base, int32_t blockCount, const void* payload, u
     return true;
 }
 
+void* allocate(Block* base, int32_t blockCount, uint32_t bytes) {
+    if (base == nullptr || bytes == 0)
+        return nullptr;
+    const uint32_t blocks = blocksFor(bytes);
+    const uint32_t fit = findBestFit(base, blocks);
+    if (fit == 0)
+        return takeFromTail(base, blockCount, blocks);
+    if (entryBlocks(base, fit) == blocks)
+        return takeWhole(base, fit);
+    return takeUpperPart(base, fit, blocks);
+}
+
+bool release(Block* base, int32_t blockCount, void* payload) {
+    if (base == nullptr) {
+        std::printf("%s\n", kNotInitialized);
+        return false;
+    }
+    uint32_t entry = 0;
+    if (!findUsedEntry(base, blockCount, payload, entry))
+        return false;
+    absorbNextIfFree(base, entry);
+    entry = joinPreviousOrListAsFree(base, entry);
+    returnToTailIfLast(base, entry);
+    return true;
+}
+
+// Traced whatever the outcome, so a trace shows the refusals too.
+void traceOperation(BlockHeap& heap, const char* operation) {
+    std::printf("--\n%s\n", operation);
+    heap.printInfo(true);
+    std::printf("--\n\n");
+}
+
 } // namespace
 
 // A buffer without room for the head block leaves the heap uninitialised.
@@ -264,21 +297,11 @@ void BlockHeap::init(void* buffer, uint32_t bytes) {
 }
 
 void* BlockHeap::malloc(uint32_t bytes) {
-    if (base == nullptr || bytes == 0)
-        return nullptr;
-    const uint32_t blocks = blocksFor(bytes);
-    void* payload = nullptr;
-    const uint32_t fit = findBestFit(base, blocks);
-    if (fit == 0)
-        payload = takeFromTail(base, blockCount, blocks);
-    else if (entryBlocks(base, fit) == blocks)
-        payload = takeWhole(base, fit);
-    else
-        payload = takeUpperPart(base, fit, blocks);
-    if (payload != nullptr && trace) {
-        std::printf("--\nAllocated %d bytes\n", static_cast<int>(bytes));
-        printSummary(base, blockCount);
-        std::printf("--\n\n");
+    void* payload = allocate(base, blockCount, bytes);
+    if (trace) {
+        char operation[32];
+        std::snprintf(operation, sizeof operation, "Allocated %d bytes", static_cast<int>(bytes));
+        traceOperation(*this, operation);
     }
     return payload;
 }
@@ -286,22 +309,10 @@ void* BlockHeap::malloc(uint32_t bytes) {
 bool BlockHeap::free(void* payload) {
     if (payload == nullptr)
         return false;
-    if (base == nullptr) {
-        std::printf("%s\n", kNotInitialized);
-        return false;
-    }
-    uint32_t entry = 0;
-    if (!findUsedEntry(base, blockCount, payload, entry))
-        return false;
-    absorbNextIfFree(base, entry);
-    entry = joinPreviousOrListAsFree(base, entry);
-    returnToTailIfLast(base, entry);
-    if (trace) {
-        std::printf("--\nFree\n");
-        printSummary(base, blockCount);
-        std::printf("--\n\n");
-    }
-    return true;
+    const bool freed = release(base, blockCount, payload);
+    if (trace)
+        traceOperation(*this, "Free");
+    return freed;
 }
 
 uint32_t BlockHeap::largestFreeBytes() {

@@ -3,6 +3,7 @@
 #include "vision/base/ByteReader.h"
 #include "vision/base/WorkBuffer.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,11 @@ constexpr int32_t kTrueColorBits = 24;
 constexpr int32_t kTrueColorBytes = 3;
 constexpr int32_t kGreenByte = 1;
 constexpr int32_t kColorEntryBytes = 4;
+// The short header kind's colour entries: blue, green, red.
+constexpr int32_t kCoreColorEntryBytes = 3;
+// The later info header kinds begin with the 40-byte one's fields.
+constexpr uint32_t kBmpV4HeaderBytes = 108;
+constexpr uint32_t kBmpV5HeaderBytes = 124;
 
 // RLE escapes, the byte after a zero count.
 constexpr uint8_t kRleEndOfLine = 0;
@@ -46,6 +52,15 @@ struct InfoHeader {
     uint32_t colorsImportant = 0;
 };
 
+// Prints the diagnostic and answers the status.
+[[gnu::format(printf, 2, 3)]] int32_t refuse(int32_t status, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+    return status;
+}
+
 int64_t paddedRowBytes(int64_t bytes) {
     return (bytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
 }
@@ -59,18 +74,13 @@ int32_t readFileHeader(ByteReader& reader, FileHeader& header) {
         !reader.readU16(header.reserved1) || !reader.readU16(header.reserved2) ||
         !reader.readU32(header.dataOffset))
         return kBmpTooShort;
-    if (header.type != kBmpType) {
-        std::printf("readBMPFromBuffer: file does not begin with 'BM'\n");
-        return kBmpBadHeader;
-    }
-    if (header.reserved1 != 0 || header.reserved2 != 0) {
-        std::printf("readBMPFromBuffer: one or more reserved fields not set to zero\n");
-        return kBmpBadHeader;
-    }
-    if (header.dataOffset < kSmallestDataOffset) {
-        std::printf("readBMPFromBuffer: header is too short\n");
-        return kBmpBadHeader;
-    }
+    if (header.type != kBmpType)
+        return refuse(kBmpBadHeader, "readBMPFromBuffer: file does not begin with 'BM'\n");
+    if (header.reserved1 != 0 || header.reserved2 != 0)
+        return refuse(kBmpBadHeader,
+                      "readBMPFromBuffer: one or more reserved fields not set to zero\n");
+    if (header.dataOffset < kSmallestDataOffset)
+        return refuse(kBmpBadHeader, "readBMPFromBuffer: header is too short\n");
     return kBmpOk;
 }
 
@@ -101,50 +111,57 @@ bool sizeIsMeaningful(const InfoHeader& info) {
     return info.width > 0 && info.height != 0 && info.height != INT32_MIN;
 }
 
+// The 108- and 124-byte kinds (what most writers make today) add colour
+// masks and a colour space behind the 40-byte kind's fields; with the
+// compressions read here the masks are unused, so they are skipped.
+bool isInfoHeaderKind(uint32_t headerSize) {
+    return headerSize == kBmpInfoHeaderBytes || headerSize == kBmpV4HeaderBytes ||
+           headerSize == kBmpV5HeaderBytes;
+}
+
 int32_t readInfoHeader(ByteReader& reader, InfoHeader& info) {
     if (!reader.readU32(info.headerSize))
         return kBmpTooShort;
     bool complete = false;
-    if (info.headerSize == kBmpInfoHeaderBytes) {
-        complete = readInfoFields(reader, info);
-    } else if (info.headerSize == kBmpCoreHeaderBytes) {
+    if (isInfoHeaderKind(info.headerSize))
+        complete = readInfoFields(reader, info) &&
+                   reader.skip(int64_t{info.headerSize} - kBmpInfoHeaderBytes);
+    else if (info.headerSize == kBmpCoreHeaderBytes)
         complete = readCoreFields(reader, info);
-    } else {
-        std::printf("readBMPFromBuffer: aHeader.biSize of %d is not meaningful\n",
-                    static_cast<int>(info.headerSize));
-        return kBmpBadHeader;
-    }
+    else
+        return refuse(kBmpBadHeader, "readBMPFromBuffer: aHeader.biSize of %d is not meaningful\n",
+                      static_cast<int>(info.headerSize));
     if (!complete)
         return kBmpTooShort;
-    if (!sizeIsMeaningful(info)) {
-        std::printf("readBMPFromBuffer: image size of %d x %d is not meaningful\n",
-                    static_cast<int>(info.width), static_cast<int>(info.height));
-        return kBmpBadHeader;
-    }
-    if (info.compression > kBmpCompressionRle4) {
-        std::printf("readBMPFromBuffer: unknown compression type\n");
-        return kBmpBadHeader;
-    }
+    if (!sizeIsMeaningful(info))
+        return refuse(kBmpBadHeader, "readBMPFromBuffer: image size of %d x %d is not meaningful\n",
+                      static_cast<int>(info.width), static_cast<int>(info.height));
+    if (info.compression > kBmpCompressionRle4)
+        return refuse(kBmpBadHeader, "readBMPFromBuffer: unknown compression type\n");
     return kBmpOk;
 }
 
 // Reads the colour entries into the zeroed 256-entry table, so an index past
-// the colours given reads as black.
+// the colours given reads as black. The short header kind's entries have no
+// reserved byte.
 int32_t readColorTable(ByteReader& reader, const InfoHeader& info, uint8_t* table) {
     const int32_t bits = info.bitsPerPixel;
     if (bits == kTrueColorBits)
         return kBmpOk;
-    if (!isPaletteDepth(bits)) {
-        std::printf("readBMPFromBuffer: %d is not a valid number of bits per sample\n", bits);
-        return kBmpBadHeader;
-    }
+    if (!isPaletteDepth(bits))
+        return refuse(kBmpBadHeader,
+                      "readBMPFromBuffer: %d is not a valid number of bits per sample\n", bits);
     const int64_t entries = info.colorsUsed != 0 ? info.colorsUsed : int64_t{1} << bits;
-    if (entries > kBmpColorTableEntries) {
-        std::printf("readBMPFromBuffer: %lld colours do not fit the colour table\n",
-                    static_cast<long long>(entries));
-        return kBmpBadHeader;
-    }
-    return reader.copyAndAdvance(table, entries * kColorEntryBytes) ? kBmpOk : kBmpTooShort;
+    if (entries > kBmpColorTableEntries)
+        return refuse(kBmpBadHeader,
+                      "readBMPFromBuffer: %lld colours do not fit the colour table\n",
+                      static_cast<long long>(entries));
+    if (info.headerSize != kBmpCoreHeaderBytes)
+        return reader.copyAndAdvance(table, entries * kColorEntryBytes) ? kBmpOk : kBmpTooShort;
+    for (int64_t i = 0; i < entries; ++i)
+        if (!reader.copyAndAdvance(table + i * kColorEntryBytes, kCoreColorEntryBytes))
+            return kBmpTooShort;
+    return kBmpOk;
 }
 
 int32_t wantedBytesFor(int32_t colorModel) {
@@ -161,12 +178,11 @@ int32_t prepareImage(Image& image, const InfoHeader& info, int32_t wantedBytes) 
     // Up to 2^62 pixels: the byte count saturates rather than overflow.
     const int64_t pixels = static_cast<int64_t>(info.width) * rows;
     const int64_t need = pixels > INT64_MAX / wantedBytes ? INT64_MAX : pixels * wantedBytes;
-    if (have < need || !image.setSize(info.width, rows)) {
-        std::printf("readBMPFromBuffer: can't read image data because the buffer in the specified "
-                    "Image object is too small (%lld bytes < %lld bytes)\n",
-                    static_cast<long long>(have), static_cast<long long>(need));
-        return kBmpImageTooSmall;
-    }
+    if (have < need || !image.setSize(info.width, rows))
+        return refuse(kBmpImageTooSmall,
+                      "readBMPFromBuffer: can't read image data because the buffer in the "
+                      "specified Image object is too small (%lld bytes < %lld bytes)\n",
+                      static_cast<long long>(have), static_cast<long long>(need));
     return kBmpOk;
 }
 
@@ -254,9 +270,9 @@ int32_t decodeRleRow(ByteReader& reader, bool nibbles, DecodedRow& row) {
             row.endOfBitmap = true;
             return kBmpOk;
         } else if (value == kRleDelta) {
-            std::printf(
+            return refuse(
+                kBmpUnsupported,
                 "readBMPDataFromBuffer: RLE escape sequence 2 (x, y offset) not supported\n");
-            return kBmpUnsupported;
         } else {
             status = decodeAbsoluteRun(reader, value, nibbles, row);
         }
@@ -311,14 +327,12 @@ int32_t checkDataParameters(int32_t bits, int32_t wantedBytes, uint32_t compress
         static_cast<int64_t>(width) * (bits == kTrueColorBits ? kTrueColorBytes : 1);
     if (rowBytes > kBmpRowBufferBytes)
         return kBmpRowTooWide;
-    if (!depthSupported(bits, compression)) {
-        std::printf("readBMPDataFromBuffer: unsupported number of bits per pixel.\n");
-        return kBmpUnsupported;
-    }
-    if (wantedBytes != 1 && wantedBytes != kTrueColorBytes) {
-        std::printf("readBMPDataFromBuffer: unsupported number of desired bytes per pixel.\n");
-        return kBmpUnsupported;
-    }
+    if (!depthSupported(bits, compression))
+        return refuse(kBmpUnsupported,
+                      "readBMPDataFromBuffer: unsupported number of bits per pixel.\n");
+    if (wantedBytes != 1 && wantedBytes != kTrueColorBytes)
+        return refuse(kBmpUnsupported,
+                      "readBMPDataFromBuffer: unsupported number of desired bytes per pixel.\n");
     return kBmpOk;
 }
 
@@ -359,10 +373,9 @@ int32_t readBMPDataFromBuffer(const uint8_t* buffer, int32_t length, int32_t dat
 
 int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
                           uint8_t* destination, BlockHeap* heap) {
-    if (buffer == nullptr || length < kBmpFileHeaderBytes) {
-        std::printf("readBMPFromBuffer: the buffer is too short to contain a BITMAPFILEHEADER\n");
-        return kBmpTooShort;
-    }
+    if (buffer == nullptr || length < kBmpFileHeaderBytes)
+        return refuse(kBmpTooShort,
+                      "readBMPFromBuffer: the buffer is too short to contain a BITMAPFILEHEADER\n");
     ByteReader reader(buffer, length);
     FileHeader file;
     InfoHeader info;
@@ -378,18 +391,15 @@ int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorMo
     status = readColorTable(reader, info, colorTable.data());
     if (status != kBmpOk)
         return status;
-    if (reader.offset() != file.dataOffset) {
-        std::printf("readBMPFromBuffer: After reading all the header and color "
-                    "table data, the read position of %d does "
-                    "not line up with the bfOffBits field of %d\n",
-                    static_cast<int>(reader.offset()), static_cast<int>(file.dataOffset));
-        return kBmpBadHeader;
-    }
+    if (reader.offset() != file.dataOffset)
+        return refuse(kBmpBadHeader,
+                      "readBMPFromBuffer: After reading all the header and color table data, the "
+                      "read position of %d does not line up with the bfOffBits field of %d\n",
+                      static_cast<int>(reader.offset()), static_cast<int>(file.dataOffset));
     const int32_t wantedBytes = wantedBytesFor(colorModel);
-    if (wantedBytes == 0) {
-        std::printf("readBMPFromBuffer: unsupported desired color model: %d\n", colorModel);
-        return kBmpBadColorModel;
-    }
+    if (wantedBytes == 0)
+        return refuse(kBmpBadColorModel, "readBMPFromBuffer: unsupported desired color model: %d\n",
+                      colorModel);
     status = prepareImage(image, info, wantedBytes);
     if (status != kBmpOk)
         return status;
@@ -401,15 +411,12 @@ int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorMo
 int32_t readBMPFileIntoBuffer(FILE* file, uint8_t** buffer, int32_t* length, BlockHeap* heap) {
     *buffer = nullptr;
     *length = 0;
-    if (std::fseek(file, 0, SEEK_END) != 0) {
-        std::printf("readBMPFileIntoBuffer: error while seeking to end of file\n");
-        return kBmpReadFailed;
-    }
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return refuse(kBmpReadFailed,
+                      "readBMPFileIntoBuffer: error while seeking to end of file\n");
     const long fileLength = std::ftell(file);
-    if (fileLength < 0) {
-        std::printf("readBMPFileIntoBuffer: error getting file length\n");
-        return kBmpReadFailed;
-    }
+    if (fileLength < 0)
+        return refuse(kBmpReadFailed, "readBMPFileIntoBuffer: error getting file length\n");
     std::rewind(file);
     if (fileLength > INT32_MAX)
         return kBmpNoHeapRoom;
@@ -492,19 +499,25 @@ void writeHeaderFields(const HeaderLayout& layout, int32_t width, int32_t height
 
 } // namespace
 
+bool isWritableBMPSize(int32_t width, int32_t height) {
+    return width >= 1 && height >= 1;
+}
+
 int32_t writeBMPHeaderToBuffer(int32_t width, int32_t height, int32_t colorMode, uint8_t* buffer,
                                int32_t bufferBytes) {
-    if (colorMode != kBmpColorGray && colorMode != kBmpColorColor) {
-        std::printf("writeBMPHeaderToBuffer: unsupported BMPColorMode: %d\n", colorMode);
-        return kBmpBadColorModel;
-    }
+    if (colorMode != kBmpColorGray && colorMode != kBmpColorColor)
+        return refuse(kBmpBadColorModel, "writeBMPHeaderToBuffer: unsupported BMPColorMode: %d\n",
+                      colorMode);
     const HeaderLayout& layout = colorMode == kBmpColorGray ? kGrayLayout : kColorLayout;
-    if (bufferBytes < layout.headerBytes()) {
-        std::printf("writeBMPHeaderToBuffer: buffer is %d bytes, which is too small for the %d "
-                    "byte BMP header\n",
-                    bufferBytes, layout.headerBytes());
-        return kBmpTooShort;
-    }
+    if (bufferBytes < layout.headerBytes())
+        return refuse(kBmpTooShort,
+                      "writeBMPHeaderToBuffer: buffer is %d bytes, which is too small for the %d "
+                      "byte BMP header\n",
+                      bufferBytes, layout.headerBytes());
+    if (!isWritableBMPSize(width, height))
+        return refuse(kBmpBadHeader,
+                      "writeBMPHeaderToBuffer: image size of %d x %d cannot be written\n", width,
+                      height);
     writeHeaderFields(layout, width, height, buffer);
     return kBmpOk;
 }
@@ -519,10 +532,8 @@ int32_t writeHeader(const GrayImage& image, FILE* file, BlockHeap* heap) {
                                                   header.data(), kBmpGrayHeaderBytes);
     if (status != kBmpOk)
         return status;
-    if (std::fwrite(header.data(), 1, kBmpGrayHeaderBytes, file) != kBmpGrayHeaderBytes) {
-        std::printf("writeBMPToFile: error while writing header to file\n");
-        return kBmpWriteFailed;
-    }
+    if (std::fwrite(header.data(), 1, kBmpGrayHeaderBytes, file) != kBmpGrayHeaderBytes)
+        return refuse(kBmpWriteFailed, "writeBMPToFile: error while writing header to file\n");
     return kBmpOk;
 }
 
@@ -536,14 +547,11 @@ int32_t writeBMPToFile(const GrayImage& image, FILE* file, BlockHeap* heap) {
     const std::size_t width = static_cast<std::size_t>(image.width);
     const std::size_t padding = static_cast<std::size_t>(paddedRowBytes(image.width)) - width;
     for (int32_t y = image.height - 1; y >= 0; --y) {
-        if (std::fwrite(image.row(y), 1, width, file) != width) {
-            std::printf("writeBMPToFile: error while writing data to file\n");
-            return kBmpWriteFailed;
-        }
-        if (std::fwrite(kPadding, 1, padding, file) != padding) {
-            std::printf("writeBMPToFile: error while writing data padding to file\n");
-            return kBmpWriteFailed;
-        }
+        if (std::fwrite(image.row(y), 1, width, file) != width)
+            return refuse(kBmpWriteFailed, "writeBMPToFile: error while writing data to file\n");
+        if (std::fwrite(kPadding, 1, padding, file) != padding)
+            return refuse(kBmpWriteFailed,
+                          "writeBMPToFile: error while writing data padding to file\n");
     }
     return kBmpOk;
 }

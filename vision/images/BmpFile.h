@@ -64,9 +64,12 @@ int32_t readBMPDataFromBuffer(const uint8_t* buffer, int32_t length, int32_t dat
                               const uint8_t* colorTable, uint32_t compression, int32_t width,
                               int32_t height, uint8_t* destination, BlockHeap* heap);
 
+// A file of this size can be written and read back: at least 1 x 1.
+bool isWritableBMPSize(int32_t width, int32_t height);
+
 // Writes the headers of a bottom-up file: for kBmpColorGray 8 bits with a
 // grey ramp (kBmpGrayHeaderBytes), for kBmpColorColor 24 bits with no colour
-// table.
+// table. kBmpBadHeader for a size isWritableBMPSize refuses.
 int32_t writeBMPHeaderToBuffer(int32_t width, int32_t height, int32_t colorMode, uint8_t* buffer,
                                int32_t bufferBytes);
 

@@ -98,11 +98,16 @@ int32_t writeImageToFile(const GrayImage& image, const char16_t* path, BlockHeap
                          int32_t kind) {
     char narrow[kPathBytes] = {};
     const bool named = narrowPath(path, narrow);
-    // A kind that cannot be written is refused before the file is opened, so
-    // an existing file of that name is left as it was.
+    // What cannot be written (another kind, an image of no size) is refused
+    // before the file is opened, so an existing file of that name is left as
+    // it was.
     const int32_t fileKind = resolveKind(path, kind);
-    if (fileKind != kImageKindBmp) {
-        const int32_t refused = statusForKind(fileKind);
+    int32_t refused = kBmpOk;
+    if (fileKind != kImageKindBmp)
+        refused = statusForKind(fileKind);
+    else if (!isWritableBMPSize(image.width, image.height))
+        refused = kBmpBadHeader;
+    if (refused != kBmpOk) {
         std::printf("writeImageToFile: error (%d) while attempting to write file '%s'\n", refused,
                     narrow);
         return refused;

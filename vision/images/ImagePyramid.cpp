@@ -110,9 +110,10 @@ int ImagePyramid::ensureLevel(int32_t n) {
         const int status = buildLevel(n);
         return status == kPyramidLevelZeroNotBuilt ? kPyramidBuildFailed : status;
     }
+    // A level of no size has nothing to resample and stays invalid.
     const Image& level = levelImage(n);
     if (level.width < 1 || level.height < 1)
-        return kPyramidLevelHasNoSize;
+        return kPyramidOk;
     const int status = resampleLevel(n, finest);
     if (status != kPyramidOk)
         return status;

@@ -53,7 +53,8 @@ public:
     bool isLevelValid(int32_t n) const { return isPyramidLevel(n) && valid[n]; }
 
     // Makes level n valid: built from the finest valid level when that is
-    // finer, resampled from it when only coarser levels are valid.
+    // finer, resampled from it when only coarser levels are valid. A level of
+    // no size with only coarser levels valid answers 0 and stays invalid.
     int ensureLevel(int32_t n);
 
     virtual Image& levelImage(int32_t n) = 0;

@@ -254,12 +254,9 @@ int BlemishWorkArea::measure(const GrayImage& image, const BlemishSettings& sett
     if (!images.had())
         return kBlemishNoMemory;
     const Thresholds thresholds = thresholdsFor(settings.edgeThreshold);
-    const int gradientCode =
-        computeGradientInRegion(image, streaks, thresholds.edge, thresholds.edge, thresholds.edge,
-                                images.magnitude, images.gradient, scratchHeap);
-    if (gradientCode == kGradientNoScratch)
-        return kBlemishNoMemory;
-    if (gradientCode != kGradientOk)
+    // Any failure of the gradient step, its scratch rows included, is its own.
+    if (computeGradientInRegion(image, streaks, thresholds.edge, thresholds.edge, thresholds.edge,
+                                images.magnitude, images.gradient, scratchHeap) != kGradientOk)
         return kBlemishGradientFailed;
     if (suppressNonMaxima(images.magnitude, images.gradient, streaks) != kGradientOk)
         return kBlemishSuppressionFailed;

@@ -2,6 +2,7 @@
 
 #include "vision/images/Image.h"
 #include "vision/regions/MeasureRegion.h"
+#include "vision/regions/StreakOps.h"
 
 #include <algorithm>
 
@@ -70,7 +71,7 @@ int32_t maxBlobCount() {
 }
 
 int32_t maxStreakCountForROI(const MaskedGenericShape& region) {
-    return interpolateCapacity(kBlobStreakCapacityLow, kBlobStreakCapacityHigh, region);
+    return interpolateCapacity(kMaxRunCount, kBlobStreakCapacityHigh, region);
 }
 
 bool BlobAnalysisResults::init(BlockHeap* heap, const MaskedGenericShape& region) {
@@ -96,33 +97,35 @@ void BlobAnalysisResults::clear() {
 }
 
 BlobAnalyzer::BlobAnalyzer(BlockHeap* firstHeap, BlockHeap* secondHeap)
-    : heap(firstHeap), scratchHeap(secondHeap), regionStreaks(kRegionStreakCapacity, firstHeap),
-      labels(kRunCapacity, firstHeap), runs(kRunCapacity, firstHeap),
-      blobs(kBlobCapacity, firstHeap) {
-    failed = regionStreaks.allocationFailed || labels.allocationFailed || runs.allocationFailed ||
-             blobs.allocationFailed;
+    : scratchHeap(secondHeap), regionStreaks(kStreakWorkListCapacity, firstHeap),
+      labels(kMaxRunCount, firstHeap), runs(kMaxRunCount, firstHeap),
+      blobs(kMaxBlobCount, firstHeap), holeBlobs(kMaxBlobCount, firstHeap),
+      holeIndex(kHoleIndexBytes, firstHeap) {
+    failedFlag = regionStreaks.allocationFailed || labels.allocationFailed ||
+                 runs.allocationFailed || blobs.allocationFailed || holeBlobs.allocationFailed ||
+                 holeIndex.allocationFailed;
 }
 
-int BlobAnalyzer::analyze(const GrayImage& image, const BlobAnalysisSettings& settings,
-                          BlobAnalysisResults& results) {
+int32_t BlobAnalyzer::analyze(const GrayImage& image, const BlobAnalysisSettings& settings,
+                              BlobAnalysisResults& results) {
     results.clear();
     const bool resultsHad = !results.blobs.allocationFailed && !results.streaks.allocationFailed &&
                             !results.areas.allocationFailed;
-    results.status = failed || !resultsHad ? kBlobNoMemory : measure(image, settings, results);
+    results.status = failedFlag || !resultsHad ? kBlobNoMemory : measure(image, settings, results);
     return results.status;
 }
 
-int BlobAnalyzer::measure(const GrayImage& image, const BlobAnalysisSettings& settings,
-                          BlobAnalysisResults& results) {
+int32_t BlobAnalyzer::measure(const GrayImage& image, const BlobAnalysisSettings& settings,
+                              BlobAnalysisResults& results) {
     labels.count = 0;
     runs.count = 0;
     blobs.count = 0;
-    const int regionStatus = prepareRegion(image, settings);
+    const int32_t regionStatus = prepareRegion(image, settings);
     if (regionStatus != kBlobDone)
         return regionStatus;
     if (!collectRuns(image, settings))
         results.overflow = true;
-    const int labelStatus = labelRuns();
+    const int32_t labelStatus = labelRuns();
     if (labelStatus != kBlobDone)
         return labelStatus;
     listAreas(results);
@@ -131,7 +134,7 @@ int BlobAnalyzer::measure(const GrayImage& image, const BlobAnalysisSettings& se
     return kBlobDone;
 }
 
-int BlobAnalyzer::prepareRegion(const GrayImage& image, const BlobAnalysisSettings& settings) {
+int32_t BlobAnalyzer::prepareRegion(const GrayImage& image, const BlobAnalysisSettings& settings) {
     return statusOf(rasterizeInImage(settings.region, image, regionStreaks, scratchHeap),
                     kBlobRegionStatuses);
 }
@@ -158,10 +161,10 @@ bool BlobAnalyzer::collectRuns(const GrayImage& image, const BlobAnalysisSetting
     return true;
 }
 
-int BlobAnalyzer::labelRuns() {
+int32_t BlobAnalyzer::labelRuns() {
     BlobLabeller labeller(labels, blobs);
     for (int32_t i = 0; i < runs.count; ++i) {
-        const int status = labeller.addRun(runs[i]);
+        const int32_t status = labeller.addRun(runs[i]);
         if (status != kBlobDone)
             return status;
     }
@@ -243,9 +246,10 @@ void BlobAnalyzer::measureGroups(const BlobAnalysisSettings& settings) {
                 runs[j].removed = 1;
             }
         } else {
-            const double area = info.area;
-            info.centroid.x = static_cast<float>(static_cast<double>(info.columnSum) / area + 0.5);
-            info.centroid.y = static_cast<float>(static_cast<double>(info.rowSum) / area + 0.5);
+            // In single precision: a mean row of 299.5 can come out as 299.99997.
+            const float area = static_cast<float>(info.area);
+            info.centroid.x = static_cast<float>(info.columnSum) / area + 0.5f;
+            info.centroid.y = static_cast<float>(info.rowSum) / area + 0.5f;
             info.intCentroid.x = static_cast<int32_t>(info.centroid.x);
             info.intCentroid.y = static_cast<int32_t>(info.centroid.y);
         }

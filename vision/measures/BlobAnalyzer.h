@@ -40,9 +40,15 @@ public:
     FloatPoint centroid;
 };
 
+// Blobs an analysis labels, and the places of the results' blob and area
+// arrays.
 constexpr int32_t kMaxBlobCount = 1000;
-constexpr int32_t kBlobStreakCapacityLow = 8000;
+// Runs an analysis labels, and the results' streak places for regions up to
+// 320 x 240; they rise to kBlobStreakCapacityHigh at 752 x 480.
+constexpr int32_t kMaxRunCount = 8000;
 constexpr int32_t kBlobStreakCapacityHigh = 16000;
+// The hole filling's index buffer, taken with the other lists.
+constexpr int32_t kHoleIndexBytes = 2000;
 
 int32_t maxBlobCount();
 int32_t maxStreakCountForROI(const MaskedGenericShape& region);
@@ -69,37 +75,27 @@ public:
 };
 
 // Finds the connected blobs of qualifying pixels in a region of a grey image.
-// All work lists are taken once, from the first heap; an analysis allocates
-// only the clipping scratch (second heap).
+// All work lists are taken once, from the first heap, in the order of the
+// fields below; an analysis allocates only the clipping scratch (second heap).
 class BlobAnalyzer {
 public:
-    static constexpr int32_t kRegionStreakCapacity = 2000;
-    static constexpr int32_t kRunCapacity = 8000;
-    static constexpr int32_t kBlobCapacity = 1000;
-
     BlobAnalyzer(BlockHeap* firstHeap, BlockHeap* secondHeap);
     BlobAnalyzer(const BlobAnalyzer&) = delete;
     BlobAnalyzer& operator=(const BlobAnalyzer&) = delete;
 
     // Fills the results and their status.
-    int analyze(const GrayImage& image, const BlobAnalysisSettings& settings,
-                BlobAnalysisResults& results);
-
-    BlockHeap* heap;
-    BlockHeap* scratchHeap;
-    StreakList regionStreaks;
-    BlobStreakList labels;
-    BlobStreakList runs;
-    BlobInfoList blobs;
-    bool failed;
+    int32_t analyze(const GrayImage& image, const BlobAnalysisSettings& settings,
+                    BlobAnalysisResults& results);
+    // A work list could not be had: every analysis answers kBlobNoMemory.
+    bool failed() const { return failedFlag; }
 
 private:
-    int measure(const GrayImage& image, const BlobAnalysisSettings& settings,
-                BlobAnalysisResults& results);
-    int prepareRegion(const GrayImage& image, const BlobAnalysisSettings& settings);
+    int32_t measure(const GrayImage& image, const BlobAnalysisSettings& settings,
+                    BlobAnalysisResults& results);
+    int32_t prepareRegion(const GrayImage& image, const BlobAnalysisSettings& settings);
     // False when the run-list guard left qualifying pixels out.
     bool collectRuns(const GrayImage& image, const BlobAnalysisSettings& settings);
-    int labelRuns();
+    int32_t labelRuns();
     void listAreas(BlobAnalysisResults& results);
     void filterRoots(const BlobAnalysisSettings& settings);
     void collectBlobs(const BlobAnalysisSettings& settings, BlobAnalysisResults& results);
@@ -107,6 +103,16 @@ private:
     void measureGroups(const BlobAnalysisSettings& settings);
     void compactRuns();
     void outputBlobs(BlobAnalysisResults& results);
+
+    BlockHeap* scratchHeap;
+    StreakList regionStreaks;
+    BlobStreakList labels;
+    BlobStreakList runs;
+    BlobInfoList blobs;
+    // Taken for hole filling, which no caller turns on.
+    BlobInfoList holeBlobs;
+    ::HeapArray<uint8_t> holeIndex;
+    bool failedFlag;
 };
 
 } // namespace VC

@@ -2,7 +2,7 @@
 
 namespace VC {
 
-int BlobLabeller::addRun(const BlobStreak& run) {
+int32_t BlobLabeller::addRun(const BlobStreak& run) {
     if (labels.isFull())
         return kBlobLabelListFull;
     if (blobs.isFull())

@@ -8,14 +8,14 @@
 namespace VC {
 
 // Statuses of the blob analysis.
-constexpr int kBlobDone = 0;
-constexpr int kBlobNoMemory = 1; // work area, result arrays or clipping scratch
-constexpr int kBlobLabelListFull = 2;
-constexpr int kBlobListFull = 3;
-constexpr int kBlobNoRegion = 4;      // the region has no pixels
-constexpr int kBlobMostlyOutside = 5; // less than a fifth of the region in the image
-constexpr int kBlobNotRun = 6;
-constexpr int kBlobRegionFailed = 7; // the region could not be rasterised
+constexpr int32_t kBlobDone = 0;
+constexpr int32_t kBlobNoMemory = 1; // work area, result arrays or clipping scratch
+constexpr int32_t kBlobLabelListFull = 2;
+constexpr int32_t kBlobListFull = 3;
+constexpr int32_t kBlobNoRegion = 4;      // the region has no pixels
+constexpr int32_t kBlobMostlyOutside = 5; // less than a fifth of the region in the image
+constexpr int32_t kBlobNotRun = 6;
+constexpr int32_t kBlobRegionFailed = 7; // the region could not be rasterised
 
 // Labels runs, row by row in image order, by union-find over the runs of the
 // row above (4-connectivity: touching runs share a column). Each run is
@@ -27,7 +27,7 @@ public:
         : labels(labelList), blobs(blobList) {}
 
     // kBlobDone, kBlobLabelListFull or kBlobListFull.
-    int addRun(const BlobStreak& run);
+    int32_t addRun(const BlobStreak& run);
     // The root of entry i; the path to it is compressed.
     int32_t findRoot(int32_t i);
     // a: the root just found; b: the running root. The survivor is returned.

@@ -32,7 +32,8 @@ float stepOver(float component, float rate) {
     return rate != 0.0f ? component / rate : 0.0f;
 }
 
-int64_t truncQuotient(double numerator, double denominator) {
+// The sampling divisions are single precision, truncated.
+int64_t truncQuotient(float numerator, float denominator) {
     return static_cast<int64_t>(std::trunc(numerator / denominator));
 }
 
@@ -96,7 +97,9 @@ FloatPoint LinearPath::getCenter() const {
 }
 
 float LinearPath::getSpineLength() const {
-    return std::hypot(endPoint.x - startPoint.x, endPoint.y - startPoint.y) + 1.0f;
+    const float dx = endPoint.x - startPoint.x;
+    const float dy = endPoint.y - startPoint.y;
+    return std::sqrt(dx * dx + dy * dy) + 1.0f;
 }
 
 int32_t LinearPath::getSpineSampleCount() const {
@@ -146,16 +149,18 @@ LinearPath::SamplingGrid LinearPath::samplingGrid() const {
     // Unit direction in 1/1024 pixel, from the fixed-point end points.
     const int64_t dxq = toFixed(endPoint.x) - toFixed(startPoint.x);
     const int64_t dyq = toFixed(endPoint.y) - toFixed(startPoint.y);
-    const double length = getSpineLength();
-    const double distance = getSpineLength() - 1.0f;
-    const int64_t sy1 = truncQuotient(static_cast<double>(dyq), distance);
-    const int64_t sx1 = truncQuotient(static_cast<double>(dxq), distance);
-    const int64_t uy = truncQuotient(static_cast<double>(dyq + sy1), length);
-    const int64_t ux = truncQuotient(static_cast<double>(dxq + sx1), length);
+    const float length = getSpineLength();
+    const float distance = length - 1.0f;
+    const int64_t sy1 = truncQuotient(static_cast<float>(dyq), distance);
+    const int64_t sx1 = truncQuotient(static_cast<float>(dxq), distance);
+    const int64_t uy = truncQuotient(static_cast<float>(dyq + sy1), length);
+    const int64_t ux = truncQuotient(static_cast<float>(dxq + sx1), length);
 
     SamplingGrid grid;
-    grid.along = {truncQuotient(ux, spineSampleRate), truncQuotient(uy, spineSampleRate)};
-    grid.across = {truncQuotient(-uy, spanSampleRate), truncQuotient(ux, spanSampleRate)};
+    grid.along = {truncQuotient(static_cast<float>(ux), spineSampleRate),
+                  truncQuotient(static_cast<float>(uy), spineSampleRate)};
+    grid.across = {truncQuotient(static_cast<float>(-uy), spanSampleRate),
+                   truncQuotient(static_cast<float>(ux), spanSampleRate)};
     // Half a pixel along and across from the start, less half the rows.
     const int64_t half = getSpanSampleCount() / 2;
     grid.x0 = toFixed(startPoint.x) - half * grid.across.x + (ux >> 1) + ((-uy) >> 1);

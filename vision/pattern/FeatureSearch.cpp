@@ -402,15 +402,18 @@ namespace {
 
 // Scores the matches in turn on a copy of the edges, each taking away the edges
 // it used, so that a weaker match that lives on a better one's edges loses them.
+// Without room for the copy the matches stay as found, and the limits say so.
 void rescoreMatches(const FeatureFinder& finder, const FeatureFindTarget& target,
                     const GradientImage& gradient, MatchList& matches, int32_t coarse,
-                    BlockHeap* heap) {
+                    BlockHeap* heap, LimitFlags& limits) {
     if (matches.count < 2)
         return;
     const int64_t bytes = static_cast<int64_t>(gradient.pixelCount()) * 2;
     const WorkBuffer buffer(heap, bytes);
-    if (buffer.data() == nullptr)
+    if (buffer.data() == nullptr) {
+        limits.allocationFailed = true;
         return;
+    }
     std::memcpy(buffer.data(), gradient.pixels, static_cast<size_t>(bytes));
     GradientImage copy(buffer.words(), gradient.width, gradient.height);
     for (int32_t i = 0; i < matches.count; ++i) {
@@ -484,7 +487,7 @@ void FeatureFinder::search(Album& album, const FeatureFindBladeParameters& param
             rescoreMatches(*this, target, gradient, results.matches,
                            featureFindCoarseQuality(static_cast<int32_t>(
                                std::min<uint32_t>(parameters.minimumQuality, INT32_MAX))),
-                           secondHeap);
+                           secondHeap, results.limits);
         splitNearMatches(results, parameters.minimumQuality);
         if (!verifying) {
             scaleToBaseLevel(results.matches, d);

@@ -330,7 +330,7 @@ int FeatureFinder::extractTarget(Album& album, const FeatureFindBladeParameters&
     target.clear();
     target.level = level;
     if (!isPyramidLevel(level) || parameters.regionLevel < 0 || level < parameters.regionLevel ||
-        album.gray.ensureLevel(level) != kPyramidOk)
+        album.gray.ensureLevel(level) != kPyramidOk || !album.gray.isLevelValid(level))
         return kExtractNoLevel;
     const GrayImage& gray = album.gray.levels[level];
     ExtractionWork work(secondHeap, gray.width, gray.height);

@@ -84,16 +84,24 @@ void MaskedGenericShape::print() const {
     }
 }
 
-IntBox MaskedGenericShape::getBoundingIntBox() const {
-    StreakList runs(kStreakWorkListCapacity, nullptr);
+IntBox MaskedGenericShape::getBoundingIntBox(BlockHeap* heap) const {
+    StreakList runs(kStreakWorkListCapacity, heap);
     rasterize(runs);
     IntBox box;
     streakBoundingBox(runs, box);
     return box;
 }
 
+IntBox MaskedGenericShape::getBoundingIntBox() const {
+    return getBoundingIntBox(nullptr);
+}
+
+Box MaskedGenericShape::getBoundingBox(BlockHeap* heap) const {
+    return getBoundingIntBox(heap).getBoundingBox();
+}
+
 Box MaskedGenericShape::getBoundingBox() const {
-    return getBoundingIntBox().getBoundingBox();
+    return getBoundingBox(nullptr);
 }
 
 int MaskedGenericShape::rasterize(StreakList& streaks) const {
@@ -101,6 +109,8 @@ int MaskedGenericShape::rasterize(StreakList& streaks) const {
 }
 
 int MaskedGenericShape::transformAndRasterize(const Transform& t, StreakList& streaks) const {
+    // Emptied first: a primary of no kind leaves the list alone.
+    streaks.count = 0;
     const int status = primary.transformAndRasterize(t, streaks);
     if (status != kShapeDone)
         return status;

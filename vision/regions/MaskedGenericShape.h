@@ -25,7 +25,11 @@ public:
     void inverseTransform(const Transform& t) override;
     int downscale(int32_t levels) override;
     void print() const override;
-    // From the pixel box of the rasterised runs (an empty box when there are none).
+    // From the pixel box of the rasterised runs (an empty box when there are
+    // none, or when the heap has no room for them). The runs and the masks'
+    // work lists come from the heap; without one, from the ordinary allocator.
+    Box getBoundingBox(BlockHeap* heap) const;
+    IntBox getBoundingIntBox(BlockHeap* heap) const;
     Box getBoundingBox() const override;
     IntBox getBoundingIntBox() const override;
     int rasterize(StreakList& streaks) const override;

@@ -7,14 +7,23 @@
 
 namespace VC {
 
+namespace {
+
+// 2^31: the first float above every 32-bit count.
+constexpr float kLargestCapacity = 2147483648.0f;
+
+} // namespace
+
+// In single precision and in this order: the rise per pixel first. Some
+// areas come out one place lower than exact arithmetic would give.
 int32_t interpolateCapacity(int32_t low, int32_t high, float area) {
     if (!(area > kCapacityLowArea))
         return low;
-    // Multiplied before dividing, so that the high area gives exactly `high`.
-    const double rise = (static_cast<double>(high) - low) * (area - kCapacityLowArea) /
-                        (kCapacityHighArea - kCapacityLowArea);
-    const double places = std::ceil(rise + low);
-    if (!(places < static_cast<double>(INT32_MAX)))
+    const float risePerPixel =
+        static_cast<float>(int64_t{high} - low) / (kCapacityHighArea - kCapacityLowArea);
+    const float places =
+        std::ceil(risePerPixel * (area - kCapacityLowArea) + static_cast<float>(low));
+    if (!(places < kLargestCapacity))
         return INT32_MAX;
     return static_cast<int32_t>(places);
 }

@@ -219,19 +219,20 @@ TEST_F(BlockHeapTest, DumpsTheEntryMapAndSummary) {
               "\n");
 }
 
+// The trace's summary and end with one 8-byte entry on the heap.
+const std::string kOneEntryTraceEnd = "     FULL      FREE\n"
+                                      "--------- ---------\n"
+                                      "       16      1008 Total Bytes\n"
+                                      "       16       992 Largest Entry (Bytes)\n"
+                                      "        1         2 Number of Entries\n"
+                                      "\n"
+                                      "--\n"
+                                      "\n";
+
 TEST_F(BlockHeapTest, TracesEveryAllocationAndFree) {
     heap.trace = true;
     void* p = nullptr;
-    EXPECT_EQ(captured([&] { p = heap.malloc(8); }), "--\n"
-                                                     "Allocated 8 bytes\n"
-                                                     "     FULL      FREE\n"
-                                                     "--------- ---------\n"
-                                                     "       16      1008 Total Bytes\n"
-                                                     "       16       992 Largest Entry (Bytes)\n"
-                                                     "        1         2 Number of Entries\n"
-                                                     "\n"
-                                                     "--\n"
-                                                     "\n");
+    EXPECT_EQ(captured([&] { p = heap.malloc(8); }), "--\nAllocated 8 bytes\n" + kOneEntryTraceEnd);
     EXPECT_EQ(captured([&] { heap.free(p); }), "--\n"
                                                "Free\n"
                                                "     FULL      FREE\n"
@@ -242,6 +243,21 @@ TEST_F(BlockHeapTest, TracesEveryAllocationAndFree) {
                                                "\n"
                                                "--\n"
                                                "\n");
+}
+
+TEST_F(BlockHeapTest, TracesAllocationsAndFreesThatDoNothingToo) {
+    void* p = heap.malloc(8);
+    heap.trace = true;
+    EXPECT_EQ(captured([&] { EXPECT_EQ(heap.malloc(5000), nullptr); }),
+              "--\nAllocated 5000 bytes\n" + kOneEntryTraceEnd);
+    EXPECT_EQ(captured([&] { EXPECT_EQ(heap.malloc(0), nullptr); }),
+              "--\nAllocated 0 bytes\n" + kOneEntryTraceEnd);
+    int foreign = 0;
+    EXPECT_EQ(captured([&] { EXPECT_FALSE(heap.free(&foreign)); }),
+              "BLOCKHEAP: Free of a pointer outside the heap\n--\nFree\n" + kOneEntryTraceEnd);
+    EXPECT_EQ(captured([&] { EXPECT_FALSE(heap.free(nullptr)); }), "") << "nothing happens";
+    heap.trace = false;
+    heap.free(p);
 }
 
 TEST_F(BlockHeapTest, StaysSilentWhenExhausted) {

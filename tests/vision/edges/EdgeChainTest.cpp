@@ -94,6 +94,58 @@ TEST(EdgeChainTest, DeadEndSpurOfTwoPixelsIsDroppedAtJunction) {
     EXPECT_EQ(c.at(8, 7), 0);
 }
 
+// From a start pixel the walk looks below, right, above, left, below-left,
+// below-right, above-right, above-left. Chains worked by hand: the first arm
+// found is the first half, which the chain lists after the start pixel.
+TEST(EdgeChainTest, WalkTakesTheNeighboursInItsFixedOrder) {
+    using Pixels = std::vector<std::pair<int, int>>;
+    // Arms of four pixels from (6, 6): too long to be dropped as spurs.
+    auto arm = [](int dx, int dy) {
+        Pixels pixels;
+        for (int k = 1; k <= 4; ++k)
+            pixels.emplace_back(6 + k * dx, 6 + k * dy);
+        return pixels;
+    };
+    // Two arms that do not touch: the chain is the later one reversed, the
+    // start, the earlier one.
+    auto twoArms = [&](Pixels earlier, Pixels later) {
+        Pixels around = earlier, chain(later.rbegin(), later.rend());
+        around.insert(around.end(), later.begin(), later.end());
+        chain.emplace_back(6, 6);
+        chain.insert(chain.end(), earlier.begin(), earlier.end());
+        return std::make_pair(around, chain);
+    };
+    const struct {
+        const char* name;
+        std::pair<Pixels, Pixels> pixels; // besides the start pixel; the chain
+    } cases[] = {
+        // Below first, then round the ring by the first free neighbour.
+        {"ring of eight",
+         {{{5, 5}, {6, 5}, {7, 5}, {5, 6}, {7, 6}, {5, 7}, {6, 7}, {7, 7}},
+          {{6, 6}, {6, 7}, {7, 7}, {7, 6}, {7, 5}, {6, 5}, {5, 5}, {5, 6}, {5, 7}}}},
+        {"right before above", twoArms(arm(1, 0), arm(0, -1))},
+        {"above before left", twoArms(arm(0, -1), arm(-1, 0))},
+        // The left arm's first pixel has the lower arm's just below it.
+        {"left before below-left",
+         {{{5, 6}, {4, 6}, {3, 6}, {2, 6}, {5, 7}, {4, 8}, {3, 9}, {2, 10}},
+          {{6, 6}, {5, 6}, {5, 7}, {4, 8}, {3, 9}, {2, 10}}}},
+        {"below-left before below-right", twoArms(arm(-1, 1), arm(1, 1))},
+        {"below-right before above-right", twoArms(arm(1, 1), arm(1, -1))},
+        {"above-right before above-left", twoArms(arm(1, -1), arm(-1, -1))},
+    };
+    for (const auto& k : cases) {
+        Canvas c(13, 13);
+        c.set(k.pixels.first, kLowEdge);
+        c.set({{6, 6}}, kLowEdge);
+        VC::EdgeChainList chains(&c.heap);
+        ASSERT_EQ(VC::traceEdgeChains(c.image, Runs({{6, 6, 6}}).list, VC::kCurvatureLowBits,
+                                      chains, &c.heap),
+                  VC::kChainsDone);
+        ASSERT_EQ(chains.chainCount(), 1) << k.name;
+        EXPECT_EQ(chainPixels(chains, 0), k.pixels.second) << k.name;
+    }
+}
+
 TEST(EdgeChainTest, ChainLongerThanATraceIsSplitNotLost) {
     Canvas c(1300, 5);
     std::vector<std::pair<int, int>> line;

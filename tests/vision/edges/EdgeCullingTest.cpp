@@ -99,6 +99,22 @@ TEST(EdgeCullingTest, KeepsWeakRunsTouchingStrongAndZeroesTheRest) {
     EXPECT_TRUE(s.heap.checkEmpty());
 }
 
+TEST(EdgeCullingTest, SeedsReachTheStrongMagnitudeOrMore) {
+    Scene s(12, 8);
+    for (int x = 1; x <= 5; ++x) {
+        s.edge(x, 2, 50);
+        s.edge(x, 5, 50);
+    }
+    s.edge(6, 2, 120); // exactly strong
+    s.edge(6, 5, 119);
+    ASSERT_EQ(VC::cullStrayWeakEdges(s.magnitude, s.gradient, s.streaks, 120, &s.heap),
+              VC::kChainsDone);
+    for (int x = 1; x <= 6; ++x) {
+        EXPECT_TRUE(s.isEdge(x, 2)) << x;
+        EXPECT_FALSE(s.isEdge(x, 5)) << x;
+    }
+}
+
 TEST(EdgeCullingTest, AgreesWithConnectedComponentsOnRandomEdges) {
     Scene s(80, 60);
     std::mt19937 random(7);

@@ -15,6 +15,11 @@ uint16_t edgeAt(double degrees) {
     return static_cast<uint16_t>(0xC000 | (direction & 0x0FFF));
 }
 
+// The same by its direction in 1/512 radian.
+uint16_t edgeAtUnits(int direction) {
+    return static_cast<uint16_t>(0xC000 | (direction & 0x0FFF));
+}
+
 struct Neighbour {
     int dx;
     int dy;
@@ -53,6 +58,25 @@ TEST(EdgeCurvatureTest, ClassifiesByAgreeingNeighbours) {
         EXPECT_EQ(image.row(2)[2] & 0x3000, k.curvature) << k.name;
         EXPECT_EQ(image.row(2)[2] & 0xCFFF, edgeAt(k.centre))
             << k.name << ": only curvature changes";
+    }
+}
+
+// 108/512 radian is 12.09 degrees, 12 once truncated; 117/512 is 13.09.
+TEST(EdgeCurvatureTest, NearToleranceIncludesItsBoundary) {
+    const struct {
+        int direction;
+        uint16_t curvature;
+    } cases[] = {{108, VC::kCurvatureMediumBits}, {117, VC::kCurvatureHighBits}};
+    for (const auto& c : cases) {
+        std::vector<uint16_t> words(25, 0);
+        VC::GradientImage image(words.data(), 5, 5);
+        image.row(2)[2] = edgeAtUnits(0);
+        image.row(2)[1] = edgeAtUnits(c.direction);
+        image.row(2)[3] = edgeAtUnits(-c.direction);
+        VC::StreakList streaks(1, nullptr);
+        streaks.append(VC::Streak(2, 2, 2));
+        ASSERT_EQ(VC::classifyCurvature(image, streaks, 6, 12), VC::kChainsDone);
+        EXPECT_EQ(image.row(2)[2] & 0x3000, c.curvature) << c.direction;
     }
 }
 

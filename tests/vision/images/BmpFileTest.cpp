@@ -48,33 +48,45 @@ struct Bmp {
     int32_t tableEntries() const {
         if (entries >= 0)
             return entries;
-        if (bits == 24)
+        if (bits > 8)
             return 0;
         return colorsUsed != 0 ? static_cast<int32_t>(colorsUsed) : 1 << bits;
     }
 
     Bytes bytes() const {
         Bytes out;
-        const uint32_t offset = 14 + headerSize + 4 * tableEntries();
+        // The short header kind has 16-bit sizes and 3-byte colour entries.
+        const bool core = headerSize == 12;
+        const uint32_t entryBytes = core ? 3 : 4;
+        const uint32_t offset = 14 + headerSize + entryBytes * tableEntries();
         put16(out, type);
         put32(out, offset + static_cast<uint32_t>(data.size()));
         put16(out, reserved);
         put16(out, 0);
         put32(out, offset + offsetSlack);
         put32(out, headerSize);
-        put32(out, static_cast<uint32_t>(width));
-        put32(out, static_cast<uint32_t>(height));
-        put16(out, 1);
-        put16(out, bits);
-        put32(out, compression);
-        put32(out, static_cast<uint32_t>(data.size()));
-        put32(out, 2835);
-        put32(out, 2835);
-        put32(out, colorsUsed);
-        put32(out, 0);
+        if (core) {
+            put16(out, static_cast<uint32_t>(width));
+            put16(out, static_cast<uint32_t>(height));
+            put16(out, 1);
+            put16(out, bits);
+        } else {
+            put32(out, static_cast<uint32_t>(width));
+            put32(out, static_cast<uint32_t>(height));
+            put16(out, 1);
+            put16(out, bits);
+            put32(out, compression);
+            put32(out, static_cast<uint32_t>(data.size()));
+            put32(out, 2835);
+            put32(out, 2835);
+            put32(out, colorsUsed);
+            put32(out, 0);
+            if (headerSize > 40)
+                out.insert(out.end(), headerSize - 40, 0); // colour masks and space, unused
+        }
         for (int32_t i = 0; i < tableEntries(); ++i) {
             const uint8_t entry[] = {0x55, static_cast<uint8_t>(i), 0xAA, 0};
-            out.insert(out.end(), entry, entry + 4);
+            out.insert(out.end(), entry, entry + entryBytes);
         }
         out.insert(out.end(), data.begin(), data.end());
         return out;
@@ -146,6 +158,9 @@ TEST(BmpFileTest, ReadsImageMagickFilesToItsGreenValues) {
         {"bits4_w11_topdown", 11, 6}, {"rle4_w11", 11, 6},          {"bits8_w13", 13, 7},
         {"bits8_w13_topdown", 13, 7}, {"rle8_w13", 13, 7},          {"rle8_w97", 97, 9},
         {"bits24_w7", 7, 5},          {"bits24_w7_topdown", 7, 5},  {"core24_w9", 9, 4},
+        {"core8_w13", 13, 7},         {"core4_w11", 11, 6},         {"v4_bits1_w19", 19, 5},
+        {"v5_bits4_w11", 11, 6},      {"v5_bits8_w13", 13, 7},      {"v5_rle8_w13", 13, 7},
+        {"v5_bits24_w7", 7, 5},
     };
     for (const FixtureCase& c : cases) {
         GrayImage image(100, 10);
@@ -174,6 +189,34 @@ TEST(BmpFileTest, TruncatedFilesGiveStatusWithoutReadingPastEnd) {
             }
         }
     }
+}
+
+// A file cut inside its pixel data is not taken for a whole image: it gives
+// a status, and keeps the size and the rows decoded before the cut (the
+// bottom ones, stored first).
+TEST(BmpFileTest, CutFileKeepsItsSizeAndTheRowsBeforeTheCutWithAStatus) {
+    const Bytes whole = readFile(fixture("bits8_w13.bmp"));
+    const Bytes green = readFile(fixture("bits8_w13.green"));
+    const size_t rowBytes = 16; // 13 pixels padded to 4
+    const size_t cut = 1078 + 3 * rowBytes + 5;
+    const std::string path = "cut_w13.bmp";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(cut));
+    GrayImage image(100, 10);
+    image.fill(0xEE);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(VC::readImageFromFile(image, widen(path).c_str(), nullptr, 0), 6);
+    EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                testing::HasSubstr("readImageFromFile: error (6) while attempting to read file "
+                                   "'cut_w13.bmp'"));
+    ASSERT_EQ(image.width, 13);
+    ASSERT_EQ(image.height, 7);
+    const Bytes pixels = pixelsOf(image);
+    EXPECT_EQ(Bytes(pixels.begin() + 4 * 13, pixels.end()),
+              Bytes(green.begin() + 4 * 13, green.end()))
+        << "the three bottom rows";
+    EXPECT_EQ(Bytes(pixels.begin(), pixels.begin() + 4 * 13), Bytes(4 * 13, 0xEE))
+        << "rows not reached are not written";
 }
 
 TEST(BmpFileTest, TrueColorReadsGreenByte) {
@@ -350,6 +393,14 @@ TEST(BmpFileTest, RefusesMalformedFilesWithStatusAndDiagnostic) {
         {"reserved", [](Bmp& b) { b.reserved = 1; }, 9, "reserved fields not set to zero"},
         {"offset 8", [](Bmp& b) { b.offsetSlack = 8 - 1078; }, 9, "header is too short"},
         {"header 41", [](Bmp& b) { b.headerSize = 41; }, 9, "biSize of 41 is not meaningful"},
+        {"header 64", [](Bmp& b) { b.headerSize = 64; }, 9, "biSize of 64 is not meaningful"},
+        {"header 124 cut", [](Bmp& b) { b.headerSize = 124; }, 6, "read past the end", 14 + 100},
+        {"bit fields", [](Bmp& b) { b.headerSize = 124, b.bits = 32, b.compression = 3; }, 9,
+         "unknown compression type"},
+        {"32 bits", [](Bmp& b) { b.headerSize = 108, b.bits = 32; }, 9,
+         "32 is not a valid number of bits"},
+        {"short header's table cut", [](Bmp& b) { b.headerSize = 12; }, 6, "read past the end",
+         14 + 12 + 3 * 100},
         {"header cut", [](Bmp&) {}, 6, "read past the end of the source", 30},
         {"width 0", [](Bmp& b) { b.width = 0; }, 9, "is not meaningful"},
         {"width -4", [](Bmp& b) { b.width = -4; }, 9, "is not meaningful"},
@@ -514,6 +565,32 @@ TEST(BmpFileTest, RefusedKindLeavesAnExistingFileAlone) {
                                    "'keep_me.png'"));
     const Bytes file = readFile("keep_me.png");
     EXPECT_EQ(std::string(file.begin(), file.end()), "not a bitmap");
+}
+
+TEST(BmpFileTest, ImageOfNoSizeIsRefusedAndNothingWritten) {
+    for (const auto& size : {std::pair<int32_t, int32_t>{0, 0}, {0, 5}, {5, 0}}) {
+        const std::string name =
+            "empty_" + std::to_string(size.first) + "x" + std::to_string(size.second) + ".bmp";
+        std::remove(name.c_str());
+        GrayImage image(5, 5);
+        ASSERT_TRUE(image.setSize(size.first, size.second));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(VC::writeImageToFile(image, widen(name).c_str(), nullptr, 0), 9) << name;
+        EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                    testing::HasSubstr("writeImageToFile: error (9) while attempting to write "
+                                       "file '" +
+                                       name + "'"));
+        EXPECT_FALSE(std::ifstream(name).good()) << name << " was created";
+
+        FILE* file = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(VC::writeBMPToFile(image, file, nullptr), 9) << name;
+        EXPECT_THAT(testing::internal::GetCapturedStdout(),
+                    testing::HasSubstr("cannot be written"));
+        std::fclose(file);
+        EXPECT_TRUE(readFile(name).empty()) << name;
+    }
 }
 
 TEST(BmpFileTest, WrittenFilesReadBackAndImageMagickAgrees) {

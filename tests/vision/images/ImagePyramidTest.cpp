@@ -130,6 +130,18 @@ TEST(ImagePyramidTest, ReportsStatusCodes) {
     EXPECT_FALSE(gray.isLevelValid(3));
 }
 
+// Resampling a level of no size from a coarser one has nothing to do: done,
+// and the level stays invalid.
+TEST(ImagePyramidTest, ResamplingIntoALevelOfNoSizeAnswersZeroAndLeavesItInvalid) {
+    VC::GrayPyramid gray;
+    LevelBuffers buffers(gray, 16, 16, 3);
+    ASSERT_TRUE(gray.setLevelSizes(16, 16));
+    ASSERT_TRUE(gray.setLevelValid(2, true));
+    ASSERT_TRUE(gray.levels[1].setSize(0, 0));
+    EXPECT_EQ(gray.ensureLevel(1), 0);
+    EXPECT_FALSE(gray.isLevelValid(1));
+}
+
 TEST(ImagePyramidTest, LevelWithoutBufferIsNeverValid) {
     VC::GrayPyramid gray;
     EXPECT_FALSE(gray.setLevelValid(0, true));

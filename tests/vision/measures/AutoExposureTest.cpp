@@ -113,7 +113,7 @@ TEST(AutoExposureTest, NewStateIsNotStartedAndStartsOnItsFirstStep) {
 // of the pixels near saturation; answers the last step.
 const StepRecord& expectUsableFinish(SimulatedCamera& camera,
                                      const std::vector<StepRecord>& steps) {
-    EXPECT_LE(steps.size() - 1, size_t(VC::kExposureStepLimit));
+    EXPECT_LE(steps.size() - 1, 30u);
     const StepRecord& last = steps.back();
     EXPECT_EQ(last.status, VC::kExposureFinished);
     const double share = camera.brightShare(last.gain, last.exposure);
@@ -166,7 +166,7 @@ TEST(AutoExposureTest, SaturatedSceneWithinAStepOfShortestExposureFailsTooBright
     SimulatedCamera camera(255, 1);
     const std::vector<StepRecord> steps = runSearch(camera, rangeRequest(10, 100, 1, 100, 105, 10));
     EXPECT_EQ(steps.back().status, VC::kExposureTooBright);
-    EXPECT_LE(steps.size() - 1, size_t(VC::kExposureStepLimit));
+    EXPECT_LE(steps.size() - 1, 30u);
 }
 
 TEST(AutoExposureTest, ThirtyStepsWithoutDecisionGiveTooManySteps) {
@@ -174,10 +174,58 @@ TEST(AutoExposureTest, ThirtyStepsWithoutDecisionGiveTooManySteps) {
     SimulatedCamera camera(255, 0.001);
     const std::vector<StepRecord> steps =
         runSearch(camera, rangeRequest(10, 100, 1, 0, INT32_MAX, 1));
-    ASSERT_EQ(steps.size(), size_t(VC::kExposureStepLimit) + 1);
-    for (size_t i = 0; i < size_t(VC::kExposureStepLimit); ++i)
+    ASSERT_EQ(steps.size(), 31u) << "the start-over and 30 steps";
+    for (size_t i = 0; i < 30; ++i)
         EXPECT_EQ(steps[i].status, VC::kExposureContinue) << i;
     EXPECT_EQ(steps.back().status, VC::kExposureTooManySteps);
+}
+
+// A fixed gain (its bracket narrower than its step) leaves only the exposure
+// search. Each step is fed the proposal of the one before.
+std::vector<StepRecord> exposureSteps(uint8_t grey, int32_t firstExposure, int32_t steps) {
+    VC::GrayImage image(kWidth, kHeight);
+    image.fill(grey);
+    VC::AutoExposureRequest request = rangeRequest(50, 50, 1, 0, 40, 10);
+    VC::AutoExposureState state(nullptr, nullptr);
+    VC::AutoExposureAnswer answer;
+    request.startOver = 1;
+    state.step(image, request, answer);
+    request.startOver = 0;
+    request.gain = 50;
+    request.exposure = firstExposure;
+    std::vector<StepRecord> records;
+    for (int32_t i = 0; i < steps && answer.status == VC::kExposureContinue; ++i) {
+        state.step(image, request, answer);
+        records.push_back({answer.status, answer.gain, answer.exposure});
+        request.exposure = answer.exposure;
+    }
+    return records;
+}
+
+TEST(AutoExposureTest, ExposureBracketNoWiderThanItsStepFinishes) {
+    // Worked by hand, bracket 0 to 40, step 10, always too bright: the high
+    // end takes 40, 20, 10; at 10 the bracket is as wide as the step.
+    const std::vector<StepRecord> steps = exposureSteps(255, 40, 10);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].exposure, 20);
+    EXPECT_EQ(steps[1].exposure, 10);
+    EXPECT_EQ(steps[2].status, VC::kExposureFinished);
+    EXPECT_EQ(steps[2].exposure, 5);
+}
+
+TEST(AutoExposureTest, OnlyPixelsAbove240CountAsNearlySaturated) {
+    // At 20 of 0..40: a too dark image raises the low end (answer 30), a too
+    // bright one lowers the high end (answer 10).
+    const struct {
+        uint8_t grey;
+        int32_t exposure;
+    } cases[] = {{240, 30}, {241, 10}};
+    for (const auto& c : cases) {
+        const std::vector<StepRecord> steps = exposureSteps(c.grey, 20, 1);
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_EQ(steps[0].status, VC::kExposureContinue) << int(c.grey);
+        EXPECT_EQ(steps[0].exposure, c.exposure) << int(c.grey);
+    }
 }
 
 TEST(AutoExposureTest, EndedSearchRepeatsItsStatusUntilStartOver) {

@@ -242,6 +242,8 @@ TEST_F(BlemishTest, RegionFailuresHaveTheirOwnStatus) {
     covered.masks[0].setIntBox(VC::IntBox(0, 0, 30, 30));
     const StatusCase cases[] = {
         {"outside the image", boxRegion(200, 200, 260, 260), VC::kBlemishMostlyOutside},
+        {"20 of 100 columns inside", boxRegion(-80, 10, 19, 20), VC::kBlemishDone},
+        {"19 of 100 columns inside", boxRegion(-81, 10, 18, 20), VC::kBlemishMostlyOutside},
         {"masked away", covered, VC::kBlemishNoRegion},
         {"more rows than the streak list holds", boxRegion(0, 0, 10, 2100),
          VC::kBlemishRegionFailed},
@@ -250,6 +252,69 @@ TEST_F(BlemishTest, RegionFailuresHaveTheirOwnStatus) {
         EXPECT_EQ(run(image, c.region, 20), c.status) << c.name;
         EXPECT_EQ(results.status, c.status) << c.name;
     }
+}
+
+// A vertical step of 3 grey levels above row 20 (suppressed magnitude 12) and
+// of 2 below it (magnitude 8). With the sensitivity threshold T the seeds
+// must exceed 4T and the edges reach min(max(2T, 10), 4T).
+TEST_F(BlemishTest, SeedsExceedFourTimesTheThresholdAndEdgesReachAtMostThat) {
+    VC::GrayImage image(40, 40);
+    image.fill(100);
+    fillBox(image, 20, 0, 39, 19, 103);
+    fillBox(image, 20, 20, 39, 39, 102);
+    const struct {
+        int32_t threshold;
+        bool upper, lower; // rows of the segment found
+    } cases[] = {
+        {2, true, true},   // seeds above 8; edges from 8 (not 10): both halves
+        {3, false, false}, // edges from 10, seeds above 12: the 12s only reach it
+        {1, true, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(run(image, boxRegion(2, 2, 37, 37), c.threshold), VC::kBlemishDone);
+        bool upper = false, lower = false;
+        for (int32_t k = 0; k < results.pixels.count; ++k)
+            (results.pixels[k].y < 20 ? upper : lower) = true;
+        EXPECT_EQ(results.segmentSizes.count, c.upper ? 1 : 0) << c.threshold;
+        EXPECT_EQ(upper, c.upper) << c.threshold;
+        EXPECT_EQ(lower, c.lower) << c.threshold;
+    }
+}
+
+// As the scratch heap grows, the measure first lacks its streak list and
+// images (3), then only the gradient step's scratch rows (4), then the
+// segment lists (3), and then has all it needs.
+TEST_F(BlemishTest, ScratchShortageInsideTheGradientStepIsAGradientFailure) {
+    VC::GrayImage image(64, 48);
+    paintSurface(image, false);
+    fillBox(image, 20, 10, 40, 30, 30);
+    settings.region = boxRegion(2, 2, 61, 45);
+    settings.edgeThreshold = 20;
+    ASSERT_TRUE(results.init(&first.heap, settings.region));
+    std::vector<int> statuses;
+    // Block by block while the scratch rows (a few hundred bytes) may be
+    // what is missing, then faster.
+    std::vector<uint8_t> buffer(1 << 20);
+    BlockHeap scratch;
+    const VC::BlemishWorkArea starved(&first.heap, &scratch);
+    for (uint32_t bytes = 1024; bytes <= buffer.size(); bytes += statuses.size() < 2 ? 16 : 1024) {
+        scratch.init(buffer.data(), bytes);
+        const int status = starved.findBlemishEdges(image, settings, results);
+        ASSERT_TRUE(scratch.checkEmpty()) << bytes;
+        if (statuses.empty() || statuses.back() != status)
+            statuses.push_back(status);
+        if (status == VC::kBlemishDone)
+            break;
+    }
+    EXPECT_EQ(statuses, (std::vector<int>{VC::kBlemishNoMemory, VC::kBlemishGradientFailed,
+                                          VC::kBlemishNoMemory, VC::kBlemishDone}));
+}
+
+TEST(BlemishCapacityTest, PixelCapacityIsWorkedInSinglePrecision) {
+    VC::MaskedGenericShape circle;
+    circle.primary.setCircle(VC::Circle(VC::FloatPoint(376, 240), 242.5f));
+    EXPECT_EQ(VC::blemishPixelCapacity(circle), 17117) << "17,118 in exact arithmetic";
+    EXPECT_EQ(VC::blemishSegmentCapacity(circle), 2140);
 }
 
 TEST_F(BlemishTest, MemoryShortageIsReportedAsSuch) {

@@ -109,7 +109,7 @@ protected:
     VC::BlobAnalysisResults results;
 
     void SetUp() override {
-        ASSERT_FALSE(analyzer.failed);
+        ASSERT_FALSE(analyzer.failed());
         settings.minArea = 0;
         settings.maxArea = 1000000;
         settings.keepBorderBlobs = 1;
@@ -218,6 +218,22 @@ TEST_F(BlobAnalyzerTest, FullFrameOfQualifyingPixelsIsOneBlob) {
     EXPECT_EQ(results.largest, 0);
 }
 
+// The mean row of the box is 299.5 exactly, but the centroid is taken in
+// single precision: numpy's float32(16833697) / float32(56206) + 0.5 gives
+// 299.99997, so the integer centroid is row 299.
+TEST_F(BlobAnalyzerTest, CentroidIsTakenInSinglePrecision) {
+    VC::GrayImage image(752, 480);
+    image.fill(0);
+    for (int32_t y = 121; y <= 478; ++y)
+        std::fill(image.row(y), image.row(y) + 157, uint8_t{1});
+    settings.low = settings.high = 1;
+    ASSERT_EQ(run(image, boxRegion(0, 0, 751, 479)), VC::kBlobDone);
+    ASSERT_EQ(results.blobs.count, 1);
+    EXPECT_EQ(results.blobs[0].area, 157 * 358);
+    EXPECT_EQ(results.blobs[0].centroid.x, 78.5f);
+    EXPECT_EQ(results.blobs[0].centroid.y, 299.99997f);
+}
+
 // Draws 1 where the picture has '#', 0 elsewhere.
 void draw(VC::GrayImage& image, const std::vector<const char*>& picture) {
     image.fill(0);
@@ -297,7 +313,7 @@ TEST_F(BlobAnalyzerTest, MemoryShortageIsReportedAsSuch) {
     image.fill(0);
     OwnedHeap tinyFirst(4096);
     VC::BlobAnalyzer starved(&tinyFirst.heap, &second.heap);
-    EXPECT_TRUE(starved.failed);
+    EXPECT_TRUE(starved.failed());
     settings.region = boxRegion(0, 0, 50, 50);
     ASSERT_TRUE(results.init(&second.heap, settings.region));
     EXPECT_EQ(starved.analyze(image, settings, results), VC::kBlobNoMemory);
@@ -305,7 +321,7 @@ TEST_F(BlobAnalyzerTest, MemoryShortageIsReportedAsSuch) {
     // No room for the clipping scratch on the second heap.
     OwnedHeap tinySecond(256);
     VC::BlobAnalyzer noScratch(&first.heap, &tinySecond.heap);
-    ASSERT_FALSE(noScratch.failed);
+    ASSERT_FALSE(noScratch.failed());
     EXPECT_EQ(noScratch.analyze(image, settings, results), VC::kBlobNoMemory);
 }
 
@@ -351,6 +367,25 @@ TEST(BlobCapacityTest, StreakCapacityGrowsWithThePrimaryShape) {
     EXPECT_EQ(VC::maxStreakCountForROI(small), 8000);
     EXPECT_EQ(VC::maxStreakCountForROI(full), 16000);
     EXPECT_EQ(VC::maxBlobCount(), 1000);
+    // A circle of radius 199.5: 9,358 places in single precision (9,359 exact).
+    VC::MaskedGenericShape circle;
+    circle.primary.setCircle(VC::Circle(VC::FloatPoint(376, 240), 199.5f));
+    EXPECT_EQ(VC::maxStreakCountForROI(circle), 9358);
+}
+
+// The hole-filling lists are taken with the labelling lists although no
+// analysis uses them, so the first heap fills as it always did.
+TEST(BlobWorkAreaTest, TakesTheHoleFillingListsWithTheOthers) {
+    OwnedHeap first(kFirstHeapBytes);
+    OwnedHeap second(1 << 16);
+    const uint32_t freeBefore = first.heap.totalFreeBytes();
+    VC::BlobAnalyzer analyzer(&first.heap, &second.heap);
+    ASSERT_FALSE(analyzer.failed());
+    const uint64_t used = freeBefore - first.heap.totalFreeBytes();
+    const uint64_t lists = 2000 * sizeof(VC::Streak) + 2 * 8000 * sizeof(VC::BlobStreak) +
+                           2 * 1000 * sizeof(VC::BlobInfo) + 2000;
+    EXPECT_GE(used, lists);
+    EXPECT_LE(used, lists + 6 * 48) << "block rounding and prefixes of the six lists";
 }
 
 TEST_F(BlobAnalyzerTest, FullStreakListCutsTheBlobAndRaisesTruncation) {

@@ -182,6 +182,37 @@ TEST(HistogramTest, ThresholdsEqualAnIndependentModelOfEveryBranch) {
     }
 }
 
+// Worked by hand: two peaks of 100 with a valley of v between them score
+// (100 - v)^2 + 100 (the masses balance); a valley above 25 first damps each
+// peak by (1 - v / 100): 74 x 0.74 = 54.76, so 54 x 54 + 100.
+TEST(HistogramTest, ValleysAbove25DampThePeaksBesideThem) {
+    const struct {
+        uint32_t valley;
+        int32_t score;
+    } cases[] = {{25, 75 * 75 + 100}, {26, 54 * 54 + 100}};
+    for (const auto& c : cases) {
+        VC::Histogram histogram;
+        histogram.bins[0] = 100;
+        histogram.bins[1] = c.valley;
+        histogram.bins[2] = 100;
+        const VC::Histogram::Split split = histogram.findSplit(0, 2);
+        EXPECT_EQ(split.bin, 1) << c.valley;
+        EXPECT_EQ(split.score, c.score) << c.valley;
+    }
+}
+
+// Bins 100, 10, 10, 100: both inner bins score 90 x 90 + trunc(100 x 100 / 210).
+TEST(HistogramTest, EqualScoresKeepTheLowerBin) {
+    VC::Histogram histogram;
+    histogram.bins[0] = 100;
+    histogram.bins[1] = 10;
+    histogram.bins[2] = 10;
+    histogram.bins[3] = 100;
+    const VC::Histogram::Split split = histogram.findSplit(0, 3);
+    EXPECT_EQ(split.bin, 1);
+    EXPECT_EQ(split.score, 90 * 90 + 47);
+}
+
 TEST(HistogramTest, SplitOfAUnimodalRangeIsNone) {
     VC::Histogram histogram;
     fillMixture(histogram, {{128, 20, 1000}});
@@ -199,13 +230,21 @@ struct IterationCase {
     int32_t code;
 };
 
-TEST(HistogramTest, IterativeThresholdEndsWithEachCode) {
-    // Expected values worked by hand from the class means.
+// Worked by hand from the class means, round by round. "One move of 1"
+// (start; new threshold): 127: all below, their mean 61; 61: means 45 and
+// 74, (45 + 74 + 1) / 2 = 60, moved by 1: settled. Rounding down (59) or
+// settling only on no move would go on to 39. "A move of 2 goes on": 60: all
+// above, their mean 142; 142: means 138 and 150, 144, moved by 2: not
+// settled; 144: means 138 and 157, 148; 148: the same, settled. Rounding down
+// ends at 147, settling on a move of 2 at 144.
+TEST(HistogramTest, IterativeThresholdFollowsTheRoundsWorkedByHand) {
     const IterationCase cases[] = {
         {"two classes settle midway", {{50, 100}, {200, 100}}, 127, 125, VC::kIterationConverged},
         {"means within ten", {{100, 100}, {105, 100}}, 103, 103, VC::kIterationMeansClose},
         {"one value keeps swapping sides", {{200, 100}}, 0, 201, VC::kIterationNotConverged},
         {"no pixels", {}, 127, 127, VC::kIterationNoPixels},
+        {"one move of 1", {{10, 4}, {60, 10}, {74, 17}}, 127, 60, VC::kIterationConverged},
+        {"a move of 2 goes on", {{138, 19}, {142, 5}, {157, 6}}, 60, 148, VC::kIterationConverged},
     };
     for (const IterationCase& c : cases) {
         VC::Histogram histogram;

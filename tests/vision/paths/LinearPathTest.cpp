@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,95 @@ TEST(LinearPathTest, MidGreySamplesToItsGreyValue) {
     for (int32_t r = 0; r < band.height; ++r)
         for (int32_t k = 0; k < band.width; ++k)
             ASSERT_EQ(band.row(r)[k], 128);
+}
+
+// sampleImage written out from its fixed-point steps, in single precision as
+// they are stated: positions in 1/1024 pixel, the direction over the spine
+// length d + 1 (d = sqrt(dx * dx + dy * dy)), half a pixel along and across
+// from the start, 1/4096-pixel stepping, the 4 x 4 quarter-pixel box.
+int64_t fixed1024(float v) {
+    return static_cast<int64_t>(std::trunc(1024.0f * v + 0.5f));
+}
+
+int64_t quotient(float numerator, float denominator) {
+    return static_cast<int64_t>(std::trunc(numerator / denominator));
+}
+
+uint8_t quarterBox(const GrayImage& image, int64_t qx, int64_t qy) {
+    if (qy < 2 || qy >= 4 * image.height - 1 || qx < 2 || qx >= 4 * image.width - 1)
+        return 0;
+    int32_t sum = 0;
+    for (int64_t i = -2; i <= 1; ++i)
+        for (int64_t j = -2; j <= 1; ++j)
+            sum += image.row(static_cast<int32_t>((qy + i) >> 2))[(qx + j) >> 2];
+    const int32_t mean = (sum + 8) >> 4;
+    return static_cast<uint8_t>(mean == 0 ? 1 : mean);
+}
+
+std::vector<uint8_t> modelBand(const LinearPath& path, const GrayImage& image) {
+    const FloatPoint s = path.startPoint, e = path.endPoint;
+    const float dx = e.x - s.x, dy = e.y - s.y;
+    const float length = std::sqrt(dx * dx + dy * dy) + 1.0f;
+    const int64_t columns = static_cast<int64_t>(length * path.spineSampleRate);
+    const int64_t rows = static_cast<int64_t>(path.span * path.spanSampleRate);
+    const int64_t dxq = fixed1024(e.x) - fixed1024(s.x);
+    const int64_t dyq = fixed1024(e.y) - fixed1024(s.y);
+    const int64_t sy1 = quotient(float(dyq), length - 1.0f);
+    const int64_t sx1 = quotient(float(dxq), length - 1.0f);
+    const int64_t uy = quotient(float(dyq + sy1), length);
+    const int64_t ux = quotient(float(dxq + sx1), length);
+    const int64_t alongX = quotient(float(ux), path.spineSampleRate);
+    const int64_t alongY = quotient(float(uy), path.spineSampleRate);
+    const int64_t acrossX = quotient(float(-uy), path.spanSampleRate);
+    const int64_t acrossY = quotient(float(ux), path.spanSampleRate);
+    const int64_t half = rows / 2;
+    const int64_t x0 = fixed1024(s.x) - half * acrossX + (ux >> 1) + ((-uy) >> 1);
+    const int64_t y0 = fixed1024(s.y) - half * acrossY + (uy >> 1) + (ux >> 1);
+    std::vector<uint8_t> band;
+    for (int64_t i = 0; i < rows; ++i)
+        for (int64_t j = 0; j < columns; ++j) {
+            const int64_t x = 4 * x0 + 512 + 4 * i * acrossX + 4 * j * alongX;
+            const int64_t y = 4 * y0 + 512 + 4 * i * acrossY + 4 * j * alongY;
+            band.push_back(quarterBox(image, x >> 10, y >> 10));
+        }
+    return band;
+}
+
+// Tilted paths at sample rates along and across other than 1, and paths whose
+// spine length (taken by hypot) or steps (divided in double precision) would
+// come out one unit different.
+TEST(LinearPathTest, SamplesAsTheFixedPointStepsSay) {
+    GrayImage image(210, 210);
+    std::mt19937 random(5);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            image.row(y)[x] = static_cast<uint8_t>(random());
+    const struct {
+        FloatPoint start, end;
+        float span, spineRate, spanRate;
+    } cases[] = {
+        {{30, 40}, {170, 95}, 9, 1.0f, 1.0f},
+        {{150.5f, 20.25f}, {60.75f, 180}, 7, 0.5f, 2.0f},
+        {{12, 190}, {190, 12}, 6, 1.5f, 0.75f},
+        {{100, 100}, {100.25f, 30}, 5, 3.0f, 1.0f},
+        {{20.3f, 60.7f}, {120.1f, 61.9f}, 13, 2.0f, 0.5f},
+        {{170.20401f, 142.084579f}, {74.2851639f, 152.514893f}, 1, 1.0f, 1.0f},
+        {{143.5f, 54.375f}, {167.25f, 68.375f}, 7, 3.0f, 0.75f},
+        {{56.75f, 48.625f}, {165, 108.875f}, 1, 0.5f, 0.5f},
+        {{32.8222618f, 36.7694664f}, {155.825195f, 36.746685f}, 5, 3.0f, 0.5f},
+        {{146.942749f, 163.90686f}, {4.72302437f, 163.950928f}, 13, 0.5f, 2.0f},
+    };
+    for (const auto& c : cases) {
+        const LinearPath path(c.start, c.end, c.span, c.spineRate, c.spanRate);
+        const std::vector<uint8_t> expected = modelBand(path, image);
+        const int32_t n = path.getSpineSampleCount();
+        const int32_t m = path.getSpanSampleCount();
+        ASSERT_EQ(expected.size(), size_t(n) * m) << c.start.x << "," << c.start.y;
+        GrayImage band(n, m);
+        ASSERT_EQ(path.sampleImage(image, band), 0);
+        EXPECT_EQ(std::vector<uint8_t>(band.pixels, band.pixels + band.pixelCount()), expected)
+            << "path from " << c.start.x << "," << c.start.y;
+    }
 }
 
 TEST(LinearPathTest, RefusesToSampleWhatHasNoDirectionOrNoRate) {

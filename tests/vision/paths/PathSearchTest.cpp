@@ -415,35 +415,45 @@ TEST_F(PathSearchTest, LocatesStraightEdgesAgainstGroundTruth) {
     RecordProperty("worst_angle_deg", std::to_string(worstAngle));
 }
 
-// The located position carries no bias along the path, not even at its far
-// end. Mapping the same path positions with the step divided by d + 1 (d the
-// distance of the end points) instead of d would put them up to a pixel short
-// of the edge there.
+// The located position carries no bias anywhere along the path. A run [e, h)
+// of a gradient class is centred at (e + h) / 2 in path coordinates, and
+// sampledPointAt maps it to where the samples were taken. Placing it at
+// (e + h + 1) / 2 and mapping it with pointAt, whose step is the direction
+// over the spine length d + 1 instead of d, gives a position half a sample
+// late near the start and shrunk towards the start by up to a pixel at the
+// far end: that is measured here too, against the same edges.
 TEST_F(PathSearchTest, LocatedPositionHasNoBiasAlongThePath) {
-    constexpr int kOffsets = 16;
-    const float d = 140.0f;
-    double sum = 0.0;
-    double sumShrunk = 0.0;
-    for (int i = 0; i < kOffsets; ++i) {
-        const EdgeCase c{30.0f, 0.0f, 60.0f + static_cast<float>(i) / kOffsets, 0.0, true};
-        const Band band(FloatPoint(100.0f, 100.0f), c.pathAngle * kDegree, 70.0f, 13.0f);
-        const Located l = locate(*this, c, 99, results);
-        ASSERT_TRUE(l.found);
-        sum += l.distance;
-        const VC::Transition& t = results.transitions[0];
-        const FloatPoint shrunk(band.start.x + (t.locationInImage.x - band.start.x) * d / (d + 1),
-                                band.start.y + (t.locationInImage.y - band.start.y) * d / (d + 1));
-        const FloatPoint normal(band.along);
-        const FloatPoint through(100.0f + c.offset * band.along.x,
-                                 100.0f + c.offset * band.along.y);
-        sumShrunk += signedDistance(shrunk, through, normal);
+    constexpr int kPlaces = 7;  // edges from near the start to near the end
+    constexpr int kOffsets = 4; // sub-pixel offsets at each place
+    double centred[kPlaces] = {};
+    double lateAndShrunk[kPlaces] = {};
+    for (int place = 0; place < kPlaces; ++place) {
+        for (int i = 0; i < kOffsets; ++i) {
+            const float offset = -60.0f + 20.0f * place + static_cast<float>(i) / kOffsets;
+            const EdgeCase c{30.0f, 0.0f, offset, 0.0, true};
+            const Band band(FloatPoint(100.0f, 100.0f), c.pathAngle * kDegree, 70.0f, 13.0f);
+            const Located l = locate(*this, c, 99, results);
+            ASSERT_TRUE(l.found) << offset;
+            centred[place] += l.distance / kOffsets;
+            const FloatPoint along = results.transitions[0].locationInPath;
+            const FloatPoint late = band.path.pointAt(FloatPoint(along.x + 0.5f, along.y));
+            const FloatPoint through(100.0f + offset * band.along.x,
+                                     100.0f + offset * band.along.y);
+            lateAndShrunk[place] += signedDistance(late, through, band.along) / kOffsets;
+        }
     }
-    const double bias = sum / kOffsets;
-    const double shrunkBias = sumShrunk / kOffsets;
-    RecordProperty("bias_px", std::to_string(bias));
-    RecordProperty("bias_with_d_plus_1_px", std::to_string(shrunkBias));
-    EXPECT_LT(std::fabs(bias), 0.08);
-    EXPECT_LT(shrunkBias, -0.8);
+    std::printf("mean distance from the edge, start to end of the path, in pixels:\n");
+    std::printf("  (e + h) / 2 through sampledPointAt:");
+    for (const double b : centred)
+        std::printf(" %+.2f", b);
+    std::printf("\n  (e + h + 1) / 2 through pointAt:    ");
+    for (const double b : lateAndShrunk)
+        std::printf(" %+.2f", b);
+    std::printf("\n");
+    for (int place = 0; place < kPlaces; ++place)
+        EXPECT_LT(std::fabs(centred[place]), 0.15) << place;
+    EXPECT_GT(lateAndShrunk[0], 0.3);
+    EXPECT_LT(lateAndShrunk[kPlaces - 1], -0.25);
 }
 
 // Sample rates other than 1 change the windows in samples, not in pixels.

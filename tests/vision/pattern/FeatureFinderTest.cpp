@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -14,13 +15,7 @@ using scene::Pose;
 
 constexpr Pose kTrained{300.3, 200.6, 0.0};
 
-struct Fixture {
-    OwnedHeap first{kFirstHeapBytes};
-    OwnedHeap second{kSecondHeapBytes};
-    scene::SceneAlbum images;
-    VC::FeatureFinder finder{&first.heap, &second.heap};
-    VC::FeatureFindTarget target{&first.heap, 1, 1};
-    VC::FeatureFindResults results{&first.heap};
+struct Fixture : scene::FinderSetup {
 
     std::vector<uint8_t> draw(const std::vector<scene::Element>& elements,
                               const std::vector<Pose>& poses) {
@@ -126,49 +121,91 @@ TEST(FeatureFinderTest, FindsShiftedAndRotatedCopiesOverFullTurn) {
     }
 }
 
-// A level-d pixel covers 2^d base pixels: found positions scale by 2^d with
-// no offset. Adding d, as a plain reading of the mapping would, shifts every
-// result by d base pixels.
-TEST(FeatureFinderTest, CoarseLevelResultsAreUnbiasedAtBaseLevel) {
+// In noise the first pose a hypothesis gives is a pixel or a degree off; the
+// hill climbing brings the copies of this scene to a mean error of 0.55
+// degrees and 0.50 pixels (1.06 and 0.73 without it).
+TEST(FeatureFinderTest, HillClimbingRefinesPosesInNoise) {
+    Fixture f;
+    VC::FeatureFindBladeParameters p = defaults();
+    ASSERT_EQ(f.train(scene::asymmetricPattern(), p), VC::kTrainDone);
+    double angleError = 0.0;
+    double positionError = 0.0;
+    constexpr int copies = 24;
+    for (int i = 0; i < copies; ++i) {
+        const Pose placed{200.0 + i * 13.37, 150.0 + (i % 5) * 31.3,
+                          -180.0 + i * 15.0 + 0.37 * (i % 7)};
+        std::vector<uint8_t> image = f.draw(scene::asymmetricPattern(), {placed});
+        // Noise and search around the copy only, which keeps the test short.
+        const int32_t cx = static_cast<int32_t>(placed.x);
+        const int32_t cy = static_cast<int32_t>(placed.y);
+        std::mt19937 random(5 + i);
+        std::normal_distribution<double> noise(0.0, 20.0);
+        for (int32_t y = cy - 70; y <= cy + 70; ++y)
+            for (int32_t x = cx - 70; x <= cx + 70; ++x) {
+                uint8_t& pixel = image[static_cast<size_t>(y) * scene::kWidth + x];
+                pixel =
+                    static_cast<uint8_t>(std::clamp(std::lround(pixel + noise(random)), 0L, 255L));
+            }
+        f.images.setImage(image);
+        p.searchRegion.setIntBox(VC::IntBox(cx - 60, cy - 60, cx + 60, cy + 60));
+        f.search(p);
+        ASSERT_EQ(f.results.matches.count, 1) << i;
+        const VC::FeatureFindMatch& m = f.results.matches[0];
+        double x = 0.0;
+        double y = 0.0;
+        scene::expectedPosition(f.target, kTrained, placed, x, y);
+        angleError += std::fabs(scene::angleError(m.angle, placed.angle));
+        positionError += std::hypot(m.position.x - x, m.position.y - y);
+    }
+    EXPECT_LE(angleError / copies, 0.8);
+    EXPECT_LE(positionError / copies, 0.62);
+}
+
+// Turning an image by half a turn is an exact permutation of its pixels
+// (752 and 480 divide by 2^3, so every level of the pyramid turns the same
+// way): what a search finds in the turned image must be what it finds in the
+// original, turned, so the two positions add up to (752, 480). Where a few
+// poses on a thick coarse edge score the same, the first in row order is
+// kept, which in the turned image is the other end: single sums are off by
+// one level pixel now and then, their mean by a fraction of one. Carried to
+// the base level with an offset, as x 2^d + d would, every sum is off by
+// twice the offset.
+TEST(FeatureFinderTest, HalfTurnedImageGivesTheHalfTurnedPose) {
     const auto elements = scene::asymmetricPattern(2.0);
     const Pose trained{300.0, 200.0, 0.0};
+    constexpr int copies = 8;
     for (int32_t level = 1; level <= 3; ++level) {
         Fixture f;
-        VC::FeatureFindBladeParameters p = defaults(level, 200.0f, trained);
-        p.minimumAngle = -10.0f;
-        p.maximumAngle = 10.0f;
+        const VC::FeatureFindBladeParameters p = defaults(level, 200.0f, trained);
         ASSERT_EQ(f.train(elements, p, trained), VC::kTrainDone) << level;
         std::mt19937 random(3);
-        std::uniform_real_distribution<double> offset(0.0, 64.0);
+        std::uniform_real_distribution<double> offset(-60.0, 60.0);
         double sumX = 0.0;
         double sumY = 0.0;
-        const int samples = 24;
-        for (int i = 0; i < samples; ++i) {
-            const Pose placed{trained.x + 40 + offset(random), trained.y + 20 + offset(random),
-                              0.0};
-            f.show(elements, {placed});
+        for (int i = 0; i < copies; ++i) {
+            const Pose placed{376.0 + offset(random), 240.0 + offset(random), 15.0 * i - 50.0};
+            std::vector<uint8_t> image = f.draw(elements, {placed});
+            f.images.setImage(image);
             f.search(p);
-            ASSERT_GE(f.results.matches.count, 1);
-            double x = 0.0;
-            double y = 0.0;
-            scene::expectedPosition(f.target, trained, placed, x, y);
-            sumX += f.results.matches[0].position.x - x;
-            sumY += f.results.matches[0].position.y - y;
+            ASSERT_EQ(f.results.matches.count, 1) << level << ", " << i;
+            const VC::FeatureFindMatch found = f.results.matches[0];
+            std::reverse(image.begin(), image.end());
+            f.images.setImage(image);
+            f.search(p);
+            ASSERT_EQ(f.results.matches.count, 1) << level << ", " << i << " turned";
+            const VC::FeatureFindMatch& turned = f.results.matches[0];
+            sumX += found.position.x + turned.position.x - scene::kWidth;
+            sumY += found.position.y + turned.position.y - scene::kHeight;
+            EXPECT_LE(std::fabs(scene::angleError(turned.angle, found.angle + 180.0)), 6.0)
+                << level << ", " << i;
         }
-        // In pixels of the search level: the search's own rounding, the same at
-        // every level when the mapping adds nothing. Positions are whole level
-        // pixels, and over the few pixels of a thick (unsuppressed) image edge
-        // a pose scores the same: the first found, in row order, is kept, which
-        // pulls y upwards by up to one level pixel.
         const double levelPixel = 1 << level;
-        const double meanX = sumX / samples / levelPixel;
-        const double meanY = sumY / samples / levelPixel;
-        EXPECT_LT(std::fabs(meanX), 0.5) << level;
-        EXPECT_LT(std::fabs(meanY), 0.5) << level;
-        const double shifted = level / levelPixel;
-        EXPECT_LT(std::fabs(meanX), std::fabs(meanX + shifted)) << level;
-        std::printf("level %d: mean error (%.2f, %.2f) level pixels; with + d (%.2f, %.2f)\n",
-                    level, meanX, meanY, meanX + shifted, meanY + shifted);
+        const double meanX = sumX / copies / levelPixel;
+        const double meanY = sumY / copies / levelPixel;
+        std::printf("level %d: the positions add up to (752, 480) + (%.2f, %.2f) level pixels\n",
+                    level, meanX, meanY);
+        EXPECT_LE(std::fabs(meanX), 0.35) << level;
+        EXPECT_LE(std::fabs(meanY), 0.35) << level;
     }
 }
 
@@ -251,6 +288,25 @@ TEST(FeatureFinderTest, CopiesApartGiveOneMatchEach) {
     ASSERT_EQ(f.results.matches.count, 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_GE(f.results.matches[i].quality, 95);
+}
+
+// Rescoring needs a copy of the level image (752 x 480 words) on the second
+// heap; without it the matches stay as found, and the results say why.
+TEST(FeatureFinderTest, RescoringSkippedForWantOfItsCopyIsReported) {
+    Fixture f;
+    const VC::FeatureFindBladeParameters p = defaults();
+    ASSERT_EQ(f.train(scene::asymmetricPattern(), p), VC::kTrainDone);
+    f.show(scene::asymmetricPattern(), {{150.0, 150.0, 10.0}, {400.0, 300.0, -100.0}});
+    f.search(p);
+    ASSERT_EQ(f.results.matches.count, 2);
+    EXPECT_FALSE(f.results.limits.allocationFailed);
+    OwnedHeap small(600000);
+    VC::FeatureFinder starved(&f.first.heap, &small.heap);
+    starved.search(f.images.album, p, f.target, f.results);
+    EXPECT_EQ(f.results.status, VC::kSearchDone);
+    EXPECT_EQ(f.results.matches.count, 2);
+    EXPECT_TRUE(f.results.limits.allocationFailed);
+    EXPECT_TRUE(small.heap.checkEmpty());
 }
 
 // Matches of equal quality keep the order in which they were found (the image

@@ -23,7 +23,6 @@ namespace scene {
 
 constexpr int32_t kWidth = 752;
 constexpr int32_t kHeight = 480;
-constexpr uint32_t kSecondHeapBytes = 9338880;
 constexpr uint8_t kBackground = 50;
 constexpr uint8_t kForeground = 200;
 constexpr double kPi = 3.14159265358979323846;
@@ -55,6 +54,21 @@ struct SceneAlbum {
     std::vector<uint8_t> gray[kLevels];
     std::vector<uint16_t> edges[kLevels];
     VC::Album album;
+};
+
+// The heaps of the program's sizes, an album and a finder, with a target and
+// results on the first heap.
+struct FinderSetup {
+    explicit FinderSetup(int32_t width = kWidth, int32_t height = kHeight, int32_t edgeCapacity = 1,
+                         int32_t symmetryCapacity = 1)
+        : images(width, height), target(&first.heap, edgeCapacity, symmetryCapacity) {}
+
+    OwnedHeap first{kFirstHeapBytes};
+    OwnedHeap second{kSecondHeapBytes};
+    SceneAlbum images;
+    VC::FeatureFinder finder{&first.heap, &second.heap};
+    VC::FeatureFindTarget target;
+    VC::FeatureFindResults results{&first.heap};
 };
 
 struct Element {

@@ -179,9 +179,12 @@ TEST(MaskedGenericShape, CoveringMaskLeavesNoRuns) {
     EXPECT_EQ(runs.count, 0);
 }
 
-TEST(MaskedGenericShape, PrimaryWithoutKindFails) {
+TEST(MaskedGenericShape, PrimaryWithoutKindFailsWithEmptyList) {
     StreakList runs(40, nullptr);
+    ASSERT_EQ(intBox(0, 0, 3, 1).rasterize(runs), VC::kShapeDone);
+    ASSERT_EQ(runs.count, 2) << "runs of an earlier region";
     EXPECT_EQ(masked(GenericShape(), {circle(5, 5, 2)}).rasterize(runs), VC::kShapeNoKind);
+    EXPECT_EQ(runs.count, 0);
 }
 
 TEST(MaskedGenericShape, WorkListsNotAvailableFailWithEmptyList) {
@@ -236,6 +239,26 @@ TEST(MaskedGenericShape, BoundingBoxesFromRuns) {
     EXPECT_EQ(empty.p0.x, 0);
     EXPECT_EQ(empty.p1.x, 0);
     EXPECT_EQ(empty.p1.y, 0);
+}
+
+TEST(MaskedGenericShape, BoundingBoxRunsComeFromTheCallersHeap) {
+    const MaskedGenericShape s = masked(intBox(0, 0, 9, 9), {intBox(-1, -1, 3, 20)});
+    alignas(16) static unsigned char small[1024];
+    alignas(16) static unsigned char large[1 << 17]; // the runs and two mask work lists
+    BlockHeap tooSmall;
+    tooSmall.init(small, sizeof small);
+    BlockHeap roomy;
+    roomy.init(large, sizeof large);
+    const VC::IntBox none = s.getBoundingIntBox(&tooSmall);
+    EXPECT_EQ(none.p1.x, 0) << "no room for the runs on that heap";
+    EXPECT_EQ(none.p1.y, 0);
+    const VC::IntBox ib = s.getBoundingIntBox(&roomy);
+    EXPECT_EQ(ib.p0.x, 4);
+    EXPECT_EQ(ib.p1.x, 9);
+    EXPECT_EQ(ib.p1.y, 9);
+    EXPECT_EQ(s.getBoundingBox(&roomy).p1, FloatPoint(10, 10));
+    EXPECT_TRUE(tooSmall.checkEmpty());
+    EXPECT_TRUE(roomy.checkEmpty());
 }
 
 TEST(MaskedGenericShape, PrimaryTooTallKeepsRunsWrittenAndBoundsThem) {

@@ -17,4 +17,25 @@ TEST(MeasureRegionTest, CapacityRisesLinearlyFromLowToHighArea) {
     EXPECT_EQ(VC::interpolateCapacity(1000, 4000, 1e30f), INT32_MAX);
 }
 
+// ceil((high - low) / 284160 x (area - 76800) + low) in single precision and
+// in that order, as numpy's float32 works it out: for these shape areas it
+// lands just below the whole number that exact arithmetic reaches.
+TEST(MeasureRegionTest, CapacityIsWorkedInSinglePrecision) {
+    const struct {
+        const char* shape;
+        int32_t low, high;
+        float area;
+        int32_t places;
+    } cases[] = {
+        {"circle of radius 199.5", 8000, 16000, 125036.17f, 9358},
+        {"circle of radius 242.5", 8000, 16000, 184745.28f, 11039},
+        {"circle of radius 242.5", 8000, 32000, 184745.28f, 17117},
+        {"rectangle 546.5 x 410.5", 8000, 32000, 224338.25f, 20461},
+        {"rectangle 565.5 x 300.25", 8000, 16000, 169791.38f, 10618},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VC::interpolateCapacity(c.low, c.high, c.area), c.places)
+            << c.shape << ", " << c.low << " to " << c.high;
+}
+
 } // namespace
