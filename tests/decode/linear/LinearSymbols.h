@@ -140,3 +140,50 @@ inline void layRun(LinearDecoder& engine, const std::vector<float>& modules, con
                                                 : kRunFirstColumn + i;
     }
 }
+
+inline LinearSymbol linearSymbolNamed(const std::string& name) {
+    for (const LinearSymbol& s : loadLinearSymbols())
+        if (s.name == name)
+            return s;
+    return LinearSymbol{};
+}
+
+inline WidthDecoder decoderOf(int32_t symbology) {
+    for (const WidthDecoderEntry& entry : kWidthDecoders)
+        if (entry.flag == symbologyFlag(symbology))
+            return entry.decode;
+    return nullptr;
+}
+
+// What a width decoder made of a run.
+struct WidthRead {
+    int32_t value;
+    std::string text;
+    uint8_t checkValid;
+    float decodability;
+    uint8_t reversed;
+    int32_t symbolStart;
+    int32_t symbolEnd;
+};
+
+inline WidthRead readRun(LinearDecoder& engine, int32_t symbology, const std::vector<float>& modules,
+                         const RunLayout& layout = {}) {
+    layRun(engine, modules, layout);
+    WidthDecode read = {0, -1.0f, kCheckFailed};
+    const int32_t value = decoderOf(symbology)(engine, read);
+    const DecodeBuffer& text = engine.decoded;
+    return {value,
+            value >= 0 ? std::string(text.text, text.text + text.length) : std::string(),
+            read.checkValid,
+            read.decodability,
+            engine.run.reversed,
+            engine.run.symbolStart,
+            engine.run.symbolEnd};
+}
+
+// The symbol's elements `first` to `first + count - 1` scaled by `factor`.
+inline std::vector<float> widened(std::vector<float> modules, size_t first, size_t count, float factor) {
+    for (size_t i = first; i < first + count; ++i)
+        modules[i] *= factor;
+    return modules;
+}

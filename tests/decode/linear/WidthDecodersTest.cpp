@@ -11,13 +11,6 @@
 
 namespace {
 
-WidthDecoder decoderOf(int32_t symbology) {
-    for (const WidthDecoderEntry& entry : kWidthDecoders)
-        if (entry.flag == symbologyFlag(symbology))
-            return entry.decode;
-    return nullptr;
-}
-
 std::string decodedText(const LinearDecoder& engine) {
     return std::string(engine.decoded.text, engine.decoded.text + engine.decoded.length);
 }
@@ -62,20 +55,18 @@ TEST(WidthDecodersTest, ReadEveryZintSymbolAsItIsMeant) {
         for (const Variant& variant : variantsOf(symbol)) {
             SCOPED_TRACE(symbol.name + ", " + variant.what + ": " + symbol.made);
             engine.active.spareElements = variant.spareLimit;
-            layRun(engine, symbol.widths, variant.layout);
-            WidthDecode read = {kStrongThreshold, -1.0f, kCheckFailed};
-            const int32_t value = decoderOf(symbol.symbology)(engine, read);
+            const WidthRead read = readRun(engine, symbol.symbology, symbol.widths, variant.layout);
             if (symbol.read == 0) {
-                EXPECT_EQ(value, kNoSymbol);
+                EXPECT_EQ(read.value, kNoSymbol);
                 continue;
             }
-            ASSERT_EQ(value, symbol.read);
-            EXPECT_EQ(decodedText(engine), symbol.text);
+            ASSERT_EQ(read.value, symbol.read);
+            EXPECT_EQ(read.text, symbol.text);
             EXPECT_EQ(read.checkValid, symbol.check);
-            EXPECT_EQ(engine.run.reversed, variant.layout.reversed ? 1 : 0);
+            EXPECT_EQ(read.reversed, variant.layout.reversed ? 1 : 0);
             const size_t first = (variant.layout.reversed ? variant.layout.after : variant.layout.before).size();
-            EXPECT_EQ(engine.run.symbolStart, static_cast<int32_t>(first));
-            EXPECT_EQ(engine.run.symbolEnd, static_cast<int32_t>(first + symbol.widths.size()));
+            EXPECT_EQ(read.symbolStart, static_cast<int32_t>(first));
+            EXPECT_EQ(read.symbolEnd, static_cast<int32_t>(first + symbol.widths.size()));
             if (variant.exact)
                 expectExactDecodability(symbol, read.decodability);
         }
@@ -86,12 +77,25 @@ TEST(WidthDecodersTest, WithoutGradingNoDecodabilityIsMeasured) {
     EngineFixture fixture;
     fixture.engine.active.grading = 0;
     for (const LinearSymbol& symbol : linearSymbolsOf({kCode128, kEan13, kCode39, kInterleaved2of5})) {
-        layRun(fixture.engine, symbol.widths, {});
-        WidthDecode read = {kStrongThreshold, -1.0f, kCheckFailed};
-        if (symbol.read != 0) {
-            ASSERT_GE(decoderOf(symbol.symbology)(fixture.engine, read), 0) << symbol.name;
-            EXPECT_EQ(read.decodability, -1.0f) << symbol.name;
-        }
+        if (symbol.read == 0)
+            continue;
+        const WidthRead read = readRun(fixture.engine, symbol.symbology, symbol.widths);
+        ASSERT_GE(read.value, 0) << symbol.name;
+        EXPECT_EQ(read.decodability, -1.0f) << symbol.name;
+    }
+}
+
+TEST(WidthDecodersTest, EveryDecoderButPharmacodesGivesUpOnceTheTimeIsUp) {
+    constexpr uint32_t kTicksPastTwoMilliseconds = 5000;
+    for (const char* name : {"code128_abc", "ean13_first_4", "ean8_1234567", "upce_123455", "code39_code39",
+                             "codabar_a1234b", "i2of5_123456"}) {
+        const LinearSymbol symbol = linearSymbolNamed(name);
+        EngineFixture fixture;
+        fixture.startTimed(2);
+        EXPECT_EQ(readRun(fixture.engine, symbol.symbology, symbol.widths).value, symbol.read) << name;
+        fakeTickCount = kTicksPastTwoMilliseconds;
+        EXPECT_EQ(readRun(fixture.engine, symbol.symbology, symbol.widths).value, kNoSymbol) << name;
+        EXPECT_EQ(fixture.engine.timedOut, 1) << name;
     }
 }
 
