@@ -8,11 +8,8 @@
 
 namespace {
 
-constexpr int32_t kCharacterElements = 7;
-constexpr int32_t kCharacterPitch = kCharacterElements + 1;
-constexpr int32_t kShortestSymbol = 3 * kCharacterPitch - 1;
-constexpr float kThresholdShare = 0.166f;
-constexpr float kNoCharacterDecodability = 10000.0f;
+constexpr CharacterShape kCharacter = {7, 0.166f};
+constexpr int32_t kMaxCharacters = kMaxElements / (kCharacter.elements + 1) + 1;
 // Without a spare-element limit a short symbol must fill its run.
 constexpr int32_t kFewestFreeDataCharacters = 3;
 
@@ -32,51 +29,35 @@ constexpr int32_t kLetters = 4;
 } // namespace
 
 int32_t decodeCodabar(LinearDecoder& engine, WidthDecode& read) {
-    ElementRun& run = engine.run;
-    const int32_t spareLimit = engine.active.spareElements;
-    if (run.count < kShortestSymbol || (spareLimit == 0 && run.count % kCharacterPitch != kCharacterElements))
-        return kNoSymbol;
     TwoWidthSymbol symbol;
     const StartWords startWords = {kWords + kFirstLetter, kWords + kForwardWords, kLetters};
-    if (!findTwoWidthStart(engine, kCharacterElements, kShortestSymbol, kThresholdShare, startWords, symbol))
+    if (!startTwoWidthSymbol(engine, kCharacter, startWords, symbol))
         return kNoSymbol;
-
-    char text[kMaxElements / kCharacterPitch + 1];
-    const uint32_t startWord = symbol.characters[0].word;
-    const int32_t startLetter = indexOfWord(symbol.reversed ? startWords.reversed : startWords.forward,
-                                            kLetters, startWord);
+    char text[kMaxCharacters];
+    const int32_t startLetter = indexOfWord(symbol.reversed ? startWords.reversed : startWords.forward, kLetters,
+                                            symbol.characters[0].word);
     text[0] = kCharacterSet[kFirstLetter + startLetter];
     int32_t length = 1;
-    int32_t end = -1;
-    for (int32_t first = symbol.start + kCharacterPitch; first + kCharacterElements <= run.count;
-         first += kCharacterPitch) {
+    // Up to the stop letter; a letter read backwards is no character here.
+    for (int32_t index = 0; index < kFirstLetter;) {
         uint32_t word = 0;
-        if (!readNextCharacter(run, first, kCharacterElements, kThresholdShare, symbol, word))
+        if (!readNextCharacter(engine.run, symbol, word))
             return kNoSymbol;
-        const int32_t index = indexOfWord(kWords, kForwardWords, word);
+        index = indexOfWord(kWords, kForwardWords, word);
         if (index < 0)
             return kNoSymbol;
         text[length++] = kCharacterSet[index];
-        if (index >= kFirstLetter) {
-            end = first + kCharacterElements;
-            break;
-        }
     }
+    const int32_t spareLimit = engine.active.spareElements;
+    const int32_t end = symbol.next - 1;
     const int32_t dataCount = length - 2;
-    if (end < 0 || tooManyAfter(spareLimit, run.count, end) || dataCount < 1)
+    if (tooManyAfter(spareLimit, engine.run.count, end) || dataCount < 1)
         return kNoSymbol;
-    const bool fillsRun = symbol.start == 0 && end == run.count;
+    const bool fillsRun = symbol.start == 0 && end == engine.run.count;
     if (spareLimit < 0 && dataCount < kFewestFreeDataCharacters && !fillsRun)
         return kNoSymbol;
     if (symbol.reversed)
         std::reverse(text, text + length);
-
     read.checkValid = kCheckPassed;
-    if (engine.active.grading != 0 &&
-        !twoWidthDecodability(symbol.characters, symbol.count, symbol.sums, kNoCharacterDecodability,
-                              read.decodability))
-        return kNoSymbol;
-    setDecodedText(engine.decoded, text, length);
-    markSymbol(run, symbol.start, end, symbol.reversed);
-    return kCodabar;
+    return finishTwoWidthRead(engine, read, symbol, text, length) ? kCodabar : kNoSymbol;
 }

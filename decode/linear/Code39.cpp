@@ -7,13 +7,8 @@
 
 namespace {
 
-constexpr int32_t kCharacterElements = 9;
-// A character and the gap after it, whose width is not tested.
-constexpr int32_t kCharacterPitch = kCharacterElements + 1;
-// Start, one data character and stop.
-constexpr int32_t kShortestSymbol = 3 * kCharacterPitch - 1;
-constexpr float kThresholdShare = 1.0f / 8.0f;
-constexpr float kNoCharacterDecodability = 10000.0f;
+constexpr CharacterShape kCharacter = {9, 1.0f / 8.0f};
+constexpr int32_t kMaxCharacters = kMaxElements / (kCharacter.elements + 1);
 constexpr int32_t kCheckModulus = 43;
 
 constexpr char kCharacterSet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
@@ -36,38 +31,26 @@ constexpr uint32_t kStartStopReversed = 0b001010010;
 } // namespace
 
 int32_t decodeCode39(LinearDecoder& engine, WidthDecode& read) {
-    ElementRun& run = engine.run;
-    const int32_t spareLimit = engine.active.spareElements;
-    if (run.count < kShortestSymbol || (spareLimit == 0 && run.count % kCharacterPitch != kCharacterElements))
-        return kNoSymbol;
     TwoWidthSymbol symbol;
-    const StartWords startWords = {&kStartStop, &kStartStopReversed, 1};
-    if (!findTwoWidthStart(engine, kCharacterElements, kShortestSymbol, kThresholdShare, startWords, symbol))
+    if (!startTwoWidthSymbol(engine, kCharacter, {&kStartStop, &kStartStopReversed, 1}, symbol))
         return kNoSymbol;
-
-    char text[kMaxElements / kCharacterPitch];
-    int32_t values[std::size(text)];
+    int32_t values[kMaxCharacters];
     int32_t count = 0;
-    int32_t end = -1;
-    for (int32_t first = symbol.start + kCharacterPitch; first + kCharacterElements <= run.count;
-         first += kCharacterPitch) {
-        uint32_t word = 0;
-        if (!readNextCharacter(run, first, kCharacterElements, kThresholdShare, symbol, word))
+    for (uint32_t word = 0; word != kStartStop;) {
+        if (!readNextCharacter(engine.run, symbol, word))
             return kNoSymbol;
-        if (word == kStartStop) {
-            end = first + kCharacterElements;
-            break;
-        }
         const int32_t value = indexOfWord(kWords, static_cast<int32_t>(std::size(kWords)), word);
-        if (value < 0)
+        if (value >= 0)
+            values[count++] = value;
+        else if (word != kStartStop)
             return kNoSymbol;
-        values[count++] = value;
     }
-    if (end < 0 || tooManyAfter(spareLimit, run.count, end) || count == 0)
+    if (tooManyAfter(engine.active.spareElements, engine.run.count, symbol.next - 1) || count == 0)
         return kNoSymbol;
     if (symbol.reversed)
         std::reverse(values, values + count);
 
+    char text[kMaxCharacters];
     int32_t sum = 0;
     for (int32_t k = 0; k < count; ++k) {
         text[k] = kCharacterSet[values[k]];
@@ -75,11 +58,5 @@ int32_t decodeCode39(LinearDecoder& engine, WidthDecode& read) {
             sum += values[k];
     }
     read.checkValid = sum % kCheckModulus == values[count - 1] ? kCheckPassed : kCheckFailed;
-    if (engine.active.grading != 0 &&
-        !twoWidthDecodability(symbol.characters, symbol.count, symbol.sums, kNoCharacterDecodability,
-                              read.decodability))
-        return kNoSymbol;
-    setDecodedText(engine.decoded, text, count);
-    markSymbol(run, symbol.start, end, symbol.reversed);
-    return kCode39;
+    return finishTwoWidthRead(engine, read, symbol, text, count) ? kCode39 : kNoSymbol;
 }

@@ -9,6 +9,7 @@ constexpr double kWideUniformity = 1.02;
 constexpr double kNarrowUniformity = 1.2;
 constexpr float kNeighbourWidthRatio = 1.5f;
 constexpr int32_t kStartChecksEvery = 10;
+constexpr float kNoCharacterDecodability = 10000.0f;
 
 // The margin of a measured width beyond the threshold, relative to the
 // average's; nothing to measure when the average does not lie beyond it.
@@ -48,39 +49,47 @@ bool classifyWideNarrow(const ElementRun& run, int32_t first, int32_t elements, 
            own.narrowBars.uniform(kNarrowUniformity) && own.narrowSpaces.uniform(kNarrowUniformity);
 }
 
-bool findTwoWidthStart(LinearDecoder& engine, int32_t elements, int32_t shortest, float thresholdShare,
-                       const StartWords& words, TwoWidthSymbol& symbol) {
+bool startTwoWidthSymbol(LinearDecoder& engine, const CharacterShape& shape, const StartWords& words,
+                         TwoWidthSymbol& symbol) {
     const ElementRun& run = engine.run;
+    const int32_t pitch = shape.elements + 1;
+    const int32_t shortest = 3 * pitch - 1;
+    if (run.count < shortest || (engine.active.spareElements == 0 && run.count % pitch != shape.elements))
+        return false;
     const int32_t lastStart = lastStartOffset(engine.active.spareElements, run.count, shortest);
     for (int32_t offset = 0; offset <= lastStart; ++offset) {
         if (offset > 0 && offset % kStartChecksEvery == 0 && engine.timeLimitReached())
             return false;
         symbol.sums = TwoWidthSums{};
         CharacterClasses& character = symbol.characters[0];
-        if (!classifyWideNarrow(run, offset, elements, thresholdShare, false, symbol.sums, character))
+        if (!classifyWideNarrow(run, offset, shape.elements, shape.thresholdShare, false, symbol.sums, character))
             continue;
         const bool forward = indexOfWord(words.forward, words.count, character.word) >= 0;
         if (!forward && indexOfWord(words.reversed, words.count, character.word) < 0)
             continue;
+        symbol.shape = shape;
         symbol.start = offset;
         symbol.reversed = !forward;
+        symbol.next = offset + pitch;
         symbol.count = 1;
         return !engine.timeLimitReached();
     }
     return false;
 }
 
-bool readNextCharacter(const ElementRun& run, int32_t first, int32_t elements, float thresholdShare,
-                       TwoWidthSymbol& symbol, uint32_t& word) {
-    if (symbol.count >= kMaxTwoWidthCharacters)
+bool readNextCharacter(const ElementRun& run, TwoWidthSymbol& symbol, uint32_t& word) {
+    const int32_t first = symbol.next;
+    if (first + symbol.shape.elements > run.count || symbol.count >= kMaxTwoWidthCharacters)
         return false;
     CharacterClasses& character = symbol.characters[symbol.count];
-    if (!classifyWideNarrow(run, first, elements, thresholdShare, symbol.reversed, symbol.sums, character))
+    if (!classifyWideNarrow(run, first, symbol.shape.elements, symbol.shape.thresholdShare, symbol.reversed,
+                            symbol.sums, character))
         return false;
     const float previous = symbol.characters[symbol.count - 1].total;
     if (character.total > kNeighbourWidthRatio * previous || previous > kNeighbourWidthRatio * character.total)
         return false;
     ++symbol.count;
+    symbol.next = first + symbol.shape.elements + 1;
     word = character.word;
     return true;
 }
@@ -98,5 +107,16 @@ bool twoWidthDecodability(const CharacterClasses* characters, int32_t count, con
         decodability = std::min({decodability, marginTowards(c.narrowestWide, wide, c.threshold),
                                  marginTowards(c.widestNarrow, narrow, c.threshold)});
     }
+    return true;
+}
+
+bool finishTwoWidthRead(LinearDecoder& engine, WidthDecode& read, const TwoWidthSymbol& symbol,
+                        const char* text, int32_t length) {
+    if (engine.active.grading != 0 &&
+        !twoWidthDecodability(symbol.characters, symbol.count, symbol.sums, kNoCharacterDecodability,
+                              read.decodability))
+        return false;
+    setDecodedText(engine.decoded, text, length);
+    markSymbol(engine.run, symbol.start, symbol.next - 1, symbol.reversed);
     return true;
 }

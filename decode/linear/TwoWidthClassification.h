@@ -35,10 +35,20 @@ struct CharacterClasses {
 bool classifyWideNarrow(const ElementRun& run, int32_t first, int32_t elements, float thresholdShare,
                         bool reversed, TwoWidthSums& sums, CharacterClasses& character);
 
+// The characters of Code 39 or Codabar: how many elements, each followed by
+// a gap whose width is not tested, and the share of a character's width
+// above which an element is wide.
+struct CharacterShape {
+    int32_t elements;
+    float thresholdShare;
+};
+
 // A Code 39 or Codabar symbol as read so far: its characters in run order.
 struct TwoWidthSymbol {
+    CharacterShape shape;
     int32_t start;
     bool reversed;
+    int32_t next; // the first element of the next character
     TwoWidthSums sums;
     CharacterClasses characters[kMaxTwoWidthCharacters];
     int32_t count;
@@ -51,16 +61,23 @@ struct StartWords {
     int32_t count;
 };
 
-// The first offset, up to the spare-element limit, whose character of
-// `elements` elements reads as a start word; the symbol then holds it as its
-// first character. False when there is none or time ran out.
-bool findTwoWidthStart(LinearDecoder& engine, int32_t elements, int32_t shortest, float thresholdShare,
-                       const StartWords& words, TwoWidthSymbol& symbol);
+// The first offset, up to the spare-element limit, whose character reads as
+// a start word; the symbol then holds it as its first character. False when
+// the run cannot hold a start, a character and a stop (without spare
+// elements, exactly), when no start is found, or when time ran out.
+bool startTwoWidthSymbol(LinearDecoder& engine, const CharacterShape& shape, const StartWords& words,
+                         TwoWidthSymbol& symbol);
 
-// Reads the character at `first` into the symbol: false when it does not
-// classify or its width differs by more than half from the one before.
-bool readNextCharacter(const ElementRun& run, int32_t first, int32_t elements, float thresholdShare,
-                       TwoWidthSymbol& symbol, uint32_t& word);
+// Reads the next character into the symbol: false at the run's end, when it
+// does not classify, or when its width differs by more than half from the
+// one before.
+bool readNextCharacter(const ElementRun& run, TwoWidthSymbol& symbol, uint32_t& word);
+
+// Leaves a Code 39 or Codabar read: with grading on its decodability, which
+// refuses a symbol that lacks one of the four classes; its text and place.
+// The symbol ends with the last character read.
+bool finishTwoWidthRead(LinearDecoder& engine, WidthDecode& read, const TwoWidthSymbol& symbol,
+                        const char* text, int32_t length);
 
 // The smallest margin, over the characters, of their narrowest wide element
 // above and their widest narrow element below their threshold, relative to

@@ -11,29 +11,12 @@ constexpr size_t kCharacterPitch = 8;
 
 TEST(CodabarTest, AShortSymbolWithoutALimitMustFillItsRun) {
     // "D5C": one data character.
-    const LinearSymbol symbol = linearSymbolNamed("codabar_d5c");
-    const RunLayout spare = {3.0f, 0.0f, false, 1, {4, 3}, {3, 4}};
-    struct Case {
-        const char* what;
-        RunLayout layout;
-        int32_t spareElements;
-        int32_t value;
-    };
-    const Case cases[] = {
-        {"filling the run, no limit", {}, -1, kCodabar},
-        {"filling the run, no spare elements", {}, 0, kCodabar},
-        {"with spare elements, no limit", spare, -1, kNoSymbol},
-        {"with spare elements, 2 allowed", spare, 2, kCodabar},
-    };
-    for (const Case& c : cases) {
-        EngineFixture fixture;
-        fixture.engine.active.spareElements = c.spareElements;
-        const WidthRead r = readRun(fixture.engine, kCodabar, symbol.widths, c.layout);
-        EXPECT_EQ(r.value, c.value) << c.what;
-        if (c.value >= 0) {
-            EXPECT_EQ(r.text, "D5C") << c.what;
-        }
-    }
+    expectSpareCases(linearSymbolNamed("codabar_d5c"), {
+        {"filling the run, no limit", {}, {}, -1, 0},
+        {"filling the run, no spare elements", {}, {}, 0, 0},
+        {"with spare elements, no limit", {4, 3}, {3, 4}, -1, kNotRead},
+        {"with spare elements, 2 allowed", {4, 3}, {3, 4}, 2, 2},
+    });
 }
 
 TEST(CodabarTest, AStartLetterReadBackwardsInsideTheSymbolRejectsIt) {

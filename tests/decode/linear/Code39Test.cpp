@@ -31,17 +31,12 @@ TEST(Code39Test, NeighbouringCharactersDifferByAtMostHalfTheirWidth) {
 }
 
 TEST(Code39Test, ElementsAfterTheStopCountAgainstTheLimit) {
-    const LinearSymbol symbol = linearSymbolNamed("code39_a");
-    struct Case {
-        int32_t spareElements;
-        int32_t value;
-    };
-    for (const Case& c : {Case{0, kNoSymbol}, Case{1, kNoSymbol}, Case{2, kCode39}, Case{-1, kCode39}}) {
-        EngineFixture fixture;
-        fixture.engine.active.spareElements = c.spareElements;
-        const WidthRead r = readRun(fixture.engine, kCode39, symbol.widths, {3.0f, 0.0f, false, 1, {}, {3, 4}});
-        EXPECT_EQ(r.value, c.value) << c.spareElements;
-    }
+    expectSpareCases(linearSymbolNamed("code39_a"), {
+        {"2 after, none allowed", {}, {3, 4}, 0, kNotRead},
+        {"2 after, 1 allowed", {}, {3, 4}, 1, kNotRead},
+        {"2 after, 2 allowed", {}, {3, 4}, 2, 0},
+        {"2 after, any allowed", {}, {3, 4}, -1, 0},
+    });
 }
 
 TEST(Code39Test, AWideElementThatStraysFromTheOthersRejectsTheCharacter) {

@@ -9,29 +9,12 @@ namespace {
 
 TEST(Interleaved2of5Test, OnePairWithoutALimitMustFillItsRun) {
     // "00": a single digit pair.
-    const LinearSymbol symbol = linearSymbolNamed("i2of5_00");
-    const RunLayout spare = {3.0f, 0.0f, false, 1, {4, 3}, {3, 4}};
-    struct Case {
-        const char* what;
-        RunLayout layout;
-        int32_t spareElements;
-        int32_t value;
-    };
-    const Case cases[] = {
-        {"filling the run, no spare elements", {}, 0, kInterleaved2of5},
-        {"filling the run, no limit", {}, -1, kInterleaved2of5},
-        {"with spare elements, no limit", spare, -1, kNoSymbol},
-        {"with spare elements, 2 allowed", spare, 2, kInterleaved2of5},
-    };
-    for (const Case& c : cases) {
-        EngineFixture fixture;
-        fixture.engine.active.spareElements = c.spareElements;
-        const WidthRead r = readRun(fixture.engine, kInterleaved2of5, symbol.widths, c.layout);
-        EXPECT_EQ(r.value, c.value) << c.what;
-        if (c.value >= 0) {
-            EXPECT_EQ(r.text, "00") << c.what;
-        }
-    }
+    expectSpareCases(linearSymbolNamed("i2of5_00"), {
+        {"filling the run, no spare elements", {}, {}, 0, 0},
+        {"filling the run, no limit", {}, {}, -1, 0},
+        {"with spare elements, no limit", {4, 3}, {3, 4}, -1, kNotRead},
+        {"with spare elements, 2 allowed", {4, 3}, {3, 4}, 2, 2},
+    });
 }
 
 TEST(Interleaved2of5Test, TheWidthsAreLeftAsTheyWere) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "EngineFixture.h"
+
 #include "decode/linear/LinearDecoder.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -186,4 +190,31 @@ inline std::vector<float> widened(std::vector<float> modules, size_t first, size
     for (size_t i = first; i < first + count; ++i)
         modules[i] *= factor;
     return modules;
+}
+
+// Spare elements laid around a symbol, the limit set, and where the symbol
+// is then read: kNotRead when it is not.
+constexpr int32_t kNotRead = -1;
+struct SpareCase {
+    const char* what;
+    std::vector<float> before;
+    std::vector<float> after;
+    int32_t spareElements;
+    int32_t symbolStart;
+};
+
+inline void expectSpareCases(const LinearSymbol& symbol, const std::vector<SpareCase>& cases) {
+    for (const SpareCase& c : cases) {
+        EngineFixture fixture;
+        fixture.engine.active.spareElements = c.spareElements;
+        const WidthRead r =
+            readRun(fixture.engine, symbol.symbology, symbol.widths, {3.0f, 0.0f, false, 1, c.before, c.after});
+        if (c.symbolStart == kNotRead) {
+            EXPECT_EQ(r.value, kNoSymbol) << symbol.name << ": " << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.value, symbol.read) << symbol.name << ": " << c.what;
+        EXPECT_EQ(r.text, symbol.text) << symbol.name << ": " << c.what;
+        EXPECT_EQ(r.symbolStart, c.symbolStart) << symbol.name << ": " << c.what;
+    }
 }
