@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-// Code 128 symbol character values (ISO/IEC 15417) with a meaning of their own.
+// Code 128 symbol character values (ISO/IEC 15417) with a meaning of their
+// own; FNC3 (96) and FNC2 (97) give nothing.
 constexpr uint8_t kCode128Fnc3 = 96;
-constexpr uint8_t kCode128Fnc2 = 97;
 constexpr uint8_t kCode128Shift = 98;
 constexpr uint8_t kCode128CodeC = 99;
 // In code set A: Code B; in B: FNC4; in C: Code B.

@@ -153,9 +153,9 @@ int32_t decodeInterleaved2of5(LinearDecoder& engine, WidthDecode& read) {
         if (engine.timedOut != 0)
             return kNoSymbol;
         // A symbol lying stop first reads forwards in the reversed widths.
-        reverseWidths(run);
+        std::reverse(run.widths, run.widths + run.count);
         reversed = decodeInterleaved2of5Pass(engine, reading);
-        reverseWidths(run);
+        std::reverse(run.widths, run.widths + run.count);
         if (!reversed)
             return kNoSymbol;
     }

@@ -32,10 +32,6 @@ void markSymbol(ElementRun& run, int32_t start, int32_t end, bool reversed) {
     run.reversed = reversed ? 1 : 0;
 }
 
-void reverseWidths(ElementRun& run) {
-    std::reverse(run.widths, run.widths + run.count);
-}
-
 float marginToLimits(float modules, float first, float last) {
     float margin = 1e30f;
     for (float limit = first; limit <= last; limit += 1.0f)

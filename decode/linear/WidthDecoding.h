@@ -41,9 +41,6 @@ void appendDecoded(DecodeBuffer& buffer, char c);
 // Where the symbol lies in the run and how, as every decoder leaves it.
 void markSymbol(ElementRun& run, int32_t start, int32_t end, bool reversed);
 
-// Reverses the first `count` widths of the run in place.
-void reverseWidths(ElementRun& run);
-
 // The smallest distance of `modules` from the class limits first, first + 1,
 // ..., last, in half modules: 1.0 for a value on a whole module.
 float marginToLimits(float modules, float first, float last);

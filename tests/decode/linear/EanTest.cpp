@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TEST(EanTest, SpareElementsMustFitTheLimitOnEitherSide) {
@@ -16,6 +19,32 @@ TEST(EanTest, SpareElementsMustFitTheLimitOnEitherSide) {
         {"2 spare elements each side, 2 allowed", {4, 3}, {3, 4}, 2, 2},
         {"4 spare elements before, 1 allowed", {4, 3, 4, 3}, {}, 1, kNotRead},
     });
+}
+
+TEST(EanTest, ADigitWhoseEValuesMissIsReadByItsWidths) {
+    // "1234567890128": the right-hand 0 (3, 2, 1, 1 modules) is elements 40
+    // to 43. Its first e-value pushed past 5.5 modules leaves the widths.
+    const LinearSymbol symbol = linearSymbolNamed("ean13_first_1");
+    ASSERT_EQ(symbol.text, "1234567890128");
+    struct Case {
+        const char* what;
+        std::vector<float> digit;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"widths still 3, 2, 1, 1", {3.4f, 2.2f, 0.9f, 0.5f}, kEan13},
+        {"an element under half a module", {3.6f, 2.2f, 0.9f, 0.3f}, kNoSymbol},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> modules = symbol.widths;
+        std::copy(c.digit.begin(), c.digit.end(), modules.begin() + 40);
+        EngineFixture fixture;
+        const WidthRead r = readRun(fixture.engine, kEan13, modules);
+        EXPECT_EQ(r.value, c.value) << c.what;
+        if (c.value >= 0) {
+            EXPECT_EQ(r.text, symbol.text) << c.what;
+        }
+    }
 }
 
 } // namespace
