@@ -711,7 +711,7 @@ int32_t SortTool::changeLevel(int32_t level) {
         return status;
     deletePatterns(kFirstStoredSlot);
     SortPattern* working = patterns[kWorkingSlot];
-    if (working == nullptr)
+    if (working == nullptr || working->region.primary.getTypeId() == VC::kShapeTypeNil)
         return kToolOk;
     VC::MaskedGenericShape scaled = working->region;
     scaled.scaleROI(std::ldexp(1.0f, old - level));
