@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+using saved::Bytes;
 using scene::Pose;
 
 namespace {
@@ -476,6 +477,159 @@ TEST_F(MatchToolTest, PrintsItsSettingsAndMatches) {
         << results;
     EXPECT_NE(results.find("    near matches: <none>\n    extra edges: 0\n"), std::string::npos)
         << results;
+}
+
+// Taught and run, saved and loaded: the same tool, and saved again the same
+// document and block.
+TEST_F(MatchToolTest, DocumentFormRoundTripsATaughtToolAndItsMatches) {
+    ASSERT_EQ(teach(), Insp::kToolOk);
+    show({{80.0, 70.0, 0.0}, {240.0, 170.0, 10.0}});
+    match->setRotationRangeDegrees(30.0f);
+    match->setTimeout(1750.0f);
+    run();
+    ASSERT_EQ(match->myResultMatchCount, 2);
+    OwnedHeap work(1 << 20);
+    const saved::Document d = saved::save(insp, work.heap);
+    ASSERT_TRUE(d.saved);
+    Inspection loaded(1 << 21);
+    const saved::Loaded l = saved::load(loaded, d.xml, d.binary, work.heap);
+    ASSERT_TRUE(l.loaded) << l.printed;
+    EXPECT_TRUE(saved::sameInspections(insp, loaded, true));
+    const saved::Document again = saved::save(loaded, work.heap);
+    EXPECT_EQ(again.xml, d.xml);
+    EXPECT_EQ(again.binary, d.binary);
+    // The loaded tool searches as the taught one did.
+    loaded.run(images.album, context, nullptr, -1.0f);
+    const auto* copy = static_cast<const Insp::MatchTool*>(loaded.findToolByName(u"Match"));
+    EXPECT_EQ(copy->myResultMatchCount, 2);
+}
+
+// The stored keys as xmllint reads them; the rotation is kept in whole
+// degrees.
+TEST_F(MatchToolTest, StoredKeysReadBackWithXmllint) {
+    ASSERT_EQ(teach(), Insp::kToolOk);
+    match->setRotationRangeDegrees(22.7f);
+    OwnedHeap work(1 << 20);
+    const saved::Document d = saved::save(insp, work.heap);
+    ASSERT_TRUE(d.saved);
+    const std::string file = saved::scratchFile("match.xml");
+    saved::writeFile(file, d.xml);
+    const std::string parameters = "/TarvekVisionSensor/Node[@type=\"Inspection\"]/Node[@type="
+                                   "\"Tools\"]/Node[@type=\"Tool\"]/Node[@type=\"ToolParameters\"]";
+    const VC::FeatureFindTarget& t = match->myParamTarget;
+    struct Query {
+        std::string xpath;
+        std::string value;
+    };
+    const Query queries[] = {
+        {"/Obj[@name=\"RotationRangeDegrees\"]/@val", "22"},
+        {"/Obj[@name=\"MatchQualityThr\"]/@val", "60"},
+        {"/Obj[@name=\"ToolTimeout\"]/@fltAval", "44fa0000"},
+        {"/Node[@type=\"GenericShape\"][@name=\"PatternROI\"]/Obj[@name=\"ROIType\"]/@val", "3"},
+        {"/Node[@type=\"Pattern\"]/Obj[@name=\"isValid\"]/@val", "1"},
+        {"/Node[@type=\"Pattern\"]/Obj[@name=\"Decimation\"]/@val", std::to_string(t.level)},
+        {"/Node[@type=\"Pattern\"]/Obj[@name=\"PatternCenterBaseLvl\"]/@xCrd",
+         std::to_string(t.centerBaseLevel.x)},
+        {"/Node[@type=\"Pattern\"]/Obj[@name=\"idxFirstSecondary\"]/@val",
+         std::to_string(t.firstSecondary)},
+        {"/Node[@type=\"Pattern\"]/Obj[@name=\"PatternID\"]/@val", "0"},
+    };
+    for (const Query& q : queries) {
+        const saved::Command c =
+            saved::runCommand("xmllint --xpath 'string(" + parameters + q.xpath + ")' " + file);
+        EXPECT_EQ(c.output, q.value + "\n") << q.xpath;
+    }
+    // The edges and symmetries in the block, 6 and 20 bytes each, then the
+    // empty result lists of a tool that has not run.
+    const std::string listing = saved::walkBlock(d.binary);
+    EXPECT_EQ(listing.rfind("count 5\n0 3 1 0 " + std::to_string(6 * t.edges.count) + " 6 ", 0),
+              0u)
+        << listing;
+    EXPECT_NE(listing.find("\n0 3 8 0 0 20 \n0 3 9 0 0 20 \n0 3 10 0 0 4 \n"),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("\n0 3 2 0 " + std::to_string(20 * t.symmetries.count) + " 20 "),
+              std::string::npos)
+        << listing;
+
+    Inspection loaded(1 << 21);
+    ASSERT_TRUE(saved::load(loaded, d.xml, d.binary, work.heap).loaded);
+    const auto* copy = static_cast<const Insp::MatchTool*>(loaded.findToolByName(u"Match"));
+    EXPECT_EQ(copy->myParamRotationRangeDegrees, 22.0f);
+}
+
+TEST_F(MatchToolTest, DocumentMessagesAndFallbacks) {
+    ASSERT_EQ(teach(), Insp::kToolOk);
+    show({{80.0, 70.0, 0.0}, {240.0, 170.0, 10.0}});
+    ASSERT_EQ(match->setMatchQualityThreshold(70), 0);
+    match->setTimeout(1750.0f);
+    insp.InspectionTimeout = 2500.0f;
+    run();
+    ASSERT_EQ(match->myResultMatchCount, 2);
+    OwnedHeap work(1 << 20);
+    const saved::Document d = saved::save(insp, work.heap);
+    ASSERT_TRUE(d.saved);
+    const std::string failure = "XML LOAD FAILURE (Match Tool): ";
+    const std::string warning = "XML LOAD WARNING (Match Tool): ";
+    const std::string last = "XML LOAD WARNING: PassFailTool is missing.\n";
+    const VC::FeatureFindTarget& t = match->myParamTarget;
+    const size_t matchesAt = 12 + 16 + 6 * t.edges.count + 16 + 20 * t.symmetries.count;
+    Bytes noMatches = d.binary;
+    ASSERT_EQ(noMatches[matchesAt + 2], 8);
+    noMatches[matchesAt + 2] = 7;
+    const int32_t low = match->myResultPercentMatchMin;
+    struct Case {
+        std::string xml;
+        Bytes binary;
+        bool loads;
+        std::string printed;
+        float timeout;
+        int32_t threshold;
+        int32_t matchCount;
+        int32_t minimum;
+    };
+    const std::string timeout = "\"ToolTimeout\"";
+    const Case cases[] = {
+        {d.xml, d.binary, true, last, 1750.0f, 70, 2, low},
+        {edit::withoutLine(d.xml, timeout), d.binary, true, last, 2500.0f, 70, 2, low},
+        {edit::withoutLine(edit::withoutLine(d.xml, timeout), "\"InspectionTimeout\""), d.binary,
+         true, last, 2000.0f, 70, 2, low},
+        {edit::withoutLine(d.xml, "\"MatchQualityThr\""), d.binary, true,
+         warning + "MatchQualityThr is missing.\n" + last, 1750.0f, 60, 2, low},
+        {edit::replaced(d.xml, "\"MatchQualityThr\" type=\"i32\" val=\"70\"",
+                        "\"MatchQualityThr\" type=\"i32\" val=\"0\""),
+         d.binary, false, failure + "Invalid value (0) found for MatchQualityThr.\n", 2000.0f, 60,
+         0, -1},
+        {edit::replaced(d.xml, "\"RotationRangeDegrees\" type=\"i32\" val=\"45\"",
+                        "\"RotationRangeDegrees\" type=\"i32\" val=\"181\""),
+         d.binary, false, failure + "Invalid value (181) found for RotationRangeDegrees.\n",
+         2000.0f, 70, 0, -1},
+        {edit::replaced(d.xml, "name=\"PatternROI\"", "name=\"Region\""), d.binary, true,
+         warning + "GenericShape not found. Keeping default.\n" + last, 1750.0f, 70, 2, low},
+        {edit::withoutLine(d.xml, "\"ResultMatchCount\""), d.binary, true,
+         warning + "ResultMatchCount is missing.\n" + last, 1750.0f, 70, 2, low},
+        {edit::withoutLine(d.xml, "\"ResultMinQuality\""), d.binary, true,
+         warning + "ResultMinQuality is missing.\n" + last, 1750.0f, 70, 2, low},
+        {d.xml, noMatches, false, failure + "Problem loading matches from binary.\n", 1750.0f, 70,
+         0, -1},
+        {edit::replaced(d.xml, "\"ResultStatus\" type=\"i32\" val=\"0\"",
+                        "\"ResultStatus\" type=\"i32\" val=\"10000\""),
+         noMatches, true, last, 1750.0f, 70, 0, -1},
+    };
+    for (const Case& c : cases) {
+        Inspection loaded(1 << 21);
+        const saved::Loaded l = saved::load(loaded, c.xml, c.binary, work.heap);
+        EXPECT_EQ(l.loaded, c.loads) << c.printed;
+        EXPECT_EQ(l.printed, c.printed);
+        const auto* copy = static_cast<const Insp::MatchTool*>(loaded.findToolByName(u"Match"));
+        ASSERT_NE(copy, nullptr) << c.printed;
+        if (c.loads) {
+            EXPECT_EQ(copy->myParamTimeout, c.timeout) << c.printed;
+            EXPECT_EQ(copy->myParamMatchQualityThreshold, c.threshold) << c.printed;
+        }
+        EXPECT_EQ(copy->myResultMatchCount, c.matchCount) << c.printed;
+        EXPECT_EQ(copy->myResultPercentMatchMin, c.minimum) << c.printed;
+    }
 }
 
 } // namespace
