@@ -80,7 +80,6 @@ protected:
 void printTarget(const VC::FeatureFindTarget& target);
 // "<none>" or the matches, each line after the first indented; `ownLines`
 // starts the first on a line of its own too.
-void printMatchList(const char* label, const VC::MatchList& matches, int32_t indent,
-                    bool ownLines);
+void printMatchList(const char* label, const VC::MatchList& matches, int32_t indent, bool ownLines);
 
 } // namespace Insp

@@ -150,20 +150,17 @@ bool MatchTool::isEqualForRegression(const Tool& other, bool compareParameters,
          differ(!myParamTarget.isEqual(o.myParamTarget), "myParamTarget") ||
          searchNumbersDiffer(o, kPrefix)))
         return false;
-    return !(compareResults &&
-             (arraysDiffer(myResultMatches, o.myResultMatches, "myResultMatches",
-                           "MATCH TOOL C OMPARISON: myResultMatches[%d] not equal\n", sameMatch) ||
-              arraysDiffer(myResultNearMatches, o.myResultNearMatches, "myResultNearMatches",
-                           "MATCH TOOL COMPARISON: myResultNearMatches[%d] not equal\n",
-                           sameMatch) ||
-              arraysDiffer(myResultExtraEdges, o.myResultExtraEdges, "myResultExtraEdges",
-                           "MATCH TOOL COMPARISON: myResultExtraEdges[%d] not equal\n",
-                           samePoint) ||
-              differ(myResultMatchCount != o.myResultMatchCount, "myResultMatchCount") ||
-              differ(myResultPercentMatchMin != o.myResultPercentMatchMin,
-                     "myResultPercentMatchMin") ||
-              differ(myResultPercentMatchMax != o.myResultPercentMatchMax,
-                     "myResultPercentMatchMax")));
+    return !(
+        compareResults &&
+        (arraysDiffer(myResultMatches, o.myResultMatches, "myResultMatches",
+                      "MATCH TOOL C OMPARISON: myResultMatches[%d] not equal\n", sameMatch) ||
+         arraysDiffer(myResultNearMatches, o.myResultNearMatches, "myResultNearMatches",
+                      "MATCH TOOL COMPARISON: myResultNearMatches[%d] not equal\n", sameMatch) ||
+         arraysDiffer(myResultExtraEdges, o.myResultExtraEdges, "myResultExtraEdges",
+                      "MATCH TOOL COMPARISON: myResultExtraEdges[%d] not equal\n", samePoint) ||
+         differ(myResultMatchCount != o.myResultMatchCount, "myResultMatchCount") ||
+         differ(myResultPercentMatchMin != o.myResultPercentMatchMin, "myResultPercentMatchMin") ||
+         differ(myResultPercentMatchMax != o.myResultPercentMatchMax, "myResultPercentMatchMax")));
 }
 
 void MatchTool::requestPyramidLevels(bool* levelFlags) const {
@@ -336,13 +333,15 @@ bool MatchTool::saveToolParameters(TiXmlElement* node, uint8_t* binary, uint32_t
 bool MatchTool::saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
                                 uint32_t& binaryLength, uint32_t& componentCount,
                                 int32_t toolNumber) const {
-    auto componentKey = [toolNumber](uint8_t item) { return toolComponentKey(toolNumber, kMatchTool, item); };
+    auto componentKey = [toolNumber](uint8_t item) {
+        return toolComponentKey(toolNumber, kMatchTool, item);
+    };
     return SpatialTool::saveToolResults(node, binary, capacity, binaryLength, componentCount,
                                         toolNumber) &&
-           writeMatchArray(binary, capacity, binaryLength, componentCount, componentKey(kMatchesItem),
-                           myResultMatches) &&
-           writeMatchArray(binary, capacity, binaryLength, componentCount, componentKey(kNearMatchesItem),
-                           myResultNearMatches) &&
+           writeMatchArray(binary, capacity, binaryLength, componentCount,
+                           componentKey(kMatchesItem), myResultMatches) &&
+           writeMatchArray(binary, capacity, binaryLength, componentCount,
+                           componentKey(kNearMatchesItem), myResultNearMatches) &&
            writeShortPointArray(binary, capacity, binaryLength, componentCount,
                                 componentKey(kExtraEdgesItem), myResultExtraEdges) &&
            addXMLInt(node, kMatchCountKey, myResultMatchCount) != nullptr &&
@@ -367,12 +366,15 @@ bool MatchTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
         return false;
     if (myResultStatus == kToolNotRun)
         return true;
-    auto componentKey = [toolNumber](uint8_t item) { return toolComponentKey(toolNumber, kMatchTool, item); };
+    auto componentKey = [toolNumber](uint8_t item) {
+        return toolComponentKey(toolNumber, kMatchTool, item);
+    };
     if (!readMatchArray(binary, binaryLength, componentKey(kMatchesItem), myResultMatches))
         return xmlLoadToolFailure(kMatchTool, "Problem loading matches from binary.");
     if (!readMatchArray(binary, binaryLength, componentKey(kNearMatchesItem), myResultNearMatches))
         return xmlLoadToolFailure(kMatchTool, "Problem loading near matches from binary.");
-    if (!readShortPointArray(binary, binaryLength, componentKey(kExtraEdgesItem), myResultExtraEdges))
+    if (!readShortPointArray(binary, binaryLength, componentKey(kExtraEdgesItem),
+                             myResultExtraEdges))
         return xmlLoadToolFailure(kMatchTool, "Problem loading extra edges from binary.");
     const int32_t kept = myResultMatches.count;
     auto readOr = [&](const char* key, int32_t& value, int32_t fallback) {

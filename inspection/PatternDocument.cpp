@@ -45,9 +45,8 @@ ComponentKey toolComponentKey(int32_t toolNumber, int32_t toolType, uint8_t item
                         static_cast<uint8_t>(sub)};
 }
 
-bool savePatternNode(TiXmlElement* parent, const VC::FeatureFindTarget& target,
-                     BlockOutput& output, int32_t toolNumber, int32_t toolType,
-                     int32_t patternNumber) {
+bool savePatternNode(TiXmlElement* parent, const VC::FeatureFindTarget& target, BlockOutput& output,
+                     int32_t toolNumber, int32_t toolType, int32_t patternNumber) {
     TiXmlElement* node = addXMLNode(parent, kPatternNode);
     return addXMLInt(node, kValidKey, target.valid ? 1 : 0) &&
            addXMLInt(node, kLevelKey, target.level) &&
@@ -59,10 +58,9 @@ bool savePatternNode(TiXmlElement* parent, const VC::FeatureFindTarget& target,
            addXMLInt(node, kSecondaryKey, target.firstSecondary) &&
            addXMLInt(node, kTertiaryKey, target.firstTertiary) &&
            addXMLInt(node, kPatternIdKey, patternNumber) &&
-           writeGradientPointArray(output.block, output.capacity, output.length, output.count,
-                                   toolComponentKey(toolNumber, toolType, kEdgesItem,
-                                                    patternNumber),
-                                   target.edges) &&
+           writeGradientPointArray(
+               output.block, output.capacity, output.length, output.count,
+               toolComponentKey(toolNumber, toolType, kEdgesItem, patternNumber), target.edges) &&
            writeMatchArray(output.block, output.capacity, output.length, output.count,
                            toolComponentKey(toolNumber, toolType, kSymmetriesItem, patternNumber),
                            target.symmetries);
@@ -129,7 +127,8 @@ bool loadPatternRegion(const TiXmlElement* parent, int32_t toolType, const char*
     if (status != kXmlRead)
         return false;
     if (read.primary.getTypeId() == VC::kShapeTypeNil)
-        return xmlLoadToolFailure(toolType, "The ROI parsed from the XML is not valid for this tool.");
+        return xmlLoadToolFailure(toolType,
+                                  "The ROI parsed from the XML is not valid for this tool.");
     region = read;
     return true;
 }

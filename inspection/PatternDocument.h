@@ -26,12 +26,10 @@ struct BlockOutput {
 };
 
 // The key of one of a tool's components.
-ComponentKey toolComponentKey(int32_t toolNumber, int32_t toolType, uint8_t item,
-                              int32_t sub = 0);
+ComponentKey toolComponentKey(int32_t toolNumber, int32_t toolType, uint8_t item, int32_t sub = 0);
 
-bool savePatternNode(TiXmlElement* parent, const VC::FeatureFindTarget& target,
-                     BlockOutput& output, int32_t toolNumber, int32_t toolType,
-                     int32_t patternNumber);
+bool savePatternNode(TiXmlElement* parent, const VC::FeatureFindTarget& target, BlockOutput& output,
+                     int32_t toolNumber, int32_t toolType, int32_t patternNumber);
 
 // Without a "Pattern" node the target is cleared with a warning and reading
 // goes on (true). Every other way the target ends up valid and consistent,

@@ -122,9 +122,10 @@ bool SortPattern::assign(const SortPattern& other) {
 }
 
 bool SortPattern::isEqual(const SortPattern& other) const {
-    return !(differ(wideStrCmp(name, other.name) != 0, "SORT PATTERN COMPARISON: names not equal\n") ||
-             differ(!region.isEqual(other.region), "SORT PATTERN COMPARISON: ROIs not equal\n") ||
-             differ(!target.isEqual(other.target), "SORT PATTERN COMPARISON: Targets not equal\n"));
+    return !(
+        differ(wideStrCmp(name, other.name) != 0, "SORT PATTERN COMPARISON: names not equal\n") ||
+        differ(!region.isEqual(other.region), "SORT PATTERN COMPARISON: ROIs not equal\n") ||
+        differ(!target.isEqual(other.target), "SORT PATTERN COMPARISON: Targets not equal\n"));
 }
 
 SortResultSet::SortResultSet(BlockHeap* heap)
@@ -413,9 +414,9 @@ int32_t SortTool::run(VC::Album& images, Inspection& inspection, VC::VisionRunCo
         parameters->strongThreshold = kStrongThreshold;
         parameters->timeUsedMs = static_cast<float>(inspection.getTotalInspectionTime() - start);
         myResultStatus =
-            teachFlag ? teachWorkingPattern(images, context, *parameters, results[kWorkingSlot])
-                      : searchStoredPatterns(images, inspection, start, context, *parameters,
-                                             results);
+            teachFlag
+                ? teachWorkingPattern(images, context, *parameters, results[kWorkingSlot])
+                : searchStoredPatterns(images, inspection, start, context, *parameters, results);
     }
     delete parameters;
     myResultExecutionTimeMS = static_cast<float>(inspection.getTotalInspectionTime() - start);

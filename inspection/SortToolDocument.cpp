@@ -125,8 +125,8 @@ bool SortTool::loadToolParameters(const TiXmlElement* node, const uint8_t* binar
 
 // Into the working pattern. The name is taken as it was stored, so a
 // pattern committed without one still loads.
-bool SortTool::loadPattern(const TiXmlElement* node, const uint8_t* binary,
-                           uint32_t binaryLength, int32_t toolNumber, int32_t slot) {
+bool SortTool::loadPattern(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                           int32_t toolNumber, int32_t slot) {
     SortPattern* working = patterns[kWorkingSlot];
     if (working == nullptr)
         return false;
@@ -167,8 +167,8 @@ bool SortTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
     return true;
 }
 
-bool SortTool::loadResultSet(const TiXmlElement* node, const uint8_t* binary,
-                             uint32_t binaryLength, int32_t toolNumber) {
+bool SortTool::loadResultSet(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                             int32_t toolNumber) {
     int32_t slot = 0;
     if (!readXMLInt(node, kSlotKey, slot))
         return xmlLoadToolFailure(kSortTool, "%s is missing from %s.", kSlotKey, kResultListNode);

@@ -27,9 +27,9 @@ Tool* makeSortTool(const char16_t* name, BlockHeap* heap) {
 }
 
 ToolMaker* makers() {
-    static ToolMaker table[kLastToolType + 1] = {nullptr, nullptr,      makeLocateTool,
+    static ToolMaker table[kLastToolType + 1] = {nullptr,       nullptr, makeLocateTool,
                                                  makeMatchTool, nullptr, nullptr,
-                                                 makeTestTool, nullptr, makeSortTool};
+                                                 makeTestTool,  nullptr, makeSortTool};
     return table;
 }
 

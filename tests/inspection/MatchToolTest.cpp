@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -195,15 +195,12 @@ TEST_F(MatchToolTest, KeepsFiveHundredWithTheWorstAndBestCutOffInTheLastPlaces) 
         int32_t bestAt;
         int32_t worstAt;
         int32_t kept;
-        int32_t bestKeptAt;  // -1: not among the kept
+        int32_t bestKeptAt; // -1: not among the kept
         int32_t worstKeptAt;
     };
     const Case cases[] = {
-        {700, 649, 620, 500, 499, 498},
-        {700, 9, 620, 500, 9, 498},
-        {700, 649, 3, 500, 499, 3},
-        {501, 500, 1, 500, 499, 1},
-        {300, 250, 100, 300, 250, 100},
+        {700, 649, 620, 500, 499, 498}, {700, 9, 620, 500, 9, 498},     {700, 649, 3, 500, 499, 3},
+        {501, 500, 1, 500, 499, 1},     {300, 250, 100, 300, 250, 100},
     };
     for (const Case& c : cases) {
         OwnedHeap heap(1 << 20);
@@ -301,7 +298,8 @@ TEST_F(MatchToolTest, SettersRefuseWhatTheToolCannotUse) {
         EXPECT_EQ(match->setRotationRangeDegrees(c.rotation), c.rotationStatus);
         EXPECT_EQ(match->myParamMatchQualityThreshold,
                   c.thresholdStatus == 0 ? c.threshold : threshold);
-        EXPECT_EQ(match->myParamRotationRangeDegrees, c.rotationStatus == 0 ? c.rotation : rotation);
+        EXPECT_EQ(match->myParamRotationRangeDegrees,
+                  c.rotationStatus == 0 ? c.rotation : rotation);
     }
     EXPECT_EQ(match->setTimeout(-5.0f), 0);
     EXPECT_EQ(match->myParamTimeout, -5.0f);
@@ -542,11 +540,9 @@ TEST_F(MatchToolTest, StoredKeysReadBackWithXmllint) {
     // The edges and symmetries in the block, 6 and 20 bytes each, then the
     // empty result lists of a tool that has not run.
     const std::string listing = saved::walkBlock(d.binary);
-    EXPECT_EQ(listing.rfind("count 5\n0 3 1 0 " + std::to_string(6 * t.edges.count) + " 6 ", 0),
-              0u)
+    EXPECT_EQ(listing.rfind("count 5\n0 3 1 0 " + std::to_string(6 * t.edges.count) + " 6 ", 0), 0u)
         << listing;
-    EXPECT_NE(listing.find("\n0 3 8 0 0 20 \n0 3 9 0 0 20 \n0 3 10 0 0 4 \n"),
-              std::string::npos)
+    EXPECT_NE(listing.find("\n0 3 8 0 0 20 \n0 3 9 0 0 20 \n0 3 10 0 0 4 \n"), std::string::npos)
         << listing;
     EXPECT_NE(listing.find("\n0 3 2 0 " + std::to_string(20 * t.symmetries.count) + " 20 "),
               std::string::npos)

@@ -55,7 +55,8 @@ TEST(SortToolDocumentTest, RoundTripsTaughtPatternsAndResultSets) {
         Insp::SortPattern pattern(insp.heap);
         ASSERT_EQ(pattern.setName(s.name), 0);
         VC::MaskedGenericShape region;
-        region.primary.setRectangle(VC::Rectangle(VC::FloatPoint(160.0f, 120.0f), 100.0f, 100.0f, 0.0f));
+        region.primary.setRectangle(
+            VC::Rectangle(VC::FloatPoint(160.0f, 120.0f), 100.0f, 100.0f, 0.0f));
         region.masks[0].setCircle(VC::Circle(VC::FloatPoint(190.0f, 150.0f), 6.0f));
         region.masksEnabled = true;
         ASSERT_EQ(pattern.setROI(region), 0);
@@ -151,11 +152,12 @@ TEST(SortToolDocumentTest, MessagesNameTheSlotOrTheKey) {
          true, 0},
         {inResults(slotNumber(0)), false, failure + "0 is not a valid slot number.\n", true, 0},
         {inResults(slotNumber(5)), false, failure + "Error reading result set.\n", true, 0},
-        {edit::replaced(xml, resultSet + "\n", resultSet + "\n" + slotNumber(2) + "\n" +
-                                                  "</Node>\n" + resultSet + "\n"),
+        {edit::replaced(xml, resultSet + "\n",
+                        resultSet + "\n" + slotNumber(2) + "\n" + "</Node>\n" + resultSet + "\n"),
          false, failure + "slot 2 is not empty.\n", true, 0},
-        {edit::replaced(xml, "\"IntList\" name=\"ResultMatchCount\"", "\"IntList\" name=\"Counts\""), true,
-         last, true, 0},
+        {edit::replaced(xml, "\"IntList\" name=\"ResultMatchCount\"",
+                        "\"IntList\" name=\"Counts\""),
+         true, last, true, 0},
     };
     OwnedHeap work(1 << 20);
     for (const Case& c : cases) {

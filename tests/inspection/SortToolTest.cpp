@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -156,8 +156,10 @@ TEST_F(SortToolTest, SortsEachObjectToThePatternThatExplainsIt) {
         EXPECT_NEAR(r.angle * 180.0 / scene::kPi, e.pose.angle, 2.5) << e.slot << "/" << e.index;
     }
     EXPECT_GE(sort->getMinQuality(1), 90);
-    EXPECT_EQ(sort->getOverallMinQuality(), std::min(sort->getMinQuality(1), sort->getMinQuality(2)));
-    EXPECT_EQ(sort->getOverallMaxQuality(), std::max(sort->getMaxQuality(1), sort->getMaxQuality(2)));
+    EXPECT_EQ(sort->getOverallMinQuality(),
+              std::min(sort->getMinQuality(1), sort->getMinQuality(2)));
+    EXPECT_EQ(sort->getOverallMaxQuality(),
+              std::max(sort->getMaxQuality(1), sort->getMaxQuality(2)));
     EXPECT_TRUE(second.heap.checkEmpty());
 }
 
@@ -234,7 +236,8 @@ TEST_F(SortToolTest, SortingStopsWhenTheTimeOutIsNear) {
 
 TEST_F(SortToolTest, StatisticsArePerSlotAndOverall) {
     teachBoth();
-    show({{withDisc(), {70.0, 70.0, 0.0}}, {withDisc(), {250.0, 170.0, 5.0}},
+    show({{withDisc(), {70.0, 70.0, 0.0}},
+          {withDisc(), {250.0, 170.0, 5.0}},
           {withoutDisc(), {235.0, 65.0, 0.0}}});
     run();
     ASSERT_EQ(sort->getTotalMatchCount(), 3);
