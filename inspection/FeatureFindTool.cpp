@@ -7,6 +7,7 @@
 #include "vision/pattern/FeatureFindResults.h"
 #include "vision/pattern/FeatureFindTarget.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace Insp {
@@ -175,6 +176,17 @@ void FeatureFindTool::takeLimitFlags(const VC::LimitFlags& limits) {
         resultTruncated = 1;
     if (limits.allocationFailed)
         resultAllocationFailed = 1;
+}
+
+int32_t FeatureFindTool::moveToLevel(int32_t level, float& factor) {
+    factor = 1.0f;
+    if (level == myParamLevel)
+        return kToolOk;
+    const int32_t old = myParamLevel;
+    const int32_t status = setLevel(level);
+    if (status == kToolOk)
+        factor = std::ldexp(1.0f, old - level);
+    return status;
 }
 
 void printTarget(const VC::FeatureFindTarget& target) {

@@ -74,6 +74,9 @@ protected:
                               VC::FeatureFindBladeParameters& parameters) const;
     // The lists the measure filled raise the tool's result flags.
     void takeLimitFlags(const VC::LimitFlags& limits);
+    // Sets the level for changeLevel; `factor` is 2^(old - new), what the
+    // tool's geometry is scaled by, and 1 when the level stays.
+    int32_t moveToLevel(int32_t level, float& factor);
 };
 
 // The target's print line after "target: ".

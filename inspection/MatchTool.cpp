@@ -11,7 +11,6 @@
 #include "vision/pattern/FeatureFindResults.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace Insp {
@@ -276,14 +275,12 @@ int32_t MatchTool::runTeach(VC::Album& images, Inspection& inspection,
 }
 
 int32_t MatchTool::changeLevel(int32_t level) {
-    if (level == myParamLevel)
-        return kToolOk;
-    const int32_t old = myParamLevel;
-    const int32_t status = setLevel(level);
-    if (status != kToolOk)
+    float factor = 1.0f;
+    const int32_t status = moveToLevel(level, factor);
+    if (status != kToolOk || factor == 1.0f)
         return status;
     myParamTarget.clear();
-    myParamPatternROI.scaleROI(std::ldexp(1.0f, old - level));
+    myParamPatternROI.scaleROI(factor);
     return kToolOk;
 }
 

@@ -704,20 +704,15 @@ int32_t SortTool::getMatchROI(int32_t slot, int32_t index, bool nearMatch,
 }
 
 int32_t SortTool::changeLevel(int32_t level) {
-    if (level == myParamLevel)
-        return kToolOk;
-    const int32_t old = myParamLevel;
-    const int32_t status = setLevel(level);
-    if (status != kToolOk)
+    float factor = 1.0f;
+    const int32_t status = moveToLevel(level, factor);
+    if (status != kToolOk || factor == 1.0f)
         return status;
     deletePatterns(kFirstStoredSlot);
+    // A working region of no kind has nothing to scale.
     SortPattern* working = patterns[kWorkingSlot];
-    if (working == nullptr || working->region.primary.getTypeId() == VC::kShapeTypeNil)
-        return kToolOk;
-    VC::MaskedGenericShape scaled = working->region;
-    scaled.scaleROI(std::ldexp(1.0f, old - level));
-    if (scaled.primary.getTypeId() != VC::kShapeTypeNil)
-        working->region = scaled;
+    if (working != nullptr && working->region.primary.getTypeId() != VC::kShapeTypeNil)
+        working->region.scaleROI(factor);
     return kToolOk;
 }
 

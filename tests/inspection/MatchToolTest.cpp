@@ -136,8 +136,9 @@ TEST_F(MatchToolTest, FailedTeachClearsTheTarget) {
         const char* what;
     };
     for (const Case& c : {Case{false, "never taught"}, Case{true, "taught before"}}) {
-        if (c.taughtBefore)
+        if (c.taughtBefore) {
             ASSERT_EQ(teach(), Insp::kToolOk) << c.what;
+        }
         images.setImage(scene::plainImage(kWidth, kHeight));
         EXPECT_EQ(match->runTeach(images.album, insp, context), Insp::kToolInvalidPattern)
             << c.what;
@@ -487,15 +488,8 @@ TEST_F(MatchToolTest, DocumentFormRoundTripsATaughtToolAndItsMatches) {
     run();
     ASSERT_EQ(match->myResultMatchCount, 2);
     OwnedHeap work(1 << 20);
-    const saved::Document d = saved::save(insp, work.heap);
-    ASSERT_TRUE(d.saved);
     Inspection loaded(1 << 21);
-    const saved::Loaded l = saved::load(loaded, d.xml, d.binary, work.heap);
-    ASSERT_TRUE(l.loaded) << l.printed;
-    EXPECT_TRUE(saved::sameInspections(insp, loaded, true));
-    const saved::Document again = saved::save(loaded, work.heap);
-    EXPECT_EQ(again.xml, d.xml);
-    EXPECT_EQ(again.binary, d.binary);
+    saved::expectRoundTrip(insp, loaded, work.heap);
     // The loaded tool searches as the taught one did.
     loaded.run(images.album, context, nullptr, -1.0f);
     const auto* copy = static_cast<const Insp::MatchTool*>(loaded.findToolByName(u"Match"));

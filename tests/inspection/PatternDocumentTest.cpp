@@ -186,8 +186,9 @@ TEST_F(PatternDocumentTest, RefusesMissingAndInconsistentPatternParts) {
         const auto* match = static_cast<const Insp::MatchTool*>(insp.findToolByName(u"Match"));
         ASSERT_NE(match, nullptr) << c.printed;
         EXPECT_EQ(match->myParamTarget.valid, c.valid ? 1 : 0) << c.printed;
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(match->myParamTarget.edges.count, 0) << c.printed;
+        }
         EXPECT_EQ(insp.clear(), 0) << c.printed;
     }
 }

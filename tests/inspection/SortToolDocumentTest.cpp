@@ -26,14 +26,23 @@ const Insp::SortTool* sortIn(const Inspection& insp) {
     return static_cast<const Insp::SortTool*>(insp.findToolByName(u"Sort"));
 }
 
+class SortToolDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProductDefaults();
+        Insp::Tool* tool = nullptr;
+        ASSERT_EQ(insp.createToolAtTail(Insp::kSortTool, u"Sort", &tool), 0);
+        sort = static_cast<Insp::SortTool*>(tool);
+    }
+
+    Inspection insp{1 << 21};
+    Insp::SortTool* sort = nullptr;
+    OwnedHeap work{1 << 20};
+};
+
 // Taught on synthetic scenes and run, saved and loaded: the same tool, and
 // saved again the same document and block.
-TEST(SortToolDocumentTest, RoundTripsTaughtPatternsAndResultSets) {
-    SetProductDefaults();
-    Inspection insp(1 << 21);
-    Insp::Tool* tool = nullptr;
-    ASSERT_EQ(insp.createToolAtTail(Insp::kSortTool, u"Sort", &tool), 0);
-    auto* sort = static_cast<Insp::SortTool*>(tool);
+TEST_F(SortToolDocumentTest, RoundTripsTaughtPatternsAndResultSets) {
     scene::SceneAlbum images(kWidth, kHeight);
     OwnedHeap first(kFirstHeapBytes);
     OwnedHeap second(kSecondHeapBytes);
@@ -69,32 +78,18 @@ TEST(SortToolDocumentTest, RoundTripsTaughtPatternsAndResultSets) {
     ASSERT_EQ(sort->myResultStatus, Insp::kToolOk);
     ASSERT_EQ(sort->getMatchCount(3), 2);
 
-    OwnedHeap work(1 << 20);
-    const saved::Document d = saved::save(insp, work.heap);
-    ASSERT_TRUE(d.saved);
     Inspection loaded(1 << 21);
-    const saved::Loaded l = saved::load(loaded, d.xml, d.binary, work.heap);
-    ASSERT_TRUE(l.loaded) << l.printed;
-    EXPECT_TRUE(saved::sameInspections(insp, loaded, true));
+    saved::expectRoundTrip(insp, loaded, work.heap);
     EXPECT_TRUE(sortIn(loaded)->getPattern(7)->region.masksEnabled);
-    const saved::Document again = saved::save(loaded, work.heap);
-    EXPECT_EQ(again.xml, d.xml);
-    EXPECT_EQ(again.binary, d.binary);
 }
 
 // A pattern committed without a name is stored as it stands and comes back.
-TEST(SortToolDocumentTest, PatternWithoutANameLoads) {
-    SetProductDefaults();
-    Inspection insp(1 << 21);
-    Insp::Tool* tool = nullptr;
-    ASSERT_EQ(insp.createToolAtTail(Insp::kSortTool, u"Sort", &tool), 0);
-    auto* sort = static_cast<Insp::SortTool*>(tool);
+TEST_F(SortToolDocumentTest, PatternWithoutANameLoads) {
     Insp::SortPattern pattern(insp.heap);
     VC::MaskedGenericShape region;
     region.primary.setCircle(VC::Circle(VC::FloatPoint(50.0f, 60.0f), 20.0f));
     ASSERT_EQ(pattern.setROI(region), 0);
     ASSERT_EQ(sort->setPattern(4, pattern), 0);
-    OwnedHeap work(1 << 20);
     const saved::Document d = saved::save(insp, work.heap);
     ASSERT_TRUE(d.saved);
     Inspection loaded(1 << 21);
@@ -106,8 +101,7 @@ TEST(SortToolDocumentTest, PatternWithoutANameLoads) {
 }
 
 // The script-written fixture, spoiled one key at a time.
-TEST(SortToolDocumentTest, MessagesNameTheSlotOrTheKey) {
-    SetProductDefaults();
+TEST_F(SortToolDocumentTest, MessagesNameTheSlotOrTheKey) {
     const std::string xml = saved::readText(saved::fixturePath("feature_find.xml"));
     const Bytes binary = saved::readBytes(saved::fixturePath("feature_find.bin"));
     ASSERT_FALSE(xml.empty());
@@ -159,18 +153,18 @@ TEST(SortToolDocumentTest, MessagesNameTheSlotOrTheKey) {
                         "\"IntList\" name=\"Counts\""),
          true, last, true, 0},
     };
-    OwnedHeap work(1 << 20);
     for (const Case& c : cases) {
-        Inspection insp(1 << 21);
-        const saved::Loaded l = saved::load(insp, c.xml, binary, work.heap);
+        Inspection loaded(1 << 21);
+        const saved::Loaded l = saved::load(loaded, c.xml, binary, work.heap);
         EXPECT_EQ(l.loaded, c.loads) << c.printed;
         EXPECT_EQ(l.printed, c.printed);
-        const Insp::SortTool* sort = sortIn(insp);
-        ASSERT_NE(sort, nullptr) << c.printed;
-        EXPECT_EQ(sort->hasPatternInSlot(2), c.slot2Pattern) << c.printed;
-        if (c.loads)
-            EXPECT_EQ(sort->getMatchCount(2), c.slot2Count) << c.printed;
-        EXPECT_EQ(insp.clear(), 0) << c.printed;
+        const Insp::SortTool* read = sortIn(loaded);
+        ASSERT_NE(read, nullptr) << c.printed;
+        EXPECT_EQ(read->hasPatternInSlot(2), c.slot2Pattern) << c.printed;
+        if (c.loads) {
+            EXPECT_EQ(read->getMatchCount(2), c.slot2Count) << c.printed;
+        }
+        EXPECT_EQ(loaded.clear(), 0) << c.printed;
     }
 }
 

@@ -80,8 +80,9 @@ protected:
         EXPECT_EQ(pattern.setROI(squareRegion(pose, kRegionSide)), 0);
         EXPECT_EQ(sort->setPattern(Insp::kWorkingSlot, pattern), 0);
         const int32_t status = sort->runTeach(images.album, insp, context);
-        if (status == Insp::kToolOk)
+        if (status == Insp::kToolOk) {
             EXPECT_EQ(sort->commitPattern(slot), 0);
+        }
         return status;
     }
     void teachBoth() {
