@@ -496,7 +496,8 @@ void SortTool::accept(int32_t slot, const VC::FeatureFindMatch& match) {
 namespace {
 
 // The first 25 matches of each slot, then the first 25 near matches of each;
-// a full list takes each further one in its last place.
+// a full list takes each further one in its last place. Matches cut off
+// raise the overflow flag.
 void collectCandidates(const VC::FeatureFindResults* results, SortPattern* const* patterns,
                        CandidateList& candidates, uint8_t& overflow) {
     for (const bool near : {false, true}) {
@@ -504,7 +505,7 @@ void collectCandidates(const VC::FeatureFindResults* results, SortPattern* const
             if (patterns[slot] == nullptr)
                 continue;
             const VC::MatchList& found = near ? results[slot].nearMatches : results[slot].matches;
-            if (found.count > SortResultSet::kCapacity)
+            if (!near && found.count > SortResultSet::kCapacity)
                 overflow = 1;
             for (int32_t i = 0; i < std::min(SortResultSet::kCapacity, found.count); ++i) {
                 Candidate c;
