@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inspection/BarcodeType.h"
 #include "vision/base/Heapable.h"
 #include "vision/base/StopwatchTimer.h"
 
@@ -52,9 +53,6 @@ constexpr int32_t kToolInvalidGrayImage = 20012;
 constexpr int32_t kToolInvalidGradientImage = 20013;
 constexpr int32_t kFirstExpectedStatus = 9999;
 constexpr int32_t kFirstUnexpectedStatus = 19999;
-
-// The symbology code of a Pharmacode among the decoded codes.
-constexpr int32_t kPharmacode = 512;
 
 bool isSensorTool(int32_t type);
 bool isAreaOrBlemishTool(int32_t type);

@@ -1,5 +1,6 @@
 #include "inspection/ToolFactory.h"
 
+#include "inspection/BarcodeTool.h"
 #include "inspection/Inspection.h"
 #include "inspection/LocateTool.h"
 #include "inspection/TestTool.h"
@@ -16,9 +17,13 @@ Tool* makeLocateTool(const char16_t* name, BlockHeap* heap) {
     return new (heap) LocateTool(name, heap);
 }
 
+Tool* makeBarcodeTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) BarcodeTool(name, heap);
+}
+
 ToolMaker* makers() {
     static ToolMaker table[kLastToolType + 1] = {nullptr, nullptr, makeLocateTool, nullptr,
-                                                 nullptr, nullptr, makeTestTool};
+                                                 nullptr, nullptr, makeTestTool, makeBarcodeTool};
     return table;
 }
 
