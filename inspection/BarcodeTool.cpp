@@ -285,14 +285,14 @@ int32_t BarcodeTool::addBarcode(int32_t type, const void* data, int32_t length,
         limit = kMaxBarcodeDataBytes;
     }
     const bool usable = data != nullptr && length >= 1 && length <= limit;
-    const int32_t status = addCode(type, view, usable, region);
+    const int32_t status = addCode(type, view, usable, myParamUnicodeEnable, region);
     // A decoded code that cannot be kept is still counted as a failed read.
     if (status == kToolBadBarcodeData && decoderOutput)
         addBadBarcode(kBadReadUnknown, region);
     return status;
 }
 
-int32_t BarcodeTool::addCode(int32_t type, const CodeData& data, bool dataUsable,
+int32_t BarcodeTool::addCode(int32_t type, const CodeData& data, bool dataUsable, bool wide,
                              const CodeRegion& region) {
     if (myResultBarcodeCount >= kMaxBarcodes) {
         std::printf("ERROR: can't add barcode.  Array is full\n");
@@ -311,7 +311,7 @@ int32_t BarcodeTool::addCode(int32_t type, const CodeData& data, bool dataUsable
     place->myType = type;
     place->myRegion = region;
     const int32_t status =
-        dataUsable ? place->storeData(data, myParamUnicodeEnable) : kToolBadBarcodeData;
+        dataUsable ? place->storeData(data, wide) : kToolBadBarcodeData;
     if (status != kToolOk) {
         if (status == kToolOutOfMemory)
             resultAllocationFailed = 1;
@@ -470,8 +470,8 @@ int32_t BarcodeTool::copyParameters(const Tool& source, Inspection& target) {
     return kToolOk;
 }
 
-// The codes are added again, each kept in this tool's form; the first add
-// that fails is answered after the others were tried.
+// The codes are added again, each in the form the source keeps it; the
+// first add that fails is answered after the others were tried.
 int32_t BarcodeTool::copyResults(const Tool& source) {
     SpatialTool::copyResults(source);
     if (source.getToolType() != kBarcodeTool)
@@ -493,7 +493,7 @@ int32_t BarcodeTool::copyResults(const Tool& source) {
         note(addCode(code.myType, data,
                      data.data != nullptr && data.count >= 1 &&
                          data.count <= kMaxBarcodeDataLength,
-                     code.myRegion));
+                     code.myWideData != nullptr, code.myRegion));
     }
     for (int32_t i = 0; i < s.myResultBadBarcodeCount; ++i)
         note(addBadBarcode(s.myResultBadBarcodes[i]->myReason, s.myResultBadBarcodes[i]->myRegion));

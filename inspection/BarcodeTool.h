@@ -146,7 +146,7 @@ public:
     IntMinMaxTracker countTracker;
 
 private:
-    int32_t addCode(int32_t type, const CodeData& data, bool dataUsable,
+    int32_t addCode(int32_t type, const CodeData& data, bool dataUsable, bool wide,
                     const CodeRegion& region);
     void deleteCodes();
     bool loadCodes(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,

@@ -486,6 +486,59 @@ TEST_F(DeviceSettingsTest, VersionsUpToTheCurrentOneAreRead) {
     EXPECT_EQ(GetCurrentDevConfigVersion(), 0x010002u);
 }
 
+// Written by tests/fixtures/make_devconf_fixtures.py without the program:
+// attributes in another order, upper-case digits, an unknown key, a
+// version before the current one; every number not listed there is 1.
+TEST_F(DeviceSettingsTest, ReadsADocumentWrittenByAScript) {
+    const std::string text =
+        saved::readText(std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/devconf/full.xml");
+    DeviceSettings s;
+    ASSERT_TRUE(fromXml(s, text)) << printed;
+    EXPECT_EQ(s.DevConfigVersion, 0x010001u);
+    EXPECT_EQ(std::u16string(s.SensorName), u"Caf\u00e9 \u20ac");
+    struct Value {
+        const char* name;
+        int64_t actual;
+        int64_t expected;
+    };
+    const Value values[] = {
+        {"InputPolarity", s.InputPolarity, 1},
+        {"ActivePullup", s.ActivePullup, 0},
+        {"Output2Width", s.Output2Width, 750},
+        {"Output3Map", s.Output3Map, 99},
+        {"Output2Function", s.Output2Function, 1},
+        {"DisplayTimeout", s.DisplayTimeout, 28800},
+        {"LanguageIndex", s.LanguageIndex, 7},
+        {"StartupInspection", s.StartupInspection, 30},
+        {"BaudRate", s.UartSettings.BaudRate, 2400},
+        {"DataBits 1 is skipped", s.UartSettings.DataBits, 8},
+        {"StopBits", s.UartSettings.StopBits, 1},
+        {"IpAddress", s.EthernetSettings.IpAddress, -1408237568},
+        {"IpMask", s.EthernetSettings.IpMask, 1},
+        {"image ChannelState", s.ImageExportChannel.ChannelState, 10},
+        {"command TcpPort", s.CommandChannel.TcpPort, 40000},
+        {"ExpImgType", s.ImageExportChannel.ExpImgType, 6},
+        {"AreaToolCount", s.CustomIEMap.AreaToolCount, 12},
+        {"SortPatternCountEnabled10", s.CustomIEMap.SortPatternCountEnabled[10], 1},
+        {"Profinet_SenOut_ModuleSize", s.ProfinetModuleMapSettings.Profinet_SenOut_ModuleSize,
+         1024},
+        {"BarcodeDataLengthEnabled", s.DataToExport.BarcodeDataLengthEnabled, 1},
+        {"ExportTimeout", s.ExportTimeout, -1},
+        {"TriggerMode", s.TriggerMode, 256},
+        {"InternalTriggerPeriod", s.InternalTriggerPeriod, 10000},
+        {"SameCodeTimeout", s.SameCodeTimeout, 3600000},
+        {"ExternalStrobeMode", s.ExternalStrobeMode, 1},
+    };
+    for (const Value& v : values)
+        EXPECT_EQ(v.actual, v.expected) << v.name;
+    EXPECT_EQ(tokenText(s.CommandChannel.FieldDelim), "\t");
+    EXPECT_EQ(s.CommandChannel.FieldDelim.Rsvd1, -2);
+    EXPECT_EQ(s.CommandChannel.FieldDelim.Rsvd2, 3);
+    EXPECT_EQ(tokenText(s.CommandChannel.StringDelim), "");
+    EXPECT_EQ(tokenText(s.DataExportChannel.SOFDelim), std::string(128, '\x02'));
+    EXPECT_EQ(tokenText(s.DataExportChannel.EOFDelim), "\r\n");
+}
+
 // A value out of range is skipped, and the record keeps what it held.
 TEST_F(DeviceSettingsTest, ValuesOutOfRangeAreSkipped) {
     struct Case {

@@ -24,21 +24,25 @@ def check_value(data):
     return register
 
 
-try:
-    import crcmod
-    augmented = crcmod.mkCrcFun(0x18005, initCrc=0, rev=False, xorOut=0)
-except ImportError:
-    augmented = None
+def main():
+    try:
+        import crcmod
+        augmented = crcmod.mkCrcFun(0x18005, initCrc=0, rev=False, xorOut=0)
+    except ImportError:
+        augmented = None
+    data = open(sys.argv[1], "rb").read()
+    position = 0
+    while position < len(data):
+        (length,) = struct.unpack_from("<I", data, position)
+        buffer = data[position + 4:position + 4 + length]
+        position += 4 + length
+        value = check_value(buffer)
+        if augmented is not None and length >= 2:
+            expected = augmented(buffer[:-2]) ^ int.from_bytes(buffer[-2:], "big")
+            if expected != value:
+                sys.exit("crcmod disagrees on a buffer of %d bytes" % length)
+        print("%04x" % value)
 
-data = open(sys.argv[1], "rb").read()
-position = 0
-while position < len(data):
-    (length,) = struct.unpack_from("<I", data, position)
-    buffer = data[position + 4:position + 4 + length]
-    position += 4 + length
-    value = check_value(buffer)
-    if augmented is not None and length >= 2:
-        expected = augmented(buffer[:-2]) ^ int.from_bytes(buffer[-2:], "big")
-        if expected != value:
-            sys.exit("crcmod disagrees on a buffer of %d bytes" % length)
-    print("%04x" % value)
+
+if __name__ == "__main__":
+    main()

@@ -80,39 +80,42 @@ def check_token(node, where):
         fail(f"{where}: TokData does not hold Length bytes")
 
 
-root = ET.parse(sys.argv[1]).getroot()
-if root.tag != "TarvekVisionSensor":
-    fail("root " + root.tag)
-top = list(root)
-if [(e.tag, key(e)) for e in top] != [("Obj", "Platform"), ("Obj", "FWVersion"),
-                                       ("Node", "DeviceSettings")]:
-    fail("top level " + str([key(e) for e in top]))
-if top[0].get("val") != "Quelo Maxo" or top[1].get("val") != "2.2.0":
-    fail("platform values")
-settings = top[2]
-children = list(settings)
-names = [key(c) for c in children]
-expected = ["DevConfigVersion", "SensorName"] + HEAD + list(NODES) + TAIL
-if names != expected:
-    fail(f"DeviceSettings: {names}")
-if children[0].get("type") != "str" or children[0].get("val") != "1.0.2":
-    fail("DevConfigVersion")
-if children[1].get("type") != "wstr":
-    fail("SensorName type")
-for child in children[2:]:
-    name = key(child)
-    if child.tag == "Obj":
-        check_int(child, name)
-        continue
-    sub = [key(c) for c in child]
-    if sub != NODES[name]:
-        fail(f"{name}: {sub} instead of {NODES[name]}")
-    for value in child:
-        if value.tag == "Node":
-            check_token(value, f"{name}/{key(value)}")
-        else:
-            check_int(value, f"{name}/{key(value)}")
-print("ok")
+def check(path):
+    """The document's DeviceSettings node, once every check passed."""
+    root = ET.parse(path).getroot()
+    if root.tag != "TarvekVisionSensor":
+        fail("root " + root.tag)
+    top = list(root)
+    if [(e.tag, key(e)) for e in top] != [("Obj", "Platform"), ("Obj", "FWVersion"),
+                                           ("Node", "DeviceSettings")]:
+        fail("top level " + str([key(e) for e in top]))
+    if top[0].get("val") != "Quelo Maxo" or top[1].get("val") != "2.2.0":
+        fail("platform values")
+    settings = top[2]
+    children = list(settings)
+    names = [key(c) for c in children]
+    expected = ["DevConfigVersion", "SensorName"] + HEAD + list(NODES) + TAIL
+    if names != expected:
+        fail(f"DeviceSettings: {names}")
+    if children[0].get("type") != "str" or children[0].get("val") != "1.0.2":
+        fail("DevConfigVersion")
+    if children[1].get("type") != "wstr":
+        fail("SensorName type")
+    for child in children[2:]:
+        name = key(child)
+        if child.tag == "Obj":
+            check_int(child, name)
+            continue
+        sub = [key(c) for c in child]
+        if sub != NODES[name]:
+            fail(f"{name}: {sub} instead of {NODES[name]}")
+        for value in child:
+            if value.tag == "Node":
+                check_token(value, f"{name}/{key(value)}")
+            else:
+                check_int(value, f"{name}/{key(value)}")
+    print("ok")
+    return settings
 
 
 def dump(node, path):
@@ -128,5 +131,7 @@ def dump(node, path):
             print(where + "=" + child.get("val"))
 
 
-if "--values" in sys.argv:
-    dump(settings, "")
+if __name__ == "__main__":
+    settings = check(sys.argv[1])
+    if "--values" in sys.argv:
+        dump(settings, "")

@@ -348,6 +348,44 @@ TEST_F(BarcodeToolDocumentTest, ResultsWithoutCodeListsLoad) {
     EXPECT_EQ(loadedTool()->myResultReadStatus, Insp::kBarcodeRead);
 }
 
+// Written by tests/fixtures/make_barcode_fixtures.py without the program:
+// the values the script put there.
+TEST_F(BarcodeToolDocumentTest, LoadsAToolWrittenByAScript) {
+    const saved::Loaded l =
+        saved::load(loaded, saved::readText(saved::fixturePath("barcode_results.xml")),
+                    saved::readBytes(saved::fixturePath("barcode_results.bin")), work.heap);
+    ASSERT_TRUE(l.loaded) << l.printed;
+    EXPECT_EQ(l.printed, "");
+    const BarcodeTool* t = loadedTool();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->myParamDMSpeedMode, 1);
+    EXPECT_EQ(t->myParamDMFilters, 3);
+    EXPECT_TRUE(t->myParamRelaxedQuietZone);
+    EXPECT_FALSE(t->myParamQRRelaxedQuietZone);
+    EXPECT_EQ(t->myParamPharmacodeScanDir, 2);
+    EXPECT_EQ(t->myParamBarcodeSelectList, Insp::kBarcodeQrCode | Insp::kBarcodeCode39);
+    EXPECT_EQ(t->myParamNumBarcodesToLookFor, 2);
+    EXPECT_TRUE(t->myParamUnicodeEnable);
+    EXPECT_EQ(t->myParamQRCodeType, 1);
+    EXPECT_EQ(t->myParamQRCodeColor, 0);
+    EXPECT_EQ(t->myResultStatus, Insp::kToolOk);
+    EXPECT_EQ(t->myResultExecutionTimeMS, 42.5f);
+    EXPECT_EQ(t->myResultReadStatus, Insp::kBarcodeRead);
+    EXPECT_TRUE(t->myResultDmDecoderTimedOut);
+    EXPECT_FALSE(t->myResultTlDecoderTimedOut);
+    ASSERT_EQ(t->myResultBarcodeCount, 2);
+    EXPECT_EQ(t->myResultBarcodes[0]->myType, Insp::kBarcodeQrCode);
+    EXPECT_EQ(unitsOf(*t->myResultBarcodes[0]), u"Gr\u00fc\u00dfe \u65e5\u672c");
+    EXPECT_EQ(unitsOf(*t->myResultBarcodes[1]), u"AB-12");
+    const CodeRegion& r = t->myResultBarcodes[1]->myRegion;
+    EXPECT_TRUE(r.valid);
+    EXPECT_EQ(r.corners[CodeRegion::kUpperLeft], VC::FloatPoint(100.5f, 200.25f));
+    EXPECT_EQ(r.corners[CodeRegion::kLowerRight], VC::FloatPoint(300.0f, 240.0f));
+    ASSERT_EQ(t->myResultBadBarcodeCount, 1);
+    EXPECT_EQ(t->myResultBadBarcodes[0]->myReason, Insp::kBadReadQuietZoneOrTiming);
+    EXPECT_FALSE(t->myResultBadBarcodes[0]->myRegion.valid);
+}
+
 TEST_F(BarcodeToolDocumentTest, ToolThatDidNotRunLoadsWithoutResults) {
     addCodes(false);
     tool->myResultStatus = Insp::kToolNotRun;
