@@ -9,5 +9,7 @@
 // not the common CRC-16 of a table-driven library ("123456789" gives 0xD52E).
 constexpr uint16_t kCrc16Polynomial = 0x8005;
 
+// The register after shifting in one byte.
 uint16_t Crc16Byte(uint16_t crc, uint8_t byte);
-uint16_t Crc16(const uint8_t* data, uint64_t length);
+// The check value of the bytes; with `crc`, continued from that register.
+uint16_t Crc16(const uint8_t* data, uint64_t length, uint16_t crc = 0);

@@ -49,8 +49,8 @@ bool isOutputFunction(int32_t value) {
 }
 
 bool isBaudRate(int32_t value) {
-    static constexpr int32_t kRates[] = {1200, 2400, 9600, 19200, 28800, 38400, 57600, 115200,
-                                         230400};
+    static constexpr int32_t kRates[] = {1200,  2400,  9600,   19200, 28800,
+                                         38400, 57600, 115200, 230400};
     return isOneOf(kRates, value);
 }
 
@@ -75,13 +75,13 @@ template <class Record> struct Field {
     Validity valid;
 };
 
-template <class Record> constexpr Field<Record> number(const char* key, int32_t Record::*member,
-                                                       Validity valid = nullptr) {
+template <class Record>
+constexpr Field<Record> number(const char* key, int32_t Record::*member, Validity valid = nullptr) {
     return {key, member, nullptr, valid};
 }
 
-template <class Record> constexpr Field<Record> flag(const char* key, uint8_t Record::*member,
-                                                     Validity valid = nullptr) {
+template <class Record>
+constexpr Field<Record> flag(const char* key, uint8_t Record::*member, Validity valid = nullptr) {
     return {key, nullptr, member, valid};
 }
 
@@ -342,8 +342,8 @@ void IndustrialEthSettings::ReadXml(const TiXmlElement* parent) {
 }
 
 bool ImageExportChannel::WriteXml(TiXmlElement* parent) const {
-    TiXmlElement* node = writeRecord<ChannelSettings>(parent, "ImageExportChannel", *this,
-                                                      kChannelHeadFields);
+    TiXmlElement* node =
+        writeRecord<ChannelSettings>(parent, "ImageExportChannel", *this, kChannelHeadFields);
     return node != nullptr && writeFields(node, *this, kImageExportFields);
 }
 

@@ -58,14 +58,13 @@ uint16_t halfWordAt(const uint8_t* bytes, uint64_t length, uint32_t offset) {
     return value;
 }
 
-// The check value of the bytes with the check field taken as zero.
+// The check value of the bytes with the check field taken as zero; every
+// caller has checked that the bytes hold the header's first 16.
 uint16_t checkValue(const uint8_t* bytes, uint64_t length) {
-    uint16_t crc = 0;
-    for (uint64_t i = 0; i < length; ++i) {
-        const bool inField = i >= kRecordChecksumOffset && i < kRecordChecksumOffset + 2;
-        crc = Crc16Byte(crc, inField ? 0 : bytes[i]);
-    }
-    return crc;
+    constexpr uint32_t kAfterField = kRecordChecksumOffset + 2;
+    uint16_t crc = Crc16(bytes, kRecordChecksumOffset);
+    crc = Crc16Byte(Crc16Byte(crc, 0), 0);
+    return Crc16(bytes + kAfterField, length - kAfterField, crc);
 }
 
 // Sets the check value over `covered` bytes.
@@ -94,7 +93,8 @@ bool SetLogRecordChecksum(uint8_t* record, uint64_t recordLength, uint32_t extra
     if (record == nullptr || !hasWordAt(recordLength, kRecordPayloadLengthOffset))
         return false;
     const uint64_t payload = wordAt(record, recordLength, kRecordPayloadLengthOffset);
-    return setChecksum(record, recordLength, uint64_t{kRecordHeaderBaseBytes} + extraLength + payload);
+    return setChecksum(record, recordLength,
+                       uint64_t{kRecordHeaderBaseBytes} + extraLength + payload);
 }
 
 int32_t ValidateRecordHeader(const uint8_t* file, uint64_t fileLength) {

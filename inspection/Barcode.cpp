@@ -130,7 +130,8 @@ CodeData Barcode::data() const {
 
 bool Barcode::isEqual(const Barcode& other) const {
     if (differ(myType != other.myType, "BARCODE COMPARISON: myType not equal\n") ||
-        differ(myDataLength != other.myDataLength, "BARCODE COMPARISON: myDataLength not equal\n") ||
+        differ(myDataLength != other.myDataLength,
+               "BARCODE COMPARISON: myDataLength not equal\n") ||
         differ((myData == nullptr) != (other.myData == nullptr),
                "BARCODE COMPARISON: myData is NULL in one object bu not the other\n"))
         return false;

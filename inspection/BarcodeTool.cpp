@@ -18,11 +18,19 @@ constexpr int32_t kHighestDMFilters = 63;
 constexpr int32_t kMaxBarcodeDataBytes = 2 * kMaxBarcodeDataLength;
 
 // The order in which the diagnostic print names the selected symbologies.
-constexpr int32_t kPrintedSelection[] = {
-    kBarcodeDataMatrix, kBarcodeCode128,  kBarcodeCode39,  kBarcodeCodabar,
-    kBarcodeInterleaved2of5, kBarcodeEan13, kBarcodeEan8, kBarcodeUpcE,
-    kBarcodePostnet, kBarcodePharmacode, kBarcodeIntelligentMail, kBarcodeAllLinear,
-    kBarcodeQrCode};
+constexpr int32_t kPrintedSelection[] = {kBarcodeDataMatrix,
+                                         kBarcodeCode128,
+                                         kBarcodeCode39,
+                                         kBarcodeCodabar,
+                                         kBarcodeInterleaved2of5,
+                                         kBarcodeEan13,
+                                         kBarcodeEan8,
+                                         kBarcodeUpcE,
+                                         kBarcodePostnet,
+                                         kBarcodePharmacode,
+                                         kBarcodeIntelligentMail,
+                                         kBarcodeAllLinear,
+                                         kBarcodeQrCode};
 
 bool differ(bool mismatch, const char* message) {
     if (mismatch)
@@ -310,8 +318,7 @@ int32_t BarcodeTool::addCode(int32_t type, const CodeData& data, bool dataUsable
     }
     place->myType = type;
     place->myRegion = region;
-    const int32_t status =
-        dataUsable ? place->storeData(data, wide) : kToolBadBarcodeData;
+    const int32_t status = dataUsable ? place->storeData(data, wide) : kToolBadBarcodeData;
     if (status != kToolOk) {
         if (status == kToolOutOfMemory)
             resultAllocationFailed = 1;
@@ -386,8 +393,8 @@ bool BarcodeTool::isAlreadyRead(const DataMatrixDecodeResult& result) const {
     text.count = result.text != nullptr ? result.textLength : 0;
     for (int32_t i = 0; i < myResultBarcodeCount; ++i) {
         const Barcode* code = myResultBarcodes[i];
-        if (code != nullptr && code->myType == kBarcodeDataMatrix &&
-            sameData(code->data(), text) && sameCorners(code->myRegion, region))
+        if (code != nullptr && code->myType == kBarcodeDataMatrix && sameData(code->data(), text) &&
+            sameCorners(code->myRegion, region))
             return true;
     }
     return false;
@@ -422,8 +429,7 @@ int32_t BarcodeTool::changeLevel(int32_t level) {
 
 // Reads nothing yet: no decoder is called, so the results stay cleared (no
 // read) and the run succeeds.
-int32_t BarcodeTool::run(VC::Album& images, Inspection& inspection,
-                         VC::VisionRunContext& context) {
+int32_t BarcodeTool::run(VC::Album& images, Inspection& inspection, VC::VisionRunContext& context) {
     return myResultStatus;
 }
 
@@ -491,8 +497,7 @@ int32_t BarcodeTool::copyResults(const Tool& source) {
         const Barcode& code = *s.myResultBarcodes[i];
         const CodeData data = code.data();
         note(addCode(code.myType, data,
-                     data.data != nullptr && data.count >= 1 &&
-                         data.count <= kMaxBarcodeDataLength,
+                     data.data != nullptr && data.count >= 1 && data.count <= kMaxBarcodeDataLength,
                      code.myWideData != nullptr, code.myRegion));
     }
     for (int32_t i = 0; i < s.myResultBadBarcodeCount; ++i)
@@ -539,8 +544,8 @@ bool BarcodeTool::isEqualForRegression(const Tool& other, bool compareParameters
         const Barcode* a = myResultBarcodes[i];
         const Barcode* b = o.myResultBarcodes[i];
         if ((a == nullptr) != (b == nullptr)) {
-            std::printf("BARCODE TOOL COMPARISON: Barcode %d is NULL in one set but not the other\n",
-                        i);
+            std::printf(
+                "BARCODE TOOL COMPARISON: Barcode %d is NULL in one set but not the other\n", i);
             return false;
         }
         if (a != nullptr && !a->isEqual(*b))

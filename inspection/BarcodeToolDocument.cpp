@@ -20,7 +20,7 @@ constexpr char kBadReason[] = "BadBarcodeReason";
 constexpr char kRegionNode[] = "BarcodeRegion";
 constexpr char kRegionValid[] = "IsValid";
 constexpr const char* kCornerKeys[CodeRegion::kCornerCount] = {"ULPoint", "URPoint", "LLPoint",
-                                                              "LRPoint"};
+                                                               "LRPoint"};
 
 // One parameter key: an integer (range-checked when `valid` is set) or a
 // flag, which reads as true for any value but 0.
@@ -197,23 +197,23 @@ bool BarcodeTool::loadToolResults(const TiXmlElement* node, const uint8_t* binar
     return loadCodes(node, binary, binaryLength, toolNumber) && loadBadCodes(node);
 }
 
-bool BarcodeTool::loadCodes(const TiXmlElement* node, const uint8_t* binary,
-                            uint32_t binaryLength, int32_t toolNumber) {
+bool BarcodeTool::loadCodes(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                            int32_t toolNumber) {
     // UTF-16 data are stored as two bytes a unit.
-    const uint32_t limit = static_cast<uint32_t>(kMaxBarcodeDataLength) *
-                           (myParamUnicodeEnable ? 2 : 1);
+    const uint32_t limit =
+        static_cast<uint32_t>(kMaxBarcodeDataLength) * (myParamUnicodeEnable ? 2 : 1);
     int32_t index = 0;
     for (const TiXmlElement* code = findXMLNode(findXMLNode(node, kCodesNode), kCodeNode);
          code != nullptr; code = nextXMLNode(code), ++index) {
         int32_t type = 0;
         if (!readXMLInt(code, kCodeType, type))
-            return xmlLoadToolFailure(kBarcodeTool, "%s is missing from %s.", kCodeType,
-                                      kCodeNode);
+            return xmlLoadToolFailure(kBarcodeTool, "%s is missing from %s.", kCodeType, kCodeNode);
         CodeRegion region;
         if (!readRegion(code, region))
             return xmlLoadToolFailure(kBarcodeTool, "problem reading region for good barcode.");
         BinaryComponentHeader header;
-        const uint8_t* data = findComponent(binary, binaryLength, dataKey(toolNumber, index), header);
+        const uint8_t* data =
+            findComponent(binary, binaryLength, dataKey(toolNumber, index), header);
         if (data == nullptr || header.payloadLength < 1 || header.payloadLength > limit)
             return xmlLoadToolFailure(kBarcodeTool, "No binary data available for barcode.");
         if (addBarcode(type, data, static_cast<int32_t>(header.payloadLength), region, false) !=

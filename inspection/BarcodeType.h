@@ -18,7 +18,7 @@ enum BarcodeType : int32_t {
     kBarcodePostnet = 256,
     kBarcodePharmacode = 512,
     kBarcodeIntelligentMail = 1024,
-    kBarcodeQrCode = 2048, // QR Code and Micro QR
+    kBarcodeQrCode = 2048,       // QR Code and Micro QR
     kBarcodeAllLinear = 0x10000, // selection only
 };
 

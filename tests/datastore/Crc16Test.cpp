@@ -62,16 +62,15 @@ TEST(Crc16Test, MatchesThePythonReferenceOnRandomBuffers) {
     }
     const std::string path = saved::scratchFile("crc_buffers.bin");
     saved::writeFile(path, file);
-    const saved::Command reference = saved::runCommand(
-        std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR + "/tests/datastore/crc16_reference.py " +
-        path);
+    const saved::Command reference =
+        saved::runCommand(std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR +
+                          "/tests/datastore/crc16_reference.py " + path);
     ASSERT_EQ(reference.status, 0) << reference.output;
     std::istringstream lines(reference.output);
     for (const Bytes& b : buffers) {
         std::string line;
         ASSERT_TRUE(std::getline(lines, line));
-        EXPECT_EQ(Crc16(b.data(), b.size()), std::stoul(line, nullptr, 16))
-            << b.size() << " bytes";
+        EXPECT_EQ(Crc16(b.data(), b.size()), std::stoul(line, nullptr, 16)) << b.size() << " bytes";
     }
     std::remove(path.c_str());
 }

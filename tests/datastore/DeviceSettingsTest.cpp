@@ -1,7 +1,7 @@
 #include "datastore/DeviceSettings.h"
 
-#include "inspection/DocumentText.h"
 #include "inspection/DeviceModel.h"
+#include "inspection/DocumentText.h"
 #include "inspection/ProductDefaults.h"
 #include "inspection/SavedInspection.h"
 #include "support/OwnedHeap.h"
@@ -68,8 +68,8 @@ void setEveryField(DeviceSettings& s) {
     s.StartupInspection = 15;
     s.OptimizeDisplayResponse = 2;
     s.UartSettings = {9600, 7, 1, 2};
-    s.EthernetSettings.IpAddress = 0x0A000005;                         // 10.0.0.5
-    s.EthernetSettings.IpMask = static_cast<int32_t>(0xFFFF0000u);     // 255.255.0.0
+    s.EthernetSettings.IpAddress = 0x0A000005;                          // 10.0.0.5
+    s.EthernetSettings.IpMask = static_cast<int32_t>(0xFFFF0000u);      // 255.255.0.0
     s.EthernetSettings.IpGWAddress = static_cast<int32_t>(0xC0A800FEu); // 192.168.0.254
     s.IndustrialEthSettings = {4, 1, 1, 1, 0, 1};
     s.ImageExportChannel.ChannelState = 20;
@@ -93,12 +93,12 @@ void setEveryField(DeviceSettings& s) {
     for (size_t i = 0; i < sizeof s.DataToExport; ++i)
         exportFlags[i] = exportFlags[i] != 0 ? 0 : 1;
     CustomIEMap& m = s.CustomIEMap;
-    for (uint8_t* flag : {&m.SensorNameEnabled, &m.SensorTypeIdEnabled, &m.AreaCountEnabled,
-                          &m.AreaRangeMinEnabled, &m.AreaRangeMaxEnabled, &m.BlemishCountEnabled,
-                          &m.BlemishMinEdgeLengthEnabled, &m.BlemishMaxEdgeLengthEnabled,
-                          &m.MatchCountEnabled, &m.MatchMinPercentEnabled,
-                          &m.MatchMaxPercentEnabled, &m.SortPatternMapEnabled,
-                          &m.SortMinPercentEnabled, &m.SortMaxPercentEnabled})
+    for (uint8_t* flag :
+         {&m.SensorNameEnabled, &m.SensorTypeIdEnabled, &m.AreaCountEnabled, &m.AreaRangeMinEnabled,
+          &m.AreaRangeMaxEnabled, &m.BlemishCountEnabled, &m.BlemishMinEdgeLengthEnabled,
+          &m.BlemishMaxEdgeLengthEnabled, &m.MatchCountEnabled, &m.MatchMinPercentEnabled,
+          &m.MatchMaxPercentEnabled, &m.SortPatternMapEnabled, &m.SortMinPercentEnabled,
+          &m.SortMaxPercentEnabled})
         *flag = *flag != 0 ? 0 : 1;
     for (uint8_t& flag : m.SortPatternCountEnabled)
         flag = flag != 0 ? 0 : 1;
@@ -107,10 +107,10 @@ void setEveryField(DeviceSettings& s) {
     m.MatchToolCount = 3;
     m.SortToolCount = 4;
     ProfinetModuleMapSettings& p = s.ProfinetModuleMapSettings;
-    for (uint8_t* flag : {&p.Profinet_InspRst_Enabled, &p.Profinet_DevCtrl_Enabled,
-                          &p.Profinet_SenOut_Enabled, &p.Profinet_MarqCtrl_Enabled,
-                          &p.Profinet_CCReq_Enabled, &p.Profinet_CCResp_Enabled,
-                          &p.Profinet_MarqMultiEnabled})
+    for (uint8_t* flag :
+         {&p.Profinet_InspRst_Enabled, &p.Profinet_DevCtrl_Enabled, &p.Profinet_SenOut_Enabled,
+          &p.Profinet_MarqCtrl_Enabled, &p.Profinet_CCReq_Enabled, &p.Profinet_CCResp_Enabled,
+          &p.Profinet_MarqMultiEnabled})
         *flag = *flag != 0 ? 0 : 1;
     p.Profinet_MARQCTRL_StringSize = 64;
     p.Profinet_CCReq_StringSize = 48;
@@ -236,12 +236,10 @@ TEST_F(DeviceSettingsTest, NewRecordHoldsTheFactoryDefaults) {
         const CommToolToken& token;
         const char* text;
     };
-    const Token tokens[] = {{s.CommandChannel.FieldDelim, ","},
-                            {s.CommandChannel.EOFDelim, "\r\n"},
-                            {s.CommandChannel.StringDelim, "\""},
-                            {s.DataExportChannel.SOFDelim, ""},
-                            {s.DataExportChannel.FieldDelim, ","},
-                            {s.DataExportChannel.EOFDelim, "\r\n"}};
+    const Token tokens[] = {
+        {s.CommandChannel.FieldDelim, ","},    {s.CommandChannel.EOFDelim, "\r\n"},
+        {s.CommandChannel.StringDelim, "\""},  {s.DataExportChannel.SOFDelim, ""},
+        {s.DataExportChannel.FieldDelim, ","}, {s.DataExportChannel.EOFDelim, "\r\n"}};
     for (const Token& t : tokens) {
         EXPECT_EQ(tokenText(t.token), t.text);
         EXPECT_EQ(t.token.Enabled, 1) << t.text;
@@ -346,9 +344,8 @@ TEST_F(DeviceSettingsTest, DocumentOfEveryModelReadsBackWithPublicTools) {
         const std::string path = saved::scratchFile("DevConf.xml");
         saved::writeFile(path, text);
         const saved::Command checks = saved::runCommand(
-            "xmllint --noout " + path + " && xmllint --xpath '" + values + "' " + path +
-            " && " + QUELO_PYTHON + " " + QUELO_SOURCE_DIR +
-            "/tests/datastore/devconf_keys.py " + path);
+            "xmllint --noout " + path + " && xmllint --xpath '" + values + "' " + path + " && " +
+            QUELO_PYTHON + " " + QUELO_SOURCE_DIR + "/tests/datastore/devconf_keys.py " + path);
         EXPECT_EQ(checks.output, std::string(c.values) + "\nok\n");
         std::remove(path.c_str());
     }
@@ -359,90 +356,91 @@ TEST_F(DeviceSettingsTest, EveryFieldIsWrittenUnderItsKey) {
     setEveryField(s);
     const saved::Command python = pythonCheck(toXml(s), true);
     ASSERT_EQ(python.status, 0) << python.output;
-    EXPECT_EQ(python.output,
-              "ok\n"
-              "DevConfigVersion=1.0.2\n"
-              "SensorName=Line 4 \u00e9\u20ac\n"
-              "InputPolarity=1\nActivePullup=0\n"
-              "Output1Mode=1\nOutput1Function=4\nOutput1Width=11\nOutput1PatternNumber=2\n"
-              "Output1PatternSort=3\nOutput1Map=5\nOutput1MapFunction=1\n"
-              "Output2Mode=0\nOutput2Function=8\nOutput2Width=12\nOutput2PatternNumber=3\n"
-              "Output2PatternSort=2\nOutput2Map=6\nOutput2MapFunction=1\n"
-              "Output3Mode=1\nOutput3Function=16\nOutput3Width=13\nOutput3PatternNumber=4\n"
-              "Output3PatternSort=3\nOutput3Map=7\nOutput3MapFunction=0\n"
-              "OutputNPNPNP=1\nInspLogMode=2\nFailHoldTime=14\nDisplayTimeout=600\n"
-              "LanguageIndex=9\nStartupInspection=15\nOptimizeDisplayResponse=2\n"
-              "UartSettings/BaudRate=9600\nUartSettings/DataBits=7\nUartSettings/DataParity=1\n"
-              "UartSettings/StopBits=2\n"
-              "EthernetSettings/IpAddress=167772165\nEthernetSettings/IpMask=-65536\n"
-              "EthernetSettings/IpGWAddress=-1062731522\n"
-              "IndustrialEthSettings/IndustrialEthMode=4\nIndustrialEthSettings/IndustrialEthMap=1\n"
-              "IndustrialEthSettings/IndustrialEth32BitFormat=1\n"
-              "IndustrialEthSettings/IndustrialEthStringByteLength=1\n"
-              "IndustrialEthSettings/IndustrialEthStringFormat=0\n"
-              "IndustrialEthSettings/IndustrialEthEnableDetailedLogging=1\n"
-              "ImageExportChannel/ChannelState=20\nImageExportChannel/TcpPort=1234\n"
-              "ImageExportChannel/ExpImgType=3\nImageExportChannel/ExpImgAnnEnabled=1\n"
-              "CommandChannel/ChannelState=10\nCommandChannel/TcpPort=2345\n"
-              "CommandChannel/FieldDelim/Enabled=1\nCommandChannel/FieldDelim/Length=1\n"
-              "CommandChannel/FieldDelim/Rsvd1=0\nCommandChannel/FieldDelim/Rsvd2=0\n"
-              "CommandChannel/FieldDelim/TokData=b';'\n"
-              "CommandChannel/EOFDelim/Enabled=1\nCommandChannel/EOFDelim/Length=1\n"
-              "CommandChannel/EOFDelim/Rsvd1=0\nCommandChannel/EOFDelim/Rsvd2=0\n"
-              "CommandChannel/EOFDelim/TokData=b'\\n'\n"
-              "CommandChannel/StringDelim/Enabled=0\nCommandChannel/StringDelim/Length=1\n"
-              "CommandChannel/StringDelim/Rsvd1=7\nCommandChannel/StringDelim/Rsvd2=-8\n"
-              "CommandChannel/StringDelim/TokData=b\"'\"\n"
-              "DataExportChannel/ChannelState=0\nDataExportChannel/TcpPort=-3456\n"
-              "DataExportChannel/SOFDelim/Enabled=1\nDataExportChannel/SOFDelim/Length=1\n"
-              "DataExportChannel/SOFDelim/Rsvd1=0\nDataExportChannel/SOFDelim/Rsvd2=0\n"
-              "DataExportChannel/SOFDelim/TokData=b'<'\n"
-              "DataExportChannel/FieldDelim/Enabled=1\nDataExportChannel/FieldDelim/Length=1\n"
-              "DataExportChannel/FieldDelim/Rsvd1=0\nDataExportChannel/FieldDelim/Rsvd2=0\n"
-              "DataExportChannel/FieldDelim/TokData=b'|'\n"
-              "DataExportChannel/EOFDelim/Enabled=1\nDataExportChannel/EOFDelim/Length=1\n"
-              "DataExportChannel/EOFDelim/Rsvd1=0\nDataExportChannel/EOFDelim/Rsvd2=0\n"
-              "DataExportChannel/EOFDelim/TokData=b'\\x03'\n"
-              "DataToExport/PassFailEnabled=1\nDataToExport/InspNameEnabled=1\n"
-              "DataToExport/SensorResultNameEnabled=1\n"
-              "DataToExport/SensorResultPassFailEnabled=1\n"
-              "DataToExport/SensorResultExecTimeEnabled=1\nDataToExport/AreaCountEnabled=0\n"
-              "DataToExport/MatchCountEnabled=0\nDataToExport/BlemishCountEnabled=0\n"
-              "DataToExport/SortNamesEnabled=0\nDataToExport/SortNumbersEnabled=1\n"
-              "DataToExport/ToolResultEnabled=0\nDataToExport/FrameNumberEnabled=1\n"
-              "DataToExport/InspTimeEnabled=1\nDataToExport/AreaRangeEnabled=1\n"
-              "DataToExport/BlemishEdgeLenRangeEnabled=1\nDataToExport/MatchPercentEnabled=1\n"
-              "DataToExport/SortPercentMatchEnabled=1\nDataToExport/SortCountEnabled=1\n"
-              "DataToExport/BarcodeTypeEnabled=1\nDataToExport/BarcodeCountEnabled=1\n"
-              "DataToExport/BarcodeDataEnabled=0\nDataToExport/BarcodeDataLengthEnabled=1\n"
-              "CustomIEMap/SensorNameEnabled=1\nCustomIEMap/SensorTypeIdEnabled=0\n"
-              "CustomIEMap/AreaCountEnabled=0\nCustomIEMap/AreaRangeMinEnabled=1\n"
-              "CustomIEMap/AreaRangeMaxEnabled=1\nCustomIEMap/AreaToolCount=1\n"
-              "CustomIEMap/BlemishCountEnabled=0\nCustomIEMap/BlemishMinEdgeLengthEnabled=1\n"
-              "CustomIEMap/BlemishMaxEdgeLengthEnabled=1\nCustomIEMap/BlemishToolCount=2\n"
-              "CustomIEMap/MatchCountEnabled=0\nCustomIEMap/MatchMinPercentEnabled=1\n"
-              "CustomIEMap/MatchMaxPercentEnabled=1\nCustomIEMap/MatchToolCount=3\n"
-              "CustomIEMap/SortPatternMapEnabled=0\nCustomIEMap/SortMinPercentEnabled=1\n"
-              "CustomIEMap/SortMaxPercentEnabled=1\nCustomIEMap/SortToolCount=4\n"
-              "CustomIEMap/SortPatternCountEnabled0=0\nCustomIEMap/SortPatternCountEnabled1=1\n"
-              "CustomIEMap/SortPatternCountEnabled2=1\nCustomIEMap/SortPatternCountEnabled3=1\n"
-              "CustomIEMap/SortPatternCountEnabled4=1\nCustomIEMap/SortPatternCountEnabled5=1\n"
-              "CustomIEMap/SortPatternCountEnabled6=1\nCustomIEMap/SortPatternCountEnabled7=1\n"
-              "CustomIEMap/SortPatternCountEnabled8=1\nCustomIEMap/SortPatternCountEnabled9=1\n"
-              "CustomIEMap/SortPatternCountEnabled10=1\n"
-              "ProfinetModuleMap/Profinet_InspRst_Enabled=0\n"
-              "ProfinetModuleMap/Profinet_DevCtrl_Enabled=0\n"
-              "ProfinetModuleMap/Profinet_MarqCtrl_Enabled=1\n"
-              "ProfinetModuleMap/Profinet_CCReq_Enabled=1\n"
-              "ProfinetModuleMap/Profinet_CCResp_Enabled=1\n"
-              "ProfinetModuleMap/Profinet_SenOut_Enabled=1\n"
-              "ProfinetModuleMap/Profinet_MarqMultiEnabled=1\n"
-              "ProfinetModuleMap/Profinet_MARQCTRL_StringSize=64\n"
-              "ProfinetModuleMap/Profinet_CCReq_StringSize=48\n"
-              "ProfinetModuleMap/Profinet_CCResp_StringSize=96\n"
-              "ProfinetModuleMap/Profinet_SenOut_ModuleSize=200\n"
-              "ExportTimeout=-1\nTriggerMode=512\nInternalTriggerPeriod=16\n"
-              "InternalStrobeMode=2\nExternalStrobeMode=1\nSameCodeTimeout=3600000\n");
+    EXPECT_EQ(
+        python.output,
+        "ok\n"
+        "DevConfigVersion=1.0.2\n"
+        "SensorName=Line 4 \u00e9\u20ac\n"
+        "InputPolarity=1\nActivePullup=0\n"
+        "Output1Mode=1\nOutput1Function=4\nOutput1Width=11\nOutput1PatternNumber=2\n"
+        "Output1PatternSort=3\nOutput1Map=5\nOutput1MapFunction=1\n"
+        "Output2Mode=0\nOutput2Function=8\nOutput2Width=12\nOutput2PatternNumber=3\n"
+        "Output2PatternSort=2\nOutput2Map=6\nOutput2MapFunction=1\n"
+        "Output3Mode=1\nOutput3Function=16\nOutput3Width=13\nOutput3PatternNumber=4\n"
+        "Output3PatternSort=3\nOutput3Map=7\nOutput3MapFunction=0\n"
+        "OutputNPNPNP=1\nInspLogMode=2\nFailHoldTime=14\nDisplayTimeout=600\n"
+        "LanguageIndex=9\nStartupInspection=15\nOptimizeDisplayResponse=2\n"
+        "UartSettings/BaudRate=9600\nUartSettings/DataBits=7\nUartSettings/DataParity=1\n"
+        "UartSettings/StopBits=2\n"
+        "EthernetSettings/IpAddress=167772165\nEthernetSettings/IpMask=-65536\n"
+        "EthernetSettings/IpGWAddress=-1062731522\n"
+        "IndustrialEthSettings/IndustrialEthMode=4\nIndustrialEthSettings/IndustrialEthMap=1\n"
+        "IndustrialEthSettings/IndustrialEth32BitFormat=1\n"
+        "IndustrialEthSettings/IndustrialEthStringByteLength=1\n"
+        "IndustrialEthSettings/IndustrialEthStringFormat=0\n"
+        "IndustrialEthSettings/IndustrialEthEnableDetailedLogging=1\n"
+        "ImageExportChannel/ChannelState=20\nImageExportChannel/TcpPort=1234\n"
+        "ImageExportChannel/ExpImgType=3\nImageExportChannel/ExpImgAnnEnabled=1\n"
+        "CommandChannel/ChannelState=10\nCommandChannel/TcpPort=2345\n"
+        "CommandChannel/FieldDelim/Enabled=1\nCommandChannel/FieldDelim/Length=1\n"
+        "CommandChannel/FieldDelim/Rsvd1=0\nCommandChannel/FieldDelim/Rsvd2=0\n"
+        "CommandChannel/FieldDelim/TokData=b';'\n"
+        "CommandChannel/EOFDelim/Enabled=1\nCommandChannel/EOFDelim/Length=1\n"
+        "CommandChannel/EOFDelim/Rsvd1=0\nCommandChannel/EOFDelim/Rsvd2=0\n"
+        "CommandChannel/EOFDelim/TokData=b'\\n'\n"
+        "CommandChannel/StringDelim/Enabled=0\nCommandChannel/StringDelim/Length=1\n"
+        "CommandChannel/StringDelim/Rsvd1=7\nCommandChannel/StringDelim/Rsvd2=-8\n"
+        "CommandChannel/StringDelim/TokData=b\"'\"\n"
+        "DataExportChannel/ChannelState=0\nDataExportChannel/TcpPort=-3456\n"
+        "DataExportChannel/SOFDelim/Enabled=1\nDataExportChannel/SOFDelim/Length=1\n"
+        "DataExportChannel/SOFDelim/Rsvd1=0\nDataExportChannel/SOFDelim/Rsvd2=0\n"
+        "DataExportChannel/SOFDelim/TokData=b'<'\n"
+        "DataExportChannel/FieldDelim/Enabled=1\nDataExportChannel/FieldDelim/Length=1\n"
+        "DataExportChannel/FieldDelim/Rsvd1=0\nDataExportChannel/FieldDelim/Rsvd2=0\n"
+        "DataExportChannel/FieldDelim/TokData=b'|'\n"
+        "DataExportChannel/EOFDelim/Enabled=1\nDataExportChannel/EOFDelim/Length=1\n"
+        "DataExportChannel/EOFDelim/Rsvd1=0\nDataExportChannel/EOFDelim/Rsvd2=0\n"
+        "DataExportChannel/EOFDelim/TokData=b'\\x03'\n"
+        "DataToExport/PassFailEnabled=1\nDataToExport/InspNameEnabled=1\n"
+        "DataToExport/SensorResultNameEnabled=1\n"
+        "DataToExport/SensorResultPassFailEnabled=1\n"
+        "DataToExport/SensorResultExecTimeEnabled=1\nDataToExport/AreaCountEnabled=0\n"
+        "DataToExport/MatchCountEnabled=0\nDataToExport/BlemishCountEnabled=0\n"
+        "DataToExport/SortNamesEnabled=0\nDataToExport/SortNumbersEnabled=1\n"
+        "DataToExport/ToolResultEnabled=0\nDataToExport/FrameNumberEnabled=1\n"
+        "DataToExport/InspTimeEnabled=1\nDataToExport/AreaRangeEnabled=1\n"
+        "DataToExport/BlemishEdgeLenRangeEnabled=1\nDataToExport/MatchPercentEnabled=1\n"
+        "DataToExport/SortPercentMatchEnabled=1\nDataToExport/SortCountEnabled=1\n"
+        "DataToExport/BarcodeTypeEnabled=1\nDataToExport/BarcodeCountEnabled=1\n"
+        "DataToExport/BarcodeDataEnabled=0\nDataToExport/BarcodeDataLengthEnabled=1\n"
+        "CustomIEMap/SensorNameEnabled=1\nCustomIEMap/SensorTypeIdEnabled=0\n"
+        "CustomIEMap/AreaCountEnabled=0\nCustomIEMap/AreaRangeMinEnabled=1\n"
+        "CustomIEMap/AreaRangeMaxEnabled=1\nCustomIEMap/AreaToolCount=1\n"
+        "CustomIEMap/BlemishCountEnabled=0\nCustomIEMap/BlemishMinEdgeLengthEnabled=1\n"
+        "CustomIEMap/BlemishMaxEdgeLengthEnabled=1\nCustomIEMap/BlemishToolCount=2\n"
+        "CustomIEMap/MatchCountEnabled=0\nCustomIEMap/MatchMinPercentEnabled=1\n"
+        "CustomIEMap/MatchMaxPercentEnabled=1\nCustomIEMap/MatchToolCount=3\n"
+        "CustomIEMap/SortPatternMapEnabled=0\nCustomIEMap/SortMinPercentEnabled=1\n"
+        "CustomIEMap/SortMaxPercentEnabled=1\nCustomIEMap/SortToolCount=4\n"
+        "CustomIEMap/SortPatternCountEnabled0=0\nCustomIEMap/SortPatternCountEnabled1=1\n"
+        "CustomIEMap/SortPatternCountEnabled2=1\nCustomIEMap/SortPatternCountEnabled3=1\n"
+        "CustomIEMap/SortPatternCountEnabled4=1\nCustomIEMap/SortPatternCountEnabled5=1\n"
+        "CustomIEMap/SortPatternCountEnabled6=1\nCustomIEMap/SortPatternCountEnabled7=1\n"
+        "CustomIEMap/SortPatternCountEnabled8=1\nCustomIEMap/SortPatternCountEnabled9=1\n"
+        "CustomIEMap/SortPatternCountEnabled10=1\n"
+        "ProfinetModuleMap/Profinet_InspRst_Enabled=0\n"
+        "ProfinetModuleMap/Profinet_DevCtrl_Enabled=0\n"
+        "ProfinetModuleMap/Profinet_MarqCtrl_Enabled=1\n"
+        "ProfinetModuleMap/Profinet_CCReq_Enabled=1\n"
+        "ProfinetModuleMap/Profinet_CCResp_Enabled=1\n"
+        "ProfinetModuleMap/Profinet_SenOut_Enabled=1\n"
+        "ProfinetModuleMap/Profinet_MarqMultiEnabled=1\n"
+        "ProfinetModuleMap/Profinet_MARQCTRL_StringSize=64\n"
+        "ProfinetModuleMap/Profinet_CCReq_StringSize=48\n"
+        "ProfinetModuleMap/Profinet_CCResp_StringSize=96\n"
+        "ProfinetModuleMap/Profinet_SenOut_ModuleSize=200\n"
+        "ExportTimeout=-1\nTriggerMode=512\nInternalTriggerPeriod=16\n"
+        "InternalStrobeMode=2\nExternalStrobeMode=1\nSameCodeTimeout=3600000\n");
 }
 
 TEST_F(DeviceSettingsTest, WritingThenReadingGivesBackEveryField) {
@@ -466,9 +464,9 @@ TEST_F(DeviceSettingsTest, VersionsUpToTheCurrentOneAreRead) {
         uint32_t packed;
     };
     const Case cases[] = {
-        {"1.0.2", true, 0x010002},  {"1.0.1", true, 0x010001}, {"1.0", true, 0x010000},
-        {"0.9.9", true, 0x000909},  {"1.0.3", false, 0x010003}, {"2.0.0", false, 0x020000},
-        {"1.1", false, 0x010100},   {"-1.0.0", false, 0xFFFF0000},
+        {"1.0.2", true, 0x010002}, {"1.0.1", true, 0x010001},     {"1.0", true, 0x010000},
+        {"0.9.9", true, 0x000909}, {"1.0.3", false, 0x010003},    {"2.0.0", false, 0x020000},
+        {"1.1", false, 0x010100},  {"-1.0.0", false, 0xFFFF0000},
     };
     const std::string text = toXml(DeviceSettings());
     for (const Case& c : cases) {
@@ -649,8 +647,7 @@ TEST_F(DeviceSettingsTest, TokensAreCountedBytes) {
                         "name=\"Length\" type=\"i32\" val=\"99\""),
          1, ","},
         {"no TokData", edit::withoutLine(defaults, comma), 0, ""},
-        {"TokData that is not hexadecimal", edit::replaced(defaults, comma, field + "zz\""), 0,
-         ""},
+        {"TokData that is not hexadecimal", edit::replaced(defaults, comma, field + "zz\""), 0, ""},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.document, defaults) << c.what;
@@ -675,8 +672,7 @@ TEST_F(DeviceSettingsTest, RefusesWhatIsNotADeviceSettingsDocument) {
         {"another root", edit::replaced(text, "TarvekVisionSensor>", "Other>")},
         {"no platform", edit::withoutLine(text, "name=\"Platform\"")},
         {"no firmware version", edit::withoutLine(text, "name=\"FWVersion\"")},
-        {"no settings node",
-         edit::replaced(text, "type=\"DeviceSettings\"", "type=\"Settings\"")},
+        {"no settings node", edit::replaced(text, "type=\"DeviceSettings\"", "type=\"Settings\"")},
         {"no version", edit::withoutLine(text, "name=\"DevConfigVersion\"")},
         {"an empty text", ""},
     };

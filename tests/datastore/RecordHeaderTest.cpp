@@ -78,11 +78,16 @@ TEST(RecordHeaderTest, SetsTheCheckValueOverTheKindsHeaderAndThePayload) {
     };
     const uint32_t payload = 100;
     const Case cases[] = {
-        {kKindAcceptedRecord, 3072 + payload}, {kKindLegacyConfig, 3072 + payload},
-        {kKindTolvConfig, 3072 + payload},     {kKindAcceptedRecordB, 3072 + payload},
-        {kKindMarqConfig, 3072 + payload},     {kKindOlderRecord, 3080 + payload},
-        {kKindOlderRecordB, 3080 + payload},   {kKindInspLog, 0},
-        {kKindMarqSlotFile, 0},                {0x0099, 0},
+        {kKindAcceptedRecord, 3072 + payload},
+        {kKindLegacyConfig, 3072 + payload},
+        {kKindTolvConfig, 3072 + payload},
+        {kKindAcceptedRecordB, 3072 + payload},
+        {kKindMarqConfig, 3072 + payload},
+        {kKindOlderRecord, 3080 + payload},
+        {kKindOlderRecordB, 3080 + payload},
+        {kKindInspLog, 0},
+        {kKindMarqSlotFile, 0},
+        {0x0099, 0},
     };
     std::vector<std::pair<Bytes, uint64_t>> parts;
     std::vector<Bytes> records;
@@ -178,8 +183,7 @@ TEST(RecordHeaderTest, ValidationRefusesWrongLengthsChecksAndKinds) {
              return b;
          },
          kRecordValid},
-        {"kind 0x0003 set over 3080 bytes", word(kKindOlderRecord), 3080, checked,
-         kRecordRefused},
+        {"kind 0x0003 set over 3080 bytes", word(kKindOlderRecord), 3080, checked, kRecordRefused},
         {"a stored-inspection slot file", word(kKindMarqSlotFile), 3072, keep, kRecordRefused},
         {"an unknown kind", word(0x0099), 3072, checked, kRecordRefused},
         {"a kind without the letters R8", kKindMarqConfig, 3072, checked, kRecordRefused},
@@ -218,8 +222,7 @@ TEST(RecordHeaderTest, LogCheckCoversTheGivenHeaderPartAndLeavesTheStoredValue) 
     EXPECT_EQ(log, before);
     EXPECT_EQ(CheckLogRecordChecksum(log.data(), log.size(), 1032), kRecordRefused);
     Bytes firstVersion = makeRecord(RecordKindWord(kKindInspLogV1), 100, 0);
-    EXPECT_EQ(CheckLogRecordChecksum(firstVersion.data(), firstVersion.size(), 1024),
-              kRecordValid);
+    EXPECT_EQ(CheckLogRecordChecksum(firstVersion.data(), firstVersion.size(), 1024), kRecordValid);
 }
 
 TEST(RecordHeaderTest, SettingRefusesABufferShorterThanItsHeaderSays) {

@@ -128,8 +128,7 @@ TEST_F(BarcodeToolDocumentTest, RoundTripsWithEightBitAndUtf16Codes) {
         // The comparison leaves UTF-16 data out; they are checked here.
         EXPECT_EQ(unitsOf(*t->myResultBarcodes[0]), c.qr);
         EXPECT_EQ(t->myResultBarcodes[0]->myWideData != nullptr, c.unicode);
-        EXPECT_EQ(unitsOf(*t->myResultBarcodes[1]),
-                  std::u16string(u"CODE-128\u0001\u00ff"));
+        EXPECT_EQ(unitsOf(*t->myResultBarcodes[1]), std::u16string(u"CODE-128\u0001\u00ff"));
         const saved::Document again = saved::save(loaded, work.heap);
         EXPECT_EQ(again.xml, d.xml);
         EXPECT_EQ(again.binary, d.binary);
@@ -165,8 +164,8 @@ TEST_F(BarcodeToolDocumentTest, StoredFormsReadBackWithPublicTools) {
     for (const std::string& q : queries)
         concat += (concat.empty() ? "concat(" : ", \"|\", ") + q;
     concat += ")";
-    const saved::Command c = saved::runCommand("xmllint --noout " + file +
-                                               " && xmllint --xpath '" + concat + "' " + file);
+    const saved::Command c = saved::runCommand("xmllint --noout " + file + " && xmllint --xpath '" +
+                                               concat + "' " + file);
     EXPECT_EQ(c.output, "2|2|2|2048|42c8c000|68097|QRRelaxedQuietZone|QRCodeColor\n");
     // Tool 1, type 7, item 13, the code's index; one byte an element.
     const std::string walked = saved::walkBlock(d.binary);
@@ -229,7 +228,11 @@ TEST_F(BarcodeToolDocumentTest, UnicodeDataLoadedWithUnicodeOffGiveTheirBytes) {
     const Insp::Barcode& code = *loadedTool()->myResultBarcodes[1];
     ASSERT_NE(code.myData, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(code.myData), 20),
-              std::string("C\0O\0D\0E\0-\0" "1\0" "2\0" "8\0\x01\0\xff\0", 20));
+              std::string("C\0O\0D\0E\0-\0"
+                          "1\0"
+                          "2\0"
+                          "8\0\x01\0\xff\0",
+                          20));
 }
 
 TEST_F(BarcodeToolDocumentTest, LoadingRefusesParametersOutOfRange) {
@@ -241,9 +244,9 @@ TEST_F(BarcodeToolDocumentTest, LoadingRefusesParametersOutOfRange) {
         const char* value;
     };
     const Case cases[] = {
-        {"DataMatrixSpeedMode", "2", "3"},  {"PharmacodeScanDir", "4", "5"},
+        {"DataMatrixSpeedMode", "2", "3"},   {"PharmacodeScanDir", "4", "5"},
         {"NumBarcodesToLookFor", "4", "11"}, {"NumBarcodesToLookFor", "4", "0"},
-        {"QRCodeType", "2", "-1"},          {"QRCodeColor", "1", "3"},
+        {"QRCodeType", "2", "-1"},           {"QRCodeColor", "1", "3"},
     };
     for (const Case& c : cases) {
         const std::string key = std::string("name=\"") + c.key + "\" type=\"i32\" val=\"";
@@ -308,14 +311,13 @@ TEST_F(BarcodeToolDocumentTest, DamagedResultsFailOrWarnAsTheyMust) {
          "XML LOAD FAILURE (Barcode Tool): No binary data available for barcode.\n", 1, 0},
         {"no block at all", d.xml, Bytes(), false,
          "XML LOAD FAILURE (Barcode Tool): No binary data available for barcode.\n", 0, 0},
-        {"a failed read without its reason",
-         edit::withoutLine(d.xml, "name=\"BadBarcodeReason\""), d.binary, false,
+        {"a failed read without its reason", edit::withoutLine(d.xml, "name=\"BadBarcodeReason\""),
+         d.binary, false,
          "XML LOAD FAILURE (Barcode Tool): BadBarcodeReason is missing from BadBarcode.\n", 2, 0},
         {"a failed read with a damaged region",
-         edit::replaced(d.xml, badRegion,
-                        edit::withoutLine(badRegion, "name=\"IsValid\"")),
-         d.binary, true, "XML LOAD WARNING (Barcode Tool): problem reading region for bad barcode.\n",
-         2, 2},
+         edit::replaced(d.xml, badRegion, edit::withoutLine(badRegion, "name=\"IsValid\"")),
+         d.binary, true,
+         "XML LOAD WARNING (Barcode Tool): problem reading region for bad barcode.\n", 2, 2},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(loaded.clear(), kInspOk);

@@ -141,12 +141,12 @@ TEST_F(BarcodeToolTest, ValidationRefusesEachParameterOutOfRange) {
         {"level 4", [](BarcodeTool& t) { t.myParamLevel = 4; }},
         {"speed mode 3", [](BarcodeTool& t) { t.myParamDMSpeedMode = 3; }},
         {"no filter", [](BarcodeTool& t) { t.myParamDMFilters = 0; }},
-        {"filter 6", [](BarcodeTool& t) { t.myParamDMFilters = 64; }},
+        {"a filter above the six", [](BarcodeTool& t) { t.myParamDMFilters = 64; }},
         {"scan direction 5", [](BarcodeTool& t) { t.myParamPharmacodeScanDir = 5; }},
-        {"a selection bit above the symbologies", [](BarcodeTool& t) {
-             t.myParamBarcodeSelectList = 0x10801 | 0x20000;
-         }},
-        {"a selection bit between them", [](BarcodeTool& t) { t.myParamBarcodeSelectList = 0x1000; }},
+        {"a selection bit above the symbologies",
+         [](BarcodeTool& t) { t.myParamBarcodeSelectList = 0x10801 | 0x20000; }},
+        {"a selection bit between them",
+         [](BarcodeTool& t) { t.myParamBarcodeSelectList = 0x1000; }},
         {"eleven codes", [](BarcodeTool& t) { t.myParamNumBarcodesToLookFor = 11; }},
     };
     for (const Case& c : cases) {
@@ -177,8 +177,8 @@ TEST_F(BarcodeToolTest, KeepsTheDataInTheFormTheUnicodeSwitchAsks) {
         std::u16string units;
     };
     const Case cases[] = {
-        {"a QR Code from a decoder keeps its 12 UTF-16 units", true, true,
-         Insp::kBarcodeQrCode, twelve.data(), 12, true, twelve},
+        {"a QR Code from a decoder keeps its 12 UTF-16 units", true, true, Insp::kBarcodeQrCode,
+         twelve.data(), 12, true, twelve},
         {"with Unicode off the units' low bytes", false, true, Insp::kBarcodeQrCode, twelve.data(),
          12, false, u"Abcdefghijk\u00e9"},
         {"linear bytes widened with Unicode on", true, true, Insp::kBarcodeCode39, latin, 3, true,
@@ -579,24 +579,28 @@ TEST_F(BarcodeToolTest, PrintsItsParametersAndResults) {
               std::string::npos);
 }
 
-TEST(BarcodeTypeTest, NamesEveryCodeOfTheSelection) {
+TEST(BarcodeTypeTest, NamesEveryCodeAndEveryReason) {
     struct Case {
         int32_t type;
         const char* name;
     };
-    const Case cases[] = {{1, "Data Matrix"}, {2, "Linear 128"},   {4, "Linear 39"},
-                          {8, "Codabar"},     {16, "Linear 2 of 5"}, {32, "EAN 13"},
-                          {64, "EAN 8"},      {128, "UPCE"},       {256, "Postnet"},
-                          {512, "Pharmacode"}, {1024, "IMB"},      {2048, "QR Code"},
-                          {0x10000, "Linear (All)"}, {3, "<unknown>"}, {0, "<unknown>"}};
+    const Case cases[] = {
+        {1, "Data Matrix"},        {2, "Linear 128"},   {4, "Linear 39"}, {8, "Codabar"},
+        {16, "Linear 2 of 5"},     {32, "EAN 13"},      {64, "EAN 8"},    {128, "UPCE"},
+        {256, "Postnet"},          {512, "Pharmacode"}, {1024, "IMB"},    {2048, "QR Code"},
+        {0x10000, "Linear (All)"}, {3, "<unknown>"},    {0, "<unknown>"}};
     for (const Case& c : cases)
         EXPECT_STREQ(Insp::barcodeTypeName(c.type), c.name) << c.type;
-    const int32_t reasons[] = {1, 2, 3, 4, 5, 1000, 0, 6};
-    const char* texts[] = {"Unable to decode symbol", "Poor quietzone or timing pattern",
-                           "Linear checksum failed", "Linear not confirmed", "Linear no quietzone",
-                           "<Unknown>", "No Symbol Found", "No Symbol Found"};
-    for (size_t i = 0; i < std::size(reasons); ++i)
-        EXPECT_STREQ(Insp::badReadReasonText(reasons[i]), texts[i]) << reasons[i];
+    const Case reasons[] = {{1, "Unable to decode symbol"},
+                            {2, "Poor quietzone or timing pattern"},
+                            {3, "Linear checksum failed"},
+                            {4, "Linear not confirmed"},
+                            {5, "Linear no quietzone"},
+                            {1000, "<Unknown>"},
+                            {0, "No Symbol Found"},
+                            {6, "No Symbol Found"}};
+    for (const Case& c : reasons)
+        EXPECT_STREQ(Insp::badReadReasonText(c.type), c.name) << c.type;
 }
 
 } // namespace
