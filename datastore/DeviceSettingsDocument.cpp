@@ -203,6 +203,46 @@ const Field<ChannelSettings> kChannelHeadFields[] = {
     number("TcpPort", &ChannelSettings::TcpPort),
 };
 
+// A channel's token and its name in the document.
+template <class Channel> struct TokenField {
+    const char* name;
+    CommToolToken Channel::*token;
+};
+
+const TokenField<CommandChannel> kCommandTokens[] = {
+    {"FieldDelim", &CommandChannel::FieldDelim},
+    {"EOFDelim", &CommandChannel::EOFDelim},
+    {"StringDelim", &CommandChannel::StringDelim},
+};
+
+const TokenField<DataExportChannel> kDataExportTokens[] = {
+    {"SOFDelim", &DataExportChannel::SOFDelim},
+    {"FieldDelim", &DataExportChannel::FieldDelim},
+    {"EOFDelim", &DataExportChannel::EOFDelim},
+};
+
+// The channel's head, then its tokens.
+template <class Channel, size_t N>
+bool writeTokenChannel(TiXmlElement* parent, const char* type, const Channel& channel,
+                       const TokenField<Channel> (&tokens)[N]) {
+    TiXmlElement* node = writeRecord<ChannelSettings>(parent, type, channel, kChannelHeadFields);
+    for (const TokenField<Channel>& t : tokens)
+        if (node == nullptr || !(channel.*t.token).WriteXml(node, t.name))
+            return false;
+    return node != nullptr;
+}
+
+template <class Channel, size_t N>
+void readTokenChannel(const TiXmlElement* parent, const char* type, Channel& channel,
+                      const TokenField<Channel> (&tokens)[N]) {
+    const TiXmlElement* node =
+        readRecord<ChannelSettings>(parent, type, channel, kChannelHeadFields);
+    if (node == nullptr)
+        return;
+    for (const TokenField<Channel>& t : tokens)
+        (channel.*t.token).ReadXml(node, t.name);
+}
+
 const Field<ImageExportChannel> kImageExportFields[] = {
     number("ExpImgType", &ImageExportChannel::ExpImgType, within<0, 6>),
     flag("ExpImgAnnEnabled", &ImageExportChannel::ExpImgAnnEnabled),
@@ -355,37 +395,19 @@ void ImageExportChannel::ReadXml(const TiXmlElement* parent) {
 }
 
 bool CommandChannel::WriteXml(TiXmlElement* parent) const {
-    TiXmlElement* node =
-        writeRecord<ChannelSettings>(parent, "CommandChannel", *this, kChannelHeadFields);
-    return node != nullptr && FieldDelim.WriteXml(node, "FieldDelim") &&
-           EOFDelim.WriteXml(node, "EOFDelim") && StringDelim.WriteXml(node, "StringDelim");
+    return writeTokenChannel(parent, "CommandChannel", *this, kCommandTokens);
 }
 
 void CommandChannel::ReadXml(const TiXmlElement* parent) {
-    const TiXmlElement* node =
-        readRecord<ChannelSettings>(parent, "CommandChannel", *this, kChannelHeadFields);
-    if (node == nullptr)
-        return;
-    FieldDelim.ReadXml(node, "FieldDelim");
-    EOFDelim.ReadXml(node, "EOFDelim");
-    StringDelim.ReadXml(node, "StringDelim");
+    readTokenChannel(parent, "CommandChannel", *this, kCommandTokens);
 }
 
 bool DataExportChannel::WriteXml(TiXmlElement* parent) const {
-    TiXmlElement* node =
-        writeRecord<ChannelSettings>(parent, "DataExportChannel", *this, kChannelHeadFields);
-    return node != nullptr && SOFDelim.WriteXml(node, "SOFDelim") &&
-           FieldDelim.WriteXml(node, "FieldDelim") && EOFDelim.WriteXml(node, "EOFDelim");
+    return writeTokenChannel(parent, "DataExportChannel", *this, kDataExportTokens);
 }
 
 void DataExportChannel::ReadXml(const TiXmlElement* parent) {
-    const TiXmlElement* node =
-        readRecord<ChannelSettings>(parent, "DataExportChannel", *this, kChannelHeadFields);
-    if (node == nullptr)
-        return;
-    SOFDelim.ReadXml(node, "SOFDelim");
-    FieldDelim.ReadXml(node, "FieldDelim");
-    EOFDelim.ReadXml(node, "EOFDelim");
+    readTokenChannel(parent, "DataExportChannel", *this, kDataExportTokens);
 }
 
 bool DataToExport::WriteXml(TiXmlElement* parent) const {

@@ -28,12 +28,6 @@ constexpr int32_t kDecoderCornerOrder[CodeRegion::kCornerCount] = {
     CodeRegion::kUpperLeft, CodeRegion::kLowerLeft, CodeRegion::kLowerRight,
     CodeRegion::kUpperRight};
 
-bool differ(bool mismatch, const char* message) {
-    if (mismatch)
-        std::printf("%s", message);
-    return mismatch;
-}
-
 } // namespace
 
 const char* badReadReasonText(int32_t reason) {
@@ -129,11 +123,11 @@ CodeData Barcode::data() const {
 }
 
 bool Barcode::isEqual(const Barcode& other) const {
-    if (differ(myType != other.myType, "BARCODE COMPARISON: myType not equal\n") ||
-        differ(myDataLength != other.myDataLength,
-               "BARCODE COMPARISON: myDataLength not equal\n") ||
-        differ((myData == nullptr) != (other.myData == nullptr),
-               "BARCODE COMPARISON: myData is NULL in one object bu not the other\n"))
+    if (printDifference(myType != other.myType, "BARCODE COMPARISON: myType not equal\n") ||
+        printDifference(myDataLength != other.myDataLength,
+                        "BARCODE COMPARISON: myDataLength not equal\n") ||
+        printDifference((myData == nullptr) != (other.myData == nullptr),
+                        "BARCODE COMPARISON: myData is NULL in one object bu not the other\n"))
         return false;
     if (myData != nullptr)
         for (int32_t i = 0; i < myDataLength; ++i)
@@ -141,13 +135,15 @@ bool Barcode::isEqual(const Barcode& other) const {
                 std::printf("BARCODE COMPARISON: myData differs at index %d\n", i);
                 return false;
             }
-    return !differ(!myRegion.isEqual(other.myRegion), "BARCODE COMPARISON: myRegion not equal\n");
+    return !printDifference(!myRegion.isEqual(other.myRegion),
+                            "BARCODE COMPARISON: myRegion not equal\n");
 }
 
 bool BadBarcode::isEqual(const BadBarcode& other) const {
-    return !differ(myReason != other.myReason, "BADBARCODE COMPARISON: myReason not equal\n") &&
-           !differ(!myRegion.isEqual(other.myRegion),
-                   "BADBARCODE COMPARISON: myRegion not equal\n");
+    return !printDifference(myReason != other.myReason,
+                            "BADBARCODE COMPARISON: myReason not equal\n") &&
+           !printDifference(!myRegion.isEqual(other.myRegion),
+                            "BADBARCODE COMPARISON: myRegion not equal\n");
 }
 
 } // namespace Insp

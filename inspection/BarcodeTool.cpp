@@ -32,12 +32,6 @@ constexpr int32_t kPrintedSelection[] = {kBarcodeDataMatrix,
                                          kBarcodeAllLinear,
                                          kBarcodeQrCode};
 
-bool differ(bool mismatch, const char* message) {
-    if (mismatch)
-        std::printf("%s", message);
-    return mismatch;
-}
-
 const char* yesNo(bool on) {
     return on ? "true" : "false";
 }
@@ -512,33 +506,33 @@ bool BarcodeTool::isEqualForRegression(const Tool& other, bool compareParameters
         return false;
     const auto& o = static_cast<const BarcodeTool&>(other);
     if (compareParameters &&
-        (differ(myParamDMSpeedMode != o.myParamDMSpeedMode,
-                "BARCODE TOOL COMPARISON: myParamDMSpeedMode not equal\n") ||
-         differ(myParamDMFilters != o.myParamDMFilters,
-                "BARCODE TOOL COMPARISON: myParamDMFilters not equal\n") ||
-         differ(myParamDotPeened != o.myParamDotPeened,
-                "BARCODE TOOL COMPARISON: myParamDotPeened not equal\n") ||
-         differ(myParamRelaxedQuietZone != o.myParamRelaxedQuietZone,
-                "BARCODE TOOL COMPARISON: myParamRelaxedQuietZone not equal\n") ||
-         differ(myParamChecksumEnabled != o.myParamChecksumEnabled,
-                "BARCODE TOOL COMPARISON: myParamChecksumEnabled not equal\n") ||
-         differ(myParamPharmacodeScanDir != o.myParamPharmacodeScanDir,
-                "BARCODE TOOL COMPARISON: myParamPharmacodeScanDir not equal\n") ||
-         differ(myParamBarcodeSelectList != o.myParamBarcodeSelectList,
-                "BARCODE TOOL COMPARISON: myParamBarcodeSelectList not equal\n") ||
-         differ(myParamNumBarcodesToLookFor != o.myParamNumBarcodesToLookFor,
-                "BARCODE TOOL COMPARISON: myParamNumBarcodesToLookFor not equal\n")))
+        (printDifference(myParamDMSpeedMode != o.myParamDMSpeedMode,
+                         "BARCODE TOOL COMPARISON: myParamDMSpeedMode not equal\n") ||
+         printDifference(myParamDMFilters != o.myParamDMFilters,
+                         "BARCODE TOOL COMPARISON: myParamDMFilters not equal\n") ||
+         printDifference(myParamDotPeened != o.myParamDotPeened,
+                         "BARCODE TOOL COMPARISON: myParamDotPeened not equal\n") ||
+         printDifference(myParamRelaxedQuietZone != o.myParamRelaxedQuietZone,
+                         "BARCODE TOOL COMPARISON: myParamRelaxedQuietZone not equal\n") ||
+         printDifference(myParamChecksumEnabled != o.myParamChecksumEnabled,
+                         "BARCODE TOOL COMPARISON: myParamChecksumEnabled not equal\n") ||
+         printDifference(myParamPharmacodeScanDir != o.myParamPharmacodeScanDir,
+                         "BARCODE TOOL COMPARISON: myParamPharmacodeScanDir not equal\n") ||
+         printDifference(myParamBarcodeSelectList != o.myParamBarcodeSelectList,
+                         "BARCODE TOOL COMPARISON: myParamBarcodeSelectList not equal\n") ||
+         printDifference(myParamNumBarcodesToLookFor != o.myParamNumBarcodesToLookFor,
+                         "BARCODE TOOL COMPARISON: myParamNumBarcodesToLookFor not equal\n")))
         return false;
     if (!compareResults)
         return true;
-    if (differ(myResultReadStatus != o.myResultReadStatus,
-               "BARCODE TOOL COMPARISON: myResultReadStatus not equal\n") ||
-        differ(myResultDmDecoderTimedOut != o.myResultDmDecoderTimedOut,
-               "BARCODE TOOL COMPARISON: myResultDmDecoderTimedOut not equal\n") ||
-        differ(myResultTlDecoderTimedOut != o.myResultTlDecoderTimedOut,
-               "BARCODE TOOL COMPARISON: myResultTlDecoderTimedOut not equal\n") ||
-        differ(myResultBarcodeCount != o.myResultBarcodeCount,
-               "BARCODE TOOL COMPARISON: myResultBarcodeCount not equal\n"))
+    if (printDifference(myResultReadStatus != o.myResultReadStatus,
+                        "BARCODE TOOL COMPARISON: myResultReadStatus not equal\n") ||
+        printDifference(myResultDmDecoderTimedOut != o.myResultDmDecoderTimedOut,
+                        "BARCODE TOOL COMPARISON: myResultDmDecoderTimedOut not equal\n") ||
+        printDifference(myResultTlDecoderTimedOut != o.myResultTlDecoderTimedOut,
+                        "BARCODE TOOL COMPARISON: myResultTlDecoderTimedOut not equal\n") ||
+        printDifference(myResultBarcodeCount != o.myResultBarcodeCount,
+                        "BARCODE TOOL COMPARISON: myResultBarcodeCount not equal\n"))
         return false;
     for (int32_t i = 0; i < myResultBarcodeCount; ++i) {
         const Barcode* a = myResultBarcodes[i];
@@ -551,8 +545,8 @@ bool BarcodeTool::isEqualForRegression(const Tool& other, bool compareParameters
         if (a != nullptr && !a->isEqual(*b))
             return false;
     }
-    if (differ(myResultBadBarcodeCount != o.myResultBadBarcodeCount,
-               "BARCODE TOOL COMPARISON: myResultBadBarcodeCount not equal\n"))
+    if (printDifference(myResultBadBarcodeCount != o.myResultBadBarcodeCount,
+                        "BARCODE TOOL COMPARISON: myResultBadBarcodeCount not equal\n"))
         return false;
     for (int32_t i = 0; i < myResultBadBarcodeCount; ++i) {
         const BadBarcode* a = myResultBadBarcodes[i];

@@ -60,6 +60,9 @@ bool isAreaOrBlemishTool(int32_t type);
 const char* toolTypeName(int32_t type);
 void printToolStatus(int32_t code);
 void printToolType(int32_t type);
+// For the regression comparisons: prints the message when the values
+// differ, and answers whether they do.
+bool printDifference(bool mismatch, const char* message);
 
 // One decoded code as the test conditions and the inspection run read it:
 // 8-bit data in `bytes` or UTF-16 data in `units`, `length` characters.

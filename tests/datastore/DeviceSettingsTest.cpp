@@ -27,6 +27,18 @@ void setModel(Ports ports, uint32_t productLine = 2) {
                                    ports == Ports::Ethernet ? 1 : 0, 1, 0, 2);
 }
 
+// A field of a record and the value it must hold.
+struct FieldValue {
+    const char* name;
+    int64_t actual;
+    int64_t expected;
+};
+
+template <size_t N> void expectValues(const FieldValue (&values)[N]) {
+    for (const FieldValue& v : values)
+        EXPECT_EQ(v.actual, v.expected) << v.name;
+}
+
 uint32_t tokenCount(const CommToolToken& t) {
     return static_cast<uint32_t>(t.Length);
 }
@@ -169,12 +181,7 @@ protected:
 
 TEST_F(DeviceSettingsTest, NewRecordHoldsTheFactoryDefaults) {
     const DeviceSettings s;
-    struct Value {
-        const char* name;
-        int64_t actual;
-        int64_t expected;
-    };
-    const Value values[] = {
+    const FieldValue values[] = {
         {"InputPolarity", s.InputPolarity, 0},
         {"ActivePullup", s.ActivePullup, 1},
         {"Output1Function", s.Output1Function, 1},
@@ -226,8 +233,7 @@ TEST_F(DeviceSettingsTest, NewRecordHoldsTheFactoryDefaults) {
         {"DevConfigVersion", s.DevConfigVersion, 0},
         {"SensorName", s.SensorName[0], 0},
     };
-    for (const Value& v : values)
-        EXPECT_EQ(v.actual, v.expected) << v.name;
+    expectValues(values);
     int32_t exportFlagsOn = 0;
     for (size_t i = 0; i < sizeof s.DataToExport; ++i)
         exportFlagsOn += (&s.DataToExport.PassFailEnabled)[i];
@@ -494,12 +500,7 @@ TEST_F(DeviceSettingsTest, ReadsADocumentWrittenByAScript) {
     ASSERT_TRUE(fromXml(s, text)) << printed;
     EXPECT_EQ(s.DevConfigVersion, 0x010001u);
     EXPECT_EQ(std::u16string(s.SensorName), u"Caf\u00e9 \u20ac");
-    struct Value {
-        const char* name;
-        int64_t actual;
-        int64_t expected;
-    };
-    const Value values[] = {
+    const FieldValue values[] = {
         {"InputPolarity", s.InputPolarity, 1},
         {"ActivePullup", s.ActivePullup, 0},
         {"Output2Width", s.Output2Width, 750},
@@ -527,8 +528,7 @@ TEST_F(DeviceSettingsTest, ReadsADocumentWrittenByAScript) {
         {"SameCodeTimeout", s.SameCodeTimeout, 3600000},
         {"ExternalStrobeMode", s.ExternalStrobeMode, 1},
     };
-    for (const Value& v : values)
-        EXPECT_EQ(v.actual, v.expected) << v.name;
+    expectValues(values);
     EXPECT_EQ(tokenText(s.CommandChannel.FieldDelim), "\t");
     EXPECT_EQ(s.CommandChannel.FieldDelim.Rsvd1, -2);
     EXPECT_EQ(s.CommandChannel.FieldDelim.Rsvd2, 3);

@@ -2,6 +2,7 @@
 // binary block, and what loading makes of damaged documents.
 #include "inspection/BarcodeTool.h"
 
+#include "BarcodeUnits.h"
 #include "DocumentText.h"
 #include "SavedInspection.h"
 #include "inspection/LocateTool.h"
@@ -30,14 +31,6 @@ CodeRegion region(float x, float y) {
     r.corners[CodeRegion::kLowerLeft] = VC::FloatPoint(x - 0.125f, y + 20.0f);
     r.corners[CodeRegion::kLowerRight] = VC::FloatPoint(x + 20.0f, y + 20.0f);
     return r;
-}
-
-std::u16string unitsOf(const Insp::Barcode& code) {
-    const Insp::CodeData data = code.data();
-    std::u16string units;
-    for (int32_t i = 0; i < data.count; ++i)
-        units.push_back(data.unit(i));
-    return units;
 }
 
 // A Locate tool, the Barcode tool anchored to it (tool number 1), and the

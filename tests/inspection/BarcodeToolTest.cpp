@@ -1,5 +1,6 @@
 #include "inspection/BarcodeTool.h"
 
+#include "BarcodeUnits.h"
 #include "decode/matrix/datamatrix/DataMatrixDecoder.h"
 #include "inspection/Inspection.h"
 #include "inspection/ProductDefaults.h"
@@ -25,14 +26,6 @@ CodeRegion regionAt(float x, float y, float side = 10.0f) {
     r.corners[CodeRegion::kLowerLeft] = VC::FloatPoint(x, y);
     r.corners[CodeRegion::kLowerRight] = VC::FloatPoint(x + side, y);
     return r;
-}
-
-std::u16string unitsOf(const Insp::Barcode& code) {
-    const Insp::CodeData data = code.data();
-    std::u16string units;
-    for (int32_t i = 0; i < data.count; ++i)
-        units.push_back(data.unit(i));
-    return units;
 }
 
 std::string printed(const std::function<void()>& action) {
