@@ -14,15 +14,18 @@ struct KindCheck {
 };
 
 constexpr uint32_t kUnchecked = 0;
+constexpr uint32_t kHeaderPart = kRecordHeaderBytes - kRecordHeaderBaseBytes;           // 1024
+constexpr uint32_t kOlderHeaderPart = kOlderRecordHeaderBytes - kRecordHeaderBaseBytes; // 1032
 
 constexpr KindCheck kKindChecks[] = {
-    {kKindAcceptedRecord, kRecordHeaderBytes, 1024},
-    {kKindLegacyConfig, kRecordHeaderBytes, 1024},
-    {kKindOlderRecord, kOlderRecordHeaderBytes, 1024},
-    {kKindOlderRecordB, kOlderRecordHeaderBytes, 1032},
-    {kKindTolvConfig, kRecordHeaderBytes, 1024},
-    {kKindAcceptedRecordB, kRecordHeaderBytes, 1024},
-    {kKindMarqConfig, kRecordHeaderBytes, 1024},
+    {kKindAcceptedRecord, kRecordHeaderBytes, kHeaderPart},
+    {kKindLegacyConfig, kRecordHeaderBytes, kHeaderPart},
+    // Set over the older header, checked over the common one.
+    {kKindOlderRecord, kOlderRecordHeaderBytes, kHeaderPart},
+    {kKindOlderRecordB, kOlderRecordHeaderBytes, kOlderHeaderPart},
+    {kKindTolvConfig, kRecordHeaderBytes, kHeaderPart},
+    {kKindAcceptedRecordB, kRecordHeaderBytes, kHeaderPart},
+    {kKindMarqConfig, kRecordHeaderBytes, kHeaderPart},
     {kKindInspLogV1, 0, kUnchecked},
     {kKindInspLog, 0, kUnchecked},
     {kKindInspLogB, 0, kUnchecked},
@@ -59,7 +62,7 @@ uint16_t halfWordAt(const uint8_t* bytes, uint64_t length, uint32_t offset) {
 }
 
 // The check value of the bytes with the check field taken as zero; every
-// caller has checked that the bytes hold the header's first 16.
+// caller passes at least the 2048 bytes all headers share.
 uint16_t checkValue(const uint8_t* bytes, uint64_t length) {
     constexpr uint32_t kAfterField = kRecordChecksumOffset + 2;
     uint16_t crc = Crc16(bytes, kRecordChecksumOffset);

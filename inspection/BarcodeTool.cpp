@@ -286,7 +286,8 @@ int32_t BarcodeTool::addBarcode(int32_t type, const void* data, int32_t length,
         view.count = length / 2;
         limit = kMaxBarcodeDataBytes;
     }
-    const bool usable = data != nullptr && length >= 1 && length <= limit;
+    // A single byte of UTF-16 data holds no unit: empty as well.
+    const bool usable = data != nullptr && view.count >= 1 && length <= limit;
     const int32_t status = addCode(type, view, usable, myParamUnicodeEnable, region);
     // A decoded code that cannot be kept is still counted as a failed read.
     if (status == kToolBadBarcodeData && decoderOutput)
@@ -356,7 +357,7 @@ int32_t BarcodeTool::setResultData(int32_t index, const uint8_t* bytes, const ch
     view.data = units != nullptr ? static_cast<const void*>(units) : bytes;
     view.count = units != nullptr ? length / 2 : length;
     const int32_t limit = units != nullptr ? kMaxBarcodeDataBytes : kMaxBarcodeDataLength;
-    if (view.data == nullptr || length < 1 || length > limit)
+    if (view.data == nullptr || view.count < 1 || length > limit)
         return kToolBadBarcodeData;
     return myResultBarcodes[index]->storeData(view, myParamUnicodeEnable);
 }

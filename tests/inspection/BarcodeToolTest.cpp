@@ -219,6 +219,8 @@ TEST_F(BarcodeToolTest, RefusesBadTypesAndDataLengths) {
         {"no bytes", Insp::kBarcodeCode128, false, true, 0, 20815, 0},
         {"no data", Insp::kBarcodeCode128, false, false, 3, 20815, 0},
         {"7168 UTF-16 units from a document", Insp::kBarcodeQrCode, true, true, 14336, 0, 7168},
+        {"one byte of UTF-16, no unit", Insp::kBarcodeQrCode, true, true, 1, 20815, 0},
+        {"one byte of 8-bit data", Insp::kBarcodeQrCode, false, true, 1, 0, 1},
         {"more UTF-16 than a code holds", Insp::kBarcodeQrCode, true, true, 14338, 20815, 0},
     };
     for (const Case& c : cases) {
