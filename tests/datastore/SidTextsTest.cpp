@@ -39,6 +39,11 @@ TEST_F(SidTextsTest, LooksUpEnglishTextsAndRefusesIdsOutsideTheTables) {
     for (const Case& c : cases)
         EXPECT_EQ(textOf(LookupSidText(c.sid)), textOf(c.expected)) << c.shows;
     EXPECT_NE(LookupSidText(kSidCount - 1), nullptr) << "the last id has a text";
+
+    SetUiLanguage(kLanguageRussian);
+    EXPECT_EQ(textOf(LookupSidText(642)), u"Ошибка") << "the Russian table";
+    SetUiLanguage(kLanguageEnglish);
+    EXPECT_EQ(textOf(LookupSidText(642)), u"Error") << "English again";
 }
 
 TEST_F(SidTextsTest, GivesDelimiterNamesAboveTheTextIds) {
