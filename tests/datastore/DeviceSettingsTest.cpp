@@ -656,8 +656,9 @@ TEST_F(DeviceSettingsTest, TokensAreCountedBytes) {
         ASSERT_TRUE(fromXml(t, c.document)) << c.what;
         EXPECT_EQ(t.CommandChannel.FieldDelim.Length, c.length) << c.what;
         EXPECT_EQ(tokenText(t.CommandChannel.FieldDelim), c.bytes) << c.what;
-        if (c.length < kTokenBytes)
+        if (c.length < kTokenBytes) {
             EXPECT_EQ(t.CommandChannel.FieldDelim.TokData[c.length], 0) << c.what;
+        }
     }
 }
 

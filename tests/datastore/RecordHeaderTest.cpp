@@ -105,10 +105,9 @@ TEST(RecordHeaderTest, SetsTheCheckValueOverTheKindsHeaderAndThePayload) {
     ASSERT_EQ(expected.size(), parts.size());
     size_t next = 0;
     for (size_t i = 0; i < records.size(); ++i) {
-        if (cases[i].covered == 0)
-            EXPECT_EQ(storedCheck(records[i]), 0xCDAB) << "kind " << cases[i].kind;
-        else
-            EXPECT_EQ(storedCheck(records[i]), expected[next++]) << "kind " << cases[i].kind;
+        // A kind without a check value keeps the bytes it had.
+        const uint16_t want = cases[i].covered == 0 ? 0xCDAB : expected[next++];
+        EXPECT_EQ(storedCheck(records[i]), want) << "kind " << cases[i].kind;
     }
 }
 

@@ -233,8 +233,9 @@ TEST_F(BarcodeToolTest, RefusesBadTypesAndDataLengths) {
             << c.what;
         EXPECT_EQ(t->myResultBarcodeCount, c.status == 0 ? 1 : 0) << c.what;
         EXPECT_EQ(t->myResultBadBarcodeCount, 0) << c.what;
-        if (c.status == 0)
+        if (c.status == 0) {
             EXPECT_EQ(t->myResultBarcodes[0]->myDataLength, c.keptLength) << c.what;
+        }
         EXPECT_EQ(own.clear(), kInspOk) << c.what;
     }
 }
