@@ -1,5 +1,6 @@
 #include "inspection/ToolFactory.h"
 
+#include "inspection/BarcodeTool.h"
 #include "inspection/Inspection.h"
 #include "inspection/LocateTool.h"
 #include "inspection/MatchTool.h"
@@ -22,14 +23,18 @@ Tool* makeMatchTool(const char16_t* name, BlockHeap* heap) {
     return new (heap) MatchTool(name, heap);
 }
 
+Tool* makeBarcodeTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) BarcodeTool(name, heap);
+}
+
 Tool* makeSortTool(const char16_t* name, BlockHeap* heap) {
     return new (heap) SortTool(name, heap);
 }
 
 ToolMaker* makers() {
-    static ToolMaker table[kLastToolType + 1] = {nullptr,       nullptr, makeLocateTool,
-                                                 makeMatchTool, nullptr, nullptr,
-                                                 makeTestTool,  nullptr, makeSortTool};
+    static ToolMaker table[kLastToolType + 1] = {
+        nullptr,      nullptr, makeLocateTool,  makeMatchTool, nullptr,
+        nullptr,      makeTestTool, makeBarcodeTool, makeSortTool};
     return table;
 }
 
