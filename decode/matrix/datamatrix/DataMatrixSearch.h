@@ -1,8 +1,9 @@
 #pragma once
 
-// The stages of a decode between the copy of the caller's image and the
-// recorded results: preparation of the working image and the candidate
-// search over it.
+// One search run over the prepared working image: the candidate map walked
+// in rings from its centre, a candidate taken from each region grown there,
+// its polarity decided, fitted and decoded, and the decoded symbols
+// recorded.
 
 #include "decode/matrix/datamatrix/DataMatrixEngine.h"
 
@@ -10,18 +11,19 @@
 
 namespace DataMatrix {
 
-// After the copy: tile grid, speed mode, image filter and the quarter-size
-// image. False refuses the image.
-bool prepareWorkingImage(DataMatrixDecoder& engine);
-
-// Tile statistics, thresholds and binarisation of the standard path.
-bool prepareStandardSearch(DataMatrixDecoder& engine);
-
-// Edge image, dots and binarisation of the dot-peened path.
-bool prepareDotPeenedSearch(DataMatrixDecoder& engine);
-
-// One search run over the prepared image: the number of result records,
-// -1 when the time limit cut it off.
+// One search run: the number of result records, -1 when the time limit
+// cut off the fitting of a candidate.
 int32_t runCandidateSearch(DataMatrixDecoder& engine);
+
+// What a decoded symbol does to the search.
+enum class SearchStep {
+    Continue,
+    Ends,     // enough symbols, or no room for the text
+    TimedOut, // the record could not be completed
+};
+
+// Records the current candidate, just decoded, and clears its cells from
+// the map when more symbols are wanted.
+SearchStep recordSearchedSymbol(DataMatrixDecoder& engine, int32_t decodeValue);
 
 } // namespace DataMatrix

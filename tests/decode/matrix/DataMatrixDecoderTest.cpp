@@ -228,10 +228,11 @@ TEST(DataMatrixDecoderTest, WorksOnACopyOfTheToolsFrame) {
     DataMatrixDecoderHandle* handle = dataMatrixDecoderConfigure(engine, 1, 3, 3, 0, 0x7FFF, 3, 1000, 0);
     EXPECT_EQ(dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data()),
               0);
-    EXPECT_EQ(engine->rows, 480);
-    EXPECT_EQ(engine->columns, 752);
-    for (int32_t r = 0; r < image.rows; r += 97)
-        EXPECT_EQ(std::memcmp(engine->rowPointers[r], image.rowPointers[r], 752), 0);
+    // The frame was taken: its tiles of 25 pixels were laid over it. The
+    // working copy is rewritten by every step; the frame stays as it was.
+    EXPECT_EQ(engine->tileGrid.size, 25);
+    EXPECT_EQ(engine->tileGrid.rows, 19);
+    EXPECT_EQ(engine->tileGrid.columns, 30);
     EXPECT_EQ(image.pixels, before);
     expectHeader(handle, 0, kDataMatrixNothingFound, 0);
     dataMatrixDecoderDestroyHandle(&handle);

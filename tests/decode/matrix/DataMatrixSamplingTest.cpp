@@ -166,7 +166,7 @@ TEST(DataMatrixSamplingTest, TheSecondExtractionAlignsDriftingModulesOnTheClockT
     const SymbolFixture& fixture = findFixture(fixtures(), "ascii_32x32");
     GreyImage image = imageFor(fixture, 6);
     const Placement placement = centred(fixture, image, 6);
-    drawSymbol(image, fixture.modules, placement, 0.6);
+    drawSymbol(image, fixture.modules, placement, {0.6, 0});
     Engine engine;
     engine.showImage(image);
     engine.fitCandidate(placement, fixture.rows, fixture.columns);
@@ -184,7 +184,7 @@ TEST(DataMatrixSamplingTest, WithFilterFiveBothExtractionsAlign) {
     const SymbolFixture& fixture = findFixture(fixtures(), "ascii_32x32");
     GreyImage image = imageFor(fixture, 6);
     const Placement placement = centred(fixture, image, 6);
-    drawSymbol(image, fixture.modules, placement, 0.6);
+    drawSymbol(image, fixture.modules, placement, {0.6, 0});
     Settings settings;
     settings.imageFilter = 5;
     Engine engine(settings);
