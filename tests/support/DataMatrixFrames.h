@@ -114,10 +114,27 @@ struct GreyImage {
     GreyImage(int32_t rowCount, int32_t columnCount, uint8_t fill)
         : rows(rowCount), columns(columnCount),
           pixels(static_cast<size_t>(rowCount) * columnCount, fill) {
+        pointAtRows();
+    }
+    // A copy points at its own pixels.
+    GreyImage(const GreyImage& other) : rows(other.rows), columns(other.columns), pixels(other.pixels) {
+        pointAtRows();
+    }
+    GreyImage& operator=(const GreyImage& other) {
+        rows = other.rows;
+        columns = other.columns;
+        pixels = other.pixels;
+        pointAtRows();
+        return *this;
+    }
+    uint8_t& at(int32_t r, int32_t c) { return pixels[static_cast<size_t>(r) * columns + c]; }
+
+private:
+    void pointAtRows() {
+        rowPointers.clear();
         for (int32_t r = 0; r < rows; ++r)
             rowPointers.push_back(pixels.data() + static_cast<size_t>(r) * columns);
     }
-    uint8_t& at(int32_t r, int32_t c) { return pixels[static_cast<size_t>(r) * columns + c]; }
 };
 
 // Where a symbol lies in an image: the image point of each corner of the
@@ -131,12 +148,13 @@ struct Placement {
 struct DrawStyle {
     double columnDrift = 0; // modules the columns bow off the straight grid in the middle
     double dotSize = 0;     // diameter of a round dot, in modules; 0 draws square modules
+    double darkening = 1;   // share of the background's grey a module takes away
 };
 
 // Draws the symbol into the image by mapping each pixel back into the
 // symbol's unit square (the inverse of the corners' perspective map); 4 x 4
 // samples a pixel give grey edges. A module darkens the background it
-// covers to black. False when the corners give no transform.
+// covers, to black by default. False when the corners give no transform.
 inline bool drawSymbol(GreyImage& image, const Modules& modules, const Placement& placement,
                        const DrawStyle& style = {}) {
     DataMatrix::Transform t{};
@@ -192,7 +210,8 @@ inline bool drawSymbol(GreyImage& image, const Modules& modules, const Placement
                     dark += modules[row][k];
                 }
             }
-            image.at(r, c) = static_cast<uint8_t>(image.at(r, c) - dark * image.at(r, c) / 16);
+            const int32_t taken = static_cast<int32_t>(style.darkening * dark * image.at(r, c));
+            image.at(r, c) = static_cast<uint8_t>(image.at(r, c) - taken / 16);
         }
     }
     return true;

@@ -1,8 +1,11 @@
-// Symbols drawn into sensor frames found and decoded through the decoder's
-// interface.
+// Symbols made by dmtxwrite and zint, drawn into sensor frames, found and
+// decoded through the decoder's interface: turned, tilted, inverted,
+// mirrored, dotted, unevenly lit, several in a frame.
 #include "DataMatrixHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -15,90 +18,362 @@ const std::vector<SymbolFixture>& fixtures() {
 
 constexpr int32_t kFrameRows = 480;
 constexpr int32_t kFrameColumns = 752;
+constexpr uint8_t kBackground = 230;
 
-struct Decoded {
+struct Reading {
     DecodeResultsHeader header;
-    std::vector<DataMatrixDecodeResult> results;
+    int32_t returned;
+    std::vector<DataMatrixDecodeResult> records;
     std::vector<std::string> texts;
 };
 
-Decoded decodeFrame(const GreyImage& image, const Settings& s = {}) {
+// One decode as the Barcode tool makes it: an engine for 752 x 752 and one
+// handle, both destroyed after.
+Reading readFrame(const GreyImage& image, const Settings& s) {
     DataMatrixDecoder* engine = dataMatrixDecoderCreate(752, 752);
     DataMatrixDecoderHandle* handle =
         dataMatrixDecoderConfigure(engine, s.maxCodes, s.polarityMode, s.orientationMode,
                                    s.speedMode, s.gradingMask, s.readMode, s.timeLimitMs,
                                    s.imageFilter);
-    dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data());
-    Decoded out{*dataMatrixDecoderGetResultsHeader(handle), {}, {}};
-    for (int32_t i = 0; i < std::max(out.header.count, 1); ++i) {
-        const DataMatrixDecodeResult* r = dataMatrixDecoderGetResult(handle, i);
-        if (r == nullptr)
-            break;
-        out.results.push_back(*r);
-        out.texts.push_back(r->text ? std::string(r->text, r->textLength) : "<none>");
+    Reading reading{};
+    reading.returned =
+        dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data());
+    reading.header = *dataMatrixDecoderGetResultsHeader(handle);
+    for (int32_t i = 0; i < reading.header.count; ++i) {
+        const DataMatrixDecodeResult* record = dataMatrixDecoderGetResult(handle, i);
+        reading.records.push_back(*record);
+        reading.texts.push_back(record->text != nullptr
+                                    ? std::string(record->text, static_cast<size_t>(record->textLength))
+                                    : "<no text>");
     }
     dataMatrixDecoderDestroyHandle(&handle);
     dataMatrixDecoderDestroy(&engine);
-    return out;
+    return reading;
 }
 
+// The symbol's outline with square modules, centred on (row, column),
+// turned by angle degrees; tilt draws the side c2-c3 shorter by twice that
+// many pixels, as a symbol leaning away.
+Placement placeSymbol(const SymbolFixture& fixture, float module, float angle, float row,
+                      float column, float tilt = 0) {
+    const float height = module * fixture.rows;
+    const float width = module * fixture.columns;
+    Placement placement =
+        uprightPlacement(fixture.modules, row - height / 2, column - width / 2, module);
+    placement.corners[2].row -= tilt;
+    placement.corners[3].row += tilt;
+    return turned(placement, static_cast<float>(angle * kPi / 180));
+}
 
-struct Probe {
-    const char* name;
+GreyImage plainFrame() {
+    return GreyImage(kFrameRows, kFrameColumns, kBackground);
+}
+
+void invert(GreyImage& image) {
+    for (uint8_t& pixel : image.pixels)
+        pixel = static_cast<uint8_t>(255 - pixel);
+}
+
+// Seen in a mirror the L's corner is the outline's lower right.
+Placement asMirrored(const Placement& p) {
+    return {{p.corners[1], p.corners[2], p.corners[3], p.corners[0]}};
+}
+
+void expectCorners(const DataMatrixDecodeResult& record, const Placement& expected, float within) {
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(record.corners[i].row, expected.corners[i].row, within) << "corner " << i;
+        EXPECT_NEAR(record.corners[i].column, expected.corners[i].column, within) << "corner " << i;
+    }
+}
+
+void expectRead(const Reading& reading, const SymbolFixture& fixture, const Placement& corners,
+                float within) {
+    ASSERT_EQ(reading.header.status, kDataMatrixDecoded);
+    EXPECT_EQ(reading.header.flag, 0);
+    ASSERT_EQ(reading.header.count, 1);
+    EXPECT_EQ(reading.texts[0], fixture.text);
+    EXPECT_EQ(reading.records[0].rows, fixture.rows);
+    EXPECT_EQ(reading.records[0].columns, fixture.columns);
+    EXPECT_GE(reading.records[0].decodeValue, 0);
+    expectCorners(reading.records[0], corners, within);
+}
+
+Settings toolSettings() {
+    Settings settings;
+    settings.gradingMask = 0x7FFF;
+    settings.timeLimitMs = 1000;
+    return settings;
+}
+
+TEST(DataMatrixSearchTest, ReadsSymbolsTurnedThroughAFullTurn) {
+    for (const char* name : {"ascii_16x16", "zint_version_27", "ascii_40x40"}) {
+        const SymbolFixture& fixture = findFixture(fixtures(), name);
+        for (int32_t angle = 0; angle < 360; angle += 30) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(angle + 7));
+            GreyImage image = plainFrame();
+            const Placement placement =
+                placeSymbol(fixture, 4.5f, static_cast<float>(angle + 7), 230, 390);
+            drawSymbol(image, fixture.modules, placement);
+            expectRead(readFrame(image, toolSettings()), fixture, placement, 1.0f);
+        }
+    }
+}
+
+struct Condition {
+    const char* shows;
+    const char* fixture;
     float module;
-    int angle;
+    float angle;
     float tilt;
-    bool invert;
-    bool mirror;
-    double dot;
-    bool uneven;
-    Settings s;
+    Settings settings;
+    bool inverted;
+    bool mirrored;
+    double dotSize;
+    bool unevenlyLit;
+    float cornersWithin; // pixels
 };
 
-void run(const Probe& pr) {
-    const SymbolFixture& fixture = findFixture(fixtures(), pr.name);
-    GreyImage image(kFrameRows, kFrameColumns, 230);
-    if (pr.uneven)
-        for (int r = 0; r < image.rows; ++r)
-            for (int c = 0; c < image.columns; ++c)
-                image.at(r, c) = static_cast<uint8_t>(60 + 190 * c / image.columns);
-    const float h = pr.module * fixture.rows, w = pr.module * fixture.columns;
-    Placement p = uprightPlacement(fixture.modules, 240 - h / 2, 376 - w / 2, pr.module);
-    p.corners[2].row -= pr.tilt;
-    p.corners[3].row += pr.tilt;
-    p = turned(p, static_cast<float>(pr.angle * kPi / 180));
-    drawSymbol(image, pr.mirror ? mirrored(fixture.modules) : fixture.modules, p, {0, pr.dot});
-    if (pr.invert)
-        for (auto& px : image.pixels) px = static_cast<uint8_t>(255 - px);
-    const Decoded d = decodeFrame(image, pr.s);
-    bool ok = d.header.status == 0 && !d.texts.empty() && d.texts[0] == fixture.text;
-    printf("%s %-16s m%.1f a%3d t%.0f inv%d mir%d dot%.1f uneven%d f%d sp%d rd%d: status %d count %d flag %d",
-           ok ? "OK  " : "FAIL", pr.name, pr.module, pr.angle, pr.tilt, pr.invert, pr.mirror, pr.dot, pr.uneven,
-           pr.s.imageFilter, pr.s.speedMode, pr.s.readMode, d.header.status, d.header.count, d.header.flag);
-    if (!d.results.empty())
-        printf(" rows %d cols %d c0 (%.1f %.1f) want (%.1f %.1f) ov %.0f dv %d", d.results[0].rows, d.results[0].columns,
-               d.results[0].corners[0].row, d.results[0].corners[0].column, p.corners[0].row, p.corners[0].column,
-               d.results[0].quality.overallGrade, d.results[0].decodeValue);
-    printf("\n");
+Settings with(int32_t Settings::*field, int32_t value, Settings settings = toolSettings()) {
+    settings.*field = value;
+    return settings;
 }
 
-TEST(DataMatrixSearchTest, Probe) {
-    Settings def; def.gradingMask = 0x7FFF;
-    std::vector<Probe> probes;
-    for (const char* n : {"ascii_10x10", "ascii_32x32", "ascii_12x26", "zint_version_27"})
-        for (int a : {0, 33, 135, 250}) {
-            probes.push_back({n, 4, a, 12, false, false, 0, false, def});
-            probes.push_back({n, 4, a, 0, true, false, 0, false, def});
-            probes.push_back({n, 4, a, 0, false, true, 0, false, def});
-            probes.push_back({n, 5, a, 0, false, false, 0, true, def});
-            Settings dp = def; dp.readMode = 1;
-            probes.push_back({n, 6, a, 0, false, false, 0.7, false, dp});
-            dp.readMode = 3;
-            probes.push_back({n, 6, a, 0, false, false, 0.8, false, dp});
-            for (int f = 1; f <= 5; ++f) { Settings fs = def; fs.imageFilter = f; probes.push_back({n, 4, a, 0, false, false, 0, false, fs}); }
-            for (int sp = 1; sp <= 4; ++sp) { Settings ss = def; ss.speedMode = sp; probes.push_back({n, 5, a, 0, false, false, 0, sp >= 3, ss}); }
+TEST(DataMatrixSearchTest, ReadsSymbolsUnderTheConditionsOfTheLine) {
+    const Settings tool = toolSettings();
+    const Settings mirrorsToo = with(&Settings::orientationMode, 3);
+    const Settings dotPeened = with(&Settings::readMode, 1);
+    const Settings both = with(&Settings::readMode, 3);
+    const Condition cases[] = {
+        {"leaning away", "ascii_32x32", 4, 20, 12, tool, false, false, 0, false, 1.5f},
+        {"leaning, a rectangle", "ascii_16x48", 4, 160, 5, tool, false, false, 0, false, 1.5f},
+        {"light modules on a dark ground", "ascii_24x24", 4, 70, 0, tool, true, false, 0, false, 1.0f},
+        {"mirrored", "zint_version_11", 5, 40, 0, mirrorsToo, false, true, 0, false, 1.0f},
+        {"mirrored rectangle", "ascii_12x36", 5, 300, 0, mirrorsToo, false, true, 0, false, 1.0f},
+        {"dotted, dot-peened reading", "ascii_22x22", 6, 25, 0, dotPeened, false, false, 0.75, false, 2.5f},
+        {"dotted, both readings", "zint_version_26", 6, 190, 0, both, false, false, 0.8, false, 2.5f},
+        {"unevenly lit", "ascii_20x20", 5, 55, 0, tool, false, false, 0, true, 1.0f},
+        {"unevenly lit, flattened", "ascii_20x20", 5, 55, 0, with(&Settings::imageFilter, 1), false,
+         false, 0, true, 1.0f},
+        {"half resolution", "ascii_26x26", 6, 80, 0, with(&Settings::speedMode, 1), false, false, 0,
+         false, 2.0f},
+        {"second extraction", "ascii_36x36", 4, 10, 0, with(&Settings::speedMode, 2), false, false, 0,
+         false, 1.0f},
+        {"recursive unsharp", "ascii_18x18", 4, 120, 0, with(&Settings::imageFilter, 2), false, false, 0,
+         false, 1.0f},
+        {"5 x 5 sharpening", "ascii_18x18", 4, 120, 0, with(&Settings::imageFilter, 3), false, false, 0,
+         false, 1.0f},
+        {"adaptive sharpening", "ascii_18x18", 4, 120, 0, with(&Settings::imageFilter, 4), false, false,
+         0, false, 1.0f},
+        {"2 x 2 maximum", "ascii_18x18", 4, 120, 0, with(&Settings::imageFilter, 5), false, false, 0,
+         false, 1.5f},
+        {"GS1 data", "zint_gs1", 5, 250, 0, tool, false, false, 0, false, 1.0f},
+    };
+    for (const Condition& test : cases) {
+        SCOPED_TRACE(test.shows);
+        const SymbolFixture& fixture = findFixture(fixtures(), test.fixture);
+        GreyImage image = plainFrame();
+        if (test.unevenlyLit) {
+            for (int32_t r = 0; r < image.rows; ++r)
+                for (int32_t c = 0; c < image.columns; ++c)
+                    image.at(r, c) = static_cast<uint8_t>(50 + 200 * c / image.columns);
         }
-    for (auto& pr : probes) run(pr);
+        const Placement placement =
+            placeSymbol(fixture, test.module, test.angle, 250, 370, test.tilt);
+        drawSymbol(image, test.mirrored ? mirrored(fixture.modules) : fixture.modules, placement,
+                   {0, test.dotSize});
+        if (test.inverted)
+            invert(image);
+        const Reading reading = readFrame(image, test.settings);
+        expectRead(reading, fixture, test.mirrored ? asMirrored(placement) : placement,
+                   test.cornersWithin);
+        if (reading.records.empty())
+            continue;
+        EXPECT_EQ(reading.records[0].mirrored, test.mirrored ? 1 : 0);
+        EXPECT_EQ(reading.records[0].dotPeened, test.settings.readMode == 1 ? 1 : 0);
+    }
+}
+
+TEST(DataMatrixSearchTest, FindsOnlyThePolarityTheModeAsksFor) {
+    struct Case {
+        bool lightModules;
+        int32_t polarityMode;
+        bool found;
+    };
+    const Case cases[] = {{false, 1, true}, {false, 2, false}, {false, 3, true},
+                          {true, 1, false}, {true, 2, true},  {true, 3, true}};
+    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_22x22");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.lightModules ? "light" : "dark") + " modules, mode " +
+                     std::to_string(test.polarityMode));
+        GreyImage image = plainFrame();
+        const Placement placement = placeSymbol(fixture, 5, 35, 240, 376);
+        drawSymbol(image, fixture.modules, placement);
+        if (test.lightModules)
+            invert(image);
+        const Reading reading = readFrame(image, with(&Settings::polarityMode, test.polarityMode));
+        if (test.found)
+            expectRead(reading, fixture, placement, 1.0f);
+        else
+            EXPECT_NE(reading.header.status, kDataMatrixDecoded);
+    }
+}
+
+TEST(DataMatrixSearchTest, ReportsSeveralSymbolsNearestTheCentreFirst) {
+    const SymbolFixture& near = findFixture(fixtures(), "ascii_14x14");
+    const SymbolFixture& far = findFixture(fixtures(), "c40_2");
+    const SymbolFixture& farther = findFixture(fixtures(), "zint_version_25");
+    GreyImage image = plainFrame();
+    const Placement placements[] = {placeSymbol(near, 5, 10, 250, 400),
+                                    placeSymbol(far, 5, 100, 110, 130),
+                                    placeSymbol(farther, 5, 200, 400, 640)};
+    drawSymbol(image, near.modules, placements[0]);
+    drawSymbol(image, far.modules, placements[1]);
+    drawSymbol(image, farther.modules, placements[2]);
+
+    const Reading all = readFrame(image, with(&Settings::maxCodes, 5));
+    ASSERT_EQ(all.header.status, kDataMatrixDecoded);
+    ASSERT_EQ(all.header.count, 3);
+    EXPECT_EQ(all.texts[0], near.text);
+    expectCorners(all.records[0], placements[0], 1.0f);
+    // The other two in whichever order the rings meet them.
+    const bool farFirst = all.texts[1] == far.text;
+    EXPECT_EQ(all.texts[farFirst ? 1 : 2], far.text);
+    EXPECT_EQ(all.texts[farFirst ? 2 : 1], farther.text);
+    expectCorners(all.records[farFirst ? 1 : 2], placements[1], 1.0f);
+    expectCorners(all.records[farFirst ? 2 : 1], placements[2], 1.0f);
+
+    const Reading first = readFrame(image, with(&Settings::maxCodes, 1));
+    ASSERT_EQ(first.header.count, 1);
+    EXPECT_EQ(first.texts[0], near.text);
+}
+
+TEST(DataMatrixSearchTest, ReportsAFrameWithoutASymbolAsNothingFound) {
+    struct Case {
+        const char* shows;
+        uint8_t (*pixel)(int32_t r, int32_t c);
+    };
+    const Case cases[] = {
+        {"a flat frame", [](int32_t, int32_t) -> uint8_t { return 128; }},
+        {"a filled dark square",
+         [](int32_t r, int32_t c) -> uint8_t {
+             return r > 150 && r < 330 && c > 280 && c < 460 ? 20 : 220;
+         }},
+        {"noise",
+         [](int32_t r, int32_t c) -> uint8_t {
+             return static_cast<uint8_t>((r * 7919 + c * 104729 + r * c * 31) % 251);
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.shows);
+        GreyImage image = plainFrame();
+        for (int32_t r = 0; r < image.rows; ++r)
+            for (int32_t c = 0; c < image.columns; ++c)
+                image.at(r, c) = test.pixel(r, c);
+        const Reading reading = readFrame(image, with(&Settings::readMode, 3));
+        EXPECT_NE(reading.header.status, kDataMatrixDecoded);
+        EXPECT_EQ(reading.header.flag, 0);
+        for (const DataMatrixDecodeResult& record : reading.records)
+            EXPECT_LT(record.decodeValue, 0);
+    }
+}
+
+TEST(DataMatrixSearchTest, ReportsASymbolItCannotDecodeWithItsGrid) {
+    // A third of the data painted over: located and fitted, not corrected.
+    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_24x24");
+    Modules damaged = fixture.modules;
+    for (int32_t r = 2; r < 10; ++r)
+        for (int32_t k = 2; k < 22; ++k)
+            damaged[static_cast<size_t>(r)][static_cast<size_t>(k)] = (r + k) % 3 == 0;
+    GreyImage image = plainFrame();
+    const Placement placement = placeSymbol(fixture, 5, 15, 240, 376);
+    drawSymbol(image, damaged, placement);
+    const Reading reading = readFrame(image, toolSettings());
+    EXPECT_EQ(reading.header.status, kDataMatrixNotCorrected);
+    ASSERT_EQ(reading.header.count, 1);
+    const DataMatrixDecodeResult& record = reading.records[0];
+    EXPECT_LT(record.decodeValue, 0);
+    EXPECT_EQ(record.rows, 24);
+    EXPECT_EQ(record.columns, 24);
+    EXPECT_EQ(record.text, nullptr);
+    expectCorners(record, placement, 1.0f);
+    EXPECT_EQ(record.quality.decodeGrade, 0.0f);
+    EXPECT_EQ(record.quality.overallGrade, 0.0f);
+}
+
+TEST(DataMatrixSearchTest, ReadsAMirroredSymbolOnlyWhenTheOrientationModeAllows) {
+    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_16x36");
+    GreyImage image = plainFrame();
+    const Placement placement = placeSymbol(fixture, 5, 65, 240, 376);
+    drawSymbol(image, mirrored(fixture.modules), placement);
+    // Normal reading fits no grid of the right size to it, or none that
+    // corrects.
+    const Reading normal = readFrame(image, with(&Settings::orientationMode, 1));
+    EXPECT_TRUE(normal.header.status == kDataMatrixNotAnEcc200Grid ||
+                normal.header.status == kDataMatrixNotCorrected)
+        << normal.header.status;
+    const Reading mirroredOnly = readFrame(image, with(&Settings::orientationMode, 2));
+    expectRead(mirroredOnly, fixture, asMirrored(placement), 1.0f);
+}
+
+// A fine checkerboard beside a pale symbol: the board's trusted thresholds
+// spread over the symbol's edge tiles and cut its modules away, so the
+// symbol is found and fails; stretched on its own levels it decodes.
+GreyImage shadowedByABoard(const SymbolFixture& pale, Placement& placement) {
+    GreyImage image(kFrameRows, kFrameColumns, 250);
+    constexpr int32_t kBoardEnd = 300;
+    for (int32_t r = 0; r < image.rows; ++r)
+        for (int32_t c = 0; c < kBoardEnd; ++c)
+            image.at(r, c) = (r / 6 + c / 6) % 2 ? 250 : 5;
+    placement = uprightPlacement(pale.modules, 190, kBoardEnd + 2, 6);
+    drawSymbol(image, pale.modules, placement, {0, 0, 0.15});
+    return image;
+}
+
+TEST(DataMatrixSearchTest, RetriesANearMissOnALocallyStretchedImage) {
+    const SymbolFixture& pale = findFixture(fixtures(), "ascii_20x20");
+    const SymbolFixture& clean = findFixture(fixtures(), "ascii_12x12");
+    Placement palePlacement{};
+    GreyImage image = shadowedByABoard(pale, palePlacement);
+    const Placement cleanPlacement = placeSymbol(clean, 5, 0, 80, 650);
+    drawSymbol(image, clean.modules, cleanPlacement);
+
+    Settings once = with(&Settings::maxCodes, 2);
+    const Reading without = readFrame(image, once);
+    ASSERT_EQ(without.header.count, 1);
+    EXPECT_EQ(without.texts[0], clean.text);
+
+    // The retry comes after the ring walk. With the maximum filter the
+    // working image moved a pixel: the retry's copy moves with it, so the
+    // corners come back once.
+    for (const int32_t filter : {0, 5}) {
+        SCOPED_TRACE(filter);
+        Settings retrying = with(&Settings::speedMode, 4, once);
+        retrying.imageFilter = filter;
+        const Reading with = readFrame(image, retrying);
+        ASSERT_EQ(with.header.count, 2);
+        EXPECT_EQ(with.texts[0], clean.text);
+        EXPECT_EQ(with.texts[1], pale.text);
+        expectCorners(with.records[1], palePlacement, 0.75f);
+    }
+}
+
+TEST(DataMatrixSearchTest, ATimeLimitReachedWhileSearchingSetsTheFlag) {
+    struct SteppingClock {
+        static int64_t read() { return FakeClock::now() += 3; }
+    };
+    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_40x40");
+    GreyImage image = plainFrame();
+    drawSymbol(image, fixture.modules, placeSymbol(fixture, 4, 30, 240, 376));
+    DataMatrixDecoder* engine = dataMatrixDecoderCreate(752, 752);
+    DataMatrixDecoderHandle* handle = dataMatrixDecoderConfigure(engine, 1, 3, 3, 0, 0x7FFF, 0, 200, 0);
+    engine->timer.clock = SteppingClock::read;
+    dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data());
+    const DecodeResultsHeader* header = dataMatrixDecoderGetResultsHeader(handle);
+    EXPECT_EQ(header->flag, 1);
+    EXPECT_NE(header->status, kDataMatrixDecoded);
+    EXPECT_EQ(header->count, 0);
+    dataMatrixDecoderDestroyHandle(&handle);
+    dataMatrixDecoderDestroy(&engine);
 }
 
 } // namespace
