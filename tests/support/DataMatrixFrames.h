@@ -243,4 +243,19 @@ inline Placement turned(const Placement& placement, float angle) {
     return out;
 }
 
+// A 3 x 3 box blur, as a lens slightly out of focus.
+inline GreyImage blurred(const GreyImage& image) {
+    GreyImage out = image;
+    for (int32_t r = 1; r + 1 < image.rows; ++r) {
+        for (int32_t c = 1; c + 1 < image.columns; ++c) {
+            int32_t sum = 0;
+            for (int32_t dr = -1; dr <= 1; ++dr)
+                for (int32_t dc = -1; dc <= 1; ++dc)
+                    sum += image.pixels[static_cast<size_t>(r + dr) * image.columns + c + dc];
+            out.at(r, c) = static_cast<uint8_t>(sum / 9);
+        }
+    }
+    return out;
+}
+
 } // namespace DataMatrixTest

@@ -47,37 +47,38 @@ Histogram tileHistogram(const DataMatrixDecoder& engine, PixelRange rows, PixelR
 }
 
 struct PeakRule {
-    int32_t mostCounted; // the window may not reach past this many samples
+    int32_t mostCounted; // samples the search may pass before the window
     int32_t leastPeak;
     int32_t leastCounted;
 };
 
 // The dark peak: the first window of four bins from the dark end whose
-// first bin stands above the other three.
+// first bin stands above the other three, looked for among the darker
+// samples only (fewer than mostCounted below the window).
 int16_t darkLevel(const Histogram& h, const PeakRule& rule) {
-    int32_t counted = h.bins[0] + h.bins[1] + h.bins[2];
-    for (int32_t i = 0; i <= kBins - kPeakWindow - 1; ++i) {
-        counted += h.bins[i + 3];
-        if (counted >= rule.mostCounted)
-            break;
+    int32_t below = 0;
+    for (int32_t i = 0; i <= kBins - kPeakWindow - 1 && below < rule.mostCounted; ++i) {
         const int32_t peak = h.bins[i];
+        const int32_t throughWindow = below + peak + h.bins[i + 1] + h.bins[i + 2] + h.bins[i + 3];
         if (peak > h.bins[i + 1] && peak > h.bins[i + 2] && peak > h.bins[i + 3] &&
-            peak >= rule.leastPeak && counted >= rule.leastCounted)
+            peak >= rule.leastPeak && throughWindow >= rule.leastCounted)
             return static_cast<int16_t>(4 * (i + 1));
+        below += peak;
     }
     return kNoLevel;
 }
 
+// The light peak likewise from the light end, the window's last bin above
+// the three below it.
 int16_t lightLevel(const Histogram& h, const PeakRule& rule) {
-    int32_t counted = h.bins[kBins - 1] + h.bins[kBins - 2] + h.bins[kBins - 3];
-    for (int32_t j = kBins - 1; j >= kPeakWindow; --j) {
-        counted += h.bins[j - 3];
-        if (counted >= rule.mostCounted)
-            break;
+    int32_t above = 0;
+    for (int32_t j = kBins - 1; j >= kPeakWindow && above < rule.mostCounted; --j) {
         const int32_t peak = h.bins[j];
+        const int32_t throughWindow = above + peak + h.bins[j - 1] + h.bins[j - 2] + h.bins[j - 3];
         if (peak > h.bins[j - 1] && peak > h.bins[j - 2] && peak > h.bins[j - 3] &&
-            peak >= rule.leastPeak && counted >= rule.leastCounted)
+            peak >= rule.leastPeak && throughWindow >= rule.leastCounted)
             return static_cast<int16_t>(4 * j);
+        above += peak;
     }
     return kNoLevel;
 }

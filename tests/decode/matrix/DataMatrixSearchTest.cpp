@@ -23,6 +23,7 @@ constexpr uint8_t kBackground = 230;
 struct Reading {
     DecodeResultsHeader header;
     int32_t returned;
+    int32_t sharpeningLevel;
     std::vector<DataMatrixDecodeResult> records;
     std::vector<std::string> texts;
 };
@@ -39,6 +40,7 @@ Reading readFrame(const GreyImage& image, const Settings& s) {
     reading.returned =
         dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data());
     reading.header = *dataMatrixDecoderGetResultsHeader(handle);
+    reading.sharpeningLevel = handle->sharpeningLevel;
     for (int32_t i = 0; i < reading.header.count; ++i) {
         const DataMatrixDecodeResult* record = dataMatrixDecoderGetResult(handle, i);
         reading.records.push_back(*record);
@@ -193,6 +195,41 @@ TEST(DataMatrixSearchTest, ReadsSymbolsUnderTheConditionsOfTheLine) {
     }
 }
 
+TEST(DataMatrixSearchTest, CornersComeBackFromTheShiftOfTheSharpeningUsed) {
+    // The sharpening kernels write each result up and to the left; the
+    // adaptive filter's shift is that of the kernel its level chose.
+    struct Case {
+        const char* shows;
+        const char* fixture;
+        float module;
+        int32_t blurs;
+        int32_t filter;
+        int32_t level;
+    };
+    const Case cases[] = {
+        {"5 x 5 kernel, two pixels", "ascii_18x18", 6, 0, 3, 0},
+        {"adaptive on a sharp image: none", "ascii_18x18", 6, 0, 4, 0},
+        {"adaptive, 3 x 3 kernel, one pixel", "ascii_18x18", 6, 1, 4, 1},
+        {"adaptive, 5 x 5 kernel, two pixels", "ascii_32x32", 4, 2, 4, 2},
+        {"adaptive, 5 x 5 kernel, at half resolution", "ascii_32x32", 8, 4, 4, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.shows);
+        const SymbolFixture& fixture = findFixture(fixtures(), test.fixture);
+        GreyImage image = plainFrame();
+        const Placement placement = placeSymbol(fixture, test.module, 29, 240, 376);
+        drawSymbol(image, fixture.modules, placement);
+        for (int32_t i = 0; i < test.blurs; ++i)
+            image = blurred(image);
+        Settings settings = with(&Settings::imageFilter, test.filter);
+        if (test.module >= 8)
+            settings.speedMode = 1;
+        const Reading reading = readFrame(image, settings);
+        expectRead(reading, fixture, placement, test.module >= 8 ? 1.5f : 0.75f);
+        EXPECT_EQ(reading.sharpeningLevel, test.level);
+    }
+}
+
 TEST(DataMatrixSearchTest, FindsOnlyThePolarityTheModeAsksFor) {
     struct Case {
         bool lightModules;
@@ -325,7 +362,7 @@ GreyImage shadowedByABoard(const SymbolFixture& pale, Placement& placement) {
         for (int32_t c = 0; c < kBoardEnd; ++c)
             image.at(r, c) = (r / 6 + c / 6) % 2 ? 250 : 5;
     placement = uprightPlacement(pale.modules, 190, kBoardEnd + 2, 6);
-    drawSymbol(image, pale.modules, placement, {0, 0, 0.15});
+    drawSymbol(image, pale.modules, placement, {0, 0, 0.12});
     return image;
 }
 
