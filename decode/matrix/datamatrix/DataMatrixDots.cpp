@@ -153,11 +153,12 @@ int32_t dotSizeAllowance(const DataMatrixDecoder& engine, int32_t pitch) {
 } // namespace
 
 bool makeEdgeImage(DataMatrixDecoder& engine) {
-    const int32_t rows = engine.rows / 2 - 1;
-    const int32_t columns = engine.columns / 2 - 1;
+    // The quarter-size image's size; nothing of an image of a pixel or two.
+    const int32_t rows = std::max(engine.rows / 2 - 1, 0);
+    const int32_t columns = std::max(engine.columns / 2 - 1, 0);
     const uint8_t* q = engine.quarterBuffer;
-    engine.rows = std::max(rows, 0);
-    engine.columns = std::max(columns, 0);
+    engine.rows = rows;
+    engine.columns = columns;
     for (int32_t i = 0; i < rows; ++i) {
         uint8_t* edge = engine.rowPointers[i];
         std::memset(edge, 0, static_cast<size_t>(columns));

@@ -153,6 +153,8 @@ bool flattenBackground(DataMatrixDecoder& engine) {
 bool unsharpRecursively(DataMatrixDecoder& engine) {
     const int32_t rows = engine.rows;
     const int32_t columns = engine.columns;
+    if (rows == 0 || columns == 0)
+        return true;
     auto* smooth = allocateArray<int32_t>(static_cast<size_t>(rows) * columns);
     auto* forward = allocateArray<int32_t>(static_cast<size_t>(columns));
     if (smooth == nullptr || forward == nullptr) {

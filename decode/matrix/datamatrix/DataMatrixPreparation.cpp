@@ -5,6 +5,7 @@
 #include "decode/matrix/datamatrix/DataMatrixImageFilters.h"
 #include "decode/matrix/datamatrix/DataMatrixTileStatistics.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace DataMatrix {
@@ -56,7 +57,7 @@ bool applyImageFilter(DataMatrixDecoder& engine) {
 // The mean of each 2 x 2 block, for the dot-peened path.
 bool fillQuarterImage(DataMatrixDecoder& engine) {
     const int32_t rows = engine.rows / 2 - 1;
-    const int32_t columns = engine.columns / 2 - 1;
+    const int32_t columns = std::max(engine.columns / 2 - 1, 0);
     for (int32_t i = 0; i < rows; ++i) {
         const uint8_t* top = engine.rowPointers[2 * i];
         const uint8_t* bottom = engine.rowPointers[2 * i + 1];

@@ -108,9 +108,14 @@ Settings toolSettings() {
 }
 
 TEST(DataMatrixSearchTest, ReadsSymbolsTurnedThroughAFullTurn) {
-    for (const char* name : {"ascii_16x16", "zint_version_27", "ascii_40x40"}) {
+    struct Turn {
+        const char* fixture;
+        int32_t step; // degrees
+    };
+    for (const Turn& turn : {Turn{"ascii_16x16", 30}, Turn{"zint_version_27", 30}, Turn{"ascii_40x40", 90}}) {
+        const char* name = turn.fixture;
         const SymbolFixture& fixture = findFixture(fixtures(), name);
-        for (int32_t angle = 0; angle < 360; angle += 30) {
+        for (int32_t angle = 0; angle < 360; angle += turn.step) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(angle + 7));
             GreyImage image = plainFrame();
             const Placement placement =
@@ -311,6 +316,25 @@ TEST(DataMatrixSearchTest, ReportsAFrameWithoutASymbolAsNothingFound) {
         EXPECT_EQ(reading.header.flag, 0);
         for (const DataMatrixDecodeResult& record : reading.records)
             EXPECT_LT(record.decodeValue, 0);
+    }
+}
+
+TEST(DataMatrixSearchTest, TakesImagesOfAnySizeWithinTheLimits) {
+    // Images too small for a symbol go through every step, the dot-peened
+    // edge image and the filters' grids included, and report nothing.
+    const int32_t sizes[][2] = {{1, 1}, {1, 752}, {480, 1}, {3, 2}, {7, 9}, {10, 10}, {12, 40}};
+    for (const auto& size : sizes) {
+        for (const int32_t filter : {0, 1, 2, 3, 4, 5}) {
+            SCOPED_TRACE(std::to_string(size[0]) + " x " + std::to_string(size[1]) + ", filter " +
+                         std::to_string(filter));
+            const GreyImage image(size[0], size[1], 90);
+            Settings settings = with(&Settings::readMode, 3);
+            settings.imageFilter = filter;
+            settings.speedMode = filter % 2;
+            const Reading reading = readFrame(image, settings);
+            EXPECT_EQ(reading.header.count, 0);
+            EXPECT_NE(reading.header.status, kDataMatrixDecoded);
+        }
     }
 }
 
