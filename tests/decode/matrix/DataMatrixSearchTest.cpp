@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -232,6 +234,81 @@ TEST(DataMatrixSearchTest, CornersComeBackFromTheShiftOfTheSharpeningUsed) {
         const Reading reading = readFrame(image, settings);
         expectRead(reading, fixture, placement, test.module >= 8 ? 1.5f : 0.75f);
         EXPECT_EQ(reading.sharpeningLevel, test.level);
+    }
+}
+
+struct DottySymbol {
+    std::string name;
+    std::string text;
+    GreyImage image{0, 0, 0};
+};
+
+// The symbols zint drew as dots, listed in tests/fixtures/datamatrix/dotty.
+std::vector<DottySymbol> dottySymbols() {
+    const std::string folder = std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/datamatrix/dotty/";
+    std::ifstream listing(folder + "dotty.txt");
+    std::vector<DottySymbol> symbols;
+    std::string line;
+    while (std::getline(listing, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        DottySymbol symbol;
+        std::string hex;
+        words >> symbol.name >> hex;
+        symbol.text = fromHex(hex);
+        std::ifstream pgm(folder + symbol.name + ".pgm", std::ios::binary);
+        std::string magic;
+        int32_t width = 0, height = 0, maximum = 0;
+        pgm >> magic >> width >> height >> maximum;
+        pgm.get();
+        symbol.image = GreyImage(height, width, 0);
+        pgm.read(reinterpret_cast<char*>(symbol.image.pixels.data()),
+                 static_cast<std::streamsize>(symbol.image.pixels.size()));
+        symbols.push_back(symbol);
+    }
+    return symbols;
+}
+
+// The symbol pasted into a white frame with its upper left corner at (top,
+// left), turned by quarter turns.
+GreyImage pasted(const GreyImage& symbol, int32_t top, int32_t left, int32_t quarterTurns) {
+    GreyImage frame(kFrameRows, kFrameColumns, 255);
+    for (int32_t r = 0; r < symbol.rows; ++r) {
+        for (int32_t c = 0; c < symbol.columns; ++c) {
+            int32_t row = r, column = c;
+            for (int32_t q = 0; q < quarterTurns; ++q) {
+                const int32_t side = q % 2 == 0 ? symbol.rows : symbol.columns;
+                const int32_t turnedRow = column;
+                column = side - 1 - row;
+                row = turnedRow;
+            }
+            frame.at(top + row, left + column) = symbol.pixels[static_cast<size_t>(r) * symbol.columns + c];
+        }
+    }
+    return frame;
+}
+
+TEST(DataMatrixSearchTest, ReadsZintsDottedSymbolsOnTheDotPeenedPath) {
+    const std::vector<DottySymbol> symbols = dottySymbols();
+    ASSERT_EQ(symbols.size(), 3u);
+    for (const DottySymbol& symbol : symbols) {
+        for (int32_t turns = 0; turns < 4; ++turns) {
+            for (const int32_t readMode : {1, 3}) {
+                SCOPED_TRACE(symbol.name + ", " + std::to_string(turns) + " quarter turns, read mode " +
+                             std::to_string(readMode));
+                const Reading reading =
+                    readFrame(pasted(symbol.image, 150, 250, turns), with(&Settings::readMode, readMode));
+                ASSERT_EQ(reading.header.status, kDataMatrixDecoded);
+                ASSERT_EQ(reading.header.count, 1);
+                EXPECT_EQ(reading.texts[0], symbol.text);
+                EXPECT_EQ(std::to_string(reading.records[0].rows) + "x" +
+                              std::to_string(reading.records[0].columns),
+                          symbol.name.substr(std::string("dotty_").size()));
+                if (readMode == 1)
+                    EXPECT_EQ(reading.records[0].dotPeened, 1);
+            }
+        }
     }
 }
 
