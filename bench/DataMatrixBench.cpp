@@ -55,18 +55,6 @@ const Condition kConditions[] = {
 };
 constexpr int32_t kConditionCount = sizeof(kConditions) / sizeof(kConditions[0]);
 
-const std::vector<SymbolFixture>& fixtures() {
-    static const std::vector<SymbolFixture> loaded = loadSymbolFixtures();
-    return loaded;
-}
-
-const SymbolFixture& fixtureNamed(const char* name) {
-    for (const SymbolFixture& fixture : fixtures())
-        if (fixture.name == name)
-            return fixture;
-    return fixtures().front();
-}
-
 const char* const kSymbols[] = {"ascii_12x12", "ascii_24x24", "zint_version_27",
                                 "ascii_32x32", "ascii_16x36", "ascii_44x44"};
 
@@ -78,7 +66,7 @@ Frame drawFrame(const Condition& condition, int32_t index) {
                 frame.image.at(r, c) = static_cast<uint8_t>(60 + 190 * c / kFrameColumns);
     }
     for (int32_t s = 0; s < condition.symbols; ++s) {
-        const SymbolFixture& fixture = fixtureNamed(kSymbols[(index + 3 * s) % 6]);
+        const SymbolFixture& fixture = *fixtureNamed(kSymbols[(index + 3 * s) % 6]);
         const float module = 4.0f + (index % 3) + (condition.dotSize > 0 ? 2 : 0);
         const float height = module * fixture.rows, width = module * fixture.columns;
         const float centreRow = 240;

@@ -96,6 +96,21 @@ inline std::vector<SymbolFixture> loadSymbolFixtures() {
     return fixtures;
 }
 
+// The fixtures, read once.
+inline const std::vector<SymbolFixture>& symbolFixtures() {
+    static const std::vector<SymbolFixture> loaded = loadSymbolFixtures();
+    return loaded;
+}
+
+// The fixture of that name; null when there is none.
+inline const SymbolFixture* fixtureNamed(const std::string& name) {
+    for (const SymbolFixture& fixture : symbolFixtures()) {
+        if (fixture.name == name)
+            return &fixture;
+    }
+    return nullptr;
+}
+
 // A symbol seen in a mirror: its columns in reverse order.
 inline Modules mirrored(const Modules& modules) {
     Modules out = modules;

@@ -156,9 +156,9 @@ bool retryOne(DataMatrixDecoder& engine, const NearMiss& miss, bool& ends) {
         return false;
     if (value < 0)
         return true;
-    const SearchStep step = recordSearchedSymbol(engine, value);
-    ends = step == SearchStep::Ends;
-    return step != SearchStep::TimedOut;
+    const RecordStep step = recordSearchedSymbol(engine, value);
+    ends = step == RecordStep::SearchEnds;
+    return step != RecordStep::TimedOut;
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "decode/matrix/datamatrix/DataMatrixGridFitting.h"
 #include "decode/matrix/datamatrix/DataMatrixLineSampling.h"
 #include "decode/matrix/datamatrix/DataMatrixNearMisses.h"
-#include "decode/matrix/datamatrix/DataMatrixResults.h"
 
 #include <algorithm>
 
@@ -130,9 +129,9 @@ CellStep tryCell(DataMatrixDecoder& engine, int32_t row, int32_t column, uint8_t
     if (value < 0)
         return engine.timer.checkpoint() ? CellStep::TimedOut : CellStep::Next;
     switch (recordSearchedSymbol(engine, value)) {
-    case SearchStep::Continue:
+    case RecordStep::Continue:
         return CellStep::Next;
-    case SearchStep::Ends:
+    case RecordStep::SearchEnds:
         return CellStep::SearchEnds;
     default:
         return CellStep::TimedOut;
@@ -195,21 +194,14 @@ CellStep walkRings(DataMatrixDecoder& engine, const ClassRule& rule) {
 
 } // namespace
 
-SearchStep recordSearchedSymbol(DataMatrixDecoder& engine, int32_t decodeValue) {
+RecordStep recordSearchedSymbol(DataMatrixDecoder& engine, int32_t decodeValue) {
     if (engine.config.maxCodes > 1)
         clearSymbolFromMap(engine);
     const int32_t before = engine.resultsRecorded;
     const RecordStep step = recordDecodedSymbol(engine, decodeValue);
     if (engine.resultsRecorded > before)
         std::copy(engine.candidate.result, engine.candidate.result + 4, engine.reported[before]);
-    switch (step) {
-    case RecordStep::Continue:
-        return SearchStep::Continue;
-    case RecordStep::SearchEnds:
-        return SearchStep::Ends;
-    default:
-        return SearchStep::TimedOut;
-    }
+    return step;
 }
 
 int32_t runCandidateSearch(DataMatrixDecoder& engine) {

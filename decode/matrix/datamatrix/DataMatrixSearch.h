@@ -6,6 +6,7 @@
 // recorded.
 
 #include "decode/matrix/datamatrix/DataMatrixEngine.h"
+#include "decode/matrix/datamatrix/DataMatrixResults.h"
 
 #include <cstdint>
 
@@ -15,15 +16,8 @@ namespace DataMatrix {
 // cut off the fitting of a candidate.
 int32_t runCandidateSearch(DataMatrixDecoder& engine);
 
-// What a decoded symbol does to the search.
-enum class SearchStep {
-    Continue,
-    Ends,     // enough symbols, or no room for the text
-    TimedOut, // the record could not be completed
-};
-
-// Records the current candidate, just decoded, and clears its cells from
-// the map when more symbols are wanted.
-SearchStep recordSearchedSymbol(DataMatrixDecoder& engine, int32_t decodeValue);
+// Records the current candidate, just decoded, after clearing its cells
+// from the map when more symbols are wanted.
+RecordStep recordSearchedSymbol(DataMatrixDecoder& engine, int32_t decodeValue);
 
 } // namespace DataMatrix

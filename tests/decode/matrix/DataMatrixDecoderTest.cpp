@@ -537,9 +537,8 @@ TEST(DataMatrixDecoderTest, ReportsCornersInThePixelsOfTheImageAsPassed) {
 }
 
 TEST(DataMatrixDecoderTest, EachEngineKeepsItsOwnCorrectionStorage) {
-    const std::vector<SymbolFixture> fixtures = loadSymbolFixtures();
-    const SymbolFixture& first = findFixture(fixtures, "ascii_52x52");
-    const SymbolFixture& second = findFixture(fixtures, "ascii_40x40");
+    const SymbolFixture& first = findFixture("ascii_52x52");
+    const SymbolFixture& second = findFixture("ascii_40x40");
     Engine one;
     Engine two;
     one.fitGrid(first.modules);

@@ -11,11 +11,6 @@ namespace {
 
 using namespace DataMatrixTest;
 
-const std::vector<SymbolFixture>& fixtures() {
-    static const std::vector<SymbolFixture> loaded = loadSymbolFixtures();
-    return loaded;
-}
-
 constexpr int32_t kAllMeasures = 0x7FFF;
 
 struct Graded {
@@ -57,7 +52,7 @@ std::vector<float> allMeasures(const DataMatrixQuality& q) {
 TEST(DataMatrixGradingTest, ACleanSymbolGradesFourThroughout) {
     for (const char* name : {"ascii_10x10", "ascii_32x32", "zint_version_28"}) {
         SCOPED_TRACE(name);
-        const SymbolFixture& fixture = findFixture(fixtures(), name);
+        const SymbolFixture& fixture = findFixture(name);
         const Graded graded = grade(frameOf(fixture.modules, 6));
         ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
         const DataMatrixQuality& q = graded.record.quality;
@@ -84,7 +79,7 @@ TEST(DataMatrixGradingTest, SymbolContrastComesFromTheDarkestAndBrightestTiles) 
         float grade;
     };
     const Case cases[] = {{176, 70, 4}, {172, 68, 3}, {136, 54, 2}, {96, 39, 1}, {44, 18, 0}};
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_20x20");
+    const SymbolFixture& fixture = findFixture("ascii_20x20");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.white);
         const Graded graded = grade(frameOf(fixture.modules, 5, test.white));
@@ -103,7 +98,7 @@ TEST(DataMatrixGradingTest, AxialNonuniformityComparesTheModuleSizesOfTheArms) {
         float grade;
     };
     const Case cases[] = {{0.035f, 4}, {0.075f, 3}, {0.095f, 2}, {0.115f, 1}, {0.16f, 0}};
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_24x24");
+    const SymbolFixture& fixture = findFixture("ascii_24x24");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.nonuniformity);
         const float high = 5.0f;
@@ -143,7 +138,7 @@ TEST(DataMatrixGradingTest, UnusedErrorCorrectionFallsWithEachRepairedCodeword) 
         float grade;
     };
     const Case cases[] = {{{}, 1.0f, 4}, {{2}, 0.6f, 3}, {{0, 6}, 0.2f, 0}};
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_10x10");
+    const SymbolFixture& fixture = findFixture("ascii_10x10");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.damaged.size());
         const Graded graded = grade(frameOf(withCodewordsFlipped(fixture, test.damaged), 6));
@@ -159,7 +154,7 @@ TEST(DataMatrixGradingTest, ADarkModuleInTheQuietZoneDamagesTheFixedPattern) {
     // One worst-class module beside the 10-row arm: 1 of 10 is above 0.09 N
     // and within 0.13 N at every level, so that zone grades 2; the average
     // (4 + 4 + 2 + 4 + 4) / 5 grades 3, lowered to the worst segment, 2.
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_10x10");
+    const SymbolFixture& fixture = findFixture("ascii_10x10");
     Placement placement{};
     GreyImage image = frameOf(fixture.modules, 6, 255, &placement);
     const int32_t top = static_cast<int32_t>(placement.corners[0].row) + 4 * 6;
@@ -183,7 +178,7 @@ TEST(DataMatrixGradingTest, ModulesNearMidGreyLowerTheModulation) {
         float grade;
     };
     const Case cases[] = {{{1}, 3}, {{1, 4}, 0}};
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_10x10");
+    const SymbolFixture& fixture = findFixture("ascii_10x10");
     Engine clean;
     clean.fitGrid(fixture.modules);
     ASSERT_GE(DataMatrix::decodeGrid(*clean), 0);
@@ -233,7 +228,7 @@ TEST(DataMatrixGradingTest, PrintGrowthFollowsTheDarkShareOfTheClockTracks) {
     // Modules of 8 pixels grown to 10 (shrunk to 6) against 6 (10) light:
     // the clock tracks read 10 / 16 dark, (62.5 - 50) / 15 = 0.83 (or
     // -0.83).
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_16x16");
+    const SymbolFixture& fixture = findFixture("ascii_16x16");
     const GreyImage clean = frameOf(fixture.modules, 8);
     for (const bool grown : {true, false}) {
         SCOPED_TRACE(grown ? "grown" : "shrunk");
@@ -246,7 +241,7 @@ TEST(DataMatrixGradingTest, PrintGrowthFollowsTheDarkShareOfTheClockTracks) {
 }
 
 TEST(DataMatrixGradingTest, TakesOnlyTheMeasuresTheMaskSelects) {
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_14x14");
+    const SymbolFixture& fixture = findFixture("ascii_14x14");
     const GreyImage image = frameOf(fixture.modules, 6);
     // Nothing selected: axial nonuniformity and contrast count as not
     // taken, decode and overall grade 0, the rest untouched.
@@ -270,7 +265,7 @@ TEST(DataMatrixGradingTest, TakesOnlyTheMeasuresTheMaskSelects) {
 TEST(DataMatrixGradingTest, GridNonuniformityGrowsWithPerspective) {
     // The side c2-c3 drawn shorter: the module positions along the far
     // edges bunch towards it, away from a straight interpolation.
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_24x24");
+    const SymbolFixture& fixture = findFixture("ascii_24x24");
     float previous = -1;
     for (const float lean : {0.0f, 15.0f, 30.0f}) {
         SCOPED_TRACE(lean);

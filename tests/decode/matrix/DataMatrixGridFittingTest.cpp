@@ -12,11 +12,6 @@ namespace {
 
 using namespace DataMatrixTest;
 
-const std::vector<SymbolFixture>& fixtures() {
-    static const std::vector<SymbolFixture> loaded = loadSymbolFixtures();
-    return loaded;
-}
-
 DecodeResultsHeader decodeOnce(const GreyImage& image, int32_t orientationMode) {
     DataMatrixDecoder* engine = dataMatrixDecoderCreate(480, 752);
     DataMatrixDecoderHandle* handle =
@@ -30,7 +25,7 @@ DecodeResultsHeader decodeOnce(const GreyImage& image, int32_t orientationMode) 
 
 TEST(DataMatrixGridFittingTest, TheClockTracksFitOnlyTheRightSize) {
     // A binarised 16 x 16 symbol under its exact outline.
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_16x16");
+    const SymbolFixture& fixture = findFixture("ascii_16x16");
     GreyImage image(200, 200, 255);
     const Placement placement = turned(uprightPlacement(fixture.modules, 50, 50, 6), 0.3f);
     drawSymbol(image, fixture.modules, placement);
@@ -49,7 +44,7 @@ TEST(DataMatrixGridFittingTest, TheClockTracksFitOnlyTheRightSize) {
 
 TEST(DataMatrixGridFittingTest, ASymbolWithoutClockTracksGetsNoGridToSample) {
     // The clock tracks painted solid: the L is found, no size fits.
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_20x20");
+    const SymbolFixture& fixture = findFixture("ascii_20x20");
     Modules solid = fixture.modules;
     for (auto& row : solid)
         row.back() = 1;
@@ -69,7 +64,7 @@ TEST(DataMatrixGridFittingTest, TriesTheTurnedRectanglesOnlyForMirroredReading) 
     };
     const Case cases[] = {{false, 1, true},  {false, 2, false}, {false, 3, true},
                           {true, 1, false},  {true, 2, true},   {true, 3, true}};
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_8x18");
+    const SymbolFixture& fixture = findFixture("ascii_8x18");
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.mirrored ? "mirrored" : "normal") + ", mode " +
                      std::to_string(test.orientationMode));

@@ -17,14 +17,13 @@
 
 namespace DataMatrixTest {
 
-inline const SymbolFixture& findFixture(const std::vector<SymbolFixture>& fixtures,
-                                        const std::string& name) {
-    for (const SymbolFixture& fixture : fixtures) {
-        if (fixture.name == name)
-            return fixture;
+inline const SymbolFixture& findFixture(const std::string& name) {
+    const SymbolFixture* fixture = fixtureNamed(name);
+    if (fixture == nullptr) {
+        ADD_FAILURE() << "no fixture " << name;
+        return symbolFixtures().front();
     }
-    ADD_FAILURE() << "no fixture " << name;
-    return fixtures.front();
+    return *fixture;
 }
 
 // A settable clock for the time limit.

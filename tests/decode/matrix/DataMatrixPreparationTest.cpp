@@ -179,7 +179,6 @@ TEST(DataMatrixPreparationTest, SharpensWithTheFiveByFiveKernelMovingTheImageTwo
 }
 
 TEST(DataMatrixPreparationTest, AdaptiveSharpeningAppliesTheKernelOfItsLevel) {
-    const std::vector<SymbolFixture> fixtures = loadSymbolFixtures();
     struct Case {
         const char* fixture;
         float module;
@@ -189,7 +188,7 @@ TEST(DataMatrixPreparationTest, AdaptiveSharpeningAppliesTheKernelOfItsLevel) {
     const Case cases[] = {{"ascii_18x18", 6, 0, 0}, {"ascii_18x18", 6, 1, 1}, {"ascii_32x32", 4, 2, 2}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.level);
-        const SymbolFixture& fixture = findFixture(fixtures, test.fixture);
+        const SymbolFixture& fixture = findFixture(test.fixture);
         GreyImage image(200, 240, 230);
         drawSymbol(image, fixture.modules,
                    turned(uprightPlacement(fixture.modules, 40, 50, test.module), 0.5f));

@@ -13,11 +13,6 @@ namespace {
 
 using namespace DataMatrixTest;
 
-const std::vector<SymbolFixture>& fixtures() {
-    static const std::vector<SymbolFixture> loaded = loadSymbolFixtures();
-    return loaded;
-}
-
 constexpr int32_t kFrameRows = 480;
 constexpr int32_t kFrameColumns = 752;
 constexpr uint8_t kBackground = 230;
@@ -116,7 +111,7 @@ TEST(DataMatrixSearchTest, ReadsSymbolsTurnedThroughAFullTurn) {
     };
     for (const Turn& turn : {Turn{"ascii_16x16", 30}, Turn{"zint_version_27", 30}, Turn{"ascii_40x40", 90}}) {
         const char* name = turn.fixture;
-        const SymbolFixture& fixture = findFixture(fixtures(), name);
+        const SymbolFixture& fixture = findFixture(name);
         for (int32_t angle = 0; angle < 360; angle += turn.step) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(angle + 7));
             GreyImage image = plainFrame();
@@ -179,7 +174,7 @@ TEST(DataMatrixSearchTest, ReadsSymbolsUnderTheConditionsOfTheLine) {
     };
     for (const Condition& test : cases) {
         SCOPED_TRACE(test.shows);
-        const SymbolFixture& fixture = findFixture(fixtures(), test.fixture);
+        const SymbolFixture& fixture = findFixture(test.fixture);
         GreyImage image = plainFrame();
         if (test.unevenlyLit) {
             for (int32_t r = 0; r < image.rows; ++r)
@@ -222,7 +217,7 @@ TEST(DataMatrixSearchTest, CornersComeBackFromTheShiftOfTheSharpeningUsed) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.shows);
-        const SymbolFixture& fixture = findFixture(fixtures(), test.fixture);
+        const SymbolFixture& fixture = findFixture(test.fixture);
         GreyImage image = plainFrame();
         const Placement placement = placeSymbol(fixture, test.module, 29, 240, 376);
         drawSymbol(image, fixture.modules, placement);
@@ -320,7 +315,7 @@ TEST(DataMatrixSearchTest, FindsOnlyThePolarityTheModeAsksFor) {
     };
     const Case cases[] = {{false, 1, true}, {false, 2, false}, {false, 3, true},
                           {true, 1, false}, {true, 2, true},  {true, 3, true}};
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_22x22");
+    const SymbolFixture& fixture = findFixture("ascii_22x22");
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.lightModules ? "light" : "dark") + " modules, mode " +
                      std::to_string(test.polarityMode));
@@ -338,9 +333,9 @@ TEST(DataMatrixSearchTest, FindsOnlyThePolarityTheModeAsksFor) {
 }
 
 TEST(DataMatrixSearchTest, ReportsSeveralSymbolsNearestTheCentreFirst) {
-    const SymbolFixture& near = findFixture(fixtures(), "ascii_14x14");
-    const SymbolFixture& far = findFixture(fixtures(), "c40_2");
-    const SymbolFixture& farther = findFixture(fixtures(), "zint_version_25");
+    const SymbolFixture& near = findFixture("ascii_14x14");
+    const SymbolFixture& far = findFixture("c40_2");
+    const SymbolFixture& farther = findFixture("zint_version_25");
     GreyImage image = plainFrame();
     const Placement placements[] = {placeSymbol(near, 5, 10, 250, 400),
                                     placeSymbol(far, 5, 100, 110, 130),
@@ -417,7 +412,7 @@ TEST(DataMatrixSearchTest, TakesImagesOfAnySizeWithinTheLimits) {
 
 TEST(DataMatrixSearchTest, ReportsASymbolItCannotDecodeWithItsGrid) {
     // A third of the data painted over: located and fitted, not corrected.
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_24x24");
+    const SymbolFixture& fixture = findFixture("ascii_24x24");
     Modules damaged = fixture.modules;
     for (int32_t r = 2; r < 10; ++r)
         for (int32_t k = 2; k < 22; ++k)
@@ -439,7 +434,7 @@ TEST(DataMatrixSearchTest, ReportsASymbolItCannotDecodeWithItsGrid) {
 }
 
 TEST(DataMatrixSearchTest, ReadsAMirroredSymbolOnlyWhenTheOrientationModeAllows) {
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_16x36");
+    const SymbolFixture& fixture = findFixture("ascii_16x36");
     GreyImage image = plainFrame();
     const Placement placement = placeSymbol(fixture, 5, 65, 240, 376);
     drawSymbol(image, mirrored(fixture.modules), placement);
@@ -468,8 +463,8 @@ GreyImage shadowedByABoard(const SymbolFixture& pale, Placement& placement) {
 }
 
 TEST(DataMatrixSearchTest, RetriesANearMissOnALocallyStretchedImage) {
-    const SymbolFixture& pale = findFixture(fixtures(), "ascii_20x20");
-    const SymbolFixture& clean = findFixture(fixtures(), "ascii_12x12");
+    const SymbolFixture& pale = findFixture("ascii_20x20");
+    const SymbolFixture& clean = findFixture("ascii_12x12");
     Placement palePlacement{};
     GreyImage image = shadowedByABoard(pale, palePlacement);
     const Placement cleanPlacement = placeSymbol(clean, 5, 0, 80, 650);
@@ -499,7 +494,7 @@ TEST(DataMatrixSearchTest, ATimeLimitReachedWhileSearchingSetsTheFlag) {
     struct SteppingClock {
         static int64_t read() { return FakeClock::now() += 3; }
     };
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_40x40");
+    const SymbolFixture& fixture = findFixture("ascii_40x40");
     GreyImage image = plainFrame();
     drawSymbol(image, fixture.modules, placeSymbol(fixture, 4, 30, 240, 376));
     DataMatrixDecoder* engine = dataMatrixDecoderCreate(752, 752);
