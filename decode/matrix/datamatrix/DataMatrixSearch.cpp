@@ -17,6 +17,9 @@ constexpr int32_t kLeastImageSide = 10;
 constexpr int32_t kShortestMixedSide = 12;
 constexpr uint8_t kLightGrey = 128;
 constexpr float kPolarityOffsets[] = {2.0f, 5.0f};
+// Speed modes that keep the near misses for a retry.
+constexpr int32_t kNearMissRetry = 3;
+constexpr int32_t kNearMissRetryAndSecondExtraction = 4;
 
 // Which cell classes a polarity mode searches, and the class the second
 // pass turns to after each.
@@ -41,7 +44,8 @@ uint8_t nextClass(const ClassRule& rule, uint8_t current) {
 }
 
 bool retriesNearMisses(const DataMatrixDecoder& engine) {
-    return engine.config.speedMode == 3 || engine.config.speedMode == 4;
+    return engine.config.speedMode == kNearMissRetry ||
+           engine.config.speedMode == kNearMissRetryAndSecondExtraction;
 }
 
 // The corners found in map cells become pixels; a parallelogram gives the
