@@ -212,7 +212,8 @@ inline bool drawSymbol(GreyImage& image, const Modules& modules, const Placement
                     const double v = b / w;
                     if (u < 0 || u >= 1 || v < 0 || v >= 1)
                         continue;
-                    const double drifted = u * columns - style.columnDrift * std::sin(kPi * u);
+                    const double drifted =
+                        u * columns - (style.columnDrift != 0 ? style.columnDrift * std::sin(kPi * u) : 0);
                     const int32_t k = std::clamp(static_cast<int32_t>(std::floor(drifted)), 0,
                                                  columns - 1);
                     const int32_t row = static_cast<int32_t>(v * rows);

@@ -19,15 +19,10 @@ struct Graded {
 };
 
 Graded grade(const GreyImage& image, int32_t gradingMask = kAllMeasures) {
-    DataMatrixDecoder* engine = dataMatrixDecoderCreate(480, 752);
-    DataMatrixDecoderHandle* handle =
-        dataMatrixDecoderConfigure(engine, 1, 3, 3, 0, gradingMask, 0, 1000, 0);
-    dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data());
-    const Graded graded = {*dataMatrixDecoderGetResultsHeader(handle),
-                           *dataMatrixDecoderGetResult(handle, 0)};
-    dataMatrixDecoderDestroyHandle(&handle);
-    dataMatrixDecoderDestroy(&engine);
-    return graded;
+    Settings settings;
+    settings.gradingMask = gradingMask;
+    const Reading reading = readFrame(image, settings);
+    return {reading.header, reading.records.empty() ? DataMatrixDecodeResult{} : reading.records[0]};
 }
 
 // An upright symbol of square modules on a white frame.

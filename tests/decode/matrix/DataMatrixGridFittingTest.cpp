@@ -13,14 +13,9 @@ namespace {
 using namespace DataMatrixTest;
 
 DecodeResultsHeader decodeOnce(const GreyImage& image, int32_t orientationMode) {
-    DataMatrixDecoder* engine = dataMatrixDecoderCreate(480, 752);
-    DataMatrixDecoderHandle* handle =
-        dataMatrixDecoderConfigure(engine, 1, 3, orientationMode, 0, 0, 0, 1000, 0);
-    dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data());
-    const DecodeResultsHeader header = *dataMatrixDecoderGetResultsHeader(handle);
-    dataMatrixDecoderDestroyHandle(&handle);
-    dataMatrixDecoderDestroy(&engine);
-    return header;
+    Settings settings;
+    settings.orientationMode = orientationMode;
+    return readFrame(image, settings).header;
 }
 
 TEST(DataMatrixGridFittingTest, TheClockTracksFitOnlyTheRightSize) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace DataMatrixTest {
 
@@ -147,5 +148,40 @@ public:
     DataMatrixDecoder* engine = nullptr;
     DataMatrixDecoderHandle* handle = nullptr;
 };
+
+// What one decode reported, copied out of its handle.
+struct Reading {
+    DecodeResultsHeader header;
+    int32_t sharpeningLevel;
+    std::vector<DataMatrixDecodeResult> records;
+    std::vector<std::string> texts;
+};
+
+// One decode as the Barcode tool makes it: an engine for 752 x 752 and one
+// handle, both destroyed after. The clock stands still unless the test
+// gives one: a slow run never meets the time limit.
+inline Reading readFrame(const GreyImage& image, const Settings& s,
+                         DataMatrix::Clock clock = FakeClock::read) {
+    DataMatrixDecoder* engine = dataMatrixDecoderCreate(752, 752);
+    DataMatrixDecoderHandle* handle =
+        dataMatrixDecoderConfigure(engine, s.maxCodes, s.polarityMode, s.orientationMode,
+                                   s.speedMode, s.gradingMask, s.readMode, s.timeLimitMs,
+                                   s.imageFilter);
+    engine->timer.clock = clock;
+    Reading reading{};
+    dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data());
+    reading.header = *dataMatrixDecoderGetResultsHeader(handle);
+    reading.sharpeningLevel = handle->sharpeningLevel;
+    for (int32_t i = 0; i < reading.header.count; ++i) {
+        const DataMatrixDecodeResult* record = dataMatrixDecoderGetResult(handle, i);
+        reading.records.push_back(*record);
+        reading.texts.push_back(record->text != nullptr
+                                    ? std::string(record->text, static_cast<size_t>(record->textLength))
+                                    : "<no text>");
+    }
+    dataMatrixDecoderDestroyHandle(&handle);
+    dataMatrixDecoderDestroy(&engine);
+    return reading;
+}
 
 } // namespace DataMatrixTest

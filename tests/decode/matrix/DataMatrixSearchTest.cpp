@@ -17,39 +17,6 @@ constexpr int32_t kFrameRows = 480;
 constexpr int32_t kFrameColumns = 752;
 constexpr uint8_t kBackground = 230;
 
-struct Reading {
-    DecodeResultsHeader header;
-    int32_t returned;
-    int32_t sharpeningLevel;
-    std::vector<DataMatrixDecodeResult> records;
-    std::vector<std::string> texts;
-};
-
-// One decode as the Barcode tool makes it: an engine for 752 x 752 and one
-// handle, both destroyed after.
-Reading readFrame(const GreyImage& image, const Settings& s) {
-    DataMatrixDecoder* engine = dataMatrixDecoderCreate(752, 752);
-    DataMatrixDecoderHandle* handle =
-        dataMatrixDecoderConfigure(engine, s.maxCodes, s.polarityMode, s.orientationMode,
-                                   s.speedMode, s.gradingMask, s.readMode, s.timeLimitMs,
-                                   s.imageFilter);
-    Reading reading{};
-    reading.returned =
-        dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data());
-    reading.header = *dataMatrixDecoderGetResultsHeader(handle);
-    reading.sharpeningLevel = handle->sharpeningLevel;
-    for (int32_t i = 0; i < reading.header.count; ++i) {
-        const DataMatrixDecodeResult* record = dataMatrixDecoderGetResult(handle, i);
-        reading.records.push_back(*record);
-        reading.texts.push_back(record->text != nullptr
-                                    ? std::string(record->text, static_cast<size_t>(record->textLength))
-                                    : "<no text>");
-    }
-    dataMatrixDecoderDestroyHandle(&handle);
-    dataMatrixDecoderDestroy(&engine);
-    return reading;
-}
-
 // The symbol's outline with square modules, centred on (row, column),
 // turned by angle degrees; tilt draws the side c2-c3 shorter by twice that
 // many pixels, as a symbol leaning away.
@@ -497,16 +464,11 @@ TEST(DataMatrixSearchTest, ATimeLimitReachedWhileSearchingSetsTheFlag) {
     const SymbolFixture& fixture = findFixture("ascii_40x40");
     GreyImage image = plainFrame();
     drawSymbol(image, fixture.modules, placeSymbol(fixture, 4, 30, 240, 376));
-    DataMatrixDecoder* engine = dataMatrixDecoderCreate(752, 752);
-    DataMatrixDecoderHandle* handle = dataMatrixDecoderConfigure(engine, 1, 3, 3, 0, 0x7FFF, 0, 200, 0);
-    engine->timer.clock = SteppingClock::read;
-    dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data());
-    const DecodeResultsHeader* header = dataMatrixDecoderGetResultsHeader(handle);
-    EXPECT_EQ(header->flag, 1);
-    EXPECT_NE(header->status, kDataMatrixDecoded);
-    EXPECT_EQ(header->count, 0);
-    dataMatrixDecoderDestroyHandle(&handle);
-    dataMatrixDecoderDestroy(&engine);
+    const Reading reading =
+        readFrame(image, with(&Settings::timeLimitMs, 200), SteppingClock::read);
+    EXPECT_EQ(reading.header.flag, 1);
+    EXPECT_NE(reading.header.status, kDataMatrixDecoded);
+    EXPECT_EQ(reading.header.count, 0);
 }
 
 } // namespace
