@@ -55,12 +55,6 @@ void printPath(const VC::GenericPath& path) {
                 p.endPoint.x, p.endPoint.y, p.span);
 }
 
-bool differ(bool mismatch, const char* message) {
-    if (mismatch)
-        std::printf("%s", message);
-    return mismatch;
-}
-
 bool addTransition(TiXmlElement* parent, const VC::Transition& t) {
     TiXmlElement* node = addXMLNode(parent, kTransitionNode);
     return addXMLFloatPoint(node, "LocPathCoords", t.locationInPath.x, t.locationInPath.y) &&

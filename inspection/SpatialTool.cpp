@@ -3,6 +3,7 @@
 #include "inspection/Inspection.h"
 #include "vision/base/WideString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -20,12 +21,6 @@ bool anchorsEqual(const VC::Anchor& a, const VC::Anchor& b) {
 bool transformsEqual(const VC::Transform& a, const VC::Transform& b) {
     return a.translation == b.translation && a.rotationOrigin == b.rotationOrigin &&
            std::fabs(a.rotationAngle - b.rotationAngle) < kAngleTolerance;
-}
-
-bool differ(bool mismatch, const char* message) {
-    if (mismatch)
-        std::printf("%s", message);
-    return mismatch;
 }
 
 bool anchorToolsDiffer(const Tool* a, const Tool* b) {
@@ -53,6 +48,10 @@ const char* relocationText(int32_t type) {
 }
 
 } // namespace
+
+uint32_t scalePixelCount(uint32_t value, double factor) {
+    return static_cast<uint32_t>(std::min(value * factor, static_cast<double>(UINT32_MAX)));
+}
 
 SpatialTool::SpatialTool(const char16_t* toolName, BlockHeap* toolHeap)
     : Tool(toolName, toolHeap) {}

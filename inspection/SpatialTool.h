@@ -14,6 +14,10 @@ constexpr int32_t kRotationAndTranslation = 3;
 
 constexpr int32_t kHighestToolLevel = 3;
 
+// A count or length of pixels taken to another level by `factor`: truncated
+// toward zero, and at most the largest 32-bit count.
+uint32_t scalePixelCount(uint32_t value, double factor);
+
 // Base of the tools that work on image geometry: the pyramid level and the
 // relocation by an anchor tool that stands before this one.
 class SpatialTool : public Tool {

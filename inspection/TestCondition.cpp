@@ -27,12 +27,6 @@ constexpr ReasonText kReasonTexts[] = {
     {kReasonNoSourceResult, "unable to fetch source result"},
 };
 
-bool differ(bool mismatch, const char* message) {
-    if (mismatch)
-        std::printf("%s", message);
-    return mismatch;
-}
-
 bool sourcesDiffer(const Tool* a, const Tool* b) {
     if ((a == nullptr) != (b == nullptr))
         return differ(true, "TEST CONDITION COMPARISON: one condition has a NULL "

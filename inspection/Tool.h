@@ -62,6 +62,9 @@ bool isAreaOrBlemishTool(int32_t type);
 const char* toolTypeName(int32_t type);
 void printToolStatus(int32_t code);
 void printToolType(int32_t type);
+// Prints the message when the members differ, so that a comparison can chain
+// its checks and report the first difference.
+bool differ(bool mismatch, const char* message);
 
 // One decoded code as the test conditions and the inspection run read it:
 // 8-bit data in `bytes` or UTF-16 data in `units`, `length` characters.

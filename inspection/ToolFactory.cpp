@@ -1,5 +1,8 @@
 #include "inspection/ToolFactory.h"
 
+#include "inspection/AreaTool.h"
+#include "inspection/AutoExposureTool.h"
+#include "inspection/BlemishTool.h"
 #include "inspection/Inspection.h"
 #include "inspection/LocateTool.h"
 #include "inspection/TestTool.h"
@@ -16,9 +19,22 @@ Tool* makeLocateTool(const char16_t* name, BlockHeap* heap) {
     return new (heap) LocateTool(name, heap);
 }
 
+Tool* makeAreaTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) AreaTool(name, heap);
+}
+
+Tool* makeAutoExposureTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) AutoExposureTool(name, heap);
+}
+
+Tool* makeBlemishTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) BlemishTool(name, heap);
+}
+
 ToolMaker* makers() {
-    static ToolMaker table[kLastToolType + 1] = {nullptr, nullptr, makeLocateTool, nullptr,
-                                                 nullptr, nullptr, makeTestTool};
+    static ToolMaker table[kLastToolType + 1] = {
+        nullptr, makeAreaTool, makeLocateTool, nullptr, makeAutoExposureTool, makeBlemishTool,
+        makeTestTool};
     return table;
 }
 

@@ -52,4 +52,17 @@ struct ToolStatistics {
     MinMaxTracker executionTime;
 };
 
+// The statistics of the Area, Blemish and Match tools: besides the counts,
+// the tested count and the smallest and largest measure of each run.
+struct MeasureStatistics : ToolStatistics {
+    void reset() {
+        ToolStatistics::reset();
+        count.reset();
+        measure.reset();
+    }
+
+    IntMinMaxTracker count;
+    IntMinMaxTracker measure;
+};
+
 } // namespace Insp
