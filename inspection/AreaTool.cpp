@@ -402,7 +402,9 @@ int32_t AreaTool::changeLevel(int32_t level) {
         return status;
     const float factor = std::ldexp(1.0f, old - level);
     myParamROI.scaleROI(factor);
-    myResultTransformedROI.scaleROI(factor);
+    // A tool that never relocated has no region of results to scale.
+    if (myResultTransformedROI.primary.getTypeId() != VC::kShapeTypeNil)
+        myResultTransformedROI.scaleROI(factor);
     const double areaFactor = static_cast<double>(factor) * factor;
     myParamMinBlobArea = scalePixelCount(myParamMinBlobArea, areaFactor);
     myParamMaxBlobArea = scalePixelCount(myParamMaxBlobArea, areaFactor);

@@ -275,7 +275,9 @@ int32_t BlemishTool::changeLevel(int32_t level) {
         return status;
     const float factor = std::ldexp(1.0f, old - level);
     myParamROI.scaleROI(factor);
-    myResultTransformedROI.scaleROI(factor);
+    // A tool that never relocated has no region of results to scale.
+    if (myResultTransformedROI.primary.getTypeId() != VC::kShapeTypeNil)
+        myResultTransformedROI.scaleROI(factor);
     myParamMinEdgeLength = scalePixelCount(myParamMinEdgeLength, factor);
     myParamMaxEdgeLength = scalePixelCount(myParamMaxEdgeLength, factor);
     return kToolOk;
