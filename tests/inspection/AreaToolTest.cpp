@@ -653,6 +653,54 @@ TEST_F(AreaToolDocumentTest, LoadMessagesNameTheirKey) {
     }
 }
 
+// Written by a script without the program: the values the script put there.
+TEST_F(AreaToolTest, ReadsADocumentAndBlockMadeWithoutTheProgram) {
+    OwnedHeap work(1 << 20);
+    Inspection loaded(1 << 21);
+    const saved::Loaded l =
+        saved::load(loaded, saved::readText(saved::fixturePath("area_blemish.xml")),
+                    saved::readBytes(saved::fixturePath("area_blemish.bin")), work.heap);
+    ASSERT_TRUE(l.loaded) << l.printed;
+    EXPECT_EQ(l.printed, "");
+    const auto* a = static_cast<const Insp::AreaTool*>(loaded.findToolByName(u"Area"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->myParamROI.isEqual(rectangleRegion(150.0f, 110.0f, 200.0f, 120.0f)));
+    EXPECT_EQ(a->myParamMinIntensity, 10);
+    EXPECT_EQ(a->myParamMaxIntensity, 90);
+    EXPECT_EQ(a->myParamMinBlobArea, 5u);
+    EXPECT_EQ(a->myParamMaxBlobArea, 5000u);
+    EXPECT_EQ(a->myResultStatus, Insp::kToolOk);
+    EXPECT_EQ(a->myResultExecutionTimeMS, 1.5f);
+    EXPECT_TRUE(a->myResultTransformedROI.isEqual(a->myParamROI));
+    ASSERT_EQ(a->myResultBlobs.count, 2);
+    const VC::BlobRecord& first = a->myResultBlobs[0];
+    const VC::BlobRecord& second = a->myResultBlobs[1];
+    EXPECT_EQ(std::vector<int32_t>({first.firstStreak, first.streakCount, first.area}),
+              std::vector<int32_t>({0, 2, 12}));
+    EXPECT_EQ(first.centroid, VC::FloatPoint(10.5f, 20.25f));
+    EXPECT_EQ(std::vector<int32_t>({second.firstStreak, second.streakCount, second.area}),
+              std::vector<int32_t>({2, 1, 6}));
+    EXPECT_EQ(second.centroid, VC::FloatPoint(40.0f, 30.5f));
+    ASSERT_EQ(a->myResultStreaks.count, 3);
+    const VC::Streak& last = a->myResultStreaks[2];
+    EXPECT_EQ(std::vector<int32_t>({last.row, last.start, last.end}),
+              std::vector<int32_t>({30, 37, 42}));
+    EXPECT_EQ(std::vector<int32_t>(a->myResultAllBlobAreas.elements,
+                                   a->myResultAllBlobAreas.elements + 3),
+              std::vector<int32_t>({12, 6, 3}));
+    EXPECT_EQ(a->myResultIndexOfSmallestBlob, 1);
+    EXPECT_EQ(a->myResultIndexOfLargestBlob, 0);
+    EXPECT_EQ(a->myResultBlobCount, 2);
+    EXPECT_EQ(a->myResultAreaMin, 6);
+    EXPECT_EQ(a->myResultAreaMax, 12);
+    const auto* range = static_cast<const Insp::IntegerRangeCondition*>(
+        loaded.getTestTool(kTheTestToolName)->firstCondition);
+    EXPECT_EQ(range->myParamSourceTool, a);
+    EXPECT_EQ(range->myParamMaxValue, 4);
+    EXPECT_EQ(loaded.clear(), 0);
+    EXPECT_TRUE(work.heap.checkEmpty());
+}
+
 // A tool that failed before relocating its region has none to store; it
 // loads back so, instead of failing the whole inspection.
 TEST_F(AreaToolDocumentTest, ToolThatFailedBeforeRelocatingLoadsBack) {

@@ -399,6 +399,37 @@ TEST_F(BlemishToolTest, ComparisonNamesTheFirstDifference) {
     }
 }
 
+// Written by a script without the program: the values the script put there.
+TEST_F(BlemishToolTest, ReadsADocumentAndBlockMadeWithoutTheProgram) {
+    OwnedHeap work(1 << 20);
+    Inspection loaded(1 << 21);
+    const saved::Loaded l =
+        saved::load(loaded, saved::readText(saved::fixturePath("area_blemish.xml")),
+                    saved::readBytes(saved::fixturePath("area_blemish.bin")), work.heap);
+    ASSERT_TRUE(l.loaded) << l.printed;
+    const auto* b = static_cast<const Insp::BlemishTool*>(loaded.findToolByName(u"Blemish"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->myParamLevel, 1);
+    VC::MaskedGenericShape region;
+    region.primary.setCircle(VC::Circle(VC::FloatPoint(80.0f, 60.0f), 30.0f));
+    region.masks[0].setRectangle(VC::Rectangle(VC::FloatPoint(80.0f, 60.0f), 10.0f, 8.0f, 0.0f));
+    EXPECT_TRUE(b->myParamROI.isEqual(region));
+    EXPECT_TRUE(b->myParamROI.masksEnabled);
+    EXPECT_TRUE(b->myResultTransformedROI.isEqual(region));
+    EXPECT_EQ(b->myParamMinEdgeLength, 3u);
+    EXPECT_EQ(b->myParamMaxEdgeLength, 900u);
+    EXPECT_EQ(b->myParamEdgeSensitivity, 75);
+    EXPECT_EQ(b->myResultExecutionTimeMS, 2.25f);
+    ASSERT_EQ(b->myResultPixels.count, 4);
+    EXPECT_EQ(std::vector<int32_t>({b->myResultPixels[3].x, b->myResultPixels[3].y}),
+              std::vector<int32_t>({30, 31}));
+    EXPECT_EQ(sizesOf(b->myResultSegmentSizes), std::vector<int32_t>({3, 1}));
+    EXPECT_EQ(b->myResultPixelCount, 3);
+    EXPECT_EQ(b->myResultSmallestValidSegment, 3);
+    EXPECT_EQ(b->myResultLargestValidSegment, 3);
+    EXPECT_EQ(loaded.clear(), 0);
+}
+
 class BlemishToolDocumentTest : public BlemishToolTest {
 protected:
     void SetUp() override {
