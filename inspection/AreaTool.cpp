@@ -50,25 +50,13 @@ int32_t keptStreakLimit(const VC::MaskedGenericShape& region) {
     return VC::maxStreakCountForROI(region) / 2;
 }
 
-struct AnalysisStatus {
-    int32_t analysis;
-    int32_t tool;
-};
-
-constexpr AnalysisStatus kAnalysisStatuses[] = {
+constexpr StatusMapping kAnalysisStatuses[] = {
     {VC::kBlobDone, kToolOk},
     {VC::kBlobLabelListFull, kToolStreakLimit},
     {VC::kBlobListFull, kToolBlobLimit},
     {VC::kBlobNoRegion, kToolInvalidRoi},
     {VC::kBlobMostlyOutside, kToolRoiOutOfBounds},
 };
-
-int32_t toolStatus(int32_t analysisStatus) {
-    for (const AnalysisStatus& entry : kAnalysisStatuses)
-        if (entry.analysis == analysisStatus)
-            return entry.tool;
-    return kToolUnexpectedStatus;
-}
 
 bool sameBlob(const VC::BlobRecord& a, const VC::BlobRecord& b) {
     return a.firstStreak == b.firstStreak && a.streakCount == b.streakCount && a.area == b.area &&
@@ -90,8 +78,7 @@ uint32_t floatBits(float value) {
 }
 
 ComponentKey componentKey(int32_t toolNumber, uint8_t item) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kAreaTool), item,
-                        0};
+    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kAreaTool), item, 0};
 }
 
 uint8_t* putBlob(uint8_t* p, const VC::BlobRecord& blob) {
@@ -219,40 +206,39 @@ bool AreaTool::isEqualForRegression(const Tool& other, bool compareParameters,
         other.getToolType() != kAreaTool)
         return false;
     const auto& o = static_cast<const AreaTool&>(other);
-    if (compareParameters &&
-        (differ(!myParamROI.isEqual(o.myParamROI), "AREA TOOL COMPARISON: myParamROI not equal\n") ||
-         differ(myParamMinIntensity != o.myParamMinIntensity,
-                "AREA TOOL COMPARISON: myParamMinIntensity not equal\n") ||
-         differ(myParamMaxIntensity != o.myParamMaxIntensity,
-                "AREA TOOL COMPARISON: myParamMaxIntensity not equal\n") ||
-         differ(myParamMinBlobArea != o.myParamMinBlobArea,
-                "AREA TOOL COMPARISON: myParamMinBlobArea not equal\n") ||
-         differ(myParamMaxBlobArea != o.myParamMaxBlobArea,
-                "AREA TOOL COMPARISON: myParamMaxBlobArea not equal\n")))
+    if (compareParameters && (differ(!myParamROI.isEqual(o.myParamROI),
+                                     "AREA TOOL COMPARISON: myParamROI not equal\n") ||
+                              differ(myParamMinIntensity != o.myParamMinIntensity,
+                                     "AREA TOOL COMPARISON: myParamMinIntensity not equal\n") ||
+                              differ(myParamMaxIntensity != o.myParamMaxIntensity,
+                                     "AREA TOOL COMPARISON: myParamMaxIntensity not equal\n") ||
+                              differ(myParamMinBlobArea != o.myParamMinBlobArea,
+                                     "AREA TOOL COMPARISON: myParamMinBlobArea not equal\n") ||
+                              differ(myParamMaxBlobArea != o.myParamMaxBlobArea,
+                                     "AREA TOOL COMPARISON: myParamMaxBlobArea not equal\n")))
         return false;
-    return !(
-        compareResults &&
-        (differ(!myResultTransformedROI.isEqual(o.myResultTransformedROI),
-                "AREA TOOL COMPARISON: myResultTransformedROI not equal\n") ||
-         differ(myResultIndexOfSmallestBlob != o.myResultIndexOfSmallestBlob,
-                "AREA TOOL COMPARISON: myResultIndexOfSmallestBlob not equal\n") ||
-         differ(myResultIndexOfLargestBlob != o.myResultIndexOfLargestBlob,
-                "AREA TOOL COMPARISON: myResultIndexOfLargestBlob not equal\n") ||
-         listsDiffer(myResultBlobs, o.myResultBlobs, sameBlob,
-                     "AREA TOOL COMPARISON: myResultBlobs SIZES not equal\n",
-                     "AREA TOOL COMPARISON: myResultBlobs[%d] not equal\n") ||
-         listsDiffer(myResultStreaks, o.myResultStreaks, sameStreak,
-                     "AREA TOOL COMPARISON: myResultStreaks SIZES not equal\n",
-                     "AREA TOOL COMPARISON: myResultStreaks[%d] not equal\n") ||
-         listsDiffer(myResultAllBlobAreas, o.myResultAllBlobAreas, sameArea,
-                     "AREA TOOL COMPARISON: myResultAllBlobAreas SIZES not equal\n",
-                     "AREA TOOL COMPARISON: myResultAllBlobAreas[%d] not equal\n") ||
-         differ(myResultBlobCount != o.myResultBlobCount,
-                "AREA TOOL COMPARISON: myResultBlobCount not equal\n") ||
-         differ(myResultAreaMin != o.myResultAreaMin,
-                "AREA TOOL COMPARISON: myResultAreaMin not equal\n") ||
-         differ(myResultAreaMax != o.myResultAreaMax,
-                "AREA TOOL COMPARISON: myResultAreaMax not equal\n")));
+    return !(compareResults &&
+             (differ(!myResultTransformedROI.isEqual(o.myResultTransformedROI),
+                     "AREA TOOL COMPARISON: myResultTransformedROI not equal\n") ||
+              differ(myResultIndexOfSmallestBlob != o.myResultIndexOfSmallestBlob,
+                     "AREA TOOL COMPARISON: myResultIndexOfSmallestBlob not equal\n") ||
+              differ(myResultIndexOfLargestBlob != o.myResultIndexOfLargestBlob,
+                     "AREA TOOL COMPARISON: myResultIndexOfLargestBlob not equal\n") ||
+              listsDiffer(myResultBlobs, o.myResultBlobs, sameBlob,
+                          "AREA TOOL COMPARISON: myResultBlobs SIZES not equal\n",
+                          "AREA TOOL COMPARISON: myResultBlobs[%d] not equal\n") ||
+              listsDiffer(myResultStreaks, o.myResultStreaks, sameStreak,
+                          "AREA TOOL COMPARISON: myResultStreaks SIZES not equal\n",
+                          "AREA TOOL COMPARISON: myResultStreaks[%d] not equal\n") ||
+              listsDiffer(myResultAllBlobAreas, o.myResultAllBlobAreas, sameArea,
+                          "AREA TOOL COMPARISON: myResultAllBlobAreas SIZES not equal\n",
+                          "AREA TOOL COMPARISON: myResultAllBlobAreas[%d] not equal\n") ||
+              differ(myResultBlobCount != o.myResultBlobCount,
+                     "AREA TOOL COMPARISON: myResultBlobCount not equal\n") ||
+              differ(myResultAreaMin != o.myResultAreaMin,
+                     "AREA TOOL COMPARISON: myResultAreaMin not equal\n") ||
+              differ(myResultAreaMax != o.myResultAreaMax,
+                     "AREA TOOL COMPARISON: myResultAreaMax not equal\n")));
 }
 
 int32_t AreaTool::copyParameters(const Tool& source, Inspection& target) {
@@ -304,12 +290,9 @@ int32_t AreaTool::run(VC::Album& images, Inspection& inspection, VC::VisionRunCo
 int32_t AreaTool::analyze(VC::Album& images, VC::VisionRunContext& context,
                           VC::BlobAnalysisSettings* settings, VC::BlobAnalysisResults*& results) {
     const int32_t level = myParamLevel;
-    if (level < images.level)
-        return kToolLevelBelowBase;
-    images.gray.ensureLevel(level);
-    if (!images.gray.isLevelValid(level))
-        return kToolInvalidGrayImage;
-    const int32_t status = relocateShape(context, level, myParamROI, myResultTransformedROI);
+    int32_t status = prepareGrayLevel(images);
+    if (status == kToolOk)
+        status = relocateShape(context, level, myParamROI, myResultTransformedROI);
     if (status != kToolOk)
         return status;
     results = new (context.secondHeap) VC::BlobAnalysisResults();
@@ -326,7 +309,8 @@ int32_t AreaTool::analyze(VC::Album& images, VC::VisionRunContext& context,
     settings->fillHoles = 0;
     settings->holeLimit = kHoleLimit;
     settings->lastFlag = 1;
-    return toolStatus(context.blobAnalyzer.analyze(images.gray.levels[level], *settings, *results));
+    return toolStatusFor(kAnalysisStatuses, context.blobAnalyzer.analyze(images.gray.levels[level],
+                                                                         *settings, *results));
 }
 
 // A cut or lost list never passes for a whole one: the analysis' own flags
@@ -365,8 +349,8 @@ void AreaTool::keepBlobs(const VC::BlobAnalysisResults& results) {
     myResultIndexOfLargestBlob = keptExtreme(results, largest, n - 1, n - 2, smallestKept);
 }
 
-int32_t AreaTool::keptExtreme(const VC::BlobAnalysisResults& results, int32_t found,
-                              int32_t place, int32_t otherPlace, int32_t otherKept) {
+int32_t AreaTool::keptExtreme(const VC::BlobAnalysisResults& results, int32_t found, int32_t place,
+                              int32_t otherPlace, int32_t otherKept) {
     const int32_t n = myResultBlobs.count;
     if (found >= 0 && found < n)
         return found;

@@ -121,12 +121,9 @@ int32_t AutoExposureTool::run(VC::Album& images, Inspection& inspection,
 
 int32_t AutoExposureTool::step(VC::Album& images, VC::VisionRunContext& context,
                                VC::AutoExposureRequest& request, VC::AutoExposureAnswer& answer) {
-    const int32_t level = myParamLevel;
-    if (level < images.level)
-        return kToolLevelBelowBase;
-    images.gray.ensureLevel(level);
-    if (!images.gray.isLevelValid(level))
-        return kToolInvalidGrayImage;
+    const int32_t prepared = prepareGrayLevel(images);
+    if (prepared != kToolOk)
+        return prepared;
     request.gainMinimum = myParamGainMinimum;
     request.gainMaximum = myParamGainMaximum;
     request.gainStep = myParamGainStep;
@@ -136,7 +133,7 @@ int32_t AutoExposureTool::step(VC::Album& images, VC::VisionRunContext& context,
     request.gain = images.gain;
     request.exposure = images.exposure;
     request.startOver = myParamStartOver;
-    context.exposureState.step(images.gray.levels[level], request, answer);
+    context.exposureState.step(images.gray.levels[myParamLevel], request, answer);
     myResultAutoExposureStatus = answer.status;
     myResultDesiredGain = answer.gain;
     myResultDesiredExposure = answer.exposure;

@@ -31,9 +31,8 @@ public:
     bool saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
                          uint32_t& binaryLength, uint32_t& componentCount,
                          int32_t toolNumber) const override;
-    bool loadToolParameters(const TiXmlElement* node, const uint8_t* binary,
-                            uint32_t binaryLength, Inspection& inspection,
-                            int32_t toolNumber) override;
+    bool loadToolParameters(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
+                            Inspection& inspection, int32_t toolNumber) override;
     bool loadToolResults(const TiXmlElement* node, const uint8_t* binary, uint32_t binaryLength,
                          int32_t toolNumber) override;
 

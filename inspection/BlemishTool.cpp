@@ -34,12 +34,7 @@ constexpr uint8_t kSegmentSizesItem = 7;
 // A higher sensitivity admits weaker edges.
 constexpr int32_t kFullSensitivity = 100;
 
-struct SearchStatus {
-    int32_t search;
-    int32_t tool;
-};
-
-constexpr SearchStatus kSearchStatuses[] = {
+constexpr StatusMapping kSearchStatuses[] = {
     {VC::kBlemishDone, kToolOk},
     {VC::kBlemishNoRegion, kToolInvalidRoi},
     {VC::kBlemishMostlyOutside, kToolRoiOutOfBounds},
@@ -47,13 +42,6 @@ constexpr SearchStatus kSearchStatuses[] = {
     {VC::kBlemishGradientFailed, kToolGradientFailed},
     {VC::kBlemishSuppressionFailed, kToolSuppressionFailed},
 };
-
-int32_t toolStatus(int32_t searchStatus) {
-    for (const SearchStatus& entry : kSearchStatuses)
-        if (entry.search == searchStatus)
-            return entry.tool;
-    return kToolUnexpectedStatus;
-}
 
 bool samePixel(const VC::ShortPoint& a, const VC::ShortPoint& b) {
     return a.x == b.x && a.y == b.y;
@@ -64,8 +52,8 @@ bool sameSize(int32_t a, int32_t b) {
 }
 
 ComponentKey componentKey(int32_t toolNumber, uint8_t item) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kBlemishTool),
-                        item, 0};
+    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kBlemishTool), item,
+                        0};
 }
 
 void readResult(const TiXmlElement* node, const char* key, int32_t& value) {
@@ -201,8 +189,7 @@ int32_t BlemishTool::copyResults(const Tool& source) {
     return copied ? kToolOk : kToolNoRelocationAnchor;
 }
 
-int32_t BlemishTool::run(VC::Album& images, Inspection& inspection,
-                         VC::VisionRunContext& context) {
+int32_t BlemishTool::run(VC::Album& images, Inspection& inspection, VC::VisionRunContext& context) {
     auto* settings = new (context.secondHeap) VC::BlemishSettings();
     const double start = inspection.getTotalInspectionTime();
     VC::BlemishResults* results = nullptr;
@@ -220,12 +207,9 @@ int32_t BlemishTool::run(VC::Album& images, Inspection& inspection,
 int32_t BlemishTool::search(VC::Album& images, VC::VisionRunContext& context,
                             VC::BlemishSettings* settings, VC::BlemishResults*& results) {
     const int32_t level = myParamLevel;
-    if (level < images.level)
-        return kToolLevelBelowBase;
-    images.gray.ensureLevel(level);
-    if (!images.gray.isLevelValid(level))
-        return kToolInvalidGrayImage;
-    const int32_t status = relocateShape(context, level, myParamROI, myResultTransformedROI);
+    int32_t status = prepareGrayLevel(images);
+    if (status == kToolOk)
+        status = relocateShape(context, level, myParamROI, myResultTransformedROI);
     if (status != kToolOk)
         return status;
     results = new (context.secondHeap) VC::BlemishResults();
@@ -236,8 +220,8 @@ int32_t BlemishTool::search(VC::Album& images, VC::VisionRunContext& context,
     settings->minEdgeLength = myParamMinEdgeLength;
     settings->maxEdgeLength = myParamMaxEdgeLength;
     settings->edgeThreshold = std::max(0, kFullSensitivity - myParamEdgeSensitivity);
-    return toolStatus(
-        context.blemishWorkArea.findBlemishEdges(images.gray.levels[level], *settings, *results));
+    return toolStatusFor(kSearchStatuses, context.blemishWorkArea.findBlemishEdges(
+                                              images.gray.levels[level], *settings, *results));
 }
 
 // A cut or lost list never passes for a whole one: the measure's own flags

@@ -27,23 +27,11 @@ constexpr char kPathKey[] = "Path";
 constexpr char kSensitivityKey[] = "EdgeSensitivity";
 constexpr char kTransitionNode[] = "Transition";
 
-struct SearchStatus {
-    int32_t search;
-    int32_t tool;
-};
-
-constexpr SearchStatus kSearchStatuses[] = {
+constexpr StatusMapping kSearchStatuses[] = {
     {VC::kPathSearchDone, kToolOk},
     {VC::kPathSearchOutsideImage, kToolRoiOutOfBounds},
     {VC::kPathSearchNoMemory, kToolOutOfMemory},
 };
-
-int32_t toolStatus(int32_t searchStatus) {
-    for (const SearchStatus& entry : kSearchStatuses)
-        if (entry.search == searchStatus)
-            return entry.tool;
-    return kToolUnexpectedStatus;
-}
 
 VC::FloatPoint difference(const VC::FloatPoint& a, const VC::FloatPoint& b) {
     return VC::FloatPoint(a.x - b.x, a.y - b.y);
@@ -203,12 +191,9 @@ int32_t LocateTool::run(VC::Album& images, Inspection& inspection,
 int32_t LocateTool::search(VC::Album& images, VC::VisionRunContext& context,
                            VC::PathSearchSettings& settings, VC::LocateResults& results) {
     const int32_t level = myParamLevel;
-    if (level < images.level)
-        return kToolLevelBelowBase;
-    images.gray.ensureLevel(level);
-    if (!images.gray.isLevelValid(level))
-        return kToolInvalidGrayImage;
-    int32_t status = relocatePath(context, level, myParamPath, myResultTransformedPath);
+    int32_t status = prepareGrayLevel(images);
+    if (status == kToolOk)
+        status = relocatePath(context, level, myParamPath, myResultTransformedPath);
     VC::Transform own;
     if (status == kToolOk)
         status = computeRelocationTransform(level, own);
@@ -224,7 +209,7 @@ int32_t LocateTool::search(VC::Album& images, VC::VisionRunContext& context,
     settings.minimumLength = kMinimumEdgeLength;
     VC::findPathTransitions(context.pathSearchWorkArea, images.gray.levels[level], settings,
                             results);
-    status = toolStatus(results.status);
+    status = toolStatusFor(kSearchStatuses, results.status);
     if (status != kToolOk)
         return status;
     if (results.transitions.count == 0)

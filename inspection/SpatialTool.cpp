@@ -1,6 +1,7 @@
 #include "inspection/SpatialTool.h"
 
 #include "inspection/Inspection.h"
+#include "vision/images/Album.h"
 #include "vision/base/WideString.h"
 
 #include <algorithm>
@@ -222,6 +223,13 @@ int32_t SpatialTool::teach() {
     if (status == 0)
         myParamReferenceAnchor = anchor;
     return status;
+}
+
+int32_t SpatialTool::prepareGrayLevel(VC::Album& images) const {
+    if (myParamLevel < images.level)
+        return kToolLevelBelowBase;
+    images.gray.ensureLevel(myParamLevel);
+    return images.gray.isLevelValid(myParamLevel) ? kToolOk : kToolInvalidGrayImage;
 }
 
 int32_t SpatialTool::computeRelocationTransform(int32_t level, VC::Transform& transform) const {

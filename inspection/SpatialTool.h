@@ -62,6 +62,9 @@ public:
     VC::Anchor getReferenceAnchor() const { return myParamReferenceAnchor; }
     int32_t teach();
 
+    // Makes the grey image of the tool's level valid: 20011 below the album's
+    // base level, 20012 when it cannot be had.
+    int32_t prepareGrayLevel(VC::Album& images) const;
     // The anchor tool's transform scaled from this tool's level to `level`.
     int32_t computeRelocationTransform(int32_t level, VC::Transform& transform) const;
 

@@ -3,6 +3,7 @@
 #include "vision/base/Heapable.h"
 #include "vision/base/StopwatchTimer.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class BlockHeap;
@@ -65,6 +66,20 @@ void printToolType(int32_t type);
 // Prints the message when the members differ, so that a comparison can chain
 // its checks and report the first difference.
 bool differ(bool mismatch, const char* message);
+
+// A measure's status and the tool status it stands for.
+struct StatusMapping {
+    int32_t measure;
+    int32_t tool;
+};
+
+template <std::size_t N>
+int32_t toolStatusFor(const StatusMapping (&table)[N], int32_t measureStatus) {
+    for (const StatusMapping& entry : table)
+        if (entry.measure == measureStatus)
+            return entry.tool;
+    return kToolUnexpectedStatus;
+}
 
 // One decoded code as the test conditions and the inspection run read it:
 // 8-bit data in `bytes` or UTF-16 data in `units`, `length` characters.

@@ -85,16 +85,16 @@ protected:
             bool counted;
         };
         const Drawn drawn[] = {
-            {60, 60, 6, 5, kBlack, true},  {100, 60, 10, 10, kBlack, true},
-            {150, 100, 4, 8, 20, true},    {200, 120, 25, 20, kBlack, true},
-            {160, 160, 5, 7, 50, true},    {120, 150, 8, 8, 51, false},
+            {60, 60, 6, 5, kBlack, true},   {100, 60, 10, 10, kBlack, true},
+            {150, 100, 4, 8, 20, true},     {200, 120, 25, 20, kBlack, true},
+            {160, 160, 5, 7, 50, true},     {120, 150, 8, 8, 51, false},
             {80, 150, 4, 4, kBlack, false}, {10, 10, 8, 8, kBlack, false},
         };
         for (const Drawn& d : drawn) {
             p.fill(d.x, d.y, d.width, d.height, d.value);
             if (d.counted)
-                counted.push_back({d.width * d.height, d.x + d.width / 2.0f,
-                                   d.y + d.height / 2.0f});
+                counted.push_back(
+                    {d.width * d.height, d.x + d.width / 2.0f, d.y + d.height / 2.0f});
         }
         p.fill(30, 180, 21, 10, kBlack);
         counted.push_back({110, 45.5f, 185.0f});
@@ -312,7 +312,8 @@ TEST_F(AreaToolTest, KeepsFiveHundredOfSixHundredBlobsWithTheirExtremes) {
         EXPECT_EQ(blobNamed(c.smallestIndex).area, 2) << c.what;
         EXPECT_EQ(blobNamed(c.largestIndex).area, 10) << c.what;
         // The blobs in reading order: number 123 is the fourth of row 4.
-        EXPECT_EQ(blobNamed(123).centroid, VC::FloatPoint(41.0f + 24.0f + 1.5f, 41.0f + 32.0f + 1.0f))
+        EXPECT_EQ(blobNamed(123).centroid,
+                  VC::FloatPoint(41.0f + 24.0f + 1.5f, 41.0f + 32.0f + 1.0f))
             << c.what;
     }
 }
@@ -558,15 +559,14 @@ TEST_F(AreaToolDocumentTest, RoundTripsParametersResultsAndTheBlobComponents) {
     const std::string walked = saved::walkBlock(d.binary);
     const std::string firstBlob = hexOf(0u) + hexOf(5u) + hexOf(30u) + hexOf(63.0f) + hexOf(62.5f);
     EXPECT_EQ(walked.rfind("count 3\n0 1 3 0 120 20 " + firstBlob, 0), 0u) << walked;
-    EXPECT_NE(walked.find("\n0 1 4 0 360 6 003c003c0041003d003c0041"), std::string::npos)
-        << walked;
+    EXPECT_NE(walked.find("\n0 1 4 0 360 6 003c003c0041003d003c0041"), std::string::npos) << walked;
     EXPECT_NE(walked.find("\n0 1 5 0 28 4 0000001e"), std::string::npos) << walked;
 
     const std::string file = saved::scratchFile("area.xml");
     saved::writeFile(file, d.xml);
     EXPECT_EQ(saved::runCommand("xmllint --noout " + file).status, 0);
-    const std::string tool =
-        "/TarvekVisionSensor/Node[@type=\"Inspection\"]/Node[@type=\"Tools\"]/Node[@type=\"Tool\"][1]";
+    const std::string tool = "/TarvekVisionSensor/Node[@type=\"Inspection\"]/Node[@type=\"Tools\"]/"
+                             "Node[@type=\"Tool\"][1]";
     const saved::Command maxIntensity = saved::runCommand(
         "xmllint --xpath 'string(" + tool +
         "/Node[@type=\"ToolParameters\"]/Obj[@name=\"MaxIntensity\"]/@val)' " + file);
@@ -594,7 +594,9 @@ TEST_F(AreaToolDocumentTest, LoadMessagesNameTheirKey) {
         {edit::replaced(d.xml, "<Node type=\"GenericShape\" name=\"ROI\">",
                         "<Node type=\"GenericShape\" name=\"Region\">"),
          d.binary, true, warning + "GenericShape not found. Keeping default.\n",
-         [](const Insp::AreaTool& t) { EXPECT_TRUE(t.myParamROI.isEqual(GetAreaDefaults().region)); }},
+         [](const Insp::AreaTool& t) {
+             EXPECT_TRUE(t.myParamROI.isEqual(GetAreaDefaults().region));
+         }},
         {edit::withoutLine(d.xml, "\"Width\""), d.binary, false,
          "XML LOAD FAILURE: problem reading 'Width'.\n", unchanged},
         {edit::withoutLine(d.xml, "\"MaxBlobArea\""), d.binary, true,

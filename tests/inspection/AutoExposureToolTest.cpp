@@ -38,7 +38,8 @@ std::vector<uint8_t> capture(int32_t gain, int32_t exposure) {
 }
 
 double brightShare(const std::vector<uint8_t>& pixels) {
-    const auto bright = std::count_if(pixels.begin(), pixels.end(), [](uint8_t p) { return p > 240; });
+    const auto bright =
+        std::count_if(pixels.begin(), pixels.end(), [](uint8_t p) { return p > 240; });
     return static_cast<double>(bright) / static_cast<double>(pixels.size());
 }
 
@@ -148,8 +149,8 @@ TEST_F(AutoExposureToolTest, RunsOfAnInspectionFindTheExposure) {
     }
     EXPECT_EQ(exposure->myResultAutoExposureStatus, VC::kExposureFinished);
     EXPECT_LE(runs, 31);
-    const double share = brightShare(capture(exposure->myResultDesiredGain,
-                                             exposure->myResultDesiredExposure));
+    const double share =
+        brightShare(capture(exposure->myResultDesiredGain, exposure->myResultDesiredExposure));
     EXPECT_GE(share, 0.01);
     EXPECT_LE(share, 0.2);
     EXPECT_TRUE(second.heap.checkEmpty());

@@ -110,7 +110,12 @@ TEST_F(BlemishToolTest, CountsThePixelsOfValidSegmentsOnly) {
     };
     const Case cases[] = {
         {1, 33000, {scratch, speck}, scratch + speck, speck, scratch, true},
-        {static_cast<uint32_t>(speck) + 1, 33000, {scratch, speck}, scratch, scratch, scratch,
+        {static_cast<uint32_t>(speck) + 1,
+         33000,
+         {scratch, speck},
+         scratch,
+         scratch,
+         scratch,
          true},
         {1, static_cast<uint32_t>(scratch) - 1, {speck, scratch}, speck, speck, speck, false},
         {static_cast<uint32_t>(scratch) + 1, 33000, {scratch, speck}, 0, 0, 0, false},
@@ -164,12 +169,11 @@ TEST_F(BlemishToolTest, SensitivitySetsTheEdgeThresholdAndEverythingFoundIsKept)
         settings.edgeThreshold = c.threshold;
         VC::BlemishResults found;
         ASSERT_TRUE(found.init(&setup.second.heap, settings.region));
-        ASSERT_EQ(setup.context.blemishWorkArea.findBlemishEdges(
-                      setup.images.album.gray.levels[0], settings, found),
+        ASSERT_EQ(setup.context.blemishWorkArea.findBlemishEdges(setup.images.album.gray.levels[0],
+                                                                 settings, found),
                   VC::kBlemishDone);
         EXPECT_EQ(b.myResultPixelCount, found.pixelCount) << c.sensitivity;
-        EXPECT_EQ(sizesOf(b.myResultSegmentSizes), sizesOf(found.segmentSizes))
-            << c.sensitivity;
+        EXPECT_EQ(sizesOf(b.myResultSegmentSizes), sizesOf(found.segmentSizes)) << c.sensitivity;
         ASSERT_EQ(b.myResultPixels.count, found.pixels.count) << c.sensitivity;
         for (int32_t i = 0; i < found.pixels.count; ++i)
             ASSERT_TRUE(b.myResultPixels[i].x == found.pixels[i].x &&
@@ -466,8 +470,7 @@ TEST_F(BlemishToolDocumentTest, RoundTripsParametersResultsAndTheEdgeComponents)
     std::snprintf(sizes, sizeof sizes, "%08x%08x", b.myResultSegmentSizes[0],
                   b.myResultSegmentSizes[1]);
     const std::string walked = saved::walkBlock(d.binary);
-    EXPECT_EQ(walked.rfind("count 2\n0 5 6 0 " + std::to_string(4 * pixels) + " 4 " + first, 0),
-              0u)
+    EXPECT_EQ(walked.rfind("count 2\n0 5 6 0 " + std::to_string(4 * pixels) + " 4 " + first, 0), 0u)
         << walked;
     EXPECT_NE(walked.find("\n0 5 7 0 8 4 " + std::string(sizes) + "\n"), std::string::npos)
         << walked;
