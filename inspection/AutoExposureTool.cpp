@@ -8,8 +8,6 @@ namespace Insp {
 
 namespace {
 
-constexpr int32_t kMaximumGainPercent = 100;
-
 constexpr const char* kStatusTexts[] = {
     "CONTINUE",           "FINISHED (OK)",    "FAILED (Too Dark)",
     "FAILED (Too Bright", "FAILED (Unstable", "FAILED (Too Many Iterations",
@@ -25,8 +23,8 @@ AutoExposureTool::AutoExposureTool(const char16_t* toolName, BlockHeap* toolHeap
 }
 
 int32_t AutoExposureTool::validateParameters() {
-    const bool gain = myParamGainMinimum >= 0 && myParamGainMinimum < kMaximumGainPercent &&
-                      myParamGainMaximum >= 0 && myParamGainMaximum <= kMaximumGainPercent &&
+    const bool gain = myParamGainMinimum >= 0 && myParamGainMinimum < VC::kMaximumGain &&
+                      myParamGainMaximum >= 0 && myParamGainMaximum <= VC::kMaximumGain &&
                       myParamGainMinimum < myParamGainMaximum;
     const bool exposure = myParamExposureMinimum >= 0 && myParamExposureMaximum >= 0 &&
                           myParamExposureMinimum < myParamExposureMaximum;

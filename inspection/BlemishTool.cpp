@@ -31,9 +31,6 @@ constexpr char kLargestKey[] = "LargestValidSegment";
 constexpr uint8_t kPixelsItem = 6;
 constexpr uint8_t kSegmentSizesItem = 7;
 
-// A higher sensitivity admits weaker edges.
-constexpr int32_t kFullSensitivity = 100;
-
 constexpr StatusMapping kSearchStatuses[] = {
     {VC::kBlemishDone, kToolOk},
     {VC::kBlemishNoRegion, kToolInvalidRoi},
@@ -219,7 +216,7 @@ int32_t BlemishTool::search(VC::Album& images, VC::VisionRunContext& context,
     settings->region = myResultTransformedROI;
     settings->minEdgeLength = myParamMinEdgeLength;
     settings->maxEdgeLength = myParamMaxEdgeLength;
-    settings->edgeThreshold = std::max(0, kFullSensitivity - myParamEdgeSensitivity);
+    settings->edgeThreshold = edgeThresholdFor(myParamEdgeSensitivity);
     return toolStatusFor(kSearchStatuses, context.blemishWorkArea.findBlemishEdges(
                                               images.gray.levels[level], *settings, *results));
 }

@@ -18,7 +18,6 @@ namespace {
 // sensitivity.
 constexpr int32_t kSmoothingWidth = 3;
 constexpr float kMinimumEdgeLength = 5.0f;
-constexpr int32_t kFullSensitivity = 100;
 // The edge's image angle is along the edge; the anchor turns it across.
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kDegreesPerRadian = 57.295776f;
@@ -203,7 +202,7 @@ int32_t LocateTool::search(VC::Album& images, VC::VisionRunContext& context,
     settings.mode = VC::kPathSearchLinearMode;
     settings.path = myResultTransformedPath;
     settings.thresholdMethod = VC::kThresholdMethodGradient;
-    settings.threshold = std::max(0, kFullSensitivity - myParamEdgeSensitivity);
+    settings.threshold = edgeThresholdFor(myParamEdgeSensitivity);
     settings.polarity = VC::kPolarityEither;
     settings.smoothingWidth = kSmoothingWidth;
     settings.minimumLength = kMinimumEdgeLength;

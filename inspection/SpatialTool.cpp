@@ -50,6 +50,10 @@ const char* relocationText(int32_t type) {
 
 } // namespace
 
+int32_t edgeThresholdFor(int32_t sensitivity) {
+    return std::max(0, kFullSensitivity - sensitivity);
+}
+
 uint32_t scalePixelCount(uint32_t value, double factor) {
     return static_cast<uint32_t>(std::min(value * factor, static_cast<double>(UINT32_MAX)));
 }

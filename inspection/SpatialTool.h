@@ -14,6 +14,11 @@ constexpr int32_t kRotationAndTranslation = 3;
 
 constexpr int32_t kHighestToolLevel = 3;
 
+// Edge sensitivities are percent; the edge threshold in grey levels falls as
+// the sensitivity rises, to 0 at full sensitivity.
+constexpr int32_t kFullSensitivity = 100;
+int32_t edgeThresholdFor(int32_t sensitivity);
+
 // A count or length of pixels taken to another level by `factor`: truncated
 // toward zero, and at most the largest 32-bit count.
 uint32_t scalePixelCount(uint32_t value, double factor);

@@ -318,6 +318,30 @@ TEST_F(AreaToolTest, KeepsFiveHundredOfSixHundredBlobsWithTheirExtremes) {
     }
 }
 
+// An inspection heap with room for its tools but not for 500 blobs: the count
+// and the areas stay whole, the blobs are not kept, and the flag says so.
+TEST_F(AreaToolTest, KeptListsWithoutRoomRaiseTheAllocationFlag) {
+    measure::ToolInInspection<Insp::AreaTool> small(Insp::kAreaTool, u"Area", 12288);
+    Picture grid;
+    for (int32_t k = 0; k < 600; ++k)
+        grid.fill(41 + 8 * (k % 30), 41 + 8 * (k / 30), 3, 2, kBlack);
+    ASSERT_EQ(small.tool->setBlobAreaRange(1, 33000), Insp::kToolOk);
+    small.run(grid);
+    const Insp::AreaTool& a = *small.tool;
+    EXPECT_EQ(a.myResultStatus, Insp::kToolOk);
+    EXPECT_EQ(a.resultAllocationFailed, 1);
+    EXPECT_EQ(a.myResultBlobCount, 600);
+    EXPECT_EQ(a.myResultAreaMax, 6);
+    EXPECT_EQ(a.myResultBlobs.count, 0);
+    EXPECT_EQ(a.myResultIndexOfSmallestBlob, -1);
+    EXPECT_EQ(a.myResultIndexOfLargestBlob, -1);
+
+    ASSERT_EQ(area().setBlobAreaRange(1, 33000), Insp::kToolOk);
+    setup.run(grid);
+    ASSERT_EQ(area().myResultBlobs.count, 500);
+    EXPECT_EQ(small.tool->copyResults(area()), Insp::kToolNoRelocationAnchor);
+}
+
 // 50 bars of 100 rows: 5,000 runs, of which a region of at most 320 x 240
 // pixels keeps half of the analysis' 8,000.
 TEST_F(AreaToolTest, KeepsHalfTheRunsOneAnalysisTakes) {

@@ -40,7 +40,8 @@ struct Picture {
 // The inspection holds the tool, then the Test tool, which passes while the
 // tool's count lies within the condition's range.
 template <class Kind> struct ToolInInspection {
-    ToolInInspection(int32_t type, const char16_t* name) {
+    ToolInInspection(int32_t type, const char16_t* name, uint32_t heapBytes = 1 << 21)
+        : insp(heapBytes) {
         SetProductDefaults();
         Insp::Tool* created = nullptr;
         EXPECT_EQ(insp.createToolAtTail(type, name, &created), 0);
@@ -66,13 +67,13 @@ template <class Kind> struct ToolInInspection {
         run();
     }
 
-    Inspection insp{1 << 21};
+    Inspection insp;
     Kind* tool = nullptr;
     Insp::TestTool* test = nullptr;
     Insp::IntegerRangeCondition* range = nullptr;
     scene::SceneAlbum images{kWidth, kHeight};
     OwnedHeap first{kFirstHeapBytes};
-    OwnedHeap second{kSecondHeapBytes};
+    OwnedHeap second{1 << 21};
     VC::VisionRunContext context{&first.heap, &second.heap, 1};
 };
 
