@@ -311,7 +311,7 @@ TEST_F(AreaToolTest, KeepsFiveHundredOfSixHundredBlobsWithTheirExtremes) {
         EXPECT_EQ(a.myResultIndexOfLargestBlob, c.largestIndex) << c.what;
         EXPECT_EQ(blobNamed(c.smallestIndex).area, 2) << c.what;
         EXPECT_EQ(blobNamed(c.largestIndex).area, 10) << c.what;
-        // The blobs in reading order: number 123 is the fourth of row 4.
+        // The blobs in reading order: number 123 is column 3 of row 4, from 0.
         EXPECT_EQ(blobNamed(123).centroid,
                   VC::FloatPoint(41.0f + 24.0f + 1.5f, 41.0f + 32.0f + 1.0f))
             << c.what;
@@ -319,7 +319,8 @@ TEST_F(AreaToolTest, KeepsFiveHundredOfSixHundredBlobsWithTheirExtremes) {
 }
 
 // An inspection heap with room for its tools but not for 500 blobs: the count
-// and the areas stay whole, the blobs are not kept, and the flag says so.
+// and the largest area stay whole, the blobs are not kept, and the flag says
+// so.
 TEST_F(AreaToolTest, KeptListsWithoutRoomRaiseTheAllocationFlag) {
     measure::ToolInInspection<Insp::AreaTool> small(Insp::kAreaTool, u"Area", 12288);
     Picture grid;
