@@ -12,6 +12,10 @@ namespace {
 
 constexpr float kOutlierModules = 4.0f;
 constexpr float kMicroOutlierModules = 3.0f;
+// How far outside the first corners the second round of edge points starts:
+// within the quiet zone of four modules, or of one when it may be narrow.
+constexpr float kRefinementModules = 2.0f;
+constexpr float kRelaxedRefinementModules = 0.5f;
 constexpr int32_t kTriedVersions = 7;
 constexpr int32_t kHighestEstimate = 42;
 
@@ -87,6 +91,8 @@ int32_t QrImageFrontEnd::sampleTriple(QrDecoder& engine) {
     const int32_t cornered = findCorners(engine, kOutlierModules);
     if (cornered != 0)
         return cornered;
+    if (refineCorners(engine) == kQrTimedOut)
+        return kQrTimedOut;
     if (engine.timer->checkpoint(61))
         return kQrTimedOut;
     const QrPoint* c = engine.corners;
@@ -94,6 +100,28 @@ int32_t QrImageFrontEnd::sampleTriple(QrDecoder& engine) {
     if (engine.timer->checkpoint(62))
         return kQrTimedOut;
     return findVersion(engine);
+}
+
+// The fourth outer point comes from the other three finders as if the
+// symbol were a parallelogram; seen in perspective it may fall inside the
+// symbol and the lines across it stop short of its far sides. A second
+// round starts from points just outside the corners found; its corners
+// are kept when it finds all four.
+int32_t QrImageFrontEnd::refineCorners(QrDecoder& engine) {
+    QrPoint first[4];
+    std::copy(engine.corners, engine.corners + 4, first);
+    QrPoint middle{};
+    for (const QrPoint& c : first)
+        middle = {middle.x + c.x / 4.0f, middle.y + c.y / 4.0f};
+    const float modules = engine.config.relaxedQuietZone ? kRelaxedRefinementModules : kRefinementModules;
+    const float beyond = modules * std::sqrt(2.0f) * symbol.moduleSize;
+    for (int32_t k = 0; k < 4; ++k)
+        symbol.outer[k] = Qr::roundToPixel(
+            Qr::clampToImage(Qr::pointBeyond(middle, first[k], beyond), engine.width, engine.height));
+    const int32_t refined = findCorners(engine, kOutlierModules);
+    if (refined != 0)
+        std::copy(first, first + 4, engine.corners);
+    return refined == kQrTimedOut ? kQrTimedOut : 0;
 }
 
 int32_t QrImageFrontEnd::findVersion(QrDecoder& engine) {

@@ -86,6 +86,7 @@ public:
     int32_t collectEdgePoints(QrDecoder& engine, int32_t n);
     int32_t fitBoundaryLine(QrDecoder& engine, int32_t n, float outlierLimit);
     int32_t findCorners(QrDecoder& engine, float outlierModules);
+    int32_t refineCorners(QrDecoder& engine);
     int32_t findVersion(QrDecoder& engine);
 
     Qr::SegmentList lists[2];
@@ -123,6 +124,7 @@ private:
     void moveToSingles(int32_t index);
     void refineOuterPoints(const QrDecoder& engine);
     int32_t groupEdgePoints(const QrEdgePoints& list, int32_t& groupCount);
+    int32_t lineSupport(const QrLine& line, int32_t groupCount, float outlierLimit) const;
     int32_t bestLine(int32_t groupCount, float outlierLimit, QrLine& line) const;
     void refineLine(const QrEdgePoints& list, QrLine& line) const;
     void setCornersFromLines(QrDecoder& engine) const;

@@ -240,40 +240,63 @@ int32_t QrImageFrontEnd::groupEdgePoints(const QrEdgePoints& list, int32_t& grou
     return 0;
 }
 
-// Of the lines through the means of two groups well apart along the side,
-// the one with the most points on it and the fewest beyond it.
-int32_t QrImageFrontEnd::bestLine(int32_t groupCount, float outlierLimit, QrLine& line) const {
+// Points of a group that lines are tried through: its mean, and its first
+// and last points, of which one lies on the side's edge when the group
+// straddles a module step and its mean lies on neither.
+void groupAnchors(const QrPointGroup& group, QrPoint anchors[3]) {
+    anchors[0] = meanOf(group);
+    anchors[1] = group.points[0];
+    anchors[2] = group.points[group.stored - 1];
+}
+
+// Points on the line count for it, points beyond it against it; points
+// farther inside are other modules' edges. The count stops once the points
+// beyond are more than the outlier limit and the points on it.
+int32_t QrImageFrontEnd::lineSupport(const QrLine& line, int32_t groupCount, float outlierLimit) const {
     const float tolerance = 0.2f * symbol.moduleSize;
+    int32_t on = 0;
+    int32_t outside = 0;
+    for (int32_t g = groupCount - 1; g >= 0 && !(outside > outlierLimit && outside > on); --g)
+        for (int32_t k = 0; k < groups[g].stored; ++k) {
+            const float d = line.distance(groups[g].points[k]);
+            if (d > tolerance)
+                ++outside;
+            else if (d >= -tolerance)
+                ++on;
+        }
+    return on - outside;
+}
+
+// Of the lines through two groups well apart along the side, the one with
+// the most support (the first found on a tie).
+int32_t QrImageFrontEnd::bestLine(int32_t groupCount, float outlierLimit, QrLine& line) const {
     int32_t largest = 0;
     for (int32_t g = 0; g < groupCount; ++g)
         largest = std::max(largest, groups[g].count);
-    const QrPoint origin{0.0f, 0.0f};
-    auto relative = [&](QrPoint p) { return QrPoint{p.x - symbol.centre.x, p.y - symbol.centre.y}; };
     int32_t bestScore = INT32_MIN;
     for (int32_t i = 0; i < groupCount; ++i) {
         if (4 * groups[i].count < largest)
             continue;
+        QrPoint from[3];
+        groupAnchors(groups[i], from);
         for (int32_t j = 0; j < groupCount; ++j) {
             if (j == i || std::abs(i - j) < groupCount / 3)
                 continue;
-            QrLine candidate;
-            if (!Qr::lineThrough(relative(meanOf(groups[i])), relative(meanOf(groups[j])), origin, candidate) ||
-                std::fabs(candidate.c) < kNearestLineToCentre)
-                continue;
-            int32_t on = 0;
-            int32_t outside = 0;
-            for (int32_t g = groupCount - 1; g >= 0 && !(outside > outlierLimit && outside > on); --g)
-                for (int32_t k = 0; k < groups[g].stored; ++k) {
-                    const float d = candidate.distance(relative(groups[g].points[k]));
-                    if (d > tolerance)
-                        ++outside;
-                    else if (d >= -tolerance)
-                        ++on;
+            QrPoint to[3];
+            groupAnchors(groups[j], to);
+            for (const QrPoint& p : from)
+                for (const QrPoint& q : to) {
+                    QrLine candidate;
+                    // A line this near the centre runs across the symbol.
+                    if (!Qr::lineThrough(p, q, symbol.centre, candidate) ||
+                        std::fabs(candidate.distance(symbol.centre)) < kNearestLineToCentre)
+                        continue;
+                    const int32_t score = lineSupport(candidate, groupCount, outlierLimit);
+                    if (score > bestScore) {
+                        bestScore = score;
+                        line = candidate;
+                    }
                 }
-            if (on - outside > bestScore) {
-                bestScore = on - outside;
-                Qr::lineThrough(meanOf(groups[i]), meanOf(groups[j]), symbol.centre, line);
-            }
         }
     }
     return bestScore == INT32_MIN ? kQrSetUpFailed : 0;
