@@ -135,4 +135,32 @@ inline std::vector<Frame> renderFrames(const std::vector<Scene>& scenes) {
     return frames;
 }
 
+// Grey levels of a symbol's modules row by row: dark 0, light 255.
+inline std::vector<uint8_t> moduleLevels(const Grid& grid) {
+    std::vector<uint8_t> levels;
+    for (uint8_t m : grid.modules)
+        levels.push_back(m ? 0 : 255);
+    return levels;
+}
+
+// A symbol printed without resampling: each pixel whose centre lies in a
+// module takes its level; modules are moduleWidth x moduleHeight pixels
+// from (left, top).
+inline void printCrisp(Image& image, int32_t size, const std::vector<uint8_t>& levels, float left,
+                       float top, float moduleWidth, float moduleHeight) {
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            const int32_t r = static_cast<int32_t>(std::floor((y + 0.5f - top) / moduleHeight));
+            const int32_t c = static_cast<int32_t>(std::floor((x + 0.5f - left) / moduleWidth));
+            if (r >= 0 && c >= 0 && r < size && c < size)
+                image.at(y, x) = levels[r * size + c];
+        }
+}
+
+inline Image crispFrame(const Grid& grid, float module, float left = 200, float top = 100) {
+    Image image(kFrameWidth, kFrameHeight);
+    printCrisp(image, grid.size, moduleLevels(grid), left, top, module, module);
+    return image;
+}
+
 } // namespace qrtest

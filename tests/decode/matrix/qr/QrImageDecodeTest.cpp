@@ -282,8 +282,8 @@ TEST(QrImageDecode, PrefilterSharpensABlurredSymbolAndKeepsItsCorners) {
     EXPECT_EQ(frame.image.pixels, before);
 }
 
-// Mirrored, the corner finder's legs turn the wrong way round and the
-// corners come out in the wrong turn order.
+// The finders of a mirrored symbol are taken in the one turn order there
+// is, which reads it transposed: its function patterns and format do not check.
 TEST(QrImageDecode, AMirroredSymbolIsNotRead) {
     Grid mirrored = symbols().at("v2").grid;
     for (int32_t r = 0; r < mirrored.size; ++r)
