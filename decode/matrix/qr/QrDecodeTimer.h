@@ -16,7 +16,7 @@ struct QrDecodeTimer {
     // Returns 1 once the limit is reached (and from then on), else 0.
     int32_t checkpoint(int32_t id);
     // For loops over many small items: counts units of work (256 an item,
-    // or the row width a row) and checks each time they pass 4095.
+    // say, or the row width a row) and checks each time they pass 4095.
     int32_t checkpointEvery(int32_t units, int32_t id);
 
     CounterReader readCounter = readMonotonicCounter;

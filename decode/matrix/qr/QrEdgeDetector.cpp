@@ -4,68 +4,62 @@
 
 namespace Qr {
 
-namespace {
-
-struct Detector {
-    int16_t* edges;
-    int32_t capacity;
+LineEdges detectEdges(const uint8_t* pixels, int32_t n, int32_t threshold, int16_t* edges,
+                      int32_t capacity) {
     LineEdges found;
-    int32_t high = 0;
-    int32_t low = 0;
+    if (n < 2)
+        return found;
+    int32_t high = pixels[0];
+    int32_t low = pixels[0];
     int32_t fall = 0; // steepest step down since the last edge (0 or less)
     int32_t fallAt = 0;
     int32_t rise = 0; // steepest step up since the last edge
     int32_t riseAt = 0;
-
-    void record(int32_t at) {
-        if (found.count < capacity)
-            edges[found.count++] = static_cast<int16_t>(at);
-        found.contrast = std::max(found.contrast, high - low);
+    int32_t count = 0;
+    int32_t contrast = 0;
+    bool wantFall = true;
+    auto record = [&](int32_t at) {
+        if (count < capacity)
+            edges[count++] = static_cast<int16_t>(at);
+        contrast = std::max(contrast, high - low);
         fall = 0;
         rise = 0;
-    }
-};
-
-} // namespace
-
-LineEdges detectEdges(const uint8_t* pixels, int32_t n, int32_t threshold, int16_t* edges,
-                      int32_t capacity) {
-    Detector d{edges, capacity, {}};
-    if (n < 2)
-        return d.found;
-    d.high = d.low = pixels[0];
-    bool wantFall = true;
+    };
+    int32_t previous = pixels[0];
     for (int32_t t = 1; t < n; ++t) {
-        const int32_t previous = pixels[t - 1];
         const int32_t current = pixels[t];
-        if (d.high - d.low > threshold) {
+        if (high - low > threshold) {
             // An edge is only where the level actually stepped that way.
-            if (wantFall && d.fall < 0 && d.low - current < d.fall / 4) {
-                d.record(d.fallAt);
-                d.high = d.low;
-                wantFall = false;
-            } else if (!wantFall && d.rise > 0 && d.high - current > d.rise / 4) {
-                d.record(d.riseAt);
-                d.low = d.high;
+            if (wantFall) {
+                if (fall < 0 && low - current < fall / 4) {
+                    record(fallAt);
+                    high = low;
+                    wantFall = false;
+                }
+            } else if (rise > 0 && high - current > rise / 4) {
+                record(riseAt);
+                low = high;
                 wantFall = true;
             }
         }
         const int32_t step = current - previous;
-        if (step < d.fall) {
-            d.fall = step;
-            d.fallAt = t;
+        if (step < fall) {
+            fall = step;
+            fallAt = t;
+        } else if (step > rise) {
+            rise = step;
+            riseAt = t;
         }
-        if (step > d.rise) {
-            d.rise = step;
-            d.riseAt = t;
-        }
-        d.high = std::max(d.high, previous);
-        d.low = std::min(d.low, previous);
+        high = std::max(high, previous);
+        low = std::min(low, previous);
+        previous = current;
     }
     // A line that ends light after its last dark run.
-    if (!wantFall && d.rise > 0 && d.high - d.low > threshold)
-        d.record(d.riseAt);
-    return d.found;
+    if (!wantFall && rise > 0 && high - low > threshold)
+        record(riseAt);
+    found.count = count;
+    found.contrast = contrast;
+    return found;
 }
 
 } // namespace Qr

@@ -18,12 +18,11 @@ constexpr int32_t kFewestEdges = 6;
 constexpr int32_t kShortestPattern = 7;
 constexpr int32_t kShortestDiagonal = 20;
 constexpr int32_t kFinderRuns[5] = {1, 1, 3, 1, 1};
-// Finders of one symbol: row and diagonal scans go to the first list,
-// column and anti-diagonal scans to the second.
+// Kinds of scan line, the anti-diagonals 3: rows and diagonals fill the
+// first list, columns and anti-diagonals the second.
 constexpr int32_t kRowKind = 0;
 constexpr int32_t kDiagonalKind = 1;
 constexpr int32_t kColumnKind = 2;
-constexpr int32_t kAntiDiagonalKind = 3;
 
 constexpr int32_t kLevelBins = 64;
 constexpr int32_t kOutlineReach = 39;
@@ -101,60 +100,46 @@ int32_t QrImageFrontEnd::addPatterns(QrDecoder& engine, int32_t kind, QrPixel st
     return matched;
 }
 
-int32_t QrImageFrontEnd::scanRows(QrDecoder& engine) {
+// Every second row (kind 0) or column (kind 2) across the search box.
+int32_t QrImageFrontEnd::scanStraightLines(QrDecoder& engine, int32_t kind) {
     const QrSearchBox& box = engine.searchBox;
+    const bool rows = kind == kRowKind;
+    const int32_t first = rows ? box.top + 1 : box.left + 1;
+    const int32_t last = rows ? box.bottom : box.right;
+    const int32_t length = rows ? box.right - box.left : box.bottom - box.top;
     int32_t threshold = kStartThreshold;
-    for (int32_t y = box.top + 1; y <= box.bottom; y += 2)
-        if (scanLine(engine, 1, kRowKind, {box.left, y}, 1, 0, box.right - box.left, threshold) ==
-            kQrTimedOut)
-            return kQrTimedOut;
-    return 0;
-}
-
-int32_t QrImageFrontEnd::scanColumns(QrDecoder& engine) {
-    const QrSearchBox& box = engine.searchBox;
-    int32_t threshold = kStartThreshold;
-    for (int32_t x = box.left + 1; x <= box.right; x += 2)
-        if (scanLine(engine, 1, kColumnKind, {x, box.top}, 0, 1, box.bottom - box.top, threshold) ==
-            kQrTimedOut)
-            return kQrTimedOut;
-    return 0;
-}
-
-// Line i holds the pixels whose column - row is width - 1 - i, scanned
-// down and right from the top row or the left column.
-int32_t QrImageFrontEnd::scanDiagonals(QrDecoder& engine) {
-    const QrSearchBox& box = engine.searchBox;
-    const int32_t width = box.right - box.left + 1;
-    const int32_t height = box.bottom - box.top + 1;
-    int32_t threshold = kStartThreshold;
-    for (int32_t i = kShortestDiagonal; i < width + height - 1 - kShortestDiagonal; i += 2) {
-        const int32_t offset = width - 1 - i;
-        const QrPixel start = offset >= 0 ? QrPixel{box.left + offset, box.top}
-                                          : QrPixel{box.left, box.top - offset};
-        const int32_t n = std::min(width - (start.x - box.left), height - (start.y - box.top));
-        if (n < kShortestDiagonal)
-            continue;
-        if (scanLine(engine, 1, kDiagonalKind, start, 1, 1, n, threshold) == kQrTimedOut)
+    for (int32_t i = first; i <= last; i += 2) {
+        const QrPixel start = rows ? QrPixel{box.left, i} : QrPixel{i, box.top};
+        if (scanLine(engine, 1, kind, start, rows ? 1 : 0, rows ? 0 : 1, length, threshold) == kQrTimedOut)
             return kQrTimedOut;
     }
     return 0;
 }
 
-// Line i holds the pixels whose column + row is i, scanned down and left
-// from the top row or the right column.
-int32_t QrImageFrontEnd::scanAntiDiagonals(QrDecoder& engine) {
+// Line i of the diagonals (kind 1) holds the pixels whose column - row is
+// width - 1 - i, scanned down and right from the top row or the left
+// column; line i of the anti-diagonals (kind 3) those whose column + row is
+// i, scanned down and left from the top row or the right column.
+int32_t QrImageFrontEnd::scanSlantedLines(QrDecoder& engine, int32_t kind) {
     const QrSearchBox& box = engine.searchBox;
     const int32_t width = box.right - box.left + 1;
     const int32_t height = box.bottom - box.top + 1;
+    const bool downRight = kind == kDiagonalKind;
     int32_t threshold = kStartThreshold;
     for (int32_t i = kShortestDiagonal; i < width + height - 1 - kShortestDiagonal; i += 2) {
-        const QrPixel start = i <= width - 1 ? QrPixel{box.left + i, box.top}
-                                             : QrPixel{box.right, box.top + i - (width - 1)};
-        const int32_t n = std::min(start.x - box.left + 1, height - (start.y - box.top));
+        QrPixel start;
+        int32_t n = 0;
+        if (downRight) {
+            const int32_t offset = width - 1 - i;
+            start = offset >= 0 ? QrPixel{box.left + offset, box.top} : QrPixel{box.left, box.top - offset};
+            n = std::min(width - (start.x - box.left), height - (start.y - box.top));
+        } else {
+            start = i <= width - 1 ? QrPixel{box.left + i, box.top} : QrPixel{box.right, box.top + i - (width - 1)};
+            n = std::min(start.x - box.left + 1, height - (start.y - box.top));
+        }
         if (n < kShortestDiagonal)
             continue;
-        if (scanLine(engine, 1, kAntiDiagonalKind, start, -1, 1, n, threshold) == kQrTimedOut)
+        if (scanLine(engine, 1, kind, start, downRight ? 1 : -1, 1, n, threshold) == kQrTimedOut)
             return kQrTimedOut;
     }
     return 0;
@@ -186,7 +171,8 @@ int32_t QrImageFrontEnd::mergeCrossingClusters(QrDecoder& engine) {
 }
 
 // The same finder may have made neighbouring clusters in one list: each
-// joins the nearest-ranked compatible one before it in its column band.
+// joins the nearest compatible one before it in column order, within its
+// column band.
 int32_t QrImageFrontEnd::mergeNeighbouringClusters(QrDecoder& engine) {
     Qr::SegmentList& list = lists[0];
     for (int32_t i = list.count - 1; i > 0; --i) {

@@ -45,13 +45,13 @@ int32_t QrImageFrontEnd::fillList(QrDecoder& engine, int32_t l) {
     Qr::SegmentList& list = lists[l];
     list.clear();
     list.directionKind = 2 * l;
-    if ((l == 0 ? scanRows(engine) : scanColumns(engine)) == kQrTimedOut ||
+    if (scanStraightLines(engine, 2 * l) == kQrTimedOut ||
         engine.timer->checkpoint(kChecks[l][0]))
         return kQrTimedOut;
     list.removeSingles();
     if (engine.timer->checkpoint(kChecks[l][1]))
         return kQrTimedOut;
-    if ((l == 0 ? scanDiagonals(engine) : scanAntiDiagonals(engine)) == kQrTimedOut ||
+    if (scanSlantedLines(engine, 2 * l + 1) == kQrTimedOut ||
         engine.timer->checkpoint(kChecks[l][2]))
         return kQrTimedOut;
     list.removeSingles();
@@ -102,26 +102,30 @@ int32_t QrImageFrontEnd::sampleTriple(QrDecoder& engine) {
     return findVersion(engine);
 }
 
+// Corners found again from the outer points as they stand; the corners
+// already found stay unless all four are found.
+int32_t QrImageFrontEnd::refitCorners(QrDecoder& engine, float outlierModules) {
+    QrPoint before[4];
+    std::copy(engine.corners, engine.corners + 4, before);
+    const int32_t found = findCorners(engine, outlierModules);
+    if (found != 0)
+        std::copy(before, before + 4, engine.corners);
+    return found == kQrTimedOut ? kQrTimedOut : 0;
+}
+
 // The fourth outer point comes from the other three finders as if the
 // symbol were a parallelogram; seen in perspective it may fall inside the
 // symbol and the lines across it stop short of its far sides. A second
-// round starts from points just outside the corners found; its corners
-// are kept when it finds all four.
+// round starts from points just outside the corners found.
 int32_t QrImageFrontEnd::refineCorners(QrDecoder& engine) {
-    QrPoint first[4];
-    std::copy(engine.corners, engine.corners + 4, first);
-    QrPoint middle{};
-    for (const QrPoint& c : first)
-        middle = {middle.x + c.x / 4.0f, middle.y + c.y / 4.0f};
+    const QrPoint* c = engine.corners;
+    const QrPoint middle{(c[0].x + c[1].x + c[2].x + c[3].x) / 4.0f, (c[0].y + c[1].y + c[2].y + c[3].y) / 4.0f};
     const float modules = engine.config.relaxedQuietZone ? kRelaxedRefinementModules : kRefinementModules;
     const float beyond = modules * std::sqrt(2.0f) * symbol.moduleSize;
     for (int32_t k = 0; k < 4; ++k)
         symbol.outer[k] = Qr::roundToPixel(
-            Qr::clampToImage(Qr::pointBeyond(middle, first[k], beyond), engine.width, engine.height));
-    const int32_t refined = findCorners(engine, kOutlierModules);
-    if (refined != 0)
-        std::copy(first, first + 4, engine.corners);
-    return refined == kQrTimedOut ? kQrTimedOut : 0;
+            Qr::clampToImage(Qr::pointBeyond(middle, c[k], beyond), engine.width, engine.height));
+    return refitCorners(engine, kOutlierModules);
 }
 
 int32_t QrImageFrontEnd::findVersion(QrDecoder& engine) {
@@ -204,15 +208,10 @@ int32_t QrImageFrontEnd::resampleShifted(QrDecoder& engine) {
     return engine.timer->checkpoint(66) ? kQrTimedOut : 0;
 }
 
-// The corners the set-up found stay unless the refinement finds all four.
+// The set-up put the outer points one module beyond its corners.
 int32_t QrImageFrontEnd::sampleMicroQr(QrDecoder& engine) {
-    QrPoint setUp[4];
-    std::copy(engine.corners, engine.corners + 4, setUp);
-    const int32_t refined = findCorners(engine, kMicroOutlierModules);
-    if (refined == kQrTimedOut)
+    if (refitCorners(engine, kMicroOutlierModules) == kQrTimedOut)
         return kQrTimedOut;
-    if (refined != 0)
-        std::copy(setUp, setUp + 4, engine.corners);
     const QrPoint* c = engine.corners;
     transform.set(c[1], c[2], c[0], c[3]);
     return Qr::sampleGrid(engine, transform, engine.work->size, 0, 0);

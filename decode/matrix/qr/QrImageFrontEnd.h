@@ -67,10 +67,10 @@ public:
     // Finder search.
     int32_t scanLine(QrDecoder& engine, int32_t budget, int32_t kind, QrPixel start, int32_t dx,
                      int32_t dy, int32_t n, int32_t& threshold);
-    int32_t scanRows(QrDecoder& engine);
-    int32_t scanDiagonals(QrDecoder& engine);
-    int32_t scanColumns(QrDecoder& engine);
-    int32_t scanAntiDiagonals(QrDecoder& engine);
+    // Kinds: 0 rows, 1 diagonals (down and right), 2 columns, 3
+    // anti-diagonals (down and left).
+    int32_t scanStraightLines(QrDecoder& engine, int32_t kind);
+    int32_t scanSlantedLines(QrDecoder& engine, int32_t kind);
     int32_t mergeSegmentLists(QrDecoder& engine);
     void measureCandidateLevels(const QrDecoder& engine, Qr::SegmentCluster& candidate) const;
     void traceStoneOutline(const QrDecoder& engine, Qr::SegmentCluster& candidate) const;
@@ -86,6 +86,7 @@ public:
     int32_t collectEdgePoints(QrDecoder& engine, int32_t n);
     int32_t fitBoundaryLine(QrDecoder& engine, int32_t n, float outlierLimit);
     int32_t findCorners(QrDecoder& engine, float outlierModules);
+    int32_t refitCorners(QrDecoder& engine, float outlierModules);
     int32_t refineCorners(QrDecoder& engine);
     int32_t findVersion(QrDecoder& engine);
 
@@ -125,9 +126,8 @@ private:
     void refineOuterPoints(const QrDecoder& engine);
     int32_t groupEdgePoints(const QrEdgePoints& list, int32_t& groupCount);
     int32_t lineSupport(const QrLine& line, int32_t groupCount, float outlierLimit) const;
-    int32_t bestLine(int32_t groupCount, float outlierLimit, QrLine& line) const;
-    void refineLine(const QrEdgePoints& list, QrLine& line) const;
-    void setCornersFromLines(QrDecoder& engine) const;
+    int32_t bestLine(QrDecoder& engine, int32_t groupCount, float outlierLimit, QrLine& line) const;
+    void refineLine(const QrEdgePoints& list, QrLine& line);
 
     // One scan line or line across the symbol: its pixels, their grey
     // levels and edges; the paths along two sides of a symbol.
@@ -135,4 +135,6 @@ private:
     uint8_t linePixels[kQrImageSideLimit];
     int16_t edges[kQrImageSideLimit];
     QrPixel paths[2][kQrImageSideLimit];
+    // The edge points on a line being refined.
+    QrPoint onLine[kQrEdgePointCapacity];
 };

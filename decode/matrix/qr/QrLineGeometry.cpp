@@ -85,6 +85,29 @@ QrPoint intersectTwoPointLines(QrPoint p1, QrPoint p2, QrPoint q1, QrPoint q2) {
     return {p1.x + t * ux, p1.y + t * uy};
 }
 
+bool fitLine(const QrPoint* points, int32_t count, QrPoint& mean, QrPoint& direction) {
+    if (count < 2)
+        return false;
+    double mx = 0.0, my = 0.0;
+    for (int32_t i = 0; i < count; ++i) {
+        mx += points[i].x;
+        my += points[i].y;
+    }
+    mx /= count;
+    my /= count;
+    double xx = 0.0, xy = 0.0, yy = 0.0;
+    for (int32_t i = 0; i < count; ++i) {
+        const double dx = points[i].x - mx, dy = points[i].y - my;
+        xx += dx * dx;
+        xy += dx * dy;
+        yy += dy * dy;
+    }
+    const double angle = 0.5 * std::atan2(2.0 * xy, xx - yy);
+    mean = {static_cast<float>(mx), static_cast<float>(my)};
+    direction = {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+    return true;
+}
+
 QrPoint clampToImage(QrPoint p, int32_t width, int32_t height) {
     return {std::clamp(p.x, 0.0f, static_cast<float>(width - 1)),
             std::clamp(p.y, 0.0f, static_cast<float>(height - 1))};

@@ -48,6 +48,10 @@ bool intersectLines(const QrLine& first, const QrLine& second, QrPoint& crossing
 // when they are too near parallel for a crossing worth having.
 QrPoint intersectTwoPointLines(QrPoint p1, QrPoint p2, QrPoint q1, QrPoint q2);
 
+// The line of least squares through the points (their principal axis):
+// their mean and a unit direction along it; false for fewer than two.
+bool fitLine(const QrPoint* points, int32_t count, QrPoint& mean, QrPoint& direction);
+
 QrPoint clampToImage(QrPoint p, int32_t width, int32_t height);
 
 inline bool insideImage(QrPixel p, int32_t width, int32_t height) {

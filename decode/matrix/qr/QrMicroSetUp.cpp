@@ -118,24 +118,12 @@ bool cornersSpaced(const MicroFinder& f) {
 // The line of least squares through the points, as two points on it as far
 // apart as the first and last.
 void fitBorder(const QrPoint* points, int32_t count, Border& border) {
-    double mx = 0.0, my = 0.0;
-    for (int32_t i = 0; i < count; ++i) {
-        mx += points[i].x;
-        my += points[i].y;
-    }
-    mx /= count;
-    my /= count;
-    double xx = 0.0, xy = 0.0, yy = 0.0;
-    for (int32_t i = 0; i < count; ++i) {
-        const double dx = points[i].x - mx, dy = points[i].y - my;
-        xx += dx * dx;
-        xy += dx * dy;
-        yy += dy * dy;
-    }
-    const double angle = 0.5 * std::atan2(2.0 * xy, xx - yy);
-    const double span = Qr::distanceBetween(points[0], points[count - 1]);
-    border.a = {static_cast<float>(mx), static_cast<float>(my)};
-    border.b = {static_cast<float>(mx + span * std::cos(angle)), static_cast<float>(my + span * std::sin(angle))};
+    QrPoint mean;
+    QrPoint direction;
+    if (!Qr::fitLine(points, count, mean, direction))
+        return;
+    const float span = Qr::distanceBetween(points[0], points[count - 1]);
+    border = {mean, plus(mean, times(direction, span))};
 }
 
 // The grey level between pixels, interpolated from the four around.

@@ -269,7 +269,7 @@ int32_t QrImageFrontEnd::lineSupport(const QrLine& line, int32_t groupCount, flo
 
 // Of the lines through two groups well apart along the side, the one with
 // the most support (the first found on a tie).
-int32_t QrImageFrontEnd::bestLine(int32_t groupCount, float outlierLimit, QrLine& line) const {
+int32_t QrImageFrontEnd::bestLine(QrDecoder& engine, int32_t groupCount, float outlierLimit, QrLine& line) const {
     int32_t largest = 0;
     for (int32_t g = 0; g < groupCount; ++g)
         largest = std::max(largest, groups[g].count);
@@ -277,6 +277,8 @@ int32_t QrImageFrontEnd::bestLine(int32_t groupCount, float outlierLimit, QrLine
     for (int32_t i = 0; i < groupCount; ++i) {
         if (4 * groups[i].count < largest)
             continue;
+        if (engine.timer->checkpointEvery(groupCount * 16, 6025))
+            return kQrTimedOut;
         QrPoint from[3];
         groupAnchors(groups[i], from);
         for (int32_t j = 0; j < groupCount; ++j) {
@@ -304,31 +306,16 @@ int32_t QrImageFrontEnd::bestLine(int32_t groupCount, float outlierLimit, QrLine
 
 // Groups that straddle a module step bias the line through their means;
 // the points that lie on it fix its direction.
-void QrImageFrontEnd::refineLine(const QrEdgePoints& list, QrLine& line) const {
+void QrImageFrontEnd::refineLine(const QrEdgePoints& list, QrLine& line) {
     const float tolerance = 0.2f * symbol.moduleSize;
-    double n = 0.0, sx = 0.0, sy = 0.0;
+    int32_t count = 0;
     for (int32_t i = 0; i < list.count; ++i)
-        if (std::fabs(line.distance(list.points[i])) <= tolerance) {
-            n += 1.0;
-            sx += list.points[i].x;
-            sy += list.points[i].y;
-        }
-    if (n < 2.0)
-        return;
-    const double mx = sx / n, my = sy / n;
-    double xx = 0.0, xy = 0.0, yy = 0.0;
-    for (int32_t i = 0; i < list.count; ++i)
-        if (std::fabs(line.distance(list.points[i])) <= tolerance) {
-            const double dx = list.points[i].x - mx, dy = list.points[i].y - my;
-            xx += dx * dx;
-            xy += dx * dy;
-            yy += dy * dy;
-        }
-    // The direction of least spread across the points is the line's normal.
-    const double angle = 0.5 * std::atan2(2.0 * xy, xx - yy);
-    const QrPoint mean{static_cast<float>(mx), static_cast<float>(my)};
-    const QrPoint along{static_cast<float>(mx + std::cos(angle)), static_cast<float>(my + std::sin(angle))};
-    Qr::lineThrough(mean, along, symbol.centre, line);
+        if (std::fabs(line.distance(list.points[i])) <= tolerance)
+            onLine[count++] = list.points[i];
+    QrPoint mean;
+    QrPoint direction;
+    if (Qr::fitLine(onLine, count, mean, direction))
+        Qr::lineThrough(mean, {mean.x + direction.x, mean.y + direction.y}, symbol.centre, line);
 }
 
 int32_t QrImageFrontEnd::fitBoundaryLine(QrDecoder& engine, int32_t n, float outlierLimit) {
@@ -342,10 +329,8 @@ int32_t QrImageFrontEnd::fitBoundaryLine(QrDecoder& engine, int32_t n, float out
         const int32_t grouped = groupEdgePoints(list, groupCount);
         if (grouped != 0)
             return grouped;
-        if (engine.timer->checkpoint(6025))
-            return kQrTimedOut;
         QrLine& line = symbol.lines[kLinesOfCollection[n][side]];
-        const int32_t fitted = bestLine(groupCount, outlierLimit, line);
+        const int32_t fitted = bestLine(engine, groupCount, outlierLimit, line);
         if (fitted != 0)
             return fitted;
         for (int32_t round = 0; round < kRefinements; ++round)

@@ -93,7 +93,7 @@ TEST_F(QrFinderSearch, ScansTheLongestLineWithAnEdgeAtEveryPixel) {
             stripes.at(y, x) = x % 2 ? 0 : 255;
     use(stripes);
     frontEnd().lists[0].clear();
-    EXPECT_EQ(frontEnd().scanRows(*engine), 0);
+    EXPECT_EQ(frontEnd().scanStraightLines(*engine, 0), 0);
     EXPECT_EQ(frontEnd().lists[0].count, 0);
 }
 
