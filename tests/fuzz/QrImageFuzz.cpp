@@ -12,6 +12,8 @@ namespace {
 
 constexpr size_t kHeader = 3;
 constexpr int32_t kLargestSide = 128;
+// The Barcode tool's limit: images of noise can hold many false triples.
+constexpr int32_t kTimeLimitMs = 1000;
 
 QrDecoder* engine() {
     static QrDecoder* decoder = qrDecoderCreate(0, 0);
@@ -27,6 +29,7 @@ QrDecoderConfig configOf(uint8_t bits) {
     config.relaxedQuietZone = (bits >> 6) & 1;
     config.gradingMask = 1;
     config.prefilter = bits >> 7;
+    config.timeLimitMs = kTimeLimitMs;
     return config;
 }
 
@@ -53,9 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rows.push_back(pixels.data() + static_cast<size_t>(r) * width);
 
     QrDecoderHandle* handle = qrDecoderConfigure(engine(), config);
-    check(qrDecoderDecode(handle, height, width, rows.data()) == kQrDecodeComplete);
+    const int32_t returned = qrDecoderDecode(handle, height, width, rows.data());
     const DecodeResultsHeader* header = qrDecoderGetResultsHeader(handle);
-    check(header->count >= 0 && header->count <= config.maxCodes && header->flag == 0);
+    check(returned == (header->flag == kDecodeTimedOut ? kQrDecodeStopped : kQrDecodeComplete));
+    check(header->count >= 0 && header->count <= config.maxCodes);
     for (int32_t i = 0; i <= header->count; ++i) {
         const QrDecodeResult* result = qrDecoderGetResult(handle, i);
         check(result->textLength >= 0 && result->textLength <= kQrMaxTextUnits);

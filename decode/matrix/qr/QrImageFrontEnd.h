@@ -125,7 +125,8 @@ private:
     void moveToSingles(int32_t index);
     void refineOuterPoints(const QrDecoder& engine);
     int32_t groupEdgePoints(const QrEdgePoints& list, int32_t& groupCount);
-    int32_t lineSupport(const QrLine& line, int32_t groupCount, float outlierLimit) const;
+    int32_t lineSupport(const QrLine& line, int32_t groupCount, float outlierLimit, int32_t points,
+                        int32_t toBeat) const;
     int32_t bestLine(QrDecoder& engine, int32_t groupCount, float outlierLimit, QrLine& line) const;
     void refineLine(const QrEdgePoints& list, QrLine& line);
 

@@ -243,7 +243,16 @@ int32_t QrImageFrontEnd::groupEdgePoints(const QrEdgePoints& list, int32_t& grou
 // Points of a group that lines are tried through: its mean, and its first
 // and last points, of which one lies on the side's edge when the group
 // straddles a module step and its mean lies on neither.
-void groupAnchors(const QrPointGroup& group, QrPoint anchors[3]) {
+constexpr int32_t kAnchors = 3;
+
+// Ends are tried for large groups only, whose ends differ from their
+// means: small ones are rarely pieces of the side, and each try counts
+// every point.
+int32_t anchorCount(const QrPointGroup& group, int32_t largest) {
+    return group.stored > 1 && 4 * group.count >= largest ? kAnchors : 1;
+}
+
+void groupAnchors(const QrPointGroup& group, QrPoint anchors[kAnchors]) {
     anchors[0] = meanOf(group);
     anchors[1] = group.points[0];
     anchors[2] = group.points[group.stored - 1];
@@ -251,12 +260,17 @@ void groupAnchors(const QrPointGroup& group, QrPoint anchors[3]) {
 
 // Points on the line count for it, points beyond it against it; points
 // farther inside are other modules' edges. The count stops once the points
-// beyond are more than the outlier limit and the points on it.
-int32_t QrImageFrontEnd::lineSupport(const QrLine& line, int32_t groupCount, float outlierLimit) const {
+// beyond are more than the outlier limit and the points on it, or once the
+// points still to count could not lift the line above the score to beat.
+int32_t QrImageFrontEnd::lineSupport(const QrLine& line, int32_t groupCount, float outlierLimit,
+                                     int32_t points, int32_t toBeat) const {
     const float tolerance = 0.2f * symbol.moduleSize;
     int32_t on = 0;
     int32_t outside = 0;
-    for (int32_t g = groupCount - 1; g >= 0 && !(outside > outlierLimit && outside > on); --g)
+    int32_t left = points;
+    for (int32_t g = groupCount - 1; g >= 0 && !(outside > outlierLimit && outside > on); --g) {
+        if (on + left - outside <= toBeat)
+            break;
         for (int32_t k = 0; k < groups[g].stored; ++k) {
             const float d = line.distance(groups[g].points[k]);
             if (d > tolerance)
@@ -264,6 +278,8 @@ int32_t QrImageFrontEnd::lineSupport(const QrLine& line, int32_t groupCount, flo
             else if (d >= -tolerance)
                 ++on;
         }
+        left -= groups[g].stored;
+    }
     return on - outside;
 }
 
@@ -271,29 +287,32 @@ int32_t QrImageFrontEnd::lineSupport(const QrLine& line, int32_t groupCount, flo
 // the most support (the first found on a tie).
 int32_t QrImageFrontEnd::bestLine(QrDecoder& engine, int32_t groupCount, float outlierLimit, QrLine& line) const {
     int32_t largest = 0;
-    for (int32_t g = 0; g < groupCount; ++g)
+    int32_t points = 0;
+    for (int32_t g = 0; g < groupCount; ++g) {
         largest = std::max(largest, groups[g].count);
+        points += groups[g].stored;
+    }
     int32_t bestScore = INT32_MIN;
     for (int32_t i = 0; i < groupCount; ++i) {
         if (4 * groups[i].count < largest)
             continue;
         if (engine.timer->checkpointEvery(groupCount * 16, 6025))
             return kQrTimedOut;
-        QrPoint from[3];
+        QrPoint from[kAnchors];
         groupAnchors(groups[i], from);
         for (int32_t j = 0; j < groupCount; ++j) {
             if (j == i || std::abs(i - j) < groupCount / 3)
                 continue;
-            QrPoint to[3];
+            QrPoint to[kAnchors];
             groupAnchors(groups[j], to);
-            for (const QrPoint& p : from)
-                for (const QrPoint& q : to) {
+            for (int32_t a = 0; a < anchorCount(groups[i], largest); ++a)
+                for (int32_t b = 0; b < anchorCount(groups[j], largest); ++b) {
                     QrLine candidate;
                     // A line this near the centre runs across the symbol.
-                    if (!Qr::lineThrough(p, q, symbol.centre, candidate) ||
+                    if (!Qr::lineThrough(from[a], to[b], symbol.centre, candidate) ||
                         std::fabs(candidate.distance(symbol.centre)) < kNearestLineToCentre)
                         continue;
-                    const int32_t score = lineSupport(candidate, groupCount, outlierLimit);
+                    const int32_t score = lineSupport(candidate, groupCount, outlierLimit, points, bestScore);
                     if (score > bestScore) {
                         bestScore = score;
                         line = candidate;
