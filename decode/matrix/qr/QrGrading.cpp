@@ -127,13 +127,31 @@ int32_t modulationClass(float margin) {
     return kClassF;
 }
 
-// Each codeword's margin is its weakest module's; codewords in the lower
-// classes are counted as errors against the block's correction reserve.
+// Codewords of the lower classes count as errors against the block's
+// correction reserve. A block whose check codewords only detect errors (M1)
+// has no reserve: its grade is its weakest codeword's class.
+int32_t blockModulationGrade(const int32_t (&classes)[kModulationClasses], int32_t capacity) {
+    if (capacity <= 0) {
+        int32_t weakest = 0;
+        for (int32_t c = 0; c < kModulationClasses; ++c)
+            if (classes[c] > 0)
+                weakest = c;
+        // Classes A to F grade 4 to 0.
+        return kClassF - weakest;
+    }
+    int32_t grade = 0;
+    int32_t errors = classes[kClassF];
+    for (int32_t j = 1; j <= 4 && errors <= capacity; ++j) {
+        const float reserve = (capacity - errors) * 100.0f / capacity;
+        grade = std::max(grade, std::min(j, gradeAtLeast(reserve, kReserveLimits)));
+        errors += classes[kClassF - j];
+    }
+    return grade;
+}
+
+// Each codeword's margin is its weakest module's.
 int32_t gradeModulation(const Grader& g) {
     const QrWorkArea& work = g.work;
-    const int32_t capacity = work.blockCapacity;
-    if (capacity <= 0)
-        return 0;
     int32_t grade = 4;
     for (int32_t b = 0; b < blockCount(work); ++b) {
         int32_t classes[kModulationClasses] = {};
@@ -146,24 +164,21 @@ int32_t gradeModulation(const Grader& g) {
                     weakest = std::min(weakest, std::fabs(work.samples[module] - g.mean) * 2.0f / g.contrast);
             ++classes[modulationClass(weakest)];
         }
-        int32_t blockGrade = 0;
-        int32_t errors = classes[kClassF];
-        for (int32_t j = 1; j <= 4 && errors <= capacity; ++j) {
-            const float reserve = (capacity - errors) * 100.0f / capacity;
-            blockGrade = std::max(blockGrade, std::min(j, gradeAtLeast(reserve, kReserveLimits)));
-            errors += classes[kClassF - j];
-        }
-        grade = std::min(grade, blockGrade);
+        grade = std::min(grade, blockModulationGrade(classes, work.blockCapacity));
         if (g.engine.timer->checkpoint(669))
             return kQrTimedOut;
     }
     return grade;
 }
 
+// Without a correction reserve (M1) nothing is left unused only when
+// something needed correcting.
 int32_t gradeUnusedCorrection(const QrWorkArea& work, float& unused) {
     const int32_t capacity = work.blockCapacity;
     const int32_t largest = work.largestBlockCorrections;
-    const float u = capacity <= 0 || largest < 0 ? 0.0f : 1.0f - static_cast<float>(largest) / capacity;
+    float u = 0.0f;
+    if (largest >= 0)
+        u = capacity > 0 ? 1.0f - static_cast<float>(largest) / capacity : (largest == 0 ? 1.0f : 0.0f);
     const int32_t v = hundredths(u);
     unused = v / 100.0f;
     return gradeAtLeast(static_cast<float>(v), kReserveLimits);

@@ -95,6 +95,7 @@ TEST(QrGrading, CleanSymbolsGradeFourThroughout) {
         {"version 2, an alignment pattern", qrtest::qrencode({"-v", "2", "-l", "H"}, "clean two")},
         {"version 7, version information", qrtest::qrencode({"-v", "7", "-l", "Q"}, "clean seven")},
         {"zint version 3", qrtest::zint({"-b", "58", "--vers=3"}, "clean zint")},
+        {"Micro QR M1, whose check codewords only detect errors", qrtest::qrencode({"-M", "-v", "1"}, "12345")},
         {"Micro QR M2", qrtest::qrencode({"-M", "-v", "2"}, "12345")},
         {"Micro QR M4", qrtest::qrencode({"-M", "-v", "4", "-l", "M"}, "clean m4")},
     };
