@@ -122,6 +122,8 @@ void PegTextBox::wrapParagraph(int32_t start, int32_t end, int32_t width) {
             mLines.push_back(Line{lineStart, end - lineStart});
             return;
         }
+        if (t[fit] == u' ')
+            lastBlank = fit; // the blank that did not fit ends the line
         const int32_t cut = lastBlank > lineStart ? lastBlank : fit;
         mLines.push_back(Line{lineStart, cut - lineStart});
         lineStart = lastBlank > lineStart ? lastBlank + 1 : fit;
