@@ -98,6 +98,27 @@ TEST_F(ListTest, NotificationsOfEntriesGoOnToTheParent) {
     EXPECT_EQ(list->GetSelectedIndex(), -1) << "a control is clicked, not chosen";
 }
 
+TEST_F(ListTest, OnlyNotificationTypesOfEntriesGoOnToTheParent) {
+    struct Case {
+        uint16_t type;
+        bool passed;
+    } cases[] = {
+        {SignalType(3, kSignalClicked), true},
+        {SignalType(1015, 15), true}, // the last notification type
+        {kMsgCopy, false},            // a key with the low bits of a click
+        {16612 + 16 * 2, false},      // the program's own types share the arithmetic
+        {127, false},
+    };
+    for (const Case& c : cases) {
+        screen->signals.clear();
+        PegMessage m(c.type, 0, list);
+        m.source = list->Item(0);
+        list->Message(m);
+        EXPECT_EQ(screen->signals.size(), c.passed ? 1u : 0u) << c.type;
+    }
+    EXPECT_EQ(SignalType(1015, 15), kMsgFirstUser - 1);
+}
+
 TEST_F(ListTest, RemovingTheSelectedEntryLeavesNoneSelected) {
     list->SetSelected(1);
     PegThing* b = list->Remove(list->Item(1));
