@@ -62,8 +62,8 @@ DualTextBox::DualTextBox(const PegRect& rect, uint16_t leftSid, uint16_t rightSi
 DualTextBox::DualTextBox(const PegRect& rect, const char16_t* left, const char16_t* right)
     : PegThing(rect), mLeftFont(kLatinFont17),
       mRightFont(LanguageNeedsWideFont() ? kLatinFont17 : kLatinFont12) {
-    mLeftText = new DualText(right != nullptr ? kTitleWithValueStyle : kTitleAloneStyle, left,
-                             &mLeftFont);
+    mLeftText =
+        new DualText(right != nullptr ? kTitleWithValueStyle : kTitleAloneStyle, left, &mLeftFont);
     mRightText = new DualText(kValueStyle, right, &mRightFont);
     build(kStringTitleColor, kStringValueColor);
     placeTexts(Insets{kConstructionInset, 0, kConstructionInset});

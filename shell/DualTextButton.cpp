@@ -73,7 +73,8 @@ void DualTextButton::Draw() {
         s.Bitmap(PegPoint{mReal.left, mReal.top}, &ReleasedBitmap());
     }
     const PegFont* font = DrawFont();
-    const int32_t x = caption.left + (caption.right - caption.left + 1 - TextWidth(DataGet(), font)) / 2;
+    const int32_t x =
+        caption.left + (caption.right - caption.left + 1 - TextWidth(DataGet(), font)) / 2;
     const int32_t y = caption.top + (caption.bottom - caption.top + 1 - TextHeight(font)) / 2;
     s.DrawText(PegPoint{int16_t(x), int16_t(y)}, DataGet(), font, TextColor(), Color(), false);
     DrawChildren();
@@ -105,15 +106,15 @@ void DualTextButton::SetLeftFlags(uint16_t flags) {
 }
 
 DualTextButtonExt::DualTextButtonExt(const PegRect& rect, uint16_t id, const PegBitmap* released,
-                                     const PegBitmap* pressed, uint16_t leftSid,
-                                     uint16_t rightSid, uint16_t style)
+                                     const PegBitmap* pressed, uint16_t leftSid, uint16_t rightSid,
+                                     uint16_t style)
     : DualTextButton(rect, id, released, pressed, leftSid, rightSid, style) {
     SetLeftFlags(kCentredTitle);
 }
 
 DualTextButtonExt::DualTextButtonExt(uint16_t id, const PegBitmap* released,
-                                     const PegBitmap* pressed, uint16_t leftSid,
-                                     uint16_t rightSid, uint16_t style)
+                                     const PegBitmap* pressed, uint16_t leftSid, uint16_t rightSid,
+                                     uint16_t style)
     : DualTextButton(PegRect(), id, released, pressed, leftSid, rightSid, style) {
     Resize(sizeRect(ReleasedBitmap().width, ReleasedBitmap().height));
     SetLeftFlags(kCentredTitle);

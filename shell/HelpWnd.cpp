@@ -29,11 +29,10 @@ constexpr COLORVAL kBlack = 0x0000;
 } // namespace
 
 HelpWnd::HelpWnd(const PegRect& rect)
-    : PegWindow(rect, 0, kWindowStyle),
-      mTitle(new PegTextBox(PegRect(), kHelpTitleId, kTitleStyle, nullptr, kTextLength,
-                            &kLatinFont17)),
-      mBody(new PegTextBox(PegRect(), kHelpBodyId, kBodyStyle, nullptr, kTextLength,
-                           &kLatinFont17)),
+    : PegWindow(rect, 0, kWindowStyle), mTitle(new PegTextBox(PegRect(), kHelpTitleId, kTitleStyle,
+                                                              nullptr, kTextLength, &kLatinFont17)),
+      mBody(
+          new PegTextBox(PegRect(), kHelpBodyId, kBodyStyle, nullptr, kTextLength, &kLatinFont17)),
       mOk(new DualTextButton(GetBottomCenterButtonRect(), kHelpOkId, &kStandardButton,
                              &kStandardButtonPressed, kOkSid, uint16_t(0), kOkStyle)) {
     AddStatus(kThingNoFocus);

@@ -49,8 +49,7 @@ constexpr StyleRow kStyles[] = {
     {kBoxReboot, {{}, {kReboot, kResultReboot}, {}}},
     {kBoxSaveDiscard, {{kSave, kResultSave}, {}, {kDiscard, kResultDiscard}}},
     {kBoxSaveAsDiscard, {{kSaveAs, kResultSaveAs}, {}, {kDiscardNamed, kResultDiscardNamed}}},
-    {kBoxSaveAsDiscardOther,
-     {{kSaveAs, kResultSaveAs}, {}, {kDiscardNamed, kResultDiscardOther}}},
+    {kBoxSaveAsDiscardOther, {{kSaveAs, kResultSaveAs}, {}, {kDiscardNamed, kResultDiscardOther}}},
 };
 static_assert(sizeof(kStyles) / sizeof(kStyles[0]) == 15,
               "15 styles have buttons; every other shows none");
@@ -111,9 +110,9 @@ R8MessageBox::R8MessageBox(const PegRect& rect)
     mText->SetTextColors(kWhite, kWhite);
     mText->SetScrollMode(kScrollAutoVertical);
     for (int32_t i = 0; i < 3; ++i) {
-        mButtons[i] = new DualTextButton(PegRect(), uint16_t(kBoxLeftButtonId + i),
-                                         &kStandardButton, &kStandardButtonPressed,
-                                         uint16_t(0), uint16_t(0), kStyleEnabled);
+        mButtons[i] =
+            new DualTextButton(PegRect(), uint16_t(kBoxLeftButtonId + i), &kStandardButton,
+                               &kStandardButtonPressed, uint16_t(0), uint16_t(0), kStyleEnabled);
         mButtons[i]->SetLeftFlags(kCentredCaption);
     }
     Add(mTitle);
@@ -207,7 +206,8 @@ void R8MessageBox::Relayout(const PegRect& rect) {
 void R8MessageBox::RelayoutText() {
     const int32_t bottom =
         showsButtons() ? mReal.bottom - kButtonHeight - kMargin : mReal.bottom - kMargin;
-    mText->Resize(PegRect(mReal.left + kMargin, mReal.top + kTextTop, mReal.right - kMargin, bottom));
+    mText->Resize(
+        PegRect(mReal.left + kMargin, mReal.top + kTextTop, mReal.right - kMargin, bottom));
 }
 
 int R8MessageBox::Message(const PegMessage& m) {

@@ -49,9 +49,9 @@ void R8ModalMessageBox::ShowText(const char16_t* title, const char16_t* text, Pe
     show(parent, style);
 }
 
-void R8ModalMessageBox::ShowSidWithCallback(uint16_t titleSid, uint16_t textSid,
-                                            PegThing* target, PegThing* parent,
-                                            R8MessageBox::Callback callback, uint16_t style) {
+void R8ModalMessageBox::ShowSidWithCallback(uint16_t titleSid, uint16_t textSid, PegThing* target,
+                                            PegThing* parent, R8MessageBox::Callback callback,
+                                            uint16_t style) {
     mBox->Reset();
     mBox->SetTextsBySid(titleSid, textSid);
     mBox->SetTarget(target);

@@ -34,7 +34,9 @@ public:
     bool InModalLoop() const { return mInModalLoop; }
 
     void SetButtonStyle(uint16_t style) { mBox->SetButtonStyle(style); }
-    void SetTextsBySid(uint16_t titleSid, uint16_t textSid) { mBox->SetTextsBySid(titleSid, textSid); }
+    void SetTextsBySid(uint16_t titleSid, uint16_t textSid) {
+        mBox->SetTextsBySid(titleSid, textSid);
+    }
     void SetTexts(const char16_t* title, const char16_t* text) { mBox->SetTexts(title, text); }
     void OnButton(uint16_t id) { mBox->OnButton(id); }
     void SendResult() { mBox->SendResult(); }

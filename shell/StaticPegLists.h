@@ -7,8 +7,7 @@
 
 #include "platform/peg/PegList.h"
 
-template <typename List>
-class StaticList : public List {
+template <typename List> class StaticList : public List {
 public:
     using List::List;
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // A push button: pressed while the pointer is held down on it (kThingPressed),
-// clicked when it is let go there, which posts kSignalClicked to the parent. Built without kStyleEnabled it is shown but takes no input.
-// The plain button draws a raised face with its caption centred; the kinds
-// below change the face.
+// clicked when it is let go there, which posts kSignalClicked to the parent. Built without
+// kStyleEnabled it is shown but takes no input. The plain button draws a raised face with its
+// caption centred; the kinds below change the face.
 
 #include "platform/peg/PegStyles.h"
 #include "platform/peg/PegTextThing.h"

@@ -17,8 +17,7 @@ class PegVertList;
 
 class PegComboBox : public PegThing {
 public:
-    PegComboBox(const PegRect& rect, uint16_t id = 0,
-                uint16_t style = kStyleEnabled | kFrameThin);
+    PegComboBox(const PegRect& rect, uint16_t id = 0, uint16_t style = kStyleEnabled | kFrameThin);
     ~PegComboBox() override;
 
     int Message(const PegMessage& message) override;

@@ -253,7 +253,8 @@ void PegEditBox::SetCursorAt(PegPoint p) {
 
 int32_t PegEditBox::cursorX(int32_t position) const {
     const Line& l = Lines()[size_t(LineOf(position))];
-    return mClient.left + kTextMargin + TextWidth(DataGet() + l.start, DrawFont(), position - l.start);
+    return mClient.left + kTextMargin +
+           TextWidth(DataGet() + l.start, DrawFont(), position - l.start);
 }
 
 void PegEditBox::ScrollToCursor() {

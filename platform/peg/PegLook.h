@@ -28,7 +28,8 @@ void DrawBevel(PegScreen& screen, const PegRect& rect, bool raised);
 // Where a text starts so that it lies in the box as the style's
 // justification says (left, right or centred), centred vertically; a
 // margin of one pixel on the justified side.
-PegPoint TextPosition(const PegRect& box, const char16_t* text, const PegFont* font, uint16_t style);
+PegPoint TextPosition(const PegRect& box, const char16_t* text, const PegFont* font,
+                      uint16_t style);
 void DrawCheckMark(PegScreen& screen, const PegRect& box, COLORVAL color);
 // A small filled triangle pointing up, down, left or right.
 enum class ArrowDirection { Up, Down, Left, Right };

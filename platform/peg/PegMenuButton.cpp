@@ -10,8 +10,7 @@ constexpr int32_t kTextPadY = 3;
 
 } // namespace
 
-PegMenuButton::PegMenuButton(const char16_t* text, uint16_t id, uint16_t style,
-                             const PegFont* font)
+PegMenuButton::PegMenuButton(const char16_t* text, uint16_t id, uint16_t style, const PegFont* font)
     : PegButton(PegRect(), id, style, text, font) {
     SetColor(kLookFace);
     SetTextColors(kLookDark, kLookLight);

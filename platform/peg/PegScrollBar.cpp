@@ -54,8 +54,7 @@ PegRect PegScrollBar::thumbRect() const {
     const int32_t room = length(track);
     int32_t size = mTotal > 0 ? int32_t(int64_t(room) * mVisible / mTotal) : room;
     size = std::clamp(size, std::min(kMinimumThumb, room), room);
-    const int32_t offset =
-        Maximum() > 0 ? int32_t(int64_t(room - size) * mValue / Maximum()) : 0;
+    const int32_t offset = Maximum() > 0 ? int32_t(int64_t(room - size) * mValue / Maximum()) : 0;
     const int32_t first = start(track) + offset;
     if (mVertical)
         return PegRect(track.left, first, track.right, first + size - 1);

@@ -3,8 +3,8 @@
 // A text of many lines: broken at line feeds, carriage returns (a CR LF
 // pair is one break) and, where a line is wider than the box, at the last
 // blank that fits (a word wider than the box at a character). With a
-// vertical scroll mode the lines scroll through a bar. The length argument only sizes the text's storage: a longer
-// text is kept whole.
+// vertical scroll mode the lines scroll through a bar. The length argument only sizes the text's
+// storage: a longer text is kept whole.
 
 #include "platform/peg/PegStyles.h"
 #include "platform/peg/PegTextThing.h"

@@ -18,13 +18,13 @@ class PegPresentationManager;
 class PegScreen;
 
 // Status bits of a thing.
-constexpr uint16_t kThingVisible = 0x0002;  // attached to the shown tree
-constexpr uint16_t kThingEnabled = 0x0008;  // takes input
-constexpr uint16_t kThingPressed = 0x0010;  // a button held down
-constexpr uint16_t kThingSystem = 0x0020;   // a part of its parent (a scroll bar), not content
-constexpr uint16_t kThingSelected = 0x0040; // the chosen entry of a list
+constexpr uint16_t kThingVisible = 0x0002;      // attached to the shown tree
+constexpr uint16_t kThingEnabled = 0x0008;      // takes input
+constexpr uint16_t kThingPressed = 0x0010;      // a button held down
+constexpr uint16_t kThingSystem = 0x0020;       // a part of its parent (a scroll bar), not content
+constexpr uint16_t kThingSelected = 0x0040;     // the chosen entry of a list
 constexpr uint16_t kThingClickThrough = 0x0080; // a label: the pointer reaches what holds it
-constexpr uint16_t kThingNoFocus = 0x4000;  // never takes the input focus
+constexpr uint16_t kThingNoFocus = 0x4000;      // never takes the input focus
 
 // Codes of the notifications controls send to their parents.
 constexpr uint16_t kSignalClicked = 4;

@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-PegWindow::PegWindow(const PegRect& rect, uint16_t id, uint16_t style)
-    : PegThing(rect, id, style) {
+PegWindow::PegWindow(const PegRect& rect, uint16_t id, uint16_t style) : PegThing(rect, id, style) {
     UpdateClientRect();
 }
 
@@ -112,9 +111,9 @@ void PegWindow::placeBar(PegScrollBar*& bar, bool wanted, bool vertical) {
 void PegWindow::CheckScrollBars() {
     // A bar takes room from the other direction, so a second look settles it.
     for (int32_t pass = 0; pass < 2; ++pass) {
-        const bool vertical = (mScrollMode & kScrollVertical) != 0 ||
-                              ((mScrollMode & kScrollAutoVertical) != 0 &&
-                               ContentHeight() > mClient.Height());
+        const bool vertical =
+            (mScrollMode & kScrollVertical) != 0 ||
+            ((mScrollMode & kScrollAutoVertical) != 0 && ContentHeight() > mClient.Height());
         const bool horizontal =
             (mScrollMode & kScrollAutoHorizontal) != 0 && ContentWidth() > mClient.Width();
         placeBar(mVerticalBar, vertical, true);

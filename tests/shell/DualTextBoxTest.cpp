@@ -29,7 +29,7 @@ TEST(DualTextBoxTest, TextRectanglesFollowTheRuleOfWhatPlacedThemLast) {
         bool bySid;
         void (*step)(DualTextBox&);
         PegRect title;
-        PegRect value;     // the value rectangle the box keeps
+        PegRect value;      // the value rectangle the box keeps
         PegRect valueShown; // where the value's text box lies
     } cases[] = {
         {"built by ids", true, [](DualTextBox&) {}, PegRect(13, titleTop(h17), 197, 54),
@@ -82,10 +82,10 @@ TEST(DualTextBoxTest, EachFormHasItsColoursAndStyleWords) {
          0xFFFF, 0x6441, 0x6421, true},
         {"id 0", new DualTextBox(kBox, uint16_t(0), uint16_t(0)), u"  ", u"  ", 0xFFE0, 0xFFFF,
          0x6441, 0x6421, true},
-        {"strings", new DualTextBox(kBox, u"A", u"B"), u"A", u"B", 0xFFFF, 0x05E0, 0x2441,
-         0x6421, true},
-        {"no value string", new DualTextBox(kBox, u"A", nullptr), u"A", u"", 0xFFFF, 0x05E0,
-         0x6481, 0x6421, false},
+        {"strings", new DualTextBox(kBox, u"A", u"B"), u"A", u"B", 0xFFFF, 0x05E0, 0x2441, 0x6421,
+         true},
+        {"no value string", new DualTextBox(kBox, u"A", nullptr), u"A", u"", 0xFFFF, 0x05E0, 0x6481,
+         0x6421, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.box->LeftText()->Text(), c.title) << c.form;

@@ -77,8 +77,8 @@ TEST(DualTextButtonTest, CentredFormsTakeTheirRectanglesAndCentreTheTitle) {
         PegRect rect;
         int32_t pictureWidth;
     } cases[] = {
-        {"plain", new DualTextButtonExt(kRow, 1, &kRowButton, &kRowButtonPressed, 1250, 0, 0),
-         kRow, 188},
+        {"plain", new DualTextButtonExt(kRow, 1, &kRowButton, &kRowButtonPressed, 1250, 0, 0), kRow,
+         188},
         {"sized by its picture",
          new DualTextButtonExt(1, &kStandardButton, &kStandardButtonPressed, 1250, 0, 0),
          PegRect(0, 0, 95, 35), 95},

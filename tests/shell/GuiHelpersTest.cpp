@@ -48,7 +48,8 @@ TEST(GuiHelpersTest, NumbersGoToTextAndBack) {
     struct Case {
         int32_t value;
         const char* text;
-    } cases[] = {{0, "0"}, {-7, "-7"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
+    } cases[] = {
+        {0, "0"}, {-7, "-7"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
     for (const Case& c : cases) {
         char16_t buffer[kIntTextSize];
         EXPECT_EQ(narrow(IntToWStr(c.value, buffer)), c.text);
@@ -57,9 +58,14 @@ TEST(GuiHelpersTest, NumbersGoToTextAndBack) {
     struct Read {
         const char16_t* text;
         int32_t value;
-    } reads[] = {{u"+12", 12},          {u"42abc", 42},         {u"abc", 0},
-                 {u"", 0},              {nullptr, 0},           {u"99999999999", 2147483647},
-                 {u"-99999999999", -2147483647 - 1}, {u"007", 7}};
+    } reads[] = {{u"+12", 12},
+                 {u"42abc", 42},
+                 {u"abc", 0},
+                 {u"", 0},
+                 {nullptr, 0},
+                 {u"99999999999", 2147483647},
+                 {u"-99999999999", -2147483647 - 1},
+                 {u"007", 7}};
     for (const Read& r : reads)
         EXPECT_EQ(WStrToInt(r.text), r.value);
 }
@@ -70,8 +76,8 @@ TEST(GuiHelpersTest, MovesKeepTheSize) {
         int32_t to;
         PegRect rect;
     } cases[] = {
-        {MoveToX, 50, PegRect(50, 20, 59, 39)},          {MoveRightEdgeToX, 50, PegRect(41, 20, 50, 39)},
-        {MoveToY, 50, PegRect(10, 50, 19, 69)},          {MoveBottomEdgeToY, 50, PegRect(10, 31, 19, 50)},
+        {MoveToX, 50, PegRect(50, 20, 59, 39)},   {MoveRightEdgeToX, 50, PegRect(41, 20, 50, 39)},
+        {MoveToY, 50, PegRect(10, 50, 19, 69)},   {MoveBottomEdgeToY, 50, PegRect(10, 31, 19, 50)},
         {CenterOnX, 50, PegRect(45, 20, 54, 39)},
     };
     for (const Case& c : cases) {

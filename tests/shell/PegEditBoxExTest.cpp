@@ -14,12 +14,24 @@ TEST(PegEditBoxExTest, FilterModesLetThroughTheirCharactersAndTheEditingKeys) {
         const char* name;
         uint16_t code;
     };
-    const Key keys[] = {{"7", u'7'},      {"0", u'0'},          {"a", u'a'},
-                        {"Z", u'Z'},      {"z", u'z'},          {"-", u'-'},
-                        {"blank", u' '},  {"e acute", 0xE9},    {"Backspace", kKeyBackspace},
-                        {"Enter", kKeyEnter}, {"Delete", kKeyDelete}, {"Home", kKeyHome},
-                        {"End", kKeyEnd}, {"Page Up", kKeyPageUp}, {"Page Down", kKeyPageDown},
-                        {"Up", kKeyUp},   {"Down", kKeyDown},   {"Left", kKeyLeft},
+    const Key keys[] = {{"7", u'7'},
+                        {"0", u'0'},
+                        {"a", u'a'},
+                        {"Z", u'Z'},
+                        {"z", u'z'},
+                        {"-", u'-'},
+                        {"blank", u' '},
+                        {"e acute", 0xE9},
+                        {"Backspace", kKeyBackspace},
+                        {"Enter", kKeyEnter},
+                        {"Delete", kKeyDelete},
+                        {"Home", kKeyHome},
+                        {"End", kKeyEnd},
+                        {"Page Up", kKeyPageUp},
+                        {"Page Down", kKeyPageDown},
+                        {"Up", kKeyUp},
+                        {"Down", kKeyDown},
+                        {"Left", kKeyLeft},
                         {"Right", kKeyRight}};
     // One row per mode: what passes, by the keys above in order.
     struct Mode {

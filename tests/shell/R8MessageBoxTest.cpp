@@ -86,7 +86,7 @@ TEST_F(MessageBoxTest, ClickedButtonSendsTheResultStraightToTheTarget) {
         int32_t x;
         int32_t result;
     } cases[] = {
-        {64, r.left + 10, 6}, {64, r.right - 10, 7}, {32, r.left + r.Width() / 2, 7},
+        {64, r.left + 10, 6},  {64, r.right - 10, 7},  {32, r.left + r.Width() / 2, 7},
         {32, r.right - 10, 2}, {512, r.right - 10, 8},
     };
     for (const Case& c : cases) {
@@ -129,8 +129,10 @@ TEST_F(MessageBoxTest, TextReachesTheBottomWithoutButtons) {
     EXPECT_EQ(box->TextBox()->Rect(),
               PegRect(r.left + 3, r.top + 33, r.right - 3, r.bottom - 35 - 3));
     EXPECT_EQ(box->TitleBox()->Rect(), PegRect(r.left + 3, r.top + 3, r.right - 3, r.top + 30));
-    EXPECT_EQ(box->Button(4)->Rect(), PegRect(r.left + 3, r.bottom - 37, r.left + 97, r.bottom - 3));
-    EXPECT_EQ(box->Button(6)->Rect(), PegRect(r.right - 97, r.bottom - 37, r.right - 3, r.bottom - 3));
+    EXPECT_EQ(box->Button(4)->Rect(),
+              PegRect(r.left + 3, r.bottom - 37, r.left + 97, r.bottom - 3));
+    EXPECT_EQ(box->Button(6)->Rect(),
+              PegRect(r.right - 97, r.bottom - 37, r.right - 3, r.bottom - 3));
     box->SetButtonStyle(1);
     EXPECT_EQ(box->Button(5)->Rect().left, r.left + (r.Width() - 95) / 2);
 }

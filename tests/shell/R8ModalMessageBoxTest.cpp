@@ -95,8 +95,8 @@ TEST_F(ModalTest, LoopReturnsWhenTheProgramIsToEndAndLeavesTheExitForTheOuterLoo
 }
 
 TEST_F(ModalTest, NewQuestionReplacesTextsButtonsAndCallback) {
-    holder->ShowTextWithCallback(u"First", u"one", nullptr, Screen::shown,
-                                 [](const PegMessage&) {}, kBoxYesNoCancel);
+    holder->ShowTextWithCallback(
+        u"First", u"one", nullptr, Screen::shown, [](const PegMessage&) {}, kBoxYesNoCancel);
     holder->ShowText(u"Second", u"two", Screen::shown, kBoxNext);
     EXPECT_EQ(holder->Box()->TitleBox()->Text(), u"Second");
     EXPECT_EQ(holder->Box()->TextBox()->Text(), u"two");

@@ -4,8 +4,7 @@
 
 namespace {
 
-template <typename List>
-void keepsItsChildren() {
+template <typename List> void keepsItsChildren() {
     List list(PegRect(0, 0, 99, 49));
     list.SetScrollMode(129);
     PegThing a(PegRect(0, 0, 9, 9));

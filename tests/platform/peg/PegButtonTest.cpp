@@ -86,9 +86,9 @@ TEST_F(ButtonTest, CheckBoxTellsEveryRealChangeThroughTheQueue) {
     EXPECT_EQ(screen->signals.size(), 1u) << "posted, not yet handled";
     kit.pump();
     kit.clickAt(15, 15);
-    EXPECT_EQ(screen->types(), (std::vector<uint16_t>{SignalType(2, kSignalChecked),
-                                                       SignalType(2, kSignalUnchecked),
-                                                       SignalType(2, kSignalChecked)}));
+    EXPECT_EQ(screen->types(),
+              (std::vector<uint16_t>{SignalType(2, kSignalChecked), SignalType(2, kSignalUnchecked),
+                                     SignalType(2, kSignalChecked)}));
 }
 
 TEST_F(ButtonTest, RadioButtonsOfOneParentChooseOneAndTellOnlyTheChoice) {
@@ -96,8 +96,8 @@ TEST_F(ButtonTest, RadioButtonsOfOneParentChooseOneAndTellOnlyTheChoice) {
     screen->Add(panel);
     PegRadioButton* radios[3];
     for (int32_t i = 0; i < 3; ++i) {
-        radios[i] = new PegRadioButton(PegRect(10, 20 + 20 * i, 150, 37 + 20 * i), u"r",
-                                       uint16_t(10 + i));
+        radios[i] =
+            new PegRadioButton(PegRect(10, 20 + 20 * i, 150, 37 + 20 * i), u"r", uint16_t(10 + i));
         panel->Add(radios[i]);
     }
     auto* group = new PegGroup(PegRect(240, 0, 399, 99), u"Other");
@@ -113,7 +113,7 @@ TEST_F(ButtonTest, RadioButtonsOfOneParentChooseOneAndTellOnlyTheChoice) {
     EXPECT_TRUE(outsider->IsChecked()) << "in a group of its own";
     kit.clickAt(20, 65); // the chosen one again
     EXPECT_EQ(panel->types(), (std::vector<uint16_t>{SignalType(10, kSignalRadioOn),
-                                                      SignalType(12, kSignalRadioOn)}));
+                                                     SignalType(12, kSignalRadioOn)}));
 }
 
 } // namespace

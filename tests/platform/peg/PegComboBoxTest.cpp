@@ -18,8 +18,10 @@ TEST(PegComboBoxTest, BoxIsAsTallAsItsTallestEntryAtLeast16AndTwoMoreWithAFrame)
         int32_t tallest;
         int32_t height;
     } cases[] = {
-        {kStyleEnabled | kFrameNone, 12, 16}, {kStyleEnabled | kFrameNone, 20, 20},
-        {kStyleEnabled | kFrameThin, 12, 18}, {kStyleEnabled | kFrameThin, 22, 24},
+        {kStyleEnabled | kFrameNone, 12, 16},
+        {kStyleEnabled | kFrameNone, 20, 20},
+        {kStyleEnabled | kFrameThin, 12, 18},
+        {kStyleEnabled | kFrameThin, 22, 24},
         {kStyleEnabled, 0, 16},
     };
     for (const Case& c : cases) {

@@ -62,9 +62,9 @@ TEST_F(EditBoxTest, EveryChangeIsPostedAndEnterMeansDone) {
     kit.pressKey(kKeyLeft);
     kit.pressKey(kKeyEnter);
     EXPECT_EQ(box->Text(), u"helloab");
-    EXPECT_EQ(screen->types(),
-              (std::vector<uint16_t>{SignalType(5, kSignalTextChanged), SignalType(5, kSignalTextChanged),
-                                     SignalType(5, kSignalEditDone)}));
+    EXPECT_EQ(screen->types(), (std::vector<uint16_t>{SignalType(5, kSignalTextChanged),
+                                                      SignalType(5, kSignalTextChanged),
+                                                      SignalType(5, kSignalEditDone)}));
 }
 
 TEST_F(EditBoxTest, CutCopyAndPasteGoThroughTheClipboard) {
@@ -113,9 +113,9 @@ TEST_F(EditBoxTest, UpAndDownGoToTheSameColumnOfTheNextLine) {
         int32_t key;
         int32_t cursor;
     } steps[] = {
-        {kKeyUp, 9},   // the end of the shorter line
-        {kKeyUp, 2},   // its column on the first line
-        {kKeyUp, 2},   // nothing above
+        {kKeyUp, 9}, // the end of the shorter line
+        {kKeyUp, 2}, // its column on the first line
+        {kKeyUp, 2}, // nothing above
         {kKeyDown, 9}, {kKeyDown, 12}, {kKeyDown, 12}, {kKeyHome, 10},
     };
     for (const Step& s : steps) {

@@ -39,7 +39,8 @@ TEST(PegTextBoxTest, BreaksAtLineBreaksAndAtTheLastBlankThatFits) {
     };
     for (const Case& c : cases) {
         PegTextBox box(fitting(c.fits), 0, kFrameNone | kJustifyLeft, c.text);
-        EXPECT_EQ(lines(box), c.lines) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+        EXPECT_EQ(lines(box), c.lines)
+            << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
     }
 }
 

@@ -22,7 +22,7 @@ TEST(PegWindowTest, ClientAreaLiesInsideTheFrame) {
         uint16_t style;
         int32_t inset;
     } cases[] = {
-        {0, 0}, {kFrameNone, 0}, {kFrameThin, 1}, {kFrameRaised, 1}, {kFrameRecessed, 1},
+        {0, 0},           {kFrameNone, 0}, {kFrameThin, 1}, {kFrameRaised, 1}, {kFrameRecessed, 1},
         {kFrameThick, 2},
     };
     for (const Case& c : cases) {
