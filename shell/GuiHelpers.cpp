@@ -15,12 +15,6 @@ char16_t* widen(const char* text, char16_t* buffer) {
     return buffer;
 }
 
-void moveBy(PegThing* thing, int32_t dx, int32_t dy) {
-    PegRect r = thing->Rect();
-    r.Shift(dx, dy);
-    thing->Resize(r);
-}
-
 } // namespace
 
 void SetChildVisible(PegThing* parent, PegThing* child, bool show) {
@@ -69,25 +63,25 @@ char16_t* IpToWStr(uint32_t address, char16_t* buffer) {
 
 void MoveToX(PegThing* thing, int32_t x) {
     if (thing != nullptr)
-        moveBy(thing, x - thing->Rect().left, 0);
+        thing->MoveBy(x - thing->Rect().left, 0);
 }
 
 void MoveRightEdgeToX(PegThing* thing, int32_t x) {
     if (thing != nullptr)
-        moveBy(thing, x - thing->Rect().right, 0);
+        thing->MoveBy(x - thing->Rect().right, 0);
 }
 
 void MoveToY(PegThing* thing, int32_t y) {
     if (thing != nullptr)
-        moveBy(thing, 0, y - thing->Rect().top);
+        thing->MoveBy(0, y - thing->Rect().top);
 }
 
 void MoveBottomEdgeToY(PegThing* thing, int32_t y) {
     if (thing != nullptr)
-        moveBy(thing, 0, y - thing->Rect().bottom);
+        thing->MoveBy(0, y - thing->Rect().bottom);
 }
 
 void CenterOnX(PegThing* thing, int32_t x) {
     if (thing != nullptr)
-        moveBy(thing, x - (thing->Rect().left + thing->Rect().Width() / 2), 0);
+        thing->MoveBy(x - (thing->Rect().left + thing->Rect().Width() / 2), 0);
 }

@@ -92,8 +92,10 @@ void PegComboBox::Resize(const PegRect& rect) {
     PlaceInRoom();
 }
 
-void PegComboBox::SetListHeight(int32_t height) {
-    mListHeight = std::max(0, height);
+void PegComboBox::MoveBy(int32_t dx, int32_t dy) {
+    PegRect room = mRoom;
+    room.Shift(dx, dy);
+    Resize(room);
 }
 
 void PegComboBox::AddItem(PegThing* item) {

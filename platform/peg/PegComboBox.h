@@ -24,6 +24,8 @@ public:
     void Draw() override;
     // Closes the list; the rectangle is the new room.
     void Resize(const PegRect& rect) override;
+    // The room moves with the box.
+    void MoveBy(int32_t dx, int32_t dy) override;
 
     // The list owns its entries.
     void AddItem(PegThing* item);
@@ -41,7 +43,6 @@ public:
     void Open();
     void Close();
     int32_t ListHeight() const { return mListHeight; }
-    void SetListHeight(int32_t height);
     PegVertList* List() const;
     // Where the button lies: 15 pixels wide at the right edge, 2 pixels
     // inside a frame.

@@ -128,15 +128,14 @@ void PegList::SetGap(int32_t gap) {
 void PegList::Layout() {
     int32_t along = mVertical ? mClient.top - ScrollTop() : mClient.left - ScrollLeft();
     for (int32_t i = 0; PegThing* entry = Item(i); ++i) {
-        PegRect r = entry->Rect();
+        const PegRect& r = entry->Rect();
         if (mVertical) {
-            r.MoveTo(mClient.left, along);
+            entry->MoveBy(mClient.left - r.left, along - r.top);
             along += r.Height() + mGap;
         } else {
-            r.MoveTo(along, mClient.top);
+            entry->MoveBy(along - r.left, mClient.top - r.top);
             along += r.Width() + mGap;
         }
-        entry->Resize(r);
     }
     CheckScrollBars();
     Invalidate();

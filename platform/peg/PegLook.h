@@ -14,7 +14,6 @@ constexpr COLORVAL kLookLight = 0xFFFF;
 constexpr COLORVAL kLookShadow = 0x8410;
 constexpr COLORVAL kLookFace = 0xC618;
 constexpr COLORVAL kLookDark = 0x0000;
-constexpr COLORVAL kLookDisabledText = 0x8410;
 
 // Pixels the frame of a style takes on each side.
 int32_t FrameWidth(uint16_t style);

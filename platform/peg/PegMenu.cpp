@@ -31,9 +31,7 @@ void PegMenu::AddButton(PegMenuButton* button) {
 }
 
 void PegMenu::MoveTo(PegPoint where) {
-    PegRect r = mReal;
-    r.MoveTo(where.x, where.y);
-    Resize(r);
+    MoveBy(where.x - mReal.left, where.y - mReal.top);
 }
 
 void PegMenu::layout() {

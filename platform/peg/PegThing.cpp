@@ -51,12 +51,15 @@ void PegThing::Resize(const PegRect& rect) {
         ShiftChildren(dx, dy);
 }
 
+void PegThing::MoveBy(int32_t dx, int32_t dy) {
+    PegRect r = mReal;
+    r.Shift(dx, dy);
+    Resize(r);
+}
+
 void PegThing::ShiftChildren(int32_t dx, int32_t dy) {
-    for (PegThing* c = mFirst; c != nullptr; c = c->mNext) {
-        PegRect r = c->Rect();
-        r.Shift(dx, dy);
-        c->Resize(r);
-    }
+    for (PegThing* c = mFirst; c != nullptr; c = c->mNext)
+        c->MoveBy(dx, dy);
 }
 
 void PegThing::SetRect(const PegRect& rect) {
@@ -73,7 +76,9 @@ PegThing* PegThing::Last() const {
 
 // Links the child in front of before (at the end when before is null).
 void PegThing::link(PegThing* child, PegThing* before) {
-    if (child->mParent != nullptr)
+    if (child->mParent == this)
+        unlink(child); // a move among the children: it stays shown, keeps its focus
+    else if (child->mParent != nullptr)
         child->mParent->Remove(child);
     child->mParent = this;
     PegThing* after = before != nullptr ? before->mPrev : Last();
@@ -141,10 +146,9 @@ void PegThing::setVisibleTree(bool visible) {
 }
 
 void PegThing::Center(PegThing* child) {
-    PegRect r = child->Rect();
-    r.MoveTo(mReal.left + (mReal.Width() - r.Width()) / 2,
-             mReal.top + (mReal.Height() - r.Height()) / 2);
-    child->Resize(r);
+    const PegRect& r = child->Rect();
+    child->MoveBy(mReal.left + (mReal.Width() - r.Width()) / 2 - r.left,
+                  mReal.top + (mReal.Height() - r.Height()) / 2 - r.top);
 }
 
 void PegThing::Enable(bool enabled) {

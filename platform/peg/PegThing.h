@@ -50,6 +50,8 @@ public:
     virtual void Draw();
     // Moving a thing moves its children with it.
     virtual void Resize(const PegRect& rect);
+    // Moves the thing, keeping its size (by default a Resize).
+    virtual void MoveBy(int32_t dx, int32_t dy);
 
     // Adds on top of the other children (or moves an existing child there).
     virtual void Add(PegThing* child);

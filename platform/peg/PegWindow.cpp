@@ -90,11 +90,8 @@ int32_t PegWindow::ContentHeight() const {
 
 void PegWindow::ShiftContent(int32_t dx, int32_t dy) {
     for (PegThing* c = First(); c != nullptr; c = c->Next()) {
-        if (c->StatusIs(kThingSystem))
-            continue;
-        PegRect r = c->Rect();
-        r.Shift(-dx, -dy);
-        c->Resize(r);
+        if (!c->StatusIs(kThingSystem))
+            c->MoveBy(-dx, -dy);
     }
 }
 

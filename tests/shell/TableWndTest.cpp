@@ -26,14 +26,13 @@ TEST(TableWndTest, CellsShareTheWindowWithTwoPixelsBetweenThem) {
 
 TEST(TableWndTest, ClearCellsTakesTheThingsOffAndDestroysThemWhenAsked) {
     TableWnd w(PegRect(0, 0, 300, 100), 2, 2);
+    w.ClearCells(true); // the first row's prompts: the sanitizer tells a leak
+    EXPECT_EQ(w.Table()->GetCellClient(0, 0), nullptr);
+    EXPECT_EQ(w.Table()->First(), nullptr);
     PegThing kept;
     w.Table()->SetCellClient(1, 1, &kept);
     w.ClearCells(false);
     EXPECT_EQ(kept.Parent(), nullptr);
-    EXPECT_EQ(w.Table()->GetCellClient(0, 0), nullptr);
-    w.Table()->SetCellClient(0, 0, new PegThing);
-    w.ClearCells(true); // the sanitizer tells a leak or a double delete
-    EXPECT_EQ(w.Table()->First(), nullptr);
 }
 
 } // namespace

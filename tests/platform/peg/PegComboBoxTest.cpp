@@ -76,6 +76,16 @@ TEST(PegComboBoxTest, ChoosingFromTheOpenListClosesItAndTellsTheId) {
     EXPECT_FALSE(box->IsOpen()) << "a second click closes it";
 }
 
+TEST(PegComboBoxTest, MovingTheWindowMovesTheWholeRoom) {
+    PegWindow window(PegRect(0, 0, 199, 199));
+    auto* box = new PegComboBox(PegRect(20, 20, 119, 119));
+    window.Add(box);
+    const int32_t listHeight = box->ListHeight();
+    window.Resize(PegRect(10, 30, 209, 229));
+    EXPECT_EQ(box->Rect(), PegRect(30, 50, 129, 50 + box->BoxHeight() - 1));
+    EXPECT_EQ(box->ListHeight(), listHeight);
+}
+
 TEST(PegComboBoxTest, DestroyingAnOpenBoxTakesItsListOffTheScreen) {
     ToolkitHarness kit;
     auto* box = new PegComboBox(PegRect(20, 20, 119, 119));

@@ -17,6 +17,20 @@ struct Block : PegThing {
     int draws = 0;
 };
 
+// A shown 100 x 100 list with an automatic bar and rows of the height.
+PegVertList* scrollingList(ToolkitHarness& kit, int32_t rows, int32_t height) {
+    auto* list = new PegVertList(PegRect(0, 0, 99, 99));
+    kit.pm->Add(list);
+    list->SetScrollMode(kScrollAutoVertical);
+    for (int32_t i = 0; i < rows; ++i)
+        list->Add(new Block(PegRect(0, 0, 79, height - 1)));
+    return list;
+}
+
+Block* row(PegList* list, int32_t i) {
+    return static_cast<Block*>(list->Item(i));
+}
+
 TEST(PegWindowTest, ClientAreaLiesInsideTheFrame) {
     struct Case {
         uint16_t style;
@@ -71,35 +85,24 @@ TEST(PegWindowTest, VerticalModeAlwaysShowsTheBar) {
 
 TEST(PegWindowTest, ScrollMessageMovesTheContentAndTheBarFollows) {
     ToolkitHarness kit;
-    auto* list = new PegVertList(PegRect(0, 0, 99, 99));
-    kit.pm->Add(list);
-    list->SetScrollMode(kScrollAutoVertical);
-    Block* rows[5];
-    for (Block*& r : rows) {
-        r = new Block(PegRect(0, 0, 79, 39));
-        list->Add(r);
-    }
+    PegVertList* list = scrollingList(kit, 5, 40);
     PegMessage m(kMsgVerticalScroll, 0, list);
     m.payload.value = 70;
     kit.pm->Dispatch(m);
     EXPECT_EQ(list->ScrollTop(), 70);
-    EXPECT_EQ(rows[0]->Rect().top, -70);
-    EXPECT_EQ(rows[2]->Rect().top, 10);
+    EXPECT_EQ(row(list, 0)->Rect().top, -70);
+    EXPECT_EQ(row(list, 2)->Rect().top, 10);
     EXPECT_EQ(list->VerticalBar()->Value(), 70);
 
     m.payload.value = 1000; // beyond the end: as far as the content goes
     kit.pm->Dispatch(m);
     EXPECT_EQ(list->ScrollTop(), 200 - 100);
-    EXPECT_EQ(rows[4]->Rect().bottom, 99);
+    EXPECT_EQ(row(list, 4)->Rect().bottom, 99);
 }
 
 TEST(PegWindowTest, BarArrowsAndTrackTellTheWindowTheNewPosition) {
     ToolkitHarness kit;
-    auto* list = new PegVertList(PegRect(0, 0, 99, 99));
-    kit.pm->Add(list);
-    list->SetScrollMode(kScrollAutoVertical);
-    for (int32_t i = 0; i < 10; ++i)
-        list->Add(new Block(PegRect(0, 0, 79, 39)));
+    PegVertList* list = scrollingList(kit, 10, 40);
     PegScrollBar* bar = list->VerticalBar();
     ASSERT_NE(bar, nullptr);
     kit.clickAt(bar->Rect().left + 5, bar->Rect().bottom - 3); // down arrow
@@ -112,11 +115,7 @@ TEST(PegWindowTest, BarArrowsAndTrackTellTheWindowTheNewPosition) {
 
 TEST(PegWindowTest, DraggingTheThumbScrollsInProportion) {
     ToolkitHarness kit;
-    auto* list = new PegVertList(PegRect(0, 0, 99, 99));
-    kit.pm->Add(list);
-    list->SetScrollMode(kScrollAutoVertical);
-    for (int32_t i = 0; i < 4; ++i)
-        list->Add(new Block(PegRect(0, 0, 79, 49)));
+    PegVertList* list = scrollingList(kit, 4, 50);
     // Track 68 pixels from y 16, content 200 in 100: a thumb of 34 that
     // travels 34 pixels for 100 of scrolling.
     kit.pressAt(90, 20);
@@ -130,19 +129,11 @@ TEST(PegWindowTest, DraggingTheThumbScrollsInProportion) {
 
 TEST(PegWindowTest, ContentBelowTheClientAreaIsNotDrawn) {
     ToolkitHarness kit;
-    auto* list = new PegVertList(PegRect(0, 0, 99, 99));
-    kit.pm->Add(list);
-    list->SetScrollMode(kScrollAutoVertical);
-    auto* first = new Block(PegRect(0, 0, 79, 59));
-    auto* second = new Block(PegRect(0, 0, 79, 59));
-    auto* third = new Block(PegRect(0, 0, 79, 59));
-    list->Add(first);
-    list->Add(second);
-    list->Add(third);
+    PegVertList* list = scrollingList(kit, 3, 60);
     kit.redraw();
-    EXPECT_EQ(first->draws, 1);
-    EXPECT_EQ(second->draws, 1);
-    EXPECT_EQ(third->draws, 0) << "below the client area";
+    EXPECT_EQ(row(list, 0)->draws, 1);
+    EXPECT_EQ(row(list, 1)->draws, 1);
+    EXPECT_EQ(row(list, 2)->draws, 0);
 }
 
 TEST(PegWindowTest, HorizontalListGetsABarAlongTheBottom) {
