@@ -16,7 +16,6 @@ constexpr int32_t kAcrossSamples = 5;
 // Side sums closer than this: the edge has faded out.
 constexpr int32_t kFadedSides = 20;
 constexpr double kHundredths = 100.0;
-// The point must lie close to the side it was traced from: |2A| <= L^4 / 100.
 constexpr double kPlausibleArea = 0.01;
 
 int64_t cross(int64_t aRow, int64_t aColumn, int64_t bRow, int64_t bColumn) {
@@ -27,15 +26,6 @@ int64_t squaredLength(ImagePoint a, ImagePoint b) {
     const int64_t r = b.row - a.row;
     const int64_t c = b.column - a.column;
     return r * r + c * c;
-}
-
-// The traced point lies near the line of the side it was traced from. In
-// doubles: L^4 passes 2^31 for sides longer than about 215 pixels.
-bool nearItsSide(ImagePoint from, ImagePoint to, ImagePoint point) {
-    const double twiceArea = static_cast<double>(
-        cross(to.row - from.row, to.column - from.column, point.row - from.row, point.column - from.column));
-    const double squared = static_cast<double>(squaredLength(from, to));
-    return std::fabs(twiceArea) <= kPlausibleArea * squared * squared;
 }
 
 // Samples across the edge and the side sums of the last steps.
@@ -122,6 +112,14 @@ private:
 
 } // namespace
 
+bool outlineSidePlausible(ImagePoint from, ImagePoint to, ImagePoint point) {
+    // In doubles: L^4 passes 2^31 for sides longer than about 215 pixels.
+    const double twiceArea = static_cast<double>(
+        cross(to.row - from.row, to.column - from.column, point.row - from.row, point.column - from.column));
+    const double squared = static_cast<double>(squaredLength(from, to));
+    return std::fabs(twiceArea) <= kPlausibleArea * squared * squared;
+}
+
 ImagePoint LinearDecoder::traceEdgeEnd(float barColumn, float barRow, ImagePoint start, ImagePoint reference) {
     const double major = std::max(std::fabs(barColumn), std::fabs(barRow));
     if (!(major > 0.0))
@@ -184,7 +182,7 @@ bool LinearDecoder::traceOutline(ImagePoint reference, float scanColumn, float s
     c[2] = traceEdgeEnd(other[0], other[1], last, reference);
     if (timeLimitReached())
         return false;
-    if (!nearItsSide(c[0], c[1], first) || !nearItsSide(c[3], c[2], last))
+    if (!outlineSidePlausible(c[0], c[1], first) || !outlineSidePlausible(c[3], c[2], last))
         return false;
     // Seen from inside the code, corner 3 comes before corner 0 (image x to
     // the right, y down), so an upright code read from the left gets its

@@ -18,6 +18,10 @@ struct CodeOutline {
 // Codes of another symbology than the one selected, met in one decode.
 constexpr int32_t kMaxForeignOutlines = 100;
 
+// A traced side passes when the point it was traced from lies near it: twice
+// the triangle's area at most a hundredth of the side's length to the fourth.
+bool outlineSidePlausible(ImagePoint from, ImagePoint to, ImagePoint point);
+
 // A result's corners as an outline, and back.
 inline CodeOutline outlineOfSlot(const LinearResultSlot& slot) {
     CodeOutline outline;

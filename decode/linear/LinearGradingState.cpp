@@ -93,6 +93,7 @@ void LinearGradingState::beginSlot(int32_t slot) {
     currentSlot = std::clamp(slot, 0, kMaxResults - 1);
     GradingSlot& s = current();
     s.selectedLine = kNoSelectedLine;
+    s.measuredLines = 0;
     s.symbol = SymbolGrades{};
     for (int32_t line = 0; line < kGradedLines; ++line) {
         s.measures[line] = ScanMeasures{};
@@ -150,10 +151,10 @@ void LinearGradingState::addPostalScan(int32_t decode, int32_t line) {
     measureScan(decode, 1.0f, line);
     gradeScan(line);
     // A postal code is graded on the lines it has, not on ten.
-    int32_t graded = 0;
-    for (const ScanMeasures& m : s.measures)
-        graded += m.values[kDecodeValue] >= 0.0f ? 1 : 0;
-    averageSymbolGrades(std::max(graded, 1));
+    int32_t measured = 0;
+    for (int32_t i = 0; i < kGradedLines; ++i)
+        measured += (s.measuredLines >> i) & 1;
+    averageSymbolGrades(std::max(measured, 1));
     s.measures[line].values[kDecodability] = -1.0f;
     s.grades[line].values[kDecodability] = -1.0f;
     s.symbol.values[kDecodability] = -1.0f;
@@ -199,6 +200,7 @@ int32_t LinearGradingState::findNonuniformityMax() {
 void LinearGradingState::measureScan(int32_t decode, float decodability, int32_t line) {
     float* m = current().measures[line].values;
     std::fill_n(m, kGradeRecordValues, 0.0f);
+    current().measuredLines |= 1 << line;
     if (decode < 0) {
         m[kDecodeValue] = -1.0f;
         return;

@@ -69,6 +69,7 @@ struct SymbolGrades {
 
 struct GradingSlot {
     int32_t selectedLine; // kNoSelectedLine while no line is graded
+    int32_t measuredLines; // one bit a line
     ScanLineRecord lines[kGradedLines];
     ScanMeasures measures[kGradedLines];
     ScanGrades grades[kGradedLines];
