@@ -66,9 +66,8 @@ template <size_t N> int32_t eventOf(const ValueEvent (&table)[N], int32_t value)
     return -1;
 }
 
-constexpr ValueEvent kTriggerModeEvents[] = {{0, 1014},   {1, 1015},   {2, 1016},
-                                             {16, 1640},  {32, 1641},  {48, 1642},
-                                             {256, 1040}, {512, 1042}};
+constexpr ValueEvent kTriggerModeEvents[] = {{0, 1014},  {1, 1015},  {2, 1016},   {16, 1640},
+                                             {32, 1641}, {48, 1642}, {256, 1040}, {512, 1042}};
 constexpr int32_t kAllowedTriggerModes = 5;
 constexpr int32_t kMarqTriggerModes[kAllowedTriggerModes] = {16, 32, 48, 256, 512};
 constexpr int32_t kOtherTriggerModes[kAllowedTriggerModes] = {0, 1, 2, 256, 512};
@@ -90,18 +89,16 @@ int32_t DevSettingsGetInputPolarity(int32_t& value) {
 }
 
 int32_t DevSettingsSetInputPolarity(int32_t value, int32_t ctxA, int32_t ctxB) {
-    int32_t result = kDevSettingsOk;
-    const int32_t lock = storeLocked([&] {
+    return underLock([&]() -> int32_t {
         // The sensor stores the inactive polarity in place of a refused value.
         if (!DevSettingsIsValidBinary(value)) {
             live().InputPolarity = 0;
-            result = refuse(kDevSettingsBadArgument, 43);
-            return;
+            return refuse(kDevSettingsBadArgument, 43);
         }
         logEvent(value == 0 ? 1035 : 1036, ctxA, ctxB);
         live().InputPolarity = value;
+        return kDevSettingsOk;
     });
-    return lock != kDevSettingsOk ? lock : result;
 }
 
 int32_t DevSettingsGetActivePullup(int32_t& value) {
@@ -110,16 +107,13 @@ int32_t DevSettingsGetActivePullup(int32_t& value) {
 }
 
 int32_t DevSettingsSetActivePullup(int32_t value, int32_t ctxA, int32_t ctxB) {
-    int32_t result = kDevSettingsOk;
-    const int32_t lock = storeLocked([&] {
-        if (!DevSettingsIsValidBinary(value)) {
-            result = refuse(kDevSettingsBadArgument, 45);
-            return;
-        }
+    return underLock([&]() -> int32_t {
+        if (!DevSettingsIsValidBinary(value))
+            return refuse(kDevSettingsBadArgument, 45);
         live().ActivePullup = value;
         logEvent(value == 0 ? 1033 : 1032, ctxA, ctxB);
+        return kDevSettingsOk;
     });
-    return lock != kDevSettingsOk ? lock : result;
 }
 
 int32_t DevSettingsGetOutputNpnPnp(int32_t& value) {
@@ -214,18 +208,16 @@ int32_t DevSettingsGetOptimizeDisplayResponse(int32_t& value) {
 }
 
 int32_t DevSettingsSetOptimizeDisplayResponse(int32_t value, int32_t ctxA, int32_t ctxB) {
-    int32_t result = kDevSettingsOk;
-    const int32_t lock = storeLocked([&] {
+    return underLock([&]() -> int32_t {
         // The sensor falls back to the optimised response for a refused value.
         if (!inRange(value, 1, 2)) {
             live().OptimizeDisplayResponse = 1;
-            result = refuse(kDevSettingsBadArgument, 104);
-            return;
+            return refuse(kDevSettingsBadArgument, 104);
         }
         logEvent(value == 1 ? 1523 : 1524, ctxA, ctxB);
         live().OptimizeDisplayResponse = value;
+        return kDevSettingsOk;
     });
-    return lock != kDevSettingsOk ? lock : result;
 }
 
 int32_t DevSettingsGetExportTimeout(int32_t& value) {
@@ -309,8 +301,8 @@ int32_t DevSettingsSetExternalStrobeMode(int32_t mode, int32_t ctxA, int32_t ctx
 
 int32_t DevSettingsGetSameCodeTimeout(int32_t& ms) {
     const int32_t stored = live().SameCodeTimeout;
-    return handBack(stored, inRange(stored, 0, kMaxSameCodeTimeoutMs), 0,
-                    kDevSettingsInvalidValue, 131, ms);
+    return handBack(stored, inRange(stored, 0, kMaxSameCodeTimeoutMs), 0, kDevSettingsInvalidValue,
+                    131, ms);
 }
 
 int32_t DevSettingsSetSameCodeTimeout(int32_t ms, int32_t ctxA, int32_t ctxB) {
@@ -340,43 +332,36 @@ int32_t DevSettingsGetSensorName(char16_t* buffer, int32_t capacity) {
     if (buffer == nullptr || capacity <= 0)
         return kDevSettingsBadArgument;
     buffer[0] = u'\0';
-    int32_t result = kDevSettingsOk;
-    const int32_t lock = storeLocked([&] {
+    return underLock([&]() -> int32_t {
         const char16_t* name = live().SensorName;
         const int32_t length = boundedLength(name, kSensorNameLength);
-        if (length > kSensorNameAccessLength) {
-            result = refuse(kDevSettingsTextTooLong, 1);
-            return;
-        }
-        if (length >= capacity) {
-            result = kDevSettingsTextTooLong;
-            return;
-        }
+        if (length > kSensorNameAccessLength)
+            return refuse(kDevSettingsTextTooLong, 1);
+        if (length >= capacity)
+            return kDevSettingsTextTooLong;
         std::memcpy(buffer, name, sizeof(char16_t) * static_cast<size_t>(length + 1));
+        return kDevSettingsOk;
     });
-    return lock != kDevSettingsOk ? lock : result;
 }
 
 int32_t DevSettingsSetSensorName(const char16_t* name, int32_t ctxA, int32_t ctxB) {
     if (name == nullptr)
         return kDevSettingsBadArgument;
-    int32_t result = kDevSettingsOk;
     bool changed = false;
-    const int32_t lock = storeLocked([&] {
-        const int32_t length = boundedLength(name, kSensorNameAccessLength);
-        char16_t* stored = live().SensorName;
+    const int32_t result = underLock([&]() -> int32_t {
+        // Counted one past what the record holds, so a longer text never
+        // passes for the stored name.
+        const int32_t length = boundedLength(name, kSensorNameLength);
+        const char16_t* stored = live().SensorName;
         if (boundedLength(stored, kSensorNameLength) == length &&
             std::memcmp(stored, name, sizeof(char16_t) * static_cast<size_t>(length)) == 0)
-            return;
-        if (length > kSensorNameAccessLength) {
-            result = refuse(kDevSettingsTextTooLong, 1);
-            return;
-        }
+            return kDevSettingsOk;
+        if (length > kSensorNameAccessLength)
+            return refuse(kDevSettingsTextTooLong, 1);
         live().SetSensorName(name);
         changed = true;
+        return kDevSettingsOk;
     });
-    if (lock != kDevSettingsOk)
-        return lock;
     if (changed)
         logText(1017, ctxA, ctxB, name);
     return result;
@@ -483,12 +468,12 @@ bool above(int32_t value, int32_t limit) {
 
 int32_t DevSettingsSetOutputMode(int32_t output, int32_t mode, int32_t ctxA, int32_t ctxB) {
     constexpr OutputEvents kEvents = {1612, 1622, 1632};
-    return setOutput(output, DevSettingsIsValidBinary(mode), &OutputSettings::mode, mode,
-                     [&](int32_t i) { logAscii(kEvents[i], ctxA, ctxB, mode == 0 ? "LATCHED" : "PULSED"); });
+    return setOutput(
+        output, DevSettingsIsValidBinary(mode), &OutputSettings::mode, mode,
+        [&](int32_t i) { logAscii(kEvents[i], ctxA, ctxB, mode == 0 ? "LATCHED" : "PULSED"); });
 }
 
-int32_t DevSettingsSetOutputFunction(int32_t output, int32_t function, int32_t ctxA,
-                                     int32_t ctxB) {
+int32_t DevSettingsSetOutputFunction(int32_t output, int32_t function, int32_t ctxA, int32_t ctxB) {
     constexpr OutputEvents kTextEvents = {1611, 1621, 1631};
     constexpr OutputEvents kOverrunEvents = {1614, 1624, 1634};
     return setOutput(output, DevSettingsIsValidOutputFunction(function), &OutputSettings::function,
@@ -825,10 +810,10 @@ int32_t DevSettingsSetExpImgType(int32_t type, int32_t ctxA, int32_t ctxB) {
 
 namespace {
 
-int32_t setAddress(int32_t EthernetSettings::*field, int32_t event, uint32_t address,
-                   int32_t ctxA, int32_t ctxB) {
-    const int32_t lock = storeLocked(
-        [&] { live().EthernetSettings.*field = static_cast<int32_t>(address); });
+int32_t setAddress(int32_t EthernetSettings::*field, int32_t event, uint32_t address, int32_t ctxA,
+                   int32_t ctxB) {
+    const int32_t lock =
+        storeLocked([&] { live().EthernetSettings.*field = static_cast<int32_t>(address); });
     if (lock != kDevSettingsOk)
         return lock;
     char text[16];
@@ -901,5 +886,6 @@ bool DevSettingsIsValidOutputFunction(int32_t function) {
 
 bool DevSettingsIsTriggerModeAllowed(int32_t mode) {
     const int32_t* allowed = IsMarqProductLine() ? kMarqTriggerModes : kOtherTriggerModes;
-    return std::find(allowed, allowed + kAllowedTriggerModes, mode) != allowed + kAllowedTriggerModes;
+    return std::find(allowed, allowed + kAllowedTriggerModes, mode) !=
+           allowed + kAllowedTriggerModes;
 }

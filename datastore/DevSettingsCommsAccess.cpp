@@ -12,8 +12,8 @@ namespace {
 
 // A byte flag stored under the lock and logged as "On" or "Off".
 template <class Record>
-int32_t setFlag(Record& record, uint8_t Record::*field, int32_t event, int32_t value,
-                int32_t ctxA, int32_t ctxB) {
+int32_t setFlag(Record& record, uint8_t Record::*field, int32_t event, int32_t value, int32_t ctxA,
+                int32_t ctxB) {
     const uint8_t flag = static_cast<uint8_t>(value);
     const int32_t lock = storeLocked([&] { record.*field = flag; });
     if (lock != kDevSettingsOk)
@@ -212,19 +212,17 @@ bool DevSettingsClearCustomMapToolCounts() {
 
 int32_t DevSettingsGetCustomMapSize() {
     const CustomIEMap& m = customMap();
-    const int32_t head = (m.SensorNameEnabled != 0 ? kSensorNameRegisters : 0) +
-                         counted(m.SensorTypeIdEnabled);
-    const int32_t area = head + 2 * (counted(m.AreaCountEnabled) +
-                                     counted(m.AreaRangeMinEnabled) +
+    const int32_t head =
+        (m.SensorNameEnabled != 0 ? kSensorNameRegisters : 0) + counted(m.SensorTypeIdEnabled);
+    const int32_t area = head + 2 * (counted(m.AreaCountEnabled) + counted(m.AreaRangeMinEnabled) +
                                      counted(m.AreaRangeMaxEnabled));
-    const int32_t blemish = head + 2 * (counted(m.BlemishCountEnabled) +
-                                        counted(m.BlemishMinEdgeLengthEnabled) +
-                                        counted(m.BlemishMaxEdgeLengthEnabled));
+    const int32_t blemish =
+        head + 2 * (counted(m.BlemishCountEnabled) + counted(m.BlemishMinEdgeLengthEnabled) +
+                    counted(m.BlemishMaxEdgeLengthEnabled));
     const int32_t match = head + 2 * counted(m.MatchCountEnabled) +
-                          counted(m.MatchMinPercentEnabled) +
-                          counted(m.MatchMaxPercentEnabled);
-    int32_t sort = head + counted(m.SortPatternMapEnabled) +
-                   counted(m.SortMinPercentEnabled) + counted(m.SortMaxPercentEnabled);
+                          counted(m.MatchMinPercentEnabled) + counted(m.MatchMaxPercentEnabled);
+    int32_t sort = head + counted(m.SortPatternMapEnabled) + counted(m.SortMinPercentEnabled) +
+                   counted(m.SortMaxPercentEnabled);
     for (uint8_t pattern : m.SortPatternCountEnabled)
         sort += counted(pattern);
     // Each count is taken as its low byte.
@@ -326,12 +324,10 @@ int32_t DevSettingsSetExportToolResultEnabled(int32_t value, int32_t ctxA, int32
 int32_t DevSettingsSetExportSensorResultNameEnabled(int32_t value, int32_t ctxA, int32_t ctxB) {
     return setExportFlag(&DataToExport::SensorResultNameEnabled, 1819, value, ctxA, ctxB);
 }
-int32_t DevSettingsSetExportSensorResultPassFailEnabled(int32_t value, int32_t ctxA,
-                                                        int32_t ctxB) {
+int32_t DevSettingsSetExportSensorResultPassFailEnabled(int32_t value, int32_t ctxA, int32_t ctxB) {
     return setExportFlag(&DataToExport::SensorResultPassFailEnabled, 1820, value, ctxA, ctxB);
 }
-int32_t DevSettingsSetExportSensorResultExecTimeEnabled(int32_t value, int32_t ctxA,
-                                                        int32_t ctxB) {
+int32_t DevSettingsSetExportSensorResultExecTimeEnabled(int32_t value, int32_t ctxA, int32_t ctxB) {
     return setExportFlag(&DataToExport::SensorResultExecTimeEnabled, 1821, value, ctxA, ctxB);
 }
 int32_t DevSettingsSetExportFrameNumberEnabled(int32_t value, int32_t ctxA, int32_t ctxB) {
@@ -466,8 +462,7 @@ int32_t DevSettingsSetIndustrialEthStringFormat(int32_t value, int32_t ctxA, int
 int32_t DevSettingsGetIndustrialEthDetailedLogging(uint8_t& flag) {
     const uint8_t stored = industrial().IndustrialEthEnableDetailedLogging;
     int32_t value = 0;
-    const int32_t result =
-        handBack(stored, stored <= 1, 0, kDevSettingsBadArgument, 137, value);
+    const int32_t result = handBack(stored, stored <= 1, 0, kDevSettingsBadArgument, 137, value);
     flag = static_cast<uint8_t>(value);
     return result;
 }

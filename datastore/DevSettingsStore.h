@@ -14,14 +14,22 @@ inline DeviceSettings& live() {
     return GetDeviceSettings();
 }
 
-// Runs store under the settings lock; the lock's refusal is the result.
-template <class Store> int32_t storeLocked(Store store) {
+// Runs work under the settings lock and answers its result; the lock's
+// refusal is the result instead.
+template <class Work> int32_t underLock(Work work) {
     const int32_t lock = LockSettings();
     if (lock != kSettingsLockHeld)
         return lock;
-    store();
+    const int32_t result = work();
     UnlockSettings();
-    return kDevSettingsOk;
+    return result;
+}
+
+template <class Store> int32_t storeLocked(Store store) {
+    return underLock([&]() -> int32_t {
+        store();
+        return kDevSettingsOk;
+    });
 }
 
 inline int32_t refuse(int32_t result, int32_t error) {
@@ -31,8 +39,8 @@ inline int32_t refuse(int32_t result, int32_t error) {
 
 // A getter's answer: the stored value when valid, else the default with the
 // row's error report and result.
-inline int32_t handBack(int32_t stored, bool valid, int32_t fallback, int32_t result,
-                        int32_t error, int32_t& value) {
+inline int32_t handBack(int32_t stored, bool valid, int32_t fallback, int32_t result, int32_t error,
+                        int32_t& value) {
     if (valid) {
         value = stored;
         return kDevSettingsOk;

@@ -80,9 +80,8 @@ int32_t GetMinExposureUs() {
     return kMinExposureUs;
 }
 
-int32_t ClampImagerWindow(VC::IntBox& box, int32_t minWidth, int32_t frameWidth,
-                          int32_t minHeight, int32_t frameHeight, int32_t heightStep,
-                          int32_t widthStep) {
+int32_t ClampImagerWindow(VC::IntBox& box, int32_t minWidth, int32_t frameWidth, int32_t minHeight,
+                          int32_t frameHeight, int32_t heightStep, int32_t widthStep) {
     int32_t& x0 = box.p0.x;
     int32_t& y0 = box.p0.y;
     int32_t& x1 = box.p1.x;
@@ -195,8 +194,8 @@ const char* GetUsbFileName(int32_t) {
     return nullptr;
 }
 
-int32_t GetUsbFileInfo(const char*, int32_t& flag1, int32_t& flag2, int32_t& flag3,
-                       int32_t& flag4, int32_t& flag5, int32_t& flag6) {
+int32_t GetUsbFileInfo(const char*, int32_t& flag1, int32_t& flag2, int32_t& flag3, int32_t& flag4,
+                       int32_t& flag5, int32_t& flag6) {
     flag1 = flag2 = flag3 = flag4 = flag5 = flag6 = 1;
     return 0;
 }

@@ -74,9 +74,8 @@ enum ImagerWindowFit : int32_t {
 };
 // Fits a box (both corners included) to a frame: corners into the frame, the
 // height a multiple of heightStep, the width a multiple of widthStep.
-int32_t ClampImagerWindow(VC::IntBox& box, int32_t minWidth, int32_t frameWidth,
-                          int32_t minHeight, int32_t frameHeight, int32_t heightStep,
-                          int32_t widthStep);
+int32_t ClampImagerWindow(VC::IntBox& box, int32_t minWidth, int32_t frameWidth, int32_t minHeight,
+                          int32_t frameHeight, int32_t heightStep, int32_t widthStep);
 int32_t ComputeFocusNumber(const VC::GrayImage& image, uint16_t& focusNumber);
 
 // System and files.

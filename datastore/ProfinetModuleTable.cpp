@@ -16,7 +16,9 @@ const ProfinetModuleMapSettings& settings() {
 // Sizes come unchecked from the configuration: added in 64 bits and brought
 // back into range.
 int32_t saturated(int64_t bytes) {
-    return bytes < INT32_MIN ? INT32_MIN : bytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(bytes);
+    return bytes < INT32_MIN   ? INT32_MIN
+           : bytes > INT32_MAX ? INT32_MAX
+                               : static_cast<int32_t>(bytes);
 }
 
 int32_t enabledSize(uint8_t enabled, int64_t bytes) {
@@ -66,7 +68,8 @@ int32_t marqControlInput() {
 int32_t marqControlOutput() {
     const ProfinetModuleMapSettings& s = settings();
     return enabledSize(s.Profinet_MarqCtrl_Enabled,
-                       static_cast<int64_t>(s.Profinet_MARQCTRL_StringSize) + kMarqControlOutputHead);
+                       static_cast<int64_t>(s.Profinet_MARQCTRL_StringSize) +
+                           kMarqControlOutputHead);
 }
 int32_t commandRequestOutput() {
     const ProfinetModuleMapSettings& s = settings();
@@ -91,7 +94,7 @@ int32_t deviceControlIdent() {
 int32_t sensorOutputIdent() {
     constexpr SizeIdent kTolv[] = {{200, 0x27}, {16, 0x28},  {32, 0x29},  {64, 0x30},
                                    {128, 0x31}, {256, 0x32}, {512, 0x33}, {1024, 0x34}};
-    constexpr SizeIdent kMarq[] = {{16, 0x19},  {32, 0x20},  {64, 0x21},   {128, 0x22},
+    constexpr SizeIdent kMarq[] = {{16, 0x19},  {32, 0x20},  {64, 0x21},  {128, 0x22},
                                    {256, 0x23}, {512, 0x24}, {1024, 0x25}};
     constexpr int32_t kMultiBarcodeIdent = 0x26;
     const ProfinetModuleMapSettings& s = settings();
@@ -140,8 +143,7 @@ const ProfinetModuleRow* rows() {
     return GetEdition() == Edition::Tolv ? kTolvRows : kMarqRows;
 }
 
-template <class Value>
-int32_t store(Value ProfinetModuleMapSettings::*field, Value value) {
+template <class Value> int32_t store(Value ProfinetModuleMapSettings::*field, Value value) {
     const int32_t lock = LockSettings();
     if (lock != kSettingsLockHeld)
         return lock;
@@ -271,8 +273,7 @@ int32_t ProfinetModuleTable::GetTotalSpace() const {
     return kProfinetTotalSpace;
 }
 
-int32_t ProfinetModuleTable::SetInspectionResultEnabled(uint8_t value, int32_t ctxA,
-                                                        int32_t ctxB) {
+int32_t ProfinetModuleTable::SetInspectionResultEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
     return setEnabled(&ProfinetModuleMapSettings::Profinet_InspRst_Enabled, 2245, value, ctxA,
                       ctxB);
 }
@@ -287,14 +288,11 @@ int32_t ProfinetModuleTable::SetMarqControlEnabled(uint8_t value, int32_t ctxA, 
 int32_t ProfinetModuleTable::SetCommandRequestEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
     return setEnabled(&ProfinetModuleMapSettings::Profinet_CCReq_Enabled, 2248, value, ctxA, ctxB);
 }
-int32_t ProfinetModuleTable::SetCommandResponseEnabled(uint8_t value, int32_t ctxA,
-                                                       int32_t ctxB) {
-    return setEnabled(&ProfinetModuleMapSettings::Profinet_CCResp_Enabled, 2249, value, ctxA,
-                      ctxB);
+int32_t ProfinetModuleTable::SetCommandResponseEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
+    return setEnabled(&ProfinetModuleMapSettings::Profinet_CCResp_Enabled, 2249, value, ctxA, ctxB);
 }
 int32_t ProfinetModuleTable::SetSensorOutputEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
-    return setEnabled(&ProfinetModuleMapSettings::Profinet_SenOut_Enabled, 2250, value, ctxA,
-                      ctxB);
+    return setEnabled(&ProfinetModuleMapSettings::Profinet_SenOut_Enabled, 2250, value, ctxA, ctxB);
 }
 int32_t ProfinetModuleTable::SetMultiBarcodeEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
     return setEnabled(&ProfinetModuleMapSettings::Profinet_MarqMultiEnabled, 2251, value, ctxA,

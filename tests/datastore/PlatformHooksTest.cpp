@@ -24,21 +24,44 @@ struct ClampCase {
 TEST(ClampImagerWindow, FitsTheBoxToTheFrameAndTheSteps) {
     const ClampCase cases[] = {
         {"the full frame", {0, 0, 751, 479}, 752, 480, 32, 4, 4, 4, 0, {0, 0, 751, 479}},
-        {"width 91 rounds up to 96", {10, 0, 100, 239}, 376, 240, 32, 4, 4, 4, 1,
+        {"width 91 rounds up to 96",
+         {10, 0, 100, 239},
+         376,
+         240,
+         32,
+         4,
+         4,
+         4,
+         1,
          {10, 0, 105, 239}},
         {"width 3 rounds down to nothing", {0, 0, 2, 239}, 376, 240, 32, 4, 4, 4, 2, {}},
         {"already on the steps", {32, 8, 95, 39}, 376, 240, 32, 4, 4, 4, 0, {32, 8, 95, 39}},
-        {"rounding up would leave the frame", {290, 0, 375, 239}, 376, 240, 32, 4, 4, 4, 1,
+        {"rounding up would leave the frame",
+         {290, 0, 375, 239},
+         376,
+         240,
+         32,
+         4,
+         4,
+         4,
+         1,
          {290, 0, 353, 239}},
         {"half a step rounds down", {0, 0, 47, 239}, 376, 240, 32, 4, 4, 4, 1, {0, 0, 31, 239}},
         {"height 7 loses 3 rows", {0, 10, 31, 16}, 376, 240, 32, 4, 4, 4, 1, {0, 10, 31, 13}},
-        {"corners outside the frame", {-5, -5, 400, 300}, 376, 240, 32, 4, 4, 4, 1,
+        {"corners outside the frame",
+         {-5, -5, 400, 300},
+         376,
+         240,
+         32,
+         4,
+         4,
+         4,
+         1,
          {0, 0, 351, 239}},
         {"top beyond the frame, bottom negative", {0, 250, 31, -3}, 376, 240, 32, 4, 4, 4, 2, {}},
         {"below the minimum height", {0, 0, 31, 3}, 376, 240, 32, 4, 4, 8, 2, {}},
         {"below the minimum width", {0, 0, 31, 7}, 376, 240, 32, 4, 64, 4, 2, {}},
-        {"a step of 0 sets no condition", {3, 5, 40, 20}, 376, 240, 0, 0, 4, 4, 0,
-         {3, 5, 40, 20}},
+        {"a step of 0 sets no condition", {3, 5, 40, 20}, 376, 240, 0, 0, 4, 4, 0, {3, 5, 40, 20}},
     };
     for (const ClampCase& c : cases) {
         VC::IntBox box = c.box;
@@ -94,9 +117,9 @@ TEST(PlatformHooks, EmulatorAnswers) {
     EXPECT_EQ(LockSettings(), 0) << "the emulator's lock always succeeds";
     UnlockSettings();
     int32_t flags[6] = {};
-    EXPECT_EQ(GetUsbFileInfo("Config.cfg", flags[0], flags[1], flags[2], flags[3], flags[4],
-                             flags[5]),
-              0);
+    EXPECT_EQ(
+        GetUsbFileInfo("Config.cfg", flags[0], flags[1], flags[2], flags[3], flags[4], flags[5]),
+        0);
     for (int32_t flag : flags)
         EXPECT_EQ(flag, 1);
     EXPECT_EQ(GetUsbDriveRoot(), nullptr);
