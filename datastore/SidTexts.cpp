@@ -18,14 +18,12 @@ struct DelimiterName {
 };
 
 constexpr DelimiterName kDelimiterNames[] = {
-    {5001, u"<Comma>"}, {5002, u"<Colon>"},  {5003, u"<Semicolon>"}, {5004, u"<CR>"},
-    {5005, u"<LF>"},    {5006, u"<CR><LF>"}, {5007, u"<LF><CR>"},    {5008, u"<Space>"},
-    {5009, u"<ETX>"},   {5010, u"<STX>"},    {5011, u"<\">"},        {0, nullptr},
+    {5001, u"<Comma>"}, {5002, u"<Colon>"}, {5003, u"<Semicolon>"}, {5004, u"<CR>"},
+    {5005, u"<LF>"},    {5006, u"<CR><LF>"}, {5007, u"<LF><CR>"},     {5008, u"<Space>"},
+    {5009, u"<ETX>"},   {5010, u"<STX>"},    {5011, u"<\">"},         {0, nullptr},
 };
 
-bool isKnownLanguage(int32_t index) {
-    return index >= 0 && index < kLanguageCount;
-}
+bool isKnownLanguage(int32_t index) { return index >= 0 && index < kLanguageCount; }
 
 } // namespace
 
@@ -52,9 +50,7 @@ const char16_t* GetTextById(int32_t id) {
     return nullptr;
 }
 
-void SetUiMessageHook(UiMessageHook hook) {
-    gUiMessageHook = hook;
-}
+void SetUiMessageHook(UiMessageHook hook) { gUiMessageHook = hook; }
 
 void SetUiLanguage(int32_t index) {
     // A stored index from a damaged file must not pick a table that is not there.

@@ -29,13 +29,9 @@ void unitsAt(const SystemLogEntry& entry, int64_t offset, char16_t (&units)[kSys
 
 } // namespace
 
-uint32_t SystemLogEntryEvent(const SystemLogEntry& entry) {
-    return wordAt(entry, kEventOffset);
-}
+uint32_t SystemLogEntryEvent(const SystemLogEntry& entry) { return wordAt(entry, kEventOffset); }
 
-uint32_t SystemLogEntryValue(const SystemLogEntry& entry) {
-    return wordAt(entry, kValueOffset);
-}
+uint32_t SystemLogEntryValue(const SystemLogEntry& entry) { return wordAt(entry, kValueOffset); }
 
 void SystemLogEntryName(const SystemLogEntry& entry, char16_t (&name)[kSystemLogNameUnits]) {
     unitsAt(entry, kNameOffset, name);
