@@ -1,0 +1,19 @@
+#pragma once
+
+#include "datastore/DeviceSettings.h"
+#include "datastore/InspectionList.h"
+#include "datastore/ProfinetModuleTable.h"
+
+// What lives for the whole program: the live device settings, the stored
+// inspections and the PROFINET module table, built in that order on the
+// first call of any accessor.
+struct SystemData {
+    DeviceSettings deviceSettings;
+    InspectionList inspectionList;
+    ProfinetModuleTable profinetModuleTable;
+};
+
+SystemData& GetSystemData();
+DeviceSettings& GetDeviceSettings();
+InspectionList& GetInspectionList();
+ProfinetModuleTable& GetProfinetModuleTable();
