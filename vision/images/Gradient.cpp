@@ -87,10 +87,11 @@ struct Stretch {
     int16_t gx[kStretchColumns];
     int16_t gy[kStretchColumns];
     uint8_t marks[kStretchColumns + kMarksAtOnce];
-    // The pixels that go through the CORDIC: column in the stretch, vector.
-    int32_t columns[kStretchColumns];
-    int32_t vectorX[kStretchColumns];
-    int32_t vectorY[kStretchColumns];
+    // The pixels that go through the CORDIC: column in the stretch, vector;
+    // a group of marks writes all its slots before counting the taken ones.
+    int32_t columns[kStretchColumns + kMarksAtOnce];
+    int32_t vectorX[kStretchColumns + kMarksAtOnce];
+    int32_t vectorY[kStretchColumns + kMarksAtOnce];
     int32_t magnitude[kStretchColumns];
     int32_t angle[kStretchColumns];
     uint16_t words[kStretchColumns];
@@ -102,22 +103,44 @@ void takeVector(Stretch& s, int32_t slot, int32_t column) {
     s.vectorY[slot] = s.gy[column];
 }
 
+// The columns of the set bits of each group of eight marks, lowest first
+// (the rest 0), and how many there are.
+struct MarkedColumns {
+    constexpr MarkedColumns() : at(), count() {
+        for (int32_t group = 0; group < kMarkGroups; ++group) {
+            int32_t n = 0;
+            for (int32_t bit = 0; bit < kMarksAtOnce; ++bit) {
+                if (((group >> bit) & 1) != 0)
+                    at[group][n++] = static_cast<uint8_t>(bit);
+            }
+            count[group] = static_cast<uint8_t>(n);
+        }
+    }
+
+    static constexpr int32_t kMarkGroups = 1 << kMarksAtOnce;
+    uint8_t at[kMarkGroups][kMarksAtOnce];
+    uint8_t count[kMarkGroups];
+};
+
+constexpr MarkedColumns kMarkedColumns;
+
 // The marked pixels, in column order; answers how many. Most pixels are flat,
-// so eight marks are tested at once.
+// so eight marks are tested at once; a group with marks is taken without a
+// branch a pixel (marks follow the image, not a pattern) and without each
+// slot waiting for the count before it.
 int32_t takeMarkedVectors(Stretch& s, int32_t count) {
     std::memset(s.marks + count, 0, kMarksAtOnce);
     int32_t taken = 0;
     for (int32_t first = 0; first < count; first += kMarksAtOnce) {
-        uint64_t marks = 0;
-        std::memcpy(&marks, s.marks + first, kMarksAtOnce);
-        if (marks == 0)
+        uint32_t group = 0;
+        for (int32_t bit = 0; bit < kMarksAtOnce; ++bit)
+            group |= uint32_t{s.marks[first + bit]} << bit;
+        if (group == 0)
             continue;
-        // Without a branch a pixel: marks follow the image, not a pattern.
-        const int32_t end = std::min(first + kMarksAtOnce, count);
-        for (int32_t column = first; column < end; ++column) {
-            takeVector(s, taken, column);
-            taken += s.marks[column];
-        }
+        const uint8_t* at = kMarkedColumns.at[group];
+        for (int32_t slot = 0; slot < kMarksAtOnce; ++slot)
+            takeVector(s, taken + slot, first + at[slot]);
+        taken += kMarkedColumns.count[group];
     }
     return taken;
 }
@@ -166,8 +189,7 @@ void edgeWordsOfStreak(const GradientKernels& kernels, const ScratchRows& w, int
         for (int32_t i = 0; i < count; ++i) {
             const int32_t m = s.magnitude[i];
             lengths[start + i] = static_cast<uint16_t>(std::min<int32_t>(m, kLargestMagnitude));
-            words[start + i] =
-                withEdgeDirection(strengthBits(m, weak, medium, strong), s.angle[i]);
+            words[start + i] = withEdgeDirection(strengthBits(m, weak, medium, strong), s.angle[i]);
         }
     }
 }

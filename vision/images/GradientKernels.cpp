@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QUELO_AVX2_KERNELS 1
+#define QUELO_X86_KERNELS 1
 #endif
 
 namespace VC {
@@ -17,7 +17,7 @@ namespace {
 }
 
 [[gnu::always_inline]] inline int32_t weightedDown(const uint8_t* top, const uint8_t* middle,
-                                                  const uint8_t* bottom, int32_t i) {
+                                                   const uint8_t* bottom, int32_t i) {
     return top[i] + 2 * middle[i] + bottom[i];
 }
 
@@ -188,7 +188,7 @@ const GradientKernels kPortableKernels = {
     Portable<edgeWordsLoop>::run,
 };
 
-#ifdef QUELO_AVX2_KERNELS
+#ifdef QUELO_X86_KERNELS
 template <auto Loop> struct Avx2;
 template <class... Args, void (*Loop)(Args...)> struct Avx2<Loop> {
     [[gnu::target("avx2")]] static void run(Args... args) { Loop(args...); }
@@ -202,11 +202,38 @@ const GradientKernels kAvx2Kernels = {
     Avx2<cordicPolarLoop>::run,
     Avx2<edgeWordsLoop>::run,
 };
+
+// Twice the lanes and registers enough to hold a whole CORDIC batch.
+template <auto Loop> struct Avx512;
+template <class... Args, void (*Loop)(Args...)> struct Avx512<Loop> {
+    [[gnu::target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")]] static void
+    run(Args... args) {
+        Loop(args...);
+    }
+};
+
+const GradientKernels kAvx512Kernels = {
+    "avx512",
+    Avx512<smoothedRowLoop>::run,
+    Avx512<sobelRowLoop>::run,
+    Avx512<weakCandidatesLoop>::run,
+    Avx512<cordicPolarLoop>::run,
+    Avx512<edgeWordsLoop>::run,
+};
 #endif
 
 bool processorHasAvx2() {
-#ifdef QUELO_AVX2_KERNELS
+#ifdef QUELO_X86_KERNELS
     return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+bool processorHasAvx512() {
+#ifdef QUELO_X86_KERNELS
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
 #else
     return false;
 #endif
@@ -215,8 +242,10 @@ bool processorHasAvx2() {
 } // namespace
 
 const GradientKernels& gradientKernels() {
-#ifdef QUELO_AVX2_KERNELS
-    static const GradientKernels& chosen = processorHasAvx2() ? kAvx2Kernels : kPortableKernels;
+#ifdef QUELO_X86_KERNELS
+    static const GradientKernels& chosen = processorHasAvx512() ? kAvx512Kernels
+                                           : processorHasAvx2() ? kAvx2Kernels
+                                                                : kPortableKernels;
     return chosen;
 #else
     return kPortableKernels;
@@ -227,9 +256,11 @@ int32_t availableGradientKernels(const GradientKernels* sets[], int32_t capacity
     int32_t count = 0;
     if (count < capacity)
         sets[count++] = &kPortableKernels;
-#ifdef QUELO_AVX2_KERNELS
+#ifdef QUELO_X86_KERNELS
     if (count < capacity && processorHasAvx2())
         sets[count++] = &kAvx2Kernels;
+    if (count < capacity && processorHasAvx512())
+        sets[count++] = &kAvx512Kernels;
 #endif
     return count;
 }

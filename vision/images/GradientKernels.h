@@ -13,7 +13,7 @@ struct EdgeThresholds {
 
 // The steps of the gradient image over plain arrays, one kernel a step. Each
 // set holds the same loops: as the compiler vectorises them for the baseline
-// processor, or built for AVX2. Every set gives the same results bit for bit.
+// processor, or built for AVX2 or for AVX-512. Every set gives the same results bit for bit.
 // A position i of a row kernel reads its neighbours at i - 1 and i + 1.
 struct GradientKernels {
     const char* name;
@@ -28,8 +28,8 @@ struct GradientKernels {
 
     // 1 where (|gx| + 1)^2 + (|gy| + 1)^2 >= weakSquared, else 0: the cheap
     // test that spares flat pixels the CORDIC.
-    void (*weakCandidates)(const int16_t* gx, const int16_t* gy, int32_t count,
-                           int32_t weakSquared, uint8_t* marks);
+    void (*weakCandidates)(const int16_t* gx, const int16_t* gy, int32_t count, int32_t weakSquared,
+                           uint8_t* marks);
 
     // cordicMagnitudeAngle of each vector, for components of at most
     // kLargestKernelComponent in size.
