@@ -13,7 +13,8 @@ struct EdgeThresholds {
 
 // The steps of the gradient image over plain arrays, one kernel a step. Each
 // set holds the same loops: as the compiler vectorises them for the baseline
-// processor, or built for AVX2 or for AVX-512. Every set gives the same results bit for bit.
+// processor, or built for AVX2 or AVX-512. Every set gives the same results
+// bit for bit.
 // A position i of a row kernel reads its neighbours at i - 1 and i + 1.
 struct GradientKernels {
     const char* name;
