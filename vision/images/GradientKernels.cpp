@@ -1,5 +1,7 @@
 #include "vision/images/GradientKernels.h"
 
+#include "vision/geometry/EdgeWord.h"
+
 #include <cstdint>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -58,18 +60,11 @@ namespace {
 // row goes in batches of 8, one AVX2 register.
 constexpr int32_t kCordicBatch = 64;
 constexpr int32_t kCordicRestBatch = 8;
-constexpr int32_t kCordicAngles[17] = {77376, 40884, 20753, 10417, 5213, 2607, 1304, 652, 326,
-                                       163,   81,    41,    20,    10,   5,    3,    1};
-constexpr int32_t kCordicRotations = 17;
-constexpr int32_t kInputScale = 32;
-constexpr int32_t kEighthTurn = 0x20000;
-constexpr int32_t kQuarterTurn = 0x40000;
-constexpr int32_t kHalfTurn = 0x80000;
 // Each rotation adds its angle when y is not negative and takes it off when
 // it is. Summing the angles taken off and settling at the end costs one
 // operation a rotation less.
 constexpr int32_t kAllAnglesAdded = [] {
-    int32_t sum = kEighthTurn;
+    int32_t sum = kCordicEighthTurn;
     for (int32_t a : kCordicAngles)
         sum += a;
     return sum;
@@ -88,8 +83,8 @@ template <int32_t Batch>
     for (int32_t i = 0; i < Batch; ++i) {
         const int32_t ax = magnitudeOf(gx[i]);
         const int32_t ay = magnitudeOf(gy[i]);
-        const int32_t larger = (ax > ay ? ax : ay) * kInputScale;
-        const int32_t smaller = (ax > ay ? ay : ax) * kInputScale;
+        const int32_t larger = (ax > ay ? ax : ay) * kCordicInputScale;
+        const int32_t smaller = (ax > ay ? ay : ax) * kCordicInputScale;
         // The first rotation, by an eighth turn; y starts at 0 or above.
         x[i] = larger + smaller;
         y[i] = smaller - larger;
@@ -119,9 +114,9 @@ template <int32_t Batch>
         const int32_t ay = magnitudeOf(gy[i]);
         int32_t a = kAllAnglesAdded - 2 * anglesTakenOff[i];
         a = a < 0 ? 0 : a;
-        a = ay > ax ? kQuarterTurn - a : a;
-        int32_t mirrored = kHalfTurn - a;
-        mirrored = mirrored == kHalfTurn ? -(kHalfTurn + 1) : mirrored;
+        a = ay > ax ? kCordicQuarterTurn - a : a;
+        int32_t mirrored = kCordicHalfTurn - a;
+        mirrored = mirrored == kCordicHalfTurn ? -(kCordicHalfTurn + 1) : mirrored;
         a = gx[i] < 0 ? mirrored : a;
         a = gy[i] < 0 ? -a : a;
         angle[i] = (((a * 3217) >> 10) + 512) >> 10;
