@@ -174,14 +174,17 @@ template <class... Args, void (*Loop)(Args...)> struct Portable<Loop> {
     static void run(Args... args) { Loop(args...); }
 };
 
-const GradientKernels kPortableKernels = {
-    "portable",
-    Portable<smoothedRowLoop>::run,
-    Portable<sobelRowLoop>::run,
-    Portable<weakCandidatesLoop>::run,
-    Portable<cordicPolarLoop>::run,
-    Portable<edgeWordsLoop>::run,
-};
+// A set: every loop through the entry points of one instruction set.
+template <template <auto> class Entry> constexpr GradientKernels kernelSet(const char* name) {
+    return {name,
+            Entry<smoothedRowLoop>::run,
+            Entry<sobelRowLoop>::run,
+            Entry<weakCandidatesLoop>::run,
+            Entry<cordicPolarLoop>::run,
+            Entry<edgeWordsLoop>::run};
+}
+
+const GradientKernels kPortableKernels = kernelSet<Portable>("portable");
 
 #ifdef QUELO_X86_KERNELS
 template <auto Loop> struct Avx2;
@@ -189,14 +192,7 @@ template <class... Args, void (*Loop)(Args...)> struct Avx2<Loop> {
     [[gnu::target("avx2")]] static void run(Args... args) { Loop(args...); }
 };
 
-const GradientKernels kAvx2Kernels = {
-    "avx2",
-    Avx2<smoothedRowLoop>::run,
-    Avx2<sobelRowLoop>::run,
-    Avx2<weakCandidatesLoop>::run,
-    Avx2<cordicPolarLoop>::run,
-    Avx2<edgeWordsLoop>::run,
-};
+const GradientKernels kAvx2Kernels = kernelSet<Avx2>("avx2");
 
 // Twice the lanes and registers enough to hold a whole CORDIC batch.
 template <auto Loop> struct Avx512;
@@ -207,14 +203,7 @@ template <class... Args, void (*Loop)(Args...)> struct Avx512<Loop> {
     }
 };
 
-const GradientKernels kAvx512Kernels = {
-    "avx512",
-    Avx512<smoothedRowLoop>::run,
-    Avx512<sobelRowLoop>::run,
-    Avx512<weakCandidatesLoop>::run,
-    Avx512<cordicPolarLoop>::run,
-    Avx512<edgeWordsLoop>::run,
-};
+const GradientKernels kAvx512Kernels = kernelSet<Avx512>("avx512");
 #endif
 
 bool processorHasAvx2() {
