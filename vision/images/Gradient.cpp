@@ -145,9 +145,12 @@ int32_t takeMarkedVectors(Stretch& s, int32_t count) {
     return taken;
 }
 
+// Every pixel, in place: the words go back by position, not by column.
 void takeAllVectors(Stretch& s, int32_t count) {
-    for (int32_t column = 0; column < count; ++column)
-        takeVector(s, column, column);
+    for (int32_t column = 0; column < count; ++column) {
+        s.vectorX[column] = s.gx[column];
+        s.vectorY[column] = s.gy[column];
+    }
 }
 
 // Gradients of the window's middle row at columns first to first + count - 1.
