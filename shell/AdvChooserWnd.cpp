@@ -70,38 +70,31 @@ AdvChooserInternal::AdvChooserInternal(const PegRect& rect, uint16_t id)
 }
 
 AdvChooserInternal::~AdvChooserInternal() {
-    RemoveAll();
-    // Children only while an entry is chosen; ours either way.
     if (mButton->Parent() != this)
         delete mButton;
-    if (mDetail->Parent() != this)
-        delete mDetail;
 }
 
 PegTextBox* AdvChooserInternal::Entry(int32_t index) const {
     if (index < 0 || index >= EntryCount())
         return nullptr;
-    return mEntries[size_t(index)];
+    return mEntries[size_t(index)].get();
 }
 
 bool AdvChooserInternal::AddItem(const char16_t* text) {
     if (EntryCount() >= kChooserMaxEntries)
         return false;
     const std::u16string t = limited(text);
-    // A holder of the text and its place, never a child: the body draws it.
-    auto* entry = new PegTextBox(PegRect(), uint16_t(kChooserFirstEntryId + EntryCount()),
-                                 kFrameNone | kJustifyLeft, t.c_str(), kChooserTextLimit,
-                                 mItemFont);
+    auto entry = std::make_unique<PegTextBox>(
+        PegRect(), uint16_t(kChooserFirstEntryId + EntryCount()), kFrameNone | kJustifyLeft,
+        t.c_str(), kChooserTextLimit, mItemFont);
     entry->SetColor(kEntryColor);
     entry->SetTextColors(kEntryTextColor, kEntryTextColor);
-    mEntries.push_back(entry);
+    mEntries.push_back(std::move(entry));
     Relayout();
     return true;
 }
 
 void AdvChooserInternal::RemoveAll() {
-    for (PegTextBox* e : mEntries)
-        delete e;
     mEntries.clear();
     mSelected = -1;
 }
@@ -110,7 +103,7 @@ void AdvChooserInternal::layout() {
     const PegRect& b = mReal;
     int32_t offset = 0;
     for (int32_t i = 0; i < EntryCount(); ++i) {
-        PegTextBox* e = mEntries[size_t(i)];
+        PegTextBox* e = mEntries[size_t(i)].get();
         const int32_t height = textHeight(*e);
         const int32_t top = b.top + offset + kEntryGap;
         PegRect r(b.left + kEntryLeft, top, b.right - kEntryRight, top + height - 1);
@@ -129,10 +122,8 @@ void AdvChooserInternal::layout() {
         }
         e->Resize(r);
     }
-    if (mSelected < 0) {
+    if (mSelected < 0)
         Remove(mButton);
-        Remove(mDetail);
-    }
     if (!mEntries.empty()) {
         // Grows with the entries, never shrinks.
         const int32_t bottom =
@@ -246,7 +237,7 @@ void AdvChooserInternal::SetItemFont(const PegFont* font) {
     if (font == nullptr)
         return;
     mItemFont = font;
-    for (PegTextBox* e : mEntries)
+    for (const auto& e : mEntries)
         e->SetFont(font);
     Relayout();
 }

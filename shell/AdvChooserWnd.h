@@ -12,6 +12,7 @@
 #include "platform/peg/PegWindow.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class PegTextBox;
@@ -51,7 +52,7 @@ public:
     int32_t Selection() const { return mSelected; }
     int32_t EntryCount() const { return int32_t(mEntries.size()); }
     PegTextBox* Entry(int32_t index) const;
-    PegTextBox* DetailBox() const { return mDetail; }
+    PegTextBox* DetailBox() const { return mDetail.get(); }
     PegTextButton* DetailButton() const { return mButton; }
 
 private:
@@ -60,11 +61,13 @@ private:
     void choose(int32_t index);
     void signal(uint16_t base) const;
 
-    std::vector<PegTextBox*> mEntries;
+    // The entries and the detail box hold texts and places; the body draws
+    // them, they are never its children.
+    std::vector<std::unique_ptr<PegTextBox>> mEntries;
     int32_t mSelected = -1;
     const PegFont* mItemFont;
-    PegTextBox* mDetail;
-    PegTextButton* mButton;
+    std::unique_ptr<PegTextBox> mDetail;
+    PegTextButton* mButton; // a child while an entry is chosen
 };
 
 class AdvChooserWnd : public PegWindow {

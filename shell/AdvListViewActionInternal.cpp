@@ -213,6 +213,13 @@ void AdvListViewActionInternal::OpenRow(int32_t row) {
     redraw();
 }
 
+void AdvListViewActionInternal::ScrollToRow(int32_t row) {
+    if (!inList(row))
+        return;
+    scrollIntoView(row);
+    redraw();
+}
+
 void AdvListViewActionInternal::MoveRowUp(int32_t row) {
     if (row >= 1 && row < mRowCount)
         moveRow(row, row - 1);

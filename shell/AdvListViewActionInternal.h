@@ -80,6 +80,8 @@ public:
     // off or without such a row.
     int32_t GetCheckedValue(int32_t n) const;
     void OpenRow(int32_t row);
+    // Brings the row into the frame's view; ignored outside the list.
+    void ScrollToRow(int32_t row);
     // Swap the title and value text with the neighbour's; the value and the
     // flags stay with the place, the open row follows its texts.
     void MoveRowUp(int32_t row);

@@ -375,6 +375,13 @@ TEST_F(AdvListViewActionTest, OpeningARowScrollsItIntoView) {
     EXPECT_EQ(ctrl->VerticalBar()->Value(), 0);
     list().OpenRow(25);
     EXPECT_EQ(list().OpenRowIndex(), 0) << "outside the list";
+
+    // A closed row needs no room for a panel.
+    list().ScrollToRow(15);
+    EXPECT_EQ(list().RowRect(15).bottom + 1, 239);
+    EXPECT_EQ(list().OpenRowIndex(), 0);
+    list().ScrollToRow(-1);
+    EXPECT_EQ(list().RowRect(15).bottom + 1, 239);
 }
 
 TEST_F(AdvListViewActionTest, TextsTakeTheColoursOfTheirState) {
