@@ -28,7 +28,7 @@ constexpr int32_t kNoTextHeight = 15;
 constexpr int32_t kEntryLeft = 5;
 constexpr int32_t kEntryRight = 3;
 constexpr int32_t kEntryGap = 3;
-constexpr int32_t kChosenRight = 79;   // the chosen entry and its detail end here
+constexpr int32_t kChosenRight = 79; // the chosen entry and its detail end here
 constexpr int32_t kDetailLeft = 13;
 constexpr int32_t kDetailGap = 1;
 constexpr int32_t kButtonLeft = 80;
@@ -140,7 +140,7 @@ void AdvChooserInternal::Relayout() {
         frame->CheckScrollBars();
 }
 
-void AdvChooserInternal::Refresh() {
+void AdvChooserInternal::refresh() {
     Invalidate();
     if (Parent() != nullptr)
         Parent()->Invalidate();
@@ -200,7 +200,7 @@ void AdvChooserInternal::choose(int32_t index) {
     mSelected = index;
     signal(kMsgRowChosen);
     Relayout();
-    Refresh();
+    refresh();
 }
 
 int AdvChooserInternal::Message(const PegMessage& m) {
@@ -221,7 +221,7 @@ int AdvChooserInternal::Message(const PegMessage& m) {
 void AdvChooserInternal::SetDetailText(const char16_t* text) {
     mDetail->DataSet(limited(text).c_str());
     Relayout();
-    Refresh();
+    refresh();
 }
 
 void AdvChooserInternal::SetDetailColor(COLORVAL color) {
@@ -230,7 +230,7 @@ void AdvChooserInternal::SetDetailColor(COLORVAL color) {
 
 void AdvChooserInternal::SetButtonText(const char16_t* text) {
     mButton->DataSet(text);
-    Refresh();
+    refresh();
 }
 
 void AdvChooserInternal::SetItemFont(const PegFont* font) {

@@ -46,8 +46,6 @@ public:
     void SetButtonFont(const PegFont* font);
     // Lays the entries out and lets the frame check its scroll bar.
     void Relayout();
-    // Draws the chooser again with what holds it.
-    void Refresh();
 
     int32_t Selection() const { return mSelected; }
     int32_t EntryCount() const { return int32_t(mEntries.size()); }
@@ -57,6 +55,8 @@ public:
 
 private:
     void layout();
+    // Draws the chooser again with what holds it.
+    void refresh();
     int32_t entryAt(PegPoint p) const;
     void choose(int32_t index);
     void signal(uint16_t base) const;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -105,8 +106,8 @@ void AdvListViewActionInternal::layout() {
     const int32_t lines = panelLines();
     int32_t y = list.top;
     for (int32_t i = 0; i < mRowCount; ++i) {
-        mRows[i].rect = PegRect(list.left + kRowLeft, y, list.right - kRowRight,
-                                y + kListRowHeight - 1);
+        mRows[i].rect =
+            PegRect(list.left + kRowLeft, y, list.right - kRowRight, y + kListRowHeight - 1);
         y += kListRowHeight;
         if (i != mOpenRow)
             continue;
@@ -117,7 +118,8 @@ void AdvListViewActionInternal::layout() {
             const int32_t end =
                 right ? list.right - kRightColumnEnd : list.right - actionWidth - kLeftColumnGap;
             const int32_t top = y + line * kListActionHeight;
-            mActions[a].rect = PegRect(end - actionWidth + 1, top, end, top + kListActionHeight - 1);
+            mActions[a].rect =
+                PegRect(end - actionWidth + 1, top, end, top + kListActionHeight - 1);
         }
         y += lines * kListActionHeight + kPanelBelow;
     }
@@ -412,8 +414,7 @@ void AdvListViewActionInternal::dragBy(int32_t dy) {
     dy = std::min(dy, mHomeTop - int32_t(mReal.top));
     if (dy != 0)
         MoveBy(0, dy);
-    tellFrame(kMsgListDragged);
-    redraw();
+    tellFrame(kMsgListDragged); // the frame follows with its bar and redraws
 }
 
 void AdvListViewActionInternal::onUp(PegPoint p) {
@@ -603,8 +604,8 @@ void AdvListViewActionInternal::drawValueText(int32_t row, int32_t shift) {
     const bool ticked = mTickMode && r.ticked;
     const char16_t* text = ticked ? mTickedValueText : r.valueText;
     const PegFont* font = FontForText(text, &kLatinFont12);
-    const int32_t end = mRowButtonMode ? HandleRect(row).left - kValueBeforeHandle
-                                       : r.rect.right - kValueRight;
+    const int32_t end =
+        mRowButtonMode ? HandleRect(row).left - kValueBeforeHandle : r.rect.right - kValueRight;
     const COLORVAL color = ticked || mOpenRow < 0 || row == mOpenRow ? kWhite : kGrey;
     Screen()->DrawText(at(end - TextWidth(text, font) + shift,
                           r.rect.top + (kListRowHeight - TextHeight(font)) / 2),

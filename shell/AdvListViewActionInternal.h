@@ -60,8 +60,7 @@ public:
     // Appends a row (not ticked) when at least one text is given and the
     // list has room; the texts are cut to their fields. False when nothing
     // was added. The pending touch is dropped either way.
-    bool AddRow(const char16_t* title, const char16_t* valueText, int32_t value,
-                bool opensActions);
+    bool AddRow(const char16_t* title, const char16_t* valueText, int32_t value, bool opensActions);
     // False, changing nothing, when the panel is full.
     bool AddAction(const char16_t* label);
     // Sets whichever of the two texts is given.

@@ -5,7 +5,8 @@
 void PegScaledBitmap::Make(const PegBitmap& source, int32_t width, int32_t height) {
     mPixels.clear();
     mBitmap = PegBitmap();
-    const bool plain = source.bitsPerPixel == 16 && (source.flags & (kBitmapRle | kBitmapAlpha)) == 0;
+    const bool plain =
+        source.bitsPerPixel == 16 && (source.flags & (kBitmapRle | kBitmapAlpha)) == 0;
     if (!plain || source.pixels == nullptr || source.width == 0 || source.height == 0 ||
         width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
         return;

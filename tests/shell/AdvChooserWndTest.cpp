@@ -169,9 +169,9 @@ TEST_F(AdvChooserWndTest, ChosenEntryIsFramedAndTheOthersRaised) {
     EXPECT_EQ(frame.at(e0.left + 40, e0.bottom), 0x8410) << "bottom edge";
     EXPECT_EQ(frame.at(e0.right - 19, e0.top + 5), 0x8410) << "right edge";
     EXPECT_EQ(frame.at(e0.right - 18, e0.top + 5), 0xC618) << "nothing right of it";
-    for (const PegPoint p : {PegPoint{14, int16_t(e1.top - 1)}, PegPoint{15, int16_t(e1.top)},
-                             PegPoint{int16_t(208 - 17), int16_t(d.bottom)},
-                             PegPoint{14, int16_t(d.bottom + 1)}})
+    for (const PegPoint p :
+         {PegPoint{14, int16_t(e1.top - 1)}, PegPoint{15, int16_t(e1.top)},
+          PegPoint{int16_t(208 - 17), int16_t(d.bottom)}, PegPoint{14, int16_t(d.bottom + 1)}})
         EXPECT_EQ(frame.at(p.x, p.y), 0x0017) << p.x << ", " << p.y;
     EXPECT_EQ(frame.at(16, e1.top + 2), 0xC618) << "inside the frame";
 

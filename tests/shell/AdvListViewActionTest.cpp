@@ -44,8 +44,7 @@ struct AdvListViewActionTest : ::testing::Test {
         return PegPoint{int16_t(r.left + 40 + shift()), int16_t(r.top + 13)};
     }
     PegPoint inRect(const PegRect& r) const {
-        return PegPoint{int16_t(r.left + r.Width() / 2 + shift()),
-                        int16_t(r.top + r.Height() / 2)};
+        return PegPoint{int16_t(r.left + r.Width() / 2 + shift()), int16_t(r.top + r.Height() / 2)};
     }
     void touch(PegPoint p) { kit.clickAt(p.x, p.y); }
     // (type, datum, payload) of what the screen heard since the last call.
@@ -135,8 +134,8 @@ TEST_F(AdvListViewActionTest, FivePixelsStillTouchSixDrag) {
     const struct {
         int32_t dx, dy;
         bool touch;
-    } cases[] = {{5, 0, true}, {0, 5, true}, {-5, -5, true}, {6, 0, false}, {0, 6, false},
-                 {-6, 2, false}, {3, -6, false}};
+    } cases[] = {{5, 0, true},  {0, 5, true},   {-5, -5, true}, {6, 0, false},
+                 {0, 6, false}, {-6, 2, false}, {3, -6, false}};
     for (const auto& c : cases) {
         const PegPoint p = inRow(1);
         kit.pressAt(p.x, p.y);
@@ -250,7 +249,8 @@ TEST_F(AdvListViewActionTest, TickModeAsksTheCallbackAndTicksOrUnticks) {
     useAction(0);
     EXPECT_FALSE(list().IsRowTicked(0));
     EXPECT_EQ(list().OpenRowIndex(), 0) << "a refused row stays open";
-    EXPECT_EQ(heard(), (Heard{{kChosen, 0, 0}, {kAction, 0, 0}})) << "the action is told either way";
+    EXPECT_EQ(heard(), (Heard{{kChosen, 0, 0}, {kAction, 0, 0}}))
+        << "the action is told either way";
     EXPECT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{13, 1}, {11, 2}}));
     EXPECT_EQ(list().CountChecked(), 1);
     EXPECT_EQ(list().GetCheckedValue(0), 13);
@@ -343,17 +343,17 @@ TEST_F(AdvListViewActionTest, MovingARowSwapsItsTextsAndTheOpenRowFollows) {
     const auto rows = [&] {
         std::vector<std::u16string> r;
         for (int32_t i = 0; i < list().RowCount(); ++i)
-            r.push_back(std::u16string(list().RowTitle(i)) + u"/" + list().RowValueText(i) +
-                        u"/" + char16_t(u'0' + list().GetRowValue(i)));
+            r.push_back(std::u16string(list().RowTitle(i)) + u"/" + list().RowValueText(i) + u"/" +
+                        char16_t(u'0' + list().GetRowValue(i)));
         return r;
     };
-    EXPECT_EQ(rows(), (std::vector<std::u16string>{u"Match1/Match/1", u"Area1/Area/2",
-                                                   u"Sort1/Sort/3"}));
+    EXPECT_EQ(rows(),
+              (std::vector<std::u16string>{u"Match1/Match/1", u"Area1/Area/2", u"Sort1/Sort/3"}));
     EXPECT_EQ(list().OpenRowIndex(), 0);
     list().MoveRowDown(0);
     list().MoveRowDown(1);
-    EXPECT_EQ(rows(), (std::vector<std::u16string>{u"Area1/Area/1", u"Sort1/Sort/2",
-                                                   u"Match1/Match/3"}));
+    EXPECT_EQ(rows(),
+              (std::vector<std::u16string>{u"Area1/Area/1", u"Sort1/Sort/2", u"Match1/Match/3"}));
     EXPECT_EQ(list().OpenRowIndex(), 2);
     const std::vector<std::u16string> before = rows();
     list().MoveRowUp(0);
@@ -435,10 +435,14 @@ TEST_F(AdvListViewActionTest, PicturesHaveTheirSizes) {
         const PegBitmap& picture;
         int32_t width, height;
     } cases[] = {
-        {kListRow, 272, 25},          {kListRowPressed, 272, 25},
-        {kListHandleClosed, 35, 25},  {kListHandleOpen, 35, 25},
-        {kListHandleOther, 35, 26},   {kListDeleteButton, 35, 20},
-        {kListRenameButtonPressed, 35, 20}, {kListDownButton, 35, 20},
+        {kListRow, 272, 25},
+        {kListRowPressed, 272, 25},
+        {kListHandleClosed, 35, 25},
+        {kListHandleOpen, 35, 25},
+        {kListHandleOther, 35, 26},
+        {kListDeleteButton, 35, 20},
+        {kListRenameButtonPressed, 35, 20},
+        {kListDownButton, 35, 20},
         {kListUpButtonPressed, 35, 20},
     };
     for (const auto& c : cases) {

@@ -6,8 +6,7 @@
 
 namespace {
 
-PegBitmap bitmapOf(std::vector<uint16_t>& words, int32_t width, int32_t height,
-                   uint8_t flags = 0) {
+PegBitmap bitmapOf(std::vector<uint16_t>& words, int32_t width, int32_t height, uint8_t flags = 0) {
     PegBitmap b;
     b.flags = flags;
     b.width = uint16_t(width);
