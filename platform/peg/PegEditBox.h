@@ -50,6 +50,9 @@ protected:
     // Replaces the selection (or inserts at the cursor) with text, as far as
     // the maximum length allows; false when nothing changed.
     bool ReplaceSelection(const std::u16string& text);
+    // Whether a pasted character goes into the box; control characters
+    // (line breaks among them) stay out.
+    virtual bool TakesPasted(char16_t c) const { return c >= 0x20; }
     void DrawLines() override;
 
 private:
