@@ -367,6 +367,9 @@ int AdvListViewActionInternal::Message(const PegMessage& m) {
 }
 
 void AdvListViewActionInternal::onDown(PegPoint p) {
+    dropTouch();
+    mHandleRow = -1;
+    mPressedRowButton = -1;
     mDownPoint = p;
     mLastDragPoint = p;
     mMovesSinceDown = 0;
@@ -374,7 +377,8 @@ void AdvListViewActionInternal::onDown(PegPoint p) {
     if (Presentation() != nullptr)
         Presentation()->CapturePointer(this);
     if (mOpenRow >= 0 && mRowButtonMode) {
-        mPressedRowButton = mShowRowButtons ? rowButtonAt(p) : -1;
+        if (mShowRowButtons)
+            mPressedRowButton = rowButtonAt(p);
     } else if (mOpenRow >= 0) {
         mPressedAction = actionAt(p);
         if (mPressedAction >= 0)
