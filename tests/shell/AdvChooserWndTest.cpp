@@ -88,6 +88,15 @@ TEST_F(AdvChooserWndTest, EntriesAndTheOpenDetailLineLieWhereTheLayoutPutsThem) 
 
     chooser->SetDetailText(u"Holds 3 inspections");
     EXPECT_EQ(body().DetailBox()->Rect().Height(), TextHeight(&kLatinFont12));
+
+    // Other fonts lay the entries and the detail line out again.
+    chooser->SetItemFont(&kLatinFont12);
+    chooser->SetDetailFont(&kLatinFont18);
+    const int32_t h12 = TextHeight(&kLatinFont12);
+    EXPECT_EQ(entry(1).top, 21 + (h12 + 3) + 3);
+    EXPECT_EQ(body().DetailBox()->Rect().Height(), TextHeight(&kLatinFont18));
+    chooser->AddItem(u"Delta");
+    EXPECT_EQ(entry(3).Height(), h12) << "a new entry takes the font too";
 }
 
 TEST_F(AdvChooserWndTest, ClicksChooseAnEntryAndTellTheScreen) {
