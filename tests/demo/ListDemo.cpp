@@ -2,14 +2,12 @@
 // real X server (tests/xvfb): it prints where the rows and entries lie and
 // what the user's touches and drags did.
 
-#include "platform/host/SdlHost.h"
-#include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegTextBox.h"
 #include "platform/peg/PegTextButton.h"
 #include "shell/AdvChooserWnd.h"
 #include "shell/AdvListViewActionCtrl.h"
 #include "shell/AdvSignals.h"
-#include "shell/EmulatorWinMain.h"
+#include "tests/demo/DemoFrame.h"
 
 #include <cstdio>
 #include <string>
@@ -20,9 +18,9 @@ constexpr uint16_t kListId = 2008;
 constexpr uint16_t kChooserId = 7;
 constexpr int32_t kRows = 12;
 
-class ListFrame : public PegWindow {
+class ListFrame : public DemoFrame {
 public:
-    explicit ListFrame(const PegRect& rect) : PegWindow(rect) {
+    explicit ListFrame(const PegRect& rect) : DemoFrame(rect) {
         SetColor(0x0000);
         mList = new AdvListViewActionCtrl(PegRect(10, 10, 249, 189), kListId);
         Add(mList);
@@ -49,12 +47,6 @@ public:
         return 0;
     }
 
-    void Draw() override {
-        PegWindow::Draw();
-        std::printf("drawn\n");
-        std::fflush(stdout);
-    }
-
 private:
     void report() {
         for (int32_t i = 0; i < 4; ++i) {
@@ -79,15 +71,8 @@ private:
     AdvChooserWnd* mChooser;
 };
 
-void createListFrame(PegPresentationManager& pm) {
-    pm.Add(new ListFrame(pm.Rect()));
-}
-
 } // namespace
 
 int main() {
-    SdlHost host;
-    const int code = EmulatorWinMain(host, "", createListFrame);
-    std::printf("closed\n");
-    return code;
+    return RunDemo<ListFrame>();
 }
