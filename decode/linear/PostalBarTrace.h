@@ -2,6 +2,7 @@
 
 #include "decode/linear/LinearDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // The two ends of a postal bar: the one reached walking to the left of the
@@ -20,4 +21,10 @@ inline int64_t squaredDistance(const ImagePoint& a, const ImagePoint& b) {
     const int64_t rows = a.row - b.row;
     const int64_t columns = a.column - b.column;
     return rows * rows + columns * columns;
+}
+
+// The image pixel of the profile sample nearest a position on the line.
+inline ImagePoint sampleAt(const ScanLine& line, float position) {
+    const int32_t sample = std::clamp(static_cast<int32_t>(position + 0.5f), 0, line.sampleCount - 1);
+    return {line.sampleRows[sample], line.sampleColumns[sample]};
 }

@@ -46,11 +46,6 @@ bool evenPitch(const ElementRun& run) {
     return true;
 }
 
-ImagePoint samplePoint(const ScanLine& line, float position) {
-    const int32_t sample = std::clamp(static_cast<int32_t>(position + 0.5f), 0, line.sampleCount - 1);
-    return {line.sampleRows[sample], line.sampleColumns[sample]};
-}
-
 struct TracedBars {
     PostalBarEnds ends[kMaxBars];
     int64_t lengths[kMaxBars]; // squared
@@ -67,7 +62,7 @@ bool traceBars(LinearDecoder& engine, ImagePoint direction, TracedBars& bars) {
     int64_t longest = 0;
     for (int32_t k = 0; k < bars.count; ++k) {
         const int32_t edge = k < bars.count / 2 ? 2 * k : 2 * k + 1;
-        const ImagePoint start = samplePoint(line, run.edgePositions[edge]);
+        const ImagePoint start = sampleAt(line, run.edgePositions[edge]);
         bars.ends[k] = tracePostalBar(engine, start, direction.row, direction.column);
         bars.lengths[k] = squaredDistance(bars.ends[k].up, bars.ends[k].down);
         longest = std::max(longest, bars.lengths[k]);
