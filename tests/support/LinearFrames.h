@@ -34,6 +34,7 @@ struct Frame {
     int32_t select = -1;
     int32_t bar = 0;
     int32_t space = 255;
+    int32_t status = 0; // of every read
     std::vector<FrameCode> codes;
     int32_t rows = 0;
     int32_t columns = 0;
@@ -90,6 +91,8 @@ inline std::vector<Frame> loadFrames(const std::string& folder) {
             fields >> frame.select;
         } else if (key == "grey") {
             fields >> frame.bar >> frame.space;
+        } else if (key == "status") {
+            fields >> frame.status;
         } else if (key == "code") {
             FrameCode code;
             std::string hex;
