@@ -51,7 +51,9 @@ inline std::string hexBytes(const std::string& hex) {
 // A binary PGM of 8-bit values; false when the file is not one.
 inline bool readPgm(const std::string& path, Frame& frame) {
     std::ifstream in(path, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string data = whole.str();
     std::istringstream header(data);
     std::string magic;
     int64_t columns = 0;
