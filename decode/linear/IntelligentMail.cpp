@@ -11,19 +11,9 @@
 
 namespace {
 
-// The bars' ends through a scan line of these many steps per pixel.
+// The scan direction, from the line's two end points, scaled up so the
+// walks along the bars follow it to a hundredth of a pixel.
 constexpr int32_t kDirectionScale = 100;
-
-// Every bar-and-space pitch is at least half the largest.
-bool evenPitch(const ElementRun& run) {
-    float largest = 0.0f;
-    for (int32_t i = 0; i + 1 < run.count; ++i)
-        largest = std::max(largest, run.widths[i] + run.widths[i + 1]);
-    for (int32_t i = 0; i + 1 < run.count; ++i)
-        if (static_cast<int32_t>((run.widths[i] + run.widths[i + 1]) / largest + 0.5f) != 1)
-            return false;
-    return true;
-}
 
 // Each bar traced from its leading edge to both ends, in scan order.
 bool traceBarEnds(LinearDecoder& engine, ImbSymbol& symbol) {
@@ -33,12 +23,14 @@ bool traceBarEnds(LinearDecoder& engine, ImbSymbol& symbol) {
     const ImagePoint last = sampleAt(line, run.edgePositions[kImbElements]);
     const int32_t rowStep = kDirectionScale * (last.row - first.row);
     const int32_t columnStep = kDirectionScale * (last.column - first.column);
-    const int32_t extent = std::max(std::abs(last.row - first.row), std::abs(last.column - first.column));
+    const int32_t extent =
+        std::max(std::abs(last.row - first.row), std::abs(last.column - first.column));
     if (extent == 0)
         return false;
     symbol.scale = std::hypot(last.row - first.row, last.column - first.column) / extent;
     for (int32_t k = 0; k < kImbBars; ++k) {
-        symbol.ends[k] = tracePostalBar(engine, sampleAt(line, run.edgePositions[2 * k]), rowStep, columnStep);
+        symbol.ends[k] =
+            tracePostalBar(engine, sampleAt(line, run.edgePositions[2 * k]), rowStep, columnStep);
         symbol.lengths[k] = squaredDistance(symbol.ends[k].up, symbol.ends[k].down);
         if (engine.timeLimitReached())
             return false;
@@ -145,16 +137,21 @@ bool outerLine(const ImbSymbol& symbol, uint8_t part, bool upEnds, PlaneLine& li
     return true;
 }
 
+// Corners of nearly parallel lines can lie far off: kept to what a result's
+// 16-bit corners hold.
 int32_t rounded(double v) {
-    return static_cast<int32_t>(v + 0.5);
+    constexpr double kFarthest = 32767.0;
+    return static_cast<int32_t>(std::clamp(v + 0.5, -kFarthest, kFarthest));
 }
 
 bool writeCorners(LinearDecoder& engine, ImbSymbol& symbol) {
     const ElementRun& run = engine.run;
-    if (!outerLine(symbol, kAscender, true, symbol.top) || !outerLine(symbol, kDescender, false, symbol.bottom) ||
-        !lineThroughPoints(planePoint(symbol.ends[0].up), planePoint(symbol.ends[0].down), symbol.firstSide) ||
-        !lineThroughPoints(planePoint(symbol.ends[kImbBars - 1].up), planePoint(symbol.ends[kImbBars - 1].down),
-                           symbol.lastSide))
+    if (!outerLine(symbol, kAscender, true, symbol.top) ||
+        !outerLine(symbol, kDescender, false, symbol.bottom) ||
+        !lineThroughPoints(planePoint(symbol.ends[0].up), planePoint(symbol.ends[0].down),
+                           symbol.firstSide) ||
+        !lineThroughPoints(planePoint(symbol.ends[kImbBars - 1].up),
+                           planePoint(symbol.ends[kImbBars - 1].down), symbol.lastSide))
         return false;
     // The ends were traced on each bar's leading edge: the side that ends
     // the symbol in the scan direction lies a bar's width further out.
@@ -190,7 +187,7 @@ int32_t decodeIntelligentMail(LinearDecoder& engine, WidthDecode& read) {
     read.decodability = -1.0f;
     // Every read returned has passed its frame check sequence.
     read.checkValid = kCheckPassed;
-    if (!evenPitch(run))
+    if (!evenPitch(run, 0.5f))
         return kNoSymbol;
 
     ImbSymbol symbol{};

@@ -14,17 +14,17 @@ struct BarBits {
     uint8_t ascenderBit;
 };
 constexpr BarBits kBarBits[] = {
-    {7, 2, 4, 3}, {1, 10, 0, 0}, {9, 12, 2, 8}, {5, 5, 6, 11}, {8, 9, 3, 1}, {0, 1, 5, 12},
-    {2, 5, 1, 8}, {4, 4, 9, 11}, {6, 3, 8, 10}, {3, 9, 7, 6}, {5, 11, 1, 4}, {8, 5, 2, 12},
-    {9, 10, 0, 2}, {7, 1, 6, 7}, {3, 6, 4, 9}, {0, 3, 8, 6}, {6, 4, 2, 7}, {1, 1, 9, 9},
-    {7, 10, 5, 2}, {4, 0, 3, 8}, {6, 2, 0, 4}, {8, 11, 1, 0}, {9, 8, 3, 12}, {2, 6, 7, 7},
-    {5, 1, 4, 10}, {1, 12, 6, 9}, {7, 3, 8, 0}, {5, 8, 9, 7}, {4, 6, 2, 10}, {3, 4, 0, 5},
-    {8, 4, 5, 7}, {7, 11, 1, 9}, {6, 0, 9, 6}, {0, 6, 4, 8}, {2, 1, 3, 2}, {5, 9, 8, 12},
-    {4, 11, 6, 1}, {9, 5, 7, 4}, {3, 3, 1, 2}, {0, 7, 2, 0}, {1, 3, 4, 1}, {6, 10, 3, 5},
-    {8, 7, 9, 4}, {2, 11, 5, 6}, {0, 8, 7, 12}, {4, 2, 8, 1}, {5, 10, 3, 0}, {9, 3, 0, 9},
-    {6, 5, 2, 4}, {7, 8, 1, 7}, {5, 0, 4, 5}, {2, 3, 0, 10}, {6, 12, 9, 2}, {3, 11, 1, 6},
-    {8, 8, 7, 9}, {5, 4, 0, 11}, {1, 5, 2, 2}, {9, 1, 4, 12}, {8, 3, 6, 6}, {7, 0, 3, 7},
-    {4, 7, 7, 5}, {0, 12, 1, 11}, {2, 9, 9, 0}, {6, 8, 5, 3}, {3, 10, 8, 2},
+    {7, 2, 4, 3},  {1, 10, 0, 0},  {9, 12, 2, 8}, {5, 5, 6, 11}, {8, 9, 3, 1},  {0, 1, 5, 12},
+    {2, 5, 1, 8},  {4, 4, 9, 11},  {6, 3, 8, 10}, {3, 9, 7, 6},  {5, 11, 1, 4}, {8, 5, 2, 12},
+    {9, 10, 0, 2}, {7, 1, 6, 7},   {3, 6, 4, 9},  {0, 3, 8, 6},  {6, 4, 2, 7},  {1, 1, 9, 9},
+    {7, 10, 5, 2}, {4, 0, 3, 8},   {6, 2, 0, 4},  {8, 11, 1, 0}, {9, 8, 3, 12}, {2, 6, 7, 7},
+    {5, 1, 4, 10}, {1, 12, 6, 9},  {7, 3, 8, 0},  {5, 8, 9, 7},  {4, 6, 2, 10}, {3, 4, 0, 5},
+    {8, 4, 5, 7},  {7, 11, 1, 9},  {6, 0, 9, 6},  {0, 6, 4, 8},  {2, 1, 3, 2},  {5, 9, 8, 12},
+    {4, 11, 6, 1}, {9, 5, 7, 4},   {3, 3, 1, 2},  {0, 7, 2, 0},  {1, 3, 4, 1},  {6, 10, 3, 5},
+    {8, 7, 9, 4},  {2, 11, 5, 6},  {0, 8, 7, 12}, {4, 2, 8, 1},  {5, 10, 3, 0}, {9, 3, 0, 9},
+    {6, 5, 2, 4},  {7, 8, 1, 7},   {5, 0, 4, 5},  {2, 3, 0, 10}, {6, 12, 9, 2}, {3, 11, 1, 6},
+    {8, 8, 7, 9},  {5, 4, 0, 11},  {1, 5, 2, 2},  {9, 1, 4, 12}, {8, 3, 6, 6},  {7, 0, 3, 7},
+    {4, 7, 7, 5},  {0, 12, 1, 11}, {2, 9, 9, 0},  {6, 8, 5, 3},  {3, 10, 8, 2},
 };
 static_assert(std::size(kBarBits) == kImbBars);
 
@@ -58,14 +58,15 @@ struct CharacterTable {
     uint16_t entries[1 << kCharacterBits];
 };
 
-// The standard's table-building rule: characters of `bits` set bits in
-// ascending order, each with its bit-reversed twin after it; characters that
-// are their own reverse fill the table from its end.
+// A character and its inverse, which a set check bit prints instead.
 constexpr void setCharacter(CharacterTable& table, int32_t value, int32_t codeword) {
     table.entries[value] = static_cast<uint16_t>(codeword);
     table.entries[value ^ kAllBits] = static_cast<uint16_t>(codeword | kInvertedCharacter);
 }
 
+// The standard's table-building rule: characters of `bits` set bits in
+// ascending order, each with its bit-reversed twin after it; characters that
+// are their own reverse fill the table from its end.
 constexpr void addTable(CharacterTable& table, int32_t bits, int32_t first, int32_t size) {
     int32_t lower = first;
     int32_t upper = first + size - 1;
@@ -127,9 +128,11 @@ constexpr CheckTables makeCheckTables() {
         const int32_t shift = 8 * (kImbDataBytes - 1 - position);
         uint16_t single[8] = {};
         for (int32_t b = 0; b < 8; ++b)
-            single[b] = shift + b < kDataBits
-                            ? static_cast<uint16_t>(bitwiseCheck(static_cast<ImbValue>(1) << (shift + b)) ^ kZeroCheck)
-                            : 0;
+            single[b] =
+                shift + b < kDataBits
+                    ? static_cast<uint16_t>(bitwiseCheck(static_cast<ImbValue>(1) << (shift + b)) ^
+                                            kZeroCheck)
+                    : 0;
         for (int32_t byte = 0; byte < 256; ++byte) {
             uint16_t sum = 0;
             for (int32_t b = 0; b < 8; ++b)
@@ -396,8 +399,8 @@ void IntelligentMailState::splitFields(ImbValue value) {
 int32_t IntelligentMailState::writeText(char* text, int32_t capacity) const {
     int32_t length = 0;
     text[0] = '\0';
-    const char* parts[] = {fields.barcodeId, fields.serviceType, fields.mailerId, fields.serialNumber,
-                           fields.routingCode};
+    const char* parts[] = {fields.barcodeId, fields.serviceType, fields.mailerId,
+                           fields.serialNumber, fields.routingCode};
     for (int32_t i = 0; i < 5; ++i) {
         if (i > 0)
             appendField(text, capacity, length, "-");

@@ -37,9 +37,9 @@ constexpr double kDegreesPerRadian = 57.295776;
 
 // Where the fill looks for its first dark pixel, nearest first.
 constexpr ImagePoint kSeedOffsets[] = {
-    {0, 0},   {-1, 0}, {0, 1},   {1, 0},   {0, -1}, {-1, -1}, {-1, 1}, {1, 1},  {1, -1},
-    {2, 0},   {0, -2}, {-2, 0},  {0, 2},   {1, 2},  {2, 1},   {2, -1}, {1, -2}, {-1, -2},
-    {-2, -1}, {-2, 1}, {-1, 2},  {2, 2},   {2, -2}, {-2, -2}, {-2, 2},
+    {0, 0},   {-1, 0}, {0, 1},  {1, 0}, {0, -1}, {-1, -1}, {-1, 1}, {1, 1},  {1, -1},
+    {2, 0},   {0, -2}, {-2, 0}, {0, 2}, {1, 2},  {2, 1},   {2, -1}, {1, -2}, {-1, -2},
+    {-2, -1}, {-2, 1}, {-1, 2}, {2, 2}, {2, -2}, {-2, -2}, {-2, 2},
 };
 static_assert(std::size(kSeedOffsets) == 25);
 
@@ -88,9 +88,11 @@ public:
         while (pending > 0) {
             const ImagePoint p = stack[--pending];
             ++filled;
-            for (const ImagePoint& d : {ImagePoint{-1, 0}, ImagePoint{1, 0}, ImagePoint{0, -1}, ImagePoint{0, 1}}) {
+            for (const ImagePoint& d :
+                 {ImagePoint{-1, 0}, ImagePoint{1, 0}, ImagePoint{0, -1}, ImagePoint{0, 1}}) {
                 const ImagePoint q = {p.row + d.row, p.column + d.column};
-                if (isDark(q) && marked[window.index(q.row, q.column)] == 0 && pending == kMaxPendingFill)
+                if (isDark(q) && marked[window.index(q.row, q.column)] == 0 &&
+                    pending == kMaxPendingFill)
                     return filled + kFillOverflowArea;
                 enter(q, pending);
             }
@@ -146,7 +148,8 @@ BarPlace placeOf(const float* e, int32_t bar) {
 
 // The bar's window: across it between its gap middles, along it half the
 // reference length each way, clipped to the image.
-Window windowOf(const LinearDecoder& engine, ImagePoint left, ImagePoint right, double halfLength, PlanePoint along) {
+Window windowOf(const LinearDecoder& engine, ImagePoint left, ImagePoint right, double halfLength,
+                PlanePoint along) {
     const int32_t rowReach = static_cast<int32_t>(halfLength * std::fabs(along.y));
     const int32_t columnReach = static_cast<int32_t>(halfLength * std::fabs(along.x));
     Window w{};
@@ -179,29 +182,33 @@ struct BandWalk {
     bool crossed;
 };
 
-BandWalk walkBand(LinearDecoder& engine, PlanePoint p0, PlanePoint p1, const PlaneLine& side, PlanePoint inside,
-                  double reach) {
+BandWalk walkBand(LinearDecoder& engine, PlanePoint p0, PlanePoint p1, const PlaneLine& side,
+                  PlanePoint inside, double reach) {
     const double out = side.valueAt(inside) < 0.0 ? 1.0 : -1.0;
     const PlanePoint target = {p0.x + out * side.a * reach, p0.y + out * side.b * reach};
     int32_t steps = 0;
     const bool crossed = engine.measureBarLength(
         static_cast<int32_t>(std::lround(target.x)), static_cast<int32_t>(std::lround(target.y)),
         static_cast<int32_t>(std::lround(p0.x)), static_cast<int32_t>(std::lround(p0.y)),
-        static_cast<int32_t>(std::lround(p1.x - p0.x)), static_cast<int32_t>(std::lround(p1.y - p0.y)), steps);
+        static_cast<int32_t>(std::lround(p1.x - p0.x)),
+        static_cast<int32_t>(std::lround(p1.y - p0.y)), steps);
     return {steps, crossed};
 }
 
 void measureQuietZones(LinearDecoder& engine, const ImbSymbol& symbol, const PlanePoint* corners) {
     const ElementRun& run = engine.run;
-    const double pitch = 2.0 * (run.edgePositions[kImbElements] - run.edgePositions[0]) / kImbElements * symbol.scale;
+    const double pitch = 2.0 * (run.edgePositions[kImbElements] - run.edgePositions[0]) /
+                         kImbElements * symbol.scale;
     const PlanePoint inside = symbol.crossings[kImbBars / 2];
     // First side, top, last side, bottom: the corners (first bar bottom, first
     // bar top, last bar top, last bar bottom) taken two at a time.
-    const PlaneLine* sides[kPostalQuietZones] = {&symbol.firstSide, &symbol.top, &symbol.lastSide, &symbol.bottom};
+    const PlaneLine* sides[kPostalQuietZones] = {&symbol.firstSide, &symbol.top, &symbol.lastSide,
+                                                 &symbol.bottom};
     const double reaches[kPostalQuietZones] = {3 * pitch, pitch, 3 * pitch, pitch};
     PostalGradingRecord& record = engine.postalGrading;
     for (int32_t z = 0; z < kPostalQuietZones; ++z) {
-        const BandWalk walk = walkBand(engine, corners[z], corners[(z + 1) % 4], *sides[z], inside, reaches[z]);
+        const BandWalk walk =
+            walkBand(engine, corners[z], corners[(z + 1) % 4], *sides[z], inside, reaches[z]);
         record.quietZoneLines[z] = walk.lines;
         record.quietZoneGrades[z] = walk.crossed ? kGoodGrade : 0;
     }
@@ -221,7 +228,8 @@ void measureLowerEnds(const ImbSymbol& symbol, PostalGradingRecord& record) {
             continue;
         for (int32_t k = 0; k < kImbBars; ++k)
             if (((symbol.states[k] & kDescender) != 0) == descending)
-                record.lowerEndOffsets[k] = static_cast<float>(line.valueAt(planePoint(symbol.ends[k].down)));
+                record.lowerEndOffsets[k] =
+                    static_cast<float>(line.valueAt(planePoint(symbol.ends[k].down)));
     }
 }
 
@@ -279,7 +287,8 @@ bool measureIntelligentMailBars(LinearDecoder& engine, const ImbSymbol& symbol) 
             BarFill fill(engine, window, threshold);
             for (const ImagePoint& d : kSeedOffsets) {
                 const ImagePoint seed = {middle.row + d.row, middle.column + d.column};
-                if (window.holds(seed.row, seed.column) && engine.pixel(seed.row, seed.column) < threshold) {
+                if (window.holds(seed.row, seed.column) &&
+                    engine.pixel(seed.row, seed.column) < threshold) {
                     area = fill.area(seed);
                     break;
                 }
@@ -289,7 +298,8 @@ bool measureIntelligentMailBars(LinearDecoder& engine, const ImbSymbol& symbol) 
         const int32_t measured = static_cast<int32_t>(reference * place.pitch * symbol.scale);
         smoothed = s == 0 ? measured : (measured + 3 * smoothed + 2) / 4;
         const AreaLimits& limits = kAreaLimits[symbol.states[bar]];
-        const int32_t lowLimit = static_cast<int32_t>(static_cast<int64_t>(smoothed) * limits.lowFactor / kLowDivisor);
+        const int32_t lowLimit =
+            static_cast<int32_t>(static_cast<int64_t>(smoothed) * limits.lowFactor / kLowDivisor);
         const int32_t highLimit =
             static_cast<int32_t>(static_cast<int64_t>(smoothed) * limits.highFactor / kHighDivisor);
         const int32_t size = highLimit == 0 ? kNoSize : sizePercentOf(area, lowLimit, highLimit);
@@ -311,17 +321,20 @@ bool measureIntelligentMailPrint(LinearDecoder& engine, const ImbSymbol& symbol)
         const int32_t s = symbol.scanBar(k);
         const uint8_t state = symbol.states[k];
         record.barWidths[k] = run.widths[2 * s];
-        record.barLengths[k] = static_cast<float>(std::sqrt(static_cast<double>(symbol.lengths[k])));
+        record.barLengths[k] =
+            static_cast<float>(std::sqrt(static_cast<double>(symbol.lengths[k])));
         record.lengthsByState[state][record.stateCounts[state]++] = record.barLengths[k];
         record.stateLetters[k] = kStateLetters[state];
-        const ImagePoint middle = sampleAt(line, (run.edgePositions[2 * s] + run.edgePositions[2 * s + 1]) / 2);
+        const ImagePoint middle =
+            sampleAt(line, (run.edgePositions[2 * s] + run.edgePositions[2 * s + 1]) / 2);
         record.barCentreX[k] = middle.column;
         record.barCentreY[k] = middle.row;
         record.barAngles[k] = barAngle(symbol, k);
         if (k + 1 < kImbBars) {
             const int32_t space = symbol.reversed ? 2 * s - 1 : 2 * s + 1;
             record.spaceWidths[k] = run.widths[space];
-            record.barPitches[k] = run.widths[2 * s] / 2 + run.widths[space] + run.widths[2 * symbol.scanBar(k + 1)] / 2;
+            record.barPitches[k] = run.widths[2 * s] / 2 + run.widths[space] +
+                                   run.widths[2 * symbol.scanBar(k + 1)] / 2;
         }
     }
     measureLowerEnds(symbol, record);
@@ -334,8 +347,9 @@ bool measureIntelligentMailPrint(LinearDecoder& engine, const ImbSymbol& symbol)
     return !engine.timeLimitReached();
 }
 
-bool LinearDecoder::measureBarLength(int32_t targetColumn, int32_t targetRow, int32_t startColumn, int32_t startRow,
-                                     int32_t acrossColumn, int32_t acrossRow, int32_t& steps) {
+bool LinearDecoder::measureBarLength(int32_t targetColumn, int32_t targetRow, int32_t startColumn,
+                                     int32_t startRow, int32_t acrossColumn, int32_t acrossRow,
+                                     int32_t& steps) {
     steps = 0;
     const int32_t dc = targetColumn - startColumn;
     const int32_t dr = targetRow - startRow;
@@ -373,11 +387,12 @@ bool LinearDecoder::measureBarLength(int32_t targetColumn, int32_t targetRow, in
             last = grey;
             sum += grey;
         }
-        p.differenceRange = largestDifference >= smallestDifference ? largestDifference - smallestDifference : 0;
+        p.differenceRange =
+            largestDifference >= smallestDifference ? largestDifference - smallestDifference : 0;
         p.mean = sum / (acrossSteps + 1);
         // A line markedly darker and busier than the one before meets print.
-        if (i > 0 && p.rise > previous.rise + 2 && p.differenceRange > previous.differenceRange + 2 &&
-            p.mean < previous.mean - 4)
+        if (i > 0 && p.rise > previous.rise + 2 &&
+            p.differenceRange > previous.differenceRange + 2 && p.mean < previous.mean - 4)
             return false;
         previous = p;
         steps = i + 1;
@@ -391,7 +406,8 @@ void LinearDecoder::measurePostalBarLevels(bool reversed, int32_t barCount) {
     if (count != 2 * barCount + 1 || barCount > kIntelligentMailBars)
         return;
     for (int32_t i = 0; i < count; ++i) {
-        const float level = grading.extremes[reversed ? count - 1 - i : i].value / static_cast<float>(kSampleScale);
+        const float level =
+            grading.extremes[reversed ? count - 1 - i : i].value / static_cast<float>(kSampleScale);
         if (i % 2 == 0)
             record.spaceLevels[i / 2] = level;
         else

@@ -65,28 +65,19 @@ struct BlockEdges {
     int32_t horizontalCross = 0;
 };
 
-void insertBlock(PostalSearchState& postal, const BlockCandidate& block) {
-    int32_t at = postal.blockCount;
-    while (at > 0 && postal.blocks[at - 1].score < block.score)
-        --at;
-    if (at >= kMaxBlockCandidates)
-        return;
-    const int32_t kept = std::min(postal.blockCount, kMaxBlockCandidates - 1);
-    std::copy_backward(postal.blocks + at, postal.blocks + kept, postal.blocks + kept + 1);
-    postal.blocks[at] = block;
-    postal.blockCount = kept + 1;
-}
-
-void insertCandidate(PostalSearchState& postal, const PostalCandidate& candidate, int32_t room) {
-    int32_t at = postal.candidateCount;
-    while (at > 0 && postal.candidates[at - 1].score < candidate.score)
+// Inserts into a list in descending score, the later of equal scores
+// behind; a full list drops its last entry.
+template <typename Entry>
+void insertByScore(Entry* list, int32_t& count, int32_t room, const Entry& entry) {
+    int32_t at = count;
+    while (at > 0 && list[at - 1].score < entry.score)
         --at;
     if (at >= room)
         return;
-    const int32_t kept = std::min(postal.candidateCount, room - 1);
-    std::copy_backward(postal.candidates + at, postal.candidates + kept, postal.candidates + kept + 1);
-    postal.candidates[at] = candidate;
-    postal.candidateCount = kept + 1;
+    const int32_t kept = std::min(count, room - 1);
+    std::copy_backward(list + at, list + kept, list + kept + 1);
+    list[at] = entry;
+    count = kept + 1;
 }
 
 // The direction of a block's bar row from its edge sums, in sixteenths.
@@ -100,7 +91,8 @@ void blockDirection(const BlockEdges& e, int32_t& rowPart, int32_t& columnPart) 
     } else {
         // Both kinds: the magnitudes of both, turned by the sign the cross sums agree on.
         rowPart = e.horizontal + std::abs(e.verticalCross);
-        columnPart = (e.horizontalCross + e.verticalCross < 0 ? -1 : 1) * (e.vertical + std::abs(e.horizontalCross));
+        columnPart = (e.horizontalCross + e.verticalCross < 0 ? -1 : 1) *
+                     (e.vertical + std::abs(e.horizontalCross));
         scaleDirection(rowPart, columnPart, kSixteenths);
     }
     int32_t& computed = std::abs(rowPart) == kSixteenths ? columnPart : rowPart;
@@ -119,9 +111,9 @@ Walk walkOf(int32_t rowPart, int32_t columnPart) {
     return {rowPart / larger, columnPart / larger};
 }
 
-
 bool insideBy(const LinearDecoder& engine, int32_t row, int32_t column, int32_t margin) {
-    return row >= margin && column >= margin && row < engine.rows - margin && column < engine.columns - margin;
+    return row >= margin && column >= margin && row < engine.rows - margin &&
+           column < engine.columns - margin;
 }
 
 // How often the profile along the block's row, every second pixel of a
@@ -140,7 +132,8 @@ int32_t scoreBlockProfile(const LinearDecoder& engine, const BlockCandidate& blo
         int32_t sum = 0;
         for (int32_t j = 0; j < kProfileSamples; ++j) {
             const int32_t b = 2 * j - kSixteenths;
-            sum += engine.pixel(block.row + (rp * a - cp * b) / kSixteenths, block.column + (cp * a + rp * b) / kSixteenths);
+            sum += engine.pixel(block.row + (rp * a - cp * b) / kSixteenths,
+                                block.column + (cp * a + rp * b) / kSixteenths);
         }
         const int32_t mean = sum / kProfileSamples;
         if (i == 0 || mean - lowest > kProfileStep || highest - mean > kProfileStep) {
@@ -159,7 +152,8 @@ int32_t rowSteps(const LinearDecoder& engine, int32_t row, int32_t column, int32
     int32_t previous = 0;
     for (int32_t i = 0; i < kRowSamples; ++i) {
         const int32_t a = i - kSixteenths;
-        const int32_t grey = engine.pixel(row + rp * a / kSixteenths, column + cp * a / kSixteenths);
+        const int32_t grey =
+            engine.pixel(row + rp * a / kSixteenths, column + cp * a / kSixteenths);
         if (i > 0 && std::abs(grey - previous) > kProfileStep)
             ++steps;
         previous = grey;
@@ -241,8 +235,11 @@ void mergeBlocksOnLines(LinearDecoder& engine, int32_t capacity) {
         scaleDirection(rowPart, columnPart, kUnit256);
         for (int32_t m = 0; m < count; ++m)
             p.blocks[merged[m]].score = 0;
-        insertCandidate(p, {static_cast<int32_t>(rows / count), static_cast<int32_t>(columns / count), rowPart,
-                            columnPart, score}, capacity - 1);
+        const PostalCandidate line = {static_cast<int32_t>(rows / count),
+                                      static_cast<int32_t>(columns / count), rowPart, columnPart,
+                                      score};
+        insertByScore(p.candidates, p.candidateCount, std::min(capacity - 1, kMaxPostalCandidates),
+                      line);
         if (engine.timeLimitReached())
             return;
     }
@@ -250,8 +247,8 @@ void mergeBlocksOnLines(LinearDecoder& engine, int32_t capacity) {
 
 } // namespace
 
-int32_t LinearDecoder::findPostalCandidates(int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
-                                            int32_t lastRow, int32_t capacity) {
+int32_t LinearDecoder::findPostalCandidates(int32_t firstColumn, int32_t firstRow,
+                                            int32_t lastColumn, int32_t lastRow, int32_t capacity) {
     PostalSearchState& p = postalSearch;
     p.blockCount = 0;
     p.candidateCount = 0;
@@ -280,13 +277,15 @@ int32_t LinearDecoder::findPostalCandidates(int32_t firstColumn, int32_t firstRo
             }
             if (timeLimitReached())
                 return 0;
-            if (e.edgePixels <= kFewestEdgePixels || (e.vertical <= kLeastEdgeSum && e.horizontal <= kLeastEdgeSum))
+            if (e.edgePixels <= kFewestEdgePixels ||
+                (e.vertical <= kLeastEdgeSum && e.horizontal <= kLeastEdgeSum))
                 continue;
-            BlockCandidate block{0, br * kBlockSide + kBlockSide / 2, bc * kBlockSide + kBlockSide / 2, 0, 0};
+            BlockCandidate block{0, br * kBlockSide + kBlockSide / 2,
+                                 bc * kBlockSide + kBlockSide / 2, 0, 0};
             blockDirection(e, block.rowPart, block.columnPart);
             block.score = scoreBlockProfile(*this, block);
             if (block.score >= 1)
-                insertBlock(p, block);
+                insertByScore(p.blocks, p.blockCount, kMaxBlockCandidates, block);
         }
     }
     for (int32_t i = 0; i < p.blockCount; ++i) {
@@ -319,7 +318,8 @@ bool LinearDecoder::extendToInset(int32_t row, int32_t column, int32_t rowPart, 
     // With the larger part as the unit, the steps from the point to each
     // inset border; the line runs between the nearer ones on either side.
     const Walk walk = walkOf(rowPart, columnPart);
-    auto reach = [](double from, double step, double low, double high, double& backward, double& forward) {
+    auto reach = [](double from, double step, double low, double high, double& backward,
+                    double& forward) {
         const double a = (low - from) / step;
         const double b = (high - from) / step;
         backward = std::max(backward, std::min(a, b));
@@ -342,10 +342,11 @@ namespace {
 // longest run of regularly spaced bars wins.
 class BarRowProbeRun {
 public:
-    BarRowProbeRun(LinearDecoder& engine, bool centredProbe) : decoder(engine), centred(centredProbe) {}
+    BarRowProbeRun(LinearDecoder& engine, bool centredProbe)
+        : decoder(engine), centred(centredProbe) {}
 
-    int32_t run(ImagePoint point, int32_t rowPart, int32_t columnPart, int32_t countToBeat, int32_t offsets,
-                int32_t turns, int32_t step, BarRowProbe& result) {
+    int32_t run(ImagePoint point, int32_t rowPart, int32_t columnPart, int32_t countToBeat,
+                int32_t offsets, int32_t turns, int32_t step, BarRowProbe& result) {
         toBeat = countToBeat;
         offsetStep = step;
         turnStep = step;
@@ -356,7 +357,8 @@ public:
         across = {acrossRow, acrossColumn};
         for (int32_t j = 1; j <= offsets; ++j) {
             const int32_t offset = (j / 2) * offsetStep * (j % 2 == 0 ? 1 : -1);
-            const ImagePoint start = {point.row + offset * acrossRow, point.column + offset * acrossColumn};
+            const ImagePoint start = {point.row + offset * acrossRow,
+                                      point.column + offset * acrossColumn};
             for (int32_t k = 1; k <= turns; ++k) {
                 const int32_t turn = (k / 2) * turnStep * (k % 2 == 0 ? 1 : -1);
                 const int32_t r = rowLarger ? rowPart : rowPart + turn;
@@ -382,7 +384,8 @@ private:
         ImagePoint last{};
         if (!decoder.extendToInset(start.row, start.column, rowPart, columnPart, first, last))
             return false;
-        const int32_t steps = std::max(std::abs(last.row - first.row), std::abs(last.column - first.column));
+        const int32_t steps =
+            std::max(std::abs(last.row - first.row), std::abs(last.column - first.column));
         if (steps < kShortestProbeLine)
             return false;
         const double rowStep = static_cast<double>(last.row - first.row) / steps;
@@ -400,15 +403,17 @@ private:
             if (centred && 2 * i == steps && decoder.timeLimitReached())
                 return false;
             const ImagePoint p = along(first, rowStep, columnStep, i);
-            const int32_t sample = decoder.pixel(p.row, p.column) +
-                                   decoder.pixel(clampRow(p.row - across.row), clampColumn(p.column - across.column)) +
-                                   decoder.pixel(clampRow(p.row + across.row), clampColumn(p.column + across.column));
+            const int32_t sample =
+                decoder.pixel(p.row, p.column) +
+                decoder.pixel(clampRow(p.row - across.row), clampColumn(p.column - across.column)) +
+                decoder.pixel(clampRow(p.row + across.row), clampColumn(p.column + across.column));
             std::copy_backward(samples, samples + 3, samples + 4);
             samples[0] = sample;
             const int32_t needed = centred ? 4 : 2;
             if (i + 1 < needed)
                 continue;
-            const int32_t change = centred ? samples[0] + samples[1] - samples[2] - samples[3] : samples[0] - samples[1];
+            const int32_t change = centred ? samples[0] + samples[1] - samples[2] - samples[3]
+                                           : samples[0] - samples[1];
             const bool edge = inBar ? change > threshold : -change > threshold;
             if (centred) {
                 if (std::abs(change) >= 73)
@@ -452,7 +457,8 @@ private:
         if (runCount < 2)
             return false;
         if (centred)
-            return spacing <= std::max(2 * runPitch, runPitch + 5) && runPitch <= std::max(2.0 * spacing, spacing + 5.0);
+            return spacing <= std::max(2 * runPitch, runPitch + 5) &&
+                   runPitch <= std::max(2.0 * spacing, spacing + 5.0);
         return spacing >= runPitch / 2 && spacing <= 2 * runPitch;
     }
 
@@ -502,7 +508,8 @@ ImagePoint darkCentre(const LinearDecoder& engine, ImagePoint point, const Walk&
     int32_t sum = 0;
     int32_t count = 0;
     for (int32_t i = -kDarkCrossHalf; i <= kDarkCrossHalf; ++i) {
-        sum += engine.pixel(point.row, point.column + i) + engine.pixel(point.row + i, point.column);
+        sum +=
+            engine.pixel(point.row, point.column + i) + engine.pixel(point.row + i, point.column);
         count += 2;
     }
     const int32_t limit = sum / count;
@@ -511,11 +518,14 @@ ImagePoint darkCentre(const LinearDecoder& engine, ImagePoint point, const Walk&
     int32_t dark = 0;
     for (int32_t i = -kDarkCrossHalf; i <= kDarkCrossHalf; ++i) {
         for (int32_t j = -kDarkGridAcross; j <= kDarkGridAcross; ++j) {
-            const int32_t row = point.row + static_cast<int32_t>(std::lround(walk.rowStep * i - walk.columnStep * j * 2));
+            const int32_t row =
+                point.row +
+                static_cast<int32_t>(std::lround(walk.rowStep * i - walk.columnStep * j * 2));
             const int32_t column =
-                point.column + static_cast<int32_t>(std::lround(walk.columnStep * i + walk.rowStep * j * 2));
-            if (!insideBy(engine, row, column, 0) ||
-                std::abs(row - point.row) > kCentredMargin || std::abs(column - point.column) > kCentredMargin)
+                point.column +
+                static_cast<int32_t>(std::lround(walk.columnStep * i + walk.rowStep * j * 2));
+            if (!insideBy(engine, row, column, 0) || std::abs(row - point.row) > kCentredMargin ||
+                std::abs(column - point.column) > kCentredMargin)
                 continue;
             if (engine.pixel(row, column) > limit)
                 continue;
@@ -526,30 +536,35 @@ ImagePoint darkCentre(const LinearDecoder& engine, ImagePoint point, const Walk&
     }
     if (dark == 0)
         return point;
-    return {static_cast<int32_t>(std::lround(rows / dark)), static_cast<int32_t>(std::lround(columns / dark))};
+    return {static_cast<int32_t>(std::lround(rows / dark)),
+            static_cast<int32_t>(std::lround(columns / dark))};
 }
 
 } // namespace
 
 int32_t LinearDecoder::probeBarRow(int32_t row, int32_t column, int32_t rowPart, int32_t columnPart,
-                                   int32_t candidateScore, int32_t countToBeat, int32_t offsets, int32_t turns,
-                                   int32_t step, BarRowProbe& result) {
-    if (candidateScore < kLeastCandidateScore || std::max(std::abs(rowPart), std::abs(columnPart)) <= 7)
+                                   int32_t candidateScore, int32_t countToBeat, int32_t offsets,
+                                   int32_t turns, int32_t step, BarRowProbe& result) {
+    if (candidateScore < kLeastCandidateScore ||
+        std::max(std::abs(rowPart), std::abs(columnPart)) <= 7)
         return 0;
-    return BarRowProbeRun(*this, false).run({row, column}, rowPart, columnPart, countToBeat, offsets, turns, step,
-                                            result);
+    return BarRowProbeRun(*this, false)
+        .run({row, column}, rowPart, columnPart, countToBeat, offsets, turns, step, result);
 }
 
-int32_t LinearDecoder::probeBarRowCentred(int32_t row, int32_t column, int32_t rowPart, int32_t columnPart,
-                                          int32_t candidateScore, int32_t countToBeat, int32_t offsets,
-                                          int32_t turns, int32_t step, BarRowProbe& result) {
-    if (candidateScore < kLeastCandidateScore || std::max(std::abs(rowPart), std::abs(columnPart)) <= 15 ||
+int32_t LinearDecoder::probeBarRowCentred(int32_t row, int32_t column, int32_t rowPart,
+                                          int32_t columnPart, int32_t candidateScore,
+                                          int32_t countToBeat, int32_t offsets, int32_t turns,
+                                          int32_t step, BarRowProbe& result) {
+    if (candidateScore < kLeastCandidateScore ||
+        std::max(std::abs(rowPart), std::abs(columnPart)) <= 15 ||
         !insideBy(*this, row, column, kCentredMargin))
         return 0;
     const ImagePoint centre = darkCentre(*this, {row, column}, walkOf(rowPart, columnPart));
     if (timeLimitReached())
         return -1;
-    return BarRowProbeRun(*this, true).run(centre, rowPart, columnPart, countToBeat, offsets, turns, step, result);
+    return BarRowProbeRun(*this, true)
+        .run(centre, rowPart, columnPart, countToBeat, offsets, turns, step, result);
 }
 
 namespace {
@@ -564,12 +579,14 @@ constexpr int32_t kFewestShortBars = 2;
 
 // Follows a bar from its centre across the row until the pixel and its four
 // neighbours are all clearly brighter than the centre: the steps taken.
-int32_t barReach(const LinearDecoder& engine, ImagePoint centre, int32_t rowStep, int32_t columnStep) {
+int32_t barReach(const LinearDecoder& engine, ImagePoint centre, int32_t rowStep,
+                 int32_t columnStep) {
     const int32_t dark = engine.pixel(centre.row, centre.column);
     static constexpr ImagePoint kCross[] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     int32_t steps = 0;
     for (; steps < kMaxBarReach; ++steps) {
-        const ImagePoint p = {centre.row + (steps + 1) * rowStep, centre.column + (steps + 1) * columnStep};
+        const ImagePoint p = {centre.row + (steps + 1) * rowStep,
+                              centre.column + (steps + 1) * columnStep};
         bool brighter = true;
         for (const ImagePoint& d : kCross) {
             const int32_t r = std::clamp(p.row + d.row, 0, engine.rows - 1);
@@ -623,7 +640,9 @@ void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last, bool
     const int32_t larger = std::max(std::abs(dr), std::abs(dc));
     if (larger <= kShortestRefinedRow)
         return;
-    const int32_t steps = euclidean ? static_cast<int32_t>(std::sqrt(static_cast<double>(dr) * dr + dc * dc)) : larger;
+    const int32_t steps =
+        euclidean ? static_cast<int32_t>(std::sqrt(static_cast<double>(dr) * dr + dc * dc))
+                  : larger;
     const double rowStep = static_cast<double>(dr) / steps;
     const double columnStep = static_cast<double>(dc) / steps;
     const ImagePoint across = {unitPart(-dc, larger), unitPart(dr, larger)};
@@ -699,20 +718,24 @@ bool intelligentMailBetter(int32_t count, int32_t best, bool refined) {
 }
 
 constexpr Locator kPostnetLocator = {false, false, postnetCountToBeat, postnetBetter};
-constexpr Locator kIntelligentMailLocator = {true, true, intelligentMailCountToBeat, intelligentMailBetter};
+constexpr Locator kIntelligentMailLocator = {true, true, intelligentMailCountToBeat,
+                                             intelligentMailBetter};
 
-int32_t probeWith(LinearDecoder& engine, const Locator& locator, ImagePoint at, int32_t rowPart, int32_t columnPart,
-                  int32_t score, int32_t best, int32_t offsets, int32_t turns, int32_t step, BarRowProbe& result) {
+int32_t probeWith(LinearDecoder& engine, const Locator& locator, ImagePoint at, int32_t rowPart,
+                  int32_t columnPart, int32_t score, int32_t best, int32_t offsets, int32_t turns,
+                  int32_t step, BarRowProbe& result) {
     const int32_t toBeat = locator.countToBeat(best);
-    return locator.centred
-               ? engine.probeBarRowCentred(at.row, at.column, rowPart, columnPart, score, toBeat, offsets, turns, step,
-                                           result)
-               : engine.probeBarRow(at.row, at.column, rowPart, columnPart, score, toBeat, offsets, turns, step, result);
+    return locator.centred ? engine.probeBarRowCentred(at.row, at.column, rowPart, columnPart,
+                                                       score, toBeat, offsets, turns, step, result)
+                           : engine.probeBarRow(at.row, at.column, rowPart, columnPart, score,
+                                                toBeat, offsets, turns, step, result);
 }
 
-int32_t locateRow(LinearDecoder& engine, const Locator& locator, int32_t firstColumn, int32_t firstRow,
-                  int32_t lastColumn, int32_t lastRow, ImagePoint& first, ImagePoint& last, int32_t& pitch) {
-    const int32_t count = engine.findPostalCandidates(firstColumn, firstRow, lastColumn, lastRow, kCandidateCapacity);
+int32_t locateRow(LinearDecoder& engine, const Locator& locator, int32_t firstColumn,
+                  int32_t firstRow, int32_t lastColumn, int32_t lastRow, ImagePoint& first,
+                  ImagePoint& last, int32_t& pitch) {
+    const int32_t count =
+        engine.findPostalCandidates(firstColumn, firstRow, lastColumn, lastRow, kCandidateCapacity);
     int32_t best = 0;
     BarRowProbe kept{};
     for (int32_t i = 0; i < count; ++i) {
@@ -720,8 +743,8 @@ int32_t locateRow(LinearDecoder& engine, const Locator& locator, int32_t firstCo
         if (c.score < kLeastCandidateScore)
             continue;
         BarRowProbe probe{};
-        const int32_t found =
-            probeWith(engine, locator, {c.row, c.column}, c.rowPart, c.columnPart, c.score, best, 1, 3, 4, probe);
+        const int32_t found = probeWith(engine, locator, {c.row, c.column}, c.rowPart, c.columnPart,
+                                        c.score, best, 1, 3, 4, probe);
         if (engine.timeLimitReached())
             return 0;
         if (found > 0 && locator.better(found, best, false)) {
@@ -738,14 +761,16 @@ int32_t locateRow(LinearDecoder& engine, const Locator& locator, int32_t firstCo
             engine.refineRowEnds(row.first, row.last);
     };
     refine(kept);
-    if (engine.timeLimitReached() || squaredLength(kept.first, kept.last) < kLeastRefinedSquaredLength)
+    if (engine.timeLimitReached() ||
+        squaredLength(kept.first, kept.last) < kLeastRefinedSquaredLength)
         return 0;
 
     // Once more along the refined row, from its middle.
     int32_t rowPart = kept.last.row - kept.first.row;
     int32_t columnPart = kept.last.column - kept.first.column;
     scaleDirection(rowPart, columnPart, kUnit256);
-    const ImagePoint middle = {(kept.first.row + kept.last.row) / 2, (kept.first.column + kept.last.column) / 2};
+    const ImagePoint middle = {(kept.first.row + kept.last.row) / 2,
+                               (kept.first.column + kept.last.column) / 2};
     BarRowProbe again{};
     const int32_t found = probeWith(engine, locator, middle, rowPart, columnPart, best, best, 7, 1,
                                     kept.pitch / 16 + 1, again);
@@ -772,15 +797,19 @@ void LinearDecoder::refineRowEndsLong(ImagePoint& first, ImagePoint& last) {
     refineEnds(*this, first, last, true);
 }
 
-int32_t LinearDecoder::locatePostnetRow(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow,
-                                        ImagePoint& first, ImagePoint& last, int32_t& pitch) {
-    return locateRow(*this, kPostnetLocator, firstColumn, firstRow, lastColumn, lastRow, first, last, pitch);
+int32_t LinearDecoder::locatePostnetRow(int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
+                                        int32_t lastRow, ImagePoint& first, ImagePoint& last,
+                                        int32_t& pitch) {
+    return locateRow(*this, kPostnetLocator, firstColumn, firstRow, lastColumn, lastRow, first,
+                     last, pitch);
 }
 
-int32_t LinearDecoder::locateIntelligentMailRow(int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
-                                                int32_t lastRow, ImagePoint& first, ImagePoint& last,
+int32_t LinearDecoder::locateIntelligentMailRow(int32_t firstColumn, int32_t firstRow,
+                                                int32_t lastColumn, int32_t lastRow,
+                                                ImagePoint& first, ImagePoint& last,
                                                 int32_t& pitch) {
-    return locateRow(*this, kIntelligentMailLocator, firstColumn, firstRow, lastColumn, lastRow, first, last, pitch);
+    return locateRow(*this, kIntelligentMailLocator, firstColumn, firstRow, lastColumn, lastRow,
+                     first, last, pitch);
 }
 
 bool LinearDecoder::searchPostal() {
@@ -790,7 +819,8 @@ bool LinearDecoder::searchPostal() {
     grading.beginSlot(resultCount);
     // The third postal kind has no decoder, so its locator is not run.
     const bool postnet = symbologyFlags == symbologyFlag(kPostnet);
-    if ((!postnet && symbologyFlags != symbologyFlag(kIntelligentMail)) || resultCount >= kMaxResults)
+    if ((!postnet && symbologyFlags != symbologyFlag(kIntelligentMail)) ||
+        resultCount >= kMaxResults)
         return false;
 
     const int32_t firstColumn = std::min(active.firstColumn, active.lastColumn);
@@ -800,9 +830,10 @@ bool LinearDecoder::searchPostal() {
     ImagePoint first{};
     ImagePoint last{};
     int32_t pitch = 0;
-    const int32_t score = postnet ? locatePostnetRow(firstColumn, firstRow, lastColumn, lastRow, first, last, pitch)
-                                  : locateIntelligentMailRow(firstColumn, firstRow, lastColumn, lastRow, first, last,
-                                                             pitch);
+    const int32_t score =
+        postnet ? locatePostnetRow(firstColumn, firstRow, lastColumn, lastRow, first, last, pitch)
+                : locateIntelligentMailRow(firstColumn, firstRow, lastColumn, lastRow, first, last,
+                                           pitch);
     if (timeLimitReached() || score < (postnet ? kLeastPostalScore : kLeastIntelligentMailScore))
         return false;
 
@@ -810,7 +841,8 @@ bool LinearDecoder::searchPostal() {
         headerStatus = kHeaderDecoding;
     line.smallBars = 0;
     int32_t length = 0;
-    if (sampleSegment(first.column, first.row, last.column, last.row, 2 * pitch, 2 * pitch, length) == 0 ||
+    if (sampleSegment(first.column, first.row, last.column, last.row, 2 * pitch, 2 * pitch,
+                      length) == 0 ||
         timeLimitReached())
         return false;
     length = std::clamp(length, 1, kMaxNarrowLength);
@@ -850,10 +882,12 @@ bool LinearDecoder::searchPostal() {
     } else {
         grading.addDecodeOnly(kLineDecoded, 0);
     }
-    grading.recordScanLine(0, quietZoneMet, checkValid, start.column, start.row, end.column, end.row, decoded.text,
-                           decoded.length);
+    grading.recordScanLine(0, quietZoneMet, checkValid, start.column, start.row, end.column,
+                           end.row, decoded.text, decoded.length);
 
-    slot.status = checkValid == kCheckFailed ? kResultCheckFailed : quietZoneMet != 0 ? kResultRead : kResultNoQuietZone;
+    slot.status = checkValid == kCheckFailed ? kResultCheckFailed
+                  : quietZoneMet != 0        ? kResultRead
+                                             : kResultNoQuietZone;
     makeAimId(value, slot);
     ++resultCount;
     // The header tells the caller how the read went, a failed check included.

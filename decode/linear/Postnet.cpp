@@ -35,17 +35,6 @@ const PostnetSize* sizeOf(int32_t elements) {
     return nullptr;
 }
 
-// Every bar-and-space pitch is at least 0.6 of the largest.
-bool evenPitch(const ElementRun& run) {
-    float largest = 0.0f;
-    for (int32_t i = 0; i + 1 < run.count; ++i)
-        largest = std::max(largest, run.widths[i] + run.widths[i + 1]);
-    for (int32_t i = 0; i + 1 < run.count; ++i)
-        if (static_cast<int32_t>((run.widths[i] + run.widths[i + 1]) / largest + 0.4f) != 1)
-            return false;
-    return true;
-}
-
 struct TracedBars {
     PostalBarEnds ends[kMaxBars];
     int64_t lengths[kMaxBars]; // squared
@@ -116,7 +105,7 @@ void writeCorners(LinearDecoder& engine, const TracedBars& bars, bool reversed, 
 int32_t decodePostnet(LinearDecoder& engine, WidthDecode& read) {
     ElementRun& run = engine.run;
     const PostnetSize* size = sizeOf(run.count);
-    if (size == nullptr || !evenPitch(run))
+    if (size == nullptr || !evenPitch(run, 0.4f))
         return kNoSymbol;
     const ScanLine& line = engine.line;
     const ImagePoint direction = {line.sampleRows[line.sampleCount - 1] - line.sampleRows[0],

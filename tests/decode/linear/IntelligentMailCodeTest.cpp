@@ -73,8 +73,10 @@ TEST(IntelligentMailCodeTest, ZintSymbolsReadAsTheirInputEitherWayRound) {
 TEST(IntelligentMailCodeTest, TextShowsTheRoutingCodeLength) {
     // The split 2-3-6-9 and the routing code as zint was given them.
     EXPECT_EQ(linearSymbolNamed("imail_all_zero").text, "00-000-000000-000000000-");
-    EXPECT_EQ(decode(linearSymbolNamed("imail_all_zero").states, 2).text, "00-000-000000-000000000-");
-    EXPECT_EQ(decode(linearSymbolNamed("imail_zero_00000").states, 2).text, "00-000-000000-000000000-00000");
+    EXPECT_EQ(decode(linearSymbolNamed("imail_all_zero").states, 2).text,
+              "00-000-000000-000000000-");
+    EXPECT_EQ(decode(linearSymbolNamed("imail_zero_00000").states, 2).text,
+              "00-000-000000-000000000-00000");
     EXPECT_EQ(decode(linearSymbolNamed("imail_routing_11").states, 2).text.size(), 35u);
 }
 
@@ -145,7 +147,8 @@ TEST(IntelligentMailCodeTest, RefusesStatesAndCharactersThatCannotBe) {
     std::vector<uint8_t> bars = linearSymbolNamed("imail_routing_0").states;
     bars[10] = 4;
     EXPECT_FALSE(decode(bars, 4).ok) << "a state outside 0 to 3";
-    EXPECT_FALSE(decode(std::vector<uint8_t>(kImbBars, kTracker), 4).ok) << "characters without a bit";
+    EXPECT_FALSE(decode(std::vector<uint8_t>(kImbBars, kTracker), 4).ok)
+        << "characters without a bit";
     EXPECT_FALSE(decode(std::vector<uint8_t>(kImbBars, kFullBar), 4).ok) << "characters of 13 bits";
 }
 
@@ -154,7 +157,9 @@ TEST(IntelligentMailCodeTest, FrameCheckMatchesTheBitwiseDivision) {
     auto bitwise = [](ImbValue value) {
         uint32_t fcs = 0x7FF;
         for (int32_t bit = 101; bit >= 0; --bit)
-            fcs = ((fcs << 1) ^ ((((fcs >> 10) ^ static_cast<uint32_t>(value >> bit)) & 1) != 0 ? 0xF35u : 0u)) & 0x7FF;
+            fcs = ((fcs << 1) ^
+                   ((((fcs >> 10) ^ static_cast<uint32_t>(value >> bit)) & 1) != 0 ? 0xF35u : 0u)) &
+                  0x7FF;
         return fcs;
     };
     ImbValue value = 0;

@@ -15,7 +15,8 @@ namespace {
 using linearframes::Frame;
 
 const Frame& frameNamed(const std::string& name) {
-    static const std::vector<Frame> frames = linearframes::loadFrames(QUELO_FIXTURE_DIR "/linear_frames");
+    static const std::vector<Frame> frames =
+        linearframes::loadFrames(QUELO_FIXTURE_DIR "/linear_frames");
     for (const Frame& f : frames)
         if (f.name == name)
             return f;
@@ -27,11 +28,13 @@ const Frame& frameNamed(const std::string& name) {
 // without a time limit; the engine stays for the test to look into.
 class PostalDecode {
 public:
-    PostalDecode(const Frame& frame, int32_t symbology, int32_t grading = 1) : pixels(frame.pixels) {
+    PostalDecode(const Frame& frame, int32_t symbology, int32_t grading = 1)
+        : pixels(frame.pixels) {
         for (int32_t r = 0; r < frame.rows; ++r)
             rows.push_back(pixels.data() + static_cast<size_t>(r) * frame.columns);
         engine = linearDecoderCreate(752, 752);
-        handle = linearDecoderConfigure(engine, 10, symbology, 0, grading, 0, 0, 10, 0, 2, 0, 2, 8, -1, -1, -1, -1);
+        handle = linearDecoderConfigure(engine, 10, symbology, 0, grading, 0, 0, 10, 0, 2, 0, 2, 8,
+                                        -1, -1, -1, -1);
         answer = linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
         header = *linearDecoderGetResultsHeader(handle);
     }
@@ -39,7 +42,9 @@ public:
     PostalDecode(const PostalDecode&) = delete;
     PostalDecode& operator=(const PostalDecode&) = delete;
 
-    const LinearDecodeResult* result(int32_t index = 0) { return linearDecoderGetResult(handle, index); }
+    const LinearDecodeResult* result(int32_t index = 0) {
+        return linearDecoderGetResult(handle, index);
+    }
     const LinearDecoder& decoder() const { return *handle->engine; }
 
     std::vector<uint8_t> pixels;
@@ -151,8 +156,10 @@ TEST(PostalSearchTest, PrintRecordSpellsTheBarsInReadingOrder) {
         for (int32_t q = 0; q < kPostalQuietZones; ++q)
             EXPECT_EQ(record.quietZoneGrades[q], 4) << "quiet zone " << q;
         for (int32_t k = 0; k < kImbBars && c.wholePixels; ++k) {
-            EXPECT_EQ(record.notTooSmallGrade[k], 4) << "bar " << k << " size " << record.sizePercent[k];
-            EXPECT_EQ(record.notTooLargeGrade[k], 4) << "bar " << k << " size " << record.sizePercent[k];
+            EXPECT_EQ(record.notTooSmallGrade[k], 4)
+                << "bar " << k << " size " << record.sizePercent[k];
+            EXPECT_EQ(record.notTooLargeGrade[k], 4)
+                << "bar " << k << " size " << record.sizePercent[k];
             EXPECT_NEAR(record.barAngles[k], 90.0f, 3.0f) << "bar " << k;
             EXPECT_GT(record.barContrasts[k], 200.0f) << "bar " << k;
         }
