@@ -4,7 +4,8 @@
 // is asked for the frame's one symbology; ours is called as the Barcode tool
 // calls it (engine and handle made and destroyed around the decode, 1000 ms).
 //
-//   build/bench/bench/quelo_linear_compare <corpus folder>
+//   cmake --build build/bench --target linear_compare
+//   (or build/bench/bench/quelo_linear_compare <corpus folder>)
 #if QUELO_HAVE_ZBAR
 #include <zbar.h>
 #endif

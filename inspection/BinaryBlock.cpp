@@ -15,6 +15,7 @@ constexpr uint32_t kHeaderFillBytes = 4;
 constexpr uint16_t kGradientPointSize = 6;
 constexpr uint16_t kShortPointSize = 4;
 constexpr uint16_t kIntSize = 4;
+constexpr uint16_t kMatchSize = 20;
 
 uint8_t* fill(uint8_t* position, uint32_t count) {
     std::memset(position, kFill, count);
@@ -60,6 +61,12 @@ uint16_t readU16(VC::ByteReader& payload) {
     uint16_t value = 0;
     payload.readU16BigEndian(value);
     return value;
+}
+
+uint32_t floatBits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 } // namespace
@@ -178,6 +185,19 @@ bool writeIntArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32
                       [](uint8_t* p, int32_t value) { return putU32(p, static_cast<uint32_t>(value)); });
 }
 
+bool writeMatchArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
+                     ComponentKey key, const VC::MatchList& matches) {
+    return writeArray(block, capacity, position, count, key, kMatchSize, matches,
+                      [](uint8_t* p, const VC::FeatureFindMatch& match) {
+                          p = putU32(p, floatBits(match.position.x));
+                          p = putU32(p, floatBits(match.position.y));
+                          p = putU32(p, floatBits(match.angle));
+                          p = putU32(p, static_cast<uint32_t>(match.quality));
+                          p = putU16(p, static_cast<uint16_t>(match.extraEdgeStart));
+                          return putU16(p, static_cast<uint16_t>(match.extraEdgeCount));
+                      });
+}
+
 bool readGradientPointArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
                             HeapArray<VC::GradientPoint>& points) {
     return readArray(first, blockLength, key, kGradientPointSize, points,
@@ -203,6 +223,20 @@ bool readIntArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
         int32_t value = 0;
         payload.readI32BigEndian(value);
         return value;
+    });
+}
+
+bool readMatchArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
+                    VC::MatchList& matches) {
+    return readArray(first, blockLength, key, kMatchSize, matches, [](VC::ByteReader& payload) {
+        VC::FeatureFindMatch match;
+        payload.readFloatBigEndian(match.position.x);
+        payload.readFloatBigEndian(match.position.y);
+        payload.readFloatBigEndian(match.angle);
+        payload.readI32BigEndian(match.quality);
+        match.extraEdgeStart = static_cast<int16_t>(readU16(payload));
+        match.extraEdgeCount = static_cast<int16_t>(readU16(payload));
+        return match;
     });
 }
 

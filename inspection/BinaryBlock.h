@@ -2,6 +2,7 @@
 
 #include "vision/base/HeapArray.h"
 #include "vision/geometry/Point.h"
+#include "vision/pattern/FeatureFindMatch.h"
 
 #include <cstdint>
 
@@ -76,6 +77,9 @@ bool writeShortPointArray(uint8_t* block, uint32_t capacity, uint32_t& position,
                           ComponentKey key, const HeapArray<VC::ShortPoint>& points);
 bool writeIntArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
                    ComponentKey key, const HeapArray<int32_t>& values);
+// Matches and symmetries: position, angle, quality and the extra-edge range.
+bool writeMatchArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
+                     ComponentKey key, const VC::MatchList& matches);
 
 // Reading: false when there is no such component (or it cannot be held).
 // The array is emptied, given room for every element and one more, and
@@ -86,6 +90,9 @@ bool readShortPointArray(const uint8_t* first, uint32_t blockLength, ComponentKe
                          HeapArray<VC::ShortPoint>& points);
 bool readIntArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
                   HeapArray<int32_t>& values);
+// The members a match does not store read back as a new match has them.
+bool readMatchArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
+                    VC::MatchList& matches);
 
 // Big-endian values at a position that advances, inside a payload reserved
 // by beginComponent. Payloads are read with VC::ByteReader's big-endian reads.

@@ -78,6 +78,12 @@ void printToolStatus(int32_t code) {
         std::printf("Unknown Tool Status Code: %d\n", code);
 }
 
+bool printDifference(bool mismatch, const char* message) {
+    if (mismatch)
+        std::printf("%s", message);
+    return mismatch;
+}
+
 void printToolType(int32_t type) {
     const char* text = toolTypeName(type);
     if (text != nullptr)

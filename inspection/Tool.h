@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inspection/BarcodeType.h"
 #include "vision/base/Heapable.h"
 #include "vision/base/StopwatchTimer.h"
 
@@ -53,15 +54,15 @@ constexpr int32_t kToolInvalidGradientImage = 20013;
 constexpr int32_t kFirstExpectedStatus = 9999;
 constexpr int32_t kFirstUnexpectedStatus = 19999;
 
-// The symbology code of a Pharmacode among the decoded codes.
-constexpr int32_t kPharmacode = 512;
-
 bool isSensorTool(int32_t type);
 bool isAreaOrBlemishTool(int32_t type);
 // Null for an unknown type.
 const char* toolTypeName(int32_t type);
 void printToolStatus(int32_t code);
 void printToolType(int32_t type);
+// For the regression comparisons: prints the message when the values
+// differ, and answers whether they do.
+bool printDifference(bool mismatch, const char* message);
 
 // One decoded code as the test conditions and the inspection run read it:
 // 8-bit data in `bytes` or UTF-16 data in `units`, `length` characters.

@@ -1,7 +1,10 @@
 #include "inspection/ToolFactory.h"
 
+#include "inspection/BarcodeTool.h"
 #include "inspection/Inspection.h"
 #include "inspection/LocateTool.h"
+#include "inspection/MatchTool.h"
+#include "inspection/SortTool.h"
 #include "inspection/TestTool.h"
 
 namespace Insp {
@@ -16,9 +19,22 @@ Tool* makeLocateTool(const char16_t* name, BlockHeap* heap) {
     return new (heap) LocateTool(name, heap);
 }
 
+Tool* makeMatchTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) MatchTool(name, heap);
+}
+
+Tool* makeBarcodeTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) BarcodeTool(name, heap);
+}
+
+Tool* makeSortTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) SortTool(name, heap);
+}
+
 ToolMaker* makers() {
-    static ToolMaker table[kLastToolType + 1] = {nullptr, nullptr, makeLocateTool, nullptr,
-                                                 nullptr, nullptr, makeTestTool};
+    static ToolMaker table[kLastToolType + 1] = {
+        nullptr,      nullptr, makeLocateTool,  makeMatchTool, nullptr,
+        nullptr,      makeTestTool, makeBarcodeTool, makeSortTool};
     return table;
 }
 

@@ -18,16 +18,6 @@ constexpr int32_t kFadedSides = 20;
 constexpr double kHundredths = 100.0;
 constexpr double kPlausibleArea = 0.01;
 
-int64_t cross(int64_t aRow, int64_t aColumn, int64_t bRow, int64_t bColumn) {
-    return aColumn * bRow - aRow * bColumn;
-}
-
-int64_t squaredLength(ImagePoint a, ImagePoint b) {
-    const int64_t r = b.row - a.row;
-    const int64_t c = b.column - a.column;
-    return r * r + c * c;
-}
-
 // Samples across the edge and the side sums of the last steps.
 class EdgeFollower {
 public:
@@ -115,8 +105,8 @@ private:
 bool outlineSidePlausible(ImagePoint from, ImagePoint to, ImagePoint point) {
     // In doubles: L^4 passes 2^31 for sides longer than about 215 pixels.
     const double twiceArea = static_cast<double>(
-        cross(to.row - from.row, to.column - from.column, point.row - from.row, point.column - from.column));
-    const double squared = static_cast<double>(squaredLength(from, to));
+        crossProduct(to.row - from.row, to.column - from.column, point.row - from.row, point.column - from.column));
+    const double squared = static_cast<double>(squaredDistance(from, to));
     return std::fabs(twiceArea) <= kPlausibleArea * squared * squared;
 }
 
@@ -187,7 +177,7 @@ bool LinearDecoder::traceOutline(ImagePoint reference, float scanColumn, float s
     // Seen from inside the code, corner 3 comes before corner 0 (image x to
     // the right, y down), so an upright code read from the left gets its
     // corners upper left, lower left, lower right, upper right.
-    if (cross(c[3].row - reference.row, c[3].column - reference.column, c[0].row - reference.row,
+    if (crossProduct(c[3].row - reference.row, c[3].column - reference.column, c[0].row - reference.row,
               c[0].column - reference.column) > 0) {
         std::swap(c[0], c[1]);
         std::swap(c[2], c[3]);
@@ -200,9 +190,9 @@ int32_t LinearDecoder::outlineShapeAcceptable(int32_t symbology, const CodeOutli
         return 1;
     // A Pharmacode's few bars are told from clutter by their proportions.
     const ImagePoint* c = outline.corners;
-    const int64_t first = squaredLength(c[0], c[1]);
-    const int64_t last = squaredLength(c[3], c[2]);
-    const int64_t length = std::max(squaredLength(c[1], c[2]), squaredLength(c[0], c[3]));
+    const int64_t first = squaredDistance(c[0], c[1]);
+    const int64_t last = squaredDistance(c[3], c[2]);
+    const int64_t length = std::max(squaredDistance(c[1], c[2]), squaredDistance(c[0], c[3]));
     const int64_t height = std::max(first, last);
     const bool passes = 4 * length >= height && 1024 * height >= length && 25 * first >= last && 25 * last >= first;
     return passes ? 1 : -1;

@@ -10,16 +10,6 @@ namespace {
 // Codes closer than five narrow elements at both ends of an edge are one code.
 constexpr float kDuplicateModules = 5.0f;
 
-int64_t cross(int64_t aRow, int64_t aColumn, int64_t bRow, int64_t bColumn) {
-    return aColumn * bRow - aRow * bColumn;
-}
-
-int64_t squaredDistance(ImagePoint a, ImagePoint b) {
-    const int64_t r = b.row - a.row;
-    const int64_t c = b.column - a.column;
-    return r * r + c * c;
-}
-
 bool crossesOutline(const CodeOutline& outline, ImagePoint first, ImagePoint last) {
     for (int32_t k = 0; k < kOutlineCorners; ++k)
         if (LinearDecoder::segmentsCross(first, last, outline.corners[k],
@@ -35,14 +25,14 @@ bool LinearDecoder::segmentsCross(ImagePoint a0, ImagePoint a1, ImagePoint b0, I
     const int64_t ac = a1.column - a0.column;
     const int64_t br = b1.row - b0.row;
     const int64_t bc = b1.column - b0.column;
-    const int64_t denominator = cross(ar, ac, br, bc);
+    const int64_t denominator = crossProduct(ar, ac, br, bc);
     if (denominator == 0)
         return false;
     // a0 + s (a1 - a0) = b0 + t (b1 - b0), with s and t in 0..1, ends included.
     const int64_t dr = b0.row - a0.row;
     const int64_t dc = b0.column - a0.column;
-    int64_t s = cross(dr, dc, br, bc);
-    int64_t t = cross(dr, dc, ar, ac);
+    int64_t s = crossProduct(dr, dc, br, bc);
+    int64_t t = crossProduct(dr, dc, ar, ac);
     int64_t d = denominator;
     if (d < 0) {
         s = -s;
@@ -115,7 +105,7 @@ void LinearDecoder::markCoverage(const CodeOutline& outline) {
     for (int32_t k = 0; k < kOutlineCorners; ++k) {
         const ImagePoint& a = blocks[k];
         const ImagePoint& b = blocks[(k + 1) % kOutlineCorners];
-        area += cross(a.row, a.column, b.row, b.column);
+        area += crossProduct(a.row, a.column, b.row, b.column);
     }
     const int64_t inner = area < 0 ? -1 : 1;
     for (int32_t r = top; r <= bottom; ++r)
@@ -124,7 +114,7 @@ void LinearDecoder::markCoverage(const CodeOutline& outline) {
             for (int32_t k = 0; k < kOutlineCorners && inside; ++k) {
                 const ImagePoint& a = blocks[k];
                 const ImagePoint& b = blocks[(k + 1) % kOutlineCorners];
-                inside = inner * cross(b.row - a.row, b.column - a.column, r - a.row, c - a.column) >= -slack;
+                inside = inner * crossProduct(b.row - a.row, b.column - a.column, r - a.row, c - a.column) >= -slack;
             }
             if (inside)
                 coverage[r][c] = 1;

@@ -132,6 +132,9 @@ struct LinearDecoder {
     // new on the candidate) or kLineMissed (off the image, or out of time).
     int32_t decodeAlongDirection(const BarDirection& direction, int32_t contrast, float& decodability,
                                  uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength);
+    // Edges and the dispatcher on the line just sampled.
+    int32_t decodeSampledLine(int32_t contrast, int32_t lineLength, float& decodability, uint8_t& quietZoneMet,
+                              uint8_t& checkValid);
     int32_t decodeSegmentLine(ImagePoint first, ImagePoint last, int32_t firstExtension,
                               int32_t lastExtension, int32_t contrast, float& decodability,
                               uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength);

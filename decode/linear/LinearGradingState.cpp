@@ -280,8 +280,9 @@ void LinearGradingState::averageSymbolGrades(int32_t lines) {
         s.symbol.values[i] /= static_cast<float>(lines);
 }
 
-int32_t LinearGradingState::verifyCandidate(int32_t symbology, int32_t checkRequired, const CodeOutline& outline,
+int32_t LinearGradingState::verifyCandidate(int32_t readValue, int32_t checkRequired, const CodeOutline& outline,
                                             int32_t barCount) {
+    const int32_t symbology = symbologyOf(readValue);
     GradingSlot& s = current();
     const int32_t selected = std::clamp(s.selectedLine, 0, kGradedLines - 1);
     const ScanLineRecord& first = s.lines[selected];
@@ -329,7 +330,7 @@ int32_t LinearGradingState::verifyCandidate(int32_t symbology, int32_t checkRequ
         return kVerdictGood;
 
     fallback.flags = flags;
-    fallback.symbology = symbology;
+    fallback.symbology = readValue;
     fallback.selectedLine = s.selectedLine;
     std::copy(s.lines, s.lines + kGradedLines, fallback.lines);
     fallback.measures = s.measures[selected];

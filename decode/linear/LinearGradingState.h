@@ -87,7 +87,7 @@ struct ElementExtreme {
 // report it when it finds nothing better.
 struct FallbackCandidate {
     int32_t flags; // 0: none
-    int32_t symbology;
+    int32_t symbology; // as read: with the AIM modifier above the number
     int32_t selectedLine;
     ScanLineRecord lines[kGradedLines];
     ScanMeasures measures;
@@ -132,7 +132,8 @@ struct LinearGradingState {
     // The sums of the measured lines' grades over `lines`.
     void averageSymbolGrades(int32_t lines);
 
-    int32_t verifyCandidate(int32_t symbology, int32_t checkRequired, const CodeOutline& outline,
+    // The read's value: its symbology number, and above it the AIM modifier.
+    int32_t verifyCandidate(int32_t readValue, int32_t checkRequired, const CodeOutline& outline,
                             int32_t barCount);
 
     GradingSlot& current() { return slots[currentSlot]; }

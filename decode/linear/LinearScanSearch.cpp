@@ -160,7 +160,7 @@ private:
             return Probe::OutOfTime;
         if (!confirmed)
             return Probe::Next;
-        const int32_t verdict = grading.verifyCandidate(number, checkRequired(number), outline,
+        const int32_t verdict = grading.verifyCandidate(read.value, checkRequired(number), outline,
                                                         (search.firstRead.elementCount + 1) / 2);
         if (verdict < 0)
             return Probe::Next;
@@ -205,13 +205,8 @@ SearchArea searchAreaOf(const LinearDecoderConfig& active, int32_t rows, int32_t
 
 } // namespace
 
-int32_t LinearDecoder::decodeAlongDirection(const BarDirection& direction, int32_t contrast, float& decodability,
-                                            uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength) {
-    if (!clipLineToImage(direction.point.column, direction.point.row, direction.columnPart, direction.rowPart))
-        return kLineMissed;
-    sampleScanLine();
-    lineLength = std::min(std::max(std::abs(line.lastRow - line.firstRow), std::abs(line.lastColumn - line.firstColumn)),
-                          kMaxNarrowLength);
+int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, float& decodability,
+                                         uint8_t& quietZoneMet, uint8_t& checkValid) {
     if (timeLimitReached())
         return kLineMissed;
     // Strong edges have twice the segment's contrast value in grey levels.
@@ -224,21 +219,23 @@ int32_t LinearDecoder::decodeAlongDirection(const BarDirection& direction, int32
     return decodeScanLine(threshold, lineLength, decodability, quietZoneMet, checkValid);
 }
 
+int32_t LinearDecoder::decodeAlongDirection(const BarDirection& direction, int32_t contrast, float& decodability,
+                                            uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength) {
+    if (!clipLineToImage(direction.point.column, direction.point.row, direction.columnPart, direction.rowPart))
+        return kLineMissed;
+    sampleScanLine();
+    lineLength = std::min(std::max(std::abs(line.lastRow - line.firstRow), std::abs(line.lastColumn - line.firstColumn)),
+                          kMaxNarrowLength);
+    return decodeSampledLine(contrast, lineLength, decodability, quietZoneMet, checkValid);
+}
+
 int32_t LinearDecoder::decodeSegmentLine(ImagePoint first, ImagePoint last, int32_t firstExtension,
                                          int32_t lastExtension, int32_t contrast, float& decodability,
                                          uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength) {
     if (sampleSegment(first.column, first.row, last.column, last.row, firstExtension, lastExtension, lineLength) == 0)
         return kLineMissed;
     lineLength = std::clamp(lineLength, 1, kMaxNarrowLength);
-    if (timeLimitReached())
-        return kLineMissed;
-    const int32_t threshold = 10 * contrast * lineLength;
-    if (!extractEdges(threshold, lineLength))
-        return kNothingNew;
-    decodability = -1.0f;
-    quietZoneMet = 0;
-    checkValid = 0;
-    const int32_t value = decodeScanLine(threshold, lineLength, decodability, quietZoneMet, checkValid);
+    const int32_t value = decodeSampledLine(contrast, lineLength, decodability, quietZoneMet, checkValid);
     if (value == kNoSymbol && active.grading) {
         // A line that read nothing is graded whole, as one stretch.
         const int32_t m = run.edgeCount;

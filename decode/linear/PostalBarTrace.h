@@ -17,12 +17,6 @@ struct PostalBarEnds {
 PostalBarEnds tracePostalBar(const LinearDecoder& engine, ImagePoint start, int32_t rowStep,
                              int32_t columnStep);
 
-inline int64_t squaredDistance(const ImagePoint& a, const ImagePoint& b) {
-    const int64_t rows = a.row - b.row;
-    const int64_t columns = a.column - b.column;
-    return rows * rows + columns * columns;
-}
-
 // The image pixel of the profile sample nearest a position on the line.
 inline ImagePoint sampleAt(const ScanLine& line, float position) {
     const int32_t sample = std::clamp(static_cast<int32_t>(position + 0.5f), 0, line.sampleCount - 1);

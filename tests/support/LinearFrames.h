@@ -137,8 +137,13 @@ struct FrameDecode {
     std::vector<CodeRead> codes;
 };
 
+// Called on the configured handle before the decode, e.g. to put the engine on
+// a test's clock.
+using PrepareDecode = void (*)(LinearDecoderHandle* handle);
+
 // One decode of the frame: engine and handle created and destroyed around it.
-inline FrameDecode decodeFrame(const Frame& frame, const DecodeSettings& settings) {
+inline FrameDecode decodeFrame(const Frame& frame, const DecodeSettings& settings,
+                               PrepareDecode prepare = nullptr) {
     FrameDecode decode;
     std::vector<const uint8_t*> rows;
     for (int32_t r = 0; r < frame.rows; ++r)
@@ -148,6 +153,8 @@ inline FrameDecode decodeFrame(const Frame& frame, const DecodeSettings& setting
         engine, settings.maxCodes, settings.symbology, settings.timeLimitMs, settings.grading,
         settings.checkRequired, settings.checkRequired, settings.quietZone, 0, 2, settings.pharmacodeDirection, 2, 8,
         -1, -1, -1, -1);
+    if (prepare != nullptr)
+        prepare(handle);
     decode.answer = linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
     const DecodeResultsHeader* header = linearDecoderGetResultsHeader(handle);
     decode.timedOut = header->flag;

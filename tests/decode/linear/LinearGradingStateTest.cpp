@@ -258,6 +258,8 @@ TEST(LinearGradingStateTest, TheVerdictWeighsHowManyLinesReadTheCode) {
          kResultCheckFailed},
         {"too few and no quiet zone: too few decides", kCode128, 1, {4, {5}, 8, 200, false}, 20,
          kVerdictTooFewScans | kVerdictNoQuietZone, kResultTooFewScans},
+        {"a GS1-128 read is kept with its modifier", kCode128 | (1 << kAimModifierShift), 1, {4, {5}, 8}, 20,
+         kVerdictTooFewScans, kResultTooFewScans},
         {"2 Interleaved 2 of 5 digits without quiet zone", kInterleaved2of5, 0, {4, {6, 8, 2}, 2, 200, false}, 3,
          kVerdictDiscard, 0},
         {"11 Interleaved 2 of 5 digits need lines 3 apart", kInterleaved2of5, 0, {4, {6}, 11}, 20,

@@ -211,11 +211,15 @@ TEST(LinearScanSearchTest, TheLastCandidateThatFailedIsReportedWhenNothingElseIs
         bool foundAlready; // a result lies where the candidate does
         int32_t results;
         int32_t status; // of the candidate's result
+        int32_t read = kCode39; // the read's value
+        const char* aimId = "]A0";
     };
+    constexpr int32_t kGs1Read = kCode128 | (1 << kAimModifierShift);
     const Case cases[] = {
         {"too few scans", kVerdictTooFewScans, false, 1, kResultTooFewScans},
         {"check failed over too few scans", kVerdictCheckFailed | kVerdictTooFewScans, false, 1, kResultCheckFailed},
         {"no quiet zone", kVerdictNoQuietZone, false, 1, kResultNoQuietZone},
+        {"a GS1-128 keeps its modifier", kVerdictTooFewScans, false, 1, kResultTooFewScans, kGs1Read, "]C1"},
         {"at a code found already", kVerdictTooFewScans, true, 1, 0},
         {"no candidate", 0, false, 0, 0},
     };
@@ -232,7 +236,7 @@ TEST(LinearScanSearchTest, TheLastCandidateThatFailedIsReportedWhenNothingElseIs
         LinearGradingState& grading = engine.grading;
         grading.clearFallback();
         grading.fallback.flags = c.flags;
-        grading.fallback.symbology = kCode39;
+        grading.fallback.symbology = c.read;
         grading.fallback.selectedLine = 3;
         std::strcpy(grading.fallback.lines[3].text, "CODE39");
         grading.fallback.lines[3].textLength = 6;
@@ -246,7 +250,8 @@ TEST(LinearScanSearchTest, TheLastCandidateThatFailedIsReportedWhenNothingElseIs
         EXPECT_EQ(slot.status, c.status) << c.what;
         EXPECT_EQ(engine.headerStatus, c.status) << c.what;
         EXPECT_EQ(std::string(slot.text), "CODE39") << c.what;
-        EXPECT_EQ(std::string(slot.aimId + 1, 3), "]A0") << c.what;
+        EXPECT_EQ(std::string(slot.aimId + 1, 3), c.aimId) << c.what;
+        EXPECT_EQ(slot.symbology, symbologyOf(c.read)) << c.what;
         EXPECT_EQ(slot.corners[6], 40) << c.what;
         EXPECT_EQ(slot.corners[7], 200) << c.what;
         EXPECT_EQ(grading.slots[0].selectedLine, 3) << c.what;

@@ -1,5 +1,7 @@
 // Whole frames through the call interface: zint symbols placed, turned,
 // blurred and made noisy by tests/fixtures/linear_frames.py.
+#include "decode/linear/LinearDecoder.h"
+#include "decode/linear/LinearDecoderHandle.h"
 #include "support/LinearFrames.h"
 
 #include "decode/linear/LinearSymbology.h"
@@ -91,6 +93,47 @@ TEST(LinearSearchFramesTest, ReadsEveryCodeOnceWithItsTextAndCorners) {
             EXPECT_EQ(read->symbology, code.symbology);
             const FrameCode expected = inReadOrder(code);
             EXPECT_LE(linearframes::cornerError(*read, expected), kCornerTolerance) << cornersText(*read, expected);
+        }
+    }
+}
+
+// A clock that moves one microsecond each time it is read, so a time limit
+// ends the search at the same place on every run.
+uint32_t clockReadings = 0;
+uint32_t steppingTicks() {
+    return ++clockReadings;
+}
+void putOnSteppingClock(LinearDecoderHandle* handle) {
+    clockReadings = 0;
+    handle->engine->stopwatch.setUp(steppingTicks);
+}
+
+TEST(LinearSearchFramesTest, TheTimeLimitEndsTheSearchWithTheCodesReadSoFar) {
+    // The whole search of this frame reads the clock about 2500 times.
+    const Frame& frame = frameNamed("three_codes");
+    ASSERT_EQ(frame.codes.size(), 3u);
+    std::vector<std::string> whole;
+    for (const int32_t limit : {4, 3, 2}) {
+        SCOPED_TRACE(limit);
+        DecodeSettings settings = settingsFor(frame);
+        settings.timeLimitMs = limit;
+        const FrameDecode decode = linearframes::decodeFrame(frame, settings, putOnSteppingClock);
+        if (whole.empty()) {
+            ASSERT_EQ(decode.codes.size(), 3u);
+            for (const CodeRead& read : decode.codes)
+                whole.push_back(read.text);
+        }
+        // The codes accepted before the limit are reported as they were read.
+        ASSERT_LE(decode.codes.size(), whole.size());
+        for (size_t i = 0; i < decode.codes.size(); ++i) {
+            EXPECT_EQ(decode.codes[i].text, whole[i]);
+            EXPECT_EQ(decode.codes[i].status, 0);
+        }
+        EXPECT_EQ(decode.timedOut, decode.codes.size() < whole.size() ? 1 : 0);
+        EXPECT_EQ(decode.answer, decode.codes.empty() ? 0 : 1);
+        if (limit == 2) {
+            EXPECT_GE(decode.codes.size(), 1u);
+            EXPECT_LT(decode.codes.size(), whole.size());
         }
     }
 }
