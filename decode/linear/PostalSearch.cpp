@@ -187,8 +187,8 @@ void centreBlockOnRow(const LinearDecoder& engine, BlockCandidate& block) {
 bool onLineOf(const BlockCandidate& a, const BlockCandidate& b) {
     const int64_t dr = b.row - a.row;
     const int64_t dc = b.column - a.column;
-    return std::abs(dr * a.columnPart - dc * a.rowPart) < kUnit256 &&
-           std::abs(dr * b.columnPart - dc * b.rowPart) < kUnit256;
+    return std::abs(crossProduct(dr, dc, a.rowPart, a.columnPart)) < kUnit256 &&
+           std::abs(crossProduct(dr, dc, b.rowPart, b.columnPart)) < kUnit256;
 }
 
 // Each block with the other blocks on its line: their scores summed, their
@@ -683,12 +683,6 @@ void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last, bool
     moveEnd(last, p.bars + p.barCount - kEndGroup, kEndGroup, across);
 }
 
-int64_t squaredLength(ImagePoint a, ImagePoint b) {
-    const int64_t dr = b.row - a.row;
-    const int64_t dc = b.column - a.column;
-    return dr * dr + dc * dc;
-}
-
 // What tells the postal locators apart.
 struct Locator {
     bool centred;
@@ -762,7 +756,7 @@ int32_t locateRow(LinearDecoder& engine, const Locator& locator, int32_t firstCo
     };
     refine(kept);
     if (engine.timeLimitReached() ||
-        squaredLength(kept.first, kept.last) < kLeastRefinedSquaredLength)
+        squaredDistance(kept.first, kept.last) < kLeastRefinedSquaredLength)
         return 0;
 
     // Once more along the refined row, from its middle.
@@ -856,16 +850,14 @@ bool LinearDecoder::searchPostal() {
         ++histogram[std::clamp(line.samples[i] / (kSampleScale * length), 0, kGreyLevels - 1)];
     int32_t contrast = 0;
     segmentContrast(line.sampleCount - 4 * pitch, histogram, contrast);
-    const int32_t threshold = 10 * contrast * length;
-    if (!extractEdges(threshold, length))
-        return false;
 
     candidateExtent = kEmptyCandidateExtent;
     candidateFlag = 0;
     float decodability = -1.0f;
     uint8_t quietZoneMet = 0;
     uint8_t checkValid = 0;
-    const int32_t value = decodeScanLine(threshold, length, decodability, quietZoneMet, checkValid);
+    const int32_t value =
+        decodeSampledLine(contrast, length, decodability, quietZoneMet, checkValid);
     if (value < 0)
         return false;
 
