@@ -33,8 +33,6 @@ constexpr int32_t kMaxPendingFill = 997;
 constexpr int32_t kFillOverflowArea = 1000;
 constexpr int32_t kGoodGrade = 4;
 
-constexpr double kDegreesPerRadian = 57.295776;
-
 // Where the fill looks for its first dark pixel, nearest first.
 constexpr ImagePoint kSeedOffsets[] = {
     {0, 0},   {-1, 0}, {0, 1},  {1, 0}, {0, -1}, {-1, -1}, {-1, 1}, {1, 1},  {1, -1},
@@ -234,20 +232,13 @@ void measureLowerEnds(const ImbSymbol& symbol, PostalGradingRecord& record) {
 }
 
 // The angle at the bar's crossing between its upper end and a reference
-// crossing, by the law of cosines; 90 degrees for a bar square to the centre line.
+// crossing; turned so both halves count a tilt alike and a bar square to
+// the centre line gives 90 degrees.
 float barAngle(const ImbSymbol& symbol, int32_t bar) {
     const bool firstHalf = bar < kImbBars / 2;
-    const PlanePoint c = symbol.crossings[bar];
-    const PlanePoint r = symbol.crossings[firstHalf ? kImbBars - 1 : 0];
-    const PlanePoint u = planePoint(symbol.ends[bar].up);
-    const double cu = std::hypot(u.x - c.x, u.y - c.y);
-    const double cr = std::hypot(r.x - c.x, r.y - c.y);
-    const double ur = std::hypot(r.x - u.x, r.y - u.y);
-    if (cu == 0.0 || cr == 0.0)
-        return 90.0f;
-    // Rounding can put the cosine of a straight angle just beyond 1.
-    const double cosine = std::clamp((cu * cu + cr * cr - ur * ur) / (2 * cu * cr), -1.0, 1.0);
-    const double degrees = std::acos(cosine) * kDegreesPerRadian;
+    const PlanePoint reference = symbol.crossings[firstHalf ? kImbBars - 1 : 0];
+    const double degrees =
+        angleAt(symbol.crossings[bar], planePoint(symbol.ends[bar].up), reference);
     return static_cast<float>(firstHalf ? degrees : 180.0 - degrees);
 }
 

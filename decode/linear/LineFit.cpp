@@ -1,8 +1,11 @@
 #include "decode/linear/LineFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+constexpr double kDegreesPerRadian = 57.295776;
 
 // Parallel lines: the determinant of their normals is this small.
 constexpr double kParallel = 1e-12;
@@ -63,4 +66,15 @@ bool fitLine(const PlanePoint* points, int32_t count, PlaneLine& line) {
     // x = m y + q
     const double m = cross / spreadY;
     return normalised(-1.0, m, (sx - m * sy) / n, line);
+}
+
+double angleAt(PlanePoint vertex, PlanePoint a, PlanePoint b) {
+    const double va = std::hypot(a.x - vertex.x, a.y - vertex.y);
+    const double vb = std::hypot(b.x - vertex.x, b.y - vertex.y);
+    const double ab = std::hypot(b.x - a.x, b.y - a.y);
+    if (va == 0.0 || vb == 0.0)
+        return 90.0;
+    // Rounding can put the cosine of a straight angle just beyond -1 or 1.
+    const double cosine = std::clamp((va * va + vb * vb - ab * ab) / (2 * va * vb), -1.0, 1.0);
+    return std::acos(cosine) * kDegreesPerRadian;
 }

@@ -27,3 +27,7 @@ bool intersectLines(const PlaneLine& first, const PlaneLine& second, PlanePoint&
 // The least-squares line through the points: y on x when they spread more in
 // x, else x on y; c is not positive. False for no points or no spread.
 bool fitLine(const PlanePoint* points, int32_t count, PlaneLine& line);
+
+// The angle at `vertex` between the directions to a and to b, in degrees, by
+// the law of cosines; 90 when either lies on the vertex.
+double angleAt(PlanePoint vertex, PlanePoint a, PlanePoint b);

@@ -100,7 +100,7 @@ void blockDirection(const BlockEdges& e, int32_t& rowPart, int32_t& columnPart) 
         computed += sign(computed);
 }
 
-// Bars and the direction a line walks.
+// One step of a line along a direction: its larger part a whole pixel.
 struct Walk {
     double rowStep;
     double columnStep;
