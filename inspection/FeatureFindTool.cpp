@@ -21,11 +21,6 @@ constexpr char kTimeoutKey[] = "ToolTimeout";
 constexpr char kInspectionTimeoutKey[] = "InspectionTimeout";
 constexpr char kInspectionNode[] = "Inspection";
 
-struct StatusMapping {
-    int32_t finder;
-    int32_t tool;
-};
-
 // Training and search share the numbers; these two come from finders that
 // search extra edges and from trained patterns without symmetries.
 constexpr int32_t kFinderExtraEdgeFailed = 6;
@@ -42,19 +37,10 @@ constexpr StatusMapping kFinderStatuses[] = {
     {kFinderNoSymmetries, kToolNoSymmetries},
 };
 
-bool differ(bool mismatch, const char* prefix, const char* member) {
-    if (mismatch)
-        std::printf("%s%s not equal\n", prefix, member);
-    return mismatch;
-}
-
 } // namespace
 
 int32_t featureFindToolStatus(int32_t finderStatus) {
-    for (const StatusMapping& entry : kFinderStatuses)
-        if (entry.finder == finderStatus)
-            return entry.tool;
-    return kToolUnexpectedStatus;
+    return toolStatusFor(kFinderStatuses, finderStatus);
 }
 
 FeatureFindTool::FeatureFindTool(const char16_t* toolName, BlockHeap* toolHeap)
@@ -108,11 +94,11 @@ void FeatureFindTool::copySearchNumbers(const FeatureFindTool& source) {
 }
 
 bool FeatureFindTool::searchNumbersDiffer(const FeatureFindTool& other, const char* prefix) const {
-    return differ(myParamMatchQualityThreshold != other.myParamMatchQualityThreshold, prefix,
-                  "myParamMatchQualityThreshold") ||
-           differ(myParamRotationRangeDegrees != other.myParamRotationRangeDegrees, prefix,
-                  "myParamRotationRangeDegrees") ||
-           differ(myParamTimeout != other.myParamTimeout, prefix, "myParamTimeout");
+    return printDifference(myParamMatchQualityThreshold != other.myParamMatchQualityThreshold,
+                           prefix, "myParamMatchQualityThreshold") ||
+           printDifference(myParamRotationRangeDegrees != other.myParamRotationRangeDegrees, prefix,
+                           "myParamRotationRangeDegrees") ||
+           printDifference(myParamTimeout != other.myParamTimeout, prefix, "myParamTimeout");
 }
 
 void FeatureFindTool::printSearchNumbers() const {

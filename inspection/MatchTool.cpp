@@ -2,6 +2,8 @@
 
 #include "inspection/Inspection.h"
 #include "inspection/PatternDocument.h"
+#include "inspection/ResultList.h"
+#include "inspection/SensorToolForms.h"
 #include "inspection/XmlGeometry.h"
 #include "inspection/XmlLoadLog.h"
 #include "inspection/XmlValues.h"
@@ -32,53 +34,12 @@ constexpr int32_t kPatternNumber = 0;
 constexpr int32_t kMatchesIndent = 13;
 constexpr int32_t kNearMatchesIndent = 18;
 
-bool differ(bool mismatch, const char* member) {
-    if (mismatch)
-        std::printf("%s%s not equal\n", kPrefix, member);
-    return mismatch;
-}
-
-template <class T, class Equal>
-bool arraysDiffer(const HeapArray<T>& a, const HeapArray<T>& b, const char* member,
-                  const char* elementText, Equal equal) {
-    if (a.count != b.count) {
-        std::printf("%s%s SIZES not equal\n", kPrefix, member);
-        return true;
-    }
-    for (int32_t i = 0; i < a.count; ++i) {
-        if (!equal(a[i], b[i])) {
-            std::printf(elementText, i);
-            return true;
-        }
-    }
-    return false;
-}
-
 bool sameMatch(const VC::FeatureFindMatch& a, const VC::FeatureFindMatch& b) {
     return a.isEqual(b);
 }
 
 bool samePoint(const VC::ShortPoint& a, const VC::ShortPoint& b) {
     return a.x == b.x && a.y == b.y;
-}
-
-template <class T> bool copyArray(const HeapArray<T>& source, HeapArray<T>& copy) {
-    if (!copy.reset(source.count))
-        return false;
-    for (int32_t i = 0; i < source.count; ++i)
-        copy.append(source[i]);
-    return true;
-}
-
-void printRegion(const VC::MaskedGenericShape& region) {
-    std::printf("    pattern roi: ");
-    region.primary.print();
-    if (!region.hasMasks())
-        return;
-    for (int32_t i = 0; i < VC::kMaskCount; ++i) {
-        std::printf("        mask %d: ", i);
-        region.masks[i].print();
-    }
 }
 
 } // namespace
@@ -125,7 +86,7 @@ void MatchTool::clearResults() {
 void MatchTool::printParameters() const {
     SpatialTool::printParameters();
     printSearchNumbers();
-    printRegion(myParamPatternROI);
+    printRegion("    pattern roi: ", myParamPatternROI);
     std::printf("    target: ");
     printTarget(myParamTarget);
     printTimeout();
@@ -145,21 +106,27 @@ bool MatchTool::isEqualForRegression(const Tool& other, bool compareParameters,
         return false;
     const auto& o = static_cast<const MatchTool&>(other);
     if (compareParameters &&
-        (differ(!myParamPatternROI.isEqual(o.myParamPatternROI), "myParamPatternROI") ||
-         differ(!myParamTarget.isEqual(o.myParamTarget), "myParamTarget") ||
+        (printDifference(!myParamPatternROI.isEqual(o.myParamPatternROI), kPrefix,
+                         "myParamPatternROI") ||
+         printDifference(!myParamTarget.isEqual(o.myParamTarget), kPrefix, "myParamTarget") ||
          searchNumbersDiffer(o, kPrefix)))
         return false;
-    return !(
-        compareResults &&
-        (arraysDiffer(myResultMatches, o.myResultMatches, "myResultMatches",
-                      "MATCH TOOL C OMPARISON: myResultMatches[%d] not equal\n", sameMatch) ||
-         arraysDiffer(myResultNearMatches, o.myResultNearMatches, "myResultNearMatches",
-                      "MATCH TOOL COMPARISON: myResultNearMatches[%d] not equal\n", sameMatch) ||
-         arraysDiffer(myResultExtraEdges, o.myResultExtraEdges, "myResultExtraEdges",
-                      "MATCH TOOL COMPARISON: myResultExtraEdges[%d] not equal\n", samePoint) ||
-         differ(myResultMatchCount != o.myResultMatchCount, "myResultMatchCount") ||
-         differ(myResultPercentMatchMin != o.myResultPercentMatchMin, "myResultPercentMatchMin") ||
-         differ(myResultPercentMatchMax != o.myResultPercentMatchMax, "myResultPercentMatchMax")));
+    return !(compareResults &&
+             (listsDiffer(myResultMatches, o.myResultMatches, sameMatch,
+                          "MATCH TOOL COMPARISON: myResultMatches SIZES not equal\n",
+                          "MATCH TOOL C OMPARISON: myResultMatches[%d] not equal\n") ||
+              listsDiffer(myResultNearMatches, o.myResultNearMatches, sameMatch,
+                          "MATCH TOOL COMPARISON: myResultNearMatches SIZES not equal\n",
+                          "MATCH TOOL COMPARISON: myResultNearMatches[%d] not equal\n") ||
+              listsDiffer(myResultExtraEdges, o.myResultExtraEdges, samePoint,
+                          "MATCH TOOL COMPARISON: myResultExtraEdges SIZES not equal\n",
+                          "MATCH TOOL COMPARISON: myResultExtraEdges[%d] not equal\n") ||
+              printDifference(myResultMatchCount != o.myResultMatchCount, kPrefix,
+                              "myResultMatchCount") ||
+              printDifference(myResultPercentMatchMin != o.myResultPercentMatchMin, kPrefix,
+                              "myResultPercentMatchMin") ||
+              printDifference(myResultPercentMatchMax != o.myResultPercentMatchMax, kPrefix,
+                              "myResultPercentMatchMax")));
 }
 
 void MatchTool::requestPyramidLevels(bool* levelFlags) const {
@@ -188,9 +155,9 @@ int32_t MatchTool::copyResults(const Tool& source) {
     myResultMatchCount = s.myResultMatchCount;
     myResultPercentMatchMin = s.myResultPercentMatchMin;
     myResultPercentMatchMax = s.myResultPercentMatchMax;
-    const bool copied = copyArray(s.myResultMatches, myResultMatches) &&
-                        copyArray(s.myResultNearMatches, myResultNearMatches) &&
-                        copyArray(s.myResultExtraEdges, myResultExtraEdges);
+    const bool copied = copyList(s.myResultMatches, myResultMatches) &&
+                        copyList(s.myResultNearMatches, myResultNearMatches) &&
+                        copyList(s.myResultExtraEdges, myResultExtraEdges);
     return copied ? kToolOk : kToolCopyOutOfMemory;
 }
 
@@ -351,7 +318,7 @@ bool MatchTool::loadToolParameters(const TiXmlElement* node, const uint8_t* bina
                                    uint32_t binaryLength, Inspection& inspection,
                                    int32_t toolNumber) {
     return SpatialTool::loadToolParameters(node, binary, binaryLength, inspection, toolNumber) &&
-           loadPatternRegion(node, kMatchTool, kRegionKey, myParamPatternROI) &&
+           loadParameterRegion(kMatchTool, node, kRegionKey, myParamPatternROI) &&
            loadSearchNumbers(node) &&
            loadPatternNode(node, binary, binaryLength, toolNumber, kMatchTool, kPatternNumber,
                            myParamTarget);

@@ -4,7 +4,6 @@
 #include "inspection/XmlLoadLog.h"
 #include "inspection/XmlValues.h"
 #include "vision/pattern/FeatureFindTarget.h"
-#include "vision/regions/MaskedGenericShape.h"
 
 #include <cstdint>
 
@@ -113,23 +112,6 @@ bool loadPatternNode(const TiXmlElement* parent, const uint8_t* binary, uint32_t
         return refuse(target, "%s is corrupt.", kPatternNode);
     target.center = toShort(center);
     target.centerBaseLevel = toShort(baseCenter);
-    return true;
-}
-
-bool loadPatternRegion(const TiXmlElement* parent, int32_t toolType, const char* name,
-                       VC::MaskedGenericShape& region) {
-    VC::MaskedGenericShape read;
-    const int32_t status = readXMLMaskedShape(parent, name, read);
-    if (status == kXmlAbsent) {
-        xmlLoadToolWarning(toolType, "%s not found. Keeping default.", "GenericShape");
-        return true;
-    }
-    if (status != kXmlRead)
-        return false;
-    if (read.primary.getTypeId() == VC::kShapeTypeNil)
-        return xmlLoadToolFailure(toolType,
-                                  "The ROI parsed from the XML is not valid for this tool.");
-    region = read;
     return true;
 }
 

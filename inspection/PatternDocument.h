@@ -8,7 +8,6 @@ class TiXmlElement;
 
 namespace VC {
 class FeatureFindTarget;
-class MaskedGenericShape;
 } // namespace VC
 
 // The document form of a trained pattern, which the Match and Sort tools
@@ -38,10 +37,5 @@ bool savePatternNode(TiXmlElement* parent, const VC::FeatureFindTarget& target, 
 bool loadPatternNode(const TiXmlElement* parent, const uint8_t* binary, uint32_t binaryLength,
                      int32_t toolNumber, int32_t toolType, int32_t patternNumber,
                      VC::FeatureFindTarget& target);
-
-// A pattern tool's taught region: without its node the region stays (a
-// warning), a primary of no kind fails the load.
-bool loadPatternRegion(const TiXmlElement* parent, int32_t toolType, const char* name,
-                       VC::MaskedGenericShape& region);
 
 } // namespace Insp

@@ -1,6 +1,7 @@
 #include "inspection/SortTool.h"
 
 #include "inspection/Inspection.h"
+#include "inspection/SensorToolForms.h"
 #include "vision/base/WideString.h"
 #include "vision/base/WorkBuffer.h"
 #include "vision/images/Album.h"
@@ -31,12 +32,6 @@ constexpr int32_t kCandidateCapacity = 200;
 constexpr double kTimeMarginMs = 7.0;
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr int32_t kListIndent = 16;
-
-bool differ(bool mismatch, const char* text) {
-    if (mismatch)
-        std::printf("%s", text);
-    return mismatch;
-}
 
 bool copyMatches(const VC::MatchList& source, VC::MatchList& copy) {
     if (!copy.reset(std::max(source.count, SortResultSet::kCapacity)))
@@ -80,17 +75,6 @@ struct Candidate : VC::Heapable {
 
 using CandidateList = HeapArray<Candidate>;
 
-void printRegionLines(const VC::MaskedGenericShape& region) {
-    std::printf("            roi: ");
-    region.primary.print();
-    if (!region.hasMasks())
-        return;
-    for (int32_t i = 0; i < VC::kMaskCount; ++i) {
-        std::printf("                mask %d: ", i);
-        region.masks[i].print();
-    }
-}
-
 } // namespace
 
 // Patterns and result sets.
@@ -122,10 +106,12 @@ bool SortPattern::assign(const SortPattern& other) {
 }
 
 bool SortPattern::isEqual(const SortPattern& other) const {
-    return !(
-        differ(wideStrCmp(name, other.name) != 0, "SORT PATTERN COMPARISON: names not equal\n") ||
-        differ(!region.isEqual(other.region), "SORT PATTERN COMPARISON: ROIs not equal\n") ||
-        differ(!target.isEqual(other.target), "SORT PATTERN COMPARISON: Targets not equal\n"));
+    return !(printDifference(wideStrCmp(name, other.name) != 0,
+                             "SORT PATTERN COMPARISON: names not equal\n") ||
+             printDifference(!region.isEqual(other.region),
+                             "SORT PATTERN COMPARISON: ROIs not equal\n") ||
+             printDifference(!target.isEqual(other.target),
+                             "SORT PATTERN COMPARISON: Targets not equal\n"));
 }
 
 SortResultSet::SortResultSet(BlockHeap* heap)
@@ -265,7 +251,7 @@ void SortTool::printParameters() const {
         std::printf("'");
         printWideStr(p->name);
         std::printf("'\n");
-        printRegionLines(p->region);
+        printRegion("            roi: ", p->region, "                mask %d: ");
         std::printf("            target: ");
         printTarget(p->target);
     }

@@ -84,6 +84,12 @@ bool printDifference(bool mismatch, const char* message) {
     return mismatch;
 }
 
+bool printDifference(bool mismatch, const char* prefix, const char* member) {
+    if (mismatch)
+        std::printf("%s%s not equal\n", prefix, member);
+    return mismatch;
+}
+
 void printToolType(int32_t type) {
     const char* text = toolTypeName(type);
     if (text != nullptr)

@@ -1,6 +1,9 @@
 #include "inspection/ToolFactory.h"
 
+#include "inspection/AreaTool.h"
+#include "inspection/AutoExposureTool.h"
 #include "inspection/BarcodeTool.h"
+#include "inspection/BlemishTool.h"
 #include "inspection/Inspection.h"
 #include "inspection/LocateTool.h"
 #include "inspection/MatchTool.h"
@@ -11,30 +14,23 @@ namespace Insp {
 
 namespace {
 
-Tool* makeTestTool(const char16_t* name, BlockHeap* heap) {
-    return new (heap) TestTool(name, heap);
-}
-
-Tool* makeLocateTool(const char16_t* name, BlockHeap* heap) {
-    return new (heap) LocateTool(name, heap);
-}
-
-Tool* makeMatchTool(const char16_t* name, BlockHeap* heap) {
-    return new (heap) MatchTool(name, heap);
-}
-
-Tool* makeBarcodeTool(const char16_t* name, BlockHeap* heap) {
-    return new (heap) BarcodeTool(name, heap);
-}
-
-Tool* makeSortTool(const char16_t* name, BlockHeap* heap) {
-    return new (heap) SortTool(name, heap);
+// One maker per tool class, on the inspection's heap.
+template <class T> Tool* makeTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) T(name, heap);
 }
 
 ToolMaker* makers() {
     static ToolMaker table[kLastToolType + 1] = {
-        nullptr,      nullptr, makeLocateTool,  makeMatchTool, nullptr,
-        nullptr,      makeTestTool, makeBarcodeTool, makeSortTool};
+        nullptr,
+        makeTool<AreaTool>,
+        makeTool<LocateTool>,
+        makeTool<MatchTool>,
+        makeTool<AutoExposureTool>,
+        makeTool<BlemishTool>,
+        makeTool<TestTool>,
+        makeTool<BarcodeTool>,
+        makeTool<SortTool>,
+    };
     return table;
 }
 
