@@ -57,8 +57,9 @@ int32_t copyName(char16_t* buffer, const Inspection& inspection) {
 int32_t getName(char16_t* buffer, const char16_t* name) {
     buffer[0] = u'\0';
     Inspection* inspection = nullptr;
-    const int32_t found = findInspection(name, 2, inspection);
-    return found == kInspAccessOk ? copyName(buffer, *inspection) : found;
+    if (findInspection(name, 2, inspection) != kInspAccessOk)
+        return kInspAccessNoInspection;
+    return copyName(buffer, *inspection);
 }
 
 int32_t getNameBySlot(char16_t* buffer, int32_t slot) {
@@ -157,6 +158,15 @@ int32_t moveTool(const char16_t* toolName, const char16_t* name, int32_t error, 
         logText(event, 0, 1, inspection, toolName);
         return kInspAccessOk;
     });
+}
+
+// Whether a tool other than the Test tool (whose conditions go with the
+// tool) depends on it.
+bool anchorsAnotherTool(const Inspection& inspection, const Insp::Tool* tool) {
+    for (const Insp::Tool* t = inspection.firstTool; t != nullptr; t = t->next)
+        if (t != tool && t->getToolType() != Insp::kTestTool && t->dependsOn(tool))
+            return true;
+    return false;
 }
 
 void deleteLocateTool(Inspection& inspection, const char16_t* toolName) {
@@ -482,10 +492,11 @@ int32_t InspDeleteTool(const char16_t* toolName, bool alsoLocate, const char16_t
         Insp::Tool* tool = inspection.findToolByName(toolName);
         if (tool == nullptr)
             return refuse(kInspAccessRefused, kDeleteError);
-        inspection.removeTestConditionsForTool(tool);
-        // A tool that others depend on stays, and the deletion is refused.
-        if (inspection.deleteTool(tool) != kInspOk)
+        // A tool that another tool depends on stays, with its conditions.
+        if (anchorsAnotherTool(inspection, tool))
             return refuse(kInspAccessRefused, kDeleteError);
+        inspection.removeTestConditionsForTool(tool);
+        inspection.deleteTool(tool);
         if (alsoLocate) {
             deleteLocateTool(inspection, kLocate2ToolName);
             deleteLocateTool(inspection, kLocate1ToolName);

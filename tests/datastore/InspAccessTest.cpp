@@ -159,7 +159,7 @@ TEST_F(InspAccessTest, NamesAndRenaming) {
     EXPECT_EQ(narrow(name), "Other");
     EXPECT_EQ(InspGetNameBySlot(name, 3), kInspAccessBadArgument);
     EXPECT_EQ(narrow(name), "") << "emptied";
-    EXPECT_EQ(InspGetNameA(name, u"Nobody"), kInspAccessBadArgument);
+    EXPECT_EQ(InspGetNameA(name, u"Nobody"), kInspAccessNoInspection);
     EXPECT_EQ(hooks.take(), (Trace{"lock", "unlock", "error 2", "lock", "error 2", "unlock"}));
 
     EXPECT_EQ(InspRename(u"Seal", kA, nullptr, kB), kInspAccessOk);
@@ -200,8 +200,10 @@ TEST_F(InspAccessTest, SlotsAreCheckedAndLoggedWithTheName) {
 
     EXPECT_EQ(InspSetSlot(17, kA, nullptr, kB), kInspAccessOk);
     EXPECT_EQ(inspection->InspNum, 17);
+    ASSERT_EQ(hooks.contexts.size(), 1u);
+    EXPECT_EQ(hooks.contexts[0].ctxA, kA);
+    EXPECT_EQ(hooks.contexts[0].inspection, 17) << "the new number";
     EXPECT_EQ(hooks.take(), (Trace{"lock", "text 1041 'Cap=17' locked", "unlock"}));
-    EXPECT_EQ(hooks.contexts.size(), 0u);
 
     // The text holds 31 units: a longer one is cut.
     ASSERT_EQ(inspection->setName(u"abcdefghijklmnopqrstuvwxyz0"), kInspOk);
@@ -222,6 +224,11 @@ TEST_F(InspAccessTest, SwapSlotsExchangesTheNumbers) {
     EXPECT_EQ(InspSwapSlots(2, kSlot), kInspAccessOk);
     EXPECT_EQ(other->InspNum, kSlot);
     EXPECT_EQ(inspection->InspNum, 2);
+    ASSERT_EQ(hooks.contexts.size(), 2u);
+    for (const RecordingSettingsHooks::Context& c : hooks.contexts) {
+        EXPECT_EQ(c.ctxA, 1);
+        EXPECT_EQ(c.ctxB, 1);
+    }
     EXPECT_EQ(hooks.take(), (Trace{"lock", "text 1041 'Other=4' locked",
                                    "text 1041 'Cap=2' locked", "unlock"}));
 }
@@ -415,23 +422,32 @@ TEST_F(InspAccessTest, DeleteToolTakesItsConditionsAndOptionallyTheLocateTools) 
     Insp::Tool* locate1 = appendTool(*inspection, Insp::kLocateTool, u"The Locate1 Tool");
     Insp::Tool* locate2 = appendTool(*inspection, Insp::kLocateTool, u"The Locate2 Tool");
     Insp::Tool* area = appendTool(*inspection, Insp::kAreaTool, u"Area1");
-    ASSERT_NE(appendTool(*inspection, Insp::kAreaTool, u"Area2"), nullptr);
+    auto* anchored = static_cast<Insp::SpatialTool*>(appendTool(*inspection, Insp::kAreaTool, u"Area2"));
     Insp::Tool* testTool = nullptr;
     ASSERT_EQ(FindTestTool(inspection, testTool), kInspAccessOk);
     auto* test = static_cast<Insp::TestTool*>(testTool);
     Insp::TestCondition* condition = nullptr;
     ASSERT_EQ(test->createConditionAtHead(Insp::kIntegerRangeCondition, &condition), 0);
     condition->setSourceTool(area);
-    static_cast<Insp::SpatialTool*>(locate2)->setAnchorTool(locate1);
+    ASSERT_EQ(static_cast<Insp::SpatialTool*>(locate2)->setAnchorTool(locate1), 0);
+    ASSERT_EQ(anchored->setAnchorTool(area), 0);
 
     EXPECT_EQ(InspDeleteTool(u"The Locate1 Tool", false, nullptr), kInspAccessRefused)
         << "Locate2 is anchored to it";
+    EXPECT_EQ(InspDeleteTool(u"Area1", false, nullptr), kInspAccessRefused)
+        << "Area2 is anchored to it";
+    EXPECT_EQ(test->getCondition(area), condition) << "kept with the refused tool";
     EXPECT_EQ(InspDeleteTool(u"Nothing", false, nullptr), kInspAccessRefused);
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 152", "unlock", "lock", "error 152", "unlock"}));
+    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 152", "unlock", "lock", "error 152", "unlock",
+                                   "lock", "error 152", "unlock"}));
 
+    anchored->setAnchorTool(nullptr);
     EXPECT_EQ(InspDeleteTool(u"Area1", true, nullptr), kInspAccessOk);
+    ASSERT_EQ(hooks.contexts.size(), 1u);
+    EXPECT_EQ(hooks.contexts[0].ctxA, 1);
+    EXPECT_EQ(hooks.contexts[0].ctxB, 1);
+    EXPECT_EQ(hooks.contexts[0].inspection, kSlot);
     EXPECT_EQ(hooks.take(), (Trace{"lock", "text 2301 'Area1' locked", "unlock"}));
-    EXPECT_EQ(hooks.contexts.size(), 0u);
     EXPECT_EQ(toolNames(*inspection), (std::vector<std::string>{"Area2", "The Test Tool"}));
     EXPECT_EQ(test->firstCondition, nullptr) << "the Area tool's condition went with it";
 }
