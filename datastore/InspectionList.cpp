@@ -36,8 +36,8 @@ struct ToolKind {
     int32_t (*add)(Inspection*);
 };
 constexpr ToolKind kToolKinds[] = {
-    {Insp::kAreaTool, 229656, AddAreaTool},       {Insp::kBlemishTool, 273640, AddBlemishTool},
-    {Insp::kMatchTool, 236868, AddMatchTool},     {Insp::kSortTool, 1275036, AddSortTool},
+    {Insp::kAreaTool, 229656, AddAreaTool},        {Insp::kBlemishTool, 273640, AddBlemishTool},
+    {Insp::kMatchTool, 236868, AddMatchTool},      {Insp::kSortTool, 1275036, AddSortTool},
     {Insp::kBarcodeTool, 1500000, AddBarcodeTool},
 };
 
@@ -240,8 +240,7 @@ int32_t select(InspectionNode*& selection, InspectionNode* node) {
 } // namespace
 
 int32_t InspectionList::SetSecondaryByName(const char16_t* name) {
-    return underLock(
-        [&] { return select(secondary, name != nullptr ? findNode(name) : nullptr); });
+    return underLock([&] { return select(secondary, name != nullptr ? findNode(name) : nullptr); });
 }
 
 int32_t InspectionList::SetSecondaryBySlot(int32_t slot) {
@@ -460,8 +459,7 @@ int32_t InspectionList::CreateDefaults() {
         return AddWithFreeSlot(Insp::kMatchTool, u"Inspection1", false, 0);
     if (IsMarqProductLine())
         return AddWithFreeSlot(Insp::kBarcodeTool,
-                               IsFirstGeneration() ? u"Marq Inspection" : u"Inspection1", false,
-                               0);
+                               IsFirstGeneration() ? u"Marq Inspection" : u"Inspection1", false, 0);
     if (!IsTolvEdition())
         return kInspAccessOk;
     if (!IsFirstGeneration())
