@@ -185,7 +185,7 @@ int32_t moveTool(const char16_t* toolName, const char16_t* name, int32_t error, 
             return refuse(kInspAccessRefused, error);
         if (!move(inspection, tool))
             return kInspAccessRefused;
-        logText(event, 0, 1, inspection, toolName);
+        logText(event, 1, 1, inspection, toolName);
         return kInspAccessOk;
     });
 }
@@ -478,7 +478,7 @@ int32_t InspAddTool(int32_t kind, const char16_t* name) {
         const Insp::Tool* last = inspection->lastTool;
         if (last == nullptr || last->previous == nullptr)
             return kInspAccessRefused;
-        logText(kToolAddedEvent, 0, 1, *inspection, last->previous->name);
+        logText(kToolAddedEvent, 1, 1, *inspection, last->previous->name);
         return kInspAccessOk;
     });
 }
@@ -518,8 +518,8 @@ int32_t InspRenameTool(const char16_t* oldName, const char16_t* newName, const c
         Insp::Tool* tool = inspection.findToolByName(oldName);
         if (tool == nullptr)
             return refuse(kInspAccessRefused, kRenameToolError);
-        logText(2302, 0, 1, inspection, oldName);
-        logText(2303, 0, 1, inspection, newName);
+        logText(2302, 1, 1, inspection, oldName);
+        logText(2303, 1, 1, inspection, newName);
         tool->setName(newName);
         return kInspAccessOk;
     });

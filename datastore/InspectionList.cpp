@@ -261,16 +261,19 @@ void InspectionList::applyResolutionDefaults(Inspection& inspection) const {
     inspection.setResolution(half ? kHalfResolution : kFullResolution, false);
 }
 
-void InspectionList::takeRunningSettings(Inspection& inspection, bool capture) const {
+void InspectionList::takeRunningWindow(Inspection& inspection) const {
     if (running == nullptr)
         return;
-    if (capture) {
-        inspection.Gain = running->Gain;
-        inspection.Exposure = running->Exposure;
-    } else {
-        inspection.FOV = running->FOV;
-        inspection.setResolution(running->Resolution, false);
-    }
+    inspection.FOV = running->FOV;
+    inspection.CapLevel = running->CapLevel;
+    inspection.setResolution(running->Resolution, false);
+}
+
+void InspectionList::takeRunningExposure(Inspection& inspection) const {
+    if (running == nullptr)
+        return;
+    inspection.Gain = running->Gain;
+    inspection.Exposure = running->Exposure;
     inspection.CapLevel = running->CapLevel;
 }
 
@@ -301,12 +304,12 @@ int32_t InspectionList::Add(int32_t kind, int32_t slot, const char16_t* name, bo
             ReportApiError(kListError);
         node->InspNum = slot;
         applyResolutionDefaults(*node);
-        takeRunningSettings(*node, false);
+        takeRunningWindow(*node);
         if (AddTool(kind, node) != kInspAccessOk) {
             delete node;
             return refuse(kInspAccessBadArgument, kListError);
         }
-        takeRunningSettings(*node, true);
+        takeRunningExposure(*node);
         Insp::linkNodeAfter(oldest, newest, newest, node);
         if (notify)
             notifyConfigurationChanged(kInspectionAddedEvent, notifyArg, *node);

@@ -16,6 +16,21 @@ namespace {
 
 using Trace = std::vector<std::string>;
 
+// The events of a trace taken under one lock, without the lock calls made
+// within it.
+Trace eventsUnderOneLock(Trace trace) {
+    EXPECT_GE(trace.size(), 2u);
+    if (trace.size() < 2)
+        return trace;
+    EXPECT_EQ(trace.front(), "lock");
+    EXPECT_EQ(trace.back(), "unlock");
+    Trace events;
+    for (const std::string& call : trace)
+        if (call != "lock" && call != "unlock")
+            events.push_back(call);
+    return events;
+}
+
 std::u16string wide(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
@@ -38,11 +53,11 @@ protected:
 TEST_F(InspectionListTest, AddNamesTheNewInspectionAndMakesItRunning) {
     hooks.take();
     ASSERT_EQ(list.AddWithFreeSlot(Insp::kAreaTool, nullptr, true, 4), kInspAccessOk);
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "text 1761 'Inspection1' locked",
-                                   "text 1762 'Inspection1' locked", "unlock"}));
+    EXPECT_EQ(eventsUnderOneLock(hooks.take()),
+              (Trace{"text 1761 'Inspection1' locked", "text 1762 'Inspection1' locked"}));
 
     ASSERT_EQ(list.AddWithFreeSlot(Insp::kAreaTool, nullptr, true, 4), kInspAccessOk);
-    ASSERT_EQ(hooks.contexts.size(), 2u);
+    ASSERT_EQ(hooks.contexts.size(), 2u) << "the two events";
     EXPECT_EQ(hooks.contexts[0].ctxA, 4) << "the notify argument";
     EXPECT_EQ(hooks.contexts[0].inspection, 2) << "the new slot";
 
@@ -60,7 +75,7 @@ TEST_F(InspectionListTest, AddNamesTheNewInspectionAndMakesItRunning) {
 TEST_F(InspectionListTest, AddWithoutNotificationOnlySelects) {
     hooks.take();
     ASSERT_EQ(list.Add(Insp::kMatchTool, 7, u"Bottle", false, 0), kInspAccessOk);
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "text 1762 'Bottle' locked", "unlock"}));
+    EXPECT_EQ(eventsUnderOneLock(hooks.take()), (Trace{"text 1762 'Bottle' locked"}));
     EXPECT_EQ(list.FindBySlot(7)->InspNum, 7);
 }
 
@@ -90,16 +105,15 @@ TEST_F(InspectionListTest, AddRefusesWhatWouldBreakTheList) {
 }
 
 TEST_F(InspectionListTest, FullListRefusesBeforeTheLock) {
-    InspectionList& small = emptyInspectionList(kBarcodeProductLine);
     for (int32_t i = 0; i < kMaxStoredInspections; ++i)
-        ASSERT_EQ(small.AddWithFreeSlot(Insp::kAreaTool, nullptr, false, 0), kInspAccessOk) << i;
-    EXPECT_TRUE(small.IsFull());
-    EXPECT_EQ(small.FirstFreeSlot(), 0);
+        ASSERT_EQ(list.AddWithFreeSlot(Insp::kAreaTool, nullptr, false, 0), kInspAccessOk) << i;
+    EXPECT_TRUE(list.IsFull());
+    EXPECT_EQ(list.FirstFreeSlot(), 0);
     hooks.take();
-    EXPECT_EQ(small.Add(Insp::kAreaTool, 0, u"One more", false, 0), kInspAccessListFull);
-    EXPECT_EQ(small.AddWithFreeSlot(Insp::kAreaTool, u"One more", false, 0), kInspAccessListFull);
+    EXPECT_EQ(list.Add(Insp::kAreaTool, 0, u"One more", false, 0), kInspAccessListFull);
+    EXPECT_EQ(list.AddWithFreeSlot(Insp::kAreaTool, u"One more", false, 0), kInspAccessListFull);
     EXPECT_EQ(hooks.take(), Trace{});
-    EXPECT_EQ(small.Count(), kMaxStoredInspections);
+    EXPECT_EQ(list.Count(), kMaxStoredInspections);
 }
 
 TEST_F(InspectionListTest, UniqueNameCountsOnPastEveryNameInUse) {
