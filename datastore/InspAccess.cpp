@@ -26,6 +26,7 @@ constexpr float kMaxTimeoutMs = 120000.0f;
 constexpr float kDefaultTimeoutMs = 2000.0f;
 constexpr int32_t kNameLength = kInspNameUnits - 1;
 
+constexpr int32_t kGetWindowError = 18;
 // Half of the full-resolution default window (56,0)-(695,479).
 const VC::IntBox kDefaultHalfWindow(28, 0, 347, 239);
 const VC::IntBox kDefaultFullWindow(56, 0, 695, 479);
@@ -136,13 +137,12 @@ int32_t setSetting(const CaptureSetting<T>& setting, T value, int32_t ctxA, cons
 }
 
 int32_t getImagerWindow(VC::IntBox& box, const Inspection& inspection) {
-    constexpr int32_t kWindowError = 18;
     box = inspection.FOV;
     const bool full = inspection.Resolution == kFullResolution;
     if ((IsValidImagerWindow(box, full) & kWindowAnswerBit) != 0)
         return kInspAccessOk;
     MakeFullFrameBox(box, inspection.Resolution);
-    return refuse(kInspAccessInvalidValue, kWindowError);
+    return refuse(kInspAccessInvalidValue, kGetWindowError);
 }
 
 template <class Find> int32_t readImagerWindow(VC::IntBox& box, bool lock, Find find) {
@@ -383,13 +383,14 @@ void MakeDefaultImagerWindow(VC::IntBox& box, bool fullResolution) {
 }
 
 int32_t InspGetImagerWindow(VC::IntBox& box, const char16_t* name, bool lock) {
-    return readImagerWindow(
-        box, lock, [&](Inspection*& inspection) { return findInspection(name, 18, inspection); });
+    return readImagerWindow(box, lock, [&](Inspection*& inspection) {
+        return findInspection(name, kGetWindowError, inspection);
+    });
 }
 
 int32_t InspGetImagerWindowBySlot(VC::IntBox& box, int32_t slot, bool lock) {
     return readImagerWindow(box, lock, [&](Inspection*& inspection) {
-        return findInspectionBySlot(slot, 18, inspection);
+        return findInspectionBySlot(slot, kGetWindowError, inspection);
     });
 }
 
