@@ -270,8 +270,13 @@ int32_t InspRename(const char16_t* newName, int32_t ctxA, const char16_t* name, 
     constexpr int32_t kRenamedEvent = 1765;
     return underLock([&]() -> int32_t {
         Inspection* inspection = nullptr;
-        if (list().FindByName(inspection, name) != kInspAccessOk ||
-            inspection->setName(newName) != kInspOk)
+        if (list().FindByName(inspection, name) != kInspAccessOk)
+            return refuse(kInspAccessRefused, kRenameError);
+        // Another inspection of the name would hide one of the two from
+        // every lookup by name.
+        if (newName != nullptr && list().HasNameIgnoringCase(newName, inspection))
+            return refuse(kInspAccessBadArgument, kRenameError);
+        if (inspection->setName(newName) != kInspOk)
             return refuse(kInspAccessRefused, kRenameError);
         logText(kRenamedEvent, ctxA, ctxB, *inspection, newName);
         return kInspAccessOk;

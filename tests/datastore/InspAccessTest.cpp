@@ -193,7 +193,12 @@ TEST_F(InspAccessTest, NamesAndRenaming) {
     EXPECT_EQ(narrow(inspection->InspName), "Seal");
     EXPECT_EQ(InspRename(u"", kA, nullptr, kB), kInspAccessRefused);
     EXPECT_EQ(InspRename(u"X", kA, u"Cap", kB), kInspAccessRefused) << "renamed already";
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 2", "unlock", "lock", "error 2", "unlock"}));
+    EXPECT_EQ(InspRename(u"oTHER", kA, nullptr, kB), kInspAccessBadArgument) << "in use";
+    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 2", "unlock", "lock", "error 2", "unlock", "lock",
+                                   "error 2", "unlock"}));
+    EXPECT_EQ(narrow(inspection->InspName), "Seal");
+    EXPECT_EQ(InspRename(u"SEAL", kA, nullptr, kB), kInspAccessOk) << "its own name";
+    EXPECT_EQ(narrow(inspection->InspName), "SEAL");
 
     GetInspectionList().Clear();
     EXPECT_EQ(InspGetName(name, nullptr), kInspAccessNoInspection);
