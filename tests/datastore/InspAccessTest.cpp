@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -544,6 +545,18 @@ TEST_F(InspAccessTest, AddToolRefusalsComeBackAsTheyAre) {
     EXPECT_EQ(InspAddTool(Insp::kAreaTool, u"Nobody"), kInspAccessBadArgument);
     EXPECT_EQ(hooks.take(), (Trace{"lock", "unlock", "lock", "unlock", "lock", "unlock"}));
     EXPECT_EQ(toolNames(*inspection), (std::vector<std::string>{"Marq"}));
+}
+
+TEST_F(InspAccessTest, AddToolLogsTheToolBeforeTheTestTool) {
+    giveTools({Insp::kAreaTool, Insp::kTestTool});
+    EXPECT_EQ(InspAddTool(Insp::kBlemishTool, u"Cap"), kInspAccessOk);
+    ASSERT_NE(inspection->lastTool->previous, nullptr);
+    const std::string added = narrow(inspection->lastTool->previous->name);
+    const Trace trace = hooks.take();
+    EXPECT_EQ(trace.front(), "lock");
+    EXPECT_EQ(trace.back(), "unlock");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "text 2300 '" + added + "' locked"), 1)
+        << "the tool standing before the Test tool";
 }
 
 // Locate tools as the tool access functions make them: Locate2 anchored to
