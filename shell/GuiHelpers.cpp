@@ -61,6 +61,16 @@ char16_t* IpToWStr(uint32_t address, char16_t* buffer) {
     return widen(text, buffer);
 }
 
+bool HasWideChars(const char16_t* text) {
+    if (text == nullptr)
+        return false;
+    for (; *text != 0; ++text) {
+        if (*text > 0xFF)
+            return true;
+    }
+    return false;
+}
+
 void MoveToX(PegThing* thing, int32_t x) {
     if (thing != nullptr)
         thing->MoveBy(x - thing->Rect().left, 0);

@@ -26,6 +26,10 @@ int32_t WStrToInt(const char16_t* text);
 // buffer of at least kIpTextSize units; answers the buffer.
 char16_t* IpToWStr(uint32_t address, char16_t* buffer);
 
+// Whether the text holds a character above 255 (drawn in the wide font);
+// false for none.
+bool HasWideChars(const char16_t* text);
+
 void MoveToX(PegThing* thing, int32_t x);
 void MoveRightEdgeToX(PegThing* thing, int32_t x);
 void MoveToY(PegThing* thing, int32_t y);

@@ -50,6 +50,9 @@ protected:
     // Replaces the selection (or inserts at the cursor) with text, as far as
     // the maximum length allows; false when nothing changed.
     bool ReplaceSelection(const std::u16string& text);
+    // Moves the cursor, extending the selection or ending it.
+    void PlaceCursor(int32_t position, bool extend) { moveTo(position, extend); }
+    int32_t SelectionAnchor() const { return mAnchor; }
     void DrawLines() override;
 
 private:
