@@ -198,7 +198,7 @@ void EditorScrn::AttachEditBox(AdvEditBox* box) {
 }
 
 int EditorScrn::Message(const PegMessage& m) {
-    if (!IsSignal(m.type))
+    if (!IsControlSignal(m))
         return PegWindow::Message(m);
     const uint16_t id = SignalId(m.type);
     const uint16_t code = SignalCode(m.type);

@@ -226,7 +226,7 @@ void KeyboardCtrl::SetPromptText(const char16_t* text) {
 }
 
 int KeyboardCtrl::Message(const PegMessage& m) {
-    if (IsSignal(m.type) && SignalCode(m.type) == kSignalClicked) {
+    if (IsControlSignal(m) && SignalCode(m.type) == kSignalClicked) {
         onClicked(SignalId(m.type));
         return 0;
     }

@@ -131,7 +131,7 @@ int PwdEntryKeyPad::Message(const PegMessage& m) {
         Clear();
         return 0;
     }
-    if (!IsSignal(m.type) || SignalCode(m.type) != kSignalClicked)
+    if (!IsControlSignal(m) || SignalCode(m.type) != kSignalClicked)
         return PegThing::Message(m);
     const uint16_t id = SignalId(m.type);
     if (id >= 1 && id <= kZeroKeyId) {

@@ -138,7 +138,7 @@ int SensorNameEditScrn::Message(const PegMessage& m) {
         chooseFont();
         return 0;
     }
-    if (!IsSignal(m.type))
+    if (!IsControlSignal(m))
         return PegWindow::Message(m);
     const uint16_t id = SignalId(m.type);
     const uint16_t code = SignalCode(m.type);

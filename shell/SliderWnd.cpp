@@ -257,7 +257,7 @@ int SliderWnd::Message(const PegMessage& m) {
         restoreOnShow();
         return PegThing::Message(m);
     }
-    if (IsSignal(m.type)) {
+    if (IsControlSignal(m)) {
         const uint16_t id = SignalId(m.type);
         const uint16_t code = SignalCode(m.type);
         if (id == kSliderPanelZoomId && code == kSliderChanged) {

@@ -163,6 +163,7 @@ void ZoomSliderCtrl::SetZoomed(bool on) {
     if (on) {
         zoomCentre = heldCoarseValue();
         ApplyZoomWindow();
+        copyValues(*mCoarse, *mZoomed);
         Add(mZoomed);
         placeZoomed();
         mZoomed->handleAlignment = kAlignBottom;
@@ -258,7 +259,7 @@ int ZoomSliderCtrl::Message(const PegMessage& m) {
         Redraw();
         return 0;
     default:
-        if (IsSignal(m.type) && fromSlider) {
+        if (IsControlSignal(m) && fromSlider) {
             onSliderSignal(m);
             return 0;
         }
