@@ -109,7 +109,7 @@ void SensorNameEditScrn::layout() {
     mRight->Resize(sized(middle - 29, centredTop(kArrowHeight), kArrowWidth, kArrowHeight));
     const int32_t pageLeft = title.right - 5 - kPageWidth + 1;
     mPage->Resize(sized(pageLeft, centredTop(kSmallKeyHeight), kPageWidth, kSmallKeyHeight));
-    mCase->Resize(sized(pageLeft - 13 - kCaseWidth, centredTop(kSmallKeyHeight), kCaseWidth,
+    mCase->Resize(sized(pageLeft - 13 - kCaseWidth + 1, centredTop(kSmallKeyHeight), kCaseWidth,
                         kSmallKeyHeight));
 }
 

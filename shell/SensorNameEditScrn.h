@@ -42,9 +42,11 @@ public:
     PegPrompt* Title() const { return mTitle; }
     PegEditBoxEx* EditBox() const { return mEdit; }
     KeyboardCtrl* Keyboard() const { return mKeyboard; }
+    DualTextButton* DoneButton() const { return mDone; }
+    DualTextButton* LeftKey() const { return mLeft; }
+    DualTextButton* RightKey() const { return mRight; }
     DualTextButton* PageKey() const { return mPage; }
     DualTextButton* CaseKey() const { return mCase; }
-    bool Changed() const { return changed; }
 
     bool changed = false;
     int32_t pageStep = 0;
