@@ -15,6 +15,7 @@ constexpr uint32_t kHeaderFillBytes = 4;
 constexpr uint16_t kGradientPointSize = 6;
 constexpr uint16_t kShortPointSize = 4;
 constexpr uint16_t kIntSize = 4;
+constexpr uint16_t kMatchSize = 20;
 
 uint8_t* fill(uint8_t* position, uint32_t count) {
     std::memset(position, kFill, count);
@@ -27,39 +28,16 @@ int64_t payloadBytes(uint16_t elementSize, uint32_t elementCount) {
     return bytes > UINT32_MAX ? -1 : static_cast<int64_t>(bytes);
 }
 
-// One array component: the header, then each element as `put` writes it.
-template <class T, class Put>
-bool writeArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
-                ComponentKey key, uint16_t elementSize, const HeapArray<T>& array, Put put) {
-    const uint32_t n = array.count > 0 ? static_cast<uint32_t>(array.count) : 0;
-    uint8_t* p = beginComponent(block, capacity, position, count, key, elementSize, n);
-    for (uint32_t i = 0; p != nullptr && i < n; ++i)
-        p = put(p, array[i]);
-    return p != nullptr;
-}
-
-// Finds the component, sizes the array for it (its length was checked
-// against the block) and appends each element as `get` reads it.
-template <class T, class Get>
-bool readArray(const uint8_t* first, uint32_t blockLength, ComponentKey key, uint16_t elementSize,
-               HeapArray<T>& array, Get get) {
-    BinaryComponentHeader header;
-    const uint8_t* bytes = findComponent(first, blockLength, key, header);
-    if (bytes == nullptr)
-        return false;
-    const int64_t count = header.payloadLength / elementSize;
-    if (count + 1 > INT32_MAX || !array.reset(static_cast<int32_t>(count + 1)))
-        return false;
-    VC::ByteReader payload(bytes, header.payloadLength);
-    for (int64_t i = 0; i < count; ++i)
-        array.append(get(payload));
-    return true;
-}
-
 uint16_t readU16(VC::ByteReader& payload) {
     uint16_t value = 0;
     payload.readU16BigEndian(value);
     return value;
+}
+
+uint32_t floatBits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
 } // namespace
@@ -152,58 +130,87 @@ bool writeByteComponent(uint8_t* block, uint32_t capacity, uint32_t& position, u
     return p != nullptr;
 }
 
-bool writeGradientPointArray(uint8_t* block, uint32_t capacity, uint32_t& position,
-                             uint32_t& count, ComponentKey key,
-                             const HeapArray<VC::GradientPoint>& points) {
-    return writeArray(block, capacity, position, count, key, kGradientPointSize, points,
-                      [](uint8_t* p, const VC::GradientPoint& point) {
-                          p = putU16(p, static_cast<uint16_t>(point.x));
-                          p = putU16(p, static_cast<uint16_t>(point.y));
-                          return putU16(p, point.edge);
-                      });
+bool writeGradientPointArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
+                             ComponentKey key, const HeapArray<VC::GradientPoint>& points) {
+    return writeArrayComponent(block, capacity, position, count, key, kGradientPointSize, points,
+                               [](uint8_t* p, const VC::GradientPoint& point) {
+                                   p = putU16(p, static_cast<uint16_t>(point.x));
+                                   p = putU16(p, static_cast<uint16_t>(point.y));
+                                   return putU16(p, point.edge);
+                               });
 }
 
 bool writeShortPointArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
                           ComponentKey key, const HeapArray<VC::ShortPoint>& points) {
-    return writeArray(block, capacity, position, count, key, kShortPointSize, points,
-                      [](uint8_t* p, const VC::ShortPoint& point) {
-                          p = putU16(p, static_cast<uint16_t>(point.x));
-                          return putU16(p, static_cast<uint16_t>(point.y));
-                      });
+    return writeArrayComponent(block, capacity, position, count, key, kShortPointSize, points,
+                               [](uint8_t* p, const VC::ShortPoint& point) {
+                                   p = putU16(p, static_cast<uint16_t>(point.x));
+                                   return putU16(p, static_cast<uint16_t>(point.y));
+                               });
 }
 
 bool writeIntArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
                    ComponentKey key, const HeapArray<int32_t>& values) {
-    return writeArray(block, capacity, position, count, key, kIntSize, values,
-                      [](uint8_t* p, int32_t value) { return putU32(p, static_cast<uint32_t>(value)); });
+    return writeArrayComponent(
+        block, capacity, position, count, key, kIntSize, values,
+        [](uint8_t* p, int32_t value) { return putU32(p, static_cast<uint32_t>(value)); });
+}
+
+bool writeMatchArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
+                     ComponentKey key, const VC::MatchList& matches) {
+    return writeArrayComponent(block, capacity, position, count, key, kMatchSize, matches,
+                               [](uint8_t* p, const VC::FeatureFindMatch& match) {
+                                   p = putU32(p, floatBits(match.position.x));
+                                   p = putU32(p, floatBits(match.position.y));
+                                   p = putU32(p, floatBits(match.angle));
+                                   p = putU32(p, static_cast<uint32_t>(match.quality));
+                                   p = putU16(p, static_cast<uint16_t>(match.extraEdgeStart));
+                                   return putU16(p, static_cast<uint16_t>(match.extraEdgeCount));
+                               });
 }
 
 bool readGradientPointArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
                             HeapArray<VC::GradientPoint>& points) {
-    return readArray(first, blockLength, key, kGradientPointSize, points,
-                     [](VC::ByteReader& payload) {
-                         const auto x = static_cast<int16_t>(readU16(payload));
-                         const auto y = static_cast<int16_t>(readU16(payload));
-                         return VC::GradientPoint(x, y, readU16(payload));
-                     });
+    return readArrayComponent(first, blockLength, key, kGradientPointSize, points,
+                              [](VC::ByteReader& payload) {
+                                  const auto x = static_cast<int16_t>(readU16(payload));
+                                  const auto y = static_cast<int16_t>(readU16(payload));
+                                  return VC::GradientPoint(x, y, readU16(payload));
+                              });
 }
 
 bool readShortPointArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
                          HeapArray<VC::ShortPoint>& points) {
-    return readArray(first, blockLength, key, kShortPointSize, points,
-                     [](VC::ByteReader& payload) {
-                         const auto x = static_cast<int16_t>(readU16(payload));
-                         return VC::ShortPoint(x, static_cast<int16_t>(readU16(payload)));
-                     });
+    return readArrayComponent(first, blockLength, key, kShortPointSize, points,
+                              [](VC::ByteReader& payload) {
+                                  const auto x = static_cast<int16_t>(readU16(payload));
+                                  return VC::ShortPoint(x, static_cast<int16_t>(readU16(payload)));
+                              });
 }
 
 bool readIntArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
                   HeapArray<int32_t>& values) {
-    return readArray(first, blockLength, key, kIntSize, values, [](VC::ByteReader& payload) {
-        int32_t value = 0;
-        payload.readI32BigEndian(value);
-        return value;
-    });
+    return readArrayComponent(first, blockLength, key, kIntSize, values,
+                              [](VC::ByteReader& payload) {
+                                  int32_t value = 0;
+                                  payload.readI32BigEndian(value);
+                                  return value;
+                              });
+}
+
+bool readMatchArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
+                    VC::MatchList& matches) {
+    return readArrayComponent(first, blockLength, key, kMatchSize, matches,
+                              [](VC::ByteReader& payload) {
+                                  VC::FeatureFindMatch match;
+                                  payload.readFloatBigEndian(match.position.x);
+                                  payload.readFloatBigEndian(match.position.y);
+                                  payload.readFloatBigEndian(match.angle);
+                                  payload.readI32BigEndian(match.quality);
+                                  match.extraEdgeStart = static_cast<int16_t>(readU16(payload));
+                                  match.extraEdgeCount = static_cast<int16_t>(readU16(payload));
+                                  return match;
+                              });
 }
 
 uint8_t* putU8(uint8_t* position, uint8_t value) {

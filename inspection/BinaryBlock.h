@@ -1,7 +1,9 @@
 #pragma once
 
+#include "vision/base/ByteReader.h"
 #include "vision/base/HeapArray.h"
 #include "vision/geometry/Point.h"
+#include "vision/pattern/FeatureFindMatch.h"
 
 #include <cstdint>
 
@@ -76,6 +78,21 @@ bool writeShortPointArray(uint8_t* block, uint32_t capacity, uint32_t& position,
                           ComponentKey key, const HeapArray<VC::ShortPoint>& points);
 bool writeIntArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
                    ComponentKey key, const HeapArray<int32_t>& values);
+// Matches and symmetries: position, angle, quality and the extra-edge range.
+bool writeMatchArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
+                     ComponentKey key, const VC::MatchList& matches);
+// An array of any element kind: the header, then each element as `put`
+// writes it at a position and returns the position after it.
+template <class T, class Put>
+bool writeArrayComponent(uint8_t* block, uint32_t capacity, uint32_t& position, uint32_t& count,
+                         ComponentKey key, uint16_t elementSize, const HeapArray<T>& array,
+                         Put put) {
+    const uint32_t n = array.count > 0 ? static_cast<uint32_t>(array.count) : 0;
+    uint8_t* p = beginComponent(block, capacity, position, count, key, elementSize, n);
+    for (uint32_t i = 0; p != nullptr && i < n; ++i)
+        p = put(p, array[i]);
+    return p != nullptr;
+}
 
 // Reading: false when there is no such component (or it cannot be held).
 // The array is emptied, given room for every element and one more, and
@@ -86,6 +103,26 @@ bool readShortPointArray(const uint8_t* first, uint32_t blockLength, ComponentKe
                          HeapArray<VC::ShortPoint>& points);
 bool readIntArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
                   HeapArray<int32_t>& values);
+// The members a match does not store read back as a new match has them.
+bool readMatchArray(const uint8_t* first, uint32_t blockLength, ComponentKey key,
+                    VC::MatchList& matches);
+// Any element kind: each element as `get` reads it from the payload (whose
+// length was checked against the block).
+template <class T, class Get>
+bool readArrayComponent(const uint8_t* first, uint32_t blockLength, ComponentKey key,
+                        uint16_t elementSize, HeapArray<T>& array, Get get) {
+    BinaryComponentHeader header;
+    const uint8_t* bytes = findComponent(first, blockLength, key, header);
+    if (bytes == nullptr)
+        return false;
+    const int64_t count = header.payloadLength / elementSize;
+    if (count + 1 > INT32_MAX || !array.reset(static_cast<int32_t>(count + 1)))
+        return false;
+    VC::ByteReader payload(bytes, header.payloadLength);
+    for (int64_t i = 0; i < count; ++i)
+        array.append(get(payload));
+    return true;
+}
 
 // Big-endian values at a position that advances, inside a payload reserved
 // by beginComponent. Payloads are read with VC::ByteReader's big-endian reads.

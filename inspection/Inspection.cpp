@@ -608,7 +608,7 @@ void Inspection::trimPharmacodes() {
     const int32_t count = barcode->getTestedCount();
     for (int32_t i = 0; i < count; ++i) {
         Insp::DecodedCode code;
-        if (!barcode->getDecodedCode(i, code) || code.type != Insp::kPharmacode ||
+        if (!barcode->getDecodedCode(i, code) || code.type != Insp::kBarcodePharmacode ||
             (code.units == nullptr && code.bytes == nullptr))
             continue;
         char16_t units[kPharmacodeTrimLength];

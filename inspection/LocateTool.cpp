@@ -18,7 +18,6 @@ namespace {
 // sensitivity.
 constexpr int32_t kSmoothingWidth = 3;
 constexpr float kMinimumEdgeLength = 5.0f;
-constexpr int32_t kFullSensitivity = 100;
 // The edge's image angle is along the edge; the anchor turns it across.
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kDegreesPerRadian = 57.295776f;
@@ -27,23 +26,11 @@ constexpr char kPathKey[] = "Path";
 constexpr char kSensitivityKey[] = "EdgeSensitivity";
 constexpr char kTransitionNode[] = "Transition";
 
-struct SearchStatus {
-    int32_t search;
-    int32_t tool;
-};
-
-constexpr SearchStatus kSearchStatuses[] = {
+constexpr StatusMapping kSearchStatuses[] = {
     {VC::kPathSearchDone, kToolOk},
     {VC::kPathSearchOutsideImage, kToolRoiOutOfBounds},
     {VC::kPathSearchNoMemory, kToolOutOfMemory},
 };
-
-int32_t toolStatus(int32_t searchStatus) {
-    for (const SearchStatus& entry : kSearchStatuses)
-        if (entry.search == searchStatus)
-            return entry.tool;
-    return kToolUnexpectedStatus;
-}
 
 VC::FloatPoint difference(const VC::FloatPoint& a, const VC::FloatPoint& b) {
     return VC::FloatPoint(a.x - b.x, a.y - b.y);
@@ -53,12 +40,6 @@ void printPath(const VC::GenericPath& path) {
     const VC::LinearPath p = path.getLinearPath();
     std::printf("    path: (%f,%f)->(%f,%f) Span=%f\n", p.startPoint.x, p.startPoint.y,
                 p.endPoint.x, p.endPoint.y, p.span);
-}
-
-bool differ(bool mismatch, const char* message) {
-    if (mismatch)
-        std::printf("%s", message);
-    return mismatch;
 }
 
 bool addTransition(TiXmlElement* parent, const VC::Transition& t) {
@@ -157,16 +138,16 @@ bool LocateTool::isEqualForRegression(const Tool& other, bool compareParameters,
         return false;
     const auto& o = static_cast<const LocateTool&>(other);
     if (compareParameters &&
-        (differ(!myParamPath.isEqual(o.myParamPath),
-                "LOCATE TOOL COMPARISON: myParamPath not equal\n") ||
-         differ(myParamEdgeSensitivity != o.myParamEdgeSensitivity,
-                "LOCATE TOOL COMPARISON: myParamEdgeSensitivity not equal\n")))
+        (printDifference(!myParamPath.isEqual(o.myParamPath),
+                         "LOCATE TOOL COMPARISON: myParamPath not equal\n") ||
+         printDifference(myParamEdgeSensitivity != o.myParamEdgeSensitivity,
+                         "LOCATE TOOL COMPARISON: myParamEdgeSensitivity not equal\n")))
         return false;
     return !(compareResults &&
-             (differ(!myResultTransformedPath.isEqual(o.myResultTransformedPath),
-                     "LOCATE TOOL COMPARISON: myResultTransformedPath not equal\n") ||
-              differ(!myResultTransition.isEqual(o.myResultTransition),
-                     "LOCATE TOOL COMPARISON: myResultTransition not equal\n")));
+             (printDifference(!myResultTransformedPath.isEqual(o.myResultTransformedPath),
+                              "LOCATE TOOL COMPARISON: myResultTransformedPath not equal\n") ||
+              printDifference(!myResultTransition.isEqual(o.myResultTransition),
+                              "LOCATE TOOL COMPARISON: myResultTransition not equal\n")));
 }
 
 int32_t LocateTool::copyParameters(const Tool& source, Inspection& target) {
@@ -189,8 +170,7 @@ int32_t LocateTool::copyResults(const Tool& source) {
     return kToolOk;
 }
 
-int32_t LocateTool::run(VC::Album& images, Inspection& inspection,
-                        VC::VisionRunContext& context) {
+int32_t LocateTool::run(VC::Album& images, Inspection& inspection, VC::VisionRunContext& context) {
     BlockHeap* scratch = context.secondHeap;
     auto* settings = new (scratch) VC::PathSearchSettings();
     auto* results = new (scratch) VC::LocateResults();
@@ -209,12 +189,9 @@ int32_t LocateTool::run(VC::Album& images, Inspection& inspection,
 int32_t LocateTool::search(VC::Album& images, VC::VisionRunContext& context,
                            VC::PathSearchSettings& settings, VC::LocateResults& results) {
     const int32_t level = myParamLevel;
-    if (level < images.level)
-        return kToolLevelBelowBase;
-    images.gray.ensureLevel(level);
-    if (!images.gray.isLevelValid(level))
-        return kToolInvalidGrayImage;
-    int32_t status = relocatePath(context, level, myParamPath, myResultTransformedPath);
+    int32_t status = prepareGrayLevel(images);
+    if (status == kToolOk)
+        status = relocatePath(context, level, myParamPath, myResultTransformedPath);
     VC::Transform own;
     if (status == kToolOk)
         status = computeRelocationTransform(level, own);
@@ -224,13 +201,13 @@ int32_t LocateTool::search(VC::Album& images, VC::VisionRunContext& context,
     settings.mode = VC::kPathSearchLinearMode;
     settings.path = myResultTransformedPath;
     settings.thresholdMethod = VC::kThresholdMethodGradient;
-    settings.threshold = std::max(0, kFullSensitivity - myParamEdgeSensitivity);
+    settings.threshold = edgeThresholdFor(myParamEdgeSensitivity);
     settings.polarity = VC::kPolarityEither;
     settings.smoothingWidth = kSmoothingWidth;
     settings.minimumLength = kMinimumEdgeLength;
     VC::findPathTransitions(context.pathSearchWorkArea, images.gray.levels[level], settings,
                             results);
-    status = toolStatus(results.status);
+    status = toolStatusFor(kSearchStatuses, results.status);
     if (status != kToolOk)
         return status;
     if (results.transitions.count == 0)

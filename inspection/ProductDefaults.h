@@ -39,6 +39,12 @@ template <class T> struct DefaultRange {
     bool contains(T x) const { return x >= minimum && x <= maximum; }
 };
 
+// An unsigned count of pixels against signed limits.
+inline bool containsCount(const DefaultRange<int32_t>& range, uint32_t count) {
+    return static_cast<int64_t>(count) >= range.minimum &&
+           static_cast<int64_t>(count) <= range.maximum;
+}
+
 // The records new inspections and tools take their parameters from. They
 // hold static values until SetProductDefaults puts in the product's own.
 struct AreaDefaults {

@@ -2,7 +2,9 @@
 
 #include "inspection/Inspection.h"
 #include "vision/base/WideString.h"
+#include "vision/images/Album.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -22,19 +24,14 @@ bool transformsEqual(const VC::Transform& a, const VC::Transform& b) {
            std::fabs(a.rotationAngle - b.rotationAngle) < kAngleTolerance;
 }
 
-bool differ(bool mismatch, const char* message) {
-    if (mismatch)
-        std::printf("%s", message);
-    return mismatch;
-}
-
 bool anchorToolsDiffer(const Tool* a, const Tool* b) {
     if ((a == nullptr) != (b == nullptr))
-        return differ(true, "SPATIAL TOOL COMPARISON: one inspection has a NULL "
-                            "myParamAnchorTool tool but the other doesn't\n");
-    return a != nullptr && differ(!a->hasName(b->name),
-                                  "SPATIAL TOOL COMPARISON: inspections have myParamAnchorTool "
-                                  "tools with different names\n");
+        return printDifference(true, "SPATIAL TOOL COMPARISON: one inspection has a NULL "
+                                     "myParamAnchorTool tool but the other doesn't\n");
+    return a != nullptr &&
+           printDifference(!a->hasName(b->name),
+                           "SPATIAL TOOL COMPARISON: inspections have myParamAnchorTool "
+                           "tools with different names\n");
 }
 
 const char* relocationText(int32_t type) {
@@ -53,6 +50,14 @@ const char* relocationText(int32_t type) {
 }
 
 } // namespace
+
+int32_t edgeThresholdFor(int32_t sensitivity) {
+    return std::max(0, kFullSensitivity - sensitivity);
+}
+
+uint32_t scalePixelCount(uint32_t value, double factor) {
+    return static_cast<uint32_t>(std::min(value * factor, static_cast<double>(UINT32_MAX)));
+}
 
 SpatialTool::SpatialTool(const char16_t* toolName, BlockHeap* toolHeap)
     : Tool(toolName, toolHeap) {}
@@ -118,18 +123,19 @@ bool SpatialTool::isEqualForRegression(const Tool& other, bool compareParameters
         return false;
     const SpatialTool& o = static_cast<const SpatialTool&>(other);
     if (compareParameters &&
-        (differ(myParamLevel != o.myParamLevel,
-                "SPATIAL TOOL COMPARISON: myParamLevel not equal\n") ||
-         differ(!anchorsEqual(myParamReferenceAnchor, o.myParamReferenceAnchor),
-                "SPATIAL TOOL COMPARISON: myParamReferenceAnchor not equal\n") ||
-         differ(myParamRelocationType != o.myParamRelocationType,
-                "SPATIAL TOOL COMPARISON: myParamRelocationType not equal\n") ||
+        (printDifference(myParamLevel != o.myParamLevel,
+                         "SPATIAL TOOL COMPARISON: myParamLevel not equal\n") ||
+         printDifference(!anchorsEqual(myParamReferenceAnchor, o.myParamReferenceAnchor),
+                         "SPATIAL TOOL COMPARISON: myParamReferenceAnchor not equal\n") ||
+         printDifference(myParamRelocationType != o.myParamRelocationType,
+                         "SPATIAL TOOL COMPARISON: myParamRelocationType not equal\n") ||
          anchorToolsDiffer(myParamAnchorTool, o.myParamAnchorTool)))
         return false;
-    if (compareResults && (differ(!anchorsEqual(myResultAnchor, o.myResultAnchor),
-                                  "SPATIAL TOOL COMPARISON: myResultAnchor not equal\n") ||
-                           differ(!transformsEqual(myResultTransform, o.myResultTransform),
-                                  "SPATIAL TOOL COMPARISON: myResultTransform not equal\n")))
+    if (compareResults &&
+        (printDifference(!anchorsEqual(myResultAnchor, o.myResultAnchor),
+                         "SPATIAL TOOL COMPARISON: myResultAnchor not equal\n") ||
+         printDifference(!transformsEqual(myResultTransform, o.myResultTransform),
+                         "SPATIAL TOOL COMPARISON: myResultTransform not equal\n")))
         return false;
     return true;
 }
@@ -223,6 +229,13 @@ int32_t SpatialTool::teach() {
     if (status == 0)
         myParamReferenceAnchor = anchor;
     return status;
+}
+
+int32_t SpatialTool::prepareGrayLevel(VC::Album& images) const {
+    if (myParamLevel < images.level)
+        return kToolLevelBelowBase;
+    images.gray.ensureLevel(myParamLevel);
+    return images.gray.isLevelValid(myParamLevel) ? kToolOk : kToolInvalidGrayImage;
 }
 
 int32_t SpatialTool::computeRelocationTransform(int32_t level, VC::Transform& transform) const {

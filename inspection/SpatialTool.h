@@ -14,6 +14,15 @@ constexpr int32_t kRotationAndTranslation = 3;
 
 constexpr int32_t kHighestToolLevel = 3;
 
+// Edge sensitivities are percent; the edge threshold in grey levels falls as
+// the sensitivity rises, to 0 at full sensitivity.
+constexpr int32_t kFullSensitivity = 100;
+int32_t edgeThresholdFor(int32_t sensitivity);
+
+// A count or length of pixels taken to another level by `factor`: truncated
+// toward zero, and at most the largest 32-bit count.
+uint32_t scalePixelCount(uint32_t value, double factor);
+
 // Base of the tools that work on image geometry: the pyramid level and the
 // relocation by an anchor tool that stands before this one.
 class SpatialTool : public Tool {
@@ -58,6 +67,9 @@ public:
     VC::Anchor getReferenceAnchor() const { return myParamReferenceAnchor; }
     int32_t teach();
 
+    // Makes the grey image of the tool's level valid: 20011 below the album's
+    // base level, 20012 when it cannot be had.
+    int32_t prepareGrayLevel(VC::Album& images) const;
     // The anchor tool's transform scaled from this tool's level to `level`.
     int32_t computeRelocationTransform(int32_t level, VC::Transform& transform) const;
 

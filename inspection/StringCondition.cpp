@@ -250,7 +250,7 @@ void StringCondition::evaluate() {
         setOutcome(kOutcomeFail, kReasonStringsDiffer);
         return;
     }
-    const bool pharmacode = code.type == kPharmacode;
+    const bool pharmacode = code.type == kBarcodePharmacode;
     if (pharmacode && myParamSourceTool->splitsPharmacode()) {
         splitPharmacode(code);
         return;

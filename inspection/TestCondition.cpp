@@ -27,19 +27,14 @@ constexpr ReasonText kReasonTexts[] = {
     {kReasonNoSourceResult, "unable to fetch source result"},
 };
 
-bool differ(bool mismatch, const char* message) {
-    if (mismatch)
-        std::printf("%s", message);
-    return mismatch;
-}
-
 bool sourcesDiffer(const Tool* a, const Tool* b) {
     if ((a == nullptr) != (b == nullptr))
-        return differ(true, "TEST CONDITION COMPARISON: one condition has a NULL "
-                            "myParamSourceTool tool but the other doesn't\n");
-    return a != nullptr && differ(wideStrCmp(a->name, b->name) != 0,
-                                  "TEST CONDITION COMPARISON: conditions have myParamSourceTool "
-                                  "tools with different names\n");
+        return printDifference(true, "TEST CONDITION COMPARISON: one condition has a NULL "
+                                     "myParamSourceTool tool but the other doesn't\n");
+    return a != nullptr &&
+           printDifference(wideStrCmp(a->name, b->name) != 0,
+                           "TEST CONDITION COMPARISON: conditions have myParamSourceTool "
+                           "tools with different names\n");
 }
 
 } // namespace
@@ -62,15 +57,17 @@ void TestCondition::clearResult() {
 
 bool TestCondition::isEqualForRegression(const TestCondition& other, bool compareParameters,
                                          bool compareResults) const {
-    if (differ(enabled != other.enabled,
-               "TEST CONDITION COMPARISON: one condition is enabled and the other isn't\n"))
+    if (printDifference(
+            enabled != other.enabled,
+            "TEST CONDITION COMPARISON: one condition is enabled and the other isn't\n"))
         return false;
     if (compareParameters && sourcesDiffer(myParamSourceTool, other.myParamSourceTool))
         return false;
-    if (compareResults && (differ(myResultOutcome != other.myResultOutcome,
-                                  "TEST CONDITION COMPARISON: myResultOutcome not equal\n") ||
-                           differ(myResultOutcomeReason != other.myResultOutcomeReason,
-                                  "TEST CONDITION COMPARISON: myResultOutcomeReason not equal\n")))
+    if (compareResults &&
+        (printDifference(myResultOutcome != other.myResultOutcome,
+                         "TEST CONDITION COMPARISON: myResultOutcome not equal\n") ||
+         printDifference(myResultOutcomeReason != other.myResultOutcomeReason,
+                         "TEST CONDITION COMPARISON: myResultOutcomeReason not equal\n")))
         return false;
     return true;
 }

@@ -78,6 +78,18 @@ void printToolStatus(int32_t code) {
         std::printf("Unknown Tool Status Code: %d\n", code);
 }
 
+bool printDifference(bool mismatch, const char* message) {
+    if (mismatch)
+        std::printf("%s", message);
+    return mismatch;
+}
+
+bool printDifference(bool mismatch, const char* prefix, const char* member) {
+    if (mismatch)
+        std::printf("%s%s not equal\n", prefix, member);
+    return mismatch;
+}
+
 void printToolType(int32_t type) {
     const char* text = toolTypeName(type);
     if (text != nullptr)

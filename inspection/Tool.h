@@ -1,8 +1,10 @@
 #pragma once
 
+#include "inspection/BarcodeType.h"
 #include "vision/base/Heapable.h"
 #include "vision/base/StopwatchTimer.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class BlockHeap;
@@ -53,15 +55,32 @@ constexpr int32_t kToolInvalidGradientImage = 20013;
 constexpr int32_t kFirstExpectedStatus = 9999;
 constexpr int32_t kFirstUnexpectedStatus = 19999;
 
-// The symbology code of a Pharmacode among the decoded codes.
-constexpr int32_t kPharmacode = 512;
-
 bool isSensorTool(int32_t type);
 bool isAreaOrBlemishTool(int32_t type);
 // Null for an unknown type.
 const char* toolTypeName(int32_t type);
 void printToolStatus(int32_t code);
 void printToolType(int32_t type);
+// For the regression comparisons: prints the message when the values
+// differ, and answers whether they do, so that a comparison can chain its
+// checks and report the first difference.
+bool printDifference(bool mismatch, const char* message);
+// The same for kinds whose texts share a prefix: "<prefix><member> not equal\n".
+bool printDifference(bool mismatch, const char* prefix, const char* member);
+
+// A vision function's status and the tool status it stands for.
+struct StatusMapping {
+    int32_t vision;
+    int32_t tool;
+};
+
+template <std::size_t N>
+int32_t toolStatusFor(const StatusMapping (&table)[N], int32_t visionStatus) {
+    for (const StatusMapping& entry : table)
+        if (entry.vision == visionStatus)
+            return entry.tool;
+    return kToolUnexpectedStatus;
+}
 
 // One decoded code as the test conditions and the inspection run read it:
 // 8-bit data in `bytes` or UTF-16 data in `units`, `length` characters.

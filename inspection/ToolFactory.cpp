@@ -1,24 +1,36 @@
 #include "inspection/ToolFactory.h"
 
+#include "inspection/AreaTool.h"
+#include "inspection/AutoExposureTool.h"
+#include "inspection/BarcodeTool.h"
+#include "inspection/BlemishTool.h"
 #include "inspection/Inspection.h"
 #include "inspection/LocateTool.h"
+#include "inspection/MatchTool.h"
+#include "inspection/SortTool.h"
 #include "inspection/TestTool.h"
 
 namespace Insp {
 
 namespace {
 
-Tool* makeTestTool(const char16_t* name, BlockHeap* heap) {
-    return new (heap) TestTool(name, heap);
-}
-
-Tool* makeLocateTool(const char16_t* name, BlockHeap* heap) {
-    return new (heap) LocateTool(name, heap);
+// One maker per tool class, on the inspection's heap.
+template <class T> Tool* makeTool(const char16_t* name, BlockHeap* heap) {
+    return new (heap) T(name, heap);
 }
 
 ToolMaker* makers() {
-    static ToolMaker table[kLastToolType + 1] = {nullptr, nullptr, makeLocateTool, nullptr,
-                                                 nullptr, nullptr, makeTestTool};
+    static ToolMaker table[kLastToolType + 1] = {
+        nullptr,
+        makeTool<AreaTool>,
+        makeTool<LocateTool>,
+        makeTool<MatchTool>,
+        makeTool<AutoExposureTool>,
+        makeTool<BlemishTool>,
+        makeTool<TestTool>,
+        makeTool<BarcodeTool>,
+        makeTool<SortTool>,
+    };
     return table;
 }
 

@@ -52,4 +52,17 @@ struct ToolStatistics {
     MinMaxTracker executionTime;
 };
 
+// The statistics of a kind whose runs give a count (what the test conditions
+// test) and a measure (the smallest and largest value of a run).
+struct CountStatistics : ToolStatistics {
+    void reset() {
+        ToolStatistics::reset();
+        count.reset();
+        measure.reset();
+    }
+
+    IntMinMaxTracker count;
+    IntMinMaxTracker measure;
+};
+
 } // namespace Insp

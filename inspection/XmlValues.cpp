@@ -319,6 +319,21 @@ const TiXmlElement* nextXMLNode(const TiXmlElement* node) {
     return firstNodeFrom(node->NextSiblingElement(kNodeElement), type, nullptr);
 }
 
+const TiXmlElement* findEnclosingXMLNode(const TiXmlElement* element, const char* type) {
+    if (element == nullptr || type == nullptr)
+        return nullptr;
+    for (const TiXmlNode* up = element->Parent(); up != nullptr; up = up->Parent()) {
+        const TiXmlElement* container = up->ToElement();
+        if (container == nullptr)
+            return nullptr;
+        const char* found = container->Attribute("type");
+        if (std::strcmp(container->Value(), kNodeElement) == 0 && found != nullptr &&
+            std::strcmp(found, type) == 0)
+            return container;
+    }
+    return nullptr;
+}
+
 const TiXmlElement* findXMLValue(const TiXmlElement* parent, const char* name) {
     if (parent == nullptr || name == nullptr)
         return nullptr;

@@ -53,6 +53,8 @@ const TiXmlElement* findXMLNode(const TiXmlElement* parent, const char* type,
                                 const char* name = nullptr);
 // The next sibling container of the same type, by the same rule.
 const TiXmlElement* nextXMLNode(const TiXmlElement* node);
+// The nearest container of the type that holds the element.
+const TiXmlElement* findEnclosingXMLNode(const TiXmlElement* element, const char* type);
 // The first child value of the name.
 const TiXmlElement* findXMLValue(const TiXmlElement* parent, const char* name);
 

@@ -25,17 +25,26 @@ PegEditBoxEx::PegEditBoxEx(const PegRect& rect, uint16_t id, uint16_t style, con
                            int32_t maxLength, int32_t filterMode)
     : PegEditBox(rect, id, style, text, maxLength), mFilterMode(filterMode) {}
 
-bool PegEditBoxEx::Accepts(uint16_t key) const {
+// Characters only: the editing keys' codes are characters too when pasted.
+bool PegEditBoxEx::passesFilter(uint16_t c) const {
     switch (mFilterMode) {
     case kFilterLetters:
-        return isLetter(key) || isEditingKey(key);
+        return isLetter(c);
     case kFilterLettersAndDigits:
-        return isLetter(key) || isDigit(key) || isEditingKey(key);
+        return isLetter(c) || isDigit(c);
     case kFilterDigits:
-        return isDigit(key) || isEditingKey(key);
+        return isDigit(c);
     default:
         return true;
     }
+}
+
+bool PegEditBoxEx::Accepts(uint16_t key) const {
+    return passesFilter(key) || isEditingKey(key);
+}
+
+bool PegEditBoxEx::TakesPasted(char16_t c) const {
+    return PegEditBox::TakesPasted(c) && passesFilter(c);
 }
 
 int PegEditBoxEx::Message(const PegMessage& m) {

@@ -3,7 +3,8 @@
 // An edit box that takes only some characters: filter mode 1 letters, 2
 // letters and digits, 3 digits, any other mode everything. In a filtered
 // mode Backspace and the keys Page Up to Right (604 to 609) pass as well
-// and every other key is refused.
+// and every other key is refused. Pasted text keeps only the characters
+// the filter lets through.
 //
 // A press of the pointer moves the cursor there, ends the selection and
 // tells the parent straight away (code 8, the id in the datum, payload 1);
@@ -26,6 +27,11 @@ public:
     // Whether a key passes the filter.
     bool Accepts(uint16_t key) const;
 
+protected:
+    bool TakesPasted(char16_t c) const override;
+
 private:
+    bool passesFilter(uint16_t c) const;
+
     int32_t mFilterMode;
 };

@@ -25,7 +25,13 @@ struct WidthDecode {
 // direction; otherwise kNoSymbol.
 using WidthDecoder = int32_t (*)(LinearDecoder& engine, WidthDecode& read);
 
+// "No symbol here": the run holds no symbol of the decoder's symbology.
 constexpr int32_t kNoSymbol = -1;
+
+// A symbol seen whose check character is wrong is still read; the check-valid
+// result tells it apart.
+constexpr uint8_t kCheckFailed = 0;
+constexpr uint8_t kCheckPassed = 1;
 
 struct WidthDecoderEntry {
     uint32_t flag;

@@ -225,10 +225,9 @@ void PegEditBox::cut(bool keep) {
 void PegEditBox::paste() {
     if (gClipboard == nullptr)
         return;
-    // Control characters (line breaks among them) stay out of the box.
     std::u16string text;
     for (char16_t c : gClipboard->ClipboardText()) {
-        if (c >= 0x20)
+        if (TakesPasted(c))
             text.push_back(c);
     }
     if (ReplaceSelection(text))

@@ -52,7 +52,9 @@ protected:
     bool ReplaceSelection(const std::u16string& text);
     // Moves the cursor, extending the selection or ending it.
     void PlaceCursor(int32_t position, bool extend) { moveTo(position, extend); }
-    int32_t SelectionAnchor() const { return mAnchor; }
+    // Whether a pasted character goes into the box; control characters
+    // (line breaks among them) stay out.
+    virtual bool TakesPasted(char16_t c) const { return c >= 0x20; }
     void DrawLines() override;
 
 private:

@@ -7,14 +7,10 @@
 
 namespace {
 
-std::u16string textOf(const char16_t* text) {
-    return text ? std::u16string(text) : u"(none)";
-}
+std::u16string textOf(const char16_t* text) { return text ? std::u16string(text) : u"(none)"; }
 
 std::vector<uint16_t> gQueued;
-void recordMessage(uint16_t type) {
-    gQueued.push_back(type);
-}
+void recordMessage(uint16_t type) { gQueued.push_back(type); }
 
 class SidTextsTest : public ::testing::Test {
 protected:
@@ -43,11 +39,16 @@ TEST_F(SidTextsTest, LooksUpEnglishTextsAndRefusesIdsOutsideTheTables) {
     for (const Case& c : cases)
         EXPECT_EQ(textOf(LookupSidText(c.sid)), textOf(c.expected)) << c.shows;
     EXPECT_NE(LookupSidText(kSidCount - 1), nullptr) << "the last id has a text";
+
+    SetUiLanguage(kLanguageRussian);
+    EXPECT_EQ(textOf(LookupSidText(642)), u"Ошибка") << "the Russian table";
+    SetUiLanguage(kLanguageEnglish);
+    EXPECT_EQ(textOf(LookupSidText(642)), u"Error") << "English again";
 }
 
 TEST_F(SidTextsTest, GivesDelimiterNamesAboveTheTextIds) {
-    const char16_t* const names[] = {u"<Comma>", u"<Colon>",  u"<Semicolon>", u"<CR>",
-                                     u"<LF>",    u"<CR><LF>", u"<LF><CR>",    u"<Space>",
+    const char16_t* const names[] = {u"<Comma>", u"<Colon>", u"<Semicolon>", u"<CR>",
+                                     u"<LF>",    u"<CR><LF>", u"<LF><CR>",     u"<Space>",
                                      u"<ETX>",   u"<STX>",    u"<\">"};
     for (int32_t i = 0; i < 11; ++i)
         EXPECT_EQ(textOf(GetTextById(5001 + i)), textOf(names[i])) << 5001 + i;

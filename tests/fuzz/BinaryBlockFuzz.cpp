@@ -50,9 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         HeapArray<VC::GradientPoint> edges(0, &heap);
         HeapArray<VC::ShortPoint> points(0, &heap);
         HeapArray<int32_t> values(0, &heap);
+        VC::MatchList matches(0, &heap);
         Insp::readGradientPointArray(first, remaining, key, edges);
         Insp::readShortPointArray(first, remaining, key, points);
         Insp::readIntArray(first, remaining, key, values);
+        Insp::readMatchArray(first, remaining, key, matches);
         Insp::BinaryComponentHeader component;
         const uint8_t* payload = Insp::findComponent(first, remaining, key, component);
         if (payload != nullptr &&

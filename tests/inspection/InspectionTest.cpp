@@ -596,11 +596,11 @@ TEST_F(InspectionTest, PharmacodeTextsAreTrimmedAfterTheRun) {
     ProbeTool* barcode = asProbe(add(insp, Insp::kBarcodeTool, u"Marq"));
     barcode->pharmacodeSplit = true;
     probe::Code bytes;
-    bytes.type = Insp::kPharmacode;
+    bytes.type = Insp::kBarcodePharmacode;
     const char text[] = "123456789 22";
     bytes.bytes.assign(text, text + 12);
     probe::Code wide;
-    wide.type = Insp::kPharmacode;
+    wide.type = Insp::kBarcodePharmacode;
     wide.units = u"12 345";
     probe::Code other;
     other.type = 1;
@@ -624,7 +624,7 @@ public:
     using ProbeTool::ProbeTool;
     int32_t getTestedCount() const override { return 1; }
     bool getDecodedCode(int32_t, Insp::DecodedCode& code) const override {
-        code.type = Insp::kPharmacode;
+        code.type = Insp::kBarcodePharmacode;
         code.length = 5;
         return true;
     }

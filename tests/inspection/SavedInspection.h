@@ -152,4 +152,17 @@ inline bool sameInspections(const Inspection& a, const Inspection& b, bool compa
     return difference.str().empty();
 }
 
+// Saves, loads into `loaded` and saves again: the inspections compare equal
+// and the second save is the first, byte for byte.
+inline void expectRoundTrip(const Inspection& inspection, Inspection& loaded, BlockHeap& heap) {
+    const Document d = save(inspection, heap);
+    ASSERT_TRUE(d.saved);
+    const Loaded l = load(loaded, d.xml, d.binary, heap);
+    ASSERT_TRUE(l.loaded) << l.printed;
+    EXPECT_TRUE(sameInspections(inspection, loaded, true));
+    const Document again = save(loaded, heap);
+    EXPECT_EQ(again.xml, d.xml);
+    EXPECT_EQ(again.binary, d.binary);
+}
+
 } // namespace saved

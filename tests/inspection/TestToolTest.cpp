@@ -300,8 +300,8 @@ TEST_F(StringConditionTest, ComparesEightBitAndWideCodes) {
         {1, "", u"\u0141BC", u"ABC", true, kDiffer},
         {1, "", u"\u0141BC", u"ABC", false, kDiffer},
         // A Pharmacode that is not split compares wide only with the Unicode flag.
-        {Insp::kPharmacode, "", u"\u0141BC", u"ABC", false, kPass},
-        {Insp::kPharmacode, "", u"\u0141BC", u"ABC", true, kDiffer},
+        {Insp::kBarcodePharmacode, "", u"\u0141BC", u"ABC", false, kPass},
+        {Insp::kBarcodePharmacode, "", u"\u0141BC", u"ABC", true, kDiffer},
     };
     for (const Case& c : cases) {
         setCode(c.codeType, c.codeBytes, c.codeUnits);
@@ -393,7 +393,7 @@ TEST_F(StringConditionTest, SplitPharmacodeMatchesEitherPartAndKeepsIt) {
         {"123456789012", u"", u"12345678", kPass, 1, u"12345678"},
     };
     for (const Case& c : cases) {
-        setCode(Insp::kPharmacode, c.code, c.wideCode);
+        setCode(Insp::kBarcodePharmacode, c.code, c.wideCode);
         condition->setTargetDataUnicode(c.target.c_str(), nullptr,
                                         static_cast<int32_t>(c.target.size()));
         EXPECT_EQ(evaluate(), c.expected) << c.code;

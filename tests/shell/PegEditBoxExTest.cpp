@@ -1,5 +1,6 @@
 #include "shell/PegEditBoxEx.h"
 
+#include "platform/host/FakeHost.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,32 @@ TEST(PegEditBoxExTest, RefusedKeysChangeNothing) {
     kit.pressKey(kKeyDelete);
     EXPECT_EQ(box->Text(), u"127");
     EXPECT_EQ(box->Cursor(), 2) << "Left passed, Delete did not";
+}
+
+// A paste is not a way round the filter; an editing key's code (U+025C to
+// U+0261 for Page Up to Right) pasted as a character is refused too.
+TEST(PegEditBoxExTest, PasteKeepsOnlyWhatTheFilterLetsThrough) {
+    struct Case {
+        int32_t mode;
+        const char16_t* kept;
+    } const cases[] = {
+        {kFilterLetters, u"abZ"},
+        {kFilterLettersAndDigits, u"1ab2Z"},
+        {kFilterDigits, u"12"},
+        {0, u"1.a\u025cb-2 Z\u00e9"},
+    };
+    FakeHost host;
+    PegEditBox::SetClipboardHost(&host);
+    host.clipboard = u"1.a\u025cb-2\t Z\u00e9";
+    for (const Case& c : cases) {
+        ToolkitHarness kit;
+        auto* box = new PegEditBoxEx(PegRect(0, 0, 199, 19), 1, 0, u"", 20, c.mode);
+        kit.pm->Add(box);
+        kit.pm->SetInputFocus(box);
+        kit.pressKey(0, 0, kMsgPaste);
+        EXPECT_EQ(box->Text(), c.kept) << "mode " << c.mode;
+    }
+    PegEditBox::SetClipboardHost(nullptr);
 }
 
 TEST(PegEditBoxExTest, PressTellsTheParentAtOnceThatTheCursorMoved) {

@@ -3,6 +3,7 @@
 #include "decode/matrix/datamatrix/DataMatrixAllocation.h"
 #include "decode/matrix/datamatrix/DataMatrixEngine.h"
 #include "decode/matrix/datamatrix/DataMatrixResults.h"
+#include "decode/matrix/datamatrix/DataMatrixPreparation.h"
 #include "decode/matrix/datamatrix/DataMatrixSearch.h"
 
 #include <algorithm>
@@ -140,6 +141,8 @@ bool copyImage(DataMatrixDecoder& engine, int32_t rows, int32_t columns,
                const uint8_t* const* rowPointers) {
     engine.rows = rows;
     engine.columns = columns;
+    engine.callerRows = rowPointers;
+    engine.callerRowCount = rows;
     for (int32_t row = 0; row < rows; ++row) {
         if (row % kRowsCopiedPerCheckpoint == 0 && engine.timer.checkpoint())
             return false;
@@ -238,6 +241,7 @@ void resetDecodeState(DataMatrixDecoder& engine) {
     engine.lastDecodeValue = kNotDecoded;
     engine.dotPeenedRun = false;
     engine.sharpeningLevel = 0;
+    engine.nearMissCount = 0;
     engine.dotPitch = 0;
     engine.dotSizeAllowance = 0;
     std::fill(std::begin(engine.segmentGrades), std::end(engine.segmentGrades), 0);

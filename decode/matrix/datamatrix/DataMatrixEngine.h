@@ -29,6 +29,8 @@ constexpr int32_t kStageThreeCorners = 3;
 constexpr int32_t kStageGrid = 4; // four corners and a module grid
 
 constexpr float kUnmeasuredFit = 9999.0f;
+// A grid given up on: it lies on a symbol already reported.
+constexpr float kRejectedFit = 101.0f;
 // A decode value for a grid that was not corrected and decoded.
 constexpr int32_t kNotDecoded = -1;
 
@@ -62,6 +64,69 @@ struct BestFailure {
     int32_t codewordCount;
 };
 
+// The working image is measured in square tiles; a large image gets larger
+// tiles so that the grid stays within these bounds.
+constexpr int32_t kTileSize = 25;
+constexpr int32_t kMaxTileRows = 49;
+constexpr int32_t kMaxTileColumns = 65;
+constexpr int32_t kMaxTiles = kMaxTileRows * kMaxTileColumns;
+constexpr int16_t kNoLevel = -1;
+
+// The grey levels of one tile. The working levels change as thresholds
+// spread; the kept copy serves the near-miss retry.
+struct Tile {
+    int16_t light; // kNoLevel when none
+    int16_t dark;
+    int16_t threshold; // kNoLevel when the tile has no contrast of its own
+    int16_t keptLight;
+    int16_t keptDark;
+    int16_t transitions;
+    int16_t priority;
+    uint8_t accepted;
+    uint8_t minimum; // darkest and brightest grey, for the symbol contrast
+    uint8_t maximum;
+};
+
+struct TileGrid {
+    int32_t size; // pixels a side
+    int32_t rows;
+    int32_t columns;
+    int32_t mostTransitions;
+    Tile tiles[kMaxTiles];
+    int16_t accepted[kMaxTiles]; // tiles in the order they were accepted
+    int32_t acceptedCount;
+};
+
+// A dot of a dot-peened symbol in the edge image.
+struct Dot {
+    int16_t row;
+    int16_t column;
+    int16_t cells;    // of the third-resolution dot map
+    int16_t distance; // to the nearest dot, 0 before it is known
+};
+
+constexpr int32_t kMaxDots = 800;
+constexpr int32_t kDotDistanceBins = 100;
+
+// A cell of the third-resolution candidate map (or of the dot map).
+struct MapCell {
+    int16_t row;
+    int16_t column;
+};
+
+// Cells a region growth or a dot's flood fill holds at once.
+constexpr int32_t kRegionStackCells = 32000;
+
+// A candidate that reached a grid and did not decode, kept for a retry on a
+// locally stretched image.
+struct NearMiss {
+    Point corners[4];
+    uint8_t polarity;
+    int32_t area;
+};
+
+constexpr int32_t kMaxNearMisses = 11;
+
 } // namespace DataMatrix
 
 struct DataMatrixDecoderHandle {
@@ -89,6 +154,11 @@ struct DataMatrixDecoder {
     uint8_t** rowPointers;
     uint8_t* workingCopy; // rowLimit x columnLimit
     uint8_t* retryCopy;
+    const uint8_t* const* callerRows; // the image as passed to this decode
+    int32_t callerRowCount;
+
+    DataMatrix::TileGrid tileGrid;
+    float thresholdFraction;
 
     // Third-resolution candidate map and its rows.
     uint8_t* map;
@@ -102,6 +172,20 @@ struct DataMatrixDecoder {
     int32_t sharpeningLevel;
     int32_t dotPitch;         // of the dot-peened path, half-resolution pixels
     int32_t dotSizeAllowance;
+    DataMatrix::Dot dots[DataMatrix::kMaxDots];
+    int32_t dotCount;
+    int32_t dotDistances[DataMatrix::kDotDistanceBins];
+    DataMatrix::MapCell regionStack[DataMatrix::kRegionStackCells];
+
+    // The candidate map's rows and columns in use by this search run.
+    int32_t mapFirstRow;
+    int32_t mapLastRow;
+    int32_t mapFirstColumn;
+    int32_t mapLastColumn;
+    DataMatrix::NearMiss nearMisses[DataMatrix::kMaxNearMisses];
+    int32_t nearMissCount;
+    // Working corners of the symbols this search run reported.
+    DataMatrix::Point reported[kDataMatrixMaxCodes][4];
 
     uint8_t polarity; // kDarkModules or kLightModules for the current candidate
     uint8_t polarityComplement;

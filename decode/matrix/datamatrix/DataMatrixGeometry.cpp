@@ -4,6 +4,15 @@
 
 namespace DataMatrix {
 
+bool intersectLines(Point a, Point u, Point b, Point v, Point& meeting) {
+    const float denominator = cross(u, v);
+    if (std::fabs(denominator) <= 1.0f)
+        return false;
+    const float t = cross(b - a, v) / denominator;
+    meeting = a + u * t;
+    return true;
+}
+
 bool makeTransform(const Point (&corners)[4], Transform& transform) {
     const float a = corners[0].row, b = corners[0].column;
     const float c = corners[1].row, d = corners[1].column;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace DataMatrix {
@@ -9,6 +10,40 @@ struct Point {
     float row;
     float column;
 };
+
+inline Point operator+(Point a, Point b) {
+    return {a.row + b.row, a.column + b.column};
+}
+
+inline Point operator-(Point a, Point b) {
+    return {a.row - b.row, a.column - b.column};
+}
+
+inline Point operator*(Point a, float f) {
+    return {a.row * f, a.column * f};
+}
+
+inline Point midpoint(Point a, Point b) {
+    return {(a.row + b.row) / 2, (a.column + b.column) / 2};
+}
+
+inline float length(Point a) {
+    return std::hypot(a.row, a.column);
+}
+
+// The larger of a vector's row and column extents.
+inline float extent(Point a) {
+    return std::fmax(std::fabs(a.row), std::fabs(a.column));
+}
+
+// Row of a times column of b, less column of a times row of b.
+inline float cross(Point a, Point b) {
+    return a.row * b.column - a.column * b.row;
+}
+
+// Where the line through a along u meets the line through b along v; false
+// when they are parallel within one (cross product).
+bool intersectLines(Point a, Point u, Point b, Point v, Point& meeting);
 
 // The perspective map from the unit square (u, v) onto the symbol:
 // row = (m11 u + m21 v + m31) / w and column = (m12 u + m22 v + m32) / w with

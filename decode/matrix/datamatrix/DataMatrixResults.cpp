@@ -1,5 +1,8 @@
 #include "decode/matrix/datamatrix/DataMatrixResults.h"
 
+#include "decode/matrix/datamatrix/DataMatrixGrading.h"
+#include "decode/matrix/datamatrix/DataMatrixPreparation.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -12,8 +15,6 @@ constexpr uint8_t kUnsampledModule = 128;
 constexpr DataMatrixQuality kUnmeasured = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f,
                                            -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
 static_assert(sizeof(kUnmeasured) == 15 * sizeof(float), "fifteen measures");
-constexpr int32_t kFilterShiftedTwo = 3;
-constexpr int32_t kFilterShiftedOne = 5;
 constexpr int32_t kSpeedHalfResolution = 1;
 
 // The record keeps 16 bits: a count of failed blocks must stay negative.
@@ -67,17 +68,15 @@ void copyText(DataMatrixDecoder& engine, DataMatrixDecodeResult& result, int32_t
     result.appendFileId2 = text.appendFileId2;
 }
 
-// Working coordinates back to those of the image as passed to the decode.
+// Working coordinates back to those of the image as passed to the decode:
+// each filter's shift is undone at the resolution it worked at.
 float imageCoordinate(const DataMatrixDecoder& engine, float value) {
     if (engine.dotPeenedRun)
         value = (value + (engine.dotPitch - engine.dotSizeAllowance) / 2) * 2 + 1;
-    if (engine.config.imageFilter == kFilterShiftedTwo)
-        value += 2;
-    if (engine.config.imageFilter == kFilterShiftedOne)
-        value += 1;
+    value += static_cast<float>(sharpeningShift(engine));
     if (engine.config.speedMode == kSpeedHalfResolution)
         value *= 2;
-    return value;
+    return value + static_cast<float>(maximumShift(engine));
 }
 
 } // namespace
@@ -135,6 +134,8 @@ bool fillResult(DataMatrixDecoder& engine, int32_t index, int32_t decodeValue, i
     result.mirrored = candidate.mirrored ? 1 : 0;
     if (decodeValue >= 0)
         copyText(engine, result, textOffset);
+    if (!gradeSymbol(engine, result.quality, decodeValue >= 0))
+        return false;
     for (int32_t i = 0; i < 4; ++i) {
         result.corners[i].row = imageCoordinate(engine, candidate.result[i].row);
         result.corners[i].column = imageCoordinate(engine, candidate.result[i].column);

@@ -1,6 +1,7 @@
 #include "decode/matrix/datamatrix/DataMatrixSampling.h"
 
 #include "decode/matrix/datamatrix/DataMatrixDataDecoder.h"
+#include "decode/matrix/datamatrix/DataMatrixLineSampling.h"
 #include "decode/matrix/datamatrix/DataMatrixReedSolomon.h"
 #include "decode/matrix/datamatrix/DataMatrixResults.h"
 
@@ -66,29 +67,6 @@ struct ThresholdWeights {
     float light;
 };
 
-int32_t pixelIndex(float position, int32_t size) {
-    if (!(position >= 0.0f))
-        return 0;
-    if (position >= static_cast<float>(size - 1))
-        return size - 1;
-    return static_cast<int32_t>(position);
-}
-
-// Points off the image (a poor fit, a strong tilt) read its nearest pixel.
-uint8_t pixelAt(const DataMatrixDecoder& engine, Point point) {
-    return engine.rowPointers[pixelIndex(point.row, engine.rows)]
-                             [pixelIndex(point.column, engine.columns)];
-}
-
-bool liesInside(const DataMatrixDecoder& engine, Point point, float margin) {
-    return point.row >= margin && point.row <= engine.rows - 1 - margin &&
-           point.column >= margin && point.column <= engine.columns - 1 - margin;
-}
-
-float distance(Point a, Point b) {
-    return std::hypot(a.row - b.row, a.column - b.column);
-}
-
 UnitPoint shiftedCentre(const Candidate& candidate, int32_t r, int32_t k, ModuleShift shift) {
     UnitPoint centre = moduleCentre(r, k, candidate.rows, candidate.columns, candidate.uOffset,
                                     candidate.vOffset);
@@ -107,7 +85,7 @@ int32_t alignmentScore(const DataMatrixDecoder& engine, int32_t r, int32_t k, Mo
         const ModuleShift sample = {trial.v + search.sampleSpread * spot[0],
                                     trial.u + search.sampleSpread * spot[1]};
         const UnitPoint at = shiftedCentre(candidate, r, k, sample);
-        sum += pixelAt(engine, mapToImage(candidate.transform, at.u, at.v));
+        sum += greyAt(engine, mapToImage(candidate.transform, at.u, at.v));
     }
     if (search.scoresMean)
         return std::abs(sum / kSamplesPerModule - engine.polarity);
@@ -223,9 +201,9 @@ ThresholdWeights thresholdWeights(const DataMatrixDecoder& engine) {
 // The larger module size over the grid's sides, in pixels.
 float moduleMargin(const Candidate& candidate) {
     const Point* c = candidate.working;
-    const float alongRows = std::max(distance(c[0], c[1]), distance(c[2], c[3])) / candidate.rows;
+    const float alongRows = std::max(length(c[0] - c[1]), length(c[2] - c[3])) / candidate.rows;
     const float alongColumns =
-        std::max(distance(c[2], c[1]), distance(c[0], c[3])) / candidate.columns;
+        std::max(length(c[2] - c[1]), length(c[0] - c[3])) / candidate.columns;
     return std::max(alongRows, alongColumns);
 }
 
@@ -239,7 +217,7 @@ uint8_t sampleModuleGrey(const DataMatrixDecoder& engine, UnitPoint centre, floa
         {-diagonal, -diagonal}, {-diagonal, diagonal}, {diagonal, -diagonal}, {diagonal, diagonal}};
     int32_t sum = 0;
     for (const auto& offset : offsets)
-        sum += pixelAt(engine, divide({p.row + offset[0], p.column + offset[1], p.w}));
+        sum += greyAt(engine, divide({p.row + offset[0], p.column + offset[1], p.w}));
     return static_cast<uint8_t>(sum / kSamplesPerModule);
 }
 
@@ -401,29 +379,52 @@ int32_t decodeGrid(DataMatrixDecoder& engine) {
     return value;
 }
 
+namespace {
+
+// The grid as the symbol reads: a mirrored grid was transposed, so its rows
+// run along the fitted columns.
+struct ReadGrid {
+    int32_t row;
+    int32_t column;
+    int32_t rows;
+    int32_t columns;
+};
+
+ReadGrid readGrid(const Candidate& candidate, int32_t r, int32_t k) {
+    if (candidate.mirrored)
+        return {k, r, candidate.columns, candidate.rows};
+    return {r, k, candidate.rows, candidate.columns};
+}
+
+} // namespace
+
+Point moduleCentreInImage(const DataMatrixDecoder& engine, int32_t r, int32_t k) {
+    const Candidate& candidate = engine.candidate;
+    const ReadGrid g = readGrid(candidate, r, k);
+    const UnitPoint centre =
+        moduleCentre(g.row, g.column, g.rows, g.columns, candidate.uOffset, candidate.vOffset);
+    return mapToImage(candidate.transform, centre.u, centre.v);
+}
+
 bool sampleModule(const DataMatrixDecoder& engine, int32_t r, int32_t k, int32_t& value) {
     const Candidate& candidate = engine.candidate;
-    // A mirrored grid was transposed: its rows run along the fitted columns.
-    const int32_t gridRow = candidate.mirrored ? k : r;
-    const int32_t gridColumn = candidate.mirrored ? r : k;
-    const int32_t rows = candidate.mirrored ? candidate.columns : candidate.rows;
-    const int32_t columns = candidate.mirrored ? candidate.rows : candidate.columns;
+    const ReadGrid g = readGrid(candidate, r, k);
     const UnitPoint centre =
-        moduleCentre(gridRow, gridColumn, rows, columns, candidate.uOffset, candidate.vOffset);
+        moduleCentre(g.row, g.column, g.rows, g.columns, candidate.uOffset, candidate.vOffset);
     const Point middle = mapToImage(candidate.transform, centre.u, centre.v);
-    const Point corner = mapToImage(candidate.transform, centre.u + 0.5f / columns,
-                                    centre.v + 0.5f / rows);
+    const Point corner = mapToImage(candidate.transform, centre.u + 0.5f / g.columns,
+                                    centre.v + 0.5f / g.rows);
     const Point m = {(corner.row - middle.row) / 4, (corner.column - middle.column) / 4};
     const Point turned = {-m.column, m.row};
     const Point outer[4] = {{middle.row + m.row, middle.column + m.column},
                             {middle.row - m.row, middle.column - m.column},
                             {middle.row + turned.row, middle.column + turned.column},
                             {middle.row - turned.row, middle.column - turned.column}};
-    int32_t sum = pixelAt(engine, middle);
+    int32_t sum = greyAt(engine, middle);
     for (const Point& point : outer) {
         if (!liesInside(engine, point, 1.0f))
             return false;
-        sum += pixelAt(engine, point);
+        sum += greyAt(engine, point);
     }
     value = sum / 5;
     return true;

@@ -25,6 +25,10 @@ bool extractBits(DataMatrixDecoder& engine, int32_t method);
 // repaired (0 or more) when the symbol was decoded, else a negative value.
 int32_t decodeGrid(DataMatrixDecoder& engine);
 
+// The centre of module (r, k) of the symbol as read (a mirrored reading's
+// rows run along the fitted columns) in the working image.
+Point moduleCentreInImage(const DataMatrixDecoder& engine, int32_t r, int32_t k);
+
 // The mean of five samples within module (r, k), which may lie one module
 // outside the grid. False when a sample point lies less than a pixel inside
 // the image.

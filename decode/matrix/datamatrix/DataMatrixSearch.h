@@ -1,27 +1,23 @@
 #pragma once
 
-// The stages of a decode between the copy of the caller's image and the
-// recorded results: preparation of the working image and the candidate
-// search over it.
+// One search run over the prepared working image: the candidate map walked
+// in rings from its centre, a candidate taken from each region grown there,
+// its polarity decided, fitted and decoded, and the decoded symbols
+// recorded.
 
 #include "decode/matrix/datamatrix/DataMatrixEngine.h"
+#include "decode/matrix/datamatrix/DataMatrixResults.h"
 
 #include <cstdint>
 
 namespace DataMatrix {
 
-// After the copy: tile grid, speed mode, image filter and the quarter-size
-// image. False refuses the image.
-bool prepareWorkingImage(DataMatrixDecoder& engine);
-
-// Tile statistics, thresholds and binarisation of the standard path.
-bool prepareStandardSearch(DataMatrixDecoder& engine);
-
-// Edge image, dots and binarisation of the dot-peened path.
-bool prepareDotPeenedSearch(DataMatrixDecoder& engine);
-
-// One search run over the prepared image: the number of result records,
-// -1 when the time limit cut it off.
+// One search run: the number of result records, -1 when the time limit
+// cut off the fitting of a candidate.
 int32_t runCandidateSearch(DataMatrixDecoder& engine);
+
+// Records the current candidate, just decoded, after clearing its cells
+// from the map when more symbols are wanted.
+RecordStep recordSearchedSymbol(DataMatrixDecoder& engine, int32_t decodeValue);
 
 } // namespace DataMatrix

@@ -65,6 +65,7 @@ void placeCodewords(QrWorkArea& work, int32_t count, int32_t shortCodeword) {
     const int32_t size = work.size;
     int32_t codeword = 0;
     int32_t bitsLeft = codeword == shortCodeword ? 4 : 8;
+    int32_t bit = 0;
     uint8_t value = 0;
     bool upward = true;
     for (int32_t right = size - 1; right > 0 && codeword < count; right -= 2) {
@@ -77,18 +78,25 @@ void placeCodewords(QrWorkArea& work, int32_t count, int32_t shortCodeword) {
                 if (!work.dataModules[index])
                     continue;
                 value = static_cast<uint8_t>((value << 1) | (work.grid[index] & 1));
+                work.codewordModules[codeword][bit++] = static_cast<int16_t>(index);
                 if (--bitsLeft > 0)
                     continue;
-                if (codeword == shortCodeword)
+                if (codeword == shortCodeword) {
                     value = static_cast<uint8_t>(value << 4);
+                    std::fill(work.codewordModules[codeword] + 4, work.codewordModules[codeword] + 8, -1);
+                }
                 work.codewords[codeword++] = value;
                 value = 0;
+                bit = 0;
                 bitsLeft = codeword == shortCodeword ? 4 : 8;
             }
         }
         upward = !upward;
     }
-    std::fill(work.codewords + codeword, work.codewords + count, 0);
+    for (; codeword < count; ++codeword) {
+        work.codewords[codeword] = 0;
+        std::fill(work.codewordModules[codeword], work.codewordModules[codeword] + 8, -1);
+    }
 }
 
 int32_t blockDataCount(const Qr::BlockLayout& layout, int32_t block) {
@@ -107,11 +115,15 @@ void deinterleave(QrWorkArea& work, const Qr::BlockLayout& layout) {
     int32_t next = 0;
     for (int32_t i = 0; i <= layout.data1; ++i)
         for (int32_t b = 0; b < blocks; ++b)
-            if (i < blockDataCount(layout, b))
+            if (i < blockDataCount(layout, b)) {
+                work.codewordBlocks[next] = static_cast<uint8_t>(b);
                 work.stream[blockDataOffset(layout, b) + i] = work.codewords[next++];
+            }
     for (int32_t i = 0; i < layout.ecPerBlock; ++i)
-        for (int32_t b = 0; b < blocks; ++b)
+        for (int32_t b = 0; b < blocks; ++b) {
+            work.codewordBlocks[next] = static_cast<uint8_t>(b);
             work.stream[dataTotal + b * layout.ecPerBlock + i] = work.codewords[next++];
+        }
 }
 
 } // namespace

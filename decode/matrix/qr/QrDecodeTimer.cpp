@@ -18,6 +18,7 @@ void QrDecodeTimer::start(int32_t limit) {
     lastId = 0;
     idBeforeLongest = 0;
     checks = 0;
+    workCount = 0;
     expired = 0;
     startCounter = readCounter();
 }
@@ -46,4 +47,13 @@ int32_t QrDecodeTimer::checkpoint(int32_t id) {
     }
     lastCheckMs = nowMs;
     return 0;
+}
+
+int32_t QrDecodeTimer::checkpointEvery(int32_t units, int32_t id) {
+    constexpr int32_t kWorkPerCheck = 4096;
+    workCount += units;
+    if (workCount < kWorkPerCheck)
+        return 0;
+    workCount %= kWorkPerCheck;
+    return checkpoint(id);
 }

@@ -15,6 +15,9 @@ struct QrDecodeTimer {
     void start(int32_t limit);
     // Returns 1 once the limit is reached (and from then on), else 0.
     int32_t checkpoint(int32_t id);
+    // For loops over many small items: counts units of work (256 an item,
+    // say, or the row width a row) and checks each time they pass 4095.
+    int32_t checkpointEvery(int32_t units, int32_t id);
 
     CounterReader readCounter = readMonotonicCounter;
     int64_t frequency = kMonotonicFrequency;
@@ -28,5 +31,6 @@ struct QrDecodeTimer {
     int32_t lastId = 0;
     int32_t idBeforeLongest = 0;
     int32_t checks = 0;
+    int32_t workCount = 0;
     int32_t expired = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "decode/matrix/qr/QrDecodeTimer.h"
 #include "decode/matrix/qr/QrDecoderInterface.h"
+#include "decode/matrix/qr/QrLineGeometry.h"
 #include "decode/matrix/qr/QrWorkArea.h"
 
 #include <cstdint>
@@ -24,11 +25,6 @@ inline constexpr char16_t kQrEmptyText[1] = {0};
 constexpr int32_t kQrImageSideLimit = 4000;
 constexpr int32_t kQrMaxHandles = 32;
 constexpr int32_t kQrTextPoolUnits = 10001;
-
-struct QrPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-};
 
 // The search box, from the image size as passed.
 struct QrSearchBox {
@@ -77,7 +73,10 @@ struct QrDecoder {
 
     QrDecodeTimer* timer = nullptr;
     QrWorkArea* work = nullptr;
-    QrFrontEnd* frontEnd = nullptr; // not owned
+    // The front end in use: the engine's own image front end unless a
+    // caller put another in its place (not owned then).
+    QrFrontEnd* frontEnd = nullptr;
+    QrFrontEnd* ownFrontEnd = nullptr;
 
     // The image: the caller's rows, or rows of imageCopy once the image is
     // inverted or filtered, so the caller's pixels are never changed.

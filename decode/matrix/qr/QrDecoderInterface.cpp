@@ -1,6 +1,7 @@
 #include "decode/matrix/qr/QrDecoderInterface.h"
 
 #include "decode/matrix/qr/QrDecoder.h"
+#include "decode/matrix/qr/QrImageFrontEnd.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,6 +45,7 @@ void unregisterHandle(QrDecoder& engine, const QrDecoderHandle* handle) {
 
 void freeEngine(QrDecoder* engine) {
     std::free(engine->imageCopy);
+    delete engine->ownFrontEnd;
     delete engine->work;
     delete engine->timer;
     delete engine;
@@ -57,10 +59,12 @@ QrDecoder* qrDecoderCreate(int32_t, int32_t) {
         return nullptr;
     engine->timer = new (std::nothrow) QrDecodeTimer;
     engine->work = new (std::nothrow) QrWorkArea;
-    if (engine->timer == nullptr || engine->work == nullptr) {
+    engine->ownFrontEnd = new (std::nothrow) QrImageFrontEnd;
+    if (engine->timer == nullptr || engine->work == nullptr || engine->ownFrontEnd == nullptr) {
         freeEngine(engine);
         return nullptr;
     }
+    engine->frontEnd = engine->ownFrontEnd;
     return engine;
 }
 

@@ -1,6 +1,7 @@
 // Format information: error-correction level and data mask (QR Code), or
 // symbol number and mask (Micro QR).
 #include "decode/matrix/qr/QrDecoder.h"
+#include "decode/matrix/qr/QrFormat.h"
 #include "decode/matrix/qr/QrFormatBch.h"
 #include "decode/matrix/qr/QrReedSolomon.h"
 
@@ -14,31 +15,7 @@ constexpr int32_t kFormatLine = 8;
 // Level bits (bit 14 first) 00 M, 01 L, 10 H, 11 Q.
 constexpr int32_t kLevelOfFormatBits[4] = {Qr::kLevelM, Qr::kLevelL, Qr::kLevelH, Qr::kLevelQ};
 
-struct ModulePosition {
-    int32_t row;
-    int32_t column;
-};
-
-// The two copies in reading order, bit 14 first: copy 1 round the top-left
-// finder; copy 2 up column 8 from the bottom, then along row 8 on the right.
-void formatPositions(int32_t size, ModulePosition copy1[Qr::kFormatBits],
-                     ModulePosition copy2[Qr::kFormatBits]) {
-    int32_t n = 0;
-    for (int32_t column = 0; column <= 5; ++column)
-        copy1[n++] = {kFormatLine, column};
-    copy1[n++] = {kFormatLine, 7};
-    copy1[n++] = {kFormatLine, 8};
-    copy1[n++] = {7, kFormatLine};
-    for (int32_t row = 5; row >= 0; --row)
-        copy1[n++] = {row, kFormatLine};
-    n = 0;
-    for (int32_t row = size - 1; row >= size - 7; --row)
-        copy2[n++] = {row, kFormatLine};
-    for (int32_t column = size - 8; column < size; ++column)
-        copy2[n++] = {kFormatLine, column};
-}
-
-int32_t readWord(QrWorkArea& work, const ModulePosition positions[Qr::kFormatBits]) {
+int32_t readWord(QrWorkArea& work, const Qr::ModulePosition positions[Qr::kFormatBits]) {
     int32_t word = 0;
     for (int32_t i = 0; i < Qr::kFormatBits; ++i)
         word = (word << 1) | (work.module(positions[i].row, positions[i].column) & 1);
@@ -58,9 +35,10 @@ int32_t decodeCopy(QrWorkArea& work, int32_t copy, int32_t rawWord, int32_t mask
 
 int32_t QrDecoder::readFormat() {
     QrWorkArea& w = *work;
-    ModulePosition copy1[Qr::kFormatBits];
-    ModulePosition copy2[Qr::kFormatBits];
-    formatPositions(w.size, copy1, copy2);
+    Qr::ModulePosition copy1[Qr::kFormatBits];
+    Qr::ModulePosition copy2[Qr::kFormatBits];
+    Qr::formatPositions(w.size, false, 0, copy1);
+    Qr::formatPositions(w.size, false, 1, copy2);
     int32_t data1 = 0;
     int32_t data2 = 0;
     const int32_t corrected1 = decodeCopy(w, 0, readWord(w, copy1), kQrFormatMask, data1);
@@ -94,4 +72,27 @@ int32_t QrDecoder::decodeMicroFormat(int32_t rawWord) {
     w.mask = data & 3;
     w.size = Qr::microSymbolSize(symbol.version);
     return 0;
+}
+
+void Qr::formatPositions(int32_t size, bool micro, int32_t copy, ModulePosition positions[kFormatBits]) {
+    int32_t n = 0;
+    if (micro) {
+        for (int32_t column = 1; column <= 8; ++column)
+            positions[n++] = {kFormatLine, column};
+        for (int32_t row = 7; row >= 1; --row)
+            positions[n++] = {row, kFormatLine};
+    } else if (copy == 0) {
+        for (int32_t column = 0; column <= 5; ++column)
+            positions[n++] = {kFormatLine, column};
+        positions[n++] = {kFormatLine, 7};
+        positions[n++] = {kFormatLine, 8};
+        positions[n++] = {7, kFormatLine};
+        for (int32_t row = 5; row >= 0; --row)
+            positions[n++] = {row, kFormatLine};
+    } else {
+        for (int32_t row = size - 1; row >= size - 7; --row)
+            positions[n++] = {row, kFormatLine};
+        for (int32_t column = size - 8; column < size; ++column)
+            positions[n++] = {kFormatLine, column};
+    }
 }

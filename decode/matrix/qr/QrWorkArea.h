@@ -33,6 +33,16 @@ struct QrWorkArea {
     uint8_t functionTemplate[kGridModules] = {};
     // 1 for a module that carries codeword bits.
     uint8_t dataModules[kGridModules] = {};
+    // What sampling saw: each module's grey level and the threshold it was
+    // judged by; the spread from darkest to lightest and the mean level.
+    uint8_t samples[kGridModules] = {};
+    uint8_t thresholds[kGridModules] = {};
+    int32_t sampleContrast = 0;
+    float sampleMean = 0.0f;
+    // The version information read: 0 none, 1 the block at the top right, 2
+    // the one at the bottom left; and the code found there.
+    int32_t versionBlock = 0;
+    int32_t versionCodeRead = 0;
 
     // Format words as read and corrected, with their mask taken off again
     // (-1: the copy did not decode), and the bits corrected (-13: not decoded).
@@ -42,6 +52,11 @@ struct QrWorkArea {
 
     int32_t codewordCount = 0;
     uint8_t codewords[Qr::kMaxCodewords] = {}; // in placement order
+    // For each codeword in placement order: its modules (row * size +
+    // column, most significant bit first; -1 past the 4 bits of a short
+    // codeword) and the block it belongs to.
+    int16_t codewordModules[Qr::kMaxCodewords][8] = {};
+    uint8_t codewordBlocks[Qr::kMaxCodewords] = {};
     // All data codewords block after block, then all check codewords.
     uint8_t stream[Qr::kMaxCodewords] = {};
     int32_t dataCodewordCount = 0;

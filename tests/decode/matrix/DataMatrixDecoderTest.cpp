@@ -228,10 +228,11 @@ TEST(DataMatrixDecoderTest, WorksOnACopyOfTheToolsFrame) {
     DataMatrixDecoderHandle* handle = dataMatrixDecoderConfigure(engine, 1, 3, 3, 0, 0x7FFF, 3, 1000, 0);
     EXPECT_EQ(dataMatrixDecoderDecode(handle, image.rows, image.columns, image.rowPointers.data()),
               0);
-    EXPECT_EQ(engine->rows, 480);
-    EXPECT_EQ(engine->columns, 752);
-    for (int32_t r = 0; r < image.rows; r += 97)
-        EXPECT_EQ(std::memcmp(engine->rowPointers[r], image.rowPointers[r], 752), 0);
+    // The frame was taken: its tiles of 25 pixels were laid over it. The
+    // working copy is rewritten by every step; the frame stays as it was.
+    EXPECT_EQ(engine->tileGrid.size, 25);
+    EXPECT_EQ(engine->tileGrid.rows, 19);
+    EXPECT_EQ(engine->tileGrid.columns, 30);
     EXPECT_EQ(image.pixels, before);
     expectHeader(handle, 0, kDataMatrixNothingFound, 0);
     dataMatrixDecoderDestroyHandle(&handle);
@@ -499,6 +500,7 @@ struct CornerCase {
     bool dotPeened;
     float row; // the working row 10.5 and column 20.25 become these
     float column;
+    int32_t sharpeningLevel = 0; // the adaptive filter's
 };
 
 TEST(DataMatrixDecoderTest, ReportsCornersInThePixelsOfTheImageAsPassed) {
@@ -507,8 +509,13 @@ TEST(DataMatrixDecoderTest, ReportsCornersInThePixelsOfTheImageAsPassed) {
         {"half resolution", 1, 0, false, 21.0f, 40.5f},
         {"filter 3 moved the image two pixels", 0, 3, false, 12.5f, 22.25f},
         {"filter 5 moved it one", 0, 5, false, 11.5f, 21.25f},
-        {"filters 4 and above 5 move nothing", 0, 7, false, 10.5f, 20.25f},
+        {"filters above 5 move nothing", 0, 7, false, 10.5f, 20.25f},
+        {"filter 4 without sharpening moves nothing", 0, 4, false, 10.5f, 20.25f},
         {"half resolution after filter 3", 1, 3, false, 25.0f, 44.5f},
+        // The maximum filter ran before the halving, at full resolution.
+        {"half resolution after filter 5", 1, 5, false, 22.0f, 41.5f},
+        {"filter 4 sharpened with its 3 x 3 kernel", 0, 4, false, 11.5f, 21.25f, 1},
+        {"filter 4 sharpened with its 5 x 5 kernel", 1, 4, false, 25.0f, 44.5f, 2},
         // Pitch 9, allowance 4: (v + 5 / 2) x 2 + 1.
         {"the dot-peened edge image", 0, 0, true, 26.0f, 45.5f},
     };
@@ -523,6 +530,7 @@ TEST(DataMatrixDecoderTest, ReportsCornersInThePixelsOfTheImageAsPassed) {
         for (DataMatrix::Point& corner : candidate.result)
             corner = {10.5f, 20.25f};
         engine->dotPeenedRun = test.dotPeened;
+        engine->sharpeningLevel = test.sharpeningLevel;
         engine->dotPitch = 9;
         engine->dotSizeAllowance = 4;
         ASSERT_TRUE(DataMatrix::fillResult(*engine, 0, -1, 0));
@@ -536,9 +544,8 @@ TEST(DataMatrixDecoderTest, ReportsCornersInThePixelsOfTheImageAsPassed) {
 }
 
 TEST(DataMatrixDecoderTest, EachEngineKeepsItsOwnCorrectionStorage) {
-    const std::vector<SymbolFixture> fixtures = loadSymbolFixtures();
-    const SymbolFixture& first = findFixture(fixtures, "ascii_52x52");
-    const SymbolFixture& second = findFixture(fixtures, "ascii_40x40");
+    const SymbolFixture& first = findFixture("ascii_52x52");
+    const SymbolFixture& second = findFixture("ascii_40x40");
     Engine one;
     Engine two;
     one.fitGrid(first.modules);

@@ -15,11 +15,6 @@ using DataMatrix::extractBits;
 using DataMatrix::kFirstExtraction;
 using DataMatrix::kSecondExtraction;
 
-const std::vector<SymbolFixture>& fixtures() {
-    static const std::vector<SymbolFixture> loaded = loadSymbolFixtures();
-    return loaded;
-}
-
 constexpr float kModulePixels = 5.0f;
 constexpr int32_t kQuietModules = 4;
 
@@ -85,7 +80,7 @@ TEST(DataMatrixSamplingTest, ReadsUprightSymbolsModuleForModule) {
     for (const char* name : {"ascii_10x10", "ascii_32x32", "ascii_8x32", "zint_version_27",
                              "c40_4", "base256_300"}) {
         SCOPED_TRACE(name);
-        const SymbolFixture& fixture = findFixture(fixtures(), name);
+        const SymbolFixture& fixture = findFixture(name);
         GreyImage image = imageFor(fixture);
         const Placement placement = centred(fixture, image, kModulePixels);
         drawSymbol(image, fixture.modules, placement);
@@ -95,7 +90,7 @@ TEST(DataMatrixSamplingTest, ReadsUprightSymbolsModuleForModule) {
 }
 
 TEST(DataMatrixSamplingTest, ReadsLightModulesOnADarkGround) {
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_16x48");
+    const SymbolFixture& fixture = findFixture("ascii_16x48");
     GreyImage image = imageFor(fixture);
     const Placement placement = centred(fixture, image, kModulePixels);
     drawSymbol(image, fixture.modules, placement);
@@ -108,7 +103,7 @@ TEST(DataMatrixSamplingTest, ReadsLightModulesOnADarkGround) {
 }
 
 TEST(DataMatrixSamplingTest, ReadsTurnedAndTiltedSymbols) {
-    const SymbolFixture& fixture = findFixture(fixtures(), "zint_version_11");
+    const SymbolFixture& fixture = findFixture("zint_version_11");
     struct Case {
         const char* shows;
         float angle;
@@ -135,7 +130,7 @@ TEST(DataMatrixSamplingTest, ReadsTurnedAndTiltedSymbols) {
 TEST(DataMatrixSamplingTest, ReadsAMirroredImageWhenTheOrientationModeAllows) {
     // Seen in a mirror the L opens the other way: c1 is the lower right
     // corner and the grid's rows run along the bottom edge.
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_12x26");
+    const SymbolFixture& fixture = findFixture("ascii_12x26");
     GreyImage image = imageFor(fixture);
     const Placement upright = centred(fixture, image, kModulePixels);
     drawSymbol(image, mirrored(fixture.modules), upright);
@@ -163,10 +158,10 @@ TEST(DataMatrixSamplingTest, ReadsAMirroredImageWhenTheOrientationModeAllows) {
 }
 
 TEST(DataMatrixSamplingTest, TheSecondExtractionAlignsDriftingModulesOnTheClockTracks) {
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_32x32");
+    const SymbolFixture& fixture = findFixture("ascii_32x32");
     GreyImage image = imageFor(fixture, 6);
     const Placement placement = centred(fixture, image, 6);
-    drawSymbol(image, fixture.modules, placement, 0.6);
+    drawSymbol(image, fixture.modules, placement, {0.6, 0});
     Engine engine;
     engine.showImage(image);
     engine.fitCandidate(placement, fixture.rows, fixture.columns);
@@ -181,10 +176,10 @@ TEST(DataMatrixSamplingTest, TheSecondExtractionAlignsDriftingModulesOnTheClockT
 }
 
 TEST(DataMatrixSamplingTest, WithFilterFiveBothExtractionsAlign) {
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_32x32");
+    const SymbolFixture& fixture = findFixture("ascii_32x32");
     GreyImage image = imageFor(fixture, 6);
     const Placement placement = centred(fixture, image, 6);
-    drawSymbol(image, fixture.modules, placement, 0.6);
+    drawSymbol(image, fixture.modules, placement, {0.6, 0});
     Settings settings;
     settings.imageFilter = 5;
     Engine engine(settings);
@@ -193,7 +188,7 @@ TEST(DataMatrixSamplingTest, WithFilterFiveBothExtractionsAlign) {
 
 TEST(DataMatrixSamplingTest, TheSecondExtractionNeedsRoomAroundTheCorners) {
     // The symbol fills the image: its corners lie on the edge.
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_10x10");
+    const SymbolFixture& fixture = findFixture("ascii_10x10");
     GreyImage image(50, 50, 255);
     const Placement placement = uprightPlacement(fixture.modules, 0, 0, kModulePixels);
     drawSymbol(image, fixture.modules, placement);
@@ -246,7 +241,7 @@ TEST(DataMatrixSamplingTest, RefusesGridsWithoutEnoughOfTheSymbolsModules) {
 }
 
 TEST(DataMatrixSamplingTest, SamplesModulesForGrading) {
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_12x12");
+    const SymbolFixture& fixture = findFixture("ascii_12x12");
     GreyImage image(100, 100, 255);
     const Placement placement = uprightPlacement(fixture.modules, 20, 0, 6);
     drawSymbol(image, fixture.modules, placement);
@@ -271,7 +266,7 @@ TEST(DataMatrixSamplingTest, SamplesModulesForGrading) {
 }
 
 TEST(DataMatrixSamplingTest, SamplesTheModulesOfAMirroredReadingAsItsGrid) {
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_14x14");
+    const SymbolFixture& fixture = findFixture("ascii_14x14");
     GreyImage image = imageFor(fixture, 6);
     const Placement upright = centred(fixture, image, 6);
     drawSymbol(image, mirrored(fixture.modules), upright);
@@ -294,7 +289,7 @@ TEST(DataMatrixSamplingTest, SamplesTheModulesOfAMirroredReadingAsItsGrid) {
 }
 
 TEST(DataMatrixSamplingTest, StopsAtAnExpiredTimeLimit) {
-    const SymbolFixture& fixture = findFixture(fixtures(), "ascii_10x10");
+    const SymbolFixture& fixture = findFixture("ascii_10x10");
     GreyImage image = imageFor(fixture);
     const Placement placement = centred(fixture, image, kModulePixels);
     drawSymbol(image, fixture.modules, placement);

@@ -16,11 +16,6 @@ using namespace DataMatrixTest;
 using DataMatrix::decodeGrid;
 using DataMatrix::recordDecodedSymbol;
 
-const std::vector<SymbolFixture>& fixtures() {
-    static const std::vector<SymbolFixture> loaded = loadSymbolFixtures();
-    return loaded;
-}
-
 std::string hex(const std::string& bytes) {
     std::string out;
     char buffer[4];
@@ -53,7 +48,7 @@ Reading readModules(Engine& engine, const Modules& modules) {
 TEST(DataMatrixSymbolTest, FixturesCoverEverySizeAndMode) {
     std::set<std::pair<int32_t, int32_t>> sizes;
     std::set<std::string> kinds;
-    for (const SymbolFixture& fixture : fixtures()) {
+    for (const SymbolFixture& fixture : symbolFixtures()) {
         sizes.insert({fixture.rows, fixture.columns});
         kinds.insert(fixture.name.substr(0, fixture.name.find('_')));
     }
@@ -63,7 +58,7 @@ TEST(DataMatrixSymbolTest, FixturesCoverEverySizeAndMode) {
 }
 
 TEST(DataMatrixSymbolTest, DecodesEveryFixtureToTheEncodersInput) {
-    for (const SymbolFixture& fixture : fixtures()) {
+    for (const SymbolFixture& fixture : symbolFixtures()) {
         SCOPED_TRACE(fixture.name + ": " + fixture.made);
         Settings normalReading;
         normalReading.orientationMode = 1;
@@ -117,7 +112,7 @@ TEST(DataMatrixSymbolTest, ReadsMirroredSymbolsOnlyWhenTheOrientationModeAllows)
     };
     for (const MirrorCase& test : cases) {
         SCOPED_TRACE(test.shows);
-        const SymbolFixture& fixture = findFixture(fixtures(), test.fixture);
+        const SymbolFixture& fixture = findFixture(test.fixture);
         Settings settings;
         settings.orientationMode = test.orientationMode;
         Engine engine(settings);
@@ -189,7 +184,7 @@ TEST(DataMatrixSymbolTest, CorrectsDamagedCodewordsBlockByBlock) {
     };
     for (const DamageCase& test : cases) {
         SCOPED_TRACE(test.shows);
-        const SymbolFixture& fixture = findFixture(fixtures(), test.fixture);
+        const SymbolFixture& fixture = findFixture(test.fixture);
         Settings normalReading;
         normalReading.orientationMode = 1;
         Engine engine(normalReading);
@@ -209,7 +204,7 @@ TEST(DataMatrixSymbolTest, CorrectsDamagedCodewordsBlockByBlock) {
 
 TEST(DataMatrixSymbolTest, ReportsAFailureOfEveryBlockAsNegative) {
     // Ten failed blocks make -100,000, beyond the record's 16 bits.
-    const SymbolFixture& fixture = findFixture(fixtures(), "zint_version_24");
+    const SymbolFixture& fixture = findFixture("zint_version_24");
     std::vector<int32_t> everyBlock;
     for (int32_t block = 0; block < 10; ++block) {
         const std::vector<int32_t> damaged = blockCodewords(block, 10, 32);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "decode/linear/LinearDecoder.h"
+
+#include <cstdint>
+
+// The two ends of a postal bar: the one reached walking to the left of the
+// scan direction ("up"), and the other.
+struct PostalBarEnds {
+    ImagePoint up;
+    ImagePoint down;
+};
+
+// Follows the bar at `start` across the scan line, whose direction is
+// (rowStep, columnStep), in both directions until it ends.
+PostalBarEnds tracePostalBar(const LinearDecoder& engine, ImagePoint start, int32_t rowStep,
+                             int32_t columnStep);
+
+inline int64_t squaredDistance(const ImagePoint& a, const ImagePoint& b) {
+    const int64_t rows = a.row - b.row;
+    const int64_t columns = a.column - b.column;
+    return rows * rows + columns * columns;
+}

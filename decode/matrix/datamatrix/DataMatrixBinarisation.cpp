@@ -1,0 +1,285 @@
+#include "decode/matrix/datamatrix/DataMatrixBinarisation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+
+namespace DataMatrix {
+
+namespace {
+
+constexpr int32_t kMostSpreadTiles = 31999;
+constexpr int16_t kSeedPriority = 100;
+constexpr int32_t kLeastSeeds = 9;
+constexpr int32_t kEarlyTiles = 16;
+constexpr int32_t kAgreeingNeighbours = 6;
+constexpr int32_t kLeastSpreadContrast = 10;
+constexpr int32_t kSeedsPerCheckpoint = 16;
+constexpr int32_t kEntriesPerCheckpoint = 256;
+constexpr int32_t kTilesPerCheckpoint = 16;
+constexpr uint8_t kUndecided = 127;
+constexpr int32_t kLeastImageSide = 10;
+
+// Left, right, up, down, up-left, down-right, up-right, down-left.
+constexpr int8_t kNeighbours[8][2] = {{0, -1}, {0, 1},  {-1, 0}, {1, 0},
+                                      {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
+
+void accept(TileGrid& grid, int32_t index, int32_t light, int32_t dark) {
+    Tile& tile = grid.tiles[index];
+    tile.light = static_cast<int16_t>(light);
+    tile.dark = static_cast<int16_t>(dark);
+    tile.threshold = static_cast<int16_t>((light + dark) / 2);
+    tile.accepted = 1;
+    grid.accepted[grid.acceptedCount++] = static_cast<int16_t>(index);
+}
+
+bool takeSeeds(DataMatrixDecoder& engine) {
+    TileGrid& grid = engine.tileGrid;
+    const int32_t count = grid.rows * grid.columns;
+    int16_t order[kMaxTiles];
+    std::iota(order, order + count, static_cast<int16_t>(0));
+    std::stable_sort(order, order + count, [&](int16_t a, int16_t b) {
+        return grid.tiles[a].priority > grid.tiles[b].priority;
+    });
+    for (int32_t i = 0; i < count; ++i) {
+        Tile& tile = grid.tiles[order[i]];
+        if (tile.priority <= 0 || (tile.priority < kSeedPriority && grid.acceptedCount >= kLeastSeeds))
+            break;
+        tile.accepted = 1;
+        grid.accepted[grid.acceptedCount++] = order[i];
+        if (i % kSeedsPerCheckpoint == kSeedsPerCheckpoint - 1 && engine.timer.checkpoint())
+            return false;
+    }
+    return true;
+}
+
+// What the accepted tiles around a tile say of its levels.
+struct Surroundings {
+    int32_t votes; // the tile itself when it has a threshold, and each accepted neighbour
+    int32_t lightSum;
+    int32_t darkSum;
+    int32_t agreeing;
+    int32_t disagreeing;
+    int32_t mostLight; // widest levels of any tile around with both
+    int32_t leastDark;
+};
+
+Surroundings surroundings(const TileGrid& grid, int32_t row, int32_t column) {
+    const Tile& tile = grid.tiles[row * grid.columns + column];
+    Surroundings s{};
+    if (tile.threshold > 0) {
+        s.votes = 1;
+        s.lightSum = tile.light;
+        s.darkSum = tile.dark;
+    }
+    s.mostLight = tile.dark >= 0 ? tile.light : 0;
+    s.leastDark = tile.dark >= 0 ? tile.dark : 255;
+    const float tolerance = (tile.light - tile.dark) * 0.25f;
+    for (int32_t r = std::max(row - 1, 0); r <= std::min(row + 1, grid.rows - 1); ++r) {
+        for (int32_t c = std::max(column - 1, 0); c <= std::min(column + 1, grid.columns - 1);
+             ++c) {
+            const Tile& other = grid.tiles[r * grid.columns + c];
+            if (other.accepted) {
+                ++s.votes;
+                s.lightSum += other.light;
+                s.darkSum += other.dark;
+                if (tile.threshold > 0) {
+                    if (std::abs(tile.threshold - other.threshold) < tolerance)
+                        ++s.agreeing;
+                    else
+                        ++s.disagreeing;
+                }
+            }
+            if (other.light >= 0 && other.dark >= 0) {
+                s.mostLight = std::max<int32_t>(s.mostLight, other.light);
+                s.leastDark = std::min<int32_t>(s.leastDark, other.dark);
+            }
+        }
+    }
+    return s;
+}
+
+struct Levels {
+    int32_t light;
+    int32_t dark;
+};
+
+Levels fallbackLevels(const Surroundings& s) {
+    return {(s.mostLight + s.lightSum) / (s.votes + 1),
+            (s.leastDark + s.darkSum) / (s.votes + 1) + 1};
+}
+
+// The levels a tile takes from its accepted neighbours; false when it is
+// not accepted (yet). The last sweep takes any tile with enough neighbours.
+bool levelsFromNeighbours(const TileGrid& grid, int32_t row, int32_t column, bool lastSweep,
+                          Levels& levels) {
+    const Tile& tile = grid.tiles[row * grid.columns + column];
+    const Surroundings s = surroundings(grid, row, column);
+    if (s.votes == 0)
+        return false;
+    const int32_t u = s.lightSum / s.votes;
+    const int32_t w = s.darkSum / s.votes + 1;
+    const int32_t light = tile.light;
+    const int32_t dark = tile.dark;
+    if (s.agreeing >= kAgreeingNeighbours) {
+        levels = {light, dark};
+        return true;
+    }
+    if (grid.acceptedCount < kEarlyTiles) {
+        levels = {u, w};
+        return true;
+    }
+    if (s.votes <= 1)
+        return false;
+    if (dark < 0 || tile.threshold != kNoLevel) {
+        if (s.votes > 2 && (u - w) * 7 / 4 < s.mostLight - s.leastDark) {
+            levels = {(s.mostLight + u) / 2, (s.leastDark + w + 1) / 2};
+            return true;
+        }
+        if (dark >= w && u >= light) {
+            levels = s.agreeing < 2 || s.disagreeing > 1 ? Levels{u, w} : Levels{light, dark};
+            return true;
+        }
+    } else {
+        levels = {light, dark};
+        if (9 * light >= w + 8 * u)
+            levels = {(light + u) / 2, w};
+        else if (u + 8 * w >= 9 * dark)
+            levels = {u, (dark + w + 1) / 2};
+        if (levels.light - levels.dark > kLeastSpreadContrast)
+            return true;
+    }
+    if (!lastSweep)
+        return false;
+    levels = fallbackLevels(s);
+    return true;
+}
+
+bool growSweep(DataMatrixDecoder& engine, bool lastSweep) {
+    TileGrid& grid = engine.tileGrid;
+    // The list grows while it is walked; its newest entry waits.
+    for (int32_t i = 0; i + 1 < grid.acceptedCount; ++i) {
+        if (i % kEntriesPerCheckpoint == kEntriesPerCheckpoint - 1 && engine.timer.checkpoint())
+            return false;
+        const int32_t row = grid.accepted[i] / grid.columns;
+        const int32_t column = grid.accepted[i] % grid.columns;
+        for (const auto& step : kNeighbours) {
+            const int32_t r = row + step[0];
+            const int32_t c = column + step[1];
+            if (r < 0 || c < 0 || r >= grid.rows || c >= grid.columns ||
+                grid.tiles[r * grid.columns + c].accepted)
+                continue;
+            Levels levels{};
+            if (levelsFromNeighbours(grid, r, c, lastSweep, levels))
+                accept(grid, r * grid.columns + c, levels.light, levels.dark);
+        }
+    }
+    return true;
+}
+
+struct TileBox {
+    int32_t top;
+    int32_t left;
+    int32_t bottom; // inclusive
+    int32_t right;
+};
+
+TileBox acceptedBox(const TileGrid& grid) {
+    TileBox box = {grid.rows, grid.columns, -1, -1};
+    for (int32_t i = 0; i < grid.acceptedCount; ++i) {
+        const int32_t r = grid.accepted[i] / grid.columns;
+        const int32_t c = grid.accepted[i] % grid.columns;
+        box = {std::min(box.top, r), std::min(box.left, c), std::max(box.bottom, r),
+               std::max(box.right, c)};
+    }
+    return box;
+}
+
+int32_t levelOrNone(const TileGrid& grid, int32_t r, int32_t c, bool light) {
+    const Tile& tile = grid.tiles[r * grid.columns + c];
+    return light ? tile.light : tile.dark;
+}
+
+// Inside the box the levels are smoothed with the eight neighbours'.
+Levels cutLevels(const TileGrid& grid, const TileBox& box, int32_t r, int32_t c) {
+    const Tile& tile = grid.tiles[r * grid.columns + c];
+    if (r == box.top || r == box.bottom || c == box.left || c == box.right)
+        return {tile.light, tile.dark};
+    int32_t sums[2] = {};
+    for (int32_t which = 0; which < 2; ++which) {
+        const bool light = which == 0;
+        sums[which] = 20 * levelOrNone(grid, r, c, light) +
+                      2 * (levelOrNone(grid, r - 1, c, light) + levelOrNone(grid, r + 1, c, light) +
+                           levelOrNone(grid, r, c - 1, light) + levelOrNone(grid, r, c + 1, light)) +
+                      levelOrNone(grid, r - 1, c - 1, light) +
+                      levelOrNone(grid, r - 1, c + 1, light) +
+                      levelOrNone(grid, r + 1, c - 1, light) + levelOrNone(grid, r + 1, c + 1, light);
+    }
+    return {sums[0] / 32, sums[1] / 32 + 1};
+}
+
+void cutTile(DataMatrixDecoder& engine, int32_t rowFirst, int32_t rowEnd, int32_t columnFirst,
+             int32_t columnEnd, const Levels* levels) {
+    for (int32_t r = rowFirst; r < rowEnd; ++r) {
+        uint8_t* row = engine.rowPointers[r];
+        if (levels == nullptr) {
+            std::fill(row + columnFirst, row + columnEnd, kUndecided);
+            continue;
+        }
+        const int32_t mid = (levels->light + levels->dark + 1) / 2;
+        const float halfWidth = mid + 1 < levels->light ? (levels->light - mid - 1) * 0.3f : 0.0f;
+        for (int32_t c = columnFirst; c < columnEnd; ++c)
+            row[c] = cutAt(row[c], mid, halfWidth);
+    }
+}
+
+// The pixels of tile index i: the last tile takes the rest of the image.
+int32_t tileEnd(int32_t index, int32_t count, int32_t size, int32_t imageSide) {
+    return std::min(index == count - 1 ? imageSide : (index + 1) * size, imageSide);
+}
+
+} // namespace
+
+uint8_t cutAt(int32_t value, int32_t mid, float halfWidth) {
+    if (value > mid - halfWidth && value < mid + halfWidth) {
+        const int32_t slope = static_cast<int32_t>(127 / halfWidth);
+        return static_cast<uint8_t>(std::clamp((value - mid) * slope + 128, 0, 255));
+    }
+    return value < mid ? 0 : 255;
+}
+
+bool spreadThresholds(DataMatrixDecoder& engine) {
+    TileGrid& grid = engine.tileGrid;
+    const int32_t count = grid.rows * grid.columns;
+    grid.acceptedCount = 0;
+    if (count == 0 || count > kMostSpreadTiles)
+        return true;
+    return takeSeeds(engine) && growSweep(engine, false) && growSweep(engine, true);
+}
+
+bool binarise(DataMatrixDecoder& engine) {
+    const TileGrid& grid = engine.tileGrid;
+    if (engine.rows <= kLeastImageSide - 1 && engine.columns <= kLeastImageSide - 1)
+        return true;
+    const TileBox box = acceptedBox(grid);
+    int32_t done = 0;
+    for (int32_t r = box.top; r <= box.bottom; ++r) {
+        const int32_t rowFirst = r * grid.size;
+        const int32_t rowEnd = tileEnd(r, grid.rows, grid.size, engine.rows);
+        for (int32_t c = box.left; c <= box.right; ++c, ++done) {
+            if (done % kTilesPerCheckpoint == kTilesPerCheckpoint - 1 &&
+                engine.timer.workCheckpoint(grid.size * grid.size, kWorkPerClockRead))
+                return false;
+            const int32_t columnFirst = c * grid.size;
+            const int32_t columnEnd = tileEnd(c, grid.columns, grid.size, engine.columns);
+            if (rowFirst >= rowEnd || columnFirst >= columnEnd)
+                continue;
+            const bool accepted = grid.tiles[r * grid.columns + c].accepted != 0;
+            const Levels levels = accepted ? cutLevels(grid, box, r, c) : Levels{};
+            cutTile(engine, rowFirst, rowEnd, columnFirst, columnEnd, accepted ? &levels : nullptr);
+        }
+    }
+    return true;
+}
+
+} // namespace DataMatrix

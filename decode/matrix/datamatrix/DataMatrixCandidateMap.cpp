@@ -1,0 +1,240 @@
+#include "decode/matrix/datamatrix/DataMatrixCandidateMap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace DataMatrix {
+
+namespace {
+
+constexpr uint8_t kDarkCell = 0x20;
+constexpr uint8_t kLightCell = 0x40;
+constexpr uint8_t kMixedCell = 0x80;
+constexpr int32_t kClassShift = 5;
+constexpr int32_t kLeastVotes = 4;
+constexpr int32_t kLeastRegionCells = 14;
+constexpr int32_t kMostStackedCells = 31991;
+constexpr int32_t kCellsPerCheckpoint = 1024;
+constexpr int32_t kLeastStrength = 20;
+
+// The pixels around a cell's centre that vote on its class, the centre
+// thrice.
+constexpr int8_t kVoters[][2] = {{0, 0},  {0, 0},  {0, 0},  {2, -2}, {2, 2}, {-2, -2},
+                                 {-2, 2}, {3, 0},  {0, 3},  {-3, 0}, {0, -3}};
+
+uint8_t cellClass(const DataMatrixDecoder& engine, int32_t i, int32_t j) {
+    int32_t dark = 0;
+    int32_t light = 0;
+    for (const auto& voter : kVoters) {
+        const uint8_t value = engine.rowPointers[3 * i + voter[0]][3 * j + voter[1]];
+        dark += value == 0 ? 1 : 0;
+        light += value == 255 ? 1 : 0;
+    }
+    uint8_t bits = 0;
+    if (light >= kLeastVotes)
+        bits |= kLightCell;
+    if (dark >= kLeastVotes)
+        bits |= kDarkCell;
+    if (light > 0 && dark > 0 && light + dark >= kLeastVotes)
+        bits |= kMixedCell;
+    return bits;
+}
+
+// The cells of a region that lie furthest out in the four axis and the
+// four diagonal directions (the first one met on ties).
+struct RegionExtremes {
+    MapCell leastSum; // row + column
+    MapCell mostSum;
+    MapCell leastDifference; // column - row
+    MapCell mostDifference;
+    MapCell top;
+    MapCell bottom;
+    MapCell left;
+    MapCell right;
+    int32_t cells;
+};
+
+void takeExtremes(RegionExtremes& e, MapCell cell) {
+    if (e.cells == 0) {
+        e = {cell, cell, cell, cell, cell, cell, cell, cell, 0};
+    } else {
+        const int32_t sum = cell.row + cell.column;
+        const int32_t difference = cell.column - cell.row;
+        if (sum < e.leastSum.row + e.leastSum.column)
+            e.leastSum = cell;
+        if (sum > e.mostSum.row + e.mostSum.column)
+            e.mostSum = cell;
+        if (difference < e.leastDifference.column - e.leastDifference.row)
+            e.leastDifference = cell;
+        if (difference > e.mostDifference.column - e.mostDifference.row)
+            e.mostDifference = cell;
+        if (cell.row < e.top.row)
+            e.top = cell;
+        if (cell.row > e.bottom.row)
+            e.bottom = cell;
+        if (cell.column < e.left.column)
+            e.left = cell;
+        if (cell.column > e.right.column)
+            e.right = cell;
+    }
+    ++e.cells;
+}
+
+// Grows the region over the cells carrying the bit. False on a time-out;
+// a region too large for the stack gives no cells.
+bool growRegion(DataMatrixDecoder& engine, int32_t row, int32_t column, uint8_t bit,
+                RegionExtremes& region) {
+    MapCell* stack = engine.regionStack;
+    uint8_t** map = engine.mapRows;
+    region = {};
+    int32_t depth = 0;
+    map[row][column] &= static_cast<uint8_t>(~bit);
+    stack[depth++] = {static_cast<int16_t>(row), static_cast<int16_t>(column)};
+    while (depth > 0) {
+        const MapCell cell = stack[--depth];
+        takeExtremes(region, cell);
+        if (region.cells % kCellsPerCheckpoint == 0 && engine.timer.checkpoint())
+            return false;
+        const MapCell next[4] = {{cell.row, static_cast<int16_t>(cell.column + 1)},
+                                 {cell.row, static_cast<int16_t>(cell.column - 1)},
+                                 {static_cast<int16_t>(cell.row + 1), cell.column},
+                                 {static_cast<int16_t>(cell.row - 1), cell.column}};
+        for (const MapCell& n : next) {
+            if ((map[n.row][n.column] & bit) == 0)
+                continue;
+            if (depth >= kMostStackedCells) {
+                region.cells = 0;
+                return true;
+            }
+            map[n.row][n.column] &= static_cast<uint8_t>(~bit);
+            stack[depth++] = n;
+        }
+    }
+    return true;
+}
+
+int32_t cornerStrength(MapCell previous, MapCell vertex, MapCell next) {
+    const int32_t pr = previous.row - vertex.row, pc = previous.column - vertex.column;
+    const int32_t nr = next.row - vertex.row, nc = next.column - vertex.column;
+    const int32_t strength = pc * nr - pr * nc - std::abs(pr * nr + pc * nc) / 2;
+    return std::max(strength, 0);
+}
+
+struct Quadrilateral {
+    MapCell vertices[4];
+    int32_t strengths[4];
+    int32_t total;
+};
+
+Quadrilateral quadrilateral(MapCell a, MapCell b, MapCell c, MapCell d) {
+    Quadrilateral q = {{a, b, c, d}, {}, 0};
+    for (int32_t i = 0; i < 4; ++i) {
+        q.strengths[i] = cornerStrength(q.vertices[(i + 3) % 4], q.vertices[i], q.vertices[(i + 1) % 4]);
+        q.total += q.strengths[i];
+    }
+    return q;
+}
+
+Point cellPoint(MapCell cell) {
+    return {static_cast<float>(cell.row), static_cast<float>(cell.column)};
+}
+
+// Corners from the axis or the diagonal quadrilateral of the extremes,
+// whichever has the sharper corners; c1 at the sharpest.
+void takeCorners(DataMatrixDecoder& engine, const RegionExtremes& r) {
+    const Quadrilateral axis = quadrilateral(r.right, r.top, r.left, r.bottom);
+    const Quadrilateral diagonal =
+        quadrilateral(r.mostDifference, r.leastSum, r.leastDifference, r.mostSum);
+    const int32_t strongest = std::max(*std::max_element(axis.strengths, axis.strengths + 4),
+                                       *std::max_element(diagonal.strengths, diagonal.strengths + 4));
+    const int32_t mapArea = (engine.mapLastRow - engine.mapFirstRow) *
+                            (engine.mapLastColumn - engine.mapFirstColumn);
+    if (strongest < kLeastStrength || strongest >= mapArea)
+        return;
+    const Quadrilateral& q = axis.total > diagonal.total ? axis : diagonal;
+    const int32_t sharpest =
+        static_cast<int32_t>(std::max_element(q.strengths, q.strengths + 4) - q.strengths);
+    Candidate& candidate = engine.candidate;
+    candidate.working[0] = cellPoint(q.vertices[(sharpest + 3) % 4]);
+    candidate.working[1] = cellPoint(q.vertices[sharpest]);
+    candidate.working[2] = cellPoint(q.vertices[(sharpest + 1) % 4]);
+    candidate.stage = kStageThreeCorners;
+    const int32_t opposite = (sharpest + 2) % 4;
+    if (q.strengths[opposite] >= strongest / 4) {
+        candidate.working[3] = cellPoint(q.vertices[opposite]);
+        candidate.stage = kStageGrid;
+    }
+}
+
+} // namespace
+
+bool buildCandidateMap(DataMatrixDecoder& engine, uint8_t classMask) {
+    engine.mapFirstRow = 1;
+    engine.mapFirstColumn = 1;
+    engine.mapLastRow = (engine.rows - 5) / 3 - 1;
+    engine.mapLastColumn = (engine.columns - 5) / 3 - 1;
+    for (int32_t i = 0; i <= engine.mapLastRow + 1; ++i)
+        std::memset(engine.mapRows[i], 0, static_cast<size_t>(engine.mapLastColumn + 2));
+    for (int32_t i = engine.mapFirstRow; i <= engine.mapLastRow; ++i) {
+        uint8_t* cells = engine.mapRows[i];
+        for (int32_t j = engine.mapFirstColumn; j <= engine.mapLastColumn; ++j)
+            cells[j] = cellClass(engine, i, j);
+        if (engine.timer.workCheckpoint(engine.mapLastColumn * 11, kWorkPerClockRead))
+            return false;
+    }
+    if (engine.timer.checkpoint())
+        return false;
+    for (int32_t i = engine.mapFirstRow; i <= engine.mapLastRow; ++i) {
+        uint8_t* cells = engine.mapRows[i];
+        for (int32_t j = engine.mapFirstColumn; j <= engine.mapLastColumn; ++j)
+            cells[j] |= static_cast<uint8_t>((cells[j] >> kClassShift) & classMask);
+        if (engine.timer.workCheckpoint(engine.mapLastColumn, kWorkPerClockRead))
+            return false;
+    }
+    return true;
+}
+
+bool growCandidate(DataMatrixDecoder& engine, int32_t row, int32_t column, uint8_t bit) {
+    engine.candidate.stage = kStageNone;
+    RegionExtremes region{};
+    if (!growRegion(engine, row, column, bit, region))
+        return false;
+    if (region.cells >= kLeastRegionCells)
+        takeCorners(engine, region);
+    return !engine.timer.checkpoint();
+}
+
+void clearSymbolFromMap(DataMatrixDecoder& engine) {
+    const Point* c = engine.candidate.result;
+    MapCell corners[4];
+    int32_t top = engine.mapLastRow, bottom = engine.mapFirstRow;
+    int32_t left = engine.mapLastColumn, right = engine.mapFirstColumn;
+    for (int32_t i = 0; i < 4; ++i) {
+        corners[i] = {static_cast<int16_t>(c[i].row / 3), static_cast<int16_t>(c[i].column / 3)};
+        top = std::min<int32_t>(top, corners[i].row);
+        bottom = std::max<int32_t>(bottom, corners[i].row);
+        left = std::min<int32_t>(left, corners[i].column);
+        right = std::max<int32_t>(right, corners[i].column);
+    }
+    const int32_t slack = 2 * ((bottom - top) + (right - left));
+    top = std::max(top - 2, engine.mapFirstRow);
+    bottom = std::min(bottom + 2, engine.mapLastRow);
+    left = std::max(left - 2, engine.mapFirstColumn);
+    right = std::min(right + 2, engine.mapLastColumn);
+    for (int32_t i = top; i <= bottom; ++i) {
+        for (int32_t j = left; j <= right; ++j) {
+            bool inside = true;
+            for (int32_t s = 0; s < 4 && inside; ++s) {
+                const MapCell p = corners[s];
+                const MapCell q = corners[(s + 1) % 4];
+                inside = (q.row - p.row) * j - (q.column - p.column) * i >=
+                         q.row * p.column - p.row * q.column - slack;
+            }
+            if (inside)
+                engine.mapRows[i][j] = 0;
+        }
+    }
+}
+
+} // namespace DataMatrix

@@ -1,0 +1,253 @@
+#include "decode/matrix/datamatrix/DataMatrixTileStatistics.h"
+
+#include "decode/matrix/datamatrix/DataMatrixGrading.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace DataMatrix {
+
+namespace {
+
+constexpr int32_t kBins = 64;
+constexpr int32_t kPeakWindow = 4;
+// Levels closer than this give a tile no threshold of its own.
+constexpr int32_t kLeastContrast = 11;
+constexpr int32_t kLeastImageSide = 10;
+constexpr int32_t kTilesPerCheckpoint = 16;
+constexpr int16_t kNoThresholdPriority = -50;
+constexpr int16_t kUnmeasuredPriority = -100;
+
+struct PixelRange {
+    int32_t first;
+    int32_t end; // exclusive
+};
+
+// A tile's pixels; the last row and column of the image start no 2 x 2 sum.
+PixelRange tileRange(int32_t index, int32_t size, int32_t imageSide) {
+    return {index * size, std::min((index + 1) * size, imageSide - 1)};
+}
+
+struct Histogram {
+    int32_t bins[kBins];
+    int32_t samples;
+};
+
+Histogram tileHistogram(const DataMatrixDecoder& engine, PixelRange rows, PixelRange columns) {
+    Histogram histogram{};
+    for (int32_t r = rows.first; r < rows.end; ++r) {
+        const uint8_t* row = engine.rowPointers[r];
+        const uint8_t* below = engine.rowPointers[r + 1];
+        for (int32_t c = columns.first; c < columns.end; ++c) {
+            ++histogram.bins[(row[c] + row[c + 1] + below[c] + below[c + 1]) / 16];
+            ++histogram.samples;
+        }
+    }
+    return histogram;
+}
+
+struct PeakRule {
+    int32_t mostCounted; // samples the search may pass before the window
+    int32_t leastPeak;
+    int32_t leastCounted;
+};
+
+// The dark peak: the first window of four bins from the dark end whose
+// first bin stands above the other three, looked for among the darker
+// samples only (fewer than mostCounted below the window).
+int16_t darkLevel(const Histogram& h, const PeakRule& rule) {
+    int32_t below = 0;
+    for (int32_t i = 0; i <= kBins - kPeakWindow - 1 && below < rule.mostCounted; ++i) {
+        const int32_t peak = h.bins[i];
+        const int32_t throughWindow = below + peak + h.bins[i + 1] + h.bins[i + 2] + h.bins[i + 3];
+        if (peak > h.bins[i + 1] && peak > h.bins[i + 2] && peak > h.bins[i + 3] &&
+            peak >= rule.leastPeak && throughWindow >= rule.leastCounted)
+            return static_cast<int16_t>(4 * (i + 1));
+        below += peak;
+    }
+    return kNoLevel;
+}
+
+// The light peak likewise from the light end, the window's last bin above
+// the three below it.
+int16_t lightLevel(const Histogram& h, const PeakRule& rule) {
+    int32_t above = 0;
+    for (int32_t j = kBins - 1; j >= kPeakWindow && above < rule.mostCounted; --j) {
+        const int32_t peak = h.bins[j];
+        const int32_t throughWindow = above + peak + h.bins[j - 1] + h.bins[j - 2] + h.bins[j - 3];
+        if (peak > h.bins[j - 1] && peak > h.bins[j - 2] && peak > h.bins[j - 3] &&
+            peak >= rule.leastPeak && throughWindow >= rule.leastCounted)
+            return static_cast<int16_t>(4 * j);
+        above += peak;
+    }
+    return kNoLevel;
+}
+
+void keepRange(Tile& tile, const Histogram& h) {
+    const int32_t* first = std::find_if(h.bins, h.bins + kBins, [](int32_t n) { return n > 0; });
+    const int32_t* last = std::find_if(std::make_reverse_iterator(h.bins + kBins),
+                                       std::make_reverse_iterator(h.bins),
+                                       [](int32_t n) { return n > 0; })
+                              .base();
+    tile.minimum = first == h.bins + kBins ? 255 : static_cast<uint8_t>(4 * (first - h.bins));
+    tile.maximum = last == h.bins ? 0 : static_cast<uint8_t>(4 * (last - 1 - h.bins));
+}
+
+void measureTile(DataMatrixDecoder& engine, int32_t tileRow, int32_t tileColumn) {
+    TileGrid& grid = engine.tileGrid;
+    Tile& tile = grid.tiles[tileRow * grid.columns + tileColumn];
+    const Histogram h = tileHistogram(engine, tileRange(tileRow, grid.size, engine.rows),
+                                      tileRange(tileColumn, grid.size, engine.columns));
+    const int32_t leastPeak = static_cast<int32_t>(h.samples * 1.5 * 4 / 256);
+    const PeakRule rule = {static_cast<int32_t>(h.samples * (1.0f - engine.thresholdFraction)),
+                           leastPeak, 2 * leastPeak};
+    if (engine.config.gradingMask & kGradeSymbolContrast)
+        keepRange(tile, h);
+    int16_t dark = darkLevel(h, rule);
+    int16_t light = lightLevel(h, rule);
+    const bool both = dark != kNoLevel && light != kNoLevel;
+    if (both && light < dark)
+        light = dark = static_cast<int16_t>((light + dark) / 2);
+    if (dark == kNoLevel)
+        dark = light;
+    if (light == kNoLevel)
+        light = dark;
+    tile.light = tile.keptLight = light;
+    tile.dark = tile.keptDark = dark;
+    tile.threshold = both && light - dark >= kLeastContrast
+                         ? static_cast<int16_t>((light + dark + 1) / 2)
+                         : kNoLevel;
+}
+
+// Reversals of the grey level along one line of pixels, each counted once
+// it swung by more than the hysteresis.
+int32_t countReversals(const DataMatrixDecoder& engine, int32_t row, int32_t column,
+                       int32_t columnStep, int32_t length, int32_t hysteresis) {
+    int32_t previous = engine.rowPointers[row][column];
+    int32_t lowest = previous;
+    int32_t highest = previous;
+    int32_t direction = 0; // -1 falling, 1 rising
+    int32_t count = 0;
+    for (int32_t t = 1; t < length; ++t) {
+        const int32_t value = engine.rowPointers[row + t][column + t * columnStep];
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+        const int32_t now = value > previous ? 1 : value < previous ? -1 : direction;
+        if (now != direction && highest - lowest > hysteresis) {
+            if (direction != 0)
+                ++count;
+            lowest = highest = value;
+            direction = now;
+        }
+        previous = value;
+    }
+    return count;
+}
+
+void countTransitions(DataMatrixDecoder& engine, int32_t tileRow, int32_t tileColumn) {
+    TileGrid& grid = engine.tileGrid;
+    Tile& tile = grid.tiles[tileRow * grid.columns + tileColumn];
+    if (tile.threshold <= 0)
+        return;
+    const int32_t top = tileRow * grid.size;
+    const int32_t left = tileColumn * grid.size;
+    const int32_t length =
+        std::min({grid.size, engine.rows - top, engine.columns - left});
+    const int32_t hysteresis = (tile.light - tile.dark + kLeastContrast) / 8;
+    const int32_t count = countReversals(engine, top, left, 1, length, hysteresis) +
+                          countReversals(engine, top, left + length - 1, -1, length, hysteresis);
+    tile.transitions = static_cast<int16_t>(count);
+    grid.mostTransitions = std::max(grid.mostTransitions, count);
+}
+
+// A tile is trusted when its neighbours agree with its threshold and it is
+// as busy as a symbol's modules make it.
+int16_t tilePriority(const TileGrid& grid, int32_t tileRow, int32_t tileColumn) {
+    const Tile& tile = grid.tiles[tileRow * grid.columns + tileColumn];
+    if (tile.threshold == kNoLevel)
+        return kNoThresholdPriority;
+    const int32_t busy = tile.transitions;
+    const float tolerance = (tile.light - tile.dark) * 0.25f + grid.size;
+    int32_t different = 0, differentBusy = 0;
+    int32_t similar = 0, similarThresholds = 0, similarBusy = busy;
+    int32_t visited = 0, withLevels = 0;
+    for (int32_t r = tileRow - 1; r <= tileRow + 1; ++r) {
+        for (int32_t c = tileColumn - 1; c <= tileColumn + 1; ++c) {
+            if (r < 0 || c < 0 || r >= grid.rows || c >= grid.columns)
+                continue;
+            const Tile& other = grid.tiles[r * grid.columns + c];
+            ++visited;
+            if (other.light != kNoLevel)
+                ++withLevels;
+            if ((r == tileRow && c == tileColumn) || other.threshold == kNoLevel)
+                continue;
+            if (std::abs(other.threshold - tile.threshold) > tolerance) {
+                ++different;
+                differentBusy += other.transitions;
+            } else {
+                ++similar;
+                similarThresholds += other.threshold;
+                similarBusy += other.transitions;
+            }
+        }
+    }
+    int32_t trust = 23;
+    if (busy < 2 || 2 * different < differentBusy || visited >= 2 * withLevels)
+        trust = 1;
+    else if (similar < 4 || busy * (different + similar) < similarBusy + differentBusy + 1)
+        trust = different > 0 ? 1 : 19;
+    const int32_t agreementBonus = similar >= 3 ? 32 : similar == 2 ? 27 : similar == 1 ? 16 : 0;
+    const int32_t disagreement = static_cast<int32_t>(
+        -16.0f * std::abs(tile.threshold * similar - similarThresholds) / tolerance);
+    return static_cast<int16_t>(
+        (trust + (disagreement + agreementBonus) / 4 +
+         (similarBusy - differentBusy) / grid.mostTransitions + 1) *
+        4);
+}
+
+} // namespace
+
+void layTileGrid(TileGrid& grid, int32_t rows, int32_t columns) {
+    int32_t size = kTileSize;
+    if (size * kMaxTileRows < rows)
+        size = rows / kMaxTileRows + 1;
+    if (size * kMaxTileColumns < columns)
+        size = columns / kMaxTileColumns + 1;
+    grid.size = size;
+    grid.rows = rows / size;
+    grid.columns = columns / size;
+}
+
+bool measureTiles(DataMatrixDecoder& engine) {
+    TileGrid& grid = engine.tileGrid;
+    const int32_t count = grid.rows * grid.columns;
+    for (int32_t i = 0; i < count; ++i) {
+        Tile& tile = grid.tiles[i];
+        tile = Tile{};
+        tile.light = tile.dark = tile.threshold = kNoLevel;
+        tile.keptLight = tile.keptDark = kNoLevel;
+        tile.priority = kUnmeasuredPriority;
+        tile.minimum = 255;
+    }
+    grid.mostTransitions = 1;
+    grid.acceptedCount = 0;
+    if (engine.rows < kLeastImageSide && engine.columns < kLeastImageSide)
+        return true;
+    for (int32_t i = 0; i < count; ++i) {
+        measureTile(engine, i / grid.columns, i % grid.columns);
+        if (i % kTilesPerCheckpoint == kTilesPerCheckpoint - 1 &&
+            engine.timer.workCheckpoint(grid.size * grid.size, kWorkPerClockRead))
+            return false;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        countTransitions(engine, i / grid.columns, i % grid.columns);
+    for (int32_t r = 0; r < grid.rows; ++r) {
+        for (int32_t c = 0; c < grid.columns; ++c)
+            grid.tiles[r * grid.columns + c].priority = tilePriority(grid, r, c);
+        if (r % kTilesPerCheckpoint == 0 && engine.timer.workCheckpoint(grid.columns * 9, 64))
+            return false;
+    }
+    return true;
+}
+
+} // namespace DataMatrix

@@ -1,0 +1,21 @@
+#pragma once
+
+// The grey levels of the working image tile by tile: each tile's dark and
+// light level and threshold, how busy it is, and how much its threshold can
+// be trusted to seed the binarisation.
+
+#include "decode/matrix/datamatrix/DataMatrixEngine.h"
+
+#include <cstdint>
+
+namespace DataMatrix {
+
+// Lays the tile grid over an image of rows x columns, as passed to the
+// decode.
+void layTileGrid(TileGrid& grid, int32_t rows, int32_t columns);
+
+// Measures every tile of the working image and sets its priority. False on
+// a time-out.
+bool measureTiles(DataMatrixDecoder& engine);
+
+} // namespace DataMatrix

@@ -1,0 +1,394 @@
+// Finder-pattern search: scan lines in four directions matched against the
+// 1:1:3:1:1 runs of a finder, the matches clustered in two lists (rows and
+// diagonals; columns and anti-diagonals), the lists merged into ranked
+// candidates, and the grey levels and centre-stone outline of each.
+#include "decode/matrix/qr/QrEdgeDetector.h"
+#include "decode/matrix/qr/QrImageFrontEnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using Qr::SegmentCluster;
+
+constexpr int32_t kStartThreshold = 12;
+constexpr int32_t kFewestEdges = 6;
+constexpr int32_t kShortestPattern = 7;
+constexpr int32_t kShortestDiagonal = 20;
+constexpr int32_t kFinderRuns[5] = {1, 1, 3, 1, 1};
+// Kinds of scan line, the anti-diagonals 3: rows and diagonals fill the
+// first list, columns and anti-diagonals the second.
+constexpr int32_t kRowKind = 0;
+constexpr int32_t kDiagonalKind = 1;
+constexpr int32_t kColumnKind = 2;
+
+constexpr int32_t kLevelBins = 64;
+constexpr int32_t kOutlineReach = 39;
+constexpr int32_t kOutlineStack = 4992;
+constexpr int32_t kFewestStonePixels = 8;
+
+// Every run within half a module of its share of the pattern.
+bool matchesFinder(const int16_t* e) {
+    const int32_t total = e[5] - e[0];
+    if (total < kShortestPattern)
+        return false;
+    for (int32_t i = 0; i < 5; ++i) {
+        const int32_t run = e[i + 1] - e[i];
+        if (2 * std::abs(7 * run - total * kFinderRuns[i]) > total)
+            return false;
+    }
+    return true;
+}
+
+bool compatible(const SegmentCluster& p, const SegmentCluster& q) {
+    if (p.size > 2 * q.size || q.size > 2 * p.size)
+        return false;
+    const int32_t dr = p.row - q.row;
+    const int32_t dc = p.column - q.column;
+    const int32_t smaller = std::min(p.size, q.size);
+    return 2 * (dr * dr + dc * dc) <= smaller * smaller;
+}
+
+} // namespace
+
+int32_t QrImageFrontEnd::scanLine(QrDecoder& engine, int32_t budget, int32_t kind, QrPixel start,
+                                  int32_t dx, int32_t dy, int32_t n, int32_t& threshold) {
+    const QrPixel end{start.x + (n - 1) * dx, start.y + (n - 1) * dy};
+    if (n < 2 || !Qr::insideImage(start, engine.width, engine.height) ||
+        !Qr::insideImage(end, engine.width, engine.height))
+        return 0;
+    if (engine.timer->checkpoint(15))
+        return kQrTimedOut;
+    for (int32_t t = 0; t < n; ++t)
+        linePixels[t] = engine.rows[start.y + t * dy][start.x + t * dx];
+    const Qr::LineEdges found = Qr::detectEdges(linePixels, n, threshold, edges, kQrImageSideLimit);
+    if (found.count < kFewestEdges)
+        return 0;
+    threshold = (15 * threshold + std::max(found.contrast * 6 / 16, 16)) / 16;
+    const int32_t matched = addPatterns(engine, kind, start, dx, dy, found);
+    if (matched <= 0 || budget != 1)
+        return matched < 0 ? kQrTimedOut : 0;
+    // A finder seen here is most likely seen on the neighbouring line too.
+    QrPixel neighbour = start;
+    if (kind == kRowKind)
+        --neighbour.y;
+    else if (kind == kDiagonalKind)
+        ++neighbour.x;
+    else
+        --neighbour.x;
+    return scanLine(engine, 0, kind, neighbour, dx, dy, n - 1, threshold);
+}
+
+// Returns the number of matches, or -1.
+int32_t QrImageFrontEnd::addPatterns(QrDecoder& engine, int32_t kind, QrPixel start, int32_t dx,
+                                     int32_t dy, const Qr::LineEdges& found) {
+    auto at = [&](int32_t t) { return QrPixel{start.x + t * dx, start.y + t * dy}; };
+    Qr::SegmentList& list = lists[kind < kColumnKind ? 0 : 1];
+    int32_t matched = 0;
+    // Patterns begin where the line turns dark: on even edges.
+    for (int32_t k = 0; k + 5 < found.count; k += 2) {
+        if (!matchesFinder(edges + k))
+            continue;
+        if (engine.timer->checkpoint(154))
+            return kQrTimedOut;
+        list.addSegment({at(edges[k]), at(edges[k + 2]), at(edges[k + 3] - 1), at(edges[k + 5] - 1),
+                         dx != 0 && dy != 0});
+        ++matched;
+    }
+    return matched;
+}
+
+// Every second row (kind 0) or column (kind 2) across the search box.
+int32_t QrImageFrontEnd::scanStraightLines(QrDecoder& engine, int32_t kind) {
+    const QrSearchBox& box = engine.searchBox;
+    const bool rows = kind == kRowKind;
+    const int32_t first = rows ? box.top + 1 : box.left + 1;
+    const int32_t last = rows ? box.bottom : box.right;
+    const int32_t length = rows ? box.right - box.left : box.bottom - box.top;
+    int32_t threshold = kStartThreshold;
+    for (int32_t i = first; i <= last; i += 2) {
+        const QrPixel start = rows ? QrPixel{box.left, i} : QrPixel{i, box.top};
+        if (scanLine(engine, 1, kind, start, rows ? 1 : 0, rows ? 0 : 1, length, threshold) == kQrTimedOut)
+            return kQrTimedOut;
+    }
+    return 0;
+}
+
+// Line i of the diagonals (kind 1) holds the pixels whose column - row is
+// width - 1 - i, scanned down and right from the top row or the left
+// column; line i of the anti-diagonals (kind 3) those whose column + row is
+// i, scanned down and left from the top row or the right column.
+int32_t QrImageFrontEnd::scanSlantedLines(QrDecoder& engine, int32_t kind) {
+    const QrSearchBox& box = engine.searchBox;
+    const int32_t width = box.right - box.left + 1;
+    const int32_t height = box.bottom - box.top + 1;
+    const bool downRight = kind == kDiagonalKind;
+    int32_t threshold = kStartThreshold;
+    for (int32_t i = kShortestDiagonal; i < width + height - 1 - kShortestDiagonal; i += 2) {
+        QrPixel start;
+        int32_t n = 0;
+        if (downRight) {
+            const int32_t offset = width - 1 - i;
+            start = offset >= 0 ? QrPixel{box.left + offset, box.top} : QrPixel{box.left, box.top - offset};
+            n = std::min(width - (start.x - box.left), height - (start.y - box.top));
+        } else {
+            start = i <= width - 1 ? QrPixel{box.left + i, box.top} : QrPixel{box.right, box.top + i - (width - 1)};
+            n = std::min(start.x - box.left + 1, height - (start.y - box.top));
+        }
+        if (n < kShortestDiagonal)
+            continue;
+        if (scanLine(engine, 1, kind, start, downRight ? 1 : -1, 1, n, threshold) == kQrTimedOut)
+            return kQrTimedOut;
+    }
+    return 0;
+}
+
+// Each first-list cluster takes the second-list clusters in its row band
+// that lie on it: the same finder seen across.
+int32_t QrImageFrontEnd::mergeCrossingClusters(QrDecoder& engine) {
+    Qr::SegmentList& across = lists[1];
+    for (int32_t i = 0; i < lists[0].count; ++i) {
+        SegmentCluster& p = lists[0].entries[i];
+        const int32_t half = p.size / 2;
+        SegmentCluster* end = across.entries + across.count;
+        SegmentCluster* from = std::lower_bound(across.entries, end, p.row - half,
+                                                [](const SegmentCluster& c, int32_t row) { return c.row < row; });
+        SegmentCluster* to = std::upper_bound(from, end, p.row + half,
+                                              [](int32_t row, const SegmentCluster& c) { return row < c.row; });
+        for (SegmentCluster* q = to; q-- != from;) {
+            if (q->count == 0 || !compatible(p, *q))
+                continue;
+            p.take(*q);
+            p.crossCount += q->count;
+            q->count = 0;
+        }
+        if (i % 16 == 15 && engine.timer->checkpoint(51))
+            return kQrTimedOut;
+    }
+    return 0;
+}
+
+// The same finder may have made neighbouring clusters in one list: each
+// joins the nearest compatible one before it in column order, within its
+// column band.
+int32_t QrImageFrontEnd::mergeNeighbouringClusters(QrDecoder& engine) {
+    Qr::SegmentList& list = lists[0];
+    for (int32_t i = list.count - 1; i > 0; --i) {
+        SegmentCluster& p = list.entries[i];
+        const int32_t half = p.size / 2;
+        SegmentCluster* from = std::lower_bound(list.entries, list.entries + i, p.column - half,
+                                                [](const SegmentCluster& c, int32_t column) { return c.column < column; });
+        for (SegmentCluster* q = list.entries + i; q-- != from;) {
+            if (q->column > p.column + half || q->count == 0 || !compatible(p, *q))
+                continue;
+            q->take(p);
+            p.count = 0;
+            break;
+        }
+        if (i % 16 == 0 && engine.timer->checkpoint(52))
+            return kQrTimedOut;
+    }
+    list.removeEmptied();
+    return engine.timer->checkpoint(53) ? kQrTimedOut : 0;
+}
+
+int32_t QrImageFrontEnd::mergeSegmentLists(QrDecoder& engine) {
+    Qr::SegmentList& first = lists[0];
+    Qr::SegmentList& second = lists[1];
+    std::sort(first.entries, first.entries + first.count,
+              [](const SegmentCluster& a, const SegmentCluster& b) { return a.column < b.column; });
+    std::sort(second.entries, second.entries + second.count,
+              [](const SegmentCluster& a, const SegmentCluster& b) { return a.row < b.row; });
+    if (mergeCrossingClusters(engine) == kQrTimedOut || mergeNeighbouringClusters(engine) == kQrTimedOut)
+        return kQrTimedOut;
+    if (first.count == 0)
+        return kQrStatusNothingFound;
+    // Most segments first; equal counts by position, so the order never
+    // depends on the sort.
+    std::sort(first.entries, first.entries + first.count,
+              [](const SegmentCluster& a, const SegmentCluster& b) {
+                  if (a.count != b.count)
+                      return a.count > b.count;
+                  return a.row != b.row ? a.row < b.row : a.column < b.column;
+              });
+    if (engine.timer->checkpoint(535))
+        return kQrTimedOut;
+    keepCandidates(engine);
+    return 0;
+}
+
+void QrImageFrontEnd::removeCandidate(int32_t index) {
+    std::copy(candidates + index + 1, candidates + candidateCount, candidates + index);
+    --candidateCount;
+}
+
+void QrImageFrontEnd::keepCandidates(const QrDecoder& engine) {
+    candidateCount = std::min(lists[0].count, kQrMaxCandidates);
+    std::copy(lists[0].entries, lists[0].entries + candidateCount, candidates);
+    const int32_t apart = engine.config.relaxedQuietZone ? 6 : 0;
+    for (int32_t i = candidateCount - 1; i >= 1; --i)
+        for (int32_t j = 0; j < i; ++j) {
+            const int32_t chebyshev = std::max(std::abs(candidates[i].row - candidates[j].row),
+                                               std::abs(candidates[i].column - candidates[j].column));
+            if (chebyshev < candidates[i].size + apart) {
+                removeCandidate(i);
+                break;
+            }
+        }
+    // The three strongest always stay.
+    for (int32_t i = candidateCount - 1; i >= 3; --i)
+        if (candidates[i].count < candidates[i].size)
+            removeCandidate(i);
+    candidateCount = std::min(candidateCount, 3 * (engine.config.maxCodes + 2));
+}
+
+void QrImageFrontEnd::measureCandidateLevels(const QrDecoder& engine, SegmentCluster& candidate) const {
+    int32_t bins[kLevelBins] = {};
+    const int32_t half = candidate.size;
+    const int32_t top = std::max(candidate.row - half, 0);
+    const int32_t bottom = std::min(candidate.row + half, engine.height - 1);
+    const int32_t left = std::max(candidate.column - half, 0);
+    const int32_t right = std::min(candidate.column + half, engine.width - 1);
+    int32_t pixels = 0;
+    for (int32_t r = top; r <= bottom; ++r)
+        for (int32_t c = left; c <= right; ++c) {
+            ++bins[engine.rows[r][c] / 4];
+            ++pixels;
+        }
+    int32_t low = kLevelBins - 1;
+    for (int32_t j = 0, running = 0; j < kLevelBins; ++j)
+        if ((running += bins[j]) * 16 > pixels) {
+            low = j;
+            break;
+        }
+    int32_t high = low;
+    for (int32_t k = kLevelBins - 1, running = 0; k > low; --k)
+        if ((running += bins[k]) * 16 > pixels) {
+            high = k;
+            break;
+        }
+    candidate.darkLevel = static_cast<uint8_t>(4 * low);
+    candidate.lightLevel = static_cast<uint8_t>(4 * high);
+    candidate.threshold = static_cast<uint8_t>(4 * ((low + high) / 2));
+    traceStoneOutline(engine, candidate);
+}
+
+// A stone that cannot be traced keeps an outline without area, which every
+// later use of the outline refuses.
+void QrImageFrontEnd::traceStoneOutline(const QrDecoder& engine, SegmentCluster& candidate) const {
+    const Qr::ShortPoint centre{candidate.column, candidate.row};
+    std::fill(candidate.outline, candidate.outline + 4, centre);
+    const int32_t reach = std::min<int32_t>(candidate.size, kOutlineReach);
+    const int32_t origin = kOutlineWindow / 2;
+    StoneMask seen = {};
+    Qr::ShortPoint stack[kOutlineStack];
+    auto fillable = [&](int32_t x, int32_t y) {
+        const int32_t dx = x - centre.x;
+        const int32_t dy = y - centre.y;
+        return std::abs(dx) <= reach && std::abs(dy) <= reach && x >= 0 && y >= 0 &&
+               x < engine.width && y < engine.height && !seen[dy + origin][dx + origin] &&
+               engine.rows[y][x] < candidate.threshold;
+    };
+    if (!fillable(centre.x, centre.y))
+        return;
+    // Every pixel of the stone passes through the stack once: a stone of
+    // more pixels than it holds is left untraced.
+    int32_t depth = 0;
+    int32_t pushed = 1;
+    stack[depth++] = centre;
+    seen[origin][origin] = true;
+    // Extremes in the diagonal directions and along the axes.
+    Qr::ShortPoint diagonal[4] = {centre, centre, centre, centre};
+    Qr::ShortPoint axis[4] = {centre, centre, centre, centre};
+    int32_t filled = 0;
+    while (depth > 0) {
+        const Qr::ShortPoint p = stack[--depth];
+        ++filled;
+        if (p.x + p.y < diagonal[0].x + diagonal[0].y)
+            diagonal[0] = p;
+        if (p.x - p.y > diagonal[1].x - diagonal[1].y)
+            diagonal[1] = p;
+        if (p.x + p.y > diagonal[2].x + diagonal[2].y)
+            diagonal[2] = p;
+        if (p.x - p.y < diagonal[3].x - diagonal[3].y)
+            diagonal[3] = p;
+        if (p.y < axis[0].y)
+            axis[0] = p;
+        if (p.x > axis[1].x)
+            axis[1] = p;
+        if (p.y > axis[2].y)
+            axis[2] = p;
+        if (p.x < axis[3].x)
+            axis[3] = p;
+        const Qr::ShortPoint next[4] = {{static_cast<int16_t>(p.x + 1), p.y},
+                                        {static_cast<int16_t>(p.x - 1), p.y},
+                                        {p.x, static_cast<int16_t>(p.y + 1)},
+                                        {p.x, static_cast<int16_t>(p.y - 1)}};
+        for (const Qr::ShortPoint& q : next) {
+            if (!fillable(q.x, q.y))
+                continue;
+            if (pushed++ == kOutlineStack)
+                return;
+            seen[q.y - centre.y + origin][q.x - centre.x + origin] = true;
+            stack[depth++] = q;
+        }
+    }
+    if (filled <= kFewestStonePixels)
+        return;
+    auto area = [](const Qr::ShortPoint* q) {
+        int32_t twice = 0;
+        for (int32_t i = 0; i < 4; ++i)
+            twice += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+        return std::abs(twice);
+    };
+    const Qr::ShortPoint* chosen = area(diagonal) >= area(axis) ? diagonal : axis;
+    refineStoneCorners(seen, centre, chosen, candidate.outline);
+}
+
+// The extreme pixels of a small or blurred stone lie where its rounded
+// corners touch the extreme, often pixels off the corner itself; the
+// pixels farthest from the stone's centroid keep to the corner's direction.
+void QrImageFrontEnd::refineStoneCorners(const StoneMask& filled, Qr::ShortPoint centre,
+                                         const Qr::ShortPoint* extremes, Qr::ShortPoint* corners) {
+    const int32_t origin = kOutlineWindow / 2;
+    float sumX = 0.0f;
+    float sumY = 0.0f;
+    int32_t count = 0;
+    for (int32_t y = 0; y < kOutlineWindow; ++y)
+        for (int32_t x = 0; x < kOutlineWindow; ++x)
+            if (filled[y][x]) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+    const float cx = sumX / count;
+    const float cy = sumY / count;
+    float farthest[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    std::copy(extremes, extremes + 4, corners);
+    for (int32_t y = 0; y < kOutlineWindow; ++y)
+        for (int32_t x = 0; x < kOutlineWindow; ++x) {
+            if (!filled[y][x])
+                continue;
+            const float dx = x - cx;
+            const float dy = y - cy;
+            int32_t quarter = 0;
+            float best = -2.0f;
+            for (int32_t k = 0; k < 4; ++k) {
+                const float ex = extremes[k].x - centre.x + origin - cx;
+                const float ey = extremes[k].y - centre.y + origin - cy;
+                const float cosine = (dx * ex + dy * ey) / (std::hypot(ex, ey) + 1e-6f);
+                if (cosine > best) {
+                    best = cosine;
+                    quarter = k;
+                }
+            }
+            const float distance = dx * dx + dy * dy;
+            if (distance > farthest[quarter]) {
+                farthest[quarter] = distance;
+                corners[quarter] = {static_cast<int16_t>(x - origin + centre.x),
+                                    static_cast<int16_t>(y - origin + centre.y)};
+            }
+        }
+}

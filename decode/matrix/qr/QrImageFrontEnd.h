@@ -1,0 +1,141 @@
+#pragma once
+
+// The image front end of the QR decoder: finds finder patterns in the
+// engine's image, groups them into triples (QR Code) or takes them one by
+// one (Micro QR), locates each symbol's corners, version and grid, and
+// grades what was decoded. The engine owns one; the work of a decode
+// allocates nothing.
+#include "decode/matrix/qr/QrDecoder.h"
+#include "decode/matrix/qr/QrEdgeDetector.h"
+#include "decode/matrix/qr/QrFrontEnd.h"
+#include "decode/matrix/qr/QrLineGeometry.h"
+#include "decode/matrix/qr/QrPerspectiveTransform.h"
+#include "decode/matrix/qr/QrSegmentList.h"
+
+#include <cstdint>
+
+constexpr int32_t kQrMaxCandidates = 42;
+constexpr int32_t kQrMaxSingleFinders = 43;
+constexpr int32_t kQrEdgePointCapacity = 4000;
+constexpr int32_t kQrMaxPointGroups = 400;
+constexpr int32_t kQrGroupPoints = 40;
+
+// The symbol being located. Finder points P0 to P3 are, for an upright
+// symbol, bottom-left, top-left (the corner finder), top-right and the
+// bottom-right point a fourth finder would have; outer point Oi lies beyond
+// Pi, outside the symbol. Lines L0 to L3: left, top, right, bottom.
+struct QrSymbolGeometry {
+    QrPixel finders[4];
+    float finderSizes[4] = {};
+    QrPoint centre;
+    float centreRun = 0.0f;  // m: pixels of a finder's centre run
+    float moduleSize = 0.0f; // e = m / 3
+    QrPixel outer[4];
+    int32_t darkLevel = 0;
+    int32_t lightLevel = 0;
+    QrLine lines[4];
+};
+
+// The first dark edge (or last edge) met along each line across the symbol.
+struct QrEdgePoints {
+    QrPoint points[kQrEdgePointCapacity];
+    int32_t count = 0;
+};
+
+// Neighbouring edge points of one boundary, for the line fit.
+struct QrPointGroup {
+    int32_t count = 0;
+    float sumX = 0.0f;
+    float sumY = 0.0f;
+    int32_t stored = 0;
+    QrPoint points[kQrGroupPoints];
+};
+
+class QrImageFrontEnd : public QrFrontEnd {
+public:
+    int32_t prefilterImage(QrDecoder& engine) override;
+    int32_t findCandidates(QrDecoder& engine) override;
+    int32_t nextTriple(QrDecoder& engine) override;
+    int32_t sampleTriple(QrDecoder& engine) override;
+    int32_t resampleShifted(QrDecoder& engine) override;
+    void removeTriple(QrDecoder& engine) override;
+    int32_t collectSingleFinders(QrDecoder& engine) override;
+    int32_t setUpMicroQr(QrDecoder& engine, int32_t index) override;
+    int32_t sampleMicroQr(QrDecoder& engine) override;
+    int32_t gradeSymbol(QrDecoder& engine) override;
+
+    // Finder search.
+    int32_t scanLine(QrDecoder& engine, int32_t budget, int32_t kind, QrPixel start, int32_t dx,
+                     int32_t dy, int32_t n, int32_t& threshold);
+    // Kinds: 0 rows, 1 diagonals (down and right), 2 columns, 3
+    // anti-diagonals (down and left).
+    int32_t scanStraightLines(QrDecoder& engine, int32_t kind);
+    int32_t scanSlantedLines(QrDecoder& engine, int32_t kind);
+    int32_t mergeSegmentLists(QrDecoder& engine);
+    void measureCandidateLevels(const QrDecoder& engine, Qr::SegmentCluster& candidate) const;
+    void traceStoneOutline(const QrDecoder& engine, Qr::SegmentCluster& candidate) const;
+
+    // Triples.
+    void orderTriple();
+    bool checkTripleGeometry(const QrDecoder& engine) const;
+    int32_t checkQuietZones(const QrDecoder& engine) const;
+
+    // Geometry of a located symbol.
+    void setUpFromTriple(QrDecoder& engine);
+    void findOuterPoints(const QrDecoder& engine);
+    int32_t collectEdgePoints(QrDecoder& engine, int32_t n);
+    int32_t fitBoundaryLine(QrDecoder& engine, int32_t n, float outlierLimit);
+    int32_t findCorners(QrDecoder& engine, float outlierModules);
+    int32_t refitCorners(QrDecoder& engine, float outlierModules);
+    int32_t refineCorners(QrDecoder& engine);
+    int32_t findVersion(QrDecoder& engine);
+
+    Qr::SegmentList lists[2];
+    Qr::SegmentCluster candidates[kQrMaxCandidates];
+    int32_t candidateCount = 0;
+    // The triple under test (ordered) and where each came from in the list.
+    Qr::SegmentCluster triple[3];
+    int32_t tripleIndices[3] = {};
+    int32_t nextJ = 1;
+    int32_t nextK = 2;
+    // Finders no triple took: the Micro QR candidates.
+    Qr::SegmentCluster singles[kQrMaxSingleFinders];
+    int32_t singleCount = 0;
+
+    QrSymbolGeometry symbol;
+    QrEdgePoints edgePoints[2];
+    QrPointGroup groups[kQrMaxPointGroups];
+    Qr::PerspectiveTransform transform;
+    // Function-module mismatches of the version accepted.
+    int32_t acceptedMismatches = 0;
+
+private:
+    static constexpr int32_t kOutlineWindow = 80;
+    using StoneMask = bool[kOutlineWindow][kOutlineWindow];
+    static void refineStoneCorners(const StoneMask& filled, Qr::ShortPoint centre,
+                                   const Qr::ShortPoint* extremes, Qr::ShortPoint* corners);
+    int32_t fillList(QrDecoder& engine, int32_t l);
+    int32_t addPatterns(QrDecoder& engine, int32_t kind, QrPixel start, int32_t dx, int32_t dy,
+                        const Qr::LineEdges& found);
+    int32_t mergeCrossingClusters(QrDecoder& engine);
+    int32_t mergeNeighbouringClusters(QrDecoder& engine);
+    void keepCandidates(const QrDecoder& engine);
+    void removeCandidate(int32_t index);
+    bool tryTriple(const QrDecoder& engine, int32_t j, int32_t k);
+    void moveToSingles(int32_t index);
+    void refineOuterPoints(const QrDecoder& engine);
+    int32_t groupEdgePoints(const QrEdgePoints& list, int32_t& groupCount);
+    int32_t lineSupport(const QrLine& line, int32_t groupCount, float outlierLimit, int32_t points,
+                        int32_t toBeat) const;
+    int32_t bestLine(QrDecoder& engine, int32_t groupCount, float outlierLimit, QrLine& line) const;
+    void refineLine(const QrEdgePoints& list, QrLine& line);
+
+    // One scan line or line across the symbol: its pixels, their grey
+    // levels and edges; the paths along two sides of a symbol.
+    QrPixel linePoints[kQrImageSideLimit];
+    uint8_t linePixels[kQrImageSideLimit];
+    int16_t edges[kQrImageSideLimit];
+    QrPixel paths[2][kQrImageSideLimit];
+    // The edge points on a line being refined.
+    QrPoint onLine[kQrEdgePointCapacity];
+};

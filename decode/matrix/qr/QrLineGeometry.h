@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+// Points and lines of the image front end, in image pixels: x is the column,
+// y the row, pixel centres on whole numbers.
+struct QrPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+struct QrPixel {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// a x + b y + c = 0 with a² + b² = 1.
+struct QrLine {
+    float a = 0.0f;
+    float b = 0.0f;
+    float c = 0.0f;
+
+    float distance(QrPoint p) const { return a * p.x + b * p.y + c; }
+};
+
+namespace Qr {
+
+inline QrPoint toPoint(QrPixel p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+QrPixel roundToPixel(QrPoint p);
+float distanceBetween(QrPoint p, QrPoint q);
+
+// The pixels of the Bresenham line from one pixel to another, in order, up
+// to capacity of them; returns how many were written.
+int32_t bresenhamLine(QrPixel from, QrPixel to, QrPixel* out, int32_t capacity);
+
+// The point at distance beyond point, on the ray from reference through it
+// (point itself when the two coincide).
+QrPoint pointBeyond(QrPoint reference, QrPoint point, float distance);
+
+// The line through p and q with inside on its negative side; false when p
+// and q coincide.
+bool lineThrough(QrPoint p, QrPoint q, QrPoint inside, QrLine& line);
+
+// False for parallel lines.
+bool intersectLines(const QrLine& first, const QrLine& second, QrPoint& crossing);
+
+// The crossing of the line through p1, p2 with the line through q1, q2; q1
+// when they are too near parallel for a crossing worth having.
+QrPoint intersectTwoPointLines(QrPoint p1, QrPoint p2, QrPoint q1, QrPoint q2);
+
+// The line of least squares through the points (their principal axis):
+// their mean and a unit direction along it; false for fewer than two.
+bool fitLine(const QrPoint* points, int32_t count, QrPoint& mean, QrPoint& direction);
+
+QrPoint clampToImage(QrPoint p, int32_t width, int32_t height);
+
+inline bool insideImage(QrPixel p, int32_t width, int32_t height) {
+    return p.x >= 0 && p.y >= 0 && p.x < width && p.y < height;
+}
+
+} // namespace Qr

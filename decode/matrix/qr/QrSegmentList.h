@@ -1,0 +1,67 @@
+#pragma once
+
+#include "decode/matrix/qr/QrLineGeometry.h"
+
+#include <cstdint>
+
+namespace Qr {
+
+struct ShortPoint {
+    int16_t x = 0; // column
+    int16_t y = 0; // row
+};
+
+// Finder-pattern matches on scan lines that lie on one another: one entry of
+// a segment list, and later a finder candidate.
+struct SegmentCluster {
+    // Means of the sums below (integer division).
+    int16_t row = 0;
+    int16_t column = 0;
+    int32_t count = 0; // segments merged in
+    int16_t size = 0;  // length in pixels of the centre run: three modules
+    int32_t rowSum = 0;
+    int32_t columnSum = 0;
+    int32_t sizeSum = 0;
+    int32_t crossCount = 0; // segments taken over from the second list
+    // The finder's centre stone, four points in turn around it.
+    ShortPoint outline[4];
+    uint8_t threshold = 0;
+    uint8_t lightLevel = 0;
+    uint8_t darkLevel = 0;
+
+    // Adds another cluster's segments and takes the new means.
+    void take(const SegmentCluster& other);
+};
+
+// One 1:1:3:1:1 match on a scan line: its first pixel, the first and last
+// pixels of its centre run and its last pixel; whether the line is diagonal.
+struct Segment {
+    QrPixel first;
+    QrPixel centreFirst;
+    QrPixel centreLast;
+    QrPixel last;
+    bool diagonal = false;
+};
+
+// The clusters of the scans of one pair of directions: kind 0 holds row and
+// diagonal scans, kind 2 column and anti-diagonal scans. Sizes are lengths
+// along the scan line, so a finder keeps its size however it is turned.
+struct SegmentList {
+    static constexpr int32_t kCapacity = 4000;
+    static constexpr int32_t kMaxClusters = kCapacity - 1;
+
+    void clear() { count = 0; }
+    // Into the newest cluster that lies on it, or a new one; dropped when the
+    // list is full.
+    void addSegment(const Segment& segment);
+    // Clusters of a single segment are chance matches; the order of the rest stays.
+    void removeSingles();
+    // Removes clusters whose count was set to 0, keeping the order.
+    void removeEmptied();
+
+    SegmentCluster entries[kCapacity];
+    int32_t count = 0;
+    int32_t directionKind = 0;
+};
+
+} // namespace Qr

@@ -1,0 +1,50 @@
+#include "EngineFixture.h"
+#include "LinearSymbols.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+TEST(EanTest, SpareElementsMustFitTheLimitOnEitherSide) {
+    expectSpareCases(linearSymbolNamed("ean13_first_4"), {
+        {"61 elements without spare elements", {}, {3, 4}, 0, kNotRead},
+        {"2 spare elements after, 1 allowed", {}, {3, 4}, 1, kNotRead},
+        {"2 spare elements after, 2 allowed", {}, {3, 4}, 2, 0},
+        {"4 spare elements, any allowed", {4, 3}, {3, 4}, -1, 2},
+    });
+    expectSpareCases(linearSymbolNamed("upce_123455"), {
+        {"2 spare elements each side, 2 allowed", {4, 3}, {3, 4}, 2, 2},
+        {"4 spare elements before, 1 allowed", {4, 3, 4, 3}, {}, 1, kNotRead},
+    });
+}
+
+TEST(EanTest, ADigitWhoseEValuesMissIsReadByItsWidths) {
+    // "1234567890128": the right-hand 0 (3, 2, 1, 1 modules) is elements 40
+    // to 43. Its first e-value pushed past 5.5 modules leaves the widths.
+    const LinearSymbol symbol = linearSymbolNamed("ean13_first_1");
+    ASSERT_EQ(symbol.text, "1234567890128");
+    struct Case {
+        const char* what;
+        std::vector<float> digit;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"widths still 3, 2, 1, 1", {3.4f, 2.2f, 0.9f, 0.5f}, kEan13},
+        {"an element under half a module", {3.6f, 2.2f, 0.9f, 0.3f}, kNoSymbol},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> modules = symbol.widths;
+        std::copy(c.digit.begin(), c.digit.end(), modules.begin() + 40);
+        EngineFixture fixture;
+        const WidthRead r = readRun(fixture.engine, kEan13, modules);
+        EXPECT_EQ(r.value, c.value) << c.what;
+        if (c.value >= 0) {
+            EXPECT_EQ(r.text, symbol.text) << c.what;
+        }
+    }
+}
+
+} // namespace

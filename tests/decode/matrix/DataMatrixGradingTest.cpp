@@ -1,0 +1,279 @@
+// Print-quality grades of symbols drawn clean and with one constructed
+// degradation each; the expected values come from the grading formulas
+// worked by hand for the degradation drawn.
+#include "DataMatrixHarness.h"
+
+#include "decode/matrix/datamatrix/DataMatrixSampling.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace DataMatrixTest;
+
+constexpr int32_t kAllMeasures = 0x7FFF;
+
+struct Graded {
+    DecodeResultsHeader header;
+    DataMatrixDecodeResult record;
+};
+
+Graded grade(const GreyImage& image, int32_t gradingMask = kAllMeasures) {
+    Settings settings;
+    settings.gradingMask = gradingMask;
+    const Reading reading = readFrame(image, settings);
+    return {reading.header, reading.records.empty() ? DataMatrixDecodeResult{} : reading.records[0]};
+}
+
+// An upright symbol of square modules on a white frame.
+GreyImage frameOf(const Modules& modules, float module, uint8_t white = 255,
+                  Placement* placed = nullptr) {
+    GreyImage image(480, 752, white);
+    const Placement placement = uprightPlacement(modules, 120, 260, module);
+    drawSymbol(image, modules, placement);
+    if (placed != nullptr)
+        *placed = placement;
+    return image;
+}
+
+std::vector<float> allMeasures(const DataMatrixQuality& q) {
+    return {q.symbolContrast,        q.axialNonuniformity,      q.gridNonuniformity,
+            q.fixedPatternAverage,   q.unusedErrorCorrection,   q.printGrowthVertical,
+            q.printGrowthHorizontal, q.symbolContrastGrade,     q.axialNonuniformityGrade,
+            q.gridNonuniformityGrade, q.fixedPatternDamageGrade, q.unusedErrorCorrectionGrade,
+            q.modulationGrade,       q.decodeGrade,             q.overallGrade};
+}
+
+TEST(DataMatrixGradingTest, ACleanSymbolGradesFourThroughout) {
+    for (const char* name : {"ascii_10x10", "ascii_32x32", "zint_version_28"}) {
+        SCOPED_TRACE(name);
+        const SymbolFixture& fixture = findFixture(name);
+        const Graded graded = grade(frameOf(fixture.modules, 6));
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        const DataMatrixQuality& q = graded.record.quality;
+        // Black on white: the darkest tile bin 0, the brightest 4 x 63.
+        EXPECT_EQ(q.symbolContrast, (252 + 4) * 100 / 256);
+        EXPECT_NEAR(q.axialNonuniformity, 0.0f, 0.01f);
+        EXPECT_NEAR(q.gridNonuniformity, 0.0f, 0.05f);
+        EXPECT_EQ(q.unusedErrorCorrection, 1.0f);
+        EXPECT_NEAR(q.printGrowthVertical, 0.0f, 0.3f);
+        EXPECT_NEAR(q.printGrowthHorizontal, 0.0f, 0.3f);
+        EXPECT_EQ(q.fixedPatternAverage, 4.0f);
+        for (float g : {q.symbolContrastGrade, q.axialNonuniformityGrade, q.gridNonuniformityGrade,
+                        q.fixedPatternDamageGrade, q.unusedErrorCorrectionGrade, q.modulationGrade,
+                        q.decodeGrade, q.overallGrade})
+            EXPECT_EQ(g, 4.0f);
+    }
+}
+
+TEST(DataMatrixGradingTest, SymbolContrastComesFromTheDarkestAndBrightestTiles) {
+    // Black modules on a ground of grey w: contrast ((w - 0 + 4) x 100) / 256.
+    struct Case {
+        uint8_t white;
+        float contrast;
+        float grade;
+    };
+    const Case cases[] = {{176, 70, 4}, {172, 68, 3}, {136, 54, 2}, {96, 39, 1}, {44, 18, 0}};
+    const SymbolFixture& fixture = findFixture("ascii_20x20");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.white);
+        const Graded graded = grade(frameOf(fixture.modules, 5, test.white));
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        EXPECT_EQ(graded.record.quality.symbolContrast, test.contrast);
+        EXPECT_EQ(graded.record.quality.symbolContrastGrade, test.grade);
+        EXPECT_LE(graded.record.quality.overallGrade, test.grade);
+    }
+}
+
+TEST(DataMatrixGradingTest, AxialNonuniformityComparesTheModuleSizesOfTheArms) {
+    // Modules x pixels high and x (2 + a) / (2 - a) wide give a
+    // nonuniformity of exactly a.
+    struct Case {
+        float nonuniformity;
+        float grade;
+    };
+    const Case cases[] = {{0.035f, 4}, {0.075f, 3}, {0.095f, 2}, {0.115f, 1}, {0.16f, 0}};
+    const SymbolFixture& fixture = findFixture("ascii_24x24");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.nonuniformity);
+        const float high = 5.0f;
+        const float wide = high * (2 + test.nonuniformity) / (2 - test.nonuniformity);
+        GreyImage image(480, 752, 255);
+        const float height = high * fixture.rows, width = wide * fixture.columns;
+        const Placement placement = {{{100, 250}, {100 + height, 250}, {100 + height, 250 + width},
+                                      {100, 250 + width}}};
+        drawSymbol(image, fixture.modules, placement);
+        const Graded graded = grade(image);
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        EXPECT_NEAR(graded.record.quality.axialNonuniformity, test.nonuniformity, 0.004f);
+        EXPECT_EQ(graded.record.quality.axialNonuniformityGrade, test.grade);
+    }
+}
+
+// The module matrix with one module of each listed codeword flipped, the
+// modules found where a clean reading placed them.
+Modules withCodewordsFlipped(const SymbolFixture& fixture, const std::vector<int32_t>& codewords) {
+    Engine clean;
+    clean.fitGrid(fixture.modules);
+    EXPECT_GE(DataMatrix::decodeGrid(*clean), 0);
+    Modules damaged = fixture.modules;
+    for (int32_t codeword : codewords) {
+        const DataMatrix::ModulePosition at = clean->symbol->modules[codeword][codeword % 8];
+        uint8_t& module = damaged[static_cast<size_t>(fixture.rows - 1 - at.row)][at.column];
+        module ^= 1;
+    }
+    return damaged;
+}
+
+TEST(DataMatrixGradingTest, UnusedErrorCorrectionFallsWithEachRepairedCodeword) {
+    // 10 x 10: five check codewords, 1 - 2e / 5 left after e repairs.
+    struct Case {
+        std::vector<int32_t> damaged;
+        float unused;
+        float grade;
+    };
+    const Case cases[] = {{{}, 1.0f, 4}, {{2}, 0.6f, 3}, {{0, 6}, 0.2f, 0}};
+    const SymbolFixture& fixture = findFixture("ascii_10x10");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.damaged.size());
+        const Graded graded = grade(frameOf(withCodewordsFlipped(fixture, test.damaged), 6));
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        EXPECT_EQ(graded.record.decodeValue, static_cast<int16_t>(test.damaged.size()));
+        EXPECT_FLOAT_EQ(graded.record.quality.unusedErrorCorrection, test.unused);
+        EXPECT_EQ(graded.record.quality.unusedErrorCorrectionGrade, test.grade);
+        EXPECT_EQ(graded.record.quality.overallGrade, test.grade);
+    }
+}
+
+TEST(DataMatrixGradingTest, ADarkModuleInTheQuietZoneDamagesTheFixedPattern) {
+    // One worst-class module beside the 10-row arm: 1 of 10 is above 0.09 N
+    // and within 0.13 N at every level, so that zone grades 2; the average
+    // (4 + 4 + 2 + 4 + 4) / 5 grades 3, lowered to the worst segment, 2.
+    const SymbolFixture& fixture = findFixture("ascii_10x10");
+    Placement placement{};
+    GreyImage image = frameOf(fixture.modules, 6, 255, &placement);
+    const int32_t top = static_cast<int32_t>(placement.corners[0].row) + 4 * 6;
+    const int32_t left = static_cast<int32_t>(placement.corners[0].column) - 6;
+    for (int32_t r = top; r < top + 6; ++r)
+        for (int32_t c = left; c < left + 6; ++c)
+            image.at(r, c) = 0;
+    const Graded graded = grade(image);
+    ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+    EXPECT_FLOAT_EQ(graded.record.quality.fixedPatternAverage, 3.6f);
+    EXPECT_EQ(graded.record.quality.fixedPatternDamageGrade, 2.0f);
+    EXPECT_EQ(graded.record.quality.overallGrade, 2.0f);
+}
+
+TEST(DataMatrixGradingTest, ModulesNearMidGreyLowerTheModulation) {
+    // A light module of a codeword painted near mid grey weakens that
+    // codeword. 10 x 10 corrects T = 2: one weak codeword leaves a reserve
+    // of 50% (grade 3 from level 3 on), two leave none (grade 0).
+    struct Case {
+        std::vector<int32_t> weakened;
+        float grade;
+    };
+    const Case cases[] = {{{1}, 3}, {{1, 4}, 0}};
+    const SymbolFixture& fixture = findFixture("ascii_10x10");
+    Engine clean;
+    clean.fitGrid(fixture.modules);
+    ASSERT_GE(DataMatrix::decodeGrid(*clean), 0);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.weakened.size());
+        Placement placement{};
+        GreyImage image = frameOf(fixture.modules, 6, 255, &placement);
+        for (int32_t codeword : test.weakened) {
+            for (const DataMatrix::ModulePosition& at : clean->symbol->modules[codeword]) {
+                const int32_t row = fixture.rows - 1 - at.row;
+                if (fixture.modules[static_cast<size_t>(row)][at.column] != 0)
+                    continue;
+                for (int32_t r = 0; r < 6; ++r)
+                    for (int32_t c = 0; c < 6; ++c)
+                        image.at(static_cast<int32_t>(placement.corners[0].row) + row * 6 + r,
+                                 static_cast<int32_t>(placement.corners[0].column) + at.column * 6 + c) = 134;
+                break;
+            }
+        }
+        const Graded graded = grade(image);
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        EXPECT_EQ(graded.record.decodeValue, 0);
+        EXPECT_EQ(graded.record.quality.modulationGrade, test.grade);
+        EXPECT_EQ(graded.record.quality.overallGrade, test.grade);
+    }
+}
+
+// Each pixel takes the darkest (or brightest) of its 3 x 3 neighbourhood:
+// dark modules grow (or shrink) by a pixel on every side.
+GreyImage spread(const GreyImage& image, bool darker) {
+    GreyImage out = image;
+    for (int32_t r = 1; r + 1 < image.rows; ++r) {
+        for (int32_t c = 1; c + 1 < image.columns; ++c) {
+            uint8_t value = image.pixels[static_cast<size_t>(r) * image.columns + c];
+            for (int32_t dr = -1; dr <= 1; ++dr)
+                for (int32_t dc = -1; dc <= 1; ++dc) {
+                    const uint8_t other = image.pixels[static_cast<size_t>(r + dr) * image.columns + c + dc];
+                    value = darker ? std::min(value, other) : std::max(value, other);
+                }
+            out.at(r, c) = value;
+        }
+    }
+    return out;
+}
+
+TEST(DataMatrixGradingTest, PrintGrowthFollowsTheDarkShareOfTheClockTracks) {
+    // Modules of 8 pixels grown to 10 (shrunk to 6) against 6 (10) light:
+    // the clock tracks read 10 / 16 dark, (62.5 - 50) / 15 = 0.83 (or
+    // -0.83).
+    const SymbolFixture& fixture = findFixture("ascii_16x16");
+    const GreyImage clean = frameOf(fixture.modules, 8);
+    for (const bool grown : {true, false}) {
+        SCOPED_TRACE(grown ? "grown" : "shrunk");
+        const Graded graded = grade(spread(clean, grown));
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        const float expected = grown ? 0.83f : -0.83f;
+        EXPECT_NEAR(graded.record.quality.printGrowthVertical, expected, 0.25f);
+        EXPECT_NEAR(graded.record.quality.printGrowthHorizontal, expected, 0.25f);
+    }
+}
+
+TEST(DataMatrixGradingTest, TakesOnlyTheMeasuresTheMaskSelects) {
+    const SymbolFixture& fixture = findFixture("ascii_14x14");
+    const GreyImage image = frameOf(fixture.modules, 6);
+    // Nothing selected: axial nonuniformity and contrast count as not
+    // taken, decode and overall grade 0, the rest untouched.
+    const Graded none = grade(image, 0);
+    ASSERT_EQ(none.header.status, kDataMatrixDecoded);
+    EXPECT_EQ(allMeasures(none.record.quality),
+              (std::vector<float>{0, -1, -1, -1, -1, -1, -1, 0, 0, -1, -1, -1, -1, 0, 0}));
+    // Contrast alone: graded, the overall grade 0 for the measures left out.
+    const Graded contrast = grade(image, 4);
+    const DataMatrixQuality& q = contrast.record.quality;
+    EXPECT_EQ(q.symbolContrast, 100);
+    EXPECT_EQ(q.symbolContrastGrade, 4);
+    EXPECT_EQ(q.axialNonuniformity, -1);
+    EXPECT_EQ(q.gridNonuniformity, -1);
+    EXPECT_EQ(q.printGrowthVertical, -1);
+    EXPECT_EQ(q.fixedPatternDamageGrade, -1);
+    EXPECT_EQ(q.decodeGrade, 4);
+    EXPECT_EQ(q.overallGrade, 0);
+}
+
+TEST(DataMatrixGradingTest, GridNonuniformityGrowsWithPerspective) {
+    // The side c2-c3 drawn shorter: the module positions along the far
+    // edges bunch towards it, away from a straight interpolation.
+    const SymbolFixture& fixture = findFixture("ascii_24x24");
+    float previous = -1;
+    for (const float lean : {0.0f, 15.0f, 30.0f}) {
+        SCOPED_TRACE(lean);
+        GreyImage image(480, 752, 255);
+        Placement placement = uprightPlacement(fixture.modules, 100, 250, 6);
+        placement.corners[2].row -= lean;
+        placement.corners[3].row += lean;
+        drawSymbol(image, fixture.modules, placement);
+        const Graded graded = grade(image);
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        EXPECT_GT(graded.record.quality.gridNonuniformity, previous);
+        previous = graded.record.quality.gridNonuniformity;
+    }
+}
+
+} // namespace

@@ -1,0 +1,360 @@
+// The working image made ready for the search: tile grid and halving, the
+// filters against kernels applied plainly here, tile levels, thresholds and
+// binarisation, the dots of the dot-peened path, and the candidate map.
+#include "DataMatrixHarness.h"
+
+#include "decode/matrix/datamatrix/DataMatrixBinarisation.h"
+#include "decode/matrix/datamatrix/DataMatrixCandidateMap.h"
+#include "decode/matrix/datamatrix/DataMatrixDots.h"
+#include "decode/matrix/datamatrix/DataMatrixImageFilters.h"
+#include "decode/matrix/datamatrix/DataMatrixNearMisses.h"
+#include "decode/matrix/datamatrix/DataMatrixPreparation.h"
+#include "decode/matrix/datamatrix/DataMatrixTileStatistics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace DataMatrixTest;
+
+GreyImage patterned(int32_t rows, int32_t columns,
+                    const std::function<uint8_t(int32_t, int32_t)>& pixel) {
+    GreyImage image(rows, columns, 0);
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < columns; ++c)
+            image.at(r, c) = pixel(r, c);
+    return image;
+}
+
+GreyImage noise(int32_t rows, int32_t columns) {
+    uint32_t state = 12345;
+    return patterned(rows, columns, [&](int32_t, int32_t) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<uint8_t>(state >> 16);
+    });
+}
+
+std::vector<uint8_t> workingImage(Engine& engine) {
+    std::vector<uint8_t> pixels;
+    for (int32_t r = 0; r < engine->rows; ++r)
+        pixels.insert(pixels.end(), engine->rowPointers[r], engine->rowPointers[r] + engine->columns);
+    return pixels;
+}
+
+TEST(DataMatrixPreparationTest, LaysTilesOfTwentyFivePixelsOverTheImage) {
+    struct Case {
+        int32_t rows;
+        int32_t columns;
+        int32_t tileRows;
+        int32_t tileColumns;
+    };
+    const Case cases[] = {{480, 752, 19, 30}, {1200, 1600, 48, 64}, {100, 60, 4, 2}, {24, 24, 0, 0}};
+    for (const Case& test : cases) {
+        DataMatrix::TileGrid grid{};
+        DataMatrix::layTileGrid(grid, test.rows, test.columns);
+        EXPECT_EQ(grid.size, 25);
+        EXPECT_EQ(grid.rows, test.tileRows);
+        EXPECT_EQ(grid.columns, test.tileColumns);
+    }
+}
+
+TEST(DataMatrixPreparationTest, HalfResolutionKeepsEverySecondPixelAndTheTiles) {
+    Settings settings;
+    settings.speedMode = 1;
+    Engine engine(settings);
+    const GreyImage image = patterned(480, 752, [](int32_t r, int32_t c) {
+        return static_cast<uint8_t>(r * 3 + c * 5);
+    });
+    engine.showImage(image);
+    ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
+    EXPECT_EQ(engine->rows, 240);
+    EXPECT_EQ(engine->columns, 376);
+    EXPECT_EQ(engine->tileGrid.rows, 19);
+    EXPECT_EQ(engine->tileGrid.columns, 30);
+    for (int32_t i = 0; i < 240; i += 17)
+        for (int32_t j = 0; j < 376; j += 13)
+            EXPECT_EQ(engine->rowPointers[i][j], static_cast<uint8_t>(2 * i * 3 + 2 * j * 5));
+    // Only the tiles over the halved image get levels.
+    ASSERT_TRUE(DataMatrix::measureTiles(*engine));
+    const DataMatrix::TileGrid& grid = engine->tileGrid;
+    EXPECT_NE(grid.tiles[9 * grid.columns + 14].light, DataMatrix::kNoLevel);
+    EXPECT_EQ(grid.tiles[10 * grid.columns + 14].light, DataMatrix::kNoLevel);
+    EXPECT_EQ(grid.tiles[5 * grid.columns + 15].light, DataMatrix::kNoLevel);
+}
+
+TEST(DataMatrixPreparationTest, MeasuresEachTilesLevelsAndThreshold) {
+    // Tile 0: half 40, half 200: the dark peak in bin 10 gives 4 x 11, the
+    // light one in bin 50 gives 200, the threshold (200 + 44 + 1) / 2. Tile
+    // 1: one grey: the peaks cross and meet at their mean, no threshold.
+    Engine engine;
+    const GreyImage image = patterned(480, 752, [](int32_t, int32_t c) -> uint8_t {
+        if (c < 25)
+            return c < 12 ? 40 : 200;
+        return 128;
+    });
+    engine.showImage(image);
+    ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
+    ASSERT_TRUE(DataMatrix::measureTiles(*engine));
+    const DataMatrix::Tile& split = engine->tileGrid.tiles[0];
+    EXPECT_EQ(split.dark, 44);
+    EXPECT_EQ(split.light, 200);
+    EXPECT_EQ(split.threshold, 122);
+    EXPECT_EQ(split.keptDark, 44);
+    const DataMatrix::Tile& flat = engine->tileGrid.tiles[1];
+    EXPECT_EQ(flat.dark, (128 + 132) / 2);
+    EXPECT_EQ(flat.light, flat.dark);
+    EXPECT_EQ(flat.threshold, DataMatrix::kNoLevel);
+    EXPECT_EQ(flat.priority, -50);
+}
+
+TEST(DataMatrixPreparationTest, AFlatImageGetsNoThresholdsAndKeepsItsGrey) {
+    Engine engine;
+    const GreyImage image(480, 752, 128);
+    engine.showImage(image);
+    ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
+    ASSERT_TRUE(DataMatrix::prepareStandardSearch(*engine));
+    for (int32_t i = 0; i < 19 * 30; ++i)
+        ASSERT_EQ(engine->tileGrid.tiles[i].threshold, DataMatrix::kNoLevel);
+    EXPECT_EQ(engine->tileGrid.acceptedCount, 0);
+    EXPECT_EQ(workingImage(engine), image.pixels);
+}
+
+TEST(DataMatrixPreparationTest, BinarisesTwoLevelsToBlackAndWhiteToTheImagesEdge) {
+    Engine engine;
+    const GreyImage image = patterned(480, 752, [](int32_t r, int32_t c) -> uint8_t {
+        return (r / 5 + c / 5) % 2 ? 200 : 40;
+    });
+    engine.showImage(image);
+    ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
+    ASSERT_TRUE(DataMatrix::prepareStandardSearch(*engine));
+    EXPECT_EQ(engine->tileGrid.acceptedCount, 19 * 30);
+    const std::vector<uint8_t> cut = workingImage(engine);
+    for (size_t i = 0; i < cut.size(); ++i)
+        ASSERT_EQ(cut[i], image.pixels[i] == 200 ? 255 : 0) << i;
+}
+
+// A kernel of 5 x 5 weights over 8, applied to a copy, the result written
+// shift pixels up and to the left; what it cannot reach keeps its value.
+std::vector<uint8_t> convolved(const GreyImage& image, const int32_t (&kernel)[5][5], int32_t reach,
+                               int32_t shift) {
+    std::vector<uint8_t> out = image.pixels;
+    for (int32_t r = reach; r < image.rows - reach; ++r) {
+        for (int32_t c = reach; c < image.columns - reach; ++c) {
+            int32_t sum = 0;
+            for (int32_t i = 0; i < 5; ++i)
+                for (int32_t j = 0; j < 5; ++j)
+                    if (kernel[i][j] != 0)
+                        sum += kernel[i][j] * image.pixels[static_cast<size_t>(r + i - 2) * image.columns + c + j - 2];
+            out[static_cast<size_t>(r - shift) * image.columns + c - shift] =
+                static_cast<uint8_t>(std::clamp(sum / 8, 0, 255));
+        }
+    }
+    return out;
+}
+
+constexpr int32_t kFiveByFive[5][5] = {{-2, -1, -2, -1, -2},
+                                       {-1, 0, 1, 0, -1},
+                                       {-2, 1, 28, 1, -2},
+                                       {-1, 0, 1, 0, -1},
+                                       {-2, -1, -2, -1, -2}};
+constexpr int32_t kThreeByThree[5][5] = {{0, 0, 0, 0, 0},
+                                         {0, -1, -1, -1, 0},
+                                         {0, -1, 16, -1, 0},
+                                         {0, -1, -1, -1, 0},
+                                         {0, 0, 0, 0, 0}};
+constexpr int32_t kFiveByFiveWide[5][5] = {{0, -2, -2, -2, 0},
+                                           {-2, -1, 0, -1, -2},
+                                           {-2, 0, 36, 0, -2},
+                                           {-2, -1, 0, -1, -2},
+                                           {0, -2, -2, -2, 0}};
+
+TEST(DataMatrixPreparationTest, SharpensWithTheFiveByFiveKernelMovingTheImageTwoPixels) {
+    Engine engine;
+    const GreyImage image = noise(60, 80);
+    engine.showImage(image);
+    ASSERT_TRUE(DataMatrix::sharpenFiveByFive(*engine));
+    EXPECT_EQ(workingImage(engine), convolved(image, kFiveByFive, 2, 2));
+}
+
+TEST(DataMatrixPreparationTest, AdaptiveSharpeningAppliesTheKernelOfItsLevel) {
+    struct Case {
+        const char* fixture;
+        float module;
+        int32_t blurs;
+        int32_t level;
+    };
+    const Case cases[] = {{"ascii_18x18", 6, 0, 0}, {"ascii_18x18", 6, 1, 1}, {"ascii_32x32", 4, 2, 2}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.level);
+        const SymbolFixture& fixture = findFixture(test.fixture);
+        GreyImage image(200, 240, 230);
+        drawSymbol(image, fixture.modules,
+                   turned(uprightPlacement(fixture.modules, 40, 50, test.module), 0.5f));
+        for (int32_t i = 0; i < test.blurs; ++i)
+            image = blurred(image);
+        Settings settings;
+        settings.imageFilter = 4;
+        Engine engine(settings);
+        engine.showImage(image);
+        ASSERT_TRUE(DataMatrix::sharpenAdaptively(*engine));
+        EXPECT_EQ(engine->sharpeningLevel, test.level);
+        if (test.level == 0)
+            EXPECT_EQ(workingImage(engine), image.pixels);
+        else if (test.level == 1)
+            EXPECT_EQ(workingImage(engine), convolved(image, kThreeByThree, 1, 1));
+        else
+            EXPECT_EQ(workingImage(engine), convolved(image, kFiveByFiveWide, 2, 2));
+    }
+}
+
+TEST(DataMatrixPreparationTest, AdaptiveSharpeningRefusesAnImageWithoutEdges) {
+    for (const int32_t filter : {0, 4}) {
+        Settings settings;
+        settings.imageFilter = filter;
+        Engine engine(settings);
+        engine.showImage(GreyImage(480, 752, 90));
+        EXPECT_EQ(DataMatrix::prepareWorkingImage(*engine), filter == 0);
+    }
+}
+
+TEST(DataMatrixPreparationTest, TheMaximumFilterTakesTheBrightestOfEachTwoByTwo) {
+    Engine engine;
+    const GreyImage image = noise(40, 50);
+    engine.showImage(image);
+    ASSERT_TRUE(DataMatrix::takeTwoByTwoMaximum(*engine));
+    std::vector<uint8_t> expected = image.pixels;
+    const auto p = [&](int32_t r, int32_t c) { return image.pixels[static_cast<size_t>(r) * 50 + c]; };
+    for (int32_t r = 0; r + 1 < 40; ++r)
+        for (int32_t c = 0; c + 1 < 50; ++c)
+            expected[static_cast<size_t>(r) * 50 + c] =
+                std::max({p(r, c), p(r + 1, c), p(r, c + 1), p(r + 1, c + 1)});
+    EXPECT_EQ(workingImage(engine), expected);
+}
+
+TEST(DataMatrixPreparationTest, FlatteningAndUnsharpLeaveAFlatImageFlat) {
+    for (const auto filter : {DataMatrix::flattenBackground, DataMatrix::unsharpRecursively}) {
+        Engine engine;
+        const GreyImage image(120, 160, 77);
+        engine.showImage(image);
+        ASSERT_TRUE(filter(*engine));
+        EXPECT_EQ(workingImage(engine), image.pixels);
+    }
+}
+
+TEST(DataMatrixPreparationTest, DespeckleRemovesALoneSpeckAndKeepsModules) {
+    Engine engine;
+    GreyImage image = patterned(60, 60, [](int32_t r, int32_t c) -> uint8_t {
+        return c >= 30 && (r / 6) % 2 ? 255 : 0; // modules of 6 on the right
+    });
+    image.at(20, 10) = 255;
+    engine.showImage(image);
+    ASSERT_TRUE(DataMatrix::despeckle(*engine));
+    EXPECT_LT(engine->rowPointers[20][10], 60);
+    for (int32_t r = 10; r < 50; ++r)
+        EXPECT_EQ(engine->rowPointers[r][45], image.at(r, 45) ? 255 : 0) << r;
+}
+
+TEST(DataMatrixPreparationTest, FindsThePitchOfTheDotsOnlyWhenThereAreEnough) {
+    // Dark dots of 5 x 5 pixels make blobs in the half-size edge image, half
+    // as far apart as the dots; 20 dots or fewer give no pitch.
+    struct Case {
+        int32_t end;     // the dots fill rows and columns 40 to end
+        int32_t spacing; // pixels
+        int32_t pitch;
+    };
+    const Case cases[] = {{80, 10, 0}, {200, 10, 5}, {200, 16, 8}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.spacing);
+        Settings settings;
+        settings.readMode = 1;
+        Engine engine(settings);
+        const GreyImage image = patterned(240, 240, [&](int32_t r, int32_t c) -> uint8_t {
+            const bool inside = r >= 40 && c >= 40 && r < test.end && c < test.end;
+            return inside && (r - 40) % test.spacing < 5 && (c - 40) % test.spacing < 5 ? 0 : 230;
+        });
+        engine.showImage(image);
+        ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
+        ASSERT_TRUE(DataMatrix::makeEdgeImage(*engine));
+        EXPECT_EQ(engine->rows, 119);
+        ASSERT_TRUE(DataMatrix::measureDots(*engine));
+        EXPECT_EQ(engine->dotPitch, test.pitch);
+        if (test.pitch == 0)
+            EXPECT_EQ(engine->dotSizeAllowance, 0);
+    }
+}
+
+// A blank map over a blank 480 x 752 image, ready for cells set by hand.
+void blankMap(Engine& engine) {
+    engine.showImage(GreyImage(480, 752, 127));
+    ASSERT_TRUE(DataMatrix::buildCandidateMap(*engine, 7));
+}
+
+// An L of cells of the dark class: an upright arm and a lying one.
+void markL(Engine& engine, int32_t corner, int32_t up, int32_t along) {
+    for (int32_t i = 0; i <= up; ++i)
+        engine->mapRows[100 - i][corner] = DataMatrix::kDarkClass;
+    for (int32_t j = 1; j <= along; ++j)
+        engine->mapRows[100][corner + j] = DataMatrix::kDarkClass;
+}
+
+TEST(DataMatrixPreparationTest, ARegionOfThirteenCellsIsNoCandidateAndOneOfFourteenIs) {
+    struct Case {
+        int32_t along;
+        int32_t stage;
+    };
+    const Case cases[] = {{6, DataMatrix::kStageNone}, {7, DataMatrix::kStageThreeCorners}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(7 + test.along);
+        Engine engine;
+        blankMap(engine);
+        markL(engine, 120, 6, test.along);
+        ASSERT_TRUE(DataMatrix::growCandidate(*engine, 100, 120, DataMatrix::kDarkClass));
+        EXPECT_EQ(engine->candidate.stage, test.stage);
+        if (test.stage == DataMatrix::kStageNone)
+            continue;
+        // c1 at the L's corner, its arms' ends beside it.
+        EXPECT_EQ(engine->candidate.working[1].row, 100);
+        EXPECT_EQ(engine->candidate.working[1].column, 120);
+        EXPECT_EQ(engine->candidate.working[0].row, 94);
+        EXPECT_EQ(engine->candidate.working[2].column, 127);
+        EXPECT_EQ(engine->mapRows[100][120] & DataMatrix::kDarkClass, 0);
+    }
+}
+
+TEST(DataMatrixPreparationTest, ClearsTheCellsUnderADecodedSymbol) {
+    Engine engine;
+    blankMap(engine);
+    for (int32_t i = 50; i < 110; ++i)
+        for (int32_t j = 50; j < 110; ++j)
+            engine->mapRows[i][j] = DataMatrix::kMixedClass;
+    // Corners in pixels: the cells 60 to 90.
+    const DataMatrix::Point corners[4] = {{180, 180}, {270, 180}, {270, 270}, {180, 270}};
+    std::copy(corners, corners + 4, engine->candidate.result);
+    DataMatrix::clearSymbolFromMap(*engine);
+    EXPECT_EQ(engine->mapRows[75][75], 0);
+    EXPECT_EQ(engine->mapRows[60][90], 0);
+    EXPECT_EQ(engine->mapRows[75][100], DataMatrix::kMixedClass);
+    EXPECT_EQ(engine->mapRows[52][75], DataMatrix::kMixedClass);
+}
+
+TEST(DataMatrixPreparationTest, KeepsTheElevenLargestNearMisses) {
+    Settings settings;
+    settings.speedMode = 3;
+    Engine engine(settings);
+    // Squares of side 10 + i, offered in a shuffled order; the smallest
+    // (side 10) comes last and is not kept.
+    const int32_t order[] = {5, 1, 11, 7, 3, 9, 2, 10, 4, 8, 6, 0};
+    for (const int32_t i : order) {
+        const float side = 10.0f + i;
+        const DataMatrix::Point square[4] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+        std::copy(square, square + 4, engine->candidate.working);
+        DataMatrix::offerNearMiss(*engine);
+    }
+    ASSERT_EQ(engine->nearMissCount, 11);
+    for (int32_t k = 0; k < 11; ++k)
+        EXPECT_EQ(engine->nearMisses[k].area, (21 - k) * (21 - k));
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+// Finder-pattern search and grouping on drawn lines and symbols.
+#include "decode/matrix/qr/QrImageFrontEnd.h"
+
+#include "QrFrameTools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using qrtest::Image;
+
+// An engine set up on an image, and its own image front end.
+class QrFinderSearch : public ::testing::Test {
+protected:
+    void SetUp() override { engine = qrDecoderCreate(752, 752); }
+    void TearDown() override { qrDecoderDestroy(&engine); }
+
+    QrImageFrontEnd& frontEnd() { return *static_cast<QrImageFrontEnd*>(engine->ownFrontEnd); }
+
+    void use(const Image& picture, int32_t maxCodes = 1) {
+        image = picture;
+        rows = image.rows();
+        engine->config = QrDecoderConfig{};
+        engine->config.maxCodes = maxCodes;
+        ASSERT_EQ(engine->setImage(image.height, image.width, rows.data()), 0);
+    }
+
+    QrDecoder* engine = nullptr;
+    Image image{1, 1};
+    std::vector<const uint8_t*> rows;
+};
+
+// A row of runs, light and dark by turns beginning light, each run its
+// width in pixels.
+Image lineOfRuns(const std::vector<int32_t>& runs, bool endDark = false) {
+    int32_t width = 0;
+    for (int32_t r : runs)
+        width += r;
+    Image image(width, 1);
+    int32_t x = 0;
+    for (size_t i = 0; i < runs.size(); ++i)
+        for (int32_t k = 0; k < runs[i]; ++k)
+            image.at(0, x++) = i % 2 == 1 || (endDark && i + 1 == runs.size()) ? 0 : 255;
+    return image;
+}
+
+TEST_F(QrFinderSearch, MatchesOnlyRunsInFinderProportions) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> runs;
+        bool endDark;
+        int32_t segments;
+        int32_t size;
+    };
+    const Case cases[] = {
+        {"two pixels a module", {10, 2, 2, 6, 2, 2, 10}, false, 1, 6},
+        {"three pixels a module", {10, 3, 3, 9, 3, 3, 10}, false, 1, 9},
+        {"runs half a module off", {10, 4, 4, 10, 5, 3, 10}, false, 1, 10},
+        {"centre run too short", {10, 2, 2, 4, 2, 2, 10}, false, 0, 0},
+        {"an outer run too long", {10, 4, 4, 12, 4, 7, 10}, false, 0, 0},
+        {"six pixels of pattern", {10, 1, 1, 2, 1, 1, 10}, false, 0, 0},
+        {"five edges only: the line ends dark", {10, 2, 2, 6, 2, 10}, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        use(lineOfRuns(c.runs, c.endDark));
+        frontEnd().lists[0].clear();
+        int32_t threshold = 12;
+        ASSERT_EQ(frontEnd().scanLine(*engine, 0, 0, {0, 0}, 1, 0, image.width, threshold), 0);
+        ASSERT_EQ(frontEnd().lists[0].count, c.segments);
+        if (c.segments == 1) {
+            EXPECT_EQ(frontEnd().lists[0].entries[0].size, c.size);
+        }
+    }
+}
+
+TEST_F(QrFinderSearch, SkipsLinesThatLeaveTheImage) {
+    use(lineOfRuns({10, 2, 2, 6, 2, 2, 10}));
+    frontEnd().lists[0].clear();
+    int32_t threshold = 12;
+    ASSERT_EQ(frontEnd().scanLine(*engine, 0, 0, {0, 0}, 1, 0, image.width + 1, threshold), 0);
+    EXPECT_EQ(frontEnd().lists[0].count, 0);
+}
+
+// Every pixel an edge: the edge buffer holds the longest line there is.
+TEST_F(QrFinderSearch, ScansTheLongestLineWithAnEdgeAtEveryPixel) {
+    Image stripes(kQrImageSideLimit, 4);
+    for (int32_t y = 0; y < stripes.height; ++y)
+        for (int32_t x = 0; x < stripes.width; ++x)
+            stripes.at(y, x) = x % 2 ? 0 : 255;
+    use(stripes);
+    frontEnd().lists[0].clear();
+    EXPECT_EQ(frontEnd().scanStraightLines(*engine, 0), 0);
+    EXPECT_EQ(frontEnd().lists[0].count, 0);
+}
+
+// The finder centres of a symbol printed from (left, top): bottom-left,
+// top-left and top-right, module centres 3.5 modules in from the corners.
+TEST_F(QrFinderSearch, FindsAnUprightSymbolsThreeFindersAsOneTriple) {
+    const qrtest::Grid grid = qrtest::qrencode({"-v", "2"}, "finders");
+    constexpr float kModule = 4.0f;
+    use(qrtest::crispFrame(grid, kModule, 200, 100));
+    ASSERT_EQ(frontEnd().findCandidates(*engine), 0);
+    ASSERT_EQ(frontEnd().candidateCount, 3);
+    // Sizes are centre runs along the scan lines: three modules across,
+    // a little more where diagonal scans cross the finder.
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_GT(frontEnd().candidates[i].crossCount, 0);
+        EXPECT_NEAR(frontEnd().candidates[i].size, 3 * kModule, 0.15f * 3 * kModule);
+    }
+    ASSERT_EQ(frontEnd().nextTriple(*engine), 0);
+    const float near = 3.5f * kModule - 0.5f;
+    const float far = (grid.size - 3.5f) * kModule - 0.5f;
+    const float expected[3][2] = {{200 + near, 100 + far}, {200 + near, 100 + near}, {200 + far, 100 + near}};
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(frontEnd().triple[i].column, expected[i][0], 1.0f) << "finder " << i;
+        EXPECT_NEAR(frontEnd().triple[i].row, expected[i][1], 1.0f) << "finder " << i;
+    }
+    // No other triple: the corner finder is set aside for the Micro QR
+    // stage, which takes the other two as well.
+    EXPECT_EQ(frontEnd().nextTriple(*engine), kQrStatusNothingFound);
+    EXPECT_EQ(frontEnd().singleCount, 1);
+    EXPECT_EQ(frontEnd().collectSingleFinders(*engine), 3);
+}
+
+// Fifteen lone finder patterns in a grid.
+Image finderField() {
+    qrtest::Grid finder;
+    finder.size = 7;
+    for (int32_t r = 0; r < 7; ++r)
+        for (int32_t c = 0; c < 7; ++c) {
+            const int32_t ring = std::max(std::abs(r - 3), std::abs(c - 3));
+            finder.modules.push_back(ring != 2);
+        }
+    Image image(qrtest::kFrameWidth, qrtest::kFrameHeight);
+    for (int32_t i = 0; i < 15; ++i)
+        qrtest::printCrisp(image, 7, qrtest::moduleLevels(finder), 40.0f + (i % 5) * 140, 40.0f + (i / 5) * 140, 4, 4);
+    return image;
+}
+
+TEST_F(QrFinderSearch, KeepsThreeCandidatesForEachCodeToFindAndSix) {
+    struct Case {
+        int32_t maxCodes;
+        int32_t candidates;
+    };
+    for (const Case& c : {Case{1, 9}, Case{2, 12}, Case{10, 15}}) {
+        SCOPED_TRACE("maxCodes " + std::to_string(c.maxCodes));
+        use(finderField(), c.maxCodes);
+        ASSERT_EQ(frontEnd().findCandidates(*engine), 0);
+        EXPECT_EQ(frontEnd().candidateCount, c.candidates);
+    }
+}
+
+TEST_F(QrFinderSearch, AnImageWithoutFindersEndsTheSearch) {
+    use(Image(200, 100));
+    EXPECT_EQ(frontEnd().findCandidates(*engine), kQrStatusNothingFound);
+}
+
+} // namespace

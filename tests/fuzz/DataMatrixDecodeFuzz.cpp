@@ -1,0 +1,85 @@
+// Images reach the Data Matrix decoder from the image folder and from logs:
+// any settings and pixels must give a status and records within the
+// handle's buffers, never a read or write outside the image or the engine.
+//
+// Bytes 0 to 7 choose the eight settings (out-of-range values included),
+// bytes 8 and 9 the image's size in cells and byte 10 the pixels a cell
+// has on a side; the rest are the cells' grey values, repeated when short.
+// The seeds are drawn symbols, a module a cell.
+#include "decode/matrix/datamatrix/DataMatrixDecoder.h"
+#include "decode/matrix/datamatrix/DataMatrixEngine.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kMostRows = 240;
+constexpr int32_t kMostColumns = 320;
+constexpr size_t kHeaderBytes = 11;
+
+// A clock that moves a millisecond every 64 reads: the time limit is met
+// the same way on every run of an input.
+int64_t steppingClock() {
+    static int64_t reads = 0;
+    return ++reads / 64;
+}
+
+DataMatrixDecoder* engine() {
+    static DataMatrixDecoder* decoder = dataMatrixDecoderCreate(kMostRows, kMostColumns);
+    return decoder;
+}
+
+void checkRecords(const DataMatrixDecoderHandle* handle) {
+    const DecodeResultsHeader* header = dataMatrixDecoderGetResultsHeader(handle);
+    if (header == nullptr || header->count < 0 || header->count > handle->config.maxCodes)
+        std::abort();
+    const char* buffer = handle->textBuffer;
+    for (int32_t i = 0; i < header->count; ++i) {
+        const DataMatrixDecodeResult* record = dataMatrixDecoderGetResult(handle, i);
+        if (record == nullptr || record->textLength < 0)
+            std::abort();
+        if (record->text == nullptr)
+            continue;
+        if (record->text < buffer ||
+            record->text + record->textLength >= buffer + handle->textBufferBytes ||
+            record->text[record->textLength] != 0)
+            std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size <= kHeaderBytes)
+        return 0;
+    const int32_t scale = 1 + data[10] % 6;
+    const int32_t cellRows = 1 + data[8] % (kMostRows / scale);
+    const int32_t cellColumns = 1 + data[9] % (kMostColumns / scale);
+    const int32_t rows = cellRows * scale;
+    const int32_t columns = cellColumns * scale;
+    const uint8_t* cells = data + kHeaderBytes;
+    const size_t cellCount = size - kHeaderBytes;
+    std::vector<uint8_t> pixels(static_cast<size_t>(rows) * columns);
+    std::vector<const uint8_t*> rowPointers(static_cast<size_t>(rows));
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < columns; ++c)
+            pixels[static_cast<size_t>(r) * columns + c] =
+                cells[(static_cast<size_t>(r / scale) * cellColumns + c / scale) % cellCount];
+        rowPointers[static_cast<size_t>(r)] = pixels.data() + static_cast<size_t>(r) * columns;
+    }
+
+    DataMatrixDecoder* decoder = engine();
+    DataMatrixDecoderHandle* handle = dataMatrixDecoderConfigure(
+        decoder, data[0] % 4, data[1] % 5, data[2] % 5, data[3] % 6,
+        data[4] & 1 ? 0x7FFF : data[4] % 16, data[5] % 5, 1 + data[6] % 200, data[7] % 7);
+    if (handle == nullptr)
+        std::abort();
+    decoder->timer.clock = steppingClock;
+    dataMatrixDecoderDecode(handle, rows, columns, rowPointers.data());
+    checkRecords(handle);
+    dataMatrixDecoderDestroyHandle(&handle);
+    return 0;
+}
