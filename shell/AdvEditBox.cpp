@@ -59,13 +59,6 @@ uint32_t hexValue(const char16_t* digits, int32_t count) {
     return v;
 }
 
-void appendEscape(std::u16string& text, uint32_t value, int32_t digits) {
-    static const char16_t kHex[] = u"0123456789ABCDEF";
-    text += u"\\x";
-    for (int32_t shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        text += kHex[(value >> shift) & 15];
-}
-
 bool isNewline(uint16_t u) {
     return u == kCr || u == kLf;
 }
@@ -92,6 +85,14 @@ bool IsDisplayableChar(char16_t c) {
             return true;
     }
     return false;
+}
+
+std::u16string HexDigits(uint32_t value, int32_t digits) {
+    static const char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string text;
+    for (int32_t shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        text += kHex[(value >> shift) & 15];
+    return text;
 }
 
 AdvEditBox::AdvEditBox(const PegRect& rect, uint16_t id, uint16_t style, const uint8_t* bytes,
@@ -184,7 +185,7 @@ void AdvEditBox::rebuild() {
             continue;
         }
         mEscapes.push_back(i);
-        appendEscape(mDisplay, u, mEscapeDigits);
+        mDisplay += u"\\x" + HexDigits(u, mEscapeDigits);
         if (!mBreakAfterNewline || !isNewline(u)) {
             pairOpen = false;
             continue;

@@ -29,6 +29,9 @@ constexpr int32_t kSharedEditCapacity = 7168;
 // characters and the ranges of the scripts the wide font draws.
 bool IsDisplayableChar(char16_t c);
 
+// The value in uppercase hexadecimal, padded with zeros to digits.
+std::u16string HexDigits(uint32_t value, int32_t digits);
+
 class AdvEditBox : public PegEditBox {
 public:
     AdvEditBox(const PegRect& rect, uint16_t id, uint16_t style, const uint8_t* bytes,

@@ -232,14 +232,14 @@ int AdvSliderCtrl::Message(const PegMessage& m) {
         ButtonDown(m.payload.point);
         if (Presentation() != nullptr)
             Presentation()->CapturePointer(this);
-        forward(m);
+        ForwardToParent(this, m);
         return 0;
     case kMsgPointerMove:
         PointerMove(m.payload.point);
-        forward(m);
+        ForwardToParent(this, m);
         return 0;
     case kMsgLeftUp:
-        forward(m);
+        ForwardToParent(this, m);
         ButtonUp();
         if (Presentation() != nullptr)
             Presentation()->ReleasePointer(this);
@@ -259,12 +259,12 @@ int AdvSliderCtrl::Message(const PegMessage& m) {
     return PegThing::Message(m);
 }
 
-void AdvSliderCtrl::forward(const PegMessage& message) {
-    if (Parent() == nullptr)
+void ForwardToParent(PegThing* thing, const PegMessage& message) {
+    if (thing->Parent() == nullptr)
         return;
     PegMessage m = message;
-    m.source = this;
-    Parent()->Message(m);
+    m.source = thing;
+    thing->Parent()->Message(m);
 }
 
 void AdvSliderCtrl::ButtonDown(PegPoint p) {

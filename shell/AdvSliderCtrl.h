@@ -164,7 +164,6 @@ private:
     int32_t snapped(int32_t v) const;
     int32_t barDelta(PegPoint p) const;
     void moveHandle(int32_t& handle, int32_t delta, bool dragging, int32_t percentSign) const;
-    void forward(const PegMessage& message);
 
     void drawTrack();
     void drawEndLabels();
@@ -176,6 +175,10 @@ private:
     PegRect mTrack;
     PegBitmap* mRamp = nullptr;
 };
+
+// Hands a pointer message on to the thing's parent, as a copy with the
+// thing as its source.
+void ForwardToParent(PegThing* thing, const PegMessage& message);
 
 // A change callback for sliders with marks: drops the marks and redraws the
 // slider (or tells its parent), answering the value; a slider without

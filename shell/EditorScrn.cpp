@@ -67,34 +67,16 @@ PegPrompt* makePrompt(uint16_t id, uint16_t style, const char16_t* text) {
 
 DualTextButton* makeButton(uint16_t id, const PegBitmap* released, const PegBitmap* pressed,
                            uint16_t style, const char16_t* title) {
-    auto* b = new DualTextButton(PegRect(0, 0, released->width - 1, released->height - 1), id,
-                                 released, pressed, u"", u"", style);
-    b->SetFont(kMenuFont);
-    b->SetTextColors(kYellow, kYellow);
-    b->DataSet(title);
-    return b;
+    return MakeKeyButton(id, released, pressed, style, title, kMenuFont, kYellow);
 }
 
 PegRect rightAligned(int32_t right, int32_t top, int32_t width, int32_t height) {
     return PegRect(right - width + 1, top, right, top + height - 1);
 }
 
-std::u16string hexCode(uint32_t code, int32_t digits) {
-    static const char16_t kHex[] = u"0123456789ABCDEF";
-    std::u16string text;
-    for (int32_t shift = (digits - 1) * 4; shift >= 0; shift -= 4)
-        text += kHex[(code >> shift) & 15];
-    return text;
-}
-
 std::u16string sidText(uint16_t sid) {
     const char16_t* t = LookupSidText(sid);
     return t != nullptr ? t : u"";
-}
-
-std::u16string number(int32_t v) {
-    char16_t text[kIntTextSize];
-    return IntToWStr(v, text);
 }
 
 } // namespace
@@ -298,12 +280,12 @@ void EditorScrn::updatePrompts() {
     const int32_t length = mBox->DataLength();
     const char16_t code = mBox->IsWide() ? mBox->GetWideCharAtCursor()
                                          : char16_t(mBox->GetByteAtCursor());
-    mPosition->DataSet((sidText(kPositionSid) + u": " + number(position)).c_str());
-    mLength->DataSet((sidText(kLengthSid) + u": " + number(length)).c_str());
+    mPosition->DataSet((sidText(kPositionSid) + u": " + IntToText(position)).c_str());
+    mLength->DataSet((sidText(kLengthSid) + u": " + IntToText(length)).c_str());
     if (mBox->hexEntry) {
         std::u16string prompt;
         if (position <= length) {
-            prompt = u"Value: \\x" + hexCode(code, mBox->EscapeDigits());
+            prompt = u"Value: \\x" + HexDigits(code, mBox->EscapeDigits());
             const bool shown = mBox->IsWide() ? IsDisplayableChar(code)
                                               : (code >= 0x20 && code <= 0x7E);
             if (shown)

@@ -1,5 +1,6 @@
 #include "shell/GuiHelpers.h"
 
+#include "platform/peg/PegScreen.h"
 #include "platform/peg/PegThing.h"
 
 #include <cstdio>
@@ -30,6 +31,11 @@ char16_t* IntToWStr(int32_t value, char16_t* buffer) {
     char text[kIntTextSize];
     std::snprintf(text, sizeof text, "%d", int(value));
     return widen(text, buffer);
+}
+
+std::u16string IntToText(int32_t value) {
+    char16_t text[kIntTextSize];
+    return IntToWStr(value, text);
 }
 
 int32_t WStrToInt(const char16_t* text) {
@@ -69,6 +75,13 @@ bool HasWideChars(const char16_t* text) {
             return true;
     }
     return false;
+}
+
+void DrawOnBackground(PegThing* thing) {
+    thing->BeginDraw();
+    PegThing::Screen()->RectFill(thing->Rect(), thing->Color());
+    thing->DrawChildren();
+    thing->EndDraw();
 }
 
 void MoveToX(PegThing* thing, int32_t x) {

@@ -2,7 +2,6 @@
 
 #include "datastore/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
-#include "platform/peg/PegScreen.h"
 #include "shell/DualTextButton.h"
 #include "shell/GuiHelpers.h"
 #include "shell/Pictures.h"
@@ -50,11 +49,7 @@ int32_t gapOf(int32_t room, int32_t gaps) {
 
 DualTextButton* makeKey(uint16_t id, const PegBitmap* released, const PegBitmap* pressed,
                         uint16_t style, COLORVAL colour) {
-    auto* key = new DualTextButton(PegRect(0, 0, kKeyWidth - 1, kKeyHeight - 1), id, released,
-                                   pressed, u"", u"", style);
-    key->SetFont(kLabelFont);
-    key->SetTextColors(colour, colour);
-    return key;
+    return MakeKeyButton(id, released, pressed, style, u"", kLabelFont, colour);
 }
 
 PegRect keyRect(int32_t left, int32_t top, int32_t width) {
@@ -254,8 +249,5 @@ void KeyboardCtrl::onClicked(uint16_t id) {
 }
 
 void KeyboardCtrl::Draw() {
-    BeginDraw();
-    Screen()->RectFill(mReal, Color());
-    DrawChildren();
-    EndDraw();
+    DrawOnBackground(this);
 }

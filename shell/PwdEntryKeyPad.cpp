@@ -1,9 +1,9 @@
 #include "shell/PwdEntryKeyPad.h"
 
 #include "platform/peg/PegPresentationManager.h"
-#include "platform/peg/PegScreen.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/DualTextButton.h"
+#include "shell/GuiHelpers.h"
 #include "shell/HomeLinks.h"
 #include "shell/Pictures.h"
 
@@ -33,24 +33,17 @@ PwdEntryKeyPad::PwdEntryKeyPad(const PegRect& rect)
     : PegThing(rect),
       mEntryLine(new PegTextBox(PegRect(), kPadEntryLineId, kFrameNone | kJustifyLeft, nullptr,
                                 kEntryTextLimit, &kLatinFont17)),
-      mClear(new DualTextButton(PegRect(0, 0, kClearWidth - 1, kEntryHeight - 1), kPadClearId,
-                                &kClearKey, &kClearKeyPressed, u"", u"", kStyleEnabled)) {
+      mClear(MakeKeyButton(kPadClearId, &kClearKey, &kClearKeyPressed, kStyleEnabled, u"Clear",
+                           &kLatinFont15, kBlack)) {
     SetColor(kWhite);
     for (int32_t k = 1; k <= 10; ++k) {
         const char16_t label[2] = {char16_t(u'0' + k % 10), 0};
-        auto* key = new DualTextButton(square(0, 0), uint16_t(k), &kDigitKey, &kDigitKeyPressed,
-                                       u"", u"", kStyleEnabled);
-        key->SetFont(kDigitFont);
-        key->SetTextColors(kBlack, kBlack);
-        key->DataSet(label);
-        mDigits[k - 1] = key;
-        Add(key);
+        mDigits[k - 1] = MakeKeyButton(uint16_t(k), &kDigitKey, &kDigitKeyPressed, kStyleEnabled,
+                                       label, kDigitFont, kBlack);
+        Add(mDigits[k - 1]);
     }
     mEntryLine->SetColor(kYellow);
     mEntryLine->SetTextColors(kBlack, kBlack);
-    mClear->SetFont(&kLatinFont15);
-    mClear->SetTextColors(kBlack, kBlack);
-    mClear->DataSet(u"Clear");
     Add(mEntryLine);
     Add(mClear);
     Resize();
@@ -148,8 +141,5 @@ int PwdEntryKeyPad::Message(const PegMessage& m) {
 }
 
 void PwdEntryKeyPad::Draw() {
-    BeginDraw();
-    Screen()->RectFill(mReal, Color());
-    DrawChildren();
-    EndDraw();
+    DrawOnBackground(this);
 }

@@ -40,12 +40,7 @@ constexpr PageStep kPageSteps[] = {
 
 DualTextButton* makeKey(uint16_t id, const PegBitmap* released, const PegBitmap* pressed,
                         const char16_t* label) {
-    auto* key = new DualTextButton(PegRect(0, 0, released->width - 1, released->height - 1), id,
-                                   released, pressed, u"", u"", kButtonStyle);
-    key->SetFont(kFont);
-    key->SetTextColors(kYellow, kYellow);
-    key->DataSet(label);
-    return key;
+    return MakeKeyButton(id, released, pressed, kButtonStyle, label, kFont, kYellow);
 }
 
 PegRect sized(int32_t left, int32_t top, int32_t width, int32_t height) {

@@ -2,7 +2,6 @@
 
 #include "datastore/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
-#include "platform/peg/PegScreen.h"
 #include "shell/DualTextButton.h"
 #include "shell/GuiHelpers.h"
 #include "shell/HomeLinks.h"
@@ -57,11 +56,6 @@ static_assert(kModeCount == 11, "modes 0 to 10");
 
 std::u16string widen(const char* text) {
     return std::u16string(text, text + std::char_traits<char>::length(text));
-}
-
-std::u16string number(int32_t v) {
-    char16_t text[kIntTextSize];
-    return IntToWStr(v, text);
 }
 
 } // namespace
@@ -187,7 +181,7 @@ void SliderWnd::SetValue(uint16_t titleSid, int32_t value) {
     mEnteredValue = value;
     mZoom->Coarse()->SetValue(value - mZoom->displayOffset);
     mZoom->Zoomed()->SetValue(value - mZoom->displayOffset);
-    mValueText->DataSet((number(value) + mUnitText).c_str());
+    mValueText->DataSet((IntToText(value) + mUnitText).c_str());
     mValueText->Redraw();
 }
 
@@ -215,10 +209,10 @@ std::u16string SliderWnd::valueText() const {
     const AdvSliderCtrl& c = *mZoom->Coarse();
     const int32_t offset = mZoom->displayOffset;
     if (isRangeMode())
-        return number(c.low + offset) + u" - " + number(c.high + offset) + mUnitText;
+        return IntToText(c.low + offset) + u" - " + IntToText(c.high + offset) + mUnitText;
     if (mTimeFormatOn)
         return FormatSliderTime(c.value + offset, mTimeFormat);
-    return number(c.value + offset) + mUnitText;
+    return IntToText(c.value + offset) + mUnitText;
 }
 
 void SliderWnd::UpdateValueText(bool fromDrag) {
@@ -340,8 +334,5 @@ void SliderWnd::restoreOnShow() {
 }
 
 void SliderWnd::Draw() {
-    BeginDraw();
-    Screen()->RectFill(mReal, Color());
-    DrawChildren();
-    EndDraw();
+    DrawOnBackground(this);
 }

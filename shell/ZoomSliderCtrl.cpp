@@ -45,11 +45,6 @@ bool moreVertical(PegPoint from, PegPoint to) {
     return std::abs(to.y - from.y) > std::abs(to.x - from.x);
 }
 
-std::u16string number(int32_t v) {
-    char16_t text[kIntTextSize];
-    return IntToWStr(v, text);
-}
-
 } // namespace
 
 ZoomSliderCtrl::ZoomSliderCtrl(const PegRect& rect, uint16_t id, int32_t maximum, int32_t minimum,
@@ -232,13 +227,13 @@ int ZoomSliderCtrl::Message(const PegMessage& m) {
         PointerDown(m.payload.point);
         if (Presentation() != nullptr)
             Presentation()->CapturePointer(this);
-        forward(m);
+        ForwardToParent(this, m);
         return 0;
     case kMsgPointerMove:
         // A slider passes on only moves nobody held, after it handled them.
         if (!fromSlider)
             PointerMove(m.payload.point);
-        forward(m);
+        ForwardToParent(this, m);
         return 0;
     case kMsgLeftUp:
         if (!fromSlider) {
@@ -246,7 +241,7 @@ int ZoomSliderCtrl::Message(const PegMessage& m) {
             if (Presentation() != nullptr)
                 Presentation()->ReleasePointer(this);
         }
-        forward(m);
+        ForwardToParent(this, m);
         return 0;
     case kMsgTimer:
         if (m.datum == kZoomHintTimer) {
@@ -266,14 +261,6 @@ int ZoomSliderCtrl::Message(const PegMessage& m) {
         break;
     }
     return PegThing::Message(m);
-}
-
-void ZoomSliderCtrl::forward(const PegMessage& message) {
-    if (Parent() == nullptr)
-        return;
-    PegMessage m = message;
-    m.source = this;
-    Parent()->Message(m);
 }
 
 void ZoomSliderCtrl::copyValues(const AdvSliderCtrl& from, AdvSliderCtrl& to) {
@@ -582,9 +569,9 @@ void ZoomSliderCtrl::drawTexts() {
     const auto inside = [&](int32_t v) { return v >= z.minimum && v <= z.maximum; };
     std::u16string text;
     if (range && (inside(z.low) || inside(z.high)))
-        text = number(z.low + displayOffset) + u" - " + number(z.high + displayOffset);
+        text = IntToText(z.low + displayOffset) + u" - " + IntToText(z.high + displayOffset);
     else if (!range && inside(z.value))
-        text = number(z.value + displayOffset);
+        text = IntToText(z.value + displayOffset);
     if (text.empty())
         return;
     const PegRect t = z.TrackRect();

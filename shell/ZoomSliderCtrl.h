@@ -93,7 +93,6 @@ private:
     int32_t gapThird() const;
     void onSliderSignal(const PegMessage& m);
     void copyValues(const AdvSliderCtrl& from, AdvSliderCtrl& to);
-    void forward(const PegMessage& message);
 
     void drawFunnel(COLORVAL frame);
     void drawZoomedEnds(COLORVAL frame);

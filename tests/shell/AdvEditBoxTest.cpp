@@ -358,6 +358,19 @@ TEST_F(EditBox, ATypedCharacterReplacesTheSelection) {
     EXPECT_EQ(bytes(*box), (std::vector<uint8_t>{'X', 'b', 'c'}));
 }
 
+TEST_F(EditBox, CutAndPasteLeaveTheDataAlone) {
+    AdvEditBox* box = make();
+    setBytes(*box, {'a', 0x01, 'b'});
+    kit.pm->SetInputFocus(box);
+    box->SetCursorToDataIndex(0);
+    kit.pressKey(kKeyRight, kKeyShift);
+    kit.pressKey(kKeyRight, kKeyShift);
+    kit.pressKey(0, 0, kMsgCut);
+    kit.pressKey(0, 0, kMsgPaste);
+    EXPECT_EQ(bytes(*box), (std::vector<uint8_t>{'a', 0x01, 'b'}));
+    EXPECT_EQ(box->Text(), u"a\\x01b");
+}
+
 TEST_F(EditBox, APressSnapsOutOfAnEscape) {
     AdvEditBox* box = make();
     setBytes(*box, {'a', 0x01, 'b'});
