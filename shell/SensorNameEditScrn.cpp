@@ -78,6 +78,12 @@ SensorNameEditScrn::SensorNameEditScrn()
     layout();
 }
 
+SensorNameEditScrn::~SensorNameEditScrn() {
+    // The case key is off on the other pages.
+    if (mCase->Parent() == nullptr)
+        delete mCase;
+}
+
 void SensorNameEditScrn::Resize(const PegRect&) {
     layout();
 }

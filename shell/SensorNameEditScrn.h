@@ -30,6 +30,7 @@ constexpr uint16_t kMsgNameEntryClosed = 8001;
 class SensorNameEditScrn : public PegWindow {
 public:
     SensorNameEditScrn();
+    ~SensorNameEditScrn() override;
 
     int Message(const PegMessage& message) override;
     void Draw() override;

@@ -106,6 +106,15 @@ SliderWnd::SliderWnd()
     layout();
 }
 
+SliderWnd::~SliderWnd() {
+    // While zoomed the buttons and the value text are off the panel.
+    for (PegThing* t : {static_cast<PegThing*>(mDecrease), static_cast<PegThing*>(mIncrease),
+                        static_cast<PegThing*>(mValueText)}) {
+        if (t->Parent() == nullptr)
+            delete t;
+    }
+}
+
 void SliderWnd::Resize() {
     layout();
 }

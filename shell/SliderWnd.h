@@ -32,6 +32,7 @@ std::u16string FormatSliderTime(int32_t value, int32_t format);
 class SliderWnd : public PegThing {
 public:
     SliderWnd();
+    ~SliderWnd() override;
 
     int Message(const PegMessage& message) override;
     void Draw() override;

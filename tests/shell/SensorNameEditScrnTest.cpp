@@ -110,6 +110,7 @@ TEST_F(NameEntry, PageKeyCyclesBackToTheLettersWithTheCaseKey) {
     }
     click(screen->CaseKey());
     EXPECT_TRUE(screen->Keyboard()->Capitals());
+    click(screen->PageKey()); // the screen is destroyed with its case key off
 }
 
 TEST_F(NameEntry, DoneHandsTheNameToTheOpenerOrGoesBack) {

@@ -210,6 +210,8 @@ TEST_F(SliderPanel, OpeningTheZoomTakesTheButtonsAndTextOff) {
     panel->ZoomSlider()->SetZoomed(false);
     EXPECT_EQ(panel->IncreaseButton()->Parent(), panel);
     EXPECT_EQ(panel->ValueText()->Parent(), panel);
+    panel->ZoomSlider()->SetZoomed(true);
+    delete panel; // with its buttons off it (the leak check sees what stays)
 }
 
 TEST_F(SliderPanel, PointerInputOffTheSlidersGoesToTheImagePane) {
