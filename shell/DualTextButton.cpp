@@ -139,3 +139,14 @@ DualTextButtonExt::DualTextButtonExt(const PegRect& rect, uint16_t id, const Peg
     Resize(sizeRect(ReleasedBitmap().width + 1, ReleasedBitmap().height + 1));
     SetLeftFlags(kCentredTitle);
 }
+
+DualTextButton* MakeKeyButton(uint16_t id, const PegBitmap* released, const PegBitmap* pressed,
+                              uint16_t style, const char16_t* caption, const PegFont* font,
+                              COLORVAL colour) {
+    auto* key = new DualTextButton(PegRect(0, 0, released->width - 1, released->height - 1), id,
+                                   released, pressed, u"", u"", style);
+    key->SetFont(font);
+    key->SetTextColors(colour, colour);
+    key->DataSet(caption);
+    return key;
+}

@@ -62,3 +62,9 @@ public:
                       const PegBitmap* pressed, const char16_t* left, const char16_t* right,
                       uint16_t style);
 };
+
+// A key of the on-screen keyboards and pads: a button as big as its
+// released picture with one caption centred on it.
+DualTextButton* MakeKeyButton(uint16_t id, const PegBitmap* released, const PegBitmap* pressed,
+                              uint16_t style, const char16_t* caption, const PegFont* font,
+                              COLORVAL colour);

@@ -1,5 +1,6 @@
 #include "shell/GuiHelpers.h"
 
+#include "platform/peg/PegScreen.h"
 #include "platform/peg/PegThing.h"
 
 #include <cstdio>
@@ -32,6 +33,11 @@ char16_t* IntToWStr(int32_t value, char16_t* buffer) {
     return widen(text, buffer);
 }
 
+std::u16string IntToText(int32_t value) {
+    char16_t text[kIntTextSize];
+    return IntToWStr(value, text);
+}
+
 int32_t WStrToInt(const char16_t* text) {
     if (text == nullptr)
         return 0;
@@ -59,6 +65,13 @@ char16_t* IpToWStr(uint32_t address, char16_t* buffer) {
                   unsigned((address >> 16) & 0xFF), unsigned((address >> 8) & 0xFF),
                   unsigned(address & 0xFF));
     return widen(text, buffer);
+}
+
+void DrawOnBackground(PegThing* thing) {
+    thing->BeginDraw();
+    PegThing::Screen()->RectFill(thing->Rect(), thing->Color());
+    thing->DrawChildren();
+    thing->EndDraw();
 }
 
 void MoveToX(PegThing* thing, int32_t x) {

@@ -5,6 +5,7 @@
 // middle) lies at a coordinate, keeping its size.
 
 #include <cstdint>
+#include <string>
 
 class PegThing;
 
@@ -19,12 +20,18 @@ void SetChildVisible(PegThing* parent, PegThing* child, bool show);
 // The value in decimal, into a buffer of at least kIntTextSize units;
 // answers the buffer.
 char16_t* IntToWStr(int32_t value, char16_t* buffer);
+// The value in decimal.
+std::u16string IntToText(int32_t value);
 // The value of a decimal text (an optional sign, then digits; it ends at
 // the first other character); 0 for none, held to the 32-bit range.
 int32_t WStrToInt(const char16_t* text);
 // "%d.%d.%d.%d" of the address, most significant byte first, into a
 // buffer of at least kIpTextSize units; answers the buffer.
 char16_t* IpToWStr(uint32_t address, char16_t* buffer);
+
+// Draws a thing that paints no face of its own: its rectangle in its
+// colour, then its children.
+void DrawOnBackground(PegThing* thing);
 
 void MoveToX(PegThing* thing, int32_t x);
 void MoveRightEdgeToX(PegThing* thing, int32_t x);

@@ -1,5 +1,7 @@
 #include "shell/HomeLinks.h"
 
+#include "platform/peg/PegThing.h"
+
 namespace {
 
 HomeLinks gLinks;
@@ -12,4 +14,20 @@ void SetHomeLinks(const HomeLinks& links) {
 
 const HomeLinks& GetHomeLinks() {
     return gLinks;
+}
+
+void GoBackHome() {
+    if (gLinks.goBack != nullptr)
+        gLinks.goBack();
+}
+
+void RedrawMainFrame() {
+    if (gLinks.redrawMainFrame != nullptr)
+        gLinks.redrawMainFrame();
+}
+
+void PassToImagePane(const PegMessage& message) {
+    PegThing* pane = gLinks.imagePane != nullptr ? gLinks.imagePane() : nullptr;
+    if (pane != nullptr)
+        pane->Message(message);
 }

@@ -50,6 +50,11 @@ extern const PegBitmap kDigitKey;
 extern const PegBitmap kDigitKeyPressed;
 extern const PegBitmap kClearKey;
 extern const PegBitmap kClearKeyPressed;
+// 24 x 27: the keyboard's backspace and space keys.
+extern const PegBitmap kBackspaceKey;
+extern const PegBitmap kBackspaceKeyPressed;
+extern const PegBitmap kSpaceKey;
+extern const PegBitmap kSpaceKeyPressed;
 
 // 25 x 25: the slider panel's decrease and increase buttons.
 extern const PegBitmap kSliderDecrease;

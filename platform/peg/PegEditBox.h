@@ -50,6 +50,8 @@ protected:
     // Replaces the selection (or inserts at the cursor) with text, as far as
     // the maximum length allows; false when nothing changed.
     bool ReplaceSelection(const std::u16string& text);
+    // Moves the cursor, extending the selection or ending it.
+    void PlaceCursor(int32_t position, bool extend) { moveTo(position, extend); }
     // Whether a pasted character goes into the box; control characters
     // (line breaks among them) stay out.
     virtual bool TakesPasted(char16_t c) const { return c >= 0x20; }

@@ -148,3 +148,10 @@ private:
     static PegPresentationManager* sPresentation;
     static PegMessageQueue* sQueue;
 };
+
+// A notification from the control that sent it: its type carries the
+// source's id. IsSignal covers only ids below 1016, whose types stay below
+// the program's own; this holds for any id.
+inline bool IsControlSignal(const PegMessage& m) {
+    return m.source != nullptr && m.type >= kMsgFirstSignal && SignalId(m.type) == m.source->Id();
+}

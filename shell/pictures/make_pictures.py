@@ -241,6 +241,8 @@ PICTURES = (
     + pair("kCaseKey", lambda p: key(40, 25, p))
     + pair("kDigitKey", lambda p: key(50, 50, p))
     + pair("kClearKey", lambda p: key(95, 25, p))
+    + pair("kBackspaceKey", lambda p: key(24, 27, p), arrow("left", (176, 32, 32)))
+    + pair("kSpaceKey", lambda p: key(24, 27, p), sign(False, DARK))
     + pair("kSliderDecrease", lambda p: steel(25, 25, p), sign(False, GLYPH))
     + pair("kSliderIncrease", lambda p: steel(25, 25, p), sign(True, GLYPH))
     + pair("kStepDownButton", lambda p: steel(47, 41, p), arrow("down", GLYPH))

@@ -81,7 +81,7 @@ public:
 struct SignalLog : PegWindow {
     explicit SignalLog(const PegRect& rect = PegRect(0, 0, 399, 299)) : PegWindow(rect) {}
     int Message(const PegMessage& m) override {
-        if (IsSignal(m.type)) {
+        if (IsSignal(m.type) || IsControlSignal(m)) {
             signals.push_back(m);
             return 0;
         }
