@@ -1,7 +1,7 @@
 #include "datastore/DevSettingsAccess.h"
 
 #include "datastore/DevSettingsStore.h"
-#include "datastore/InspectionList.h"
+#include "datastore/InspAccess.h"
 #include "datastore/SidTexts.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Inspection.h"

@@ -1,31 +1,494 @@
 #include "datastore/InspectionList.h"
 
-#include "datastore/PlatformHooks.h"
-#include "datastore/SystemData.h"
-#include "inspection/Inspection.h"
+#include "datastore/InspAccessStore.h"
+#include "datastore/ToolAccess.h"
+#include "inspection/DeviceModel.h"
+#include "inspection/ListLinks.h"
 #include "inspection/ProductDefaults.h"
+#include "inspection/Tool.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/base/WideString.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <new>
+
+using inspaccess::refuse;
+using inspaccess::underLock;
 
 namespace {
 
-constexpr int32_t kSlotNotFound = 2;
+constexpr int32_t kNameCompareUnits = kInspNameUnits - 1;
+// The error the list reports for every failure of its own.
+constexpr int32_t kListError = 5;
+// Configuration-changed notifications.
+constexpr int32_t kInspectionAddedEvent = 1761;
+constexpr int32_t kRunningInspectionSetEvent = 1762;
+constexpr int32_t kInspectionDeletedEvent = 1764;
+// HasLocateTool looks at the first tools only.
+constexpr int32_t kLocateSearchDepth = 10;
 
-} // namespace
+// The kinds a new tool may be of, in the order the menus offer them, with
+// the memory its parameters and results are estimated to take.
+struct ToolKind {
+    int32_t kind;
+    int64_t estimateBytes;
+    int32_t (*add)(Inspection*);
+};
+constexpr ToolKind kToolKinds[] = {
+    {Insp::kAreaTool, 229656, AddAreaTool},       {Insp::kBlemishTool, 273640, AddBlemishTool},
+    {Insp::kMatchTool, 236868, AddMatchTool},     {Insp::kSortTool, 1275036, AddSortTool},
+    {Insp::kBarcodeTool, 1500000, AddBarcodeTool},
+};
 
-InspectionList::InspectionList() {
-    SetProductDefaults();
-}
-
-Inspection* InspectionList::FindBySlot(int32_t) const {
+const ToolKind* findKind(int32_t kind) {
+    for (const ToolKind& k : kToolKinds)
+        if (k.kind == kind)
+            return &k;
     return nullptr;
 }
 
-int32_t InspGetNameBySlot(char16_t* buffer, int32_t slot) {
-    buffer[0] = u'\0';
-    const Inspection* inspection = GetInspectionList().FindBySlot(slot);
-    if (inspection == nullptr) {
-        ReportApiError(kSlotNotFound);
-        return kSlotNotFound;
+int64_t estimateOf(int32_t kind) {
+    const ToolKind* k = findKind(kind);
+    return k != nullptr ? k->estimateBytes : 0;
+}
+
+// Upper case of the scripts the sensor's languages write names in; a
+// comparison ignoring case folds both sides.
+char16_t foldCase(char16_t unit) {
+    auto within = [unit](char16_t low, char16_t high) { return unit >= low && unit <= high; };
+    if (within(u'A', u'Z') || (within(0x00C0, 0x00DE) && unit != 0x00D7) ||
+        within(0x0391, 0x03AB) || within(0x0410, 0x042F))
+        return static_cast<char16_t>(unit + 0x20);
+    if (within(0x0400, 0x040F))
+        return static_cast<char16_t>(unit + 0x50);
+    return unit;
+}
+
+bool equalIgnoringCase(const char16_t* a, const char16_t* b) {
+    for (int32_t i = 0; i < kNameCompareUnits; ++i) {
+        if (foldCase(a[i]) != foldCase(b[i]))
+            return false;
+        if (a[i] == u'\0')
+            return true;
     }
-    int32_t capacity = kInspNameUnits;
-    return inspection->getName(buffer, capacity);
+    return true;
+}
+
+bool sameName(const Inspection& inspection, const char16_t* name) {
+    return wideStrNCmp(inspection.InspName, name, kNameCompareUnits) == 0;
+}
+
+void notifyConfigurationChanged(int32_t event, int32_t ctxA, const Inspection& inspection) {
+    OnConfigurationChanged(event, ctxA, 1, inspection.InspNum, inspection.InspName);
+}
+
+void makeNumberedName(char16_t (&out)[kInspNameUnits], const char* word, int32_t number) {
+    char text[kInspNameUnits];
+    std::snprintf(text, sizeof text, "%s%d", word, number);
+    wideStrFromAscii(out, text);
+}
+
+} // namespace
+
+InspectionNode* InspectionNode::Init(uint32_t heapBytes) {
+    InspectionNode* node = new (std::nothrow) InspectionNode(heapBytes);
+    if (node != nullptr && node->heapBuffer == nullptr) {
+        delete node;
+        return nullptr;
+    }
+    return node;
+}
+
+InspectionList::InspectionList() {
+    working = new (std::nothrow) Inspection(GetInspectionHeapSize());
+    if (working != nullptr && working->heapBuffer == nullptr) {
+        delete working;
+        working = nullptr;
+    }
+    SetProductDefaults();
+}
+
+InspectionList::~InspectionList() {
+    Clear();
+    delete working;
+}
+
+void InspectionList::Clear() {
+    while (newest != nullptr) {
+        InspectionNode* node = newest;
+        Insp::unlinkNode(oldest, newest, node);
+        delete node;
+    }
+    secondary = running = nullptr;
+}
+
+int32_t InspectionList::Count() const {
+    int32_t n = 0;
+    for (const InspectionNode* node = oldest; node != nullptr; node = node->next)
+        ++n;
+    return n;
+}
+
+bool InspectionList::IsFull() const {
+    return Count() >= kMaxStoredInspections;
+}
+
+bool InspectionList::HasSlot(int32_t slot) const {
+    return findNodeBySlot(slot) != nullptr;
+}
+
+int32_t InspectionList::FirstSlot() const {
+    return oldest != nullptr ? oldest->InspNum : kFirstSlot;
+}
+
+int32_t InspectionList::FirstFreeSlot() const {
+    for (int32_t slot = kFirstSlot; slot <= kLastSlot; ++slot)
+        if (!HasSlot(slot))
+            return slot;
+    return 0;
+}
+
+InspectionNode* InspectionList::findNode(const char16_t* name) const {
+    for (InspectionNode* node = oldest; node != nullptr; node = node->next)
+        if (sameName(*node, name))
+            return node;
+    return nullptr;
+}
+
+InspectionNode* InspectionList::findNodeBySlot(int32_t slot) const {
+    for (InspectionNode* node = oldest; node != nullptr; node = node->next)
+        if (node->InspNum == slot)
+            return node;
+    return nullptr;
+}
+
+InspectionNode* InspectionList::findNode(const Inspection* inspection) const {
+    for (InspectionNode* node = oldest; node != nullptr; node = node->next)
+        if (node == inspection)
+            return node;
+    return nullptr;
+}
+
+int32_t InspectionList::FindByName(Inspection*& out, const char16_t* name) const {
+    if (name == nullptr) {
+        out = running;
+        return running != nullptr ? kInspAccessOk : kInspAccessNoInspection;
+    }
+    out = findNode(name);
+    return out != nullptr ? kInspAccessOk : kInspAccessBadArgument;
+}
+
+int32_t InspectionList::FindBySlot(Inspection*& out, int32_t slot) const {
+    out = findNodeBySlot(slot);
+    return out != nullptr ? kInspAccessOk : kInspAccessBadArgument;
+}
+
+Inspection* InspectionList::FindBySlot(int32_t slot) const {
+    return findNodeBySlot(slot);
+}
+
+int32_t InspectionList::GetSlotOf(const char16_t* name) const {
+    Inspection* inspection = nullptr;
+    return FindByName(inspection, name) == kInspAccessOk ? inspection->InspNum : 0;
+}
+
+int32_t InspectionList::ListNames(InspectionNameList& out) const {
+    return underLock([&]() -> int32_t {
+        out = InspectionNameList();
+        for (const InspectionNode* node = oldest;
+             node != nullptr && out.count < kMaxStoredInspections; node = node->next) {
+            wideStrNCat(out.names[out.count], node->InspName, kNameCompareUnits);
+            out.slots[out.count++] = node->InspNum;
+        }
+        return kInspAccessOk;
+    });
+}
+
+bool InspectionList::HasNameIgnoringCase(const char16_t* name) const {
+    for (const InspectionNode* node = oldest; node != nullptr; node = node->next)
+        if (equalIgnoringCase(node->InspName, name))
+            return true;
+    return false;
+}
+
+// Selections.
+
+int32_t InspectionList::selectRunning(InspectionNode* node) {
+    if (node == nullptr)
+        return kInspAccessBadArgument;
+    running = node;
+    notifyConfigurationChanged(kRunningInspectionSetEvent, 0, *node);
+    return kInspAccessOk;
+}
+
+int32_t InspectionList::SelectRunningByName(const char16_t* name) {
+    return underLock([&] { return selectRunning(name != nullptr ? findNode(name) : nullptr); });
+}
+
+int32_t InspectionList::SelectRunningBySlot(int32_t slot) {
+    return underLock([&] { return selectRunning(findNodeBySlot(slot)); });
+}
+
+namespace {
+int32_t select(InspectionNode*& selection, InspectionNode* node) {
+    if (node == nullptr)
+        return kInspAccessBadArgument;
+    selection = node;
+    return kInspAccessOk;
+}
+} // namespace
+
+int32_t InspectionList::SetSecondaryByName(const char16_t* name) {
+    return underLock(
+        [&] { return select(secondary, name != nullptr ? findNode(name) : nullptr); });
+}
+
+int32_t InspectionList::SetSecondaryBySlot(int32_t slot) {
+    return underLock([&] { return select(secondary, findNodeBySlot(slot)); });
+}
+
+// Adding.
+
+void InspectionList::applyResolutionDefaults(Inspection& inspection) const {
+    const bool half = IsTolvEdition();
+    VC::IntBox fov;
+    if (half)
+        MakeDefaultImagerWindow(fov, false);
+    else
+        MakeFullFrameBox(fov, kFullResolution);
+    inspection.FOV = fov;
+    inspection.CapLevel = half ? 1 : 0;
+    inspection.setResolution(half ? kHalfResolution : kFullResolution, false);
+}
+
+void InspectionList::takeRunningSettings(Inspection& inspection, bool capture) const {
+    if (running == nullptr)
+        return;
+    if (capture) {
+        inspection.Gain = running->Gain;
+        inspection.Exposure = running->Exposure;
+    } else {
+        inspection.FOV = running->FOV;
+        inspection.setResolution(running->Resolution, false);
+    }
+    inspection.CapLevel = running->CapLevel;
+}
+
+int32_t InspectionList::Add(int32_t kind, int32_t slot, const char16_t* name, bool notify,
+                            int32_t notifyArg) {
+    if (IsFull())
+        return kInspAccessListFull;
+    return underLock([&]() -> int32_t {
+        if (findKind(kind) == nullptr)
+            return refuse(kInspAccessBadArgument, kListError);
+        // Two inspections of one name or slot would hide the newer one from
+        // every lookup.
+        if ((name != nullptr && HasNameIgnoringCase(name)) || (slot != 0 && HasSlot(slot)))
+            return refuse(kInspAccessBadArgument, kListError);
+        InspectionNode* node = InspectionNode::Init(GetInspectionHeapSize());
+        if (node == nullptr)
+            return refuse(kInspAccessBadArgument, kListError);
+        char16_t uniqueName[kInspNameUnits];
+        if (name == nullptr) {
+            MakeUniqueName(uniqueName);
+            name = uniqueName;
+        }
+        if (node->setName(name) != kInspOk) {
+            delete node;
+            return refuse(kInspAccessBadArgument, kListError);
+        }
+        if (slot == 0)
+            ReportApiError(kListError);
+        node->InspNum = slot;
+        applyResolutionDefaults(*node);
+        takeRunningSettings(*node, false);
+        if (AddTool(kind, node) != kInspAccessOk) {
+            delete node;
+            return refuse(kInspAccessBadArgument, kListError);
+        }
+        takeRunningSettings(*node, true);
+        Insp::linkNodeAfter(oldest, newest, newest, node);
+        if (notify)
+            notifyConfigurationChanged(kInspectionAddedEvent, notifyArg, *node);
+        return selectRunning(node);
+    });
+}
+
+int32_t InspectionList::AddWithFreeSlot(int32_t kind, const char16_t* name, bool notify,
+                                        int32_t notifyArg) {
+    return Add(kind, FirstFreeSlot(), name, notify, notifyArg);
+}
+
+int32_t InspectionList::AddTool(int32_t kind, Inspection* inspection) {
+    const ToolKind* k = findKind(kind);
+    if (inspection == nullptr || k == nullptr)
+        return kInspAccessBadArgument;
+    if (!HasMemoryForTool(kind, inspection))
+        return kInspAccessRefused;
+    return k->add(inspection);
+}
+
+bool InspectionList::HasMemoryForTool(int32_t kind, const Inspection* inspection) const {
+    if (inspection == nullptr)
+        inspection = running;
+    if (inspection == nullptr)
+        return false;
+    int64_t bytes = estimateOf(kind);
+    for (const Insp::Tool* t = inspection->firstTool; t != nullptr; t = t->next)
+        bytes += estimateOf(t->getToolType());
+    return bytes <= kToolMemoryLimit;
+}
+
+void InspectionList::MakeUniqueName(char16_t (&out)[kInspNameUnits]) const {
+    // At most 30 names are taken, so this ends by the 31st number.
+    int32_t number = 1;
+    do
+        makeNumberedName(out, "Inspection", number++);
+    while (HasNameIgnoringCase(out));
+}
+
+// Deleting.
+
+int32_t InspectionList::deleteNode(InspectionNode* node) {
+    if (node == nullptr)
+        return kInspAccessBadArgument;
+    if (node == running || node == secondary || Count() == 1)
+        return kInspAccessRefused;
+    Insp::unlinkNode(oldest, newest, node);
+    notifyConfigurationChanged(kInspectionDeletedEvent, 0, *node);
+    delete node;
+    return kInspAccessOk;
+}
+
+int32_t InspectionList::DeleteBySlot(int32_t slot) {
+    return underLock([&] { return deleteNode(findNodeBySlot(slot)); });
+}
+
+int32_t InspectionList::DeleteByName(const char16_t* name) {
+    return underLock([&] { return deleteNode(name != nullptr ? findNode(name) : nullptr); });
+}
+
+// Copies and statistics.
+
+namespace {
+int32_t copyParameters(Inspection& target, const Inspection& source) {
+    // Copying into itself would first clear what it copies.
+    if (&target == &source)
+        return kInspAccessOk;
+    return target.copyFrom(source, kCopyParameters) == kInspOk
+               ? kInspAccessOk
+               : refuse(kInspAccessRefused, kListError);
+}
+} // namespace
+
+int32_t InspectionList::CopyInspection(Inspection& target, const char16_t* name) const {
+    Inspection* source = nullptr;
+    const int32_t found = FindByName(source, name);
+    return found == kInspAccessOk ? copyParameters(target, *source) : found;
+}
+
+int32_t InspectionList::CopyInspectionBySlot(Inspection& target, int32_t slot) const {
+    Inspection* source = nullptr;
+    const int32_t found = FindBySlot(source, slot);
+    return found == kInspAccessOk ? copyParameters(target, *source) : found;
+}
+
+int32_t InspectionList::CopyStatisticsToRunning(const Inspection* inspection) {
+    if (inspection == nullptr)
+        return kInspAccessBadArgument;
+    if (running == nullptr || running->resetCount != inspection->resetCount)
+        return kInspAccessRefused;
+    return running->copyStatisticsFrom(inspection);
+}
+
+int32_t InspectionList::ClearRunning() {
+    if (running == nullptr)
+        return kInspAccessRefused;
+    return underLock([&] {
+        running->resetStatistics();
+        return kInspAccessOk;
+    });
+}
+
+int32_t InspectionList::HasLocateTool(bool& flag, const char16_t* name) const {
+    flag = false;
+    Inspection* inspection = nullptr;
+    const int32_t found = FindByName(inspection, name);
+    if (found != kInspAccessOk)
+        return found;
+    const Insp::Tool* t = inspection->firstTool;
+    for (int32_t depth = 0; t != nullptr && depth < kLocateSearchDepth; t = t->next, ++depth)
+        if (t->getToolType() == Insp::kLocateTool) {
+            flag = true;
+            return kInspAccessOk;
+        }
+    if (inspection->firstTool != nullptr && t == nullptr)
+        return kInspAccessOk;
+    return refuse(kInspAccessRefused, kListError);
+}
+
+int32_t InspectionList::LoadIntoWorking(const Inspection* inspection) {
+    if (inspection == nullptr)
+        return kInspAccessBadArgument;
+    if (working == nullptr)
+        return refuse(kInspAccessNoFreeMask, kListError);
+    if (inspection->heap == nullptr || inspection->heap->fragmentation() <= 0.0f)
+        return kInspAccessOk;
+    return copyParameters(*working, *inspection);
+}
+
+void InspectionList::RenumberSlots() {
+    int32_t place = 1;
+    for (InspectionNode* node = oldest; node != nullptr; node = node->next, ++place) {
+        if (node->InspNum >= kFirstSlot && node->InspNum <= kLastSlot)
+            continue;
+        for (int32_t step = 0; step < kLastSlot; ++step) {
+            const int32_t slot = (place - 1 + step) % kLastSlot + 1;
+            if (!HasSlot(slot)) {
+                node->InspNum = slot;
+                break;
+            }
+        }
+    }
+}
+
+// Defaults.
+
+int32_t InspectionList::CreateDefaults() {
+    if (IsDemoEdition())
+        return AddWithFreeSlot(Insp::kMatchTool, u"Inspection1", false, 0);
+    if (IsMarqProductLine())
+        return AddWithFreeSlot(Insp::kBarcodeTool,
+                               IsFirstGeneration() ? u"Marq Inspection" : u"Inspection1", false,
+                               0);
+    if (!IsTolvEdition())
+        return kInspAccessOk;
+    if (!IsFirstGeneration())
+        return AddWithFreeSlot(Insp::kMatchTool, u"Inspection1", false, 0);
+    const int32_t match = Add(Insp::kMatchTool, 1, u"Match Inspection", false, 0);
+    const int32_t blemish = Add(Insp::kBlemishTool, 2, u"Blemish Inspection", false, 0);
+    const int32_t area = Add(Insp::kAreaTool, 3, u"Area Inspection", false, 0);
+    SelectRunningByName(u"Match Inspection");
+    SetSecondaryByName(u"Match Inspection");
+    for (int32_t result : {area, blemish, match})
+        if (result != kInspAccessOk)
+            return result;
+    return kInspAccessOk;
+}
+
+int32_t InspectionList::ResetToDefaults() {
+    Clear();
+    const char16_t* selected = u"Marq";
+    if (IsTolvEdition()) {
+        AddWithFreeSlot(Insp::kMatchTool, u"Match", true, 0);
+        AddWithFreeSlot(Insp::kBlemishTool, u"Blemish", true, 0);
+        AddWithFreeSlot(Insp::kAreaTool, u"Area", true, 0);
+        AddWithFreeSlot(Insp::kSortTool, u"Sort", true, 0);
+        selected = u"Area";
+    } else {
+        AddWithFreeSlot(Insp::kBarcodeTool, selected, true, 0);
+    }
+    SelectRunningByName(selected);
+    return SetSecondaryByName(selected);
 }

@@ -53,6 +53,7 @@ int32_t AddAreaTool(Inspection* inspection);
 int32_t AddBlemishTool(Inspection* inspection);
 int32_t AddMatchTool(Inspection* inspection);
 int32_t AddSortTool(Inspection* inspection);
+int32_t AddBarcodeTool(Inspection* inspection);
 
 // Regions of interest and masks.
 int32_t AreaToolGetRoi(VC::MaskedGenericShape& roi, const char16_t* toolName,

@@ -1,0 +1,14 @@
+#include "datastore/HomeMessageBox.h"
+
+namespace {
+HomeMessageBoxFunction gShow = nullptr;
+}
+
+void SetHomeMessageBox(HomeMessageBoxFunction show) {
+    gShow = show;
+}
+
+void ShowHomeMessageBox(uint16_t titleSid, uint16_t textSid) {
+    if (gShow != nullptr)
+        gShow(titleSid, textSid);
+}
