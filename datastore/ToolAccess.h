@@ -6,7 +6,7 @@ class Inspection;
 class OverlayItem;
 
 namespace VC {
-class Anchor;
+struct Anchor;
 class FeatureFindTarget;
 class GenericPath;
 class GenericShape;
