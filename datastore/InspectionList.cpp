@@ -417,15 +417,15 @@ int32_t InspectionList::HasLocateTool(bool& flag, const char16_t* name) const {
     const int32_t found = FindByName(inspection, name);
     if (found != kInspAccessOk)
         return found;
-    const Insp::Tool* t = inspection->firstTool;
-    for (int32_t depth = 0; t != nullptr && depth < kLocateSearchDepth; t = t->next, ++depth)
+    int32_t depth = 0;
+    for (const Insp::Tool* t = inspection->firstTool; t != nullptr && depth < kLocateSearchDepth;
+         t = t->next, ++depth)
         if (t->getToolType() == Insp::kLocateTool) {
             flag = true;
             return kInspAccessOk;
         }
-    if (inspection->firstTool != nullptr && t == nullptr)
-        return kInspAccessOk;
-    return refuse(kInspAccessRefused, kListError);
+    const bool shorterList = depth > 0 && depth < kLocateSearchDepth;
+    return shorterList ? kInspAccessOk : refuse(kInspAccessRefused, kListError);
 }
 
 int32_t InspectionList::LoadIntoWorking(const Inspection* inspection) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "datastore/InspectionList.h"
+#include "datastore/SystemData.h"
+#include "inspection/DeviceModel.h"
+#include "inspection/Inspection.h"
+#include "inspection/Tool.h"
+
+#include <cstdint>
+
+// The live stored-inspection list, emptied, for a model: generation 2 with
+// Ethernet and an embedded display; the product line decides the heap
+// (bit 1, the barcode-reading line: 48 KB; otherwise 2 MB).
+constexpr uint32_t kBarcodeProductLine = 2;
+constexpr uint32_t kOtherProductLine = 1;
+
+inline InspectionList& emptyInspectionList(uint32_t productLine = kOtherProductLine,
+                                           Edition edition = Edition::Marq,
+                                           uint32_t generation = 2) {
+    SetEdition(edition);
+    GetDeviceModelInfo().SetFields(generation, 0, productLine, 1, 1, 1, 0, 2);
+    InspectionList& list = GetInspectionList();
+    list.Clear();
+    return list;
+}
+
+// A stored inspection without tools, added through the list (and so made the
+// running inspection); null when the list refused it.
+inline Inspection* storeInspection(const char16_t* name, int32_t slot) {
+    InspectionList& list = GetInspectionList();
+    if (list.Add(Insp::kAreaTool, slot, name, false, 0) != 0)
+        return nullptr;
+    Inspection* inspection = list.FindBySlot(slot);
+    inspection->removeAllTools();
+    return inspection;
+}
+
+// Appends a tool of the type; null when the engine refused it.
+inline Insp::Tool* appendTool(Inspection& inspection, int32_t type, const char16_t* name) {
+    Insp::Tool* tool = nullptr;
+    return inspection.createToolAtTail(type, name, &tool) == kInspOk ? tool : nullptr;
+}
