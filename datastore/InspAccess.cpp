@@ -57,8 +57,9 @@ int32_t copyName(char16_t* buffer, const Inspection& inspection) {
 int32_t getName(char16_t* buffer, const char16_t* name) {
     buffer[0] = u'\0';
     Inspection* inspection = nullptr;
-    const int32_t found = findInspection(name, 2, inspection);
-    return found == kInspAccessOk ? copyName(buffer, *inspection) : found;
+    if (findInspection(name, 2, inspection) != kInspAccessOk)
+        return kInspAccessNoInspection;
+    return copyName(buffer, *inspection);
 }
 
 int32_t getNameBySlot(char16_t* buffer, int32_t slot) {
@@ -82,26 +83,56 @@ void logSlot(int32_t ctxA, int32_t ctxB, const Inspection& inspection) {
     logText(kSlotEvent, ctxA, ctxB, inspection, text);
 }
 
-// A getter's answer under the lock: the stored value when valid, else the
-// default with 3 and the error; the default also when the lookup fails.
-template <class T, class Read>
-int32_t getValue(T& value, T fallback, const char16_t* name, int32_t error, Read read) {
-    value = fallback;
+bool isValidTimeout(float ms) {
+    return ms >= kMinTimeoutMs && ms <= kMaxTimeoutMs;
+}
+
+// A capture setting of an inspection with its check, default, errors (of
+// the getter and the setter) and event.
+template <class T> struct CaptureSetting {
+    T Inspection::*member;
+    bool (*valid)(T);
+    T fallback;
+    int32_t getError;
+    int32_t setError;
+    int32_t event;
+};
+
+const CaptureSetting<int32_t> kGainSetting{
+    &Inspection::Gain, IsValidGain, kDefaultGain, 14, 15, 1004};
+const CaptureSetting<int32_t> kExposureSetting{
+    &Inspection::Exposure, IsValidExposure, kDefaultExposure, 16, 17, 1005};
+const CaptureSetting<float> kTimeoutSetting{
+    &Inspection::InspectionTimeout, isValidTimeout, kDefaultTimeoutMs, 105, 106, 1039};
+
+// The stored value when valid, else the default with 3; the default also
+// when the lookup fails.
+template <class T>
+int32_t getSetting(const CaptureSetting<T>& setting, T& value, const char16_t* name) {
+    value = setting.fallback;
     return underLock([&]() -> int32_t {
         Inspection* inspection = nullptr;
-        const int32_t found = findInspection(name, error, inspection);
+        const int32_t found = findInspection(name, setting.getError, inspection);
         if (found != kInspAccessOk)
             return found;
-        T stored{};
-        if (!read(*inspection, stored))
-            return refuse(kInspAccessInvalidValue, error);
+        const T stored = inspection->*setting.member;
+        if (!setting.valid(stored))
+            return refuse(kInspAccessInvalidValue, setting.getError);
         value = stored;
         return kInspAccessOk;
     });
 }
 
-bool isValidTimeout(float ms) {
-    return ms >= kMinTimeoutMs && ms <= kMaxTimeoutMs;
+template <class T>
+int32_t setSetting(const CaptureSetting<T>& setting, T value, int32_t ctxA, const char16_t* name,
+                   int32_t ctxB) {
+    if (!setting.valid(value))
+        return refuse(kInspAccessInvalidValue, setting.setError);
+    return changeInspection(name, setting.setError, [&](Inspection& inspection) {
+        inspection.*setting.member = value;
+        logInt(setting.event, ctxA, ctxB, inspection, static_cast<int32_t>(value));
+        return kInspAccessOk;
+    });
 }
 
 int32_t getImagerWindow(VC::IntBox& box, const Inspection& inspection) {
@@ -154,9 +185,18 @@ int32_t moveTool(const char16_t* toolName, const char16_t* name, int32_t error, 
             return refuse(kInspAccessRefused, error);
         if (!move(inspection, tool))
             return kInspAccessRefused;
-        logText(event, 0, 1, inspection, toolName);
+        logText(event, 1, 1, inspection, toolName);
         return kInspAccessOk;
     });
+}
+
+// Whether a tool other than the Test tool (whose conditions go with the
+// tool) depends on it.
+bool anchorsAnotherTool(const Inspection& inspection, const Insp::Tool* tool) {
+    for (const Insp::Tool* t = inspection.firstTool; t != nullptr; t = t->next)
+        if (t != tool && t->getToolType() != Insp::kTestTool && t->dependsOn(tool))
+            return true;
+    return false;
 }
 
 void deleteLocateTool(Inspection& inspection, const char16_t* toolName) {
@@ -187,7 +227,8 @@ bool copyLocateSettings(const Inspection& source, Inspection& target, bool wide)
     target.WeakThreshold = source.WeakThreshold;
     target.MediumThreshold = source.MediumThreshold;
     target.StrongThreshold = source.StrongThreshold;
-    if (!InspFirstSensorToolIsAreaOrBlemish(&source) || !InspFirstSensorToolIsAreaOrBlemish(&target))
+    if (!InspFirstSensorToolIsAreaOrBlemish(&source) ||
+        !InspFirstSensorToolIsAreaOrBlemish(&target))
         return true;
     const int32_t locateCount = source.getLocateToolCount();
     InspSetLocateMode(locateCount, wide, 1, target.InspName, 1);
@@ -299,57 +340,27 @@ bool IsValidExposure(int32_t exposure) {
 }
 
 int32_t InspGetGain(int32_t& gain, const char16_t* name) {
-    return getValue(gain, kDefaultGain, name, 14, [](const Inspection& i, int32_t& v) {
-        v = i.Gain;
-        return IsValidGain(v);
-    });
+    return getSetting(kGainSetting, gain, name);
 }
 
 int32_t InspSetGain(int32_t gain, int32_t ctxA, const char16_t* name, int32_t ctxB) {
-    constexpr int32_t kGainError = 15;
-    if (!IsValidGain(gain))
-        return refuse(kInspAccessInvalidValue, kGainError);
-    return changeInspection(name, kGainError, [&](Inspection& inspection) {
-        inspection.Gain = gain;
-        logInt(1004, ctxA, ctxB, inspection, gain);
-        return kInspAccessOk;
-    });
+    return setSetting(kGainSetting, gain, ctxA, name, ctxB);
 }
 
 int32_t InspGetExposure(int32_t& exposure, const char16_t* name) {
-    return getValue(exposure, kDefaultExposure, name, 16, [](const Inspection& i, int32_t& v) {
-        v = i.Exposure;
-        return IsValidExposure(v);
-    });
+    return getSetting(kExposureSetting, exposure, name);
 }
 
 int32_t InspSetExposure(int32_t exposure, int32_t ctxA, const char16_t* name, int32_t ctxB) {
-    constexpr int32_t kExposureError = 17;
-    if (!IsValidExposure(exposure))
-        return refuse(kInspAccessInvalidValue, kExposureError);
-    return changeInspection(name, kExposureError, [&](Inspection& inspection) {
-        inspection.Exposure = exposure;
-        logInt(1005, ctxA, ctxB, inspection, exposure);
-        return kInspAccessOk;
-    });
+    return setSetting(kExposureSetting, exposure, ctxA, name, ctxB);
 }
 
 int32_t InspGetTimeout(float& ms, const char16_t* name) {
-    return getValue(ms, kDefaultTimeoutMs, name, 105, [](const Inspection& i, float& v) {
-        v = i.InspectionTimeout;
-        return isValidTimeout(v);
-    });
+    return getSetting(kTimeoutSetting, ms, name);
 }
 
 int32_t InspSetTimeout(float ms, int32_t ctxA, const char16_t* name, int32_t ctxB) {
-    constexpr int32_t kTimeoutError = 106;
-    if (!isValidTimeout(ms))
-        return refuse(kInspAccessInvalidValue, kTimeoutError);
-    return changeInspection(name, kTimeoutError, [&](Inspection& inspection) {
-        inspection.InspectionTimeout = ms;
-        logInt(1039, ctxA, ctxB, inspection, static_cast<int32_t>(ms));
-        return kInspAccessOk;
-    });
+    return setSetting(kTimeoutSetting, ms, ctxA, name, ctxB);
 }
 
 // Imager window.
@@ -372,9 +383,8 @@ void MakeDefaultImagerWindow(VC::IntBox& box, bool fullResolution) {
 }
 
 int32_t InspGetImagerWindow(VC::IntBox& box, const char16_t* name, bool lock) {
-    return readImagerWindow(box, lock, [&](Inspection*& inspection) {
-        return findInspection(name, 18, inspection);
-    });
+    return readImagerWindow(
+        box, lock, [&](Inspection*& inspection) { return findInspection(name, 18, inspection); });
 }
 
 int32_t InspGetImagerWindowBySlot(VC::IntBox& box, int32_t slot, bool lock) {
@@ -468,7 +478,7 @@ int32_t InspAddTool(int32_t kind, const char16_t* name) {
         const Insp::Tool* last = inspection->lastTool;
         if (last == nullptr || last->previous == nullptr)
             return kInspAccessRefused;
-        logText(kToolAddedEvent, 0, 1, *inspection, last->previous->name);
+        logText(kToolAddedEvent, 1, 1, *inspection, last->previous->name);
         return kInspAccessOk;
     });
 }
@@ -482,10 +492,11 @@ int32_t InspDeleteTool(const char16_t* toolName, bool alsoLocate, const char16_t
         Insp::Tool* tool = inspection.findToolByName(toolName);
         if (tool == nullptr)
             return refuse(kInspAccessRefused, kDeleteError);
-        inspection.removeTestConditionsForTool(tool);
-        // A tool that others depend on stays, and the deletion is refused.
-        if (inspection.deleteTool(tool) != kInspOk)
+        // A tool that another tool depends on stays, with its conditions.
+        if (anchorsAnotherTool(inspection, tool))
             return refuse(kInspAccessRefused, kDeleteError);
+        inspection.removeTestConditionsForTool(tool);
+        inspection.deleteTool(tool);
         if (alsoLocate) {
             deleteLocateTool(inspection, kLocate2ToolName);
             deleteLocateTool(inspection, kLocate1ToolName);
@@ -507,8 +518,8 @@ int32_t InspRenameTool(const char16_t* oldName, const char16_t* newName, const c
         Insp::Tool* tool = inspection.findToolByName(oldName);
         if (tool == nullptr)
             return refuse(kInspAccessRefused, kRenameToolError);
-        logText(2302, 0, 1, inspection, oldName);
-        logText(2303, 0, 1, inspection, newName);
+        logText(2302, 1, 1, inspection, oldName);
+        logText(2303, 1, 1, inspection, newName);
         tool->setName(newName);
         return kInspAccessOk;
     });

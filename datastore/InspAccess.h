@@ -21,10 +21,10 @@ class Tool;
 
 enum InspAccessResult : int32_t {
     kInspAccessOk = 0,
-    kInspAccessRefused = 1, // also: not found
+    kInspAccessRefused = 1,     // also: not found
     kInspAccessBadArgument = 2, // also: name in use, not in the list
     kInspAccessInvalidValue = 3,
-    kInspAccessNoFreeMask = 4, // also: no working inspection
+    kInspAccessNoFreeMask = 4,    // also: no working inspection
     kInspAccessNoInspection = 10, // also: no running inspection for a null name
     kInspAccessListFull = 11,
     // any other result is the settings lock's refusal

@@ -36,8 +36,8 @@ struct ToolKind {
     int32_t (*add)(Inspection*);
 };
 constexpr ToolKind kToolKinds[] = {
-    {Insp::kAreaTool, 229656, AddAreaTool},       {Insp::kBlemishTool, 273640, AddBlemishTool},
-    {Insp::kMatchTool, 236868, AddMatchTool},     {Insp::kSortTool, 1275036, AddSortTool},
+    {Insp::kAreaTool, 229656, AddAreaTool},        {Insp::kBlemishTool, 273640, AddBlemishTool},
+    {Insp::kMatchTool, 236868, AddMatchTool},      {Insp::kSortTool, 1275036, AddSortTool},
     {Insp::kBarcodeTool, 1500000, AddBarcodeTool},
 };
 
@@ -240,8 +240,7 @@ int32_t select(InspectionNode*& selection, InspectionNode* node) {
 } // namespace
 
 int32_t InspectionList::SetSecondaryByName(const char16_t* name) {
-    return underLock(
-        [&] { return select(secondary, name != nullptr ? findNode(name) : nullptr); });
+    return underLock([&] { return select(secondary, name != nullptr ? findNode(name) : nullptr); });
 }
 
 int32_t InspectionList::SetSecondaryBySlot(int32_t slot) {
@@ -262,16 +261,19 @@ void InspectionList::applyResolutionDefaults(Inspection& inspection) const {
     inspection.setResolution(half ? kHalfResolution : kFullResolution, false);
 }
 
-void InspectionList::takeRunningSettings(Inspection& inspection, bool capture) const {
+void InspectionList::takeRunningWindow(Inspection& inspection) const {
     if (running == nullptr)
         return;
-    if (capture) {
-        inspection.Gain = running->Gain;
-        inspection.Exposure = running->Exposure;
-    } else {
-        inspection.FOV = running->FOV;
-        inspection.setResolution(running->Resolution, false);
-    }
+    inspection.FOV = running->FOV;
+    inspection.CapLevel = running->CapLevel;
+    inspection.setResolution(running->Resolution, false);
+}
+
+void InspectionList::takeRunningExposure(Inspection& inspection) const {
+    if (running == nullptr)
+        return;
+    inspection.Gain = running->Gain;
+    inspection.Exposure = running->Exposure;
     inspection.CapLevel = running->CapLevel;
 }
 
@@ -302,12 +304,12 @@ int32_t InspectionList::Add(int32_t kind, int32_t slot, const char16_t* name, bo
             ReportApiError(kListError);
         node->InspNum = slot;
         applyResolutionDefaults(*node);
-        takeRunningSettings(*node, false);
+        takeRunningWindow(*node);
         if (AddTool(kind, node) != kInspAccessOk) {
             delete node;
             return refuse(kInspAccessBadArgument, kListError);
         }
-        takeRunningSettings(*node, true);
+        takeRunningExposure(*node);
         Insp::linkNodeAfter(oldest, newest, newest, node);
         if (notify)
             notifyConfigurationChanged(kInspectionAddedEvent, notifyArg, *node);
@@ -460,8 +462,7 @@ int32_t InspectionList::CreateDefaults() {
         return AddWithFreeSlot(Insp::kMatchTool, u"Inspection1", false, 0);
     if (IsMarqProductLine())
         return AddWithFreeSlot(Insp::kBarcodeTool,
-                               IsFirstGeneration() ? u"Marq Inspection" : u"Inspection1", false,
-                               0);
+                               IsFirstGeneration() ? u"Marq Inspection" : u"Inspection1", false, 0);
     if (!IsTolvEdition())
         return kInspAccessOk;
     if (!IsFirstGeneration())

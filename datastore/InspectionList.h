@@ -116,7 +116,10 @@ private:
     InspectionNode* findNode(const Inspection* inspection) const;
     int32_t deleteNode(InspectionNode* node);
     void applyResolutionDefaults(Inspection& inspection) const;
-    void takeRunningSettings(Inspection& inspection, bool capture) const;
+    // What a new inspection takes of the running one, before and after its
+    // first tool.
+    void takeRunningWindow(Inspection& inspection) const;
+    void takeRunningExposure(Inspection& inspection) const;
     int32_t selectRunning(InspectionNode* node);
 
     Inspection* working = nullptr;

@@ -24,13 +24,6 @@ constexpr int32_t kA = 7;
 constexpr int32_t kB = 9;
 constexpr int32_t kSlot = 4; // of the inspection the calls name
 
-std::string narrow(const char16_t* text) {
-    std::string s;
-    for (; *text != u'\0'; ++text)
-        s += static_cast<char>(*text);
-    return s;
-}
-
 std::string box(const VC::IntBox& b) {
     return std::to_string(b.p0.x) + "," + std::to_string(b.p0.y) + "-" + std::to_string(b.p1.x) +
            "," + std::to_string(b.p1.y);
@@ -63,10 +56,11 @@ protected:
     void giveTools(std::initializer_list<int32_t> types) {
         int32_t n = 0;
         for (int32_t type : types) {
-            const std::string name = type == Insp::kTestTool ? "The Test Tool"
-                                                             : "T" + std::to_string(n++);
-            ASSERT_NE(appendTool(*inspection, type, std::u16string(name.begin(), name.end()).c_str()),
-                      nullptr);
+            const std::string name =
+                type == Insp::kTestTool ? "The Test Tool" : "T" + std::to_string(n++);
+            ASSERT_NE(
+                appendTool(*inspection, type, std::u16string(name.begin(), name.end()).c_str()),
+                nullptr);
         }
     }
 
@@ -95,22 +89,54 @@ TEST_F(InspAccessTest, CaptureSettersCheckStoreAndLog) {
     const SetterCase cases[] = {
         {"gain 101", [] { return InspSetGain(101, kA, nullptr, kB); }, 3, {"error 15"}, gain, 30},
         {"gain -1", [] { return InspSetGain(-1, kA, nullptr, kB); }, 3, {"error 15"}, gain, 30},
-        {"gain 100", [] { return InspSetGain(100, kA, nullptr, kB); }, 0,
-         {"lock", "int 1004=100 locked", "unlock"}, gain, 100},
-        {"gain by name", [] { return InspSetGain(0, kA, u"Cap", kB); }, 0,
-         {"lock", "int 1004=0 locked", "unlock"}, gain, 0},
-        {"gain of a missing name", [] { return InspSetGain(5, kA, u"Nobody", kB); }, 2,
-         {"lock", "error 15", "unlock"}, gain, 0},
-        {"exposure above the longest", [] { return InspSetExposure(1048534, kA, nullptr, kB); }, 3,
-         {"error 17"}, exposure, 500},
-        {"exposure the longest", [] { return InspSetExposure(1048533, kA, nullptr, kB); }, 0,
-         {"lock", "int 1005=1048533 locked", "unlock"}, exposure, 1048533},
-        {"time-out 9.5", [] { return InspSetTimeout(9.5f, kA, nullptr, kB); }, 3, {"error 106"},
-         timeout, 900},
-        {"time-out 120001", [] { return InspSetTimeout(120001.0f, kA, nullptr, kB); }, 3,
-         {"error 106"}, timeout, 900},
-        {"time-out 10", [] { return InspSetTimeout(10.0f, kA, nullptr, kB); }, 0,
-         {"lock", "int 1039=10 locked", "unlock"}, timeout, 10},
+        {"gain 100",
+         [] { return InspSetGain(100, kA, nullptr, kB); },
+         0,
+         {"lock", "int 1004=100 locked", "unlock"},
+         gain,
+         100},
+        {"gain by name",
+         [] { return InspSetGain(0, kA, u"Cap", kB); },
+         0,
+         {"lock", "int 1004=0 locked", "unlock"},
+         gain,
+         0},
+        {"gain of a missing name",
+         [] { return InspSetGain(5, kA, u"Nobody", kB); },
+         2,
+         {"lock", "error 15", "unlock"},
+         gain,
+         0},
+        {"exposure above the longest",
+         [] { return InspSetExposure(1048534, kA, nullptr, kB); },
+         3,
+         {"error 17"},
+         exposure,
+         500},
+        {"exposure the longest",
+         [] { return InspSetExposure(1048533, kA, nullptr, kB); },
+         0,
+         {"lock", "int 1005=1048533 locked", "unlock"},
+         exposure,
+         1048533},
+        {"time-out 9.5",
+         [] { return InspSetTimeout(9.5f, kA, nullptr, kB); },
+         3,
+         {"error 106"},
+         timeout,
+         900},
+        {"time-out 120001",
+         [] { return InspSetTimeout(120001.0f, kA, nullptr, kB); },
+         3,
+         {"error 106"},
+         timeout,
+         900},
+        {"time-out 10",
+         [] { return InspSetTimeout(10.0f, kA, nullptr, kB); },
+         0,
+         {"lock", "int 1039=10 locked", "unlock"},
+         timeout,
+         10},
     };
     for (const SetterCase& c : cases) {
         hooks.take();
@@ -141,8 +167,8 @@ TEST_F(InspAccessTest, CaptureGettersHandBackDefaultsAndKeepWhatIsStored) {
     int32_t exposure = 0;
     EXPECT_EQ(InspGetExposure(exposure, nullptr), kInspAccessOk);
     EXPECT_EQ(exposure, 64);
-    EXPECT_EQ(hooks.take(),
-              (Trace{"lock", "error 105", "unlock", "lock", "error 14", "unlock", "lock", "unlock"}));
+    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 105", "unlock", "lock", "error 14", "unlock",
+                                   "lock", "unlock"}));
 
     GetInspectionList().Clear();
     exposure = 1;
@@ -159,7 +185,7 @@ TEST_F(InspAccessTest, NamesAndRenaming) {
     EXPECT_EQ(narrow(name), "Other");
     EXPECT_EQ(InspGetNameBySlot(name, 3), kInspAccessBadArgument);
     EXPECT_EQ(narrow(name), "") << "emptied";
-    EXPECT_EQ(InspGetNameA(name, u"Nobody"), kInspAccessBadArgument);
+    EXPECT_EQ(InspGetNameA(name, u"Nobody"), kInspAccessNoInspection);
     EXPECT_EQ(hooks.take(), (Trace{"lock", "unlock", "error 2", "lock", "error 2", "unlock"}));
 
     EXPECT_EQ(InspRename(u"Seal", kA, nullptr, kB), kInspAccessOk);
@@ -179,8 +205,8 @@ TEST_F(InspAccessTest, NameUniquenessIgnoresLetterCase) {
         bool unique;
     };
     const Case cases[] = {
-        {u"Cap", false},   {u"cAP", false},           {u"OTHER", false}, {u"Caps", true},
-        {u"Ca", true},     {nullptr, false},          {u"\u00c9t\u00e9", true},
+        {u"Cap", false}, {u"cAP", false},  {u"OTHER", false},        {u"Caps", true},
+        {u"Ca", true},   {nullptr, false}, {u"\u00c9t\u00e9", true},
     };
     inspection->setName(u"\u00e9t\u00e9");
     EXPECT_FALSE(InspIsNameUnique(u"\u00c9T\u00c9")) << "Latin-1 letters fold too";
@@ -200,8 +226,10 @@ TEST_F(InspAccessTest, SlotsAreCheckedAndLoggedWithTheName) {
 
     EXPECT_EQ(InspSetSlot(17, kA, nullptr, kB), kInspAccessOk);
     EXPECT_EQ(inspection->InspNum, 17);
+    ASSERT_EQ(hooks.contexts.size(), 1u);
+    EXPECT_EQ(hooks.contexts[0].ctxA, kA);
+    EXPECT_EQ(hooks.contexts[0].inspection, 17) << "the new number";
     EXPECT_EQ(hooks.take(), (Trace{"lock", "text 1041 'Cap=17' locked", "unlock"}));
-    EXPECT_EQ(hooks.contexts.size(), 0u);
 
     // The text holds 31 units: a longer one is cut.
     ASSERT_EQ(inspection->setName(u"abcdefghijklmnopqrstuvwxyz0"), kInspOk);
@@ -222,8 +250,13 @@ TEST_F(InspAccessTest, SwapSlotsExchangesTheNumbers) {
     EXPECT_EQ(InspSwapSlots(2, kSlot), kInspAccessOk);
     EXPECT_EQ(other->InspNum, kSlot);
     EXPECT_EQ(inspection->InspNum, 2);
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "text 1041 'Other=4' locked",
-                                   "text 1041 'Cap=2' locked", "unlock"}));
+    ASSERT_EQ(hooks.contexts.size(), 2u);
+    for (const RecordingSettingsHooks::Context& c : hooks.contexts) {
+        EXPECT_EQ(c.ctxA, 1);
+        EXPECT_EQ(c.ctxB, 1);
+    }
+    EXPECT_EQ(hooks.take(),
+              (Trace{"lock", "text 1041 'Other=4' locked", "text 1041 'Cap=2' locked", "unlock"}));
 }
 
 TEST_F(InspAccessTest, ThirdCounterBySlot) {
@@ -274,8 +307,8 @@ TEST_F(InspAccessTest, ImagerWindowGetterRepairsOnlyWhatItHandsBack) {
     EXPECT_EQ(InspSetImagerWindow(VC::IntBox(0, 0, 376, 239), kA, nullptr, kB),
               kInspAccessInvalidValue);
     EXPECT_EQ(InspSetImagerWindow(VC::IntBox(10, 20, 300, 200), kA, nullptr, kB), kInspAccessOk);
-    EXPECT_EQ(hooks.take(),
-              (Trace{"error 18", "lock", "error 19", "unlock", "lock", "event 1006 locked", "unlock"}));
+    EXPECT_EQ(hooks.take(), (Trace{"error 18", "lock", "error 19", "unlock", "lock",
+                                   "event 1006 locked", "unlock"}));
     EXPECT_EQ(box(inspection->FOV), "10,20-300,200");
     EXPECT_EQ(InspGetImagerWindow(window, u"Cap", false), kInspAccessOk);
     EXPECT_EQ(box(window), "10,20-300,200");
@@ -331,15 +364,15 @@ TEST_F(InspAccessTest, ResolutionAndFrameSize) {
     EXPECT_EQ(InspGetFrameSize(width, height, u"Cap"), kInspAccessOk);
     EXPECT_EQ(width, 376);
     EXPECT_EQ(height, 240);
-    EXPECT_EQ(InspSetResolution(kFullResolution, false, kA, u"Nobody", kB),
-              kInspAccessBadArgument);
+    EXPECT_EQ(InspSetResolution(kFullResolution, false, kA, u"Nobody", kB), kInspAccessBadArgument);
     EXPECT_EQ(hooks.take(), (Trace{"lock", "error 160", "unlock"}));
 
     struct Case {
         Edition edition;
         int32_t resolution;
     };
-    for (const Case& c : {Case{Edition::Marq, kFullResolution}, Case{Edition::Tolv, kHalfResolution}}) {
+    for (const Case& c :
+         {Case{Edition::Marq, kFullResolution}, Case{Edition::Tolv, kHalfResolution}}) {
         SetEdition(c.edition);
         EXPECT_EQ(InspGetResolution(u"Nobody"), c.resolution);
         EXPECT_EQ(InspGetResolutionBySlot(30), c.resolution);
@@ -375,8 +408,8 @@ TEST_F(InspAccessTest, RenameToolKeepsNamesUnique) {
     EXPECT_EQ(toolNames(*inspection), (std::vector<std::string>{"T0", "T1", "The Test Tool"}));
 
     EXPECT_EQ(InspRenameTool(u"T0", u"Hole", u"Cap"), kInspAccessOk);
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "text 2302 'T0' locked", "text 2303 'Hole' locked",
-                                   "unlock"}));
+    EXPECT_EQ(hooks.take(),
+              (Trace{"lock", "text 2302 'T0' locked", "text 2303 'Hole' locked", "unlock"}));
     EXPECT_EQ(toolNames(*inspection), (std::vector<std::string>{"Hole", "T1", "The Test Tool"}));
 }
 
@@ -390,18 +423,36 @@ TEST_F(InspAccessTest, MoveToolsWithinTheirLimits) {
         Trace trace;
     };
     const Case cases[] = {
-        {"up past a Locate tool", [] { return InspMoveToolUp(u"T1", nullptr); }, 1,
-         {"T0", "T1", "T2", "The Test Tool"}, {"lock", "unlock"}},
-        {"down past the Test tool", [] { return InspMoveToolDown(u"T2", nullptr); }, 1,
-         {"T0", "T1", "T2", "The Test Tool"}, {"lock", "unlock"}},
-        {"down", [] { return InspMoveToolDown(u"T1", nullptr); }, 0,
-         {"T0", "T2", "T1", "The Test Tool"}, {"lock", "text 2305 'T1' locked", "unlock"}},
-        {"up", [] { return InspMoveToolUp(u"T1", u"Cap"); }, 0,
-         {"T0", "T1", "T2", "The Test Tool"}, {"lock", "text 2304 'T1' locked", "unlock"}},
-        {"up, missing", [] { return InspMoveToolUp(u"T9", nullptr); }, 1,
-         {"T0", "T1", "T2", "The Test Tool"}, {"lock", "error 155", "unlock"}},
-        {"down, missing", [] { return InspMoveToolDown(u"T9", nullptr); }, 1,
-         {"T0", "T1", "T2", "The Test Tool"}, {"lock", "error 156", "unlock"}},
+        {"up past a Locate tool",
+         [] { return InspMoveToolUp(u"T1", nullptr); },
+         1,
+         {"T0", "T1", "T2", "The Test Tool"},
+         {"lock", "unlock"}},
+        {"down past the Test tool",
+         [] { return InspMoveToolDown(u"T2", nullptr); },
+         1,
+         {"T0", "T1", "T2", "The Test Tool"},
+         {"lock", "unlock"}},
+        {"down",
+         [] { return InspMoveToolDown(u"T1", nullptr); },
+         0,
+         {"T0", "T2", "T1", "The Test Tool"},
+         {"lock", "text 2305 'T1' locked", "unlock"}},
+        {"up",
+         [] { return InspMoveToolUp(u"T1", u"Cap"); },
+         0,
+         {"T0", "T1", "T2", "The Test Tool"},
+         {"lock", "text 2304 'T1' locked", "unlock"}},
+        {"up, missing",
+         [] { return InspMoveToolUp(u"T9", nullptr); },
+         1,
+         {"T0", "T1", "T2", "The Test Tool"},
+         {"lock", "error 155", "unlock"}},
+        {"down, missing",
+         [] { return InspMoveToolDown(u"T9", nullptr); },
+         1,
+         {"T0", "T1", "T2", "The Test Tool"},
+         {"lock", "error 156", "unlock"}},
     };
     for (const Case& c : cases) {
         hooks.take();
@@ -415,23 +466,33 @@ TEST_F(InspAccessTest, DeleteToolTakesItsConditionsAndOptionallyTheLocateTools) 
     Insp::Tool* locate1 = appendTool(*inspection, Insp::kLocateTool, u"The Locate1 Tool");
     Insp::Tool* locate2 = appendTool(*inspection, Insp::kLocateTool, u"The Locate2 Tool");
     Insp::Tool* area = appendTool(*inspection, Insp::kAreaTool, u"Area1");
-    ASSERT_NE(appendTool(*inspection, Insp::kAreaTool, u"Area2"), nullptr);
+    auto* anchored =
+        static_cast<Insp::SpatialTool*>(appendTool(*inspection, Insp::kAreaTool, u"Area2"));
     Insp::Tool* testTool = nullptr;
     ASSERT_EQ(FindTestTool(inspection, testTool), kInspAccessOk);
     auto* test = static_cast<Insp::TestTool*>(testTool);
     Insp::TestCondition* condition = nullptr;
     ASSERT_EQ(test->createConditionAtHead(Insp::kIntegerRangeCondition, &condition), 0);
     condition->setSourceTool(area);
-    static_cast<Insp::SpatialTool*>(locate2)->setAnchorTool(locate1);
+    ASSERT_EQ(static_cast<Insp::SpatialTool*>(locate2)->setAnchorTool(locate1), 0);
+    ASSERT_EQ(anchored->setAnchorTool(area), 0);
 
     EXPECT_EQ(InspDeleteTool(u"The Locate1 Tool", false, nullptr), kInspAccessRefused)
         << "Locate2 is anchored to it";
+    EXPECT_EQ(InspDeleteTool(u"Area1", false, nullptr), kInspAccessRefused)
+        << "Area2 is anchored to it";
+    EXPECT_EQ(test->getCondition(area), condition) << "kept with the refused tool";
     EXPECT_EQ(InspDeleteTool(u"Nothing", false, nullptr), kInspAccessRefused);
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 152", "unlock", "lock", "error 152", "unlock"}));
+    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 152", "unlock", "lock", "error 152", "unlock",
+                                   "lock", "error 152", "unlock"}));
 
+    anchored->setAnchorTool(nullptr);
     EXPECT_EQ(InspDeleteTool(u"Area1", true, nullptr), kInspAccessOk);
+    ASSERT_EQ(hooks.contexts.size(), 1u);
+    EXPECT_EQ(hooks.contexts[0].ctxA, 1);
+    EXPECT_EQ(hooks.contexts[0].ctxB, 1);
+    EXPECT_EQ(hooks.contexts[0].inspection, kSlot);
     EXPECT_EQ(hooks.take(), (Trace{"lock", "text 2301 'Area1' locked", "unlock"}));
-    EXPECT_EQ(hooks.contexts.size(), 0u);
     EXPECT_EQ(toolNames(*inspection), (std::vector<std::string>{"Area2", "The Test Tool"}));
     EXPECT_EQ(test->firstCondition, nullptr) << "the Area tool's condition went with it";
 }
@@ -485,13 +546,14 @@ TEST_F(InspAccessTest, AddToolRefusalsComeBackAsTheyAre) {
 void giveLocateTools(Inspection& inspection, int32_t count, float y, int32_t sensitivity) {
     auto* first = static_cast<Insp::LocateTool*>(
         appendTool(inspection, Insp::kLocateTool, u"The Locate1 Tool"));
-    first->setPath(VC::GenericPath(VC::LinearPath(VC::FloatPoint(40, y), VC::FloatPoint(200, y), 13, 1, 1)));
+    first->setPath(
+        VC::GenericPath(VC::LinearPath(VC::FloatPoint(40, y), VC::FloatPoint(200, y), 13, 1, 1)));
     first->setEdgeSensitivity(sensitivity);
     if (count == 2) {
         auto* second = static_cast<Insp::LocateTool*>(
             appendTool(inspection, Insp::kLocateTool, u"The Locate2 Tool"));
-        second->setPath(
-            VC::GenericPath(VC::LinearPath(VC::FloatPoint(160, 30), VC::FloatPoint(160, y), 13, 1, 1)));
+        second->setPath(VC::GenericPath(
+            VC::LinearPath(VC::FloatPoint(160, 30), VC::FloatPoint(160, y), 13, 1, 1)));
         second->setRelocationType(1);
     }
     appendTool(inspection, Insp::kAreaTool, u"Area1");

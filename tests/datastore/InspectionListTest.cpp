@@ -16,11 +16,19 @@ namespace {
 
 using Trace = std::vector<std::string>;
 
-std::string narrow(const char16_t* text) {
-    std::string s;
-    for (; *text != u'\0'; ++text)
-        s += static_cast<char>(*text);
-    return s;
+// The events of a trace taken under one lock, without the lock calls made
+// within it.
+Trace eventsUnderOneLock(Trace trace) {
+    EXPECT_GE(trace.size(), 2u);
+    if (trace.size() < 2)
+        return trace;
+    EXPECT_EQ(trace.front(), "lock");
+    EXPECT_EQ(trace.back(), "unlock");
+    Trace events;
+    for (const std::string& call : trace)
+        if (call != "lock" && call != "unlock")
+            events.push_back(call);
+    return events;
 }
 
 std::u16string wide(const std::string& text) {
@@ -45,12 +53,11 @@ protected:
 TEST_F(InspectionListTest, AddNamesTheNewInspectionAndMakesItRunning) {
     hooks.take();
     ASSERT_EQ(list.AddWithFreeSlot(Insp::kAreaTool, nullptr, true, 4), kInspAccessOk);
-    EXPECT_EQ(hooks.take(),
-              (Trace{"lock", "text 1761 'Inspection1' locked", "text 1762 'Inspection1' locked",
-                     "unlock"}));
+    EXPECT_EQ(eventsUnderOneLock(hooks.take()),
+              (Trace{"text 1761 'Inspection1' locked", "text 1762 'Inspection1' locked"}));
 
     ASSERT_EQ(list.AddWithFreeSlot(Insp::kAreaTool, nullptr, true, 4), kInspAccessOk);
-    ASSERT_EQ(hooks.contexts.size(), 2u);
+    ASSERT_EQ(hooks.contexts.size(), 2u) << "the two events";
     EXPECT_EQ(hooks.contexts[0].ctxA, 4) << "the notify argument";
     EXPECT_EQ(hooks.contexts[0].inspection, 2) << "the new slot";
 
@@ -68,7 +75,7 @@ TEST_F(InspectionListTest, AddNamesTheNewInspectionAndMakesItRunning) {
 TEST_F(InspectionListTest, AddWithoutNotificationOnlySelects) {
     hooks.take();
     ASSERT_EQ(list.Add(Insp::kMatchTool, 7, u"Bottle", false, 0), kInspAccessOk);
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "text 1762 'Bottle' locked", "unlock"}));
+    EXPECT_EQ(eventsUnderOneLock(hooks.take()), (Trace{"text 1762 'Bottle' locked"}));
     EXPECT_EQ(list.FindBySlot(7)->InspNum, 7);
 }
 
@@ -98,22 +105,22 @@ TEST_F(InspectionListTest, AddRefusesWhatWouldBreakTheList) {
 }
 
 TEST_F(InspectionListTest, FullListRefusesBeforeTheLock) {
-    InspectionList& small = emptyInspectionList(kBarcodeProductLine);
     for (int32_t i = 0; i < kMaxStoredInspections; ++i)
-        ASSERT_EQ(small.AddWithFreeSlot(Insp::kAreaTool, nullptr, false, 0), kInspAccessOk) << i;
-    EXPECT_TRUE(small.IsFull());
-    EXPECT_EQ(small.FirstFreeSlot(), 0);
+        ASSERT_EQ(list.AddWithFreeSlot(Insp::kAreaTool, nullptr, false, 0), kInspAccessOk) << i;
+    EXPECT_TRUE(list.IsFull());
+    EXPECT_EQ(list.FirstFreeSlot(), 0);
     hooks.take();
-    EXPECT_EQ(small.Add(Insp::kAreaTool, 0, u"One more", false, 0), kInspAccessListFull);
-    EXPECT_EQ(small.AddWithFreeSlot(Insp::kAreaTool, u"One more", false, 0), kInspAccessListFull);
+    EXPECT_EQ(list.Add(Insp::kAreaTool, 0, u"One more", false, 0), kInspAccessListFull);
+    EXPECT_EQ(list.AddWithFreeSlot(Insp::kAreaTool, u"One more", false, 0), kInspAccessListFull);
     EXPECT_EQ(hooks.take(), Trace{});
-    EXPECT_EQ(small.Count(), kMaxStoredInspections);
+    EXPECT_EQ(list.Count(), kMaxStoredInspections);
 }
 
 TEST_F(InspectionListTest, UniqueNameCountsOnPastEveryNameInUse) {
     // Thirty names taken, one in other letter case: the next is the 31st.
     for (int32_t n = 1; n <= kMaxStoredInspections; ++n) {
-        const std::u16string name = wide((n == 7 ? "INSPECTION" : "Inspection") + std::to_string(n));
+        const std::u16string name =
+            wide((n == 7 ? "INSPECTION" : "Inspection") + std::to_string(n));
         ASSERT_NE(storeInspection(name.c_str(), n), nullptr) << n;
     }
     char16_t name[kInspNameUnits];
@@ -324,11 +331,13 @@ TEST_F(InspectionListTest, HasLocateToolLooksAtTheFirstTenTools) {
         {"short list without", {kAreaTool, kTestTool}, 0, false},
         {"no tools", {}, 1, false},
         {"ten without", std::vector<int32_t>(10, kAreaTool), 1, false},
-        {"Locate eleventh", [] {
+        {"Locate eleventh",
+         [] {
              std::vector<int32_t> t(10, kAreaTool);
              t.push_back(kLocateTool);
              return t;
-         }(), 1, false},
+         }(),
+         1, false},
     };
     Inspection* inspection = storeInspection(u"Tools", 1);
     for (const Case& c : cases) {
@@ -382,21 +391,27 @@ TEST_F(InspectionListTest, DefaultsByEditionAndModel) {
     };
     const Case cases[] = {
         {"barcode line", kBarcodeProductLine, Edition::Marq, 2, {"Inspection1"}, "Inspection1"},
-        {"barcode line, first generation", kBarcodeProductLine, Edition::Marq, 1,
-         {"Marq Inspection"}, "Marq Inspection"},
+        {"barcode line, first generation",
+         kBarcodeProductLine,
+         Edition::Marq,
+         1,
+         {"Marq Inspection"},
+         "Marq Inspection"},
         {"other line", kOtherProductLine, Edition::Marq, 2, {}, "(none)"},
-        {"general inspection", kOtherProductLine, Edition::Tolv, 2, {"Inspection1"},
-         "Inspection1"},
-        {"general inspection, first generation", kOtherProductLine, Edition::Tolv, 1,
-         {"Match Inspection", "Blemish Inspection", "Area Inspection"}, "Match Inspection"},
+        {"general inspection", kOtherProductLine, Edition::Tolv, 2, {"Inspection1"}, "Inspection1"},
+        {"general inspection, first generation",
+         kOtherProductLine,
+         Edition::Tolv,
+         1,
+         {"Match Inspection", "Blemish Inspection", "Area Inspection"},
+         "Match Inspection"},
     };
     for (const Case& c : cases) {
         InspectionList& fresh = emptyInspectionList(c.productLine, c.edition, c.generation);
         EXPECT_EQ(fresh.CreateDefaults(), kInspAccessOk) << c.what;
         ASSERT_EQ(fresh.Count(), static_cast<int32_t>(c.names.size())) << c.what;
         for (size_t i = 0; i < c.names.size(); ++i)
-            EXPECT_EQ(nameOf(fresh.FindBySlot(static_cast<int32_t>(i) + 1)), c.names[i])
-                << c.what;
+            EXPECT_EQ(nameOf(fresh.FindBySlot(static_cast<int32_t>(i) + 1)), c.names[i]) << c.what;
         EXPECT_EQ(nameOf(fresh.GetRunning()), c.running) << c.what;
         const bool threeDefaults = c.names.size() == 3;
         EXPECT_EQ(nameOf(fresh.GetSecondary()), threeDefaults ? c.running : "(none)") << c.what;

@@ -9,11 +9,14 @@
 
 namespace {
 
-const char* const kLanguageNames[kLanguageCount] = {
-    "English", "German",  "French",              "Japanese", "Spanish", "Simplified Chinese",
-    "Portuguese", "Italian", "Traditional Chinese", "Korean",   "Russian"};
+const char* const kLanguageNames[kLanguageCount] = {"English",    "German",  "French",
+                                                    "Japanese",   "Spanish", "Simplified Chinese",
+                                                    "Portuguese", "Italian", "Traditional Chinese",
+                                                    "Korean",     "Russian"};
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 bool contains(const char16_t* set, char16_t c) {
     for (; *set; ++set)
@@ -47,7 +50,8 @@ std::vector<std::u16string> formatSpecifiers(const std::u16string& text) {
 // Names in angle brackets ("<Unknown>"), which the program compares or shows as they are.
 std::vector<std::u16string> angleNames(const std::u16string& text) {
     std::vector<std::u16string> found;
-    for (size_t open = text.find(u'<'); open != std::u16string::npos; open = text.find(u'<', open + 1)) {
+    for (size_t open = text.find(u'<'); open != std::u16string::npos;
+         open = text.find(u'<', open + 1)) {
         const size_t close = text.find(u'>', open + 1);
         if (close == std::u16string::npos)
             break;
@@ -57,7 +61,9 @@ std::vector<std::u16string> angleNames(const std::u16string& text) {
     return found;
 }
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool isBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 // Texts are joined with numbers and other texts: a blank at either end matters.
 struct Ends {
@@ -116,7 +122,8 @@ TEST(SidTextTablesTest, TranslationsKeepWhatTheProgramFillsIn) {
             const std::u16string en(english), tr(translated);
             EXPECT_EQ(formatSpecifiers(tr), formatSpecifiers(en)) << where(language, sid);
             EXPECT_EQ(angleNames(tr), angleNames(en)) << where(language, sid);
-            EXPECT_EQ(blankEnds(tr), blankEnds(en)) << where(language, sid) << ": blanks at the ends";
+            EXPECT_EQ(blankEnds(tr), blankEnds(en))
+                << where(language, sid) << ": blanks at the ends";
         }
     }
 }
@@ -133,7 +140,8 @@ TEST(SidTextTablesTest, ScansFormatSpecifiersAndAngleNames) {
     using List = std::vector<std::u16string>;
     EXPECT_EQ(formatSpecifiers(u"Gain %d of %0.1f%%, %s"), (List{u"%d", u"%0.1f", u"%%", u"%s"}));
     EXPECT_EQ(formatSpecifiers(u"at 50 %"), List{});
-    EXPECT_EQ(angleNames(u"<Unknown> board <CR><LF> a < b"), (List{u"<Unknown>", u"<CR>", u"<LF>"}));
+    EXPECT_EQ(angleNames(u"<Unknown> board <CR><LF> a < b"),
+              (List{u"<Unknown>", u"<CR>", u"<LF>"}));
 }
 
 } // namespace

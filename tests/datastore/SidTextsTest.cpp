@@ -7,10 +7,14 @@
 
 namespace {
 
-std::u16string textOf(const char16_t* text) { return text ? std::u16string(text) : u"(none)"; }
+std::u16string textOf(const char16_t* text) {
+    return text ? std::u16string(text) : u"(none)";
+}
 
 std::vector<uint16_t> gQueued;
-void recordMessage(uint16_t type) { gQueued.push_back(type); }
+void recordMessage(uint16_t type) {
+    gQueued.push_back(type);
+}
 
 class SidTextsTest : public ::testing::Test {
 protected:
@@ -47,8 +51,8 @@ TEST_F(SidTextsTest, LooksUpEnglishTextsAndRefusesIdsOutsideTheTables) {
 }
 
 TEST_F(SidTextsTest, GivesDelimiterNamesAboveTheTextIds) {
-    const char16_t* const names[] = {u"<Comma>", u"<Colon>", u"<Semicolon>", u"<CR>",
-                                     u"<LF>",    u"<CR><LF>", u"<LF><CR>",     u"<Space>",
+    const char16_t* const names[] = {u"<Comma>", u"<Colon>",  u"<Semicolon>", u"<CR>",
+                                     u"<LF>",    u"<CR><LF>", u"<LF><CR>",    u"<Space>",
                                      u"<ETX>",   u"<STX>",    u"<\">"};
     for (int32_t i = 0; i < 11; ++i)
         EXPECT_EQ(textOf(GetTextById(5001 + i)), textOf(names[i])) << 5001 + i;

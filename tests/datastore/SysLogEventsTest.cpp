@@ -31,7 +31,9 @@ std::u16string nameUnits(const SystemLogEntry& entry) {
         units += static_cast<char16_t>(entry.bytes[20 + 2 * i] | entry.bytes[21 + 2 * i] << 8);
     return units;
 }
-std::u16string padded(const std::u16string& text) { return text + std::u16string(32 - text.size(), u'\0'); }
+std::u16string padded(const std::u16string& text) {
+    return text + std::u16string(32 - text.size(), u'\0');
+}
 
 constexpr uint32_t kWords[4] = {0x11111111, 12, 0x33333333, 2};
 
@@ -95,13 +97,31 @@ TEST(SysLogEventsTest, NamesTheToolKindOfToolEvents) {
         const char16_t* name;
     };
     const Case cases[] = {
-        {1300, u"Area"},    {1304, u"Area"},   {1400, u"Area"},  {1401, u"Area"},
-        {1500, u"Match"},   {1506, u"Match"},  {1523, u"Match"}, {1527, u"Match"},
-        {1720, u"Blemish"}, {1723, u"Blemish"}, {1726, u"Blemish"}, {1727, u"Blemish"},
-        {1744, u"Sort"},    {1745, u"Sort"},   {1747, u"Sort"},  {1755, u"Sort"},
+        {1300, u"Area"},
+        {1304, u"Area"},
+        {1400, u"Area"},
+        {1401, u"Area"},
+        {1500, u"Match"},
+        {1506, u"Match"},
+        {1523, u"Match"},
+        {1527, u"Match"},
+        {1720, u"Blemish"},
+        {1723, u"Blemish"},
+        {1726, u"Blemish"},
+        {1727, u"Blemish"},
+        {1744, u"Sort"},
+        {1745, u"Sort"},
+        {1747, u"Sort"},
+        {1755, u"Sort"},
         // Neighbours of the ranges keep the name.
-        {1305, nullptr},    {1402, nullptr},   {1507, nullptr},  {1522, nullptr},
-        {1724, nullptr},    {1746, nullptr},   {1756, nullptr},  {100, nullptr},
+        {1305, nullptr},
+        {1402, nullptr},
+        {1507, nullptr},
+        {1522, nullptr},
+        {1724, nullptr},
+        {1746, nullptr},
+        {1756, nullptr},
+        {100, nullptr},
     };
     for (const Case& c : cases) {
         char16_t name[32] = u"kept";

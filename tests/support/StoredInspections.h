@@ -7,6 +7,7 @@
 #include "inspection/Tool.h"
 
 #include <cstdint>
+#include <string>
 
 // The live stored-inspection list, emptied, for a model: generation 2 with
 // Ethernet and an embedded display; the product line decides the heap
@@ -39,4 +40,12 @@ inline Inspection* storeInspection(const char16_t* name, int32_t slot) {
 inline Insp::Tool* appendTool(Inspection& inspection, int32_t type, const char16_t* name) {
     Insp::Tool* tool = nullptr;
     return inspection.createToolAtTail(type, name, &tool) == kInspOk ? tool : nullptr;
+}
+
+// An ASCII name as 8-bit text, for comparing in tests.
+inline std::string narrow(const char16_t* text) {
+    std::string s;
+    for (; *text != u'\0'; ++text)
+        s += static_cast<char>(*text);
+    return s;
 }
