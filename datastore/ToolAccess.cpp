@@ -84,6 +84,11 @@ void setIntegerRange(Insp::TestCondition& condition, int32_t minimum, int32_t ma
     range.setMaxValue(maximum);
 }
 
+bool countOfOne(Inspection&, Insp::TestCondition& condition) {
+    setIntegerRange(condition, 1, 1);
+    return true;
+}
+
 // Creates the tool before "The Test Tool", sets it up and gives it a
 // condition at the head of the Test tool's list. setUp(inspection, tool)
 // and wire(condition) answer whether they succeeded; after any failure the
@@ -136,10 +141,7 @@ int32_t AddAreaTool(Inspection* inspection) {
                    tool.setIntensityRange(0, kMaxIntensity) == 0 && atLevel(tool, in) == 0 &&
                    tool.setAnchorTool(lastLocateTool(in)) == 0;
         },
-        [](Inspection&, Insp::TestCondition& condition) {
-            setIntegerRange(condition, 1, 1);
-            return true;
-        });
+        countOfOne);
 }
 
 int32_t AddBlemishTool(Inspection* inspection) {
@@ -164,10 +166,7 @@ int32_t AddMatchTool(Inspection* inspection) {
             return tool.setPatternROI(defaultRegion()) == 0 && setUpSearch(tool, in) &&
                    atLevel(tool, in) == 0;
         },
-        [](Inspection&, Insp::TestCondition& condition) {
-            setIntegerRange(condition, 1, 1);
-            return true;
-        });
+        countOfOne);
 }
 
 int32_t AddSortTool(Inspection* inspection) {

@@ -184,6 +184,27 @@ int32_t setCountRange(const RangeKind& kind, int32_t minimum, int32_t maximum,
                               });
 }
 
+// The two members of a tool that hold a range.
+template <class ToolKind, class Field>
+auto storedRange(Field ToolKind::*low, Field ToolKind::*high) {
+    return [=](Inspection&, ToolKind& tool, int64_t& minimum, int64_t& maximum) -> int32_t {
+        minimum = tool.*low;
+        maximum = tool.*high;
+        return kInspAccessOk;
+    };
+}
+
+// The tool's own setter of a range; its refusal is 3.
+template <class ToolKind, class Field>
+auto rangeSetter(int32_t (ToolKind::*set)(Field, Field)) {
+    return [=](Inspection&, ToolKind& tool, int32_t minimum, int32_t maximum) -> int32_t {
+        return (tool.*set)(static_cast<Field>(minimum), static_cast<Field>(maximum)) ==
+                       Insp::kToolOk
+                   ? kInspAccessOk
+                   : kInspAccessInvalidValue;
+    };
+}
+
 // One number of a tool: its limits, default, event and errors.
 template <class T> struct ValueKind {
     int32_t toolType;
@@ -266,46 +287,27 @@ int32_t AreaToolGetIntensityRange(int32_t& minimum, int32_t& maximum, const char
                                   const char16_t* inspectionName) {
     return getRange<Insp::AreaTool>(
         kIntensityRange, minimum, maximum, toolName, inspectionName,
-        [](Inspection&, Insp::AreaTool& tool, int64_t& low, int64_t& high) -> int32_t {
-            low = tool.myParamMinIntensity;
-            high = tool.myParamMaxIntensity;
-            return kInspAccessOk;
-        });
+        storedRange(&Insp::AreaTool::myParamMinIntensity, &Insp::AreaTool::myParamMaxIntensity));
 }
 
 int32_t AreaToolSetIntensityRange(int32_t minimum, int32_t maximum, const char16_t* toolName,
                                   int32_t ctxA, const char16_t* inspectionName, int32_t ctxB) {
-    return setRange<Insp::AreaTool>(
-        kIntensityRange, minimum, maximum, toolName, ctxA, inspectionName, ctxB,
-        [](Inspection&, Insp::AreaTool& tool, int32_t low, int32_t high) -> int32_t {
-            return tool.setIntensityRange(static_cast<uint8_t>(low), static_cast<uint8_t>(high)) ==
-                           Insp::kToolOk
-                       ? kInspAccessOk
-                       : kInspAccessInvalidValue;
-        });
+    return setRange<Insp::AreaTool>(kIntensityRange, minimum, maximum, toolName, ctxA,
+                                    inspectionName, ctxB,
+                                    rangeSetter(&Insp::AreaTool::setIntensityRange));
 }
 
 int32_t AreaToolGetAreaRange(int32_t& minimum, int32_t& maximum, const char16_t* toolName,
                              const char16_t* inspectionName) {
     return getRange<Insp::AreaTool>(
         kAreaRange, minimum, maximum, toolName, inspectionName,
-        [](Inspection&, Insp::AreaTool& tool, int64_t& low, int64_t& high) -> int32_t {
-            low = tool.myParamMinBlobArea;
-            high = tool.myParamMaxBlobArea;
-            return kInspAccessOk;
-        });
+        storedRange(&Insp::AreaTool::myParamMinBlobArea, &Insp::AreaTool::myParamMaxBlobArea));
 }
 
 int32_t AreaToolSetAreaRange(int32_t minimum, int32_t maximum, const char16_t* toolName,
                              int32_t ctxA, const char16_t* inspectionName, int32_t ctxB) {
-    return setRange<Insp::AreaTool>(
-        kAreaRange, minimum, maximum, toolName, ctxA, inspectionName, ctxB,
-        [](Inspection&, Insp::AreaTool& tool, int32_t low, int32_t high) -> int32_t {
-            return tool.setBlobAreaRange(static_cast<uint32_t>(low), static_cast<uint32_t>(high)) ==
-                           Insp::kToolOk
-                       ? kInspAccessOk
-                       : kInspAccessInvalidValue;
-        });
+    return setRange<Insp::AreaTool>(kAreaRange, minimum, maximum, toolName, ctxA, inspectionName,
+                                    ctxB, rangeSetter(&Insp::AreaTool::setBlobAreaRange));
 }
 
 int32_t AreaToolGetCountRange(int32_t& minimum, int32_t& maximum, const char16_t* toolName,
@@ -338,25 +340,17 @@ int32_t BlemishToolSetSensitivity(int32_t percent, const char16_t* toolName, int
 
 int32_t BlemishToolGetEdgeLengthRange(int32_t& minimum, int32_t& maximum,
                                       const char16_t* toolName, const char16_t* inspectionName) {
-    return getRange<Insp::BlemishTool>(
-        kEdgeLengthRange, minimum, maximum, toolName, inspectionName,
-        [](Inspection&, Insp::BlemishTool& tool, int64_t& low, int64_t& high) -> int32_t {
-            low = tool.myParamMinEdgeLength;
-            high = tool.myParamMaxEdgeLength;
-            return kInspAccessOk;
-        });
+    return getRange<Insp::BlemishTool>(kEdgeLengthRange, minimum, maximum, toolName,
+                                       inspectionName,
+                                       storedRange(&Insp::BlemishTool::myParamMinEdgeLength,
+                                                   &Insp::BlemishTool::myParamMaxEdgeLength));
 }
 
 int32_t BlemishToolSetEdgeLengthRange(int32_t minimum, int32_t maximum, const char16_t* toolName,
                                       int32_t ctxA, const char16_t* inspectionName, int32_t ctxB) {
-    return setRange<Insp::BlemishTool>(
-        kEdgeLengthRange, minimum, maximum, toolName, ctxA, inspectionName, ctxB,
-        [](Inspection&, Insp::BlemishTool& tool, int32_t low, int32_t high) -> int32_t {
-            return tool.setEdgeLengthRange(static_cast<uint32_t>(low),
-                                           static_cast<uint32_t>(high)) == Insp::kToolOk
-                       ? kInspAccessOk
-                       : kInspAccessInvalidValue;
-        });
+    return setRange<Insp::BlemishTool>(kEdgeLengthRange, minimum, maximum, toolName, ctxA,
+                                       inspectionName, ctxB,
+                                       rangeSetter(&Insp::BlemishTool::setEdgeLengthRange));
 }
 
 int32_t BlemishToolGetCountRange(int32_t& minimum, int32_t& maximum, const char16_t* toolName,

@@ -187,38 +187,27 @@ int32_t logRoiChanged(const RegionKind& kind, const char16_t* toolName, bool mas
     });
 }
 
-// The running inspection's window corner, which the item's coordinates
-// include; the lookup's code when there is no running inspection.
-int32_t windowCorner(VC::IntPoint& corner) {
+constexpr int32_t kOverlayCtxB = 1;
+
+// The item in the running inspection's window (its corner taken off the
+// item's image coordinates), handed to store; the lookup's code when there
+// is no running inspection.
+template <class Geometry, class Store>
+int32_t applyItem(const OverlayItem& item,
+                  Geometry& (OverlayItem::*convert)(Geometry&, float, float) const, Store store) {
     VC::IntBox window;
     const int32_t found = InspGetImagerWindow(window, nullptr, true);
     if (found != kInspAccessOk && found != kInspAccessInvalidValue)
         return found;
-    corner = window.p0;
-    return kInspAccessOk;
-}
-
-constexpr int32_t kOverlayCtxB = 1;
-
-template <class Store>
-int32_t applyShape(const OverlayItem& item, Store store) {
-    VC::IntPoint corner;
-    const int32_t found = windowCorner(corner);
-    if (found != kInspAccessOk)
-        return found;
-    VC::GenericShape shape;
-    item.ToShape(shape, static_cast<float>(corner.x), static_cast<float>(corner.y));
-    return store(shape);
+    Geometry geometry;
+    (item.*convert)(geometry, static_cast<float>(window.p0.x), static_cast<float>(window.p0.y));
+    return store(geometry);
 }
 
 int32_t applyPath(const OverlayItem& item, const char16_t* toolName, int32_t ctxA) {
-    VC::IntPoint corner;
-    const int32_t found = windowCorner(corner);
-    if (found != kInspAccessOk)
-        return found;
-    VC::GenericPath path;
-    item.ToPath(path, static_cast<float>(corner.x), static_cast<float>(corner.y));
-    return LocateToolSetPath(path, toolName, ctxA, nullptr, kOverlayCtxB);
+    return applyItem(item, &OverlayItem::ToPath, [&](const VC::GenericPath& path) {
+        return LocateToolSetPath(path, toolName, ctxA, nullptr, kOverlayCtxB);
+    });
 }
 
 } // namespace
@@ -355,26 +344,22 @@ int32_t MatchToolLogRoiChanged(const char16_t* toolName, bool mask, const char16
 }
 
 int32_t ApplyOverlayToAreaToolRoi(const OverlayItem& item, int32_t ctxA) {
-    return applyShape(item, [&](const VC::GenericShape& shape) {
+    return applyItem(item, &OverlayItem::ToShape, [&](const VC::GenericShape& shape) {
         return AreaToolSetRoi(shape, item.toolName, item.maskIndex, ctxA, nullptr, kOverlayCtxB);
     });
 }
 
 int32_t ApplyOverlayToBlemishToolRoi(const OverlayItem& item, int32_t ctxA) {
-    return applyShape(item, [&](const VC::GenericShape& shape) {
+    return applyItem(item, &OverlayItem::ToShape, [&](const VC::GenericShape& shape) {
         return BlemishToolSetRoi(shape, item.toolName, item.maskIndex, ctxA, nullptr,
                                  kOverlayCtxB);
     });
 }
 
 int32_t ApplyOverlayToMatchToolRoi(const OverlayItem& item, int32_t ctxA) {
-    VC::IntPoint corner;
-    const int32_t found = windowCorner(corner);
-    if (found != kInspAccessOk)
-        return found;
-    VC::MaskedGenericShape roi;
-    item.ToMaskedShape(roi, static_cast<float>(corner.x), static_cast<float>(corner.y));
-    return MatchToolSetRoi(roi, item.toolName, ctxA, nullptr, kOverlayCtxB);
+    return applyItem(item, &OverlayItem::ToMaskedShape, [&](const VC::MaskedGenericShape& roi) {
+        return MatchToolSetRoi(roi, item.toolName, ctxA, nullptr, kOverlayCtxB);
+    });
 }
 
 int32_t ApplyOverlayToLocate1Path(const OverlayItem& item, int32_t ctxA) {
