@@ -69,6 +69,8 @@ int32_t storeRegion(Insp::MatchTool& tool, const VC::MaskedGenericShape& region)
 template <class ToolKind>
 int32_t getRoi(const RegionKind& kind, VC::MaskedGenericShape& roi, const char16_t* toolName,
                const char16_t* name) {
+    roi = VC::MaskedGenericShape();
+    AreaToolApplyRoi(roi.primary, true);
     return changeTool<ToolKind>(toolName, kind.toolType, name, kind.getError,
                                 [&](Inspection&, ToolKind& tool) -> int32_t {
                                     roi = regionOf(tool);

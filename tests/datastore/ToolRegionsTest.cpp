@@ -123,6 +123,11 @@ TEST_F(ToolRegionsTest, GettersReplaceARegionTheScreenCannotEdit) {
     EXPECT_EQ(area->myParamROI.primary.getTypeId(), VC::kShapeTypeIntBox) << "stored stays";
     EXPECT_EQ(hooks.take(), (Trace{"lock", "unlock", "lock", "error 10", "unlock"}));
 
+    roi.primary = VC::GenericShape();
+    EXPECT_EQ(AreaToolGetRoi(roi, u"Area1", u"Nobody"), kInspAccessBadArgument);
+    EXPECT_TRUE(roi.primary.isEqual(rectangleShape(40, 40, 280, 200)))
+        << "the default also when the lookup fails";
+
     // Under a full-frame window the default follows it.
     inspection->setFOV(0, 0, 375, 239);
     blemish->myParamROI.primary = VC::GenericShape();
