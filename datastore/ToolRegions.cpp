@@ -43,7 +43,7 @@ constexpr RegionKind kBlemishRegion{Insp::kBlemishTool, 56, 57, 1720, 1720};
 constexpr RegionKind kMatchRegion{Insp::kMatchTool, 68, 69, 1500, kMaskChangedEvent};
 
 bool runningWindowIsFullFrame() {
-    // Called under the lock the access function holds.
+    // Without the lock: the access functions may hold it already.
     return (InspIsImagerWindowFullFrame(false) & kWindowAnswerBit) != 0;
 }
 
