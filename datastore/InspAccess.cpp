@@ -26,6 +26,7 @@ constexpr float kMaxTimeoutMs = 120000.0f;
 constexpr float kDefaultTimeoutMs = 2000.0f;
 constexpr int32_t kNameLength = kInspNameUnits - 1;
 
+constexpr int32_t kGetWindowError = 18;
 // Half of the full-resolution default window (56,0)-(695,479).
 const VC::IntBox kDefaultHalfWindow(28, 0, 347, 239);
 const VC::IntBox kDefaultFullWindow(56, 0, 695, 479);
@@ -134,13 +135,12 @@ int32_t setSetting(const CaptureSetting<T>& setting, T value, int32_t ctxA, cons
 }
 
 int32_t getImagerWindow(VC::IntBox& box, const Inspection& inspection) {
-    constexpr int32_t kWindowError = 18;
     box = inspection.FOV;
     const bool full = inspection.Resolution == kFullResolution;
     if ((IsValidImagerWindow(box, full) & kWindowAnswerBit) != 0)
         return kInspAccessOk;
     MakeFullFrameBox(box, inspection.Resolution);
-    return refuse(kInspAccessInvalidValue, kWindowError);
+    return refuse(kInspAccessInvalidValue, kGetWindowError);
 }
 
 template <class Find> int32_t readImagerWindow(VC::IntBox& box, bool lock, Find find) {
@@ -268,8 +268,13 @@ int32_t InspRename(const char16_t* newName, int32_t ctxA, const char16_t* name, 
     constexpr int32_t kRenamedEvent = 1765;
     return underLock([&]() -> int32_t {
         Inspection* inspection = nullptr;
-        if (list().FindByName(inspection, name) != kInspAccessOk ||
-            inspection->setName(newName) != kInspOk)
+        if (list().FindByName(inspection, name) != kInspAccessOk)
+            return refuse(kInspAccessRefused, kRenameError);
+        // Another inspection of the name would hide one of the two from
+        // every lookup by name.
+        if (newName != nullptr && list().HasNameIgnoringCase(newName, inspection))
+            return refuse(kInspAccessBadArgument, kRenameError);
+        if (inspection->setName(newName) != kInspOk)
             return refuse(kInspAccessRefused, kRenameError);
         logText(kRenamedEvent, ctxA, ctxB, *inspection, newName);
         return kInspAccessOk;
@@ -381,13 +386,14 @@ void MakeDefaultImagerWindow(VC::IntBox& box, bool fullResolution) {
 }
 
 int32_t InspGetImagerWindow(VC::IntBox& box, const char16_t* name, bool lock) {
-    return readImagerWindow(
-        box, lock, [&](Inspection*& inspection) { return findInspection(name, 18, inspection); });
+    return readImagerWindow(box, lock, [&](Inspection*& inspection) {
+        return findInspection(name, kGetWindowError, inspection);
+    });
 }
 
 int32_t InspGetImagerWindowBySlot(VC::IntBox& box, int32_t slot, bool lock) {
     return readImagerWindow(box, lock, [&](Inspection*& inspection) {
-        return findInspectionBySlot(slot, 18, inspection);
+        return findInspectionBySlot(slot, kGetWindowError, inspection);
     });
 }
 

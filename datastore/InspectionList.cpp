@@ -205,9 +205,9 @@ int32_t InspectionList::ListNames(InspectionNameList& out) const {
     });
 }
 
-bool InspectionList::HasNameIgnoringCase(const char16_t* name) const {
+bool InspectionList::HasNameIgnoringCase(const char16_t* name, const Inspection* except) const {
     for (const InspectionNode* node = oldest; node != nullptr; node = node->next)
-        if (equalIgnoringCase(node->InspName, name))
+        if (node != except && equalIgnoringCase(node->InspName, name))
             return true;
     return false;
 }

@@ -107,8 +107,9 @@ public:
     int32_t CreateDefaults();
     int32_t ResetToDefaults();
 
-    // Names equal ignoring case, compared on their first 31 units.
-    bool HasNameIgnoringCase(const char16_t* name) const;
+    // Whether an inspection other than `except` has the name, ignoring case
+    // and compared on the first 31 units.
+    bool HasNameIgnoringCase(const char16_t* name, const Inspection* except = nullptr) const;
 
 private:
     InspectionNode* findNode(const char16_t* name) const;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,7 +194,12 @@ TEST_F(InspAccessTest, NamesAndRenaming) {
     EXPECT_EQ(narrow(inspection->InspName), "Seal");
     EXPECT_EQ(InspRename(u"", kA, nullptr, kB), kInspAccessRefused);
     EXPECT_EQ(InspRename(u"X", kA, u"Cap", kB), kInspAccessRefused) << "renamed already";
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 2", "unlock", "lock", "error 2", "unlock"}));
+    EXPECT_EQ(InspRename(u"oTHER", kA, nullptr, kB), kInspAccessBadArgument) << "in use";
+    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 2", "unlock", "lock", "error 2", "unlock", "lock",
+                                   "error 2", "unlock"}));
+    EXPECT_EQ(narrow(inspection->InspName), "Seal");
+    EXPECT_EQ(InspRename(u"SEAL", kA, nullptr, kB), kInspAccessOk) << "its own name";
+    EXPECT_EQ(narrow(inspection->InspName), "SEAL");
 
     GetInspectionList().Clear();
     EXPECT_EQ(InspGetName(name, nullptr), kInspAccessNoInspection);
@@ -539,6 +545,18 @@ TEST_F(InspAccessTest, AddToolRefusalsComeBackAsTheyAre) {
     EXPECT_EQ(InspAddTool(Insp::kAreaTool, u"Nobody"), kInspAccessBadArgument);
     EXPECT_EQ(hooks.take(), (Trace{"lock", "unlock", "lock", "unlock", "lock", "unlock"}));
     EXPECT_EQ(toolNames(*inspection), (std::vector<std::string>{"Marq"}));
+}
+
+TEST_F(InspAccessTest, AddToolLogsTheToolBeforeTheTestTool) {
+    giveTools({Insp::kAreaTool, Insp::kTestTool});
+    EXPECT_EQ(InspAddTool(Insp::kBlemishTool, u"Cap"), kInspAccessOk);
+    ASSERT_NE(inspection->lastTool->previous, nullptr);
+    const std::string added = narrow(inspection->lastTool->previous->name);
+    const Trace trace = hooks.take();
+    EXPECT_EQ(trace.front(), "lock");
+    EXPECT_EQ(trace.back(), "unlock");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "text 2300 '" + added + "' locked"), 1)
+        << "the tool standing before the Test tool";
 }
 
 // Locate tools as the tool access functions make them: Locate2 anchored to
