@@ -84,15 +84,14 @@ void setIntegerRange(Insp::TestCondition& condition, int32_t minimum, int32_t ma
     range.setMaxValue(maximum);
 }
 
-bool countOfOne(Inspection&, Insp::TestCondition& condition) {
+void countOfOne(Inspection&, Insp::TestCondition& condition) {
     setIntegerRange(condition, 1, 1);
-    return true;
 }
 
 // Creates the tool before "The Test Tool", sets it up and gives it a
-// condition at the head of the Test tool's list. setUp(inspection, tool)
-// and wire(condition) answer whether they succeeded; after any failure the
-// new tool is taken away again.
+// condition at the head of the Test tool's list, which wire(inspection,
+// condition) fills in. setUp(inspection, tool) answers whether it
+// succeeded; after any failure the new tool is taken away again.
 template <class ToolKind, class SetUp, class Wire>
 int32_t addTool(Inspection* inspection, int32_t type, const char16_t* word, int32_t conditionType,
                 SetUp setUp, Wire wire) {
@@ -116,11 +115,7 @@ int32_t addTool(Inspection* inspection, int32_t type, const char16_t* word, int3
         return refuse(kInspAccessRefused, kAddToolError);
     }
     condition->setSourceTool(created);
-    if (!wire(*inspection, *condition)) {
-        inspection->removeTestConditionsForTool(created);
-        inspection->deleteTool(created);
-        return refuse(kInspAccessRefused, kAddToolError);
-    }
+    wire(*inspection, *condition);
     return kInspAccessOk;
 }
 
@@ -155,7 +150,6 @@ int32_t AddBlemishTool(Inspection* inspection) {
         },
         [](Inspection& in, Insp::TestCondition& condition) {
             setIntegerRange(condition, 0, isFull(in) ? kBlemishCountFull : kBlemishCountHalf);
-            return true;
         });
 }
 
@@ -183,6 +177,5 @@ int32_t AddSortTool(Inspection* inspection) {
         },
         [](Inspection&, Insp::TestCondition& condition) {
             static_cast<Insp::SortToolCondition&>(condition).setMode(Insp::kSortOr);
-            return true;
         });
 }
