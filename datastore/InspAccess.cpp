@@ -40,8 +40,6 @@ constexpr uint16_t kDeleteFailedSid = 543;
 constexpr uint16_t kRunningNotDeletableSid = 544;
 constexpr uint16_t kStartupNotDeletableSid = 545;
 
-const char16_t kLocate1ToolName[] = u"The Locate1 Tool";
-const char16_t kLocate2ToolName[] = u"The Locate2 Tool";
 // CopyLocateToAllInspections reaches the first inspections only.
 constexpr int32_t kLastLocateCopySlot = 3;
 
@@ -234,14 +232,14 @@ bool copyLocateSettings(const Inspection& source, Inspection& target, bool wide)
     InspSetLocateMode(locateCount, wide, 1, target.InspName, 1);
     if (locateCount == 0)
         return true;
-    if (!copyLocateTool(source, target, kLocate1ToolName))
+    if (!copyLocateTool(source, target, kTheLocate1ToolName))
         return false;
     if (locateCount < 2)
         return true;
-    if (!copyLocateTool(source, target, kLocate2ToolName))
+    if (!copyLocateTool(source, target, kTheLocate2ToolName))
         return false;
-    auto* second = findTool<Insp::LocateTool>(target, kLocate2ToolName, Insp::kLocateTool);
-    second->setAnchorTool(findTool(target, kLocate1ToolName, Insp::kLocateTool));
+    auto* second = findTool<Insp::LocateTool>(target, kTheLocate2ToolName, Insp::kLocateTool);
+    second->setAnchorTool(findTool(target, kTheLocate1ToolName, Insp::kLocateTool));
     return true;
 }
 
@@ -504,8 +502,8 @@ int32_t InspDeleteTool(const char16_t* toolName, bool alsoLocate, const char16_t
         inspection.removeTestConditionsForTool(tool);
         inspection.deleteTool(tool);
         if (alsoLocate) {
-            deleteLocateTool(inspection, kLocate2ToolName);
-            deleteLocateTool(inspection, kLocate1ToolName);
+            deleteLocateTool(inspection, kTheLocate2ToolName);
+            deleteLocateTool(inspection, kTheLocate1ToolName);
         }
         logText(kToolDeletedEvent, 1, 1, inspection, toolName);
         return kInspAccessOk;
