@@ -1,3 +1,4 @@
+#include "Yardstick.h"
 #include "support/OwnedHeap.h"
 #include "vision/base/BlockHeap.h"
 
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -46,33 +48,62 @@ template <class Allocator> void lifoSmallObjects(benchmark::State& state) {
 }
 
 // Random sizes of 1 to 2000 bytes into a pool of slots; a taken slot is freed.
-template <class Allocator> void randomSizesRandomFrees(benchmark::State& state) {
-    Allocator allocator;
-    const int slots = static_cast<int>(state.range(0));
-    constexpr int kSteps = 1 << 16;
-    std::mt19937 random(1101);
-    std::vector<uint32_t> slotOf(kSteps), sizeOf(kSteps);
-    for (int i = 0; i < kSteps; ++i) {
-        slotOf[i] = random() % slots;
-        sizeOf[i] = 1 + random() % 2000;
+template <class Allocator> class RandomSizesRandomFrees {
+public:
+    explicit RandomSizesRandomFrees(int slotCount) : live(slotCount, nullptr) {
+        std::mt19937 random(1101);
+        for (int i = 0; i < kSteps; ++i) {
+            slotOf[i] = random() % slotCount;
+            sizeOf[i] = 1 + random() % 2000;
+        }
     }
-    std::vector<void*> live(slots, nullptr);
-    int step = 0;
-    for (auto _ : state) {
-        void*& slot = live[slotOf[step]];
+    ~RandomSizesRandomFrees() {
+        for (void* p : live)
+            if (p != nullptr)
+                allocator.give(p);
+    }
+
+    void step() {
+        void*& slot = live[slotOf[next]];
         if (slot != nullptr) {
             allocator.give(slot);
             slot = nullptr;
         } else {
-            slot = allocator.take(sizeOf[step]);
+            slot = allocator.take(sizeOf[next]);
         }
-        step = (step + 1) % kSteps;
+        next = (next + 1) % kSteps;
     }
-    state.counters["fragmentation"] = allocator.fragmentation();
-    for (void* p : live)
-        if (p != nullptr)
-            allocator.give(p);
+
+    Allocator allocator;
+
+private:
+    static constexpr int kSteps = 1 << 16;
+    std::vector<void*> live;
+    std::vector<uint32_t> slotOf = std::vector<uint32_t>(kSteps);
+    std::vector<uint32_t> sizeOf = std::vector<uint32_t>(kSteps);
+    int next = 0;
+};
+
+// x_system: the block heap's time over the system heap's for the same steps,
+// measured in turn in the same run.
+template <class Allocator> void randomSizesRandomFrees(benchmark::State& state) {
+    const int slots = static_cast<int>(state.range(0));
+    RandomSizesRandomFrees<Allocator> steps(slots);
+    for (auto _ : state)
+        steps.step();
+    state.counters["fragmentation"] = steps.allocator.fragmentation();
     state.SetItemsProcessed(state.iterations());
+    if constexpr (std::is_same_v<Allocator, OnBlockHeap>) {
+        RandomSizesRandomFrees<OnSystemHeap> system(slots);
+        constexpr int kStepsARound = 4096;
+        auto run = [](auto& s) {
+            return [&s] {
+                for (int i = 0; i < kStepsARound; ++i)
+                    s.step();
+            };
+        };
+        bench::reportRatio(state, "system", run(steps), run(system));
+    }
 }
 
 // An inspection's tools created one after another, each with its record,

@@ -1,5 +1,7 @@
-// Reading a sensor-sized 8-bit bitmap, as the image folder is read every
-// cycle: decoding from memory, and the whole file read.
+// Reading sensor-sized bitmaps, as the image folder is read every cycle:
+// 8-bit decoded from memory and read whole from a file; 4-bit and RLE4
+// read from a file. x_opencv: our time over cv::imread's on the same file.
+#include "Yardstick.h"
 #include "support/OwnedHeap.h"
 #include "vision/base/WideString.h"
 #include "vision/images/BmpFile.h"
@@ -7,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #ifdef QUELO_HAVE_OPENCV
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #endif
 
@@ -48,6 +52,157 @@ const BenchFile& benchFile() {
     return file;
 }
 
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+// Indices of a 16-level frame: bands of shading with a little noise, so
+// that RLE4 finds runs of both kinds.
+std::vector<uint8_t> sixteenLevelFrame() {
+    std::vector<uint8_t> levels(static_cast<size_t>(kSensorWidth) * kSensorHeight);
+    std::mt19937 random(11);
+    for (int32_t y = 0; y < kSensorHeight; ++y)
+        for (int32_t x = 0; x < kSensorWidth; ++x) {
+            const int32_t noise = random() % 8 == 0 ? static_cast<int32_t>(random() % 3) : 0;
+            levels[static_cast<size_t>(y) * kSensorWidth + x] =
+                static_cast<uint8_t>(((x + 2 * y) / 48 + noise) & 15);
+        }
+    return levels;
+}
+
+void appendRepeat(std::vector<uint8_t>& out, int32_t count, uint8_t first, uint8_t second) {
+    out.push_back(static_cast<uint8_t>(count));
+    out.push_back(static_cast<uint8_t>(first << 4 | second));
+}
+
+// One row of RLE4: runs of a repeated index, and what lies between them as
+// absolute runs (padded to an even byte count) or short repeats.
+void appendRle4Row(std::vector<uint8_t>& out, const uint8_t* row) {
+    int32_t x = 0;
+    while (x < kSensorWidth) {
+        int32_t run = 1;
+        while (x + run < kSensorWidth && run < 255 && row[x + run] == row[x])
+            ++run;
+        if (run >= 4) {
+            appendRepeat(out, run, row[x], row[x]);
+            x += run;
+            continue;
+        }
+        int32_t literal = 0;
+        while (x + literal < kSensorWidth && literal < 254) {
+            const int32_t at = x + literal;
+            const bool runStarts = at + 3 < kSensorWidth && row[at] == row[at + 1] &&
+                                   row[at] == row[at + 2] && row[at] == row[at + 3];
+            if (runStarts)
+                break;
+            ++literal;
+        }
+        if (literal < 3) {
+            appendRepeat(out, literal, row[x], literal > 1 ? row[x + 1] : 0);
+        } else {
+            out.push_back(0);
+            out.push_back(static_cast<uint8_t>(literal));
+            const size_t start = out.size();
+            for (int32_t i = 0; i < literal; i += 2)
+                out.push_back(
+                    static_cast<uint8_t>(row[x + i] << 4 | (i + 1 < literal ? row[x + i + 1] : 0)));
+            if ((out.size() - start) % 2 != 0)
+                out.push_back(0);
+        }
+        x += literal;
+    }
+    out.push_back(0);
+    out.push_back(0);
+}
+
+// A 4-bit bitmap of the 16-level frame with a grey ramp for its colours,
+// stored plainly or as RLE4, written to a file.
+struct FourBitFile {
+    std::string path;
+
+    explicit FourBitFile(bool rle)
+        : path(rle ? "/tmp/quelo_bmp_read_bench_rle4.bmp" : "/tmp/quelo_bmp_read_bench_4.bmp") {
+        const std::vector<uint8_t> levels = sixteenLevelFrame();
+        std::vector<uint8_t> data;
+        const int32_t rowBytes = (kSensorWidth / 2 + 3) / 4 * 4;
+        for (int32_t y = kSensorHeight - 1; y >= 0; --y) {
+            const uint8_t* row = levels.data() + static_cast<size_t>(y) * kSensorWidth;
+            if (rle) {
+                appendRle4Row(data, row);
+                continue;
+            }
+            for (int32_t i = 0; i < rowBytes; ++i)
+                data.push_back(2 * i + 1 < kSensorWidth
+                                   ? static_cast<uint8_t>(row[2 * i] << 4 | row[2 * i + 1])
+                                   : 0);
+        }
+        if (rle) {
+            data.push_back(0);
+            data.push_back(1);
+        }
+        const uint32_t offset = 14 + 40 + 16 * 4;
+        std::vector<uint8_t> bytes;
+        put16(bytes, 0x4D42);
+        put32(bytes, offset + static_cast<uint32_t>(data.size()));
+        put32(bytes, 0);
+        put32(bytes, offset);
+        put32(bytes, 40);
+        put32(bytes, kSensorWidth);
+        put32(bytes, kSensorHeight);
+        put16(bytes, 1);
+        put16(bytes, 4);
+        put32(bytes, rle ? 2 : 0);
+        put32(bytes, static_cast<uint32_t>(data.size()));
+        put32(bytes, 2835);
+        put32(bytes, 2835);
+        put32(bytes, 16);
+        put32(bytes, 0);
+        for (uint32_t i = 0; i < 16; ++i)
+            put32(bytes, i * 17 * 0x010101);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+// Arg: 0 for the plain 4-bit file, 1 for RLE4; also 8 for the 8-bit file.
+void BM_ReadBmpFile(benchmark::State& state) {
+    const int64_t kind = state.range(0);
+    const std::string path = kind == 8 ? std::string(kBenchFile) : FourBitFile(kind == 1).path;
+    std::u16string widePath(path.size(), u'\0');
+    wideStrFromAscii(&widePath[0], path.c_str());
+    OwnedHeap work{kFirstHeapBytes};
+    VC::GrayImage image(kSensorWidth, kSensorHeight);
+    if (kind == 8)
+        benchFile();
+    auto ours = [&] {
+        const int32_t status = VC::readImageFromFile(image, widePath.c_str(), &work.heap, 0);
+        benchmark::DoNotOptimize(status);
+        benchmark::ClobberMemory();
+    };
+    for (auto _ : state)
+        ours();
+#ifdef QUELO_HAVE_OPENCV
+    auto theirs = [&] {
+        cv::Mat decoded = cv::imread(path, cv::IMREAD_GRAYSCALE);
+        benchmark::DoNotOptimize(decoded.data);
+    };
+    cv::setNumThreads(1);
+    if (cv::imread(path, cv::IMREAD_GRAYSCALE).empty())
+        state.SkipWithError("OpenCV could not read the file");
+    else
+        bench::reportRatio(state, "opencv", ours, theirs);
+#endif
+}
+BENCHMARK(BM_ReadBmpFile)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadBmp8FromBuffer(benchmark::State& state) {
     const BenchFile& file = benchFile();
     OwnedHeap work{kFirstHeapBytes};
@@ -62,18 +217,6 @@ void BM_ReadBmp8FromBuffer(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.bytes.size()));
 }
 BENCHMARK(BM_ReadBmp8FromBuffer)->Unit(benchmark::kMicrosecond);
-
-void BM_ReadBmp8File(benchmark::State& state) {
-    const BenchFile& file = benchFile();
-    OwnedHeap work{kFirstHeapBytes};
-    VC::GrayImage image(kSensorWidth, kSensorHeight);
-    for (auto _ : state) {
-        const int32_t status = VC::readImageFromFile(image, file.path.c_str(), &work.heap, 0);
-        benchmark::DoNotOptimize(status);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_ReadBmp8File)->Unit(benchmark::kMicrosecond);
 
 #ifdef QUELO_HAVE_OPENCV
 // Yardstick: OpenCV decoding the same bytes to one grey channel.

@@ -1,4 +1,6 @@
+#include "Yardstick.h"
 #include "support/OwnedHeap.h"
+#include "vision/geometry/EdgeWord.h"
 #include "vision/images/Gradient.h"
 #include "vision/images/Image.h"
 #include "vision/images/ImagePyramid.h"
@@ -23,40 +25,82 @@ constexpr int32_t kFrameHeight = 480;
 constexpr int32_t kLastSizedLevel = 8;
 constexpr uint32_t kScratchBytes = 64 * 1024;
 
-// A deterministic frame: grey rectangles of random size and level on a
-// background, with a little noise, so edges and flat areas both occur.
-std::vector<uint8_t> makeFrame() {
+// Deterministic frames of grey rectangles of random size and level on a
+// background, with noise: a clean one (few large rectangles, edges on about
+// 8% of the pixels) and a busy one (many small ones and more noise, edges on
+// about 46%), so the cost of the edge pixels shows.
+enum FrameKind { kCleanFrame, kBusyFrame };
+
+std::vector<uint8_t> makeFrame(int kind = kCleanFrame) {
+    const bool busy = kind == kBusyFrame;
     std::vector<uint8_t> frame(static_cast<size_t>(kFrameWidth) * kFrameHeight, 90);
-    std::mt19937 random(2026);
-    for (int i = 0; i < 60; ++i) {
+    std::mt19937 random(busy ? 2032 : 2026);
+    const int rectangles = busy ? 2000 : 60;
+    for (int i = 0; i < rectangles; ++i) {
         const int32_t x0 = static_cast<int32_t>(random() % kFrameWidth);
         const int32_t y0 = static_cast<int32_t>(random() % kFrameHeight);
-        const int32_t x1 = std::min<int32_t>(kFrameWidth, x0 + 10 + random() % 120);
-        const int32_t y1 = std::min<int32_t>(kFrameHeight, y0 + 10 + random() % 90);
+        const int32_t x1 =
+            std::min<int32_t>(kFrameWidth, x0 + (busy ? 3 + random() % 30 : 10 + random() % 120));
+        const int32_t y1 =
+            std::min<int32_t>(kFrameHeight, y0 + (busy ? 3 + random() % 30 : 10 + random() % 90));
         const uint8_t grey = static_cast<uint8_t>(random());
         for (int32_t y = y0; y < y1; ++y)
             for (int32_t x = x0; x < x1; ++x)
                 frame[y * kFrameWidth + x] = grey;
     }
-    for (uint8_t& p : frame)
-        p = static_cast<uint8_t>(std::min(255, p + static_cast<int>(random() % 6)));
+    for (uint8_t& p : frame) {
+        const int noise =
+            busy ? static_cast<int>(random() % 21) - 10 : static_cast<int>(random() % 6);
+        p = static_cast<uint8_t>(std::clamp(p + noise, 0, 255));
+    }
     return frame;
 }
 
+#ifdef QUELO_HAVE_OPENCV
+// Closer to our work than Sobel alone: 1-2-1 smoothing, both Sobel kernels,
+// magnitude and angle.
+struct OpenCvSmoothSobelPolar {
+    explicit OpenCvSmoothSobelPolar(std::vector<uint8_t>& frame)
+        : gray(kFrameHeight, kFrameWidth, CV_8UC1, frame.data()) {}
+    void operator()() {
+        cv::GaussianBlur(gray, smooth, cv::Size(3, 3), 0);
+        cv::Sobel(smooth, gx, CV_16S, 1, 0, 3);
+        cv::Sobel(smooth, gy, CV_16S, 0, 1, 3);
+        gx.convertTo(fx, CV_32F);
+        gy.convertTo(fy, CV_32F);
+        cv::cartToPolar(fx, fy, magnitude, angle);
+        benchmark::DoNotOptimize(magnitude.data);
+        benchmark::DoNotOptimize(angle.data);
+    }
+    cv::Mat gray, smooth, gx, gy, fx, fy, magnitude, angle;
+};
+#endif
+
+// Arg: the frame kind. x_opencv is our time over OpenCV's blur, Sobel and
+// cartToPolar on the same frame.
 void BM_GradientImage(benchmark::State& state) {
-    std::vector<uint8_t> frame = makeFrame();
+    std::vector<uint8_t> frame = makeFrame(static_cast<int>(state.range(0)));
     VC::GrayImage gray(frame.data(), kFrameWidth, kFrameHeight);
     std::vector<uint16_t> words(frame.size());
     VC::GradientImage gradient(words.data(), kFrameWidth, kFrameHeight);
     OwnedHeap scratch(kScratchBytes);
-    for (auto _ : state) {
+    auto ours = [&] {
         const int status = VC::computeGradientImage(gray, 40, 80, 120, gradient, &scratch.heap);
         benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(words.data());
-    }
+    };
+    for (auto _ : state)
+        ours();
     state.SetItemsProcessed(state.iterations() * kFrameWidth * kFrameHeight);
+    state.counters["edges"] =
+        static_cast<double>(std::count_if(words.begin(), words.end(), VC::isEdgePixel)) /
+        static_cast<double>(words.size());
+#ifdef QUELO_HAVE_OPENCV
+    cv::setNumThreads(1);
+    bench::reportRatio(state, "opencv", ours, OpenCvSmoothSobelPolar(frame));
+#endif
 }
-BENCHMARK(BM_GradientImage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GradientImage)->Arg(kCleanFrame)->Arg(kBusyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PyramidBuild(benchmark::State& state) {
     std::vector<uint8_t> frame = makeFrame();
@@ -80,10 +124,10 @@ BENCHMARK(BM_PyramidBuild)->Unit(benchmark::kMicrosecond);
 
 #ifdef QUELO_HAVE_OPENCV
 
-// The same frame through OpenCV, single-threaded like the emulator.
+// The same frames through OpenCV, single-threaded like the emulator.
 void BM_OpenCvSobel(benchmark::State& state) {
     cv::setNumThreads(1);
-    std::vector<uint8_t> frame = makeFrame();
+    std::vector<uint8_t> frame = makeFrame(static_cast<int>(state.range(0)));
     const cv::Mat gray(kFrameHeight, kFrameWidth, CV_8UC1, frame.data());
     cv::Mat gx, gy;
     for (auto _ : state) {
@@ -94,27 +138,20 @@ void BM_OpenCvSobel(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kFrameWidth * kFrameHeight);
 }
-BENCHMARK(BM_OpenCvSobel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCvSobel)->Arg(kCleanFrame)->Arg(kBusyFrame)->Unit(benchmark::kMicrosecond);
 
-// Closer to our work: 1-2-1 smoothing, both Sobel kernels, magnitude and angle.
 void BM_OpenCvSmoothSobelPolar(benchmark::State& state) {
     cv::setNumThreads(1);
-    std::vector<uint8_t> frame = makeFrame();
-    const cv::Mat gray(kFrameHeight, kFrameWidth, CV_8UC1, frame.data());
-    cv::Mat smooth, gx, gy, fx, fy, magnitude, angle;
-    for (auto _ : state) {
-        cv::GaussianBlur(gray, smooth, cv::Size(3, 3), 0);
-        cv::Sobel(smooth, gx, CV_16S, 1, 0, 3);
-        cv::Sobel(smooth, gy, CV_16S, 0, 1, 3);
-        gx.convertTo(fx, CV_32F);
-        gy.convertTo(fy, CV_32F);
-        cv::cartToPolar(fx, fy, magnitude, angle);
-        benchmark::DoNotOptimize(magnitude.data);
-        benchmark::DoNotOptimize(angle.data);
-    }
+    std::vector<uint8_t> frame = makeFrame(static_cast<int>(state.range(0)));
+    OpenCvSmoothSobelPolar polar(frame);
+    for (auto _ : state)
+        polar();
     state.SetItemsProcessed(state.iterations() * kFrameWidth * kFrameHeight);
 }
-BENCHMARK(BM_OpenCvSmoothSobelPolar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenCvSmoothSobelPolar)
+    ->Arg(kCleanFrame)
+    ->Arg(kBusyFrame)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_OpenCvPyrDown(benchmark::State& state) {
     cv::setNumThreads(1);

@@ -1,3 +1,4 @@
+#include "Yardstick.h"
 #include "support/OwnedHeap.h"
 #include "vision/images/Image.h"
 #include "vision/paths/PathSearch.h"
@@ -58,35 +59,13 @@ VC::PathSearchSettings locateSettings() {
     return settings;
 }
 
-void BM_FindPathTransitions(benchmark::State& state) {
-    std::vector<uint8_t> frame = makeFrame();
-    VC::GrayImage gray(frame.data(), kFrameWidth, kFrameHeight);
-    OwnedHeap scratch(kSecondHeapBytes);
-    VC::PathSearchWorkArea work;
-    work.secondHeap = &scratch.heap;
-    VC::LocateResults results;
-    results.init(&scratch.heap);
-    const VC::PathSearchSettings settings = locateSettings();
-    for (auto _ : state) {
-        VC::findPathTransitions(work, gray, settings, results);
-        benchmark::DoNotOptimize(results.transitions.count);
-    }
-    results.release();
-}
-BENCHMARK(BM_FindPathTransitions);
-
 #ifdef QUELO_HAVE_OPENCV
 // The same band by warpAffine, a 1-D Sobel per row, the strongest response
 // per row refined by a parabola, and cv::fitLine through the row points.
-void BM_OpenCvBandEdgeFit(benchmark::State& state) {
-    std::vector<uint8_t> frame = makeFrame();
-    const cv::Mat gray(kFrameHeight, kFrameWidth, CV_8UC1, frame.data());
-    cv::setNumThreads(1);
-    // Band pixel (k, r) from image (296 + k, 234 + r).
-    const cv::Mat toBand = (cv::Mat_<double>(2, 3) << 1, 0, -296, 0, 1, -234);
-    cv::Mat band;
-    cv::Mat gradient;
-    for (auto _ : state) {
+struct OpenCvBandEdgeFit {
+    explicit OpenCvBandEdgeFit(std::vector<uint8_t>& frame)
+        : gray(kFrameHeight, kFrameWidth, CV_8UC1, frame.data()) {}
+    void operator()() {
         cv::warpAffine(gray, band, toBand, cv::Size(161, 13), cv::INTER_LINEAR);
         cv::Sobel(band, gradient, CV_32F, 1, 0, 3);
         std::vector<cv::Point2f> points;
@@ -107,6 +86,45 @@ void BM_OpenCvBandEdgeFit(benchmark::State& state) {
         cv::fitLine(points, line, cv::DIST_L2, 0, 0.01, 0.01);
         benchmark::DoNotOptimize(line);
     }
+    cv::Mat gray;
+    // Band pixel (k, r) from image (296 + k, 234 + r).
+    cv::Mat toBand = (cv::Mat_<double>(2, 3) << 1, 0, -296, 0, 1, -234);
+    cv::Mat band;
+    cv::Mat gradient;
+};
+#endif
+
+// x_opencv is our time over the OpenCV band fit's on the same frame.
+void BM_FindPathTransitions(benchmark::State& state) {
+    std::vector<uint8_t> frame = makeFrame();
+    VC::GrayImage gray(frame.data(), kFrameWidth, kFrameHeight);
+    OwnedHeap scratch(kSecondHeapBytes);
+    VC::PathSearchWorkArea work;
+    work.secondHeap = &scratch.heap;
+    VC::LocateResults results;
+    results.init(&scratch.heap);
+    const VC::PathSearchSettings settings = locateSettings();
+    auto ours = [&] {
+        VC::findPathTransitions(work, gray, settings, results);
+        benchmark::DoNotOptimize(results.transitions.count);
+    };
+    for (auto _ : state)
+        ours();
+#ifdef QUELO_HAVE_OPENCV
+    cv::setNumThreads(1);
+    bench::reportRatio(state, "opencv", ours, OpenCvBandEdgeFit(frame), 400);
+#endif
+    results.release();
+}
+BENCHMARK(BM_FindPathTransitions);
+
+#ifdef QUELO_HAVE_OPENCV
+void BM_OpenCvBandEdgeFit(benchmark::State& state) {
+    std::vector<uint8_t> frame = makeFrame();
+    cv::setNumThreads(1);
+    OpenCvBandEdgeFit fit(frame);
+    for (auto _ : state)
+        fit();
 }
 BENCHMARK(BM_OpenCvBandEdgeFit);
 #endif

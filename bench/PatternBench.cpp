@@ -1,6 +1,7 @@
 // Pattern search in a 752 x 480 frame, one and several instances, against
 // normalised correlation over templates turned in 1-degree steps (OpenCV
-// matchTemplate, one thread) on the same frames and rotation range. Counters
+// matchTemplate, one thread) and OpenCV's edge-based generalised Hough
+// transform, on the same frames and rotation range. Counters
 // give each side's accuracy against the poses the frames were drawn with:
 // found (instances found / drawn), pos_err (mean, pixels), ang_err (mean,
 // degrees).
@@ -134,25 +135,39 @@ BENCHMARK(BM_PatternSearch)
 
 // Normalised correlation of templates turned in 1-degree steps; a pose is a
 // local maximum over positions and angles above the score threshold.
+cv::Mat trainedCrop(const cv::Mat& trainingFrame) {
+    const int x0 = static_cast<int>(kTrained.x) - kTemplateSide / 2;
+    const int y0 = static_cast<int>(kTrained.y) - kTemplateSide / 2;
+    return trainingFrame(cv::Rect(x0, y0, kTemplateSide, kTemplateSide));
+}
+
+// Turns x towards y about the template centre, as the frames are drawn.
+cv::Mat turnedTemplate(const cv::Mat& crop, double degrees) {
+    const double c = (kTemplateSide - 1) / 2.0;
+    const double r = degrees * scene::kPi / 180.0;
+    const cv::Matx23d turn(std::cos(r), -std::sin(r), c - std::cos(r) * c + std::sin(r) * c,
+                           std::sin(r), std::cos(r), c - std::sin(r) * c - std::cos(r) * c);
+    cv::Mat turned;
+    cv::warpAffine(crop, turned, turn, crop.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                   cv::Scalar(scene::kBackground));
+    return turned;
+}
+
+constexpr int kGuilCannyLow = 30;
+constexpr int kGuilCannyHigh = 90;
+constexpr int kGuilAngleVotes = 50;
+constexpr int kGuilScaleVotes = 20;
+constexpr int kGuilPositionVotes = 10;
+
 class RotatedTemplates {
 public:
     static constexpr double kScoreThreshold = 0.7;
     static constexpr int kSuppressionRadius = 30;
 
     RotatedTemplates(const cv::Mat& trainingFrame, double range) {
-        const int x0 = static_cast<int>(kTrained.x) - kTemplateSide / 2;
-        const int y0 = static_cast<int>(kTrained.y) - kTemplateSide / 2;
-        const cv::Mat crop = trainingFrame(cv::Rect(x0, y0, kTemplateSide, kTemplateSide));
-        const double c = (kTemplateSide - 1) / 2.0;
+        const cv::Mat crop = trainedCrop(trainingFrame);
         for (double a = -range; a <= range + 1e-9; a += 1.0) {
-            const double r = a * scene::kPi / 180.0;
-            // Turns x towards y about the template centre, as the frames are drawn.
-            const cv::Matx23d turn(std::cos(r), -std::sin(r), c - std::cos(r) * c + std::sin(r) * c,
-                                   std::sin(r), std::cos(r), c - std::sin(r) * c - std::cos(r) * c);
-            cv::Mat turned;
-            cv::warpAffine(crop, turned, turn, crop.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
-                           cv::Scalar(scene::kBackground));
-            templates_.push_back(turned);
+            templates_.push_back(turnedTemplate(crop, a));
             angles_.push_back(a);
         }
     }
@@ -204,6 +219,52 @@ void BM_OpenCvRotatedTemplates(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenCvRotatedTemplates)->Args({1, 15})->Args({5, 15})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCvRotatedTemplates)
+    ->Args({1, 180})
+    ->Args({5, 180})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Edge-based like our search: OpenCV's generalised Hough transform (Guil's
+// form) over position and rotation, scale fixed at 1, angles in 1-degree
+// steps over the same range, trained on the same crop. Its angles run from
+// 0 up, so it is trained on the crop turned back by the range.
+void BM_OpenCvGeneralizedHoughGuil(benchmark::State& state) {
+    cv::setNumThreads(1);
+    const int count = static_cast<int>(state.range(0));
+    const double range = static_cast<double>(state.range(1));
+    std::vector<uint8_t> training = frameWith({kTrained});
+    const cv::Mat trainingFrame(scene::kHeight, scene::kWidth, CV_8UC1, training.data());
+    cv::Ptr<cv::GeneralizedHoughGuil> guil = cv::createGeneralizedHoughGuil();
+    guil->setMinDist(30);
+    guil->setLevels(360);
+    guil->setAngleStep(1.0);
+    guil->setMinAngle(0.0);
+    guil->setMaxAngle(2.0 * range);
+    // A range it accepts that holds only scale 1.
+    guil->setMinScale(1.0);
+    guil->setMaxScale(1.01);
+    guil->setScaleStep(0.05);
+    guil->setCannyLowThresh(kGuilCannyLow);
+    guil->setCannyHighThresh(kGuilCannyHigh);
+    guil->setAngleThresh(kGuilAngleVotes);
+    guil->setScaleThresh(kGuilScaleVotes);
+    guil->setPosThresh(kGuilPositionVotes);
+    guil->setTemplate(turnedTemplate(trainedCrop(trainingFrame), -range),
+                      cv::Point(kTemplateSide / 2, kTemplateSide / 2));
+    const std::vector<Pose> truth = instances(count, range);
+    std::vector<uint8_t> pixels = frameWith(truth);
+    const cv::Mat frame(scene::kHeight, scene::kWidth, CV_8UC1, pixels.data());
+    std::vector<cv::Vec4f> positions;
+    for (auto _ : state)
+        guil->detect(frame, positions);
+    std::vector<Found> found;
+    for (const cv::Vec4f& p : positions)
+        found.push_back({p[0], p[1], p[3] - range});
+    reportAccuracy(state, truth, found);
+}
+BENCHMARK(BM_OpenCvGeneralizedHoughGuil)
+    ->Args({1, 15})
+    ->Args({5, 15})
     ->Args({1, 180})
     ->Args({5, 180})
     ->Iterations(1)

@@ -1,6 +1,7 @@
 #include "shell/EmulatorWinMain.h"
 
 #include "platform/host/Host.h"
+#include "platform/peg/PegEditBox.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "shell/KeyTranslation.h"
@@ -158,6 +159,7 @@ bool StartShell(Host& host, const char* commandLine, CreateMainFrameFunction cre
     gShell.presentation = new PegPresentationManager(screenRect);
     PegThing::SetPresentation(gShell.presentation);
     InstallUiLanguageHooks();
+    PegEditBox::SetClipboardHost(&host);
 
     gShell.screen->Invalidate(gShell.presentation);
     if (createMainFrame != nullptr)
@@ -170,6 +172,7 @@ bool StartShell(Host& host, const char* commandLine, CreateMainFrameFunction cre
 }
 
 void EndShell() {
+    PegEditBox::SetClipboardHost(nullptr);
     if (gShell.presentation != nullptr) {
         gShell.queue->KillTimers(gShell.presentation);
         gShell.queue->Purge(gShell.presentation);

@@ -55,7 +55,6 @@ constexpr FlagRow kFlagTable[] = {
 constexpr uint16_t kCtrlV = 22;
 constexpr uint16_t kCtrlX = 24;
 constexpr uint16_t kCtrlC = 3;
-constexpr uint16_t kFirstSpecialKey = 256;
 
 uint16_t gKeyState = 0;
 uint16_t gLastKeyCode = 0;

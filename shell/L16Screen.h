@@ -49,6 +49,7 @@ public:
     void PatternLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const PegRect& clip,
                      COLORVAL color, int32_t width, uint32_t pattern) override;
     void Rectangle(const PegRect& rect, COLORVAL color, int32_t width) override;
+    void Circle(int32_t cx, int32_t cy, int32_t radius, COLORVAL color, int32_t width) override;
     void RectFill(const PegRect& rect, COLORVAL color) override;
 
     void Bitmap(PegPoint where, const PegBitmap* bitmap) override;

@@ -40,8 +40,9 @@ constexpr uint16_t kMsgLanguageChanged = 19; // texts and fonts to be taken agai
 constexpr uint16_t kMsgExit = 22;
 constexpr uint16_t kMsgResize = 25;         // the screen changed its size
 constexpr uint16_t kMsgVerticalScroll = 26; // payload: the new position
-constexpr uint16_t kMsgTimer = 32;          // datum: the timer id
-constexpr uint16_t kMsgKey = 33;            // key pressed or character typed
+constexpr uint16_t kMsgHorizontalScroll = 27;
+constexpr uint16_t kMsgTimer = 32; // datum: the timer id
+constexpr uint16_t kMsgKey = 33;   // key pressed or character typed
 constexpr uint16_t kMsgKeyRelease = 34;
 constexpr uint16_t kMsgCut = 35;
 constexpr uint16_t kMsgCopy = 36;
@@ -56,6 +57,18 @@ constexpr uint16_t SignalType(uint16_t controlId, uint16_t code) {
 
 // The program's own message types start here.
 constexpr uint16_t kMsgFirstUser = 16384;
+
+// Only types 128 to 16383 are notifications; the program's own types above
+// them merely share the arithmetic.
+constexpr bool IsSignal(uint16_t type) {
+    return type >= kMsgFirstSignal && type < kMsgFirstUser;
+}
+constexpr uint16_t SignalCode(uint16_t type) {
+    return uint16_t((type - kMsgFirstSignal) & 15);
+}
+constexpr uint16_t SignalId(uint16_t type) {
+    return uint16_t((type - kMsgFirstSignal) >> 4);
+}
 
 constexpr bool IsPointerMessage(uint16_t type) {
     return type >= kMsgPointerMove && type <= kMsgRightUp;

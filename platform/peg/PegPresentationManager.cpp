@@ -77,7 +77,8 @@ PegThing* PegPresentationManager::ThingAt(PegPoint point) {
                 break;
             }
         }
-        if (deeper != nullptr)
+        // A label takes no pointer itself; its own parts (a scroll bar) do.
+        if (deeper != nullptr && !deeper->StatusIs(kThingClickThrough))
             found = deeper;
         within = deeper;
     }
@@ -85,6 +86,8 @@ PegThing* PegPresentationManager::ThingAt(PegPoint point) {
 }
 
 void PegPresentationManager::SetInputFocus(PegThing* thing) {
+    if (thing != nullptr && thing->StatusIs(kThingNoFocus))
+        return;
     mFocus = thing != nullptr && thing->TakesInput() ? thing : nullptr;
 }
 

@@ -3,8 +3,8 @@
 // The root window. Its modal loop takes each message from the queue and
 // routes it: a message with a target goes to it; a pointer message to the
 // thing that captured the pointer, else to the deepest visible thing under
-// the point; a key message to the thing with the input focus, else to the
-// manager itself. Input for a hidden or disabled thing is dropped.
+// the point that is not a label (kThingClickThrough); a key message to the thing with the input
+// focus, else to the manager itself. Input for a hidden or disabled thing is dropped.
 
 #include "platform/peg/PegWindow.h"
 
@@ -21,6 +21,7 @@ public:
     void Dispatch(const PegMessage& message);
 
     PegThing* ThingAt(PegPoint point);
+    // A thing marked kThingNoFocus leaves the focus where it is.
     void SetInputFocus(PegThing* thing);
     PegThing* InputFocus() const { return mFocus; }
     void CapturePointer(PegThing* thing);

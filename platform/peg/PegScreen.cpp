@@ -24,3 +24,9 @@ void PegScreen::Invalidate(const PegThing* thing) {
     if (thing != nullptr)
         Invalidate(thing->Rect());
 }
+
+PegRect PegScreen::ClipView(const PegRect& rect) {
+    const PegRect before = mView;
+    mView = mView & rect;
+    return before;
+}

@@ -40,6 +40,10 @@ public:
     int32_t DirtyCount() const { return mDirtyCount; }
     // The rectangle drawing is clipped to.
     const PegRect& View() const { return mView; }
+    // Narrows the view of the open pass (a window's content to its client
+    // area); answers the view before, for RestoreView.
+    PegRect ClipView(const PegRect& rect);
+    void RestoreView(const PegRect& view) { mView = view; }
 
     virtual void BeginDraw(PegThing* thing) = 0;
     virtual void EndDraw() = 0;
@@ -82,6 +86,9 @@ public:
     virtual void PatternLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const PegRect& clip,
                              COLORVAL color, int32_t width, uint32_t pattern) = 0;
     virtual void Rectangle(const PegRect& rect, COLORVAL color, int32_t width) = 0;
+    // A ring of the width inside the radius around the centre; a width
+    // above the radius fills the disc.
+    virtual void Circle(int32_t cx, int32_t cy, int32_t radius, COLORVAL color, int32_t width) = 0;
     virtual void RectFill(const PegRect& rect, COLORVAL color) = 0;
 
     virtual void Bitmap(PegPoint where, const PegBitmap* bitmap) = 0;

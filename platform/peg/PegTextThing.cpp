@@ -37,6 +37,14 @@ void PegTextThing::SetFont(const PegFont* font) {
     FontChanged();
 }
 
+const PegFont* PegTextThing::DrawFont() const {
+    for (char16_t c : mText) {
+        if (c > 0xFF)
+            return WideFont() != nullptr ? WideFont() : mFont;
+    }
+    return mFont;
+}
+
 void PegTextThing::SetTextColors(COLORVAL normal, COLORVAL selected) {
     mTextColor = normal;
     mSelectedTextColor = selected;

@@ -19,6 +19,9 @@ public:
 
     virtual void DataSet(const char16_t* text);
     const char16_t* DataGet() const { return mText.c_str(); }
+    const std::u16string& Text() const { return mText; }
+    // Room for length units, so a text of that size needs no new storage.
+    void ReserveText(int32_t length) { mText.reserve(size_t(length > 0 ? length : 0)); }
 
     // The font for the current language: a wide-font language takes the
     // alternate font (the font stays when there is none); English takes the
@@ -28,6 +31,10 @@ public:
     const PegFont* GetFont() const { return mFont; }
     void SetAlternateFont(const PegFont* font) { mAlternateFont = font; }
     const PegFont* GetAlternateFont() const { return mAlternateFont; }
+
+    // The font the text is drawn in: the wide font for a text that holds a
+    // character above 255 (no other font has those glyphs), else GetFont().
+    const PegFont* DrawFont() const;
 
     COLORVAL TextColor() const { return mTextColor; }
     COLORVAL SelectedTextColor() const { return mSelectedTextColor; }

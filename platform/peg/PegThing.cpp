@@ -8,7 +8,8 @@ PegScreen* PegThing::sScreen = nullptr;
 PegPresentationManager* PegThing::sPresentation = nullptr;
 PegMessageQueue* PegThing::sQueue = nullptr;
 
-PegThing::PegThing(const PegRect& rect, uint16_t id) : mId(id), mStatus(kThingEnabled) {
+PegThing::PegThing(const PegRect& rect, uint16_t id, uint16_t style)
+    : mId(id), mStyle(style), mStatus(kThingEnabled) {
     SetRect(rect);
 }
 
@@ -43,7 +44,22 @@ void PegThing::Draw() {
 }
 
 void PegThing::Resize(const PegRect& rect) {
+    const int32_t dx = rect.left - mReal.left;
+    const int32_t dy = rect.top - mReal.top;
     SetRect(rect);
+    if (dx != 0 || dy != 0)
+        ShiftChildren(dx, dy);
+}
+
+void PegThing::MoveBy(int32_t dx, int32_t dy) {
+    PegRect r = mReal;
+    r.Shift(dx, dy);
+    Resize(r);
+}
+
+void PegThing::ShiftChildren(int32_t dx, int32_t dy) {
+    for (PegThing* c = mFirst; c != nullptr; c = c->mNext)
+        c->MoveBy(dx, dy);
 }
 
 void PegThing::SetRect(const PegRect& rect) {
@@ -58,20 +74,22 @@ PegThing* PegThing::Last() const {
     return last;
 }
 
-void PegThing::link(PegThing* child, bool onTop) {
-    if (child->mParent != nullptr)
+// Links the child in front of before (at the end when before is null).
+void PegThing::link(PegThing* child, PegThing* before) {
+    if (child->mParent == this)
+        unlink(child); // a move among the children: it stays shown, keeps its focus
+    else if (child->mParent != nullptr)
         child->mParent->Remove(child);
     child->mParent = this;
-    if (onTop || mFirst == nullptr) {
-        child->mNext = mFirst;
-        if (mFirst != nullptr)
-            mFirst->mPrev = child;
+    PegThing* after = before != nullptr ? before->mPrev : Last();
+    child->mPrev = after;
+    child->mNext = before;
+    if (after != nullptr)
+        after->mNext = child;
+    else
         mFirst = child;
-    } else {
-        PegThing* last = Last();
-        last->mNext = child;
-        child->mPrev = last;
-    }
+    if (before != nullptr)
+        before->mPrev = child;
     if (IsVisible()) {
         child->setVisibleTree(true);
         child->Invalidate();
@@ -91,12 +109,18 @@ void PegThing::unlink(PegThing* child) {
 
 void PegThing::Add(PegThing* child) {
     if (child != nullptr && child != this)
-        link(child, true);
+        link(child, mFirst != child ? mFirst : child->mNext);
 }
 
 void PegThing::AddToEnd(PegThing* child) {
     if (child != nullptr && child != this)
-        link(child, false);
+        link(child, nullptr);
+}
+
+void PegThing::AddAbove(PegThing* child, PegThing* below) {
+    if (child == nullptr || child == this || child == below)
+        return;
+    link(child, below != nullptr && below->mParent == this ? below : nullptr);
 }
 
 PegThing* PegThing::Remove(PegThing* child) {
@@ -122,10 +146,9 @@ void PegThing::setVisibleTree(bool visible) {
 }
 
 void PegThing::Center(PegThing* child) {
-    PegRect r = child->Rect();
-    r.MoveTo(mReal.left + (mReal.Width() - r.Width()) / 2,
-             mReal.top + (mReal.Height() - r.Height()) / 2);
-    child->Resize(r);
+    const PegRect& r = child->Rect();
+    child->MoveBy(mReal.left + (mReal.Width() - r.Width()) / 2 - r.left,
+                  mReal.top + (mReal.Height() - r.Height()) / 2 - r.top);
 }
 
 void PegThing::Enable(bool enabled) {
@@ -166,12 +189,29 @@ void PegThing::DrawChildren() {
     }
 }
 
-void PegThing::SendSignal(uint16_t code) {
-    if (mParent == nullptr)
+void PegThing::Redraw() {
+    if (!IsVisible() || sScreen == nullptr)
         return;
-    PegMessage m(SignalType(mId, code), 0, mParent);
+    Invalidate();
+    Draw();
+}
+
+PegMessage PegThing::signal(uint16_t code, uint16_t datum, int32_t value) {
+    PegMessage m(SignalType(mId, code), datum, mParent);
     m.source = this;
-    mParent->Message(m);
+    m.payload.value = value;
+    return m;
+}
+
+int PegThing::SendSignal(uint16_t code, uint16_t datum, int32_t value) {
+    if (mParent == nullptr)
+        return 0;
+    return mParent->Message(signal(code, datum, value));
+}
+
+void PegThing::PostSignal(uint16_t code, uint16_t datum, int32_t value) {
+    if (mParent != nullptr && sQueue != nullptr)
+        sQueue->Push(signal(code, datum, value));
 }
 
 void PegThing::SetTimer(uint16_t id, uint32_t count, uint32_t reload) {

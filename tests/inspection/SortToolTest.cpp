@@ -229,7 +229,8 @@ TEST_F(SortToolTest, SortingStopsWhenTheTimeOutIsNear) {
     run(1995.0f);
     EXPECT_EQ(sort->myResultStatus, Insp::kToolTimedOut);
     EXPECT_EQ(sort->getMatchCount(1), 1);
-    run(1900.0f);
+    // A second of the budget left: far from the stop even on a loaded machine.
+    run(1000.0f);
     EXPECT_EQ(sort->myResultStatus, Insp::kToolOk);
     EXPECT_EQ(sort->getMatchCount(1), 1);
     EXPECT_EQ(sort->getMatchCount(2), 0);

@@ -165,6 +165,19 @@ TEST(L16ScreenTest, FillsMatchReference) {
     s.expectFrame("fills");
 }
 
+TEST(L16ScreenTest, CirclesMatchReference) {
+    Screen s(64, 48);
+    s.draw([](L16Screen& d) {
+        d.RectFill(PegRect(0, 0, 63, 47), kDarkGrey);
+        d.Circle(20, 20, 10, kRed, 1);
+        d.Circle(40, 24, 15, kGreen, 3);
+        d.Circle(10, 38, 6, kYellow, 7); // wider than the radius: the disc
+        d.Circle(60, 4, 12, kWhite, 2);  // partly off the screen
+        d.Circle(50, 44, 0, kCyan, 1);
+    });
+    s.expectFrame("circles");
+}
+
 TEST(L16ScreenTest, BitmapsMatchReference) {
     std::vector<uint16_t> plain;
     for (int32_t i = 0; i < 7 * 6; ++i)

@@ -63,19 +63,230 @@ void pushFrontFree(Block* base, uint32_t i) {
     base[i].next |= BlockHeap::kFreeBit;
 }
 
-// Smallest free entry of at least `blocks`, the earliest in list order among
-// equals; 0 when none fits. The end marker closes the list and never counts.
-uint32_t findBestFit(const Block* base, uint32_t blocks) {
-    uint32_t best = 0;
-    uint32_t bestBlocks = 0;
-    for (uint32_t i = base[kHead].nextFree; i != 0 && base[i].nextFree != 0; i = base[i].nextFree) {
-        const uint32_t size = entryBlocks(base, i);
-        if (size >= blocks && (best == 0 || size < bestBlocks)) {
-            best = i;
-            bestBlocks = size;
+// The size index. A free entry of two blocks or more carries, in its second
+// block, the next and previous entries of its bin (the next with the free
+// bit, so a stale pointer there is refused as not in use) and its stamp.
+// Stamps grow with every entry put at the front of the free list; a split or
+// a merge keeps an entry's place in the list and so its stamp. A larger
+// stamp is thus nearer the front, and each bin is kept by size, then by
+// falling stamp: the first member of a bin that fits is the one the free-list
+// walk would choose.
+using SizeIndex = BlockHeap::SizeIndex;
+constexpr uint32_t kNoEntry = 0;
+constexpr int kFirstRangePower = 7; // sizes from 128 blocks share bins
+constexpr int kBinsPerPower = 8;
+constexpr int kBinWordBits = 64;
+// Room between stamps for single-block entries that grow in place.
+constexpr uint64_t kStampGap = uint64_t{1} << 16;
+
+int binOf(uint32_t blocks) {
+    if (blocks < BlockHeap::kExactSizeBins + 2)
+        return static_cast<int>(blocks) - 2;
+    const int power = 31 - __builtin_clz(blocks);
+    return BlockHeap::kExactSizeBins + (power - kFirstRangePower) * kBinsPerPower +
+           static_cast<int>((blocks >> (power - 3)) & (kBinsPerPower - 1));
+}
+
+bool isExactBin(int bin) {
+    return bin < BlockHeap::kExactSizeBins;
+}
+
+uint32_t binNext(const Block* base, uint32_t i) {
+    return base[i + 1].next & kIndexMask;
+}
+void setBinNext(Block* base, uint32_t i, uint32_t next) {
+    base[i + 1].next = next | BlockHeap::kFreeBit;
+}
+uint32_t binPrev(const Block* base, uint32_t i) {
+    return base[i + 1].prev;
+}
+uint64_t stampOf(const Block* base, uint32_t i) {
+    return uint64_t{base[i + 1].prevFree} << 32 | base[i + 1].nextFree;
+}
+void setStamp(Block* base, uint32_t i, uint64_t stamp) {
+    base[i + 1].nextFree = static_cast<uint32_t>(stamp);
+    base[i + 1].prevFree = static_cast<uint32_t>(stamp >> 32);
+}
+
+void markBinOccupied(SizeIndex& sizes, int bin) {
+    const int word = bin / kBinWordBits;
+    sizes.occupied[word] |= uint64_t{1} << (bin % kBinWordBits);
+    sizes.occupiedWords |= 1u << word;
+}
+
+void markBinEmpty(SizeIndex& sizes, int bin) {
+    const int word = bin / kBinWordBits;
+    sizes.occupied[word] &= ~(uint64_t{1} << (bin % kBinWordBits));
+    if (sizes.occupied[word] == 0)
+        sizes.occupiedWords &= ~(1u << word);
+}
+
+// The first occupied bin from `bin` on, or kSizeBins.
+int nextOccupiedBin(const SizeIndex& sizes, int bin) {
+    int word = bin / kBinWordBits;
+    uint64_t bits = sizes.occupied[word] & (~uint64_t{0} << (bin % kBinWordBits));
+    if (bits == 0) {
+        const uint32_t later = sizes.occupiedWords & (~0u << (word + 1));
+        if (later == 0)
+            return BlockHeap::kSizeBins;
+        word = __builtin_ctz(later);
+        bits = sizes.occupied[word];
+    }
+    return word * kBinWordBits + __builtin_ctzll(bits);
+}
+
+// Whether an entry of `blocks` and `stamp` belongs before the bin member.
+bool ranksBefore(const Block* base, uint32_t blocks, uint64_t stamp, uint32_t member) {
+    const uint32_t memberBlocks = entryBlocks(base, member);
+    return blocks < memberBlocks || (blocks == memberBlocks && stamp > stampOf(base, member));
+}
+
+void addToBin(Block* base, SizeIndex& sizes, uint32_t i, uint32_t blocks, uint64_t stamp) {
+    setStamp(base, i, stamp);
+    const int bin = binOf(blocks);
+    uint32_t prev = kNoEntry;
+    uint32_t next = sizes.first[bin];
+    while (next != kNoEntry && !ranksBefore(base, blocks, stamp, next)) {
+        prev = next;
+        next = binNext(base, next);
+    }
+    setBinNext(base, i, next);
+    base[i + 1].prev = prev;
+    if (next != kNoEntry)
+        base[next + 1].prev = i;
+    if (prev != kNoEntry) {
+        setBinNext(base, prev, i);
+        return;
+    }
+    sizes.first[bin] = i;
+    if (next == kNoEntry)
+        markBinOccupied(sizes, bin);
+}
+
+void removeFromBin(Block* base, SizeIndex& sizes, uint32_t i, uint32_t blocks) {
+    const int bin = binOf(blocks);
+    const uint32_t next = binNext(base, i);
+    const uint32_t prev = binPrev(base, i);
+    if (next != kNoEntry)
+        base[next + 1].prev = prev;
+    if (prev != kNoEntry) {
+        setBinNext(base, prev, next);
+        return;
+    }
+    sizes.first[bin] = next;
+    if (next == kNoEntry)
+        markBinEmpty(sizes, bin);
+}
+
+// An indexed entry that grew or shrank where it stands; it moves only when its
+// bin or its rank in the bin changed.
+void resizeInBin(Block* base, SizeIndex& sizes, uint32_t i, uint32_t oldBlocks) {
+    const uint32_t blocks = entryBlocks(base, i);
+    const uint64_t stamp = stampOf(base, i);
+    const uint32_t prev = binPrev(base, i);
+    const uint32_t next = binNext(base, i);
+    if (binOf(blocks) == binOf(oldBlocks) &&
+        (prev == kNoEntry || !ranksBefore(base, blocks, stamp, prev)) &&
+        (next == kNoEntry || ranksBefore(base, blocks, stamp, next)))
+        return;
+    removeFromBin(base, sizes, i, oldBlocks);
+    addToBin(base, sizes, i, blocks, stamp);
+}
+
+// A free entry, sized by its header, joins the index.
+void indexFree(Block* base, SizeIndex& sizes, uint32_t i, uint64_t stamp) {
+    const uint32_t blocks = entryBlocks(base, i);
+    if (blocks == 1)
+        ++sizes.singleBlockEntries;
+    else
+        addToBin(base, sizes, i, blocks, stamp);
+}
+
+// Leaves the index, indexed by that size.
+void unindexFree(Block* base, SizeIndex& sizes, uint32_t i, uint32_t blocks) {
+    if (blocks == 1)
+        --sizes.singleBlockEntries;
+    else
+        removeFromBin(base, sizes, i, blocks);
+}
+
+bool hasStamp(const Block* base, uint32_t i) {
+    return !isEndMarker(base, i) && entryBlocks(base, i) >= 2;
+}
+
+// New stamps from the back of the free list, in its order, skipping the
+// entry whose stamp is being made.
+void renumberStamps(Block* base, SizeIndex& sizes, uint32_t skipped) {
+    uint64_t stamp = 0;
+    for (uint32_t i = base[endMarker(base)].prevFree; i != kHead; i = base[i].prevFree) {
+        if (i != skipped && hasStamp(base, i)) {
+            stamp += kStampGap;
+            setStamp(base, i, stamp);
         }
     }
-    return best;
+    sizes.lastStamp = stamp;
+}
+
+uint64_t frontStamp(Block* base, SizeIndex& sizes) {
+    if (sizes.lastStamp > UINT64_MAX - 2 * kStampGap)
+        renumberStamps(base, sizes, kNoEntry);
+    sizes.lastStamp += kStampGap;
+    return sizes.lastStamp;
+}
+
+// A single-block entry that grew in place takes a stamp between those of its
+// nearest stamped neighbours in the free list.
+uint64_t stampInPlace(Block* base, SizeIndex& sizes, uint32_t i) {
+    for (;;) {
+        uint32_t after = base[i].nextFree;
+        while (!isEndMarker(base, after) && !hasStamp(base, after))
+            after = base[after].nextFree;
+        uint32_t before = base[i].prevFree;
+        while (before != kHead && !hasStamp(base, before))
+            before = base[before].prevFree;
+        const uint64_t low = isEndMarker(base, after) ? 0 : stampOf(base, after);
+        const uint64_t high = before == kHead ? sizes.lastStamp + kStampGap : stampOf(base, before);
+        if (high - low >= 2)
+            return low + (high - low) / 2;
+        renumberStamps(base, sizes, i);
+    }
+}
+
+// An indexed free entry that changed size where it stands (a single-block
+// entry only ever grows).
+void reindexResized(Block* base, SizeIndex& sizes, uint32_t i, uint32_t oldBlocks) {
+    if (oldBlocks != 1) {
+        resizeInBin(base, sizes, i, oldBlocks);
+        return;
+    }
+    --sizes.singleBlockEntries;
+    indexFree(base, sizes, i, stampInPlace(base, sizes, i));
+}
+
+uint32_t firstSingleBlockEntry(const Block* base) {
+    for (uint32_t i = base[kHead].nextFree; i != 0 && base[i].nextFree != 0; i = base[i].nextFree)
+        if (entryBlocks(base, i) == 1)
+            return i;
+    return 0;
+}
+
+// Smallest free entry of at least `blocks`, the earliest in free-list order
+// among equals; 0 when none fits. The end marker is never indexed.
+uint32_t findBestFit(const Block* base, const SizeIndex& sizes, uint32_t blocks) {
+    if (blocks == 1 && sizes.singleBlockEntries > 0)
+        return firstSingleBlockEntry(base);
+    if (sizes.occupiedWords == 0)
+        return 0;
+    const uint32_t wanted = std::max(blocks, 2u);
+    int bin = binOf(wanted);
+    if (!isExactBin(bin)) {
+        for (uint32_t i = sizes.first[bin]; i != kNoEntry; i = binNext(base, i))
+            if (entryBlocks(base, i) >= wanted)
+                return i;
+        ++bin;
+    }
+    bin = nextOccupiedBin(sizes, bin);
+    return bin < BlockHeap::kSizeBins ? sizes.first[bin] : 0;
 }
 
 void* takeWhole(Block* base, uint32_t i) {
@@ -135,10 +346,10 @@ uint32_t joinPreviousOrListAsFree(Block* base, uint32_t i) {
 
 // A free entry touching the end marker becomes the marker, taking the
 // marker's place at the end of the free list.
-void returnToTailIfLast(Block* base, uint32_t i) {
+bool returnToTailIfLast(Block* base, uint32_t i) {
     const uint32_t marker = nextEntry(base, i);
     if (!isEndMarker(base, marker))
-        return;
+        return false;
     if (base[marker].prevFree != i) {
         unlinkFree(base, i);
         const uint32_t pred = base[marker].prevFree;
@@ -148,6 +359,7 @@ void returnToTailIfLast(Block* base, uint32_t i) {
     base[i].nextFree = 0;
     base[i].next = 0;
     setEndMarker(base, i);
+    return true;
 }
 
 // Visits every entry in address order; answers the end marker.
@@ -248,19 +460,30 @@ bool findUsedEntry(const Block* base, int32_t blockCount, const void* payload, u
     return true;
 }
 
-void* allocate(Block* base, int32_t blockCount, uint32_t bytes) {
+void* allocate(Block* base, int32_t blockCount, SizeIndex& sizes, uint32_t bytes) {
     if (base == nullptr || bytes == 0)
         return nullptr;
     const uint32_t blocks = blocksFor(bytes);
-    const uint32_t fit = findBestFit(base, blocks);
+    const uint32_t fit = findBestFit(base, sizes, blocks);
     if (fit == 0)
         return takeFromTail(base, blockCount, blocks);
-    if (entryBlocks(base, fit) == blocks)
+    const uint32_t fitBlocks = entryBlocks(base, fit);
+    if (fitBlocks == blocks) {
+        unindexFree(base, sizes, fit, fitBlocks);
         return takeWhole(base, fit);
-    return takeUpperPart(base, fit, blocks);
+    }
+    // A one-block remainder loses its second block, and with it the bin links.
+    if (fitBlocks - blocks == 1)
+        unindexFree(base, sizes, fit, fitBlocks);
+    void* payload = takeUpperPart(base, fit, blocks);
+    if (fitBlocks - blocks == 1)
+        ++sizes.singleBlockEntries;
+    else
+        resizeInBin(base, sizes, fit, fitBlocks);
+    return payload;
 }
 
-bool release(Block* base, int32_t blockCount, void* payload) {
+bool release(Block* base, int32_t blockCount, SizeIndex& sizes, void* payload) {
     if (base == nullptr) {
         std::printf("%s\n", kNotInitialized);
         return false;
@@ -268,9 +491,24 @@ bool release(Block* base, int32_t blockCount, void* payload) {
     uint32_t entry = 0;
     if (!findUsedEntry(base, blockCount, payload, entry))
         return false;
+    const uint32_t next = nextEntry(base, entry);
+    if (isFree(base, next))
+        unindexFree(base, sizes, next, entryBlocks(base, next));
     absorbNextIfFree(base, entry);
-    entry = joinPreviousOrListAsFree(base, entry);
-    returnToTailIfLast(base, entry);
+    const uint32_t prev = base[entry].prev;
+    if (!isFree(base, prev)) {
+        const uint64_t stamp = frontStamp(base, sizes);
+        joinPreviousOrListAsFree(base, entry);
+        if (!returnToTailIfLast(base, entry))
+            indexFree(base, sizes, entry, stamp);
+        return true;
+    }
+    const uint32_t prevBlocks = entryBlocks(base, prev);
+    joinPreviousOrListAsFree(base, entry);
+    if (returnToTailIfLast(base, prev))
+        unindexFree(base, sizes, prev, prevBlocks);
+    else
+        reindexResized(base, sizes, prev, prevBlocks);
     return true;
 }
 
@@ -292,12 +530,13 @@ void BlockHeap::init(void* buffer, uint32_t bytes) {
     base = static_cast<Block*>(buffer);
     blockCount = static_cast<int32_t>(bytes / kBlockBytes);
     sizeBytes = bytes;
+    sizes = SizeIndex{};
     if (buffer != nullptr)
         std::memset(buffer, 0, bytes);
 }
 
 void* BlockHeap::malloc(uint32_t bytes) {
-    void* payload = allocate(base, blockCount, bytes);
+    void* payload = allocate(base, blockCount, sizes, bytes);
     if (trace) {
         char operation[32];
         std::snprintf(operation, sizeof operation, "Allocated %d bytes", static_cast<int>(bytes));
@@ -309,7 +548,7 @@ void* BlockHeap::malloc(uint32_t bytes) {
 bool BlockHeap::free(void* payload) {
     if (payload == nullptr)
         return false;
-    const bool freed = release(base, blockCount, payload);
+    const bool freed = release(base, blockCount, sizes, payload);
     if (trace)
         traceOperation(*this, "Free");
     return freed;

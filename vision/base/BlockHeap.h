@@ -13,6 +13,10 @@ class BlockHeap {
 public:
     static constexpr uint32_t kBlockBytes = 16;
     static constexpr uint32_t kFreeBit = 0x80000000u;
+    // Bins of the size index: one for each size of 2 to 127 blocks, then
+    // eight for each power of two up to the largest heap.
+    static constexpr int kExactSizeBins = 126;
+    static constexpr int kSizeBins = kExactSizeBins + 21 * 8;
 
     // One 16-byte block: the first block of every entry carries these words.
     struct Block {
@@ -46,4 +50,19 @@ public:
     int32_t freeBlocks = 0;
 
     bool trace = false;
+
+    // Best fit would otherwise walk the whole free list. The free entries of
+    // two blocks or more are also kept in bins by size, each bin in the
+    // free list's order; single-block entries, which have no room for the
+    // bin links, are only counted. See BlockHeap.cpp.
+    struct SizeIndex {
+        uint32_t first[kSizeBins];
+        uint64_t occupied[(kSizeBins + 63) / 64];
+        uint32_t occupiedWords; // bit w: occupied[w] has a bin
+        uint64_t lastStamp;
+        uint32_t singleBlockEntries;
+    };
+
+private:
+    SizeIndex sizes{};
 };

@@ -5,15 +5,6 @@
 namespace VC {
 namespace {
 
-// atan(2^-k) for k = 1..17 in units of 2^20 a full turn.
-constexpr int64_t kCordicAngles[17] = {77376, 40884, 20753, 10417, 5213, 2607, 1304, 652, 326,
-                                       163,   81,    41,    20,    10,   5,    3,    1};
-constexpr int64_t kEighthTurn = 0x20000;
-constexpr int64_t kQuarterTurn = 0x40000;
-constexpr int64_t kHalfTurn = 0x80000;
-// Inputs are scaled up so the shifts of the later rotations keep precision.
-constexpr int64_t kInputScale = 32;
-
 struct CordicState {
     int64_t x;
     int64_t y;
@@ -28,7 +19,7 @@ int64_t signedBy(int64_t value, int64_t negativeMask) {
 
 // Rotates (x, y) onto the x axis, accumulating the turned angle.
 CordicState rotateToAxis(int64_t larger, int64_t smaller) {
-    CordicState s{larger + smaller, smaller - larger, kEighthTurn};
+    CordicState s{larger + smaller, smaller - larger, kCordicEighthTurn};
     for (int k = 1; k <= 16; ++k) {
         const int64_t negative = s.y >> 63;
         const int64_t dx = s.y >> k;
@@ -57,11 +48,11 @@ int32_t unfoldAngle(int64_t angle, bool swapped, int32_t gx, int32_t gy) {
     if (angle < 0)
         angle = 0;
     if (swapped)
-        angle = kQuarterTurn - angle;
+        angle = kCordicQuarterTurn - angle;
     if (gx < 0) {
-        angle = kHalfTurn - angle;
-        if (angle == kHalfTurn)
-            angle = -(kHalfTurn + 1);
+        angle = kCordicHalfTurn - angle;
+        if (angle == kCordicHalfTurn)
+            angle = -(kCordicHalfTurn + 1);
     }
     if (gy < 0)
         angle = -angle;
@@ -74,8 +65,8 @@ PolarVector cordicMagnitudeAngle(int32_t gx, int32_t gy) {
     const int64_t ax = std::llabs(static_cast<int64_t>(gx));
     const int64_t ay = std::llabs(static_cast<int64_t>(gy));
     const bool swapped = ay > ax;
-    const int64_t larger = (swapped ? ay : ax) * kInputScale;
-    const int64_t smaller = (swapped ? ax : ay) * kInputScale;
+    const int64_t larger = (swapped ? ay : ax) * kCordicInputScale;
+    const int64_t smaller = (swapped ? ax : ay) * kCordicInputScale;
     const CordicState s = rotateToAxis(larger, smaller);
     PolarVector result;
     const int64_t magnitude = unscaledMagnitude(s.x);

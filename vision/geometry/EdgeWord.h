@@ -59,6 +59,17 @@ inline int32_t wrapDirection(int32_t direction) {
     return direction;
 }
 
+// The CORDIC's fixed point, shared by the one-vector step and the row
+// kernels: atan(2^-k) for k = 1..17 in units of 2^20 a full turn, and the
+// scale of the inputs that lets the later rotations' shifts keep precision.
+constexpr int32_t kCordicRotations = 17;
+constexpr int32_t kCordicAngles[kCordicRotations] = {
+    77376, 40884, 20753, 10417, 5213, 2607, 1304, 652, 326, 163, 81, 41, 20, 10, 5, 3, 1};
+constexpr int32_t kCordicEighthTurn = 0x20000;
+constexpr int32_t kCordicQuarterTurn = 0x40000;
+constexpr int32_t kCordicHalfTurn = 0x80000;
+constexpr int32_t kCordicInputScale = 32;
+
 struct PolarVector {
     int32_t magnitude = 0; // in the units of the input vector
     int32_t angle = 0;     // 1/512 radian, kDirectionMin..kDirectionMax

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace VC {
 
@@ -191,6 +192,10 @@ int32_t prepareImage(Image& image, const InfoHeader& info, int32_t wantedBytes) 
 struct DecodedRow {
     uint8_t* values;
     int32_t width;
+    // What a run stores for each index: the index itself, or its grey level
+    // when the row is read as grey, which spares a second pass over it.
+    const uint8_t* runLevels;
+    bool runsStoreGrey;
     int32_t count = 0;
     bool endOfBitmap = false;
 };
@@ -235,32 +240,48 @@ int32_t pixelsInRow(int32_t pixels, const DecodedRow& row) {
 }
 
 // An absolute run: pixels given one by one, padded to an even read position.
+// The pixels are written through a local pointer: a byte store through the
+// row would make the compiler reload the count after each one.
 int32_t decodeAbsoluteRun(ByteReader& reader, int32_t pixels, bool nibbles, DecodedRow& row) {
     const uint8_t* data = reader.take(nibbles ? (pixels + 1) / 2 : pixels);
     if (data == nullptr)
         return kBmpTooShort;
     const int32_t kept = pixelsInRow(pixels, row);
-    for (int32_t i = 0; i < kept; ++i)
-        row.values[row.count++] = nibbles ? nibble(data[i / 2], i) : data[i];
+    uint8_t* out = row.values + row.count;
+    const uint8_t* levels = row.runLevels;
+    if (nibbles) {
+        for (int32_t i = 0; i < kept; ++i)
+            out[i] = levels[nibble(data[i / 2], i)];
+    } else {
+        for (int32_t i = 0; i < kept; ++i)
+            out[i] = levels[data[i]];
+    }
+    row.count += kept;
     if ((reader.offset() & 1) != 0 && reader.remaining() > 0)
         reader.skip(1);
     return kBmpOk;
 }
 
+// RLE4 repeats the two nibbles of the byte in turn.
 void decodeRepeatRun(int32_t pixels, uint8_t value, bool nibbles, DecodedRow& row) {
     const int32_t kept = pixelsInRow(pixels, row);
+    const uint8_t even = row.runLevels[nibbles ? nibble(value, 0) : value];
+    const uint8_t odd = row.runLevels[nibbles ? nibble(value, 1) : value];
+    uint8_t* out = row.values + row.count;
     for (int32_t i = 0; i < kept; ++i)
-        row.values[row.count++] = nibbles ? nibble(value, i) : value;
+        out[i] = (i & 1) == 0 ? even : odd;
+    row.count += kept;
 }
 
 // Decodes runs up to the end of the row or of the bitmap; nibbles for RLE4.
 int32_t decodeRleRow(ByteReader& reader, bool nibbles, DecodedRow& row) {
     row.count = 0;
     for (;;) {
-        uint8_t count = 0;
-        uint8_t value = 0;
-        if (!reader.readU8(count) || !reader.readU8(value))
+        const uint8_t* pair = reader.take(2);
+        if (pair == nullptr)
             return kBmpTooShort;
+        const uint8_t count = pair[0];
+        const uint8_t value = pair[1];
         int32_t status = kBmpOk;
         if (count > 0) {
             decodeRepeatRun(count, value, nibbles, row);
@@ -293,7 +314,9 @@ int32_t decodeRow(ByteReader& reader, int32_t bits, uint32_t compression, Decode
 void storeRow(const DecodedRow& row, bool trueColor, const uint8_t* colorTable, int32_t wantedBytes,
               uint8_t* out) {
     const uint8_t* values = row.values;
-    if (trueColor && wantedBytes == 1) {
+    if (row.runsStoreGrey) {
+        std::memcpy(out, values, static_cast<std::size_t>(row.count));
+    } else if (trueColor && wantedBytes == 1) {
         for (int32_t i = 0; i < row.count; ++i)
             out[i] = values[i * kTrueColorBytes + kGreenByte];
     } else if (trueColor) {
@@ -308,6 +331,46 @@ void storeRow(const DecodedRow& row, bool trueColor, const uint8_t* colorTable, 
     }
     const int32_t unset = row.width - row.count;
     std::memset(out + row.count * wantedBytes, 0, static_cast<std::size_t>(unset) * wantedBytes);
+}
+
+// What RLE runs store for each index: its grey level from the colour table,
+// or with no table the index itself.
+struct RunLevels {
+    explicit RunLevels(const uint8_t* colorTable) : grey(colorTable != nullptr) {
+        for (int32_t index = 0; index < 256; ++index)
+            levels[index] = grey ? colorTable[index * kColorEntryBytes + kGreenByte]
+                                 : static_cast<uint8_t>(index);
+    }
+
+    bool grey;
+    uint8_t levels[256];
+};
+
+// The grey levels of both pixels of every byte of 4-bit data, so that a
+// plain 4-bit row reads as grey a byte (two pixels) at a time.
+struct NibblePairGreys {
+    explicit NibblePairGreys(const uint8_t* colorTable) {
+        for (int32_t byte = 0; byte < 256; ++byte) {
+            pairs[byte][0] = colorTable[(byte >> 4) * kColorEntryBytes + kGreenByte];
+            pairs[byte][1] = colorTable[(byte & 0x0F) * kColorEntryBytes + kGreenByte];
+        }
+    }
+
+    uint8_t pairs[256][2];
+};
+
+int32_t readFourBitGreyRow(ByteReader& reader, const NibblePairGreys& greys, int32_t width,
+                           uint8_t* out) {
+    const int32_t pairs = width / 2;
+    const int64_t bytes = pairs + (width & 1);
+    const uint8_t* packed = reader.take(bytes);
+    if (packed == nullptr || !reader.skip(paddedRowBytes(bytes) - bytes))
+        return kBmpTooShort;
+    for (int32_t i = 0; i < pairs; ++i)
+        std::memcpy(out + 2 * i, greys.pairs[packed[i]], 2);
+    if ((width & 1) != 0)
+        out[width - 1] = greys.pairs[packed[pairs]][0];
+    return kBmpOk;
 }
 
 // Compression and depth go together, and the depth must be one decoded.
@@ -356,11 +419,24 @@ int32_t readBMPDataFromBuffer(const uint8_t* buffer, int32_t length, int32_t dat
     const bool topDown = height < 0;
     const bool trueColor = bitsPerPixel == kTrueColorBits;
     const int64_t outRowBytes = static_cast<int64_t>(width) * wantedBytesPerPixel;
-    DecodedRow row{rowBuffer.data(), width};
+    const bool rle = compression != kBmpCompressionNone;
+    const RunLevels runLevels(rle && wantedBytesPerPixel == 1 ? colorTable : nullptr);
+    DecodedRow row{rowBuffer.data(), width, runLevels.levels, runLevels.grey};
+    const bool fourBitGrey =
+        bitsPerPixel == 4 && compression == kBmpCompressionNone && wantedBytesPerPixel == 1;
+    std::optional<NibblePairGreys> greys;
+    if (fourBitGrey)
+        greys.emplace(colorTable);
     for (int32_t r = 0; r < rows; ++r) {
         uint8_t* out = destination + (topDown ? r : rows - 1 - r) * outRowBytes;
         if (row.endOfBitmap) {
             std::memset(out, 0, static_cast<std::size_t>(outRowBytes));
+            continue;
+        }
+        if (fourBitGrey) {
+            const int32_t rowStatus = readFourBitGreyRow(reader, *greys, width, out);
+            if (rowStatus != kBmpOk)
+                return rowStatus;
             continue;
         }
         const int32_t rowStatus = decodeRow(reader, bitsPerPixel, compression, row);

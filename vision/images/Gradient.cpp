@@ -2,8 +2,10 @@
 
 #include "vision/base/BlockHeap.h"
 #include "vision/geometry/EdgeWord.h"
+#include "vision/images/GradientKernels.h"
 #include "vision/images/Image.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -75,25 +77,124 @@ private:
     int32_t centre = -2;
 };
 
-struct Gradient {
-    int32_t gx;
-    int32_t gy;
+// The work of one stretch of a row, on the stack: the heap gives only the
+// three smoothed rows. A sensor row is one stretch, so the CORDIC takes a
+// whole row's edge pixels at once.
+constexpr int32_t kStretchColumns = 1024;
+constexpr int32_t kMarksAtOnce = 8;
+
+struct Stretch {
+    int16_t gx[kStretchColumns];
+    int16_t gy[kStretchColumns];
+    uint8_t marks[kStretchColumns + kMarksAtOnce];
+    // The pixels that go through the CORDIC: column in the stretch, vector;
+    // a group of marks writes all its slots before counting the taken ones.
+    int32_t columns[kStretchColumns + kMarksAtOnce];
+    int32_t vectorX[kStretchColumns + kMarksAtOnce];
+    int32_t vectorY[kStretchColumns + kMarksAtOnce];
+    int32_t magnitude[kStretchColumns];
+    int32_t angle[kStretchColumns];
+    uint16_t words[kStretchColumns];
 };
 
-Gradient sobelAt(const ScratchRows& w, int32_t x) {
-    const uint8_t* t = w.top();
-    const uint8_t* m = w.middle();
-    const uint8_t* b = w.bottom();
-    return {(t[x + 1] + 2 * m[x + 1] + b[x + 1]) - (t[x - 1] + 2 * m[x - 1] + b[x - 1]),
-            (b[x - 1] + 2 * b[x] + b[x + 1]) - (t[x - 1] + 2 * t[x] + t[x + 1])};
+void takeVector(Stretch& s, int32_t slot, int32_t column) {
+    s.columns[slot] = column;
+    s.vectorX[slot] = s.gx[column];
+    s.vectorY[slot] = s.gy[column];
 }
 
-// Cheap squared-length test that lets most flat pixels skip the CORDIC.
-bool mayReachWeak(const Gradient& g, uint16_t weak) {
-    // In 64 bits: the square of a 16-bit threshold does not fit 32 signed bits.
-    const int64_t ax = std::abs(g.gx) + 1;
-    const int64_t ay = std::abs(g.gy) + 1;
-    return ax * ax + ay * ay >= int64_t{weak} * weak;
+// The columns of the set bits of each group of eight marks, lowest first
+// (the rest 0), and how many there are.
+struct MarkedColumns {
+    constexpr MarkedColumns() : at(), count() {
+        for (int32_t group = 0; group < kMarkGroups; ++group) {
+            int32_t n = 0;
+            for (int32_t bit = 0; bit < kMarksAtOnce; ++bit) {
+                if (((group >> bit) & 1) != 0)
+                    at[group][n++] = static_cast<uint8_t>(bit);
+            }
+            count[group] = static_cast<uint8_t>(n);
+        }
+    }
+
+    static constexpr int32_t kMarkGroups = 1 << kMarksAtOnce;
+    uint8_t at[kMarkGroups][kMarksAtOnce];
+    uint8_t count[kMarkGroups];
+};
+
+constexpr MarkedColumns kMarkedColumns;
+
+// The marked pixels, in column order; answers how many. Most pixels are flat,
+// so eight marks are tested at once; a group with marks is taken without a
+// branch a pixel (marks follow the image, not a pattern) and without each
+// slot waiting for the count before it.
+int32_t takeMarkedVectors(Stretch& s, int32_t count) {
+    std::memset(s.marks + count, 0, kMarksAtOnce);
+    int32_t taken = 0;
+    for (int32_t first = 0; first < count; first += kMarksAtOnce) {
+        uint32_t group = 0;
+        for (int32_t bit = 0; bit < kMarksAtOnce; ++bit)
+            group |= uint32_t{s.marks[first + bit]} << bit;
+        if (group == 0)
+            continue;
+        const uint8_t* at = kMarkedColumns.at[group];
+        for (int32_t slot = 0; slot < kMarksAtOnce; ++slot)
+            takeVector(s, taken + slot, first + at[slot]);
+        taken += kMarkedColumns.count[group];
+    }
+    return taken;
+}
+
+// Every pixel, in place: the words go back by position, not by column.
+void takeAllVectors(Stretch& s, int32_t count) {
+    for (int32_t column = 0; column < count; ++column) {
+        s.vectorX[column] = s.gx[column];
+        s.vectorY[column] = s.gy[column];
+    }
+}
+
+// Gradients of the window's middle row at columns first to first + count - 1.
+void sobelStretch(const GradientKernels& kernels, const ScratchRows& w, int32_t first,
+                  int32_t count, Stretch& s) {
+    kernels.sobelRow(w.top() + first, w.middle() + first, w.bottom() + first, count, s.gx, s.gy);
+}
+
+// The squared weak threshold for the quick test, clamped to 32 bits: no
+// gradient of 8-bit pixels comes near the clamp.
+int32_t quickTestBound(uint16_t weak) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{weak} * weak, INT32_MAX));
+}
+
+void edgeWordsOfRow(const GradientKernels& kernels, const ScratchRows& w, int32_t width,
+                    uint16_t weak, EdgeThresholds thresholds, uint16_t* out, Stretch& s) {
+    for (int32_t first = 1; first < width - 1; first += kStretchColumns) {
+        const int32_t count = std::min(kStretchColumns, width - 1 - first);
+        sobelStretch(kernels, w, first, count, s);
+        kernels.weakCandidates(s.gx, s.gy, count, quickTestBound(weak), s.marks);
+        const int32_t taken = takeMarkedVectors(s, count);
+        kernels.cordicPolar(s.vectorX, s.vectorY, taken, s.magnitude, s.angle);
+        kernels.edgeWords(s.magnitude, s.angle, taken, thresholds, s.words);
+        for (int32_t i = 0; i < taken; ++i)
+            out[first + s.columns[i]] = s.words[i];
+    }
+}
+
+// Magnitudes and words of the columns first to last of the window's middle
+// row; below weak a word keeps its direction with strength 0.
+void edgeWordsOfStreak(const GradientKernels& kernels, const ScratchRows& w, int32_t first,
+                       int32_t last, uint16_t weak, uint16_t medium, uint16_t strong,
+                       uint16_t* lengths, uint16_t* words, Stretch& s) {
+    for (int32_t start = first; start <= last; start += kStretchColumns) {
+        const int32_t count = std::min(kStretchColumns, last + 1 - start);
+        sobelStretch(kernels, w, start, count, s);
+        takeAllVectors(s, count);
+        kernels.cordicPolar(s.vectorX, s.vectorY, count, s.magnitude, s.angle);
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t m = s.magnitude[i];
+            lengths[start + i] = static_cast<uint16_t>(std::min<int32_t>(m, kLargestMagnitude));
+            words[start + i] = withEdgeDirection(strengthBits(m, weak, medium, strong), s.angle[i]);
+        }
+    }
 }
 
 bool sameSize(const Image& a, const Image& b) {
@@ -147,14 +248,9 @@ void smoothRow(const GrayImage& image, int32_t row, uint8_t* out) {
         std::memcpy(out, mid, static_cast<size_t>(width));
         return;
     }
-    const uint8_t* up = image.row(row - 1);
-    const uint8_t* down = image.row(row + 1);
     out[0] = mid[0];
-    for (int32_t x = 1; x < width - 1; ++x) {
-        const int32_t sum = up[x - 1] + 2 * up[x] + up[x + 1] + 2 * mid[x - 1] + 4 * mid[x] +
-                            2 * mid[x + 1] + down[x - 1] + 2 * down[x] + down[x + 1];
-        out[x] = static_cast<uint8_t>(sum >> 4);
-    }
+    gradientKernels().smoothedRow(image.row(row - 1) + 1, mid + 1, image.row(row + 1) + 1,
+                                  width - 2, out + 1);
     out[width - 1] = mid[width - 1];
 }
 
@@ -168,14 +264,12 @@ int computeGradientImage(const GrayImage& gray, uint16_t weak, uint16_t medium, 
     ScratchRows window(heap, gray.width);
     if (!window.complete())
         return kGradientNoScratch;
+    const GradientKernels& kernels = gradientKernels();
+    const EdgeThresholds thresholds{weak, medium, strong};
+    Stretch stretch;
     for (int32_t row = 1; row < gray.height - 1; ++row) {
         window.centreOn(gray, row);
-        uint16_t* out = gradient.row(row);
-        for (int32_t x = 1; x < gray.width - 1; ++x) {
-            const Gradient g = sobelAt(window, x);
-            if (mayReachWeak(g, weak))
-                out[x] = makeEdgeWord(g.gx, g.gy, weak, medium, strong);
-        }
+        edgeWordsOfRow(kernels, window, gray.width, weak, thresholds, gradient.row(row), stretch);
     }
     return kGradientOk;
 }
@@ -197,22 +291,16 @@ int computeGradientInRegion(const GrayImage& gray, const StreakList& streaks, ui
         return kGradientNoScratch;
     magnitude.fill(0);
     gradient.fill(0);
+    const GradientKernels& kernels = gradientKernels();
+    Stretch stretch;
     for (int32_t i = 0; i < streaks.count; ++i) {
         const Streak& s = streaks[i];
         const Columns columns = interiorColumns(s, gray);
         if (columns.first > columns.last)
             continue;
         window.centreOn(gray, s.row);
-        uint16_t* lengths = magnitude.row(s.row);
-        uint16_t* words = gradient.row(s.row);
-        for (int32_t x = columns.first; x <= columns.last; ++x) {
-            const Gradient g = sobelAt(window, x);
-            const PolarVector polar = cordicMagnitudeAngle(g.gx, g.gy);
-            lengths[x] = static_cast<uint16_t>(
-                polar.magnitude > kLargestMagnitude ? kLargestMagnitude : polar.magnitude);
-            words[x] =
-                withEdgeDirection(strengthBits(polar.magnitude, weak, medium, strong), polar.angle);
-        }
+        edgeWordsOfStreak(kernels, window, columns.first, columns.last, weak, medium, strong,
+                          magnitude.row(s.row), gradient.row(s.row), stretch);
     }
     return kGradientOk;
 }

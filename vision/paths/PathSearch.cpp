@@ -3,16 +3,14 @@
 #include "vision/base/WorkBuffer.h"
 #include "vision/geometry/LineEquation.h"
 #include "vision/images/Image.h"
+#include "vision/paths/RowGradient.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace VC {
 
 namespace {
 
-// Profiles hold grey levels in 1/1024.
-constexpr int64_t kProfileScale = 1024;
 constexpr double kRateResolution = 1024.0;
 // The gradient compares the means of three pixels either side, and a run
 // survives a gap of less than two pixels.
@@ -21,32 +19,32 @@ constexpr double kGapPixels = 2.0;
 // More empty samples than this part of the middle row: off the image.
 constexpr double kMostlyOutsideShare = 0.8;
 
-constexpr int32_t kNoClass = 0;
-constexpr int32_t kRisingClass = 1;
-constexpr int32_t kFallingClass = -1;
-
 // All work memory of one search, taken at once and returned on destruction.
 struct SearchMemory {
-    SearchMemory(BlockHeap* heap, int32_t rows, int32_t columns)
-        : sampleBuffer(heap, static_cast<int64_t>(rows) * columns),
-          profileBuffer(heap, static_cast<int64_t>(columns) * sizeof(int32_t)),
-          scratchBuffer(heap, static_cast<int64_t>(columns) * sizeof(int32_t)),
-          samples(sampleBuffer.data()), profile(reinterpret_cast<int32_t*>(profileBuffer.data())),
-          scratch(reinterpret_cast<int32_t*>(scratchBuffer.data())),
+    SearchMemory(BlockHeap* heap, int32_t rows, const RowGradientShape& shape)
+        : sampleBuffer(heap, static_cast<int64_t>(rows) * shape.columns),
+          rowWorkBuffer(heap, valueBytes(rowGradientWorkValues(shape))),
+          classBuffer(heap, valueBytes(shape.columns)), samples(sampleBuffer.data()),
+          rowWork(reinterpret_cast<int32_t*>(rowWorkBuffer.data())),
+          classes(reinterpret_cast<int32_t*>(classBuffer.data())),
           rowTransitions(kTransitionCapacity, heap), kept(kTransitionCapacity, heap),
           points(rows, heap) {}
 
     bool complete() const {
-        return samples && profile && scratch && !rowTransitions.allocationFailed &&
+        return samples && rowWork && classes && !rowTransitions.allocationFailed &&
                !kept.allocationFailed && !points.allocationFailed;
     }
 
+    static int64_t valueBytes(int64_t values) {
+        return values >= 0 && values <= INT64_MAX / 4 ? values * 4 : -1;
+    }
+
     WorkBuffer sampleBuffer;
-    WorkBuffer profileBuffer;
-    WorkBuffer scratchBuffer;
+    WorkBuffer rowWorkBuffer;
+    WorkBuffer classBuffer;
     uint8_t* samples;
-    int32_t* profile;
-    int32_t* scratch;
+    int32_t* rowWork;
+    int32_t* classes;
     ::HeapArray<Transition> rowTransitions;
     ::HeapArray<Transition> kept;
     PointList points;
@@ -60,10 +58,11 @@ struct RowScan {
     RowScan(const LinearPath& path, const PathSearchSettings& settings)
         : columns(path.getSpineSampleCount()), spineRate(path.spineSampleRate) {
         const double s = std::floor(spineRate * kRateResolution + 0.5) / kRateResolution;
-        window = roundedPositions(kGradientWindowPixels * s);
         bridge = roundedPositions(kGapPixels * s) - 1;
-        threshold = static_cast<int64_t>(settings.threshold) * kProfileScale;
-        smoothingReach = settings.smoothingWidth > 1 ? settings.smoothingWidth / 2 : 0;
+        gradient.columns = columns;
+        gradient.window = roundedPositions(kGradientWindowPixels * s);
+        gradient.threshold = static_cast<int64_t>(settings.threshold) * kProfileScale;
+        gradient.smoothingReach = settings.smoothingWidth > 1 ? settings.smoothingWidth / 2 : 0;
     }
 
     // Samples rounded to whole positions, at least one.
@@ -76,85 +75,15 @@ struct RowScan {
 
     int32_t columns;
     float spineRate;
-    int32_t window = 1;
     int32_t bridge = 0;
-    int64_t threshold = 0;
-    int32_t smoothingReach = 0;
+    RowGradientShape gradient;
 };
-
-int32_t clampIndex(int64_t index, int32_t count) {
-    if (index < 0)
-        return 0;
-    return index >= count ? count - 1 : static_cast<int32_t>(index);
-}
-
-// Mean of the non-zero values among positions first..last, clipped to the
-// array; false when there are none.
-bool meanOfNonZero(const int32_t* values, int32_t count, int64_t first, int64_t last,
-                   int64_t& mean) {
-    if (last < 0 || first >= count || first > last)
-        return false;
-    const int32_t from = clampIndex(first, count);
-    const int32_t to = clampIndex(last, count);
-    int64_t sum = 0;
-    int64_t taken = 0;
-    for (int32_t k = from; k <= to; ++k) {
-        if (values[k] != 0) {
-            sum += values[k];
-            ++taken;
-        }
-    }
-    if (taken == 0)
-        return false;
-    mean = sum / taken;
-    return true;
-}
 
 bool isMostlyOutside(const uint8_t* middleRow, int32_t columns) {
     int64_t empty = 0;
     for (int32_t k = 0; k < columns; ++k)
         empty += middleRow[k] == 0 ? 1 : 0;
     return empty > static_cast<int64_t>(kMostlyOutsideShare * columns);
-}
-
-void buildProfile(const uint8_t* row, const RowScan& scan, int32_t* profile, int32_t* scratch) {
-    for (int32_t k = 0; k < scan.columns; ++k)
-        profile[k] = static_cast<int32_t>(row[k] * kProfileScale);
-    if (scan.smoothingReach == 0)
-        return;
-    std::memcpy(scratch, profile, static_cast<std::size_t>(scan.columns) * sizeof(int32_t));
-    for (int32_t k = 0; k < scan.columns; ++k) {
-        int64_t mean = 0;
-        const bool any =
-            meanOfNonZero(scratch, scan.columns, static_cast<int64_t>(k) - scan.smoothingReach,
-                          static_cast<int64_t>(k) + scan.smoothingReach, mean);
-        profile[k] = any ? static_cast<int32_t>(mean) : 0;
-    }
-}
-
-int32_t gradientClass(const int32_t* profile, const RowScan& scan, int32_t k) {
-    int64_t ahead = 0;
-    int64_t behind = 0;
-    int64_t difference = 0;
-    if (meanOfNonZero(profile, scan.columns, static_cast<int64_t>(k) + 1,
-                      static_cast<int64_t>(k) + scan.window, ahead) &&
-        meanOfNonZero(profile, scan.columns, static_cast<int64_t>(k) - scan.window,
-                      static_cast<int64_t>(k) - 1, behind))
-        difference = ahead - behind;
-    // No difference is no gradient, even at a threshold of 0: a flat band
-    // would otherwise be one long falling run.
-    if (difference < 0 && difference <= -scan.threshold)
-        return kFallingClass;
-    if (difference > 0 && difference >= scan.threshold)
-        return kRisingClass;
-    return kNoClass;
-}
-
-void detectGradientTransitions(const int32_t* profile, const RowScan& scan, int32_t* classes) {
-    for (int32_t k = 0; k < scan.columns; ++k) {
-        const bool edgeOfRow = k == 0 || k == scan.columns - 1;
-        classes[k] = edgeOfRow ? kNoClass : gradientClass(profile, scan, k);
-    }
 }
 
 // Where the current class recurs within the bridge after position h, or -1.
@@ -248,10 +177,9 @@ void scanRows(SearchMemory& work, const RowScan& scan, const LinearPath& path,
               const PathSearchSettings& settings, int32_t rows) {
     for (int32_t r = 0; r < rows; ++r) {
         const uint8_t* row = work.samples + static_cast<int64_t>(r) * scan.columns;
-        buildProfile(row, scan, work.profile, work.scratch);
-        detectGradientTransitions(work.profile, scan, work.scratch);
+        rowGradientClasses(row, scan.gradient, work.rowWork, work.classes);
         work.rowTransitions.count = 0;
-        collectRuns(work.scratch, scan, static_cast<float>(r) + 0.5f, work.rowTransitions);
+        collectRuns(work.classes, scan, static_cast<float>(r) + 0.5f, work.rowTransitions);
         measureTransitions(work.rowTransitions, scan, path);
         const int32_t chosen = chooseRowTransition(work.rowTransitions, settings);
         if (chosen >= 0)
@@ -320,7 +248,7 @@ int32_t search(PathSearchWorkArea& workArea, const GrayImage& image,
     if (results.transitions.capacity <= 0)
         return kPathSearchNoMemory;
 
-    SearchMemory work(workArea.secondHeap, rows, scan.columns);
+    SearchMemory work(workArea.secondHeap, rows, scan.gradient);
     if (!work.complete())
         return kPathSearchNoMemory;
     GrayImage band(work.samples, scan.columns, rows);

@@ -116,4 +116,27 @@ TEST(PegMessageQueueTest, PurgeRemovesOnlyTheThingsMessages) {
     EXPECT_EQ(all[0].datum, 2);
 }
 
+// Types below 128 (copy is 36: low bits 4) and the program's own types from
+// 16384 on only share the notification arithmetic.
+TEST(PegMessageTest, OnlyTypes128To16383AreNotifications) {
+    struct Case {
+        uint16_t type;
+        bool signal;
+        uint16_t id, code;
+    } const cases[] = {
+        {36, false, 0, 0},       {127, false, 0, 0},   {128, true, 0, 0},
+        {196, true, 4, 4},       {212, true, 5, 4},    {116, false, 0, 0},
+        {16383, true, 1015, 15}, {16384, false, 0, 0}, {16612 + 16 * 4, false, 0, 0},
+        {65535, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsSignal(c.type), c.signal) << c.type;
+        if (c.signal) {
+            EXPECT_EQ(SignalId(c.type), c.id) << c.type;
+            EXPECT_EQ(SignalCode(c.type), c.code) << c.type;
+            EXPECT_EQ(SignalType(c.id, c.code), c.type);
+        }
+    }
+}
+
 } // namespace

@@ -74,6 +74,33 @@ std::string heapFault(const BlockHeap& heap) {
     return "";
 }
 
+// The entry best fit must take, by walking the free list as the layout rules
+// describe it: the smallest of at least `blocks`, the earliest among equals;
+// 0 when only the tail is left.
+uint32_t bestFitByFreeList(const BlockHeap& heap, uint32_t blocks) {
+    const Block* b = heap.base;
+    uint32_t best = 0;
+    uint32_t bestBlocks = 0;
+    for (uint32_t i = b[0].nextFree; i != 0 && b[i].nextFree != 0; i = b[i].nextFree) {
+        const uint32_t size = (b[i].next & ~BlockHeap::kFreeBit) - i;
+        if (size >= blocks && (best == 0 || size < bestBlocks)) {
+            best = i;
+            bestBlocks = size;
+        }
+    }
+    return best;
+}
+
+// Where an allocation of `blocks` must land: the upper end of the best fit,
+// or the end marker's place; 0 for none.
+uint32_t expectedFirstBlock(const BlockHeap& heap, uint32_t blocks) {
+    const uint32_t fit = bestFitByFreeList(heap, blocks);
+    if (fit != 0)
+        return (heap.base[fit].next & ~BlockHeap::kFreeBit) - blocks;
+    const uint32_t marker = heap.base[0].next == 0 ? 1 : heap.base[0].prevFree;
+    return static_cast<uint64_t>(heap.blockCount) > uint64_t{marker} + blocks + 1 ? marker : 0;
+}
+
 class BlockHeapTest : public testing::Test {
 protected:
     static constexpr uint32_t kBlocks = 64;
@@ -428,7 +455,10 @@ TEST(BlockHeapRandomTest, KeepsAllocationsApartAndCountsFreeBytesLikeAModel) {
             const uint32_t blocks = blocksForPayload(bytes);
             const uint32_t bestGap = room.smallestGapHolding(blocks);
             const bool tailHolds = kBlocks > room.tailStart + blocks + 1;
+            const uint32_t expected = expectedFirstBlock(heap, blocks);
             auto* payload = static_cast<unsigned char*>(heap.malloc(bytes));
+            ASSERT_EQ(payload == nullptr ? 0 : (payload - buffer) / kBlock, expected)
+                << "step " << step;
             if (payload == nullptr) {
                 ++failures;
                 ASSERT_LT(heap.largestFreeBytes(), (blocks + 2) * kBlock) << "step " << step;
@@ -492,6 +522,104 @@ TEST(BlockHeapRandomTest, KeepsAllocationsApartAndCountsFreeBytesLikeAModel) {
     ASSERT_NE(whole, nullptr);
     EXPECT_TRUE(heap.free(whole));
     EXPECT_TRUE(heap.checkEmpty());
+}
+
+// Best fit by size against the free-list walk, on workloads that stress what
+// finding it without the walk must get right: many free entries of one size
+// (the free-list order decides), single-block entries, and sizes that share
+// the bins of large entries.
+TEST(BlockHeapRandomTest, TakesTheBlockTheFreeListWalkTakes) {
+    const struct {
+        const char* name;
+        uint32_t heapBlocks;
+        uint32_t liveSlots;
+        std::function<uint32_t(std::mt19937&)> bytes;
+    } workloads[] = {
+        {"four sizes", 8192, 1500,
+         [](std::mt19937& r) { return uint32_t{8} + 16 * static_cast<uint32_t>(r() % 4); }},
+        {"single blocks and their neighbours", 8192, 1500,
+         [](std::mt19937& r) { return 1 + static_cast<uint32_t>(r() % 24); }},
+        {"large entries", 262144, 300,
+         [](std::mt19937& r) { return 2000 + static_cast<uint32_t>(r() % 60000); }},
+        {"mixed", 65536, 1200,
+         [](std::mt19937& r) {
+             return r() % 16 == 0 ? 20000 + static_cast<uint32_t>(r() % 9000)
+                                  : 1 + static_cast<uint32_t>(r() % 2000);
+         }},
+    };
+    for (const auto& w : workloads) {
+        std::vector<Block> storage(w.heapBlocks);
+        BlockHeap heap;
+        heap.init(storage.data(), w.heapBlocks * kBlock);
+        unsigned char* buffer = reinterpret_cast<unsigned char*>(storage.data());
+        std::mt19937 random(32);
+        std::vector<void*> live;
+        for (int step = 0; step < 12000; ++step) {
+            if (live.size() < w.liveSlots && (live.empty() || random() % 100 < 55)) {
+                const uint32_t bytes = w.bytes(random);
+                const uint32_t expected = expectedFirstBlock(heap, blocksForPayload(bytes));
+                auto* payload = static_cast<unsigned char*>(heap.malloc(bytes));
+                ASSERT_EQ(payload == nullptr ? 0 : (payload - buffer) / kBlock, expected)
+                    << w.name << ", step " << step;
+                if (payload != nullptr)
+                    live.push_back(payload);
+            } else {
+                const size_t pick = random() % live.size();
+                ASSERT_TRUE(heap.free(live[pick])) << w.name << ", step " << step;
+                live[pick] = live.back();
+                live.pop_back();
+            }
+            if (step % 256 == 0) {
+                ASSERT_EQ(heapFault(heap), "") << w.name << ", step " << step;
+            }
+        }
+        for (void* p : live)
+            ASSERT_TRUE(heap.free(p)) << w.name;
+        EXPECT_TRUE(heap.checkEmpty()) << w.name;
+    }
+}
+
+// Single-block free entries have no room to note their place in the free
+// list. When, one after another, they grow in place between the same two
+// neighbours, each must still keep its turn.
+TEST(BlockHeapRandomTest, SingleBlockEntriesThatGrowInPlaceKeepTheirTurn) {
+    constexpr int kGroups = 40;
+    std::vector<Block> storage(1024);
+    BlockHeap heap;
+    heap.init(storage.data(), 1024 * kBlock);
+    // Address order: L | P U V for each group | R, each entry parted from the
+    // next by a used one.
+    void* first = heap.malloc(24);
+    ASSERT_NE(heap.malloc(8), nullptr);
+    std::vector<void*> singles, uppers;
+    for (int g = 0; g < kGroups; ++g) {
+        singles.push_back(heap.malloc(8));
+        uppers.push_back(heap.malloc(8));
+        ASSERT_NE(heap.malloc(8), nullptr);
+    }
+    void* last = heap.malloc(24);
+    ASSERT_NE(heap.malloc(8), nullptr);
+    // Free list: L, P1 ... Pn, R.
+    ASSERT_TRUE(heap.free(last));
+    for (int g = kGroups - 1; g >= 0; --g)
+        ASSERT_TRUE(heap.free(singles[g]));
+    ASSERT_TRUE(heap.free(first));
+    // Each P grows to two blocks where it stands.
+    for (void* upper : uppers)
+        ASSERT_TRUE(heap.free(upper));
+    ASSERT_EQ(heapFault(heap), "");
+    // Two-block requests now take L, then P1 ... Pn, then R.
+    std::vector<void*> order{first};
+    order.insert(order.end(), singles.begin(), singles.end());
+    order.push_back(last);
+    for (size_t k = 0; k < order.size(); ++k) {
+        ASSERT_EQ(static_cast<uint32_t>((static_cast<unsigned char*>(order[k]) -
+                                         reinterpret_cast<unsigned char*>(storage.data())) /
+                                        kBlock),
+                  expectedFirstBlock(heap, 2))
+            << k;
+        ASSERT_EQ(heap.malloc(24), order[k]) << k;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -276,6 +277,96 @@ TEST(BmpFileTest, OneBitRowTakesLastPixelsFromHighBitsOfSecondByte) {
     GrayImage image(10, 1);
     ASSERT_EQ(decode(bmp.bytes(), image), 0);
     EXPECT_EQ(pixelsOf(image), (Bytes{1, 0, 1, 1, 0, 0, 1, 1, 0, 1}));
+}
+
+// A random 4-bit image stored plainly (with junk in the row padding) or as
+// RLE4 runs of random kinds and lengths; the pixels it holds, row by row
+// from the top, are what the encoding was made from.
+struct FourBitCase {
+    Bmp bmp;
+    Bytes indices;
+};
+
+FourBitCase randomFourBit(int32_t width, int32_t height, bool rle, std::mt19937& random) {
+    FourBitCase c;
+    c.bmp.bits = 4;
+    c.bmp.width = width;
+    c.bmp.height = height;
+    c.bmp.compression = rle ? 2 : 0;
+    std::vector<Bytes> rows(static_cast<size_t>(height));
+    for (Bytes& row : rows) {
+        if (!rle) {
+            for (int32_t x = 0; x < width; ++x)
+                row.push_back(static_cast<uint8_t>(random() % 16));
+            const int32_t bytes = (width + 1) / 2;
+            for (int32_t i = 0; i < (bytes + 3) / 4 * 4; ++i) {
+                const bool pixels = i < bytes;
+                const uint8_t high = pixels ? row[2 * i] : static_cast<uint8_t>(random() % 16);
+                const uint8_t low = pixels && 2 * i + 1 < width
+                                        ? row[2 * i + 1]
+                                        : static_cast<uint8_t>(random() % 16);
+                c.bmp.data.push_back(static_cast<uint8_t>(high << 4 | low));
+            }
+            continue;
+        }
+        while (static_cast<int32_t>(row.size()) < width) {
+            const int32_t left = width - static_cast<int32_t>(row.size());
+            const int32_t n = 1 + static_cast<int32_t>(random() % std::min(left, 40));
+            const uint8_t byte = static_cast<uint8_t>(random());
+            if (n >= 3 && random() % 2 == 0) {
+                c.bmp.data.insert(c.bmp.data.end(), {0, static_cast<uint8_t>(n)});
+                Bytes packed;
+                for (int32_t i = 0; i < n; i += 2) {
+                    const uint8_t high = static_cast<uint8_t>(random() % 16);
+                    const uint8_t low = static_cast<uint8_t>(random() % 16);
+                    packed.push_back(static_cast<uint8_t>(high << 4 | low));
+                    row.push_back(high);
+                    if (i + 1 < n)
+                        row.push_back(low);
+                }
+                if (packed.size() % 2 != 0)
+                    packed.push_back(0);
+                c.bmp.data.insert(c.bmp.data.end(), packed.begin(), packed.end());
+            } else {
+                c.bmp.data.insert(c.bmp.data.end(), {static_cast<uint8_t>(n), byte});
+                for (int32_t i = 0; i < n; ++i)
+                    row.push_back((i & 1) == 0 ? byte >> 4 : byte & 0x0F);
+            }
+        }
+        c.bmp.data.insert(c.bmp.data.end(), {0, 0});
+    }
+    if (rle)
+        c.bmp.data.insert(c.bmp.data.end(), {0, 1});
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        c.indices.insert(c.indices.end(), row->begin(), row->end());
+    return c;
+}
+
+TEST(BmpFileTest, FourBitImagesReadAsTheirIndicesInGreyAndInColour) {
+    // The palette is turned around (entry i has green 255 - i), so reading
+    // an index or a wrong entry shows.
+    std::mt19937 random(4);
+    for (const bool rle : {false, true})
+        for (const int32_t width : {1, 2, 3, 5, 8, 11, 33, 255, 301})
+            for (const int32_t height : {1, 3}) {
+                const FourBitCase c = randomFourBit(width, height, rle, random);
+                Bytes file = c.bmp.bytes();
+                for (int32_t i = 0; i < 16; ++i)
+                    file[54 + 4 * i + 1] = static_cast<uint8_t>(255 - i);
+                Bytes grey;
+                Bytes colour;
+                for (const uint8_t index : c.indices) {
+                    grey.push_back(static_cast<uint8_t>(255 - index));
+                    colour.insert(colour.end(), {0x55, static_cast<uint8_t>(255 - index), 0xAA});
+                }
+                GrayImage greyImage(width, height);
+                ASSERT_EQ(decode(file, greyImage), 0) << rle << " " << width << " x " << height;
+                EXPECT_EQ(pixelsOf(greyImage), grey) << rle << " " << width << " x " << height;
+                GrayImage colourImage(3 * width, height);
+                ASSERT_EQ(decode(file, colourImage, VC::kBmpColorColor), 0);
+                EXPECT_EQ(Bytes(colourImage.pixels, colourImage.pixels + colour.size()), colour)
+                    << rle << " " << width << " x " << height;
+            }
 }
 
 TEST(BmpFileTest, NegativeHeightStoresRowsTopFirst) {

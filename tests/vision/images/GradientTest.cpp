@@ -111,6 +111,51 @@ TEST(GradientTest, WholeImageMatchesReferenceSobel) {
     }
 }
 
+// Odd sizes, rows shorter than a vector register and rows wider than the
+// stretch the row work is done in; both forms against the reference.
+TEST(GradientTest, BothFormsMatchReferenceOnImagesOfOddSizes) {
+    const struct {
+        int32_t width, height, blockSide;
+    } sizes[] = {{3, 3, 1}, {4, 5, 1}, {17, 9, 2}, {333, 21, 3}, {1031, 7, 5}, {2050, 4, 4}};
+    for (const auto& size : sizes) {
+        const int32_t w = size.width;
+        const int32_t h = size.height;
+        VC::GrayImage image(w, h);
+        fillBlocks(image, static_cast<uint32_t>(w * 31 + h), size.blockSide);
+        const Reference ref(image);
+        std::vector<uint16_t> words(static_cast<size_t>(w) * h, 0xFFFF);
+        std::vector<uint16_t> regionWords(words.size(), 0xFFFF), lengths(words.size(), 0xFFFF);
+        VC::GradientImage gradient(words.data(), w, h);
+        VC::GradientImage regionGradient(regionWords.data(), w, h);
+        VC::ShortImage magnitude(lengths.data(), w, h);
+        VC::StreakList streaks(h, nullptr);
+        for (int32_t y = 0; y < h; ++y)
+            streaks.append(VC::Streak(static_cast<int16_t>(y), 0, static_cast<int16_t>(w - 1)));
+        ASSERT_EQ(VC::computeGradientImage(image, 40, 80, 120, gradient, nullptr), 0);
+        ASSERT_EQ(VC::computeGradientInRegion(image, streaks, 40, 80, 120, magnitude,
+                                              regionGradient, nullptr),
+                  0);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const size_t at = static_cast<size_t>(y) * w + x;
+                if (!ref.interior(x, y)) {
+                    ASSERT_EQ(words[at], 0) << w << " x " << h << ": " << x << ", " << y;
+                    ASSERT_EQ(regionWords[at], 0) << w << " x " << h << ": " << x << ", " << y;
+                    continue;
+                }
+                const int32_t gx = ref.gxAt(x, y);
+                const int32_t gy = ref.gyAt(x, y);
+                ASSERT_EQ(words[at], VC::makeEdgeWord(gx, gy, 40, 80, 120))
+                    << w << " x " << h << ": " << x << ", " << y;
+                const VC::PolarVector p = VC::cordicMagnitudeAngle(gx, gy);
+                ASSERT_EQ(lengths[at], p.magnitude) << w << " x " << h << ": " << x << ", " << y;
+                ASSERT_EQ(regionWords[at],
+                          VC::withEdgeDirection(VC::strengthBits(p.magnitude, 40, 80, 120), p.angle))
+                    << w << " x " << h << ": " << x << ", " << y;
+            }
+    }
+}
+
 TEST(GradientTest, RegionFormMatchesReferenceAcrossRowCache) {
     VC::GrayImage image(40, 30);
     fillBlocks(image, 3, 4);

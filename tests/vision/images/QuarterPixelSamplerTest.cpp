@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <utility>
 
 namespace {
 
@@ -54,6 +58,33 @@ TEST(QuarterPixelSamplerTest, KeepsToTheQuarterGridLimits) {
             << c.x << ", " << c.y;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(VC::sampleQuarterPixel(image, VC::FloatPoint(nan, nan)), 0);
+}
+
+// The sixteen quarter positions read one by one, against every position of
+// the quarter grid of a small random image, its limits included.
+TEST(QuarterPixelSamplerTest, EveryGridPositionReadsTheMeanOfItsSixteenSamples) {
+    for (const auto& size : {std::pair<int32_t, int32_t>{1, 1}, {2, 3}, {7, 5}, {13, 11}}) {
+        VC::GrayImage image(size.first, size.second);
+        std::mt19937 random(size.first * 100 + size.second);
+        for (int32_t y = 0; y < image.height; ++y)
+            for (int32_t x = 0; x < image.width; ++x)
+                image.row(y)[x] = static_cast<uint8_t>(random() % 3 == 0 ? 0 : random());
+        for (int64_t y4 = -3; y4 <= 4 * image.height + 3; ++y4)
+            for (int64_t x4 = -3; x4 <= 4 * image.width + 3; ++x4) {
+                const bool inside =
+                    y4 > 1 && y4 < 4 * image.height - 1 && x4 >= 2 && x4 < 4 * image.width - 1;
+                int32_t expected = 0;
+                if (inside) {
+                    int32_t sum = 0;
+                    for (int64_t i = y4 - 2; i <= y4 + 1; ++i)
+                        for (int64_t j = x4 - 2; j <= x4 + 1; ++j)
+                            sum += image.row(static_cast<int32_t>(i / 4))[j / 4];
+                    expected = std::max((sum + 8) / 16, 1);
+                }
+                ASSERT_EQ(VC::sampleQuarterPosition(image, x4, y4), expected)
+                    << size.first << " x " << size.second << " at " << x4 << ", " << y4;
+            }
+    }
 }
 
 } // namespace

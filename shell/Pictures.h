@@ -1,0 +1,64 @@
+#pragma once
+
+// The program's own pictures, RGB565 records drawn at build time by
+// shell/pictures/make_pictures.py. Their sizes are the ones the layouts
+// are built on (Layout.h); each button comes released and pressed.
+
+#include "platform/peg/PegBitmap.h"
+
+// 95 x 35: the standard button (message boxes, OK).
+extern const PegBitmap kStandardButton;
+extern const PegBitmap kStandardButtonPressed;
+// 188 x 35: the wide button.
+extern const PegBitmap kWideButton;
+extern const PegBitmap kWideButtonPressed;
+// 188 x 35: a menu row, also as the remembered row and as a row that
+// cannot be chosen.
+extern const PegBitmap kRowButton;
+extern const PegBitmap kRowButtonPressed;
+extern const PegBitmap kRowButtonHighlighted;
+extern const PegBitmap kRowButtonDisabled;
+
+// 32 x 32: the corner buttons.
+extern const PegBitmap kHomeButton;
+extern const PegBitmap kHomeButtonPressed;
+extern const PegBitmap kHelpButton;
+extern const PegBitmap kHelpButtonPressed;
+extern const PegBitmap kDoneButton;
+extern const PegBitmap kDoneButtonPressed;
+extern const PegBitmap kCloseButton;
+extern const PegBitmap kCloseButtonPressed;
+extern const PegBitmap kBackButton;
+extern const PegBitmap kBackButtonPressed;
+
+// 220 x 195: the panel behind a menu.
+extern const PegBitmap kMenuPanel;
+
+// Keys of the on-screen keyboards: 24 x 27 (character and cursor keys),
+// 63 x 25 (page), 40 x 25 (case), 50 x 50 (digits), 95 x 25 (Clear).
+extern const PegBitmap kKeyboardKey;
+extern const PegBitmap kKeyboardKeyPressed;
+extern const PegBitmap kCursorLeftKey;
+extern const PegBitmap kCursorLeftKeyPressed;
+extern const PegBitmap kCursorRightKey;
+extern const PegBitmap kCursorRightKeyPressed;
+extern const PegBitmap kPageKey;
+extern const PegBitmap kPageKeyPressed;
+extern const PegBitmap kCaseKey;
+extern const PegBitmap kCaseKeyPressed;
+extern const PegBitmap kDigitKey;
+extern const PegBitmap kDigitKeyPressed;
+extern const PegBitmap kClearKey;
+extern const PegBitmap kClearKeyPressed;
+
+// 25 x 25: the slider panel's decrease and increase buttons.
+extern const PegBitmap kSliderDecrease;
+extern const PegBitmap kSliderDecreasePressed;
+extern const PegBitmap kSliderIncrease;
+extern const PegBitmap kSliderIncreasePressed;
+
+// 47 x 41: the step buttons of the progress window.
+extern const PegBitmap kStepDownButton;
+extern const PegBitmap kStepDownButtonPressed;
+extern const PegBitmap kStepUpButton;
+extern const PegBitmap kStepUpButtonPressed;

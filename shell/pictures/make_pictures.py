@@ -1,0 +1,255 @@
+#!/usr/bin/env python3
+"""Draws the program's own pictures (button faces, corner buttons, the menu
+panel, keys) and writes them as compiled-in 16-bit RGB565 bitmap records.
+
+    make_pictures.py --output Pictures.cpp
+
+The sizes are the ones the layouts are built on; the look is ours. Shapes
+are drawn with 4 x 4 samples a pixel, so edges are smoothed.
+"""
+import argparse
+import math
+
+SAMPLES = 4
+
+
+def rgb565(c):
+    r, g, b = (max(0, min(255, int(round(v)))) for v in c)
+    return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+class Canvas:
+    def __init__(self, width, height, colour=(0, 0, 0)):
+        self.width, self.height = width, height
+        self.pixels = [[colour] * width for _ in range(height)]
+
+    def fill(self, x0, y0, x1, y1, colour):
+        for y in range(max(0, y0), min(self.height, y1 + 1)):
+            for x in range(max(0, x0), min(self.width, x1 + 1)):
+                self.pixels[y][x] = colour
+
+    def gradient(self, x0, y0, x1, y1, top, bottom):
+        span = max(1, y1 - y0)
+        for y in range(y0, y1 + 1):
+            self.fill(x0, y, x1, y, mix(top, bottom, (y - y0) / span))
+
+    def frame(self, x0, y0, x1, y1, upper, lower):
+        self.fill(x0, y0, x1, y0, upper)
+        self.fill(x0, y0, x0, y1, upper)
+        self.fill(x0, y1, x1, y1, lower)
+        self.fill(x1, y0, x1, y1, lower)
+
+    def shape(self, inside, colour):
+        """Blends colour over every pixel by the share of its samples inside."""
+        for y in range(self.height):
+            for x in range(self.width):
+                hits = 0
+                for sy in range(SAMPLES):
+                    for sx in range(SAMPLES):
+                        if inside(x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES):
+                            hits += 1
+                if hits:
+                    self.pixels[y][x] = mix(self.pixels[y][x], colour, hits / SAMPLES ** 2)
+
+    def stroke(self, points, width, colour):
+        segments = list(zip(points, points[1:]))
+
+        def near(px, py):
+            for (ax, ay), (bx, by) in segments:
+                dx, dy = bx - ax, by - ay
+                t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy or 1)
+                t = max(0.0, min(1.0, t))
+                if math.hypot(px - ax - t * dx, py - ay - t * dy) <= width / 2:
+                    return True
+            return False
+
+        self.shape(near, colour)
+
+    def polygon(self, points, colour):
+        def inside(px, py):
+            hit = False
+            for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+                if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+                    hit = not hit
+            return hit
+
+        self.shape(inside, colour)
+
+    def disc(self, cx, cy, r, colour):
+        self.shape(lambda px, py: math.hypot(px - cx, py - cy) <= r, colour)
+
+
+# The faces.
+STEEL_TOP, STEEL_BOTTOM = (96, 116, 146), (38, 52, 78)
+STEEL_EDGE, STEEL_LIGHT = (16, 20, 30), (168, 186, 214)
+KEY_TOP, KEY_BOTTOM, KEY_EDGE = (226, 226, 232), (170, 172, 182), (60, 62, 70)
+GLYPH = (255, 236, 64)
+WHITE = (255, 255, 255)
+DARK = (24, 24, 24)
+
+
+def steel(width, height, pressed):
+    c = Canvas(width, height)
+    if pressed:
+        c.gradient(0, 0, width - 1, height - 1, mix(STEEL_BOTTOM, DARK, 0.3), STEEL_TOP)
+        c.frame(0, 0, width - 1, height - 1, STEEL_EDGE, STEEL_EDGE)
+        c.frame(1, 1, width - 2, height - 2, mix(STEEL_EDGE, STEEL_BOTTOM, 0.5), STEEL_LIGHT)
+    else:
+        c.gradient(0, 0, width - 1, height - 1, STEEL_TOP, STEEL_BOTTOM)
+        c.frame(0, 0, width - 1, height - 1, STEEL_EDGE, STEEL_EDGE)
+        c.frame(1, 1, width - 2, height - 2, STEEL_LIGHT, mix(STEEL_EDGE, STEEL_BOTTOM, 0.5))
+    return c
+
+
+def row(width, height, top, bottom, edge):
+    c = Canvas(width, height)
+    c.gradient(0, 0, width - 1, height - 1, top, bottom)
+    c.frame(0, 0, width - 1, height - 1, edge, mix(edge, DARK, 0.6))
+    return c
+
+
+def key(width, height, pressed):
+    c = Canvas(width, height)
+    top, bottom = (KEY_BOTTOM, KEY_TOP) if pressed else (KEY_TOP, KEY_BOTTOM)
+    c.gradient(0, 0, width - 1, height - 1, top, bottom)
+    c.frame(0, 0, width - 1, height - 1, KEY_EDGE, KEY_EDGE)
+    return c
+
+
+def with_glyph(canvas, draw, pressed):
+    """Draws the glyph, a pixel down and right on a pressed face."""
+    shift = 1 if pressed else 0
+    draw(canvas, shift)
+    return canvas
+
+
+def house(c, s):
+    w, h = c.width, c.height
+    c.polygon([(w * 0.2 + s, h * 0.5 + s), (w * 0.5 + s, h * 0.2 + s),
+               (w * 0.8 + s, h * 0.5 + s)], GLYPH)
+    c.polygon([(w * 0.3 + s, h * 0.48 + s), (w * 0.7 + s, h * 0.48 + s),
+               (w * 0.7 + s, h * 0.8 + s), (w * 0.3 + s, h * 0.8 + s)], GLYPH)
+
+
+def question(c, s):
+    w, h = c.width, c.height
+    arc = [(w * 0.5 + s + w * 0.17 * math.cos(a), h * 0.36 + s - h * 0.15 * math.sin(a))
+           for a in [math.pi * (1 - i / 10) for i in range(-2, 13)]]
+    c.stroke(arc + [(w * 0.5 + s, h * 0.6 + s)], w * 0.1, GLYPH)
+    c.disc(w * 0.5 + s, h * 0.77 + s, w * 0.07, GLYPH)
+
+
+def check(c, s):
+    w, h = c.width, c.height
+    c.stroke([(w * 0.22 + s, h * 0.52 + s), (w * 0.42 + s, h * 0.72 + s),
+              (w * 0.78 + s, h * 0.28 + s)], w * 0.12, GLYPH)
+
+
+def cross(c, s):
+    w, h = c.width, c.height
+    c.stroke([(w * 0.28 + s, h * 0.28 + s), (w * 0.72 + s, h * 0.72 + s)], w * 0.12, GLYPH)
+    c.stroke([(w * 0.72 + s, h * 0.28 + s), (w * 0.28 + s, h * 0.72 + s)], w * 0.12, GLYPH)
+
+
+def arrow(direction, colour):
+    def draw(c, s):
+        w, h = c.width, c.height
+        m = min(w, h) * 0.3
+        cx, cy = w / 2 + s, h / 2 + s
+        tips = {
+            "left": [(cx - m, cy), (cx + m * 0.7, cy - m), (cx + m * 0.7, cy + m)],
+            "right": [(cx + m, cy), (cx - m * 0.7, cy - m), (cx - m * 0.7, cy + m)],
+            "up": [(cx, cy - m), (cx - m, cy + m * 0.7), (cx + m, cy + m * 0.7)],
+            "down": [(cx, cy + m), (cx - m, cy - m * 0.7), (cx + m, cy - m * 0.7)],
+        }
+        c.polygon(tips[direction], colour)
+    return draw
+
+
+def sign(plus, colour):
+    def draw(c, s):
+        w, h = c.width, c.height
+        c.stroke([(w * 0.25 + s, h / 2 + s), (w * 0.75 + s, h / 2 + s)], w * 0.14, colour)
+        if plus:
+            c.stroke([(w / 2 + s, h * 0.25 + s), (w / 2 + s, h * 0.75 + s)], w * 0.14, colour)
+    return draw
+
+
+def menu_panel():
+    c = Canvas(220, 195, (24, 24, 24))
+    c.gradient(2, 2, 217, 37, (58, 74, 104), (30, 40, 60))
+    c.frame(0, 0, 219, 194, STEEL_LIGHT, STEEL_EDGE)
+    c.frame(1, 1, 218, 193, STEEL_TOP, STEEL_BOTTOM)
+    return c
+
+
+def pair(name, make, draw=None):
+    """A released and a pressed picture."""
+    out = []
+    for suffix, pressed in (("", False), ("Pressed", True)):
+        def build(pressed=pressed):
+            c = make(pressed)
+            return with_glyph(c, draw, pressed) if draw else c
+        out.append((name + suffix, build))
+    return out
+
+
+PICTURES = (
+    pair("kStandardButton", lambda p: steel(95, 35, p))
+    + pair("kWideButton", lambda p: steel(188, 35, p))
+    + [("kRowButton", lambda: row(188, 35, (62, 64, 76), (34, 36, 44), (110, 114, 130))),
+       ("kRowButtonPressed", lambda: row(188, 35, (20, 70, 150), (10, 40, 96), (120, 160, 230))),
+       ("kRowButtonHighlighted",
+        lambda: row(188, 35, (96, 84, 24), (56, 48, 12), (200, 180, 80))),
+       ("kRowButtonDisabled", lambda: row(188, 35, (54, 54, 54), (46, 46, 46), (80, 80, 80)))]
+    + pair("kHomeButton", lambda p: steel(32, 32, p), house)
+    + pair("kHelpButton", lambda p: steel(32, 32, p), question)
+    + pair("kDoneButton", lambda p: steel(32, 32, p), check)
+    + pair("kCloseButton", lambda p: steel(32, 32, p), cross)
+    + pair("kBackButton", lambda p: steel(32, 32, p), arrow("left", GLYPH))
+    + [("kMenuPanel", menu_panel)]
+    + pair("kKeyboardKey", lambda p: key(24, 27, p))
+    + pair("kCursorLeftKey", lambda p: key(24, 27, p), arrow("left", DARK))
+    + pair("kCursorRightKey", lambda p: key(24, 27, p), arrow("right", DARK))
+    + pair("kPageKey", lambda p: key(63, 25, p))
+    + pair("kCaseKey", lambda p: key(40, 25, p))
+    + pair("kDigitKey", lambda p: key(50, 50, p))
+    + pair("kClearKey", lambda p: key(95, 25, p))
+    + pair("kSliderDecrease", lambda p: steel(25, 25, p), sign(False, GLYPH))
+    + pair("kSliderIncrease", lambda p: steel(25, 25, p), sign(True, GLYPH))
+    + pair("kStepDownButton", lambda p: steel(47, 41, p), arrow("down", GLYPH))
+    + pair("kStepUpButton", lambda p: steel(47, 41, p), arrow("up", GLYPH))
+)
+
+
+def write(path):
+    with open(path, "w") as out:
+        out.write("// Made by shell/pictures/make_pictures.py.\n\n"
+                  '#include "shell/Pictures.h"\n\n#include <cstdint>\n\nnamespace {\n\n')
+        records = []
+        for name, build in PICTURES:
+            c = build()
+            words = [rgb565(p) for line in c.pixels for p in line]
+            out.write("uint16_t %sPixels[] = {" % name[1:])
+            for i, w in enumerate(words):
+                out.write(("\n    " if i % 16 == 0 else "") + "0x%04X," % w)
+            out.write("\n};\n\n")
+            records.append((name, c.width, c.height))
+        out.write("} // namespace\n\n")
+        for name, w, h in records:
+            out.write("const PegBitmap %s = {0, 16, %d, %d, 0, reinterpret_cast<uint8_t*>(%sPixels)};\n"
+                      % (name, w, h, name[1:]))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--output", required=True)
+    write(parser.parse_args().output)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,110 @@
+#include "shell/R8ModalMessageBox.h"
+
+#include "platform/host/FakeHost.h"
+#include "platform/peg/PegMessageQueue.h"
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegTextBox.h"
+#include "platform/peg/PegTextButton.h"
+#include "shell/DualTextButton.h"
+#include "shell/EmulatorWinMain.h"
+#include "shell/Layout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A screen under the box with a button the box does not cover.
+struct Screen : PegWindow {
+    static Screen* shown;
+    std::vector<uint16_t> signals;
+    PegTextButton* button;
+    Screen() : PegWindow(PegRect(0, 0, 399, 299)) {
+        button = new PegTextButton(PegRect(0, 0, 20, 15), u"x", 9);
+        Add(button);
+    }
+    int Message(const PegMessage& m) override {
+        if (IsSignal(m.type))
+            signals.push_back(m.type);
+        return PegWindow::Message(m);
+    }
+};
+Screen* Screen::shown = nullptr;
+
+void createScreen(PegPresentationManager& pm) {
+    Screen::shown = new Screen;
+    pm.Add(Screen::shown);
+}
+
+HostEvent at(HostEventKind kind, int32_t x, int32_t y) {
+    HostEvent e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+void click(FakeHost& host, int32_t x, int32_t y) {
+    host.Queue(at(HostEventKind::ButtonDown, x, y));
+    host.Queue(at(HostEventKind::ButtonUp, x, y));
+}
+
+class ModalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartShell(host, "", createScreen));
+        SetLogicalScreenSize(400, 300);
+        UpdateScreenRect();
+        holder = new R8ModalMessageBox(LogicalScreenRect());
+    }
+    void TearDown() override {
+        delete holder;
+        EndShell();
+    }
+
+    FakeHost host;
+    R8ModalMessageBox* holder = nullptr;
+};
+
+TEST_F(ModalTest, ShownBoxSwallowsClicksOutsideItAndItsLoopReturnsTheAnswer) {
+    holder->ShowText(u"Title", u"Question", Screen::shown, kBoxYesNo);
+    EXPECT_EQ(holder->Parent(), Screen::shown);
+    EXPECT_EQ(holder->Box()->Parent(), holder) << "added and centred when shown";
+    EXPECT_EQ(holder->Box()->Rect(), GetMessageBoxRect());
+    click(host, 10, 8); // the screen's button, under the holder
+    const PegRect yes = holder->Box()->Button(kBoxLeftButtonId)->Rect();
+    click(host, yes.left + 10, yes.top + 10);
+    EXPECT_EQ(holder->Execute(), kResultYes);
+    EXPECT_FALSE(holder->InModalLoop());
+    EXPECT_EQ(holder->Parent(), nullptr) << "taken away";
+    EXPECT_EQ(holder->Box()->ButtonStyle(), 0) << "and reset";
+    EXPECT_TRUE(Screen::shown->signals.empty()) << "the click outside changed nothing";
+    EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(ModalTest, LoopReturnsWhenTheProgramIsToEndAndLeavesTheExitForTheOuterLoop) {
+    holder->ShowSid(642, 0, Screen::shown, kBoxOk);
+    HostEvent close;
+    close.kind = HostEventKind::Close;
+    host.Queue(close);
+    EXPECT_EQ(holder->Execute(), kExecuteEnded);
+    PegMessage left;
+    ASSERT_TRUE(PegThing::MessageQueue()->Pop(left));
+    EXPECT_EQ(left.type, kMsgExit);
+}
+
+TEST_F(ModalTest, NewQuestionReplacesTextsButtonsAndCallback) {
+    holder->ShowTextWithCallback(
+        u"First", u"one", nullptr, Screen::shown, [](const PegMessage&) {}, kBoxYesNoCancel);
+    holder->ShowText(u"Second", u"two", Screen::shown, kBoxNext);
+    EXPECT_EQ(holder->Box()->TitleBox()->Text(), u"Second");
+    EXPECT_EQ(holder->Box()->TextBox()->Text(), u"two");
+    EXPECT_EQ(holder->Box()->Button(kBoxLeftButtonId), nullptr);
+    EXPECT_NE(holder->Box()->Button(kBoxRightButtonId), nullptr);
+    EXPECT_EQ(holder->Box()->GetCallback(), nullptr);
+    holder->Close();
+    EXPECT_EQ(holder->Parent(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "vision/images/GradientKernels.h"
+
+#include "vision/geometry/EdgeWord.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Counts that end full batches, part batches and odd stretches.
+constexpr int32_t kCounts[] = {1, 2, 7, 8, 9, 31, 63, 64, 65, 127, 200, 751, 1023};
+
+std::vector<const VC::GradientKernels*> kernelSets() {
+    const VC::GradientKernels* sets[4] = {};
+    const int32_t count = VC::availableGradientKernels(sets, 4);
+    return std::vector<const VC::GradientKernels*>(sets, sets + count);
+}
+
+// Bytes of a row with a margin of one on each side, mostly random with runs
+// of the extremes.
+std::vector<uint8_t> randomRow(std::mt19937& random, int32_t count) {
+    std::vector<uint8_t> row(static_cast<size_t>(count) + 2);
+    for (uint8_t& b : row) {
+        const uint32_t pick = random() % 8;
+        b = pick == 0 ? 0 : pick == 1 ? 255 : static_cast<uint8_t>(random());
+    }
+    return row;
+}
+
+// Sobel components of 8-bit pixels: anywhere in -1020..1020, the ends often.
+std::vector<int16_t> randomComponents(std::mt19937& random, int32_t count) {
+    std::vector<int16_t> values(static_cast<size_t>(count));
+    for (int16_t& v : values) {
+        const uint32_t pick = random() % 10;
+        v = pick == 0   ? -1020
+            : pick == 1 ? 1020
+            : pick == 2 ? 0
+                        : static_cast<int16_t>(static_cast<int32_t>(random() % 2041) - 1020);
+    }
+    return values;
+}
+
+TEST(GradientKernelsTest, PortableSetComesFirstAndTheChosenSetIsAvailable) {
+    const auto sets = kernelSets();
+    ASSERT_FALSE(sets.empty());
+    EXPECT_STREQ(sets[0]->name, "portable");
+    bool found = false;
+    for (const VC::GradientKernels* set : sets)
+        found = found || set == &VC::gradientKernels();
+    EXPECT_TRUE(found);
+}
+
+TEST(GradientKernelsTest, SmoothedRowWeighsTheNeighbourhoodLikeThePlainSum) {
+    std::mt19937 random(1120);
+    for (const VC::GradientKernels* set : kernelSets())
+        for (const int32_t count : kCounts) {
+            const auto up = randomRow(random, count);
+            const auto middle = randomRow(random, count);
+            const auto down = randomRow(random, count);
+            std::vector<uint8_t> out(static_cast<size_t>(count));
+            set->smoothedRow(up.data() + 1, middle.data() + 1, down.data() + 1, count, out.data());
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t x = i + 1;
+                const int32_t sum = up[x - 1] + 2 * up[x] + up[x + 1] + 2 * middle[x - 1] +
+                                    4 * middle[x] + 2 * middle[x + 1] + down[x - 1] +
+                                    2 * down[x] + down[x + 1];
+                ASSERT_EQ(out[i], sum >> 4) << set->name << ", " << count << " at " << i;
+            }
+        }
+}
+
+TEST(GradientKernelsTest, SobelRowGivesThePlainKernelsSums) {
+    std::mt19937 random(1121);
+    for (const VC::GradientKernels* set : kernelSets())
+        for (const int32_t count : kCounts) {
+            const auto top = randomRow(random, count);
+            const auto middle = randomRow(random, count);
+            const auto bottom = randomRow(random, count);
+            std::vector<int16_t> gx(static_cast<size_t>(count)), gy(static_cast<size_t>(count));
+            set->sobelRow(top.data() + 1, middle.data() + 1, bottom.data() + 1, count, gx.data(),
+                          gy.data());
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t x = i + 1;
+                const int32_t expectedX = (top[x + 1] + 2 * middle[x + 1] + bottom[x + 1]) -
+                                          (top[x - 1] + 2 * middle[x - 1] + bottom[x - 1]);
+                const int32_t expectedY = (bottom[x - 1] + 2 * bottom[x] + bottom[x + 1]) -
+                                          (top[x - 1] + 2 * top[x] + top[x + 1]);
+                ASSERT_EQ(gx[i], expectedX) << set->name << ", " << count << " at " << i;
+                ASSERT_EQ(gy[i], expectedY) << set->name << ", " << count << " at " << i;
+            }
+        }
+}
+
+TEST(GradientKernelsTest, WeakCandidatesAreThePixelsThatPassTheSquaredTest) {
+    std::mt19937 random(1122);
+    const int32_t bounds[] = {0, 1, 1600, 6400, 40 * 40 + 1, 2 * 1021 * 1021, INT32_MAX};
+    for (const VC::GradientKernels* set : kernelSets())
+        for (const int32_t count : kCounts)
+            for (const int32_t bound : bounds) {
+                const auto gx = randomComponents(random, count);
+                const auto gy = randomComponents(random, count);
+                std::vector<uint8_t> marks(static_cast<size_t>(count), 7);
+                set->weakCandidates(gx.data(), gy.data(), count, bound, marks.data());
+                for (int32_t i = 0; i < count; ++i) {
+                    const int64_t ax = std::abs(gx[i]) + 1;
+                    const int64_t ay = std::abs(gy[i]) + 1;
+                    ASSERT_EQ(marks[i], ax * ax + ay * ay >= bound ? 1 : 0)
+                        << set->name << ", bound " << bound << " at " << i;
+                }
+            }
+}
+
+void expectPolarAsCordic(const VC::GradientKernels& set, const std::vector<int32_t>& gx,
+                         const std::vector<int32_t>& gy) {
+    const int32_t count = static_cast<int32_t>(gx.size());
+    std::vector<int32_t> magnitude(gx.size(), -1), angle(gx.size(), -1);
+    set.cordicPolar(gx.data(), gy.data(), count, magnitude.data(), angle.data());
+    for (int32_t i = 0; i < count; ++i) {
+        const VC::PolarVector p = VC::cordicMagnitudeAngle(gx[i], gy[i]);
+        ASSERT_EQ(magnitude[i], p.magnitude)
+            << set.name << ": (" << gx[i] << ", " << gy[i] << ") of " << count;
+        ASSERT_EQ(angle[i], p.angle) << set.name << ": (" << gx[i] << ", " << gy[i] << ") of "
+                                     << count;
+    }
+}
+
+TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicOnRandomVectors) {
+    std::mt19937 random(1123);
+    for (const VC::GradientKernels* set : kernelSets())
+        for (const int32_t count : kCounts) {
+            const auto x = randomComponents(random, count);
+            const auto y = randomComponents(random, count);
+            expectPolarAsCordic(*set, std::vector<int32_t>(x.begin(), x.end()),
+                                std::vector<int32_t>(y.begin(), y.end()));
+        }
+}
+
+// Every seventh vector of the square the Sobel of 8-bit pixels reaches, and
+// the axes, diagonals and the corners, where the angle is folded and mirrored.
+TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicAcrossTheGradientSquare) {
+    std::vector<int32_t> gx, gy;
+    for (int32_t y = -1020; y <= 1020; y += 7)
+        for (int32_t x = -1020; x <= 1020; x += 7) {
+            gx.push_back(x);
+            gy.push_back(y);
+        }
+    for (int32_t v = -1020; v <= 1020; ++v) {
+        const int32_t pairs[][2] = {{v, 0}, {0, v}, {v, v}, {v, -v}, {v, 1}, {1, v}};
+        for (const auto& p : pairs) {
+            gx.push_back(p[0]);
+            gy.push_back(p[1]);
+        }
+    }
+    for (const VC::GradientKernels* set : kernelSets())
+        expectPolarAsCordic(*set, gx, gy);
+}
+
+TEST(GradientKernelsTest, EdgeWordsAreTheWordsOfMakeEdgeWord) {
+    std::mt19937 random(1124);
+    const VC::EdgeThresholds thresholdSets[] = {{40, 80, 120}, {0, 0, 0}, {1, 1, 1},
+                                                {120, 80, 40}, {65535, 65535, 65535}};
+    for (const VC::GradientKernels* set : kernelSets())
+        for (const int32_t count : kCounts)
+            for (const VC::EdgeThresholds& t : thresholdSets) {
+                const auto x16 = randomComponents(random, count);
+                const auto y16 = randomComponents(random, count);
+                std::vector<int32_t> gx(x16.begin(), x16.end()), gy(y16.begin(), y16.end());
+                // Magnitudes on and next to each threshold: (v, 0) has magnitude v.
+                for (const int32_t v : {t.weak, t.medium, t.strong})
+                    for (const int32_t near : {v - 1, v, v + 1})
+                        if (near >= 0 && near <= 1020) {
+                            gx.push_back(near);
+                            gy.push_back(0);
+                        }
+                const int32_t total = static_cast<int32_t>(gx.size());
+                std::vector<int32_t> magnitude(gx.size()), angle(gx.size());
+                std::vector<uint16_t> words(gx.size(), 0x1234);
+                set->cordicPolar(gx.data(), gy.data(), total, magnitude.data(), angle.data());
+                set->edgeWords(magnitude.data(), angle.data(), total, t, words.data());
+                for (int32_t i = 0; i < total; ++i)
+                    ASSERT_EQ(words[i], VC::makeEdgeWord(gx[i], gy[i], static_cast<uint16_t>(t.weak),
+                                                         static_cast<uint16_t>(t.medium),
+                                                         static_cast<uint16_t>(t.strong)))
+                        << set->name << ": (" << gx[i] << ", " << gy[i] << ")";
+            }
+}
+
+} // namespace

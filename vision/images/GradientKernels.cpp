@@ -1,0 +1,252 @@
+#include "vision/images/GradientKernels.h"
+
+#include "vision/geometry/EdgeWord.h"
+
+#include <cstdint>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QUELO_X86_KERNELS 1
+#endif
+
+namespace VC {
+namespace {
+
+// The loops are written once, always inlined into each set's entry points, so
+// that the compiler vectorises them for that set's instruction set.
+
+[[gnu::always_inline]] inline int32_t weightedAcross(const uint8_t* row, int32_t i) {
+    return row[i - 1] + 2 * row[i] + row[i + 1];
+}
+
+[[gnu::always_inline]] inline int32_t weightedDown(const uint8_t* top, const uint8_t* middle,
+                                                   const uint8_t* bottom, int32_t i) {
+    return top[i] + 2 * middle[i] + bottom[i];
+}
+
+[[gnu::always_inline]] inline void smoothedRowLoop(const uint8_t* up, const uint8_t* middle,
+                                                   const uint8_t* down, int32_t count,
+                                                   uint8_t* out) {
+    for (int32_t i = 0; i < count; ++i) {
+        // At most 16 x 255: 16-bit lanes hold it.
+        const uint16_t sum = static_cast<uint16_t>(
+            weightedAcross(up, i) + 2 * weightedAcross(middle, i) + weightedAcross(down, i));
+        out[i] = static_cast<uint8_t>(sum >> 4);
+    }
+}
+
+[[gnu::always_inline]] inline void sobelRowLoop(const uint8_t* top, const uint8_t* middle,
+                                                const uint8_t* bottom, int32_t count, int16_t* gx,
+                                                int16_t* gy) {
+    for (int32_t i = 0; i < count; ++i) {
+        gx[i] = static_cast<int16_t>(weightedDown(top, middle, bottom, i + 1) -
+                                     weightedDown(top, middle, bottom, i - 1));
+        gy[i] = static_cast<int16_t>(weightedAcross(bottom, i) - weightedAcross(top, i));
+    }
+}
+
+[[gnu::always_inline]] inline void weakCandidatesLoop(const int16_t* gx, const int16_t* gy,
+                                                      int32_t count, int32_t weakSquared,
+                                                      uint8_t* marks) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t ax = (gx[i] < 0 ? -gx[i] : gx[i]) + 1;
+        const int32_t ay = (gy[i] < 0 ? -gy[i] : gy[i]) + 1;
+        marks[i] = ax * ax + ay * ay >= weakSquared ? 1 : 0;
+    }
+}
+
+// The CORDIC of cordicMagnitudeAngle, in 32 bits, for a batch of vectors at
+// once: each rotation is one vectorised loop over the batch.
+// Batches of 64 give the processor enough independent work; the rest of a
+// row goes in batches of 8, one AVX2 register.
+constexpr int32_t kCordicBatch = 64;
+constexpr int32_t kCordicRestBatch = 8;
+// Each rotation adds its angle when y is not negative and takes it off when
+// it is. Summing the angles taken off and settling at the end costs one
+// operation a rotation less.
+constexpr int32_t kAllAnglesAdded = [] {
+    int32_t sum = kCordicEighthTurn;
+    for (int32_t a : kCordicAngles)
+        sum += a;
+    return sum;
+}();
+
+[[gnu::always_inline]] inline int32_t magnitudeOf(int32_t v) {
+    return v < 0 ? -v : v;
+}
+
+template <int32_t Batch>
+[[gnu::always_inline]] inline void cordicBatch(const int32_t* gx, const int32_t* gy,
+                                               int32_t* magnitude, int32_t* angle) {
+    int32_t x[Batch];
+    int32_t y[Batch];
+    int32_t anglesTakenOff[Batch];
+    for (int32_t i = 0; i < Batch; ++i) {
+        const int32_t ax = magnitudeOf(gx[i]);
+        const int32_t ay = magnitudeOf(gy[i]);
+        const int32_t larger = (ax > ay ? ax : ay) * kCordicInputScale;
+        const int32_t smaller = (ax > ay ? ay : ax) * kCordicInputScale;
+        // The first rotation, by an eighth turn; y starts at 0 or above.
+        x[i] = larger + smaller;
+        y[i] = smaller - larger;
+        anglesTakenOff[i] = 0;
+    }
+#pragma GCC unroll 17
+    for (int32_t k = 1; k <= kCordicRotations; ++k) {
+        for (int32_t i = 0; i < Batch; ++i) {
+            const int32_t negative = y[i] >> 31;
+            const int32_t dx = y[i] >> k;
+            const int32_t dy = x[i] >> k;
+            // x grows by |y >> k| either way; y moves toward 0.
+            x[i] += magnitudeOf(dx);
+            if (k < kCordicRotations)
+                y[i] -= (dy ^ negative) - negative;
+            anglesTakenOff[i] += negative & kCordicAngles[k - 1];
+        }
+    }
+    for (int32_t i = 0; i < Batch; ++i) {
+        // x is never negative, so the divisions of the gain step are shifts.
+        const int32_t v = x[i];
+        int32_t length = (v >> 1) + (v >> 3) - (v >> 6) - (v >> 9);
+        length -= length >> 12;
+        magnitude[i] = length >> 5;
+
+        const int32_t ax = magnitudeOf(gx[i]);
+        const int32_t ay = magnitudeOf(gy[i]);
+        int32_t a = kAllAnglesAdded - 2 * anglesTakenOff[i];
+        a = a < 0 ? 0 : a;
+        a = ay > ax ? kCordicQuarterTurn - a : a;
+        int32_t mirrored = kCordicHalfTurn - a;
+        mirrored = mirrored == kCordicHalfTurn ? -(kCordicHalfTurn + 1) : mirrored;
+        a = gx[i] < 0 ? mirrored : a;
+        a = gy[i] < 0 ? -a : a;
+        angle[i] = (((a * 3217) >> 10) + 512) >> 10;
+    }
+}
+
+// Fewer than Batch vectors, through a batch padded with zero vectors.
+template <int32_t Batch>
+[[gnu::always_inline]] inline void cordicPaddedBatch(const int32_t* gx, const int32_t* gy,
+                                                     int32_t count, int32_t* magnitude,
+                                                     int32_t* angle) {
+    int32_t x[Batch] = {};
+    int32_t y[Batch] = {};
+    int32_t m[Batch];
+    int32_t a[Batch];
+    for (int32_t i = 0; i < count; ++i) {
+        x[i] = gx[i];
+        y[i] = gy[i];
+    }
+    cordicBatch<Batch>(x, y, m, a);
+    for (int32_t i = 0; i < count; ++i) {
+        magnitude[i] = m[i];
+        angle[i] = a[i];
+    }
+}
+
+[[gnu::always_inline]] inline void cordicPolarLoop(const int32_t* gx, const int32_t* gy,
+                                                   int32_t count, int32_t* magnitude,
+                                                   int32_t* angle) {
+    int32_t i = 0;
+    for (; i + kCordicBatch <= count; i += kCordicBatch)
+        cordicBatch<kCordicBatch>(gx + i, gy + i, magnitude + i, angle + i);
+    for (; i < count; i += kCordicRestBatch) {
+        const int32_t rest = count - i < kCordicRestBatch ? count - i : kCordicRestBatch;
+        cordicPaddedBatch<kCordicRestBatch>(gx + i, gy + i, rest, magnitude + i, angle + i);
+    }
+}
+
+[[gnu::always_inline]] inline void edgeWordsLoop(const int32_t* magnitude, const int32_t* angle,
+                                                 int32_t count, EdgeThresholds thresholds,
+                                                 uint16_t* words) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t m = magnitude[i];
+        const int32_t strength = m >= thresholds.strong   ? 0xC000
+                                 : m >= thresholds.medium ? 0x8000
+                                 : m >= thresholds.weak   ? 0x4000
+                                                          : 0;
+        words[i] = static_cast<uint16_t>(strength == 0 ? 0 : strength | (angle[i] & 0x0FFF));
+    }
+}
+
+// A set's entry point for a loop.
+template <auto Loop> struct Portable;
+template <class... Args, void (*Loop)(Args...)> struct Portable<Loop> {
+    static void run(Args... args) { Loop(args...); }
+};
+
+// A set: every loop through the entry points of one instruction set.
+template <template <auto> class Entry> constexpr GradientKernels kernelSet(const char* name) {
+    return {name,
+            Entry<smoothedRowLoop>::run,
+            Entry<sobelRowLoop>::run,
+            Entry<weakCandidatesLoop>::run,
+            Entry<cordicPolarLoop>::run,
+            Entry<edgeWordsLoop>::run};
+}
+
+const GradientKernels kPortableKernels = kernelSet<Portable>("portable");
+
+#ifdef QUELO_X86_KERNELS
+template <auto Loop> struct Avx2;
+template <class... Args, void (*Loop)(Args...)> struct Avx2<Loop> {
+    [[gnu::target("avx2")]] static void run(Args... args) { Loop(args...); }
+};
+
+const GradientKernels kAvx2Kernels = kernelSet<Avx2>("avx2");
+
+// Twice the lanes and registers enough to hold a whole CORDIC batch.
+template <auto Loop> struct Avx512;
+template <class... Args, void (*Loop)(Args...)> struct Avx512<Loop> {
+    [[gnu::target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")]] static void
+    run(Args... args) {
+        Loop(args...);
+    }
+};
+
+const GradientKernels kAvx512Kernels = kernelSet<Avx512>("avx512");
+#endif
+
+bool processorHasAvx2() {
+#ifdef QUELO_X86_KERNELS
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+bool processorHasAvx512() {
+#ifdef QUELO_X86_KERNELS
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+const GradientKernels& gradientKernels() {
+#ifdef QUELO_X86_KERNELS
+    static const GradientKernels& chosen = processorHasAvx512() ? kAvx512Kernels
+                                           : processorHasAvx2() ? kAvx2Kernels
+                                                                : kPortableKernels;
+    return chosen;
+#else
+    return kPortableKernels;
+#endif
+}
+
+int32_t availableGradientKernels(const GradientKernels* sets[], int32_t capacity) {
+    int32_t count = 0;
+    if (count < capacity)
+        sets[count++] = &kPortableKernels;
+#ifdef QUELO_X86_KERNELS
+    if (count < capacity && processorHasAvx2())
+        sets[count++] = &kAvx2Kernels;
+    if (count < capacity && processorHasAvx512())
+        sets[count++] = &kAvx512Kernels;
+#endif
+    return count;
+}
+
+} // namespace VC

@@ -1,0 +1,147 @@
+#include "vision/paths/RowGradient.h"
+
+#include <algorithm>
+
+namespace VC {
+namespace {
+
+// A window wider than the row holds the same samples as one as wide as it.
+struct Reaches {
+    explicit Reaches(const RowGradientShape& shape)
+        : smoothing(std::clamp(shape.smoothingReach, 0, std::max(shape.columns, 0))),
+          window(std::clamp(shape.window, 1, std::max(shape.columns, 1))),
+          padding(std::max(smoothing, window) + 1) {}
+
+    int32_t smoothing;
+    int32_t window;
+    int32_t padding;
+};
+
+int64_t paddedLength(const RowGradientShape& shape, const Reaches& reaches) {
+    return int64_t{shape.columns} + 2 * int64_t{reaches.padding};
+}
+
+// The sum and the count of the non-zero values of a sliding window. The
+// values are padded with zeros, which add to neither, so the windows at the
+// ends of a row need no clipping.
+struct NonZeroSum {
+    void add(int32_t value) {
+        sum += value;
+        taken += value != 0 ? 1 : 0;
+    }
+    void remove(int32_t value) {
+        sum -= value;
+        taken -= value != 0 ? 1 : 0;
+    }
+
+    // The mean rounded down (the values are not negative), or `none`. The
+    // count changes only near the ends of a row and near samples outside
+    // the image, so its reciprocal is kept: the quotient by multiplication
+    // is within one of the true one for sums below 2^52, and one step of
+    // the remainder puts it right.
+    int32_t mean(int64_t scale, int32_t none) {
+        if (taken == 0)
+            return none;
+        if (taken != divisor) {
+            divisor = taken;
+            reciprocal = 1.0 / static_cast<double>(taken);
+        }
+        const int64_t n = sum * scale;
+        int64_t q = static_cast<int64_t>(static_cast<double>(n) * reciprocal);
+        const int64_t rest = n - q * taken;
+        q += (rest >= taken ? 1 : 0) - (rest < 0 ? 1 : 0);
+        return static_cast<int32_t>(q);
+    }
+
+    int64_t sum = 0;
+    int64_t taken = 0;
+    int64_t divisor = 0;
+    double reciprocal = 0.0;
+};
+
+// values[-padding .. columns + padding - 1], zero outside the row.
+void padSamples(const uint8_t* samples, int32_t columns, int32_t padding, int32_t* values) {
+    std::fill(values - padding, values, 0);
+    for (int32_t k = 0; k < columns; ++k)
+        values[k] = samples[k];
+    std::fill(values + columns, values + columns + padding, 0);
+}
+
+// profile[k]: the mean of the non-zero values k - reach .. k + reach, in
+// 1/1024 level; 0 when there are none. The padding stays zero.
+void smoothedProfile(const int32_t* values, int32_t columns, int32_t reach, int32_t padding,
+                     int32_t* profile) {
+    std::fill(profile - padding, profile, 0);
+    std::fill(profile + columns, profile + columns + padding, 0);
+    NonZeroSum around;
+    for (int32_t i = -1 - reach; i < reach; ++i)
+        around.add(values[i]);
+    for (int32_t k = 0; k < columns; ++k) {
+        around.add(values[k + reach]);
+        around.remove(values[k - 1 - reach]);
+        profile[k] = around.mean(kProfileScale, 0);
+    }
+}
+
+constexpr int32_t kNoMean = -1;
+
+// means[j]: the mean of the non-zero values j .. j + window - 1, or kNoMean,
+// for j from 1 - window to columns - 1: every window a sample compares.
+void windowMeans(const int32_t* profile, int32_t columns, int32_t window, int32_t* means) {
+    NonZeroSum ahead;
+    for (int32_t j = 1 - window; j < columns; ++j) {
+        ahead.add(profile[j + window - 1]);
+        ahead.remove(profile[j - 1]);
+        means[j] = ahead.mean(1, kNoMean);
+    }
+}
+
+int32_t gradientClass(int64_t difference, int64_t threshold) {
+    // No difference is no gradient, even at a threshold of 0: a flat band
+    // would otherwise be one long falling run.
+    if (difference < 0 && difference <= -threshold)
+        return kFallingClass;
+    if (difference > 0 && difference >= threshold)
+        return kRisingClass;
+    return kNoClass;
+}
+
+// The samples after k are the window starting at k + 1, those before it the
+// one starting at k - window.
+void classesFromMeans(const int32_t* means, int32_t columns, int32_t window, int64_t threshold,
+                      int32_t* classes) {
+    classes[0] = kNoClass;
+    for (int32_t k = 1; k < columns - 1; ++k) {
+        const int32_t after = means[k + 1];
+        const int32_t before = means[k - window];
+        const bool both = after != kNoMean && before != kNoMean;
+        classes[k] = gradientClass(both ? int64_t{after} - before : 0, threshold);
+    }
+    if (columns > 1)
+        classes[columns - 1] = kNoClass;
+}
+
+} // namespace
+
+int64_t rowGradientWorkValues(const RowGradientShape& shape) {
+    if (shape.columns < 0)
+        return -1;
+    return 2 * paddedLength(shape, Reaches(shape));
+}
+
+void rowGradientClasses(const uint8_t* samples, const RowGradientShape& shape, int32_t* work,
+                        int32_t* classes) {
+    if (shape.columns <= 0)
+        return;
+    const Reaches reaches(shape);
+    // Two padded arrays: the samples, then the window means, in the first;
+    // the smoothed profile in the second.
+    int32_t* first = work + reaches.padding;
+    int32_t* profile = work + paddedLength(shape, reaches) + reaches.padding;
+    padSamples(samples, shape.columns, reaches.padding, first);
+    smoothedProfile(first, shape.columns, reaches.smoothing, reaches.padding, profile);
+    windowMeans(profile, shape.columns, reaches.window, first);
+    classesFromMeans(first, shape.columns, reaches.window, shape.threshold, classes);
+}
+
+} // namespace VC
