@@ -15,7 +15,6 @@ using namespace inspaccess;
 
 namespace {
 
-constexpr int32_t kBarcodeDemo = 4;
 constexpr int32_t kMaxBarcodeCount = 10;
 constexpr int32_t kCompareDataChanged = 1674;
 constexpr uint16_t kUnknownTextId = 1208;
@@ -199,9 +198,7 @@ bool isValidLength(int32_t length) {
 } // namespace
 
 int32_t BarcodeToolLoadDemoInspection(Inspection* inspection) {
-    return inspection != nullptr && GetDemoMgr().getInspection(kBarcodeDemo, *inspection)
-               ? kInspAccessOk
-               : kInspAccessRefused;
+    return LoadDemoInspection(kBarcodeDemo, inspection);
 }
 
 bool IsValidPharmacodeScanDir(int32_t direction) {

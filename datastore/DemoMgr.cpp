@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kBarcodeDemo = 4;
 // The loader's temporary texts.
 constexpr uint32_t kDemoHeapBytes = 400000;
 
@@ -66,4 +65,8 @@ bool DemoMgr::getInspection(int32_t slot, Inspection& inspection) const {
 DemoMgr& GetDemoMgr() {
     static DemoMgr manager;
     return manager;
+}
+
+int32_t LoadDemoInspection(int32_t slot, Inspection* inspection) {
+    return inspection != nullptr && GetDemoMgr().getInspection(slot, *inspection) ? 0 : 1;
 }

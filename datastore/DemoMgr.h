@@ -33,4 +33,13 @@ public:
     int32_t activeSlot = 0;
 };
 
+constexpr int32_t kAreaDemo = 0;
+constexpr int32_t kMatchDemo = 1;
+constexpr int32_t kBlemishDemo = 2;
+constexpr int32_t kSortDemo = 3;
+constexpr int32_t kBarcodeDemo = 4;
+
 DemoMgr& GetDemoMgr();
+
+// The demo of the slot into the inspection: 0, or 1 when it did not load.
+int32_t LoadDemoInspection(int32_t slot, Inspection* inspection);

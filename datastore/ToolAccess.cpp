@@ -1,5 +1,6 @@
 #include "datastore/ToolAccess.h"
 
+#include "datastore/DemoMgr.h"
 #include "datastore/InspAccessStore.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BarcodeTool.h"
@@ -224,4 +225,20 @@ int32_t AddBarcodeTool(Inspection* inspection) {
             compare.clearMask();
             return true;
         });
+}
+
+int32_t AreaToolLoadDemoInspection(Inspection* inspection) {
+    return LoadDemoInspection(kAreaDemo, inspection);
+}
+
+int32_t MatchToolLoadDemoInspection(Inspection* inspection) {
+    return LoadDemoInspection(kMatchDemo, inspection);
+}
+
+int32_t BlemishToolLoadDemoInspection(Inspection* inspection) {
+    return LoadDemoInspection(kBlemishDemo, inspection);
+}
+
+int32_t SortToolLoadDemoInspection(Inspection* inspection) {
+    return LoadDemoInspection(kSortDemo, inspection);
 }
