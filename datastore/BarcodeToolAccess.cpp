@@ -18,6 +18,7 @@ namespace {
 constexpr int32_t kMaxBarcodeCount = 10;
 constexpr int32_t kCompareDataChanged = 1674;
 constexpr uint16_t kUnknownTextId = 1208;
+constexpr int32_t kNoEvent = -1;
 
 Insp::BarcodeTool* findBarcodeTool(const Inspection& inspection, const char16_t* toolName) {
     Insp::Tool* tool = toolName == nullptr
@@ -59,17 +60,18 @@ Insp::StringCondition* compareOf(const Inspection& inspection, const Insp::Tool&
 template <class Change>
 int32_t changeCompare(const char16_t* toolName, const char16_t* name, int32_t error,
                       Change change) {
-    return changeBarcodeTool(
-        toolName, name, error, [&](Inspection& inspection, Insp::BarcodeTool& tool) -> int32_t {
-            Insp::StringCondition* compare = compareOf(inspection, tool);
-            return compare != nullptr ? change(inspection, tool, *compare)
-                                      : refuse(kInspAccessRefused, error);
-        });
+    return changeBarcodeTool(toolName, name, error,
+                             [&](Inspection& inspection, Insp::BarcodeTool& tool) -> int32_t {
+                                 Insp::StringCondition* compare = compareOf(inspection, tool);
+                                 return compare != nullptr ? change(inspection, tool, *compare)
+                                                           : refuse(kInspAccessRefused, error);
+                             });
 }
 
 // A flag of the compare condition as seen under the lock; false when
 // anything is missing.
-template <class Read> bool readCompareFlag(const char16_t* toolName, const char16_t* name, Read read) {
+template <class Read>
+bool readCompareFlag(const char16_t* toolName, const char16_t* name, Read read) {
     bool flag = false;
     underLock([&]() -> int32_t {
         Inspection* inspection = nullptr;
@@ -117,16 +119,17 @@ int32_t setParameter(const Parameter& p, int32_t value, const char16_t* toolName
                      const char16_t* name, int32_t ctxB, Write write, int32_t logUpTo = INT32_MAX) {
     if (p.isValid != nullptr && !p.isValid(value))
         return refuse(kInspAccessInvalidValue, p.setError);
-    return changeBarcodeTool(
-        toolName, name, p.setError, [&](Inspection& inspection, Insp::BarcodeTool& tool) -> int32_t {
-            if (write(tool, value) != Insp::kToolOk)
-                return refuse(kInspAccessInvalidValue, p.setError);
-            if (p.intEvent != 0)
-                logInt(p.intEvent, ctxA, ctxB, inspection, value);
-            else if (value >= 0 && value < 5 && value <= logUpTo && p.events[value] >= 0)
-                logText(p.events[value], ctxA, ctxB, inspection, tool.name);
-            return kInspAccessOk;
-        });
+    return changeBarcodeTool(toolName, name, p.setError,
+                             [&](Inspection& inspection, Insp::BarcodeTool& tool) -> int32_t {
+                                 if (write(tool, value) != Insp::kToolOk)
+                                     return refuse(kInspAccessInvalidValue, p.setError);
+                                 if (p.intEvent != 0)
+                                     logInt(p.intEvent, ctxA, ctxB, inspection, value);
+                                 else if (value >= 0 && value < 5 && value <= logUpTo &&
+                                          p.events[value] >= 0)
+                                     logText(p.events[value], ctxA, ctxB, inspection, tool.name);
+                                 return kInspAccessOk;
+                             });
 }
 
 bool isValidSpeedMode(int32_t mode) {
@@ -189,6 +192,22 @@ void storeMask(Insp::StringCondition& compare, const uint8_t* bytes, int32_t len
         if (isMasked(bytes[i]))
             compare.setMaskBit(i);
     compare.setMaskEnabled(true);
+}
+
+// Turns the compare condition (event given) or its mask (kNoEvent) on or off.
+int32_t switchCompare(bool on, int32_t event, int32_t error, const char16_t* toolName, int32_t ctxA,
+                      const char16_t* name, int32_t ctxB) {
+    return changeCompare(toolName, name, error,
+                         [&](Inspection& inspection, Insp::BarcodeTool& tool,
+                             Insp::StringCondition& compare) -> int32_t {
+                             if (event == kNoEvent) {
+                                 compare.setMaskEnabled(on);
+                                 return kInspAccessOk;
+                             }
+                             compare.setEnabled(on);
+                             logText(event, ctxA, ctxB, inspection, tool.name);
+                             return kInspAccessOk;
+                         });
 }
 
 bool isValidLength(int32_t length) {
@@ -302,9 +321,8 @@ int32_t BarcodeToolSetPharmacodeScanDir(int32_t direction, const char16_t* toolN
                         [](Insp::BarcodeTool& t, int32_t v) { return t.setPharmacodeScanDir(v); });
 }
 
-int32_t BarcodeToolSetPharmacodeScanDirB(int32_t direction, const char16_t* toolName,
-                                         int32_t ctxA, const char16_t* inspectionName,
-                                         int32_t ctxB) {
+int32_t BarcodeToolSetPharmacodeScanDirB(int32_t direction, const char16_t* toolName, int32_t ctxA,
+                                         const char16_t* inspectionName, int32_t ctxB) {
     return setParameter(
         kScanDir, direction, toolName, ctxA, inspectionName, ctxB,
         [](Insp::BarcodeTool& t, int32_t v) { return t.setPharmacodeScanDir(v); },
@@ -358,20 +376,19 @@ int32_t BarcodeToolSetNumBarcodesToLookFor(int32_t count, const char16_t* toolNa
                                            const char16_t* inspectionName, int32_t ctxB) {
     if (!IsValidBarcodeCount(count))
         return refuse(kInspAccessInvalidValue, kCount.setError);
-    return changeBarcodeTool(
-        toolName, inspectionName, kCount.setError,
-        [&](Inspection& inspection, Insp::BarcodeTool& tool) -> int32_t {
-            if (tool.setNumBarcodesToLookFor(count) != Insp::kToolOk)
-                return refuse(kInspAccessInvalidValue, kCount.setError);
-            auto* range = static_cast<Insp::IntegerRangeCondition*>(
-                conditionOf(inspection, tool, Insp::kIntegerRangeCondition));
-            if (range != nullptr) {
-                range->setMinValue(count);
-                range->setMaxValue(count);
-            }
-            logInt(kCount.intEvent, ctxA, ctxB, inspection, count);
-            return kInspAccessOk;
-        });
+    return changeBarcodeTool(toolName, inspectionName, kCount.setError,
+                             [&](Inspection& inspection, Insp::BarcodeTool& tool) -> int32_t {
+                                 if (tool.setNumBarcodesToLookFor(count) != Insp::kToolOk)
+                                     return refuse(kInspAccessInvalidValue, kCount.setError);
+                                 auto* range = static_cast<Insp::IntegerRangeCondition*>(
+                                     conditionOf(inspection, tool, Insp::kIntegerRangeCondition));
+                                 if (range != nullptr) {
+                                     range->setMinValue(count);
+                                     range->setMaxValue(count);
+                                 }
+                                 logInt(kCount.intEvent, ctxA, ctxB, inspection, count);
+                                 return kInspAccessOk;
+                             });
 }
 
 int32_t BarcodeToolGetUnicodeEnable(const char16_t* toolName, const char16_t* inspectionName) {
@@ -388,56 +405,44 @@ int32_t BarcodeToolSetUnicodeEnable(int32_t on, const char16_t* toolName, int32_
         return kInspAccessInvalidValue;
     // No error number of its own: a failed lookup reports nothing.
     return underLock([&]() -> int32_t {
-            Inspection* found = nullptr;
-            const int32_t lookup = list().FindByName(found, inspectionName);
-            if (lookup != kInspAccessOk)
-                return lookup;
-            Inspection& inspection = *found;
-            Insp::BarcodeTool* barcode = findBarcodeTool(inspection, toolName);
-            if (barcode == nullptr)
+        Inspection* found = nullptr;
+        const int32_t lookup = list().FindByName(found, inspectionName);
+        if (lookup != kInspAccessOk)
+            return lookup;
+        Inspection& inspection = *found;
+        Insp::BarcodeTool* barcode = findBarcodeTool(inspection, toolName);
+        if (barcode == nullptr)
+            return kInspAccessRefused;
+        Insp::BarcodeTool& tool = *barcode;
+        Insp::StringCondition* compare = compareOf(inspection, tool);
+        if (compare != nullptr && (compare->myParamUnicodeEnable != 0) != (on == 1)) {
+            // The data is read from a copy: widening writes over what it reads.
+            const int32_t length = compare->myParamTargetDataLength;
+            std::vector<char16_t> units(static_cast<size_t>(length) + 1);
+            for (int32_t i = 0; i < length; ++i)
+                units[i] = compare->targetUnit(i);
+            const int32_t stored =
+                on == 1 ? compare->setTargetDataUnicode(units.data(), nullptr, length)
+                        : compare->setTargetData(units.data(), nullptr, length);
+            if (stored != 0)
                 return kInspAccessRefused;
-            Insp::BarcodeTool& tool = *barcode;
-            Insp::StringCondition* compare = compareOf(inspection, tool);
-            if (compare != nullptr && (compare->myParamUnicodeEnable != 0) != (on == 1)) {
-                // The data is read from a copy: widening writes over what it reads.
-                const int32_t length = compare->myParamTargetDataLength;
-                std::vector<char16_t> units(static_cast<size_t>(length) + 1);
-                for (int32_t i = 0; i < length; ++i)
-                    units[i] = compare->targetUnit(i);
-                const int32_t stored =
-                    on == 1 ? compare->setTargetDataUnicode(units.data(), nullptr, length)
-                            : compare->setTargetData(units.data(), nullptr, length);
-                if (stored != 0)
-                    return kInspAccessRefused;
-            }
-            tool.setUnicodeEnable(on);
-            logText(on == 1 ? 1676 : 1675, ctxA, ctxB, inspection, tool.name);
-            return kInspAccessOk;
-        });
+        }
+        tool.setUnicodeEnable(on);
+        logText(on == 1 ? 1676 : 1675, ctxA, ctxB, inspection, tool.name);
+        return kInspAccessOk;
+    });
 }
 
 // The compare condition.
 
 int32_t BarcodeToolEnableCompare(const char16_t* toolName, int32_t ctxA,
                                  const char16_t* inspectionName, int32_t ctxB) {
-    return changeCompare(toolName, inspectionName, 123,
-                         [&](Inspection& inspection, Insp::BarcodeTool& tool,
-                             Insp::StringCondition& compare) -> int32_t {
-                             compare.setEnabled(true);
-                             logText(1672, ctxA, ctxB, inspection, tool.name);
-                             return kInspAccessOk;
-                         });
+    return switchCompare(true, 1672, 123, toolName, ctxA, inspectionName, ctxB);
 }
 
 int32_t BarcodeToolDisableCompare(const char16_t* toolName, int32_t ctxA,
                                   const char16_t* inspectionName, int32_t ctxB) {
-    return changeCompare(toolName, inspectionName, 124,
-                         [&](Inspection& inspection, Insp::BarcodeTool& tool,
-                             Insp::StringCondition& compare) -> int32_t {
-                             compare.setEnabled(false);
-                             logText(1673, ctxA, ctxB, inspection, tool.name);
-                             return kInspAccessOk;
-                         });
+    return switchCompare(false, 1673, 124, toolName, ctxA, inspectionName, ctxB);
 }
 
 bool BarcodeToolIsCompareEnabled(const char16_t* toolName, const char16_t* inspectionName) {
@@ -445,29 +450,20 @@ bool BarcodeToolIsCompareEnabled(const char16_t* toolName, const char16_t* inspe
                            [](const Insp::StringCondition& c) { return c.enabled != 0; });
 }
 
-int32_t BarcodeToolEnableCompareMask(const char16_t* toolName, int32_t,
-                                     const char16_t* inspectionName, int32_t) {
-    return changeCompare(
-        toolName, inspectionName, 125,
-        [](Inspection&, Insp::BarcodeTool&, Insp::StringCondition& compare) -> int32_t {
-            compare.setMaskEnabled(true);
-            return kInspAccessOk;
-        });
+int32_t BarcodeToolEnableCompareMask(const char16_t* toolName, int32_t ctxA,
+                                     const char16_t* inspectionName, int32_t ctxB) {
+    return switchCompare(true, kNoEvent, 125, toolName, ctxA, inspectionName, ctxB);
 }
 
-int32_t BarcodeToolDisableCompareMask(const char16_t* toolName, int32_t,
-                                      const char16_t* inspectionName, int32_t) {
-    return changeCompare(
-        toolName, inspectionName, 126,
-        [](Inspection&, Insp::BarcodeTool&, Insp::StringCondition& compare) -> int32_t {
-            compare.setMaskEnabled(false);
-            return kInspAccessOk;
-        });
+int32_t BarcodeToolDisableCompareMask(const char16_t* toolName, int32_t ctxA,
+                                      const char16_t* inspectionName, int32_t ctxB) {
+    return switchCompare(false, kNoEvent, 126, toolName, ctxA, inspectionName, ctxB);
 }
 
 bool BarcodeToolIsCompareMaskEnabled(const char16_t* toolName, const char16_t* inspectionName) {
-    return readCompareFlag(toolName, inspectionName,
-                           [](const Insp::StringCondition& c) { return c.myParamMaskEnabled != 0; });
+    return readCompareFlag(toolName, inspectionName, [](const Insp::StringCondition& c) {
+        return c.myParamMaskEnabled != 0;
+    });
 }
 
 int32_t BarcodeToolGetCompareDataLength(int32_t& length, const char16_t* toolName,
@@ -579,50 +575,68 @@ int32_t BarcodeToolSetCompareRecord(const BarcodeCompareRecord& record, const ch
                                     int32_t ctxA, const char16_t* inspectionName, int32_t ctxB) {
     if (!isValidLength(record.length))
         return refuse(kInspAccessInvalidValue, 128);
-    return changeCompare(toolName, inspectionName, 128,
-                         [&](Inspection& inspection, Insp::BarcodeTool& tool,
-                             Insp::StringCondition& compare) -> int32_t {
-                             const int32_t stored =
-                                 record.unicode
-                                     ? storeCompareData(tool, compare, record.units, nullptr,
-                                                        record.length)
-                                     : storeCompareData(tool, compare, nullptr, record.bytes,
-                                                        record.length);
-                             if (stored != kInspAccessOk)
-                                 return refuse(kInspAccessRefused, 128);
-                             storeMask(compare, record.mask, record.length,
-                                       [](uint8_t b) { return b != 0; });
-                             logText(kCompareDataChanged, ctxA, ctxB, inspection, tool.name);
-                             return kInspAccessOk;
-                         });
+    return changeCompare(
+        toolName, inspectionName, 128,
+        [&](Inspection& inspection, Insp::BarcodeTool& tool,
+            Insp::StringCondition& compare) -> int32_t {
+            const int32_t stored =
+                record.unicode
+                    ? storeCompareData(tool, compare, record.units, nullptr, record.length)
+                    : storeCompareData(tool, compare, nullptr, record.bytes, record.length);
+            if (stored != kInspAccessOk)
+                return refuse(kInspAccessRefused, 128);
+            storeMask(compare, record.mask, record.length, [](uint8_t b) { return b != 0; });
+            logText(kCompareDataChanged, ctxA, ctxB, inspection, tool.name);
+            return kInspAccessOk;
+        });
 }
 
 uint16_t DataMatrixFilterTextId(int32_t filter) {
     switch (filter) {
-    case 1: return 1228;
-    case 2: return 604;
-    case 4: return 605;
-    case 8: return 606;
-    case 16: return 602;
-    case 32: return 603;
-    default: return kUnknownTextId;
+    case 1:
+        return 1228;
+    case 2:
+        return 604;
+    case 4:
+        return 605;
+    case 8:
+        return 606;
+    case 16:
+        return 602;
+    case 32:
+        return 603;
+    default:
+        return kUnknownTextId;
     }
 }
 
 uint16_t SymbologyTextId(int32_t symbology) {
     switch (symbology) {
-    case Insp::kBarcodeDataMatrix: return 77;
-    case Insp::kBarcodeCode128: return 75;
-    case Insp::kBarcodeCode39: return 76;
-    case Insp::kBarcodeCodabar: return 74;
-    case Insp::kBarcodeInterleaved2of5: return 81;
-    case Insp::kBarcodeEan13: return 78;
-    case Insp::kBarcodeEan8: return 79;
-    case Insp::kBarcodeUpcE: return 88;
-    case Insp::kBarcodePostnet: return 86;
-    case Insp::kBarcodePharmacode: return 85;
-    case Insp::kBarcodeIntelligentMail: return 80;
-    case Insp::kBarcodeQrCode: return 87;
-    default: return kUnknownTextId;
+    case Insp::kBarcodeDataMatrix:
+        return 77;
+    case Insp::kBarcodeCode128:
+        return 75;
+    case Insp::kBarcodeCode39:
+        return 76;
+    case Insp::kBarcodeCodabar:
+        return 74;
+    case Insp::kBarcodeInterleaved2of5:
+        return 81;
+    case Insp::kBarcodeEan13:
+        return 78;
+    case Insp::kBarcodeEan8:
+        return 79;
+    case Insp::kBarcodeUpcE:
+        return 88;
+    case Insp::kBarcodePostnet:
+        return 86;
+    case Insp::kBarcodePharmacode:
+        return 85;
+    case Insp::kBarcodeIntelligentMail:
+        return 80;
+    case Insp::kBarcodeQrCode:
+        return 87;
+    default:
+        return kUnknownTextId;
     }
 }

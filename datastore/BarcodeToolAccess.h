@@ -35,8 +35,7 @@ int32_t BarcodeToolGetDataMatrixSpeedMode(int32_t& mode, const char16_t* toolNam
                                           const char16_t* inspectionName);
 int32_t BarcodeToolSetDataMatrixSpeedMode(int32_t mode, const char16_t* toolName, int32_t ctxA,
                                           const char16_t* inspectionName, int32_t ctxB);
-int32_t BarcodeToolGetDotPeened(bool& on, const char16_t* toolName,
-                                const char16_t* inspectionName);
+int32_t BarcodeToolGetDotPeened(bool& on, const char16_t* toolName, const char16_t* inspectionName);
 int32_t BarcodeToolSetDotPeened(bool on, const char16_t* toolName, int32_t ctxA,
                                 const char16_t* inspectionName, int32_t ctxB);
 int32_t BarcodeToolGetDataMatrixFilters(int32_t& filters, const char16_t* toolName,
@@ -60,9 +59,8 @@ int32_t BarcodeToolGetPharmacodeScanDir(int32_t& direction, const char16_t* tool
 int32_t BarcodeToolSetPharmacodeScanDir(int32_t direction, const char16_t* toolName, int32_t ctxA,
                                         const char16_t* inspectionName, int32_t ctxB);
 // Logs only directions 0 to 3.
-int32_t BarcodeToolSetPharmacodeScanDirB(int32_t direction, const char16_t* toolName,
-                                         int32_t ctxA, const char16_t* inspectionName,
-                                         int32_t ctxB);
+int32_t BarcodeToolSetPharmacodeScanDirB(int32_t direction, const char16_t* toolName, int32_t ctxA,
+                                         const char16_t* inspectionName, int32_t ctxB);
 int32_t BarcodeToolGetQRCodeType(int32_t& type, const char16_t* toolName,
                                  const char16_t* inspectionName);
 int32_t BarcodeToolSetQRCodeType(int32_t type, const char16_t* toolName, int32_t ctxA,

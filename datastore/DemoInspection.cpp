@@ -26,11 +26,14 @@ const char kBarcodeDemoDocument[] =
     "                </Node>\r\n"
     "            </Node>\r\n"
     "        </Node>\r\n"
-    "        <Obj name=\"PassFailTool\" type=\"wstr\" val=\"0054006800650020005400650073007400200054006f006f006c\" engVal=\"The Test Tool\" />\r\n"
+    "        <Obj name=\"PassFailTool\" type=\"wstr\" "
+    "val=\"0054006800650020005400650073007400200054006f006f006c\" engVal=\"The Test Tool\" />\r\n"
     "        <Obj name=\"InspectionTimeout\" type=\"flt\" val=\"2000\" fltAval=\"44fa0000\" />\r\n"
     "        <Node type=\"Tools\">\r\n"
     "            <Node type=\"Tool\">\r\n"
-    "                <Obj name=\"ToolName\" type=\"wstr\" val=\"00540068006500200042006100720063006f0064006500200054006f006f006c\" engVal=\"The Barcode Tool\" />\r\n"
+    "                <Obj name=\"ToolName\" type=\"wstr\" "
+    "val=\"00540068006500200042006100720063006f0064006500200054006f006f006c\" engVal=\"The Barcode "
+    "Tool\" />\r\n"
     "                <Obj name=\"ToolType\" type=\"i32\" val=\"7\" />\r\n"
     "                <Obj name=\"ToolVersion\" type=\"i32\" val=\"0\" />\r\n"
     "                <Obj name=\"ToolNumber\" type=\"i32\" val=\"0\" />\r\n"
@@ -48,7 +51,8 @@ const char kBarcodeDemoDocument[] =
     "                </Node>\r\n"
     "            </Node>\r\n"
     "            <Node type=\"Tool\">\r\n"
-    "                <Obj name=\"ToolName\" type=\"wstr\" val=\"0054006800650020005400650073007400200054006f006f006c\" engVal=\"The Test Tool\" />\r\n"
+    "                <Obj name=\"ToolName\" type=\"wstr\" "
+    "val=\"0054006800650020005400650073007400200054006f006f006c\" engVal=\"The Test Tool\" />\r\n"
     "                <Obj name=\"ToolType\" type=\"i32\" val=\"6\" />\r\n"
     "                <Obj name=\"ToolVersion\" type=\"i32\" val=\"0\" />\r\n"
     "                <Obj name=\"ToolNumber\" type=\"i32\" val=\"1\" />\r\n"
@@ -58,7 +62,9 @@ const char kBarcodeDemoDocument[] =
     "                        <Node type=\"Condition\" name=\"0\">\r\n"
     "                            <Obj name=\"Enabled\" type=\"i32\" val=\"1\" />\r\n"
     "                            <Obj name=\"ConditionType\" type=\"i32\" val=\"1\" />\r\n"
-    "                            <Obj name=\"SourceToolName\" type=\"wstr\" val=\"00540068006500200042006100720063006f0064006500200054006f006f006c\" engVal=\"The Barcode Tool\" />\r\n"
+    "                            <Obj name=\"SourceToolName\" type=\"wstr\" "
+    "val=\"00540068006500200042006100720063006f0064006500200054006f006f006c\" engVal=\"The Barcode "
+    "Tool\" />\r\n"
     "                            <Obj name=\"ResultOutcome\" type=\"i32\" val=\"1\" />\r\n"
     "                            <Obj name=\"ResultOutcomeReason\" type=\"i32\" val=\"2000\" />\r\n"
     "                            <Obj name=\"ArrayIndex\" type=\"i32\" val=\"-1\" />\r\n"
@@ -69,7 +75,9 @@ const char kBarcodeDemoDocument[] =
     "                        <Node type=\"Condition\" name=\"1\">\r\n"
     "                            <Obj name=\"Enabled\" type=\"i32\" val=\"0\" />\r\n"
     "                            <Obj name=\"ConditionType\" type=\"i32\" val=\"2\" />\r\n"
-    "                            <Obj name=\"SourceToolName\" type=\"wstr\" val=\"00540068006500200042006100720063006f0064006500200054006f006f006c\" engVal=\"The Barcode Tool\" />\r\n"
+    "                            <Obj name=\"SourceToolName\" type=\"wstr\" "
+    "val=\"00540068006500200042006100720063006f0064006500200054006f006f006c\" engVal=\"The Barcode "
+    "Tool\" />\r\n"
     "                            <Obj name=\"ResultOutcome\" type=\"i32\" val=\"1\" />\r\n"
     "                            <Obj name=\"ResultOutcomeReason\" type=\"i32\" val=\"2000\" />\r\n"
     "                            <Obj name=\"ArrayIndex\" type=\"i32\" val=\"0\" />\r\n"
@@ -86,10 +94,9 @@ const char kBarcodeDemoDocument[] =
 // The block header (its first word is not read) and the two empty
 // components of the compare string and its mask.
 const uint8_t kBarcodeDemoBinary[] = {
-    0x82, 0xE1, 0x2F, 0xA0, 0x00, 0x00, 0x00, 0x02, 0xFF, 0xFF, 0xFF, 0xFF,
-    0x01, 0x06, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xFF, 0xFF,
-    0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x06, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0x82, 0xE1, 0x2F, 0xA0, 0x00, 0x00, 0x00, 0x02, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x06, 0x0B,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x06,
+    0x0C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
 };
 
 const uint32_t kBarcodeDemoDocumentLength = sizeof kBarcodeDemoDocument - 1;

@@ -212,8 +212,7 @@ int32_t AddBarcodeTool(Inspection* inspection) {
             Insp::TestCondition* created = nullptr;
             auto* testTool = static_cast<Insp::TestTool*>(in.getTestTool(kTheTestToolName));
             if (testTool == nullptr ||
-                testTool->createConditionAtHead(Insp::kStringCondition, &created) !=
-                    Insp::kToolOk)
+                testTool->createConditionAtHead(Insp::kStringCondition, &created) != Insp::kToolOk)
                 return false;
             auto& compare = static_cast<Insp::StringCondition&>(*created);
             compare.setSourceTool(count.myParamSourceTool);

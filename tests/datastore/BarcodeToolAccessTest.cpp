@@ -138,67 +138,159 @@ TEST_F(BarcodeToolAccessTest, SettersCheckTheirValuesAndLogByValue) {
     auto countMax = [this] { return countOf(barcode)->myParamMaxValue; };
     auto countMin = [this] { return countOf(barcode)->myParamMinValue; };
     const SetterCase cases[] = {
-        {"speed 1", [] { return BarcodeToolSetDataMatrixSpeedMode(1, u"Marq", kA, nullptr, kB); },
-         0, {"lock", "text 1651 'Marq' locked", "unlock"}, speed, 1},
-        {"speed 2", [] { return BarcodeToolSetDataMatrixSpeedMode(2, nullptr, kA, nullptr, kB); },
-         0, {"lock", "text 1650 'Marq' locked", "unlock"}, speed, 2},
-        {"speed 0", [] { return BarcodeToolSetDataMatrixSpeedMode(0, u"Marq", kA, nullptr, kB); },
-         0, {"lock", "text 1649 'Marq' locked", "unlock"}, speed, 0},
-        {"speed 3", [] { return BarcodeToolSetDataMatrixSpeedMode(3, u"Marq", kA, nullptr, kB); },
-         3, {"error 110"}, speed, 0},
-        {"dot peened on", [] { return BarcodeToolSetDotPeened(true, u"Marq", kA, nullptr, kB); },
-         0, {"lock", "text 1652 'Marq' locked", "unlock"}, dot, 1},
-        {"dot peened off", [] { return BarcodeToolSetDotPeened(false, u"Marq", kA, nullptr, kB); },
-         0, {"lock", "text 1653 'Marq' locked", "unlock"}, dot, 0},
-        {"checksum on", [] { return BarcodeToolSetChecksumEnabled(true, u"Marq", kA, nullptr, kB); },
-         0, {"lock", "text 1656 'Marq' locked", "unlock"}, checksum, 1},
+        {"speed 1",
+         [] { return BarcodeToolSetDataMatrixSpeedMode(1, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1651 'Marq' locked", "unlock"},
+         speed,
+         1},
+        {"speed 2",
+         [] { return BarcodeToolSetDataMatrixSpeedMode(2, nullptr, kA, nullptr, kB); },
+         0,
+         {"lock", "text 1650 'Marq' locked", "unlock"},
+         speed,
+         2},
+        {"speed 0",
+         [] { return BarcodeToolSetDataMatrixSpeedMode(0, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1649 'Marq' locked", "unlock"},
+         speed,
+         0},
+        {"speed 3",
+         [] { return BarcodeToolSetDataMatrixSpeedMode(3, u"Marq", kA, nullptr, kB); },
+         3,
+         {"error 110"},
+         speed,
+         0},
+        {"dot peened on",
+         [] { return BarcodeToolSetDotPeened(true, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1652 'Marq' locked", "unlock"},
+         dot,
+         1},
+        {"dot peened off",
+         [] { return BarcodeToolSetDotPeened(false, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1653 'Marq' locked", "unlock"},
+         dot,
+         0},
+        {"checksum on",
+         [] { return BarcodeToolSetChecksumEnabled(true, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1656 'Marq' locked", "unlock"},
+         checksum,
+         1},
         {"QR quiet zone off",
-         [] { return BarcodeToolSetQRRelaxedQuietZone(false, u"Marq", kA, nullptr, kB); }, 0,
-         {"lock", "text 1664 'Marq' locked", "unlock"}, quiet, 0},
-        {"filters 5", [] { return BarcodeToolSetDataMatrixFilters(5, u"Marq", kA, nullptr, kB); },
-         0, {"lock", "int 1648=5 locked", "unlock"}, filters, 5},
-        {"filters 0", [] { return BarcodeToolSetDataMatrixFilters(0, u"Marq", kA, nullptr, kB); },
-         3, {"error 158"}, filters, 5},
-        {"scan 4", [] { return BarcodeToolSetPharmacodeScanDir(4, u"Marq", kA, nullptr, kB); }, 0,
-         {"lock", "text 1662 'Marq' locked", "unlock"}, scan, 4},
-        {"scan 1", [] { return BarcodeToolSetPharmacodeScanDir(1, u"Marq", kA, nullptr, kB); }, 0,
-         {"lock", "text 1658 'Marq' locked", "unlock"}, scan, 1},
-        {"scan 5", [] { return BarcodeToolSetPharmacodeScanDir(5, u"Marq", kA, nullptr, kB); }, 3,
-         {"error 118"}, scan, 1},
+         [] { return BarcodeToolSetQRRelaxedQuietZone(false, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1664 'Marq' locked", "unlock"},
+         quiet,
+         0},
+        {"filters 5",
+         [] { return BarcodeToolSetDataMatrixFilters(5, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "int 1648=5 locked", "unlock"},
+         filters,
+         5},
+        {"filters 0",
+         [] { return BarcodeToolSetDataMatrixFilters(0, u"Marq", kA, nullptr, kB); },
+         3,
+         {"error 158"},
+         filters,
+         5},
+        {"scan 4",
+         [] { return BarcodeToolSetPharmacodeScanDir(4, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1662 'Marq' locked", "unlock"},
+         scan,
+         4},
+        {"scan 1",
+         [] { return BarcodeToolSetPharmacodeScanDir(1, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1658 'Marq' locked", "unlock"},
+         scan,
+         1},
+        {"scan 5",
+         [] { return BarcodeToolSetPharmacodeScanDir(5, u"Marq", kA, nullptr, kB); },
+         3,
+         {"error 118"},
+         scan,
+         1},
         {"second form, scan 3",
-         [] { return BarcodeToolSetPharmacodeScanDirB(3, u"Marq", kA, nullptr, kB); }, 0,
-         {"lock", "text 1660 'Marq' locked", "unlock"}, scan, 3},
+         [] { return BarcodeToolSetPharmacodeScanDirB(3, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1660 'Marq' locked", "unlock"},
+         scan,
+         3},
         {"second form, scan 4 logs nothing",
-         [] { return BarcodeToolSetPharmacodeScanDirB(4, u"Marq", kA, nullptr, kB); }, 0,
-         {"lock", "unlock"}, scan, 4},
-        {"QR type 2", [] { return BarcodeToolSetQRCodeType(2, u"Marq", kA, nullptr, kB); }, 0,
-         {"lock", "text 1678 'Marq' locked", "unlock"}, qrType, 2},
-        {"QR type -1", [] { return BarcodeToolSetQRCodeType(-1, u"Marq", kA, nullptr, kB); }, 3,
-         {"error 143"}, qrType, 2},
-        {"QR colour 0", [] { return BarcodeToolSetQRCodeColor(0, u"Marq", kA, nullptr, kB); }, 0,
-         {"lock", "text 1665 'Marq' locked", "unlock"}, qrColor, 0},
-        {"QR colour 3", [] { return BarcodeToolSetQRCodeColor(3, u"Marq", kA, nullptr, kB); }, 3,
-         {"error 149"}, qrColor, 0},
-        {"selection", [] { return BarcodeToolSetBarcodeSelectList(0x801, u"Marq", kA, nullptr, kB); },
-         0, {"lock", "int 1670=2049 locked", "unlock"}, selection, 0x801},
+         [] { return BarcodeToolSetPharmacodeScanDirB(4, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "unlock"},
+         scan,
+         4},
+        {"QR type 2",
+         [] { return BarcodeToolSetQRCodeType(2, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1678 'Marq' locked", "unlock"},
+         qrType,
+         2},
+        {"QR type -1",
+         [] { return BarcodeToolSetQRCodeType(-1, u"Marq", kA, nullptr, kB); },
+         3,
+         {"error 143"},
+         qrType,
+         2},
+        {"QR colour 0",
+         [] { return BarcodeToolSetQRCodeColor(0, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "text 1665 'Marq' locked", "unlock"},
+         qrColor,
+         0},
+        {"QR colour 3",
+         [] { return BarcodeToolSetQRCodeColor(3, u"Marq", kA, nullptr, kB); },
+         3,
+         {"error 149"},
+         qrColor,
+         0},
+        {"selection",
+         [] { return BarcodeToolSetBarcodeSelectList(0x801, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "int 1670=2049 locked", "unlock"},
+         selection,
+         0x801},
         {"three codes",
-         [] { return BarcodeToolSetNumBarcodesToLookFor(3, u"Marq", kA, nullptr, kB); }, 0,
-         {"lock", "int 1671=3 locked", "unlock"}, codes, 3},
+         [] { return BarcodeToolSetNumBarcodesToLookFor(3, u"Marq", kA, nullptr, kB); },
+         0,
+         {"lock", "int 1671=3 locked", "unlock"},
+         codes,
+         3},
         {"the count condition follows", [] { return 0; }, 0, {}, countMin, 3},
         {"... both ends", [] { return 0; }, 0, {}, countMax, 3},
         {"eleven codes, refused before the lock",
-         [] { return BarcodeToolSetNumBarcodesToLookFor(11, u"Marq", kA, nullptr, kB); }, 3,
-         {"error 122"}, codes, 3},
+         [] { return BarcodeToolSetNumBarcodesToLookFor(11, u"Marq", kA, nullptr, kB); },
+         3,
+         {"error 122"},
+         codes,
+         3},
         {"no codes, refused by the tool",
-         [] { return BarcodeToolSetNumBarcodesToLookFor(0, u"Marq", kA, nullptr, kB); }, 3,
-         {"lock", "error 122", "unlock"}, codes, 3},
+         [] { return BarcodeToolSetNumBarcodesToLookFor(0, u"Marq", kA, nullptr, kB); },
+         3,
+         {"lock", "error 122", "unlock"},
+         codes,
+         3},
         {"... the count condition kept", [] { return 0; }, 0, {}, countMax, 3},
         {"another tool name",
-         [] { return BarcodeToolSetDataMatrixSpeedMode(1, u"Marq9", kA, nullptr, kB); }, 1,
-         {"lock", "unlock"}, speed, 0},
+         [] { return BarcodeToolSetDataMatrixSpeedMode(1, u"Marq9", kA, nullptr, kB); },
+         1,
+         {"lock", "unlock"},
+         speed,
+         0},
         {"another inspection",
          [] { return BarcodeToolSetDataMatrixSpeedMode(1, u"Marq", kA, u"None", kB); },
-         kInspAccessBadArgument, {"lock", "error 110", "unlock"}, speed, 0},
+         kInspAccessBadArgument,
+         {"lock", "error 110", "unlock"},
+         speed,
+         0},
     };
     for (const SetterCase& c : cases) {
         EXPECT_EQ(c.call(), c.result) << c.what;
@@ -308,9 +400,9 @@ TEST_F(BarcodeToolAccessTest, ANewDataLengthClearsAndDisablesTheMask) {
     EXPECT_FALSE(compare->isMaskBitSet(1));
     EXPECT_FALSE(compare->isMaskBitSet(3));
     EXPECT_EQ(hooks.take(),
-              (Trace{"lock", "text 1674 'Marq' locked", "unlock", "lock",
-                     "text 1674 'Marq' locked", "unlock", "lock", "text 1674 'Marq' locked",
-                     "unlock", "lock", "text 1674 'Marq' locked", "unlock"}));
+              (Trace{"lock", "text 1674 'Marq' locked", "unlock", "lock", "text 1674 'Marq' locked",
+                     "unlock", "lock", "text 1674 'Marq' locked", "unlock", "lock",
+                     "text 1674 'Marq' locked", "unlock"}));
 }
 
 TEST_F(BarcodeToolAccessTest, CompareDataAndMaskRefusals) {
@@ -324,20 +416,25 @@ TEST_F(BarcodeToolAccessTest, CompareDataAndMaskRefusals) {
         Trace trace;
     };
     const Case cases[] = {
-        {"data too long", [] {
-             return BarcodeToolSetCompareData(nullptr, kAbcd, 7169, u"Marq", kA, nullptr, kB);
-         }, 3, {"error 128"}},
-        {"no data", [] {
-             return BarcodeToolSetCompareData(nullptr, nullptr, 2, u"Marq", kA, nullptr, kB);
-         }, 1, {"lock", "error 128", "unlock"}},
+        {"data too long",
+         [] { return BarcodeToolSetCompareData(nullptr, kAbcd, 7169, u"Marq", kA, nullptr, kB); },
+         3,
+         {"error 128"}},
+        {"no data",
+         [] { return BarcodeToolSetCompareData(nullptr, nullptr, 2, u"Marq", kA, nullptr, kB); },
+         1,
+         {"lock", "error 128", "unlock"}},
         {"mask of another length",
-         [&] { return BarcodeToolSetCompareMask(mask, 5, '*', u"Marq", kA, nullptr, kB); }, 1,
+         [&] { return BarcodeToolSetCompareMask(mask, 5, '*', u"Marq", kA, nullptr, kB); },
+         1,
          {"lock", "error 130", "unlock"}},
         {"mask too long",
-         [&] { return BarcodeToolSetCompareMask(mask, 7169, '*', u"Marq", kA, nullptr, kB); }, 3,
+         [&] { return BarcodeToolSetCompareMask(mask, 7169, '*', u"Marq", kA, nullptr, kB); },
+         3,
          {"error 130"}},
         {"no mask",
-         [] { return BarcodeToolSetCompareMask(nullptr, 4, '*', u"Marq", kA, nullptr, kB); }, 1,
+         [] { return BarcodeToolSetCompareMask(nullptr, 4, '*', u"Marq", kA, nullptr, kB); },
+         1,
          {"error 130"}},
     };
     for (const Case& c : cases) {
@@ -384,10 +481,16 @@ TEST_F(BarcodeToolAccessTest, ReadersRefuseABufferTooSmallAndWriteNothingPastIt)
     EXPECT_TRUE(unicode);
     const uint8_t expected[] = {'A', 0, 'B', 0, 'C', 0, 'D', 0};
     EXPECT_EQ(std::memcmp(wide, expected, 8), 0);
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 129", "unlock", "lock", "unlock", "lock",
-                                   "error 127", "unlock", "lock", "unlock", "lock", "unlock",
-                                   "lock", "text 1676 'Marq' locked", "unlock", "lock",
-                                   "error 127", "unlock", "lock", "unlock"}));
+    EXPECT_EQ(hooks.take(), (Trace{"lock",      "error 129",
+                                   "unlock",    "lock",
+                                   "unlock",    "lock",
+                                   "error 127", "unlock",
+                                   "lock",      "unlock",
+                                   "lock",      "unlock",
+                                   "lock",      "text 1676 'Marq' locked",
+                                   "unlock",    "lock",
+                                   "error 127", "unlock",
+                                   "lock",      "unlock"}));
 }
 
 TEST_F(BarcodeToolAccessTest, UnicodeChangesWidenAndNarrowTheCompareData) {
@@ -412,9 +515,9 @@ TEST_F(BarcodeToolAccessTest, UnicodeChangesWidenAndNarrowTheCompareData) {
     EXPECT_EQ(std::memcmp(compare->myParamTargetData, widened, 8), 0);
     EXPECT_EQ(BarcodeToolSetUnicodeEnable(2, u"Marq", kA, nullptr, kB), 3);
     EXPECT_EQ(hooks.take(),
-              (Trace{"lock", "text 1676 'Marq' locked", "unlock", "lock",
-                     "text 1674 'Marq' locked", "unlock", "lock", "text 1675 'Marq' locked",
-                     "unlock", "lock", "text 1676 'Marq' locked", "unlock"}));
+              (Trace{"lock", "text 1676 'Marq' locked", "unlock", "lock", "text 1674 'Marq' locked",
+                     "unlock", "lock", "text 1675 'Marq' locked", "unlock", "lock",
+                     "text 1676 'Marq' locked", "unlock"}));
 
     EXPECT_EQ(BarcodeToolGetUnicodeEnable(u"Marq7", nullptr), 1) << "no such tool";
     EXPECT_EQ(BarcodeToolGetUnicodeEnable(u"Marq", u"None"), 0) << "no such inspection";
@@ -459,8 +562,7 @@ TEST_F(BarcodeToolAccessTest, TheCompareRecordGoesBackAndForthWhole) {
         if (c.toolUnicode)
             EXPECT_EQ(std::u16string(back->units, 5), std::u16string(text, 5)) << c.what;
         else
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(back->bytes), 5),
-                      std::string("QARS7"))
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(back->bytes), 5), std::string("QARS7"))
                 << c.what << ": the low byte of U+0141";
         EXPECT_TRUE(compareOf(barcode)->myParamMaskEnabled) << c.what;
         hooks.take();
@@ -475,13 +577,13 @@ TEST_F(BarcodeToolAccessTest, TheCompareRecordGoesBackAndForthWhole) {
 }
 
 TEST(BarcodeTextIds, EachBitHasItsTextAndAnythingElseTheUnknownOne) {
-    const std::pair<int32_t, uint16_t> filters[] = {{1, 1228}, {2, 604}, {4, 605}, {8, 606},
-                                                    {16, 602}, {32, 603}, {3, 1208}, {64, 1208},
-                                                    {0, 1208}};
+    const std::pair<int32_t, uint16_t> filters[] = {{1, 1228}, {2, 604},   {4, 605},
+                                                    {8, 606},  {16, 602},  {32, 603},
+                                                    {3, 1208}, {64, 1208}, {0, 1208}};
     for (const auto& f : filters)
         EXPECT_EQ(DataMatrixFilterTextId(f.first), f.second) << f.first;
     const std::pair<int32_t, uint16_t> kinds[] = {
-        {1, 77},   {2, 75},   {4, 76},   {8, 74},    {16, 81},   {32, 78},     {64, 79},
+        {1, 77},   {2, 75},   {4, 76},   {8, 74},    {16, 81},   {32, 78},        {64, 79},
         {128, 88}, {256, 86}, {512, 85}, {1024, 80}, {2048, 87}, {0x10000, 1208}, {3, 1208}};
     for (const auto& k : kinds)
         EXPECT_EQ(SymbologyTextId(k.first), k.second) << k.first;

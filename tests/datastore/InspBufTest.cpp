@@ -1,5 +1,5 @@
-#include "datastore/DemoMgr.h"
 #include "datastore/InspBuf.h"
+#include "datastore/DemoMgr.h"
 #include "datastore/PlatformHooks.h"
 #include "inspection/IntegerRangeCondition.h"
 #include "inspection/StringCondition.h"
