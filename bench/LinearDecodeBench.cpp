@@ -26,10 +26,10 @@ std::vector<uint8_t> noiseFrame(double sigma) {
     return pixels;
 }
 
-void decodeOnce(const std::vector<const uint8_t*>& rows, int32_t grading) {
+void decodeOnce(const std::vector<const uint8_t*>& rows, int32_t grading, int32_t symbology = -1) {
     LinearDecoderHandle* engine = linearDecoderCreate(kColumns, kColumns);
     LinearDecoderHandle* handle =
-        linearDecoderConfigure(engine, 10, -1, 1000, grading, 0, 0, 10, 0, 2, 0, 2, 8, -1, -1, -1, -1);
+        linearDecoderConfigure(engine, 10, symbology, 1000, grading, 0, 0, 10, 0, 2, 0, 2, 8, -1, -1, -1, -1);
     benchmark::DoNotOptimize(linearDecoderDecode(handle, kRows, kColumns, rows.data()));
     linearDecoderDestroyHandle(&handle);
     linearDecoderDestroy(&engine);
@@ -45,6 +45,18 @@ void BM_LinearDecodeFrameWithoutCode(benchmark::State& state) {
         decodeOnce(rows, 1);
 }
 BENCHMARK(BM_LinearDecodeFrameWithoutCode)->Arg(0)->Arg(4)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The postal search scores every 32 x 32 block of the frame. Argument: the
+// symbology, 8 Postnet or 9 Intelligent Mail; the frame's noise is 20.
+void BM_PostalSearchFrameWithoutCode(benchmark::State& state) {
+    const std::vector<uint8_t> pixels = noiseFrame(20.0);
+    std::vector<const uint8_t*> rows;
+    for (int32_t r = 0; r < kRows; ++r)
+        rows.push_back(pixels.data() + static_cast<size_t>(r) * kColumns);
+    for (auto _ : state)
+        decodeOnce(rows, 1, static_cast<int32_t>(state.range(0)));
+}
+BENCHMARK(BM_PostalSearchFrameWithoutCode)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
 
 // The engine record is about 2 MB, made for every run of the tool.
 void BM_LinearEngineCreateDestroy(benchmark::State& state) {

@@ -16,6 +16,8 @@
 
 #include "support/LinearFrames.h"
 
+#include "decode/linear/LinearSymbology.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,13 +29,10 @@ namespace {
 
 using linearframes::Frame;
 
-// The symbology numbers of the frames.
-enum : int32_t { kCode128 = 1, kCode39 = 2, kCodabar = 3, kI2of5 = 4, kEan13 = 5, kEan8 = 6, kUpcE = 7, kPharmacode = 10 };
-
 const std::map<int32_t, const char*> kNames = {
-    {kCode128, "Code 128"}, {kCode39, "Code 39"}, {kCodabar, "Codabar"}, {kI2of5, "Interleaved 2 of 5"},
-    {kEan13, "EAN-13"},     {kEan8, "EAN-8"},     {kUpcE, "UPC-E"},     {kPharmacode, "Pharmacode"},
-    {0, "no code"},
+    {kCode128, "Code 128"}, {kCode39, "Code 39"}, {kCodabar, "Codabar"}, {kInterleaved2of5, "Interleaved 2 of 5"},
+    {kEan13, "EAN-13"},     {kEan8, "EAN-8"},     {kUpcE, "UPC-E"},     {kPostnet, "Postnet"},
+    {kIntelligentMail, "Intelligent Mail"}, {kPharmacode, "Pharmacode"}, {0, "no code"},
 };
 
 // A decoder's texts for a frame.
@@ -75,7 +74,7 @@ ZXing::BarcodeFormat zxingFormat(int32_t symbology) {
     case kCode128: return ZXing::BarcodeFormat::Code128;
     case kCode39: return ZXing::BarcodeFormat::Code39;
     case kCodabar: return ZXing::BarcodeFormat::Codabar;
-    case kI2of5: return ZXing::BarcodeFormat::ITF;
+    case kInterleaved2of5: return ZXing::BarcodeFormat::ITF;
     case kEan13: return ZXing::BarcodeFormat::EAN13;
     case kEan8: return ZXing::BarcodeFormat::EAN8;
     case kUpcE: return ZXing::BarcodeFormat::UPCE;
@@ -116,7 +115,7 @@ zbar_symbol_type_t zbarType(int32_t symbology) {
     case kCode128: return ZBAR_CODE128;
     case kCode39: return ZBAR_CODE39;
     case kCodabar: return ZBAR_CODABAR;
-    case kI2of5: return ZBAR_I25;
+    case kInterleaved2of5: return ZBAR_I25;
     case kEan13: return ZBAR_EAN13;
     case kEan8: return ZBAR_EAN8;
     case kUpcE: return ZBAR_UPCE;
@@ -170,8 +169,13 @@ struct Tally {
 struct Decoder {
     const char* name;
     Reader read;
-    bool readsPharmacode;
+    // Pharmacode and the postal codes, which the public decoders do not read.
+    bool readsOwnSymbologies;
 };
+
+bool ownSymbology(int32_t symbology) {
+    return symbology == kPharmacode || symbology == kPostnet || symbology == kIntelligentMail;
+}
 
 // The code lies wholly inside the frame.
 bool inFrame(const Frame& frame) {
@@ -214,10 +218,10 @@ int main(int argc, char** argv) {
         }
         const int32_t symbology = frame.codes.empty() ? 0 : frame.codes[0].symbology;
         for (size_t d = 0; d < decoders.size(); ++d) {
-            if (symbology == kPharmacode && !decoders[d].readsPharmacode)
+            if (ownSymbology(symbology) && !decoders[d].readsOwnSymbologies)
                 continue;
             // A frame without a code is offered as Code 128.
-            const int32_t asked = symbology == 0 ? kCode128 : symbology == kPharmacode ? kPharmacode : symbology;
+            const int32_t asked = symbology == 0 ? kCode128 : symbology;
             const auto start = std::chrono::steady_clock::now();
             const std::vector<std::string> texts = decoders[d].read(frame, asked);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Makes the corpus of the linear read comparison (bench/LinearReadCompare.cpp):
-frames of every symbology the public decoders also read, and Pharmacode, at
+frames of every symbology the public decoders also read, and Pharmacode,
+Postnet and Intelligent Mail, which only ours reads, at
 1.5, 2 and 3 pixels a module, turned by 0, 5, 15, 30 and 90 degrees, sharp or
 blurred and noisy, at positions spread over the frame; and frames without a
 code. Drawn by tests/fixtures/linear_frames.py (zint and ImageMagick).
@@ -22,7 +23,8 @@ LOOKS = [("sharp", 0.0, 0.0), ("blurred_noisy", 1.0, 5.0)]
 def corpus():
     rng = random.Random(25)
     frames = []
-    for name in linear_frames.SYMBOLS:
+    # The wrong-check Postnet is made by editing a frame's bars: not a symbol of its own.
+    for name in [n for n in linear_frames.SYMBOLS if not n.endswith("wrong_check")]:
         for scale in SCALES:
             for angle in ANGLES:
                 for look, blur, noise in LOOKS:

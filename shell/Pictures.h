@@ -62,3 +62,21 @@ extern const PegBitmap kStepDownButton;
 extern const PegBitmap kStepDownButtonPressed;
 extern const PegBitmap kStepUpButton;
 extern const PegBitmap kStepUpButtonPressed;
+
+// The action list view: a row's face 272 x 25 (stretched to the list's
+// width), the handle at a row's end 35 x 25 (no row open, this row open)
+// and 35 x 26 (another row open), and the four buttons of an open row,
+// 35 x 20: delete, rename, move down, move up.
+extern const PegBitmap kListRow;
+extern const PegBitmap kListRowPressed;
+extern const PegBitmap kListHandleClosed;
+extern const PegBitmap kListHandleOpen;
+extern const PegBitmap kListHandleOther;
+extern const PegBitmap kListDeleteButton;
+extern const PegBitmap kListDeleteButtonPressed;
+extern const PegBitmap kListRenameButton;
+extern const PegBitmap kListRenameButtonPressed;
+extern const PegBitmap kListDownButton;
+extern const PegBitmap kListDownButtonPressed;
+extern const PegBitmap kListUpButton;
+extern const PegBitmap kListUpButtonPressed;

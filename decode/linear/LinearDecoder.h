@@ -3,11 +3,13 @@
 #include "decode/linear/CodeOutline.h"
 #include "decode/linear/DecodeStopwatch.h"
 #include "decode/linear/ElementRun.h"
+#include "decode/linear/IntelligentMailCode.h"
 #include "decode/linear/LinearDecoderConfig.h"
 #include "decode/linear/LinearGradingState.h"
 #include "decode/linear/LinearResultSlot.h"
 #include "decode/linear/LinearSearchState.h"
 #include "decode/linear/PostalGradingRecord.h"
+#include "decode/linear/PostalSearchState.h"
 #include "decode/linear/ScanLine.h"
 #include "decode/linear/WidthDecoders.h"
 
@@ -70,6 +72,9 @@ struct LinearDecoder {
     LinearSearchState search;
     CodeOutline foreignOutlines[kMaxForeignOutlines];
     int32_t foreignCount;
+
+    PostalSearchState postalSearch;
+    IntelligentMailState intelligentMail;
 
     LinearGradingState grading;
     PostalGradingRecord postalGrading;
@@ -150,6 +155,27 @@ struct LinearDecoder {
     bool outlineNearResult(const CodeOutline& outline) const;
     static int32_t outlineShapeAcceptable(int32_t symbology, const CodeOutline& outline);
     void markCoverage(const CodeOutline& outline);
+
+    // Postal bar-row search.
+    int32_t findPostalCandidates(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow,
+                                 int32_t capacity);
+    int32_t locatePostnetRow(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow,
+                             ImagePoint& first, ImagePoint& last, int32_t& pitch);
+    int32_t locateIntelligentMailRow(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow,
+                                     ImagePoint& first, ImagePoint& last, int32_t& pitch);
+    int32_t probeBarRow(int32_t row, int32_t column, int32_t rowPart, int32_t columnPart, int32_t candidateScore,
+                        int32_t countToBeat, int32_t offsets, int32_t turns, int32_t step, BarRowProbe& result);
+    int32_t probeBarRowCentred(int32_t row, int32_t column, int32_t rowPart, int32_t columnPart,
+                               int32_t candidateScore, int32_t countToBeat, int32_t offsets, int32_t turns,
+                               int32_t step, BarRowProbe& result);
+    bool extendToInset(int32_t row, int32_t column, int32_t rowPart, int32_t columnPart, ImagePoint& first,
+                       ImagePoint& last) const;
+    void refineRowEnds(ImagePoint& first, ImagePoint& last);
+    void refineRowEndsLong(ImagePoint& first, ImagePoint& last);
+    // The band walk of the Intelligent Mail quiet zones.
+    bool measureBarLength(int32_t targetColumn, int32_t targetRow, int32_t startColumn, int32_t startRow,
+                          int32_t acrossColumn, int32_t acrossRow, int32_t& steps);
+    void measurePostalBarLevels(bool reversed, int32_t barCount);
 
     bool isCovered(int32_t row, int32_t column) const {
         return coverage[row / kCoverageBlock][column / kCoverageBlock] != 0;

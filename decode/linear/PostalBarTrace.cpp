@@ -45,22 +45,30 @@ public:
             if (lo >= brightest - spread / 3)
                 break;
             end = point;
-            // Keep the walk on the bar's edge: off a bright centre onto the
-            // dark side, off a dark second side onto the bright one.
-            if (centre * 8 > 5 * hi + 3 * lo)
-                point = offsetBy(point, across, second == lo ? 1 : -1);
-            else if (second < spread / 4 && (second == hi || first == hi))
-                point = offsetBy(point, across, second == hi ? 1 : -1);
 
             // One line-drawing step along the walk.
             accumulator += minor;
             const bool minorStep = 2 * accumulator >= major;
             if (minorStep)
                 accumulator -= major;
+            const ImagePoint drift = minorStep ? (rowMajor ? ImagePoint{0, sign(walk.column)}
+                                                           : ImagePoint{sign(walk.row), 0})
+                                               : ImagePoint{0, 0};
+            // Keep the walk on the bar's edge: off a bright centre onto the
+            // dark side, off a dark second side onto the bright one. A slanted
+            // bar's edge moves with the line-drawing step: when that step
+            // already goes to the bright side, the walk does not go twice.
+            if (centre * 8 > 5 * hi + 3 * lo) {
+                point = offsetBy(point, across, second == lo ? 1 : -1);
+            } else if (second < spread / 4 && (second == hi || first == hi)) {
+                const int32_t towards = second == hi ? 1 : -1;
+                if (drift.row != towards * across.row || drift.column != towards * across.column)
+                    point = offsetBy(point, across, towards);
+            }
             if (rowMajor)
-                point = {point.row + sign(walk.row), point.column + (minorStep ? sign(walk.column) : 0)};
+                point = {point.row + sign(walk.row), point.column + drift.column};
             else
-                point = {point.row + (minorStep ? sign(walk.row) : 0), point.column + sign(walk.column)};
+                point = {point.row + drift.row, point.column + sign(walk.column)};
         }
         return end;
     }

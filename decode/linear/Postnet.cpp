@@ -35,22 +35,6 @@ const PostnetSize* sizeOf(int32_t elements) {
     return nullptr;
 }
 
-// Every bar-and-space pitch is at least 0.6 of the largest.
-bool evenPitch(const ElementRun& run) {
-    float largest = 0.0f;
-    for (int32_t i = 0; i + 1 < run.count; ++i)
-        largest = std::max(largest, run.widths[i] + run.widths[i + 1]);
-    for (int32_t i = 0; i + 1 < run.count; ++i)
-        if (static_cast<int32_t>((run.widths[i] + run.widths[i + 1]) / largest + 0.4f) != 1)
-            return false;
-    return true;
-}
-
-ImagePoint samplePoint(const ScanLine& line, float position) {
-    const int32_t sample = std::clamp(static_cast<int32_t>(position + 0.5f), 0, line.sampleCount - 1);
-    return {line.sampleRows[sample], line.sampleColumns[sample]};
-}
-
 struct TracedBars {
     PostalBarEnds ends[kMaxBars];
     int64_t lengths[kMaxBars]; // squared
@@ -67,7 +51,7 @@ bool traceBars(LinearDecoder& engine, ImagePoint direction, TracedBars& bars) {
     int64_t longest = 0;
     for (int32_t k = 0; k < bars.count; ++k) {
         const int32_t edge = k < bars.count / 2 ? 2 * k : 2 * k + 1;
-        const ImagePoint start = samplePoint(line, run.edgePositions[edge]);
+        const ImagePoint start = sampleAt(line, run.edgePositions[edge]);
         bars.ends[k] = tracePostalBar(engine, start, direction.row, direction.column);
         bars.lengths[k] = squaredDistance(bars.ends[k].up, bars.ends[k].down);
         longest = std::max(longest, bars.lengths[k]);
@@ -121,7 +105,7 @@ void writeCorners(LinearDecoder& engine, const TracedBars& bars, bool reversed, 
 int32_t decodePostnet(LinearDecoder& engine, WidthDecode& read) {
     ElementRun& run = engine.run;
     const PostnetSize* size = sizeOf(run.count);
-    if (size == nullptr || !evenPitch(run))
+    if (size == nullptr || !evenPitch(run, 0.4f))
         return kNoSymbol;
     const ScanLine& line = engine.line;
     const ImagePoint direction = {line.sampleRows[line.sampleCount - 1] - line.sampleRows[0],

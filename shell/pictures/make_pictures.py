@@ -179,6 +179,28 @@ def sign(plus, colour):
     return draw
 
 
+def bin_glyph(c, s):
+    w, h = c.width, c.height
+    c.stroke([(w * 0.3 + s, h * 0.25 + s), (w * 0.7 + s, h * 0.25 + s)], h * 0.1, GLYPH)
+    c.polygon([(w * 0.36 + s, h * 0.35 + s), (w * 0.64 + s, h * 0.35 + s),
+               (w * 0.6 + s, h * 0.82 + s), (w * 0.4 + s, h * 0.82 + s)], GLYPH)
+
+
+def pen_glyph(c, s):
+    w, h = c.width, c.height
+    c.stroke([(w * 0.36 + s, h * 0.8 + s), (w * 0.64 + s, h * 0.2 + s)], h * 0.16, GLYPH)
+
+
+def list_handle(height, state):
+    """The yellow button at a list row's end; its arrow says which row is open."""
+    c = row(35, height, (240, 208, 32), (170, 140, 10), (250, 230, 120))
+    if state == "open":
+        arrow("up", DARK)(c, 0)
+    elif state == "closed":
+        arrow("down", DARK)(c, 0)
+    return c
+
+
 def menu_panel():
     c = Canvas(220, 195, (24, 24, 24))
     c.gradient(2, 2, 217, 37, (58, 74, 104), (30, 40, 60))
@@ -223,6 +245,15 @@ PICTURES = (
     + pair("kSliderIncrease", lambda p: steel(25, 25, p), sign(True, GLYPH))
     + pair("kStepDownButton", lambda p: steel(47, 41, p), arrow("down", GLYPH))
     + pair("kStepUpButton", lambda p: steel(47, 41, p), arrow("up", GLYPH))
+    + [("kListRow", lambda: row(272, 25, (62, 64, 76), (34, 36, 44), (110, 114, 130))),
+       ("kListRowPressed", lambda: row(272, 25, (20, 70, 150), (10, 40, 96), (120, 160, 230))),
+       ("kListHandleClosed", lambda: list_handle(25, "closed")),
+       ("kListHandleOpen", lambda: list_handle(25, "open")),
+       ("kListHandleOther", lambda: list_handle(26, "other"))]
+    + pair("kListDeleteButton", lambda p: steel(35, 20, p), bin_glyph)
+    + pair("kListRenameButton", lambda p: steel(35, 20, p), pen_glyph)
+    + pair("kListDownButton", lambda p: steel(35, 20, p), arrow("down", GLYPH))
+    + pair("kListUpButton", lambda p: steel(35, 20, p), arrow("up", GLYPH))
 )
 
 

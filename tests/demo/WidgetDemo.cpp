@@ -3,7 +3,6 @@
 // where it put what the script looks at, and what the user's clicks and
 // keys did.
 
-#include "platform/host/SdlHost.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegEditBox.h"
@@ -12,7 +11,6 @@
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegMenu.h"
 #include "platform/peg/PegMenuButton.h"
-#include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegProgressBar.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
@@ -20,8 +18,8 @@
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextButton.h"
 #include "shell/DualTextButton.h"
-#include "shell/EmulatorWinMain.h"
 #include "shell/Pictures.h"
+#include "tests/demo/DemoFrame.h"
 
 #include <cstdio>
 #include <string>
@@ -43,9 +41,9 @@ std::string narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
 
-class WidgetFrame : public PegWindow {
+class WidgetFrame : public DemoFrame {
 public:
-    explicit WidgetFrame(const PegRect& rect) : PegWindow(rect) {
+    explicit WidgetFrame(const PegRect& rect) : DemoFrame(rect) {
         SetColor(kBackground);
         Add(new DualTextButton(kOkRect, kOkId, &kStandardButton, &kStandardButtonPressed,
                                uint16_t(1250), uint16_t(0), kStyleEnabled));
@@ -121,12 +119,6 @@ public:
         return PegWindow::Message(m);
     }
 
-    void Draw() override {
-        PegWindow::Draw();
-        std::printf("drawn\n");
-        std::fflush(stdout);
-    }
-
 private:
     // Where the script looks.
     void report() {
@@ -155,15 +147,8 @@ private:
     PegEditBox* mEdit;
 };
 
-void createWidgetFrame(PegPresentationManager& pm) {
-    pm.Add(new WidgetFrame(pm.Rect()));
-}
-
 } // namespace
 
 int main() {
-    SdlHost host;
-    const int code = EmulatorWinMain(host, "", createWidgetFrame);
-    std::printf("closed\n");
-    return code;
+    return RunDemo<WidgetFrame>();
 }

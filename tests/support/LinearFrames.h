@@ -34,6 +34,7 @@ struct Frame {
     int32_t select = -1;
     int32_t bar = 0;
     int32_t space = 255;
+    int32_t status = 0; // of every read
     std::vector<FrameCode> codes;
     int32_t rows = 0;
     int32_t columns = 0;
@@ -50,7 +51,9 @@ inline std::string hexBytes(const std::string& hex) {
 // A binary PGM of 8-bit values; false when the file is not one.
 inline bool readPgm(const std::string& path, Frame& frame) {
     std::ifstream in(path, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string data = whole.str();
     std::istringstream header(data);
     std::string magic;
     int64_t columns = 0;
@@ -90,6 +93,8 @@ inline std::vector<Frame> loadFrames(const std::string& folder) {
             fields >> frame.select;
         } else if (key == "grey") {
             fields >> frame.bar >> frame.space;
+        } else if (key == "status") {
+            fields >> frame.status;
         } else if (key == "code") {
             FrameCode code;
             std::string hex;

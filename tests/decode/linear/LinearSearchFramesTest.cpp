@@ -4,6 +4,8 @@
 #include "decode/linear/LinearDecoderHandle.h"
 #include "support/LinearFrames.h"
 
+#include "decode/linear/LinearSymbology.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +61,20 @@ std::string cornersText(const CodeRead& read, const FrameCode& code) {
 // Corners within this many pixels of the drawn bars' corners.
 constexpr double kCornerTolerance = 6.0;
 
+// Postal codes give their corners from the first bar's foot, up, along the
+// top and down the last bar: the drawn corners in that order.
+FrameCode inReadOrder(const FrameCode& code) {
+    if (code.symbology != kPostnet && code.symbology != kIntelligentMail)
+        return code;
+    FrameCode turned = code;
+    const linearframes::FramePoint drawn[4] = {code.corners[0], code.corners[1], code.corners[2], code.corners[3]};
+    turned.corners[0] = drawn[1];
+    turned.corners[1] = drawn[0];
+    turned.corners[2] = drawn[3];
+    turned.corners[3] = drawn[2];
+    return turned;
+}
+
 TEST(LinearSearchFramesTest, ReadsEveryCodeOnceWithItsTextAndCorners) {
     ASSERT_GE(frames().size(), 30u) << "frames missing: tests/fixtures/linear_frames.py";
     for (const Frame& frame : frames()) {
@@ -73,9 +89,10 @@ TEST(LinearSearchFramesTest, ReadsEveryCodeOnceWithItsTextAndCorners) {
                 ADD_FAILURE() << "not read: " << code.text;
                 continue;
             }
-            EXPECT_EQ(read->status, 0);
+            EXPECT_EQ(read->status, frame.status);
             EXPECT_EQ(read->symbology, code.symbology);
-            EXPECT_LE(linearframes::cornerError(*read, code), kCornerTolerance) << cornersText(*read, code);
+            const FrameCode expected = inReadOrder(code);
+            EXPECT_LE(linearframes::cornerError(*read, expected), kCornerTolerance) << cornersText(*read, expected);
         }
     }
 }

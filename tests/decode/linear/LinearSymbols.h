@@ -23,7 +23,8 @@ struct LinearSymbol {
     std::string text;
     uint8_t check = 0;
     std::vector<float> widths; // in modules, the first a bar
-    std::vector<uint8_t> tall; // postal codes: per bar
+    std::vector<uint8_t> tall; // Postnet: per bar
+    std::vector<uint8_t> states; // Intelligent Mail: per bar
 };
 
 inline std::string fromHex(const std::string& hex) {
@@ -65,6 +66,9 @@ inline std::vector<LinearSymbol> loadLinearSymbols() {
         } else if (key == "tall") {
             for (int32_t t = 0; fields >> t;)
                 symbol.tall.push_back(static_cast<uint8_t>(t));
+        } else if (key == "states") {
+            for (int32_t t = 0; fields >> t;)
+                symbol.states.push_back(static_cast<uint8_t>(t));
         } else if (key == "end") {
             symbols.push_back(symbol);
         }

@@ -1,0 +1,45 @@
+#pragma once
+
+// The Intelligent Mail decoder's picture of one symbol on a scan line, shared
+// with its print measures.
+
+#include "decode/linear/IntelligentMailCode.h"
+#include "decode/linear/LineFit.h"
+#include "decode/linear/PostalBarTrace.h"
+
+#include <cstdint>
+
+struct LinearDecoder;
+
+// 64 bars and spaces, and the last bar.
+constexpr int32_t kImbElements = 2 * kImbBars - 1;
+
+// The bars in reading order (after a reversed read, turned round with their
+// ends exchanged, so `up` is always the ascender side).
+struct ImbSymbol {
+    PostalBarEnds ends[kImbBars];
+    int64_t lengths[kImbBars]; // squared
+    uint8_t states[kImbBars];
+    PlanePoint crossings[kImbBars]; // of each bar's axis with the centre line
+    PlaneLine centre;
+    PlaneLine top;
+    PlaneLine bottom;
+    PlaneLine firstSide;
+    PlaneLine lastSide;
+    bool reversed;
+    // Pixels per profile sample along the scan line.
+    double scale;
+
+    // The bar's index on the scan line.
+    int32_t scanBar(int32_t bar) const { return reversed ? kImbBars - 1 - bar : bar; }
+};
+
+inline PlanePoint planePoint(ImagePoint p) {
+    return {static_cast<double>(p.column), static_cast<double>(p.row)};
+}
+
+// The print measures: bar sizes (after the decode, before the corners), then
+// the quiet zones, widths, line fits and angles. False when the time limit
+// ran out or the outer lines are parallel.
+bool measureIntelligentMailBars(LinearDecoder& engine, const ImbSymbol& symbol);
+bool measureIntelligentMailPrint(LinearDecoder& engine, const ImbSymbol& symbol);

@@ -1,0 +1,17 @@
+#include "shell/WideText.h"
+
+bool HasWideChars(const char16_t* text) {
+    if (text == nullptr)
+        return false;
+    for (; *text != 0; ++text) {
+        if (*text > 0xFF)
+            return true;
+    }
+    return false;
+}
+
+const PegFont* FontForText(const char16_t* text, const PegFont* font) {
+    if (HasWideChars(text) && WideFont() != nullptr)
+        return WideFont();
+    return font;
+}

@@ -1,0 +1,211 @@
+// The postal search on zint frames (tests/fixtures/linear_frames.py), through
+// the call interface, with the engine kept to look at its postal records.
+#include "LinearSymbols.h"
+#include "support/LinearFrames.h"
+
+#include "decode/linear/IntelligentMailCode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using linearframes::Frame;
+
+const Frame& frameNamed(const std::string& name) {
+    static const std::vector<Frame> frames =
+        linearframes::loadFrames(QUELO_FIXTURE_DIR "/linear_frames");
+    for (const Frame& f : frames)
+        if (f.name == name)
+            return f;
+    static const Frame none;
+    return none;
+}
+
+// A decode as the Barcode tool makes it (ten codes, grading on, depth 2),
+// without a time limit; the engine stays for the test to look into.
+class PostalDecode {
+public:
+    PostalDecode(const Frame& frame, int32_t symbology, int32_t grading = 1)
+        : pixels(frame.pixels) {
+        for (int32_t r = 0; r < frame.rows; ++r)
+            rows.push_back(pixels.data() + static_cast<size_t>(r) * frame.columns);
+        engine = linearDecoderCreate(752, 752);
+        handle = linearDecoderConfigure(engine, 10, symbology, 0, grading, 0, 0, 10, 0, 2, 0, 2, 8,
+                                        -1, -1, -1, -1);
+        answer = linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
+        header = *linearDecoderGetResultsHeader(handle);
+    }
+    ~PostalDecode() { linearDecoderDestroy(&engine); }
+    PostalDecode(const PostalDecode&) = delete;
+    PostalDecode& operator=(const PostalDecode&) = delete;
+
+    const LinearDecodeResult* result(int32_t index = 0) {
+        return linearDecoderGetResult(handle, index);
+    }
+    const LinearDecoder& decoder() const { return *handle->engine; }
+
+    std::vector<uint8_t> pixels;
+    std::vector<const uint8_t*> rows;
+    LinearDecoderHandle* engine;
+    LinearDecoderHandle* handle;
+    int32_t answer;
+    DecodeResultsHeader header;
+};
+
+std::string statesAsLetters(const std::vector<uint8_t>& states) {
+    std::string letters;
+    for (const uint8_t s : states)
+        letters += "TADF"[s];
+    return letters;
+}
+
+TEST(PostalSearchTest, ReadsOneCodeADecodeWhateverTheMaximum) {
+    // A second Intelligent Mail symbol pasted below the first.
+    Frame frame = frameNamed("imail_0_upright");
+    const Frame& other = frameNamed("imail_11_upright");
+    ASSERT_GT(frame.rows, 0);
+    for (int32_t r = 200; r < 280; ++r)
+        std::copy_n(other.pixels.begin() + r * other.columns, other.columns,
+                    frame.pixels.begin() + (r + 160) * frame.columns);
+    PostalDecode decode(frame, kIntelligentMail);
+    EXPECT_EQ(decode.answer, 1);
+    EXPECT_EQ(decode.header.count, 1);
+}
+
+TEST(PostalSearchTest, HeaderStatusIsTheResultStatus) {
+    struct Case {
+        const char* frame;
+        int32_t symbology;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"postnet_5_upright", kPostnet, kResultRead},
+        {"postnet_5_wrong_check", kPostnet, kResultCheckFailed},
+        {"imail_9_upright", kIntelligentMail, kResultRead},
+    };
+    for (const Case& c : cases) {
+        PostalDecode decode(frameNamed(c.frame), c.symbology);
+        ASSERT_EQ(decode.header.count, 1) << c.frame;
+        EXPECT_EQ(decode.result()->status, c.status) << c.frame;
+        EXPECT_EQ(decode.header.status, c.status) << c.frame;
+    }
+}
+
+TEST(PostalSearchTest, ChosenSymbologyAloneIsRead) {
+    struct Case {
+        const char* what;
+        const char* frame;
+        int32_t symbology;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"Postnet asked, Intelligent Mail shown", "imail_0_upright", kPostnet, 0},
+        {"Intelligent Mail asked, Postnet shown", "postnet_11_upright", kIntelligentMail, 0},
+        {"the third postal kind has no decoder", "postnet_11_upright", kThirdPostalLocator, 0},
+        {"all linear codes leave the postal codes out", "postnet_11_upright", -1, 0},
+    };
+    for (const Case& c : cases) {
+        PostalDecode decode(frameNamed(c.frame), c.symbology);
+        EXPECT_EQ(decode.header.count, c.count) << c.what;
+    }
+    // The third kind's locator depends on a bar count nothing sets: it is not run.
+    PostalDecode third(frameNamed("postnet_11_upright"), kThirdPostalLocator);
+    EXPECT_EQ(third.decoder().postalSearch.blockCount, 0);
+    EXPECT_EQ(third.answer, 0);
+}
+
+TEST(PostalSearchTest, APostalCodeIsGradedOnItsOneLine) {
+    PostalDecode decode(frameNamed("imail_0_upright"), kIntelligentMail);
+    ASSERT_EQ(decode.header.count, 1);
+    const float* g = decode.result()->grades;
+    // Black on white: every grade 4 but the decodability postal codes lack.
+    for (const int32_t i : {9, 10, 11, 12, 13, 14, 15})
+        EXPECT_EQ(g[i], 4.0f) << "line grade " << i;
+    EXPECT_EQ(g[16], -1.0f);
+    for (int32_t i = 0; i < 9; ++i)
+        EXPECT_FLOAT_EQ(g[18 + i], g[9 + i]) << "symbol grade " << i;
+    EXPECT_EQ(decode.result()->lines[0].selected, 1);
+}
+
+TEST(PostalSearchTest, PrintRecordSpellsTheBarsInReadingOrder) {
+    struct Case {
+        const char* frame;
+        const char* symbol;
+        bool wholePixels; // bars and spaces drawn 4 pixels wide, not resampled
+    };
+    const Case cases[] = {
+        {"imail_0_upright", "imail_routing_0", true},
+        {"imail_11_half_turn", "imail_routing_11", true},
+        {"imail_9_quarter_turn", "imail_routing_9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        PostalDecode decode(frameNamed(c.frame), kIntelligentMail);
+        ASSERT_EQ(decode.header.count, 1);
+        const PostalGradingRecord& record = *decode.result()->postalGrading;
+        const LinearSymbol symbol = linearSymbolNamed(c.symbol);
+        EXPECT_EQ(std::string(record.stateLetters, kImbBars), statesAsLetters(symbol.states));
+        int32_t counts[kBarStates] = {};
+        for (const uint8_t s : symbol.states)
+            ++counts[s];
+        for (int32_t s = 0; s < kBarStates; ++s)
+            EXPECT_EQ(record.stateCounts[s], counts[s]) << "state " << s;
+        for (int32_t q = 0; q < kPostalQuietZones; ++q)
+            EXPECT_EQ(record.quietZoneGrades[q], 4) << "quiet zone " << q;
+        for (int32_t k = 0; k < kImbBars && c.wholePixels; ++k) {
+            EXPECT_EQ(record.notTooSmallGrade[k], 4)
+                << "bar " << k << " size " << record.sizePercent[k];
+            EXPECT_EQ(record.notTooLargeGrade[k], 4)
+                << "bar " << k << " size " << record.sizePercent[k];
+            EXPECT_NEAR(record.barAngles[k], 90.0f, 3.0f) << "bar " << k;
+            EXPECT_GT(record.barContrasts[k], 200.0f) << "bar " << k;
+        }
+    }
+}
+
+TEST(PostalSearchTest, PrintFaultsShowInTheirMeasures) {
+    const Frame& clean = frameNamed("imail_0_upright");
+    PostalDecode reference(clean, kIntelligentMail);
+    ASSERT_EQ(reference.header.count, 1);
+    const LinearDecodeResult& read = *reference.result();
+    // Corners: first bar's foot, its top, the last bar's top, its foot.
+    const int32_t top = read.corners[2];
+    const int32_t left = read.corners[3];
+    const int32_t right = read.corners[5];
+    const int32_t foot = read.corners[0];
+
+    // A dash above the middle of the symbol, in the outer half of the top
+    // quiet zone (a pitch high), clear of the bars' ends.
+    Frame spotted = clean;
+    for (int32_t r = top - 8; r < top - 6; ++r)
+        for (int32_t c = (left + right) / 2; c < (left + right) / 2 + 20; ++c)
+            spotted.pixels[r * spotted.columns + c] = 0;
+    PostalDecode spot(spotted, kIntelligentMail);
+    ASSERT_EQ(spot.header.count, 1);
+    const PostalGradingRecord& zones = *spot.result()->postalGrading;
+    EXPECT_EQ(zones.quietZoneGrades[0], 4) << "first side";
+    EXPECT_EQ(zones.quietZoneGrades[1], 0) << "top";
+    EXPECT_EQ(zones.quietZoneGrades[2], 4) << "last side";
+    EXPECT_EQ(zones.quietZoneGrades[3], 4) << "bottom";
+
+    // The first full bar printed twice as wide, into the space after it.
+    const LinearSymbol symbol = linearSymbolNamed("imail_routing_0");
+    int32_t full = 0;
+    while (symbol.states[full] != kFullBar)
+        ++full;
+    const int32_t column = read.postalGrading->barCentreX[full];
+    Frame thick = clean;
+    for (int32_t r = top; r <= foot; ++r)
+        for (int32_t c = column + 2; c < column + 4; ++c)
+            thick.pixels[r * thick.columns + c] = 0;
+    PostalDecode wide(thick, kIntelligentMail);
+    ASSERT_EQ(wide.header.count, 1);
+    const PostalGradingRecord& sizes = *wide.result()->postalGrading;
+    EXPECT_EQ(sizes.notTooLargeGrade[full], 0) << "size " << sizes.sizePercent[full];
+    EXPECT_EQ(sizes.notTooLargeGrade[full + 2], 4) << "size " << sizes.sizePercent[full + 2];
+}
+
+} // namespace
