@@ -1,6 +1,7 @@
 #include "datastore/PlatformHooks.h"
 
 #include "datastore/DevSettingsAccess.h"
+#include "datastore/InspBuf.h"
 #include "vision/images/ImageFocus.h"
 
 #include <cstdlib>
@@ -291,4 +292,8 @@ bool IsProductChangePending() {
 
 void SetPendingInspectionSlot(int32_t slot) {
     gPendingSlot = slot;
+}
+
+int32_t PrepareInspBuf(const InspLogBuf& log, InspBuf& buffer) {
+    return buffer.PrepareFromCapture(log);
 }

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
+class InspBuf;
+class InspLogBuf;
+
 namespace VC {
 class GrayImage;
 }
@@ -162,3 +165,6 @@ constexpr int32_t kNoPendingSlot = -1;
 int32_t GetPendingInspectionSlot();
 bool IsProductChangePending();
 void SetPendingInspectionSlot(int32_t slot);
+
+// Makes `buffer` ready to run the image of `log` (InspBuf::PrepareFromCapture).
+int32_t PrepareInspBuf(const InspLogBuf& log, InspBuf& buffer);

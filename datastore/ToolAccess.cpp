@@ -1,13 +1,17 @@
 #include "datastore/ToolAccess.h"
 
+#include "datastore/DemoMgr.h"
 #include "datastore/InspAccessStore.h"
 #include "inspection/AreaTool.h"
+#include "inspection/BarcodeTool.h"
+#include "inspection/BarcodeType.h"
 #include "inspection/BlemishTool.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/IntegerRangeCondition.h"
 #include "inspection/MatchTool.h"
 #include "inspection/SortTool.h"
 #include "inspection/SortToolCondition.h"
+#include "inspection/StringCondition.h"
 #include "inspection/TestTool.h"
 #include "vision/base/WideString.h"
 
@@ -34,6 +38,9 @@ constexpr uint32_t kMaxEdgeLength = 33000;
 constexpr int32_t kBlemishCountHalf = 33000;
 constexpr int32_t kBlemishCountFull = 132000;
 constexpr char16_t kFirstPatternName[] = u"Pattern_1";
+// Data Matrix, QR Code and all linear symbologies.
+constexpr int32_t kNewBarcodeSelection =
+    Insp::kBarcodeDataMatrix | Insp::kBarcodeQrCode | Insp::kBarcodeAllLinear;
 
 bool isFull(const Inspection& inspection) {
     return inspection.Resolution == kFullResolution;
@@ -84,14 +91,16 @@ void setIntegerRange(Insp::TestCondition& condition, int32_t minimum, int32_t ma
     range.setMaxValue(maximum);
 }
 
-void countOfOne(Inspection&, Insp::TestCondition& condition) {
+bool countOfOne(Inspection&, Insp::TestCondition& condition) {
     setIntegerRange(condition, 1, 1);
+    return true;
 }
 
 // Creates the tool before "The Test Tool", sets it up and gives it a
 // condition at the head of the Test tool's list, which wire(inspection,
-// condition) fills in. setUp(inspection, tool) answers whether it
-// succeeded; after any failure the new tool is taken away again.
+// condition) fills in. setUp(inspection, tool) and wire answer whether they
+// succeeded; after any failure the new tool is taken away again with its
+// conditions.
 template <class ToolKind, class SetUp, class Wire>
 int32_t addTool(Inspection* inspection, int32_t type, const char16_t* word, int32_t conditionType,
                 SetUp setUp, Wire wire) {
@@ -101,7 +110,8 @@ int32_t addTool(Inspection* inspection, int32_t type, const char16_t* word, int3
     if (FindTestTool(inspection, found) != kInspAccessOk)
         return kInspAccessRefused;
     auto* testTool = static_cast<Insp::TestTool*>(found);
-    const bool wordAlone = IsFirstGeneration() && type != Insp::kSortTool;
+    const bool wordAlone =
+        type == Insp::kBarcodeTool || (IsFirstGeneration() && type != Insp::kSortTool);
     char16_t name[Insp::kToolNameUnits];
     makeToolName(*inspection, word, wordAlone, name);
     Insp::Tool* created = nullptr;
@@ -115,7 +125,11 @@ int32_t addTool(Inspection* inspection, int32_t type, const char16_t* word, int3
         return refuse(kInspAccessRefused, kAddToolError);
     }
     condition->setSourceTool(created);
-    wire(*inspection, *condition);
+    if (!wire(*inspection, *condition)) {
+        inspection->removeTestConditionsForTool(created);
+        inspection->deleteTool(created);
+        return refuse(kInspAccessRefused, kAddToolError);
+    }
     return kInspAccessOk;
 }
 
@@ -150,6 +164,7 @@ int32_t AddBlemishTool(Inspection* inspection) {
         },
         [](Inspection& in, Insp::TestCondition& condition) {
             setIntegerRange(condition, 0, isFull(in) ? kBlemishCountFull : kBlemishCountHalf);
+            return true;
         });
 }
 
@@ -177,5 +192,52 @@ int32_t AddSortTool(Inspection* inspection) {
         },
         [](Inspection&, Insp::TestCondition& condition) {
             static_cast<Insp::SortToolCondition&>(condition).setMode(Insp::kSortOr);
+            return true;
         });
+}
+
+// The count of codes wanted (1 to 1) and, ahead of it, the compare string,
+// off and empty until the user sets it.
+int32_t AddBarcodeTool(Inspection* inspection) {
+    return addTool<Insp::BarcodeTool>(
+        inspection, Insp::kBarcodeTool, u"Marq", Insp::kIntegerRangeCondition,
+        [](Inspection& in, Insp::BarcodeTool& tool) {
+            return tool.setNumBarcodesToLookFor(1) == 0 &&
+                   tool.setBarcodeSelectList(kNewBarcodeSelection) == 0 &&
+                   tool.setUnicodeEnable(0) == 0 && tool.setLevel(kFullLevel) == 0 &&
+                   (isFull(in) || tool.changeLevel(kHalfLevel) == 0);
+        },
+        [](Inspection& in, Insp::TestCondition& count) {
+            setIntegerRange(count, 1, 1);
+            Insp::TestCondition* created = nullptr;
+            auto* testTool = static_cast<Insp::TestTool*>(in.getTestTool(kTheTestToolName));
+            if (testTool == nullptr ||
+                testTool->createConditionAtHead(Insp::kStringCondition, &created) != Insp::kToolOk)
+                return false;
+            auto& compare = static_cast<Insp::StringCondition&>(*created);
+            compare.setSourceTool(count.myParamSourceTool);
+            compare.setEnabled(false);
+            compare.setArrayIndex(0);
+            const uint8_t none = 0;
+            compare.setTargetData(nullptr, &none, 0);
+            compare.setMaskEnabled(false);
+            compare.clearMask();
+            return true;
+        });
+}
+
+int32_t AreaToolLoadDemoInspection(Inspection* inspection) {
+    return LoadDemoInspection(kAreaDemo, inspection);
+}
+
+int32_t MatchToolLoadDemoInspection(Inspection* inspection) {
+    return LoadDemoInspection(kMatchDemo, inspection);
+}
+
+int32_t BlemishToolLoadDemoInspection(Inspection* inspection) {
+    return LoadDemoInspection(kBlemishDemo, inspection);
+}
+
+int32_t SortToolLoadDemoInspection(Inspection* inspection) {
+    return LoadDemoInspection(kSortDemo, inspection);
 }

@@ -55,6 +55,13 @@ int32_t AddMatchTool(Inspection* inspection);
 int32_t AddSortTool(Inspection* inspection);
 int32_t AddBarcodeTool(Inspection* inspection);
 
+// The built-in demo inspections of these kinds: 0, or 1 when it did not load
+// (the program carries none of them).
+int32_t AreaToolLoadDemoInspection(Inspection* inspection);
+int32_t MatchToolLoadDemoInspection(Inspection* inspection);
+int32_t BlemishToolLoadDemoInspection(Inspection* inspection);
+int32_t SortToolLoadDemoInspection(Inspection* inspection);
+
 // Regions of interest and masks.
 int32_t AreaToolGetRoi(VC::MaskedGenericShape& roi, const char16_t* toolName,
                        const char16_t* inspectionName);

@@ -14,20 +14,6 @@
 
 namespace {
 
-std::string narrow(const char16_t* text) {
-    std::string s;
-    for (; *text != u'\0'; ++text)
-        s += static_cast<char>(*text);
-    return s;
-}
-
-std::vector<std::string> toolNames(const Inspection& inspection) {
-    std::vector<std::string> names;
-    for (const Insp::Tool* t = inspection.firstTool; t != nullptr; t = t->next)
-        names.push_back(narrow(t->name));
-    return names;
-}
-
 Insp::TestTool* testToolOf(const Inspection& inspection) {
     return inspection.getTestTool(kTheTestToolName);
 }

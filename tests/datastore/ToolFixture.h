@@ -24,6 +24,13 @@ inline VC::GenericShape rectangleShape(float x0, float y0, float x1, float y1) {
     return VC::GenericShape(VC::Rectangle(VC::FloatPoint(x0, y0), VC::FloatPoint(x1, y1), 0.0f));
 }
 
+inline std::vector<std::string> toolNames(const Inspection& inspection) {
+    std::vector<std::string> names;
+    for (const Insp::Tool* t = inspection.firstTool; t != nullptr; t = t->next)
+        names.push_back(narrow(t->name));
+    return names;
+}
+
 // The running inspection "Cap" in slot 4, without tools, at half resolution
 // under the default window (28,0)-(347,239); the hooks record every call and
 // each test ends with the lock released.
