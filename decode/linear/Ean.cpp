@@ -259,7 +259,8 @@ void measureUpcEGuards(const ElementRun& run, int32_t offset, bool reversed, Ean
 template <typename Attempt>
 bool tryPlacements(int32_t count, int32_t size, int32_t spareLimit, Attempt attempt) {
     const int32_t spare = count - size;
-    if (spare < 0 || (spareLimit >= 0 && spare > 2 * spareLimit))
+    // In 64 bits: the limit is the caller's setting, any 32-bit value.
+    if (spare < 0 || (spareLimit >= 0 && spare > 2 * static_cast<int64_t>(spareLimit)))
         return false;
     const int32_t limit = spareLimit < 0 ? spare : spareLimit;
     for (int32_t offset = spare / 2; offset >= std::max(0, spare - limit); --offset)

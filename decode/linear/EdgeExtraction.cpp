@@ -28,11 +28,19 @@ bool risesFirst(const ScanLine& line) {
 // The edge between the extremum at `from` and the one at `to`: where the
 // profile crosses the mid level of the two extremes, interpolated between the
 // last sample on the far side and the next one strictly on the near side.
-float edgePosition(const ScanLine& line, int32_t from, int32_t to, int32_t low, int32_t high,
+// Samples of a code already found are passed over here too, or an edge beside
+// one would be placed on the code's bars.
+float edgePosition(const LinearDecoder& engine, int32_t from, int32_t to, int32_t low, int32_t high,
                    bool rising) {
+    const ScanLine& line = engine.line;
     const double mid = (static_cast<double>(low) + high) / 2.0;
-    auto farSide = [&](int32_t i) { return rising ? line.samples[i] < mid : line.samples[i] > mid; };
-    auto nearSide = [&](int32_t i) { return rising ? line.samples[i] > mid : line.samples[i] < mid; };
+    auto covered = [&](int32_t i) { return engine.isCovered(line.sampleRows[i], line.sampleColumns[i]); };
+    auto farSide = [&](int32_t i) {
+        return !covered(i) && (rising ? line.samples[i] < mid : line.samples[i] > mid);
+    };
+    auto nearSide = [&](int32_t i) {
+        return !covered(i) && (rising ? line.samples[i] > mid : line.samples[i] < mid);
+    };
     int32_t far = to - 1;
     while (far > from && !farSide(far))
         --far;
@@ -103,7 +111,7 @@ private:
         placeholderRun = 0;
         smallInRow = 0;
         const int32_t edge = line.edgeCount++;
-        line.edges[edge] = {edgePosition(line, from, to, low, high, rising), amplitude, kNoEdge, 0};
+        line.edges[edge] = {edgePosition(decoder, from, to, low, high, rising), amplitude, kNoEdge, 0};
         if (amplitude > strong)
             return addStrongEdge(edge);
         Candidate& candidate = candidates[edge & 1];

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "decode/linear/CodeOutline.h"
 #include "decode/linear/DecodeStopwatch.h"
 #include "decode/linear/ElementRun.h"
 #include "decode/linear/LinearDecoderConfig.h"
 #include "decode/linear/LinearGradingState.h"
 #include "decode/linear/LinearResultSlot.h"
+#include "decode/linear/LinearSearchState.h"
 #include "decode/linear/PostalGradingRecord.h"
 #include "decode/linear/ScanLine.h"
 #include "decode/linear/WidthDecoders.h"
@@ -28,6 +30,8 @@ constexpr int32_t kMaxHandles = 31;
 // The dispatcher's answer while a candidate is probed and its line read
 // nothing beyond what was read on it before.
 constexpr int32_t kNothingNew = -2;
+// A line that missed the image or ran out of time.
+constexpr int32_t kLineMissed = -3;
 
 // The engine: one record, allocated once, that holds the image, every working
 // buffer, the results and the configuration. Decoding allocates nothing.
@@ -60,6 +64,12 @@ struct LinearDecoder {
     // Set by the scan-line search while it probes a candidate line.
     uint8_t candidateFlag;
     CandidateExtent candidateExtent;
+
+    // The linear search: its grid and candidate, and the codes of another
+    // symbology than the one selected that it met.
+    LinearSearchState search;
+    CodeOutline foreignOutlines[kMaxForeignOutlines];
+    int32_t foreignCount;
 
     LinearGradingState grading;
     PostalGradingRecord postalGrading;
@@ -102,6 +112,44 @@ struct LinearDecoder {
     int32_t decodeScanLine(const WidthDecoderEntry* decoders, int32_t decoderCount,
                            int32_t quietEdgeAmplitude, int32_t lineLength, float& decodability,
                            uint8_t& quietZoneMet, uint8_t& checkValid);
+
+    // Linear scan-line search.
+    bool findLineSegments(int32_t& segmentCount, int32_t segmentLength, bool horizontal,
+                          int32_t linePosition, int32_t first, int32_t last);
+    static bool segmentContrast(int32_t pixelCount, const int32_t* histogram, int32_t& contrast);
+    BarDirection estimateBarDirection(int32_t first, int32_t last, int32_t linePosition, bool horizontal,
+                                      int32_t contrast);
+    int32_t findSegmentEdges(uint8_t& firstRising, int32_t first, int32_t last, int32_t linePosition,
+                             SegmentEdges& edges, int32_t threshold, bool horizontal);
+    int32_t matchEdgeLists(uint8_t gridFirstRising, int32_t gridCount, uint8_t probeFirstRising,
+                           int32_t probeCount);
+    // The dispatcher's value, or kNoSymbol, kNothingNew (no edges, or nothing
+    // new on the candidate) or kLineMissed (off the image, or out of time).
+    int32_t decodeAlongDirection(const BarDirection& direction, int32_t contrast, float& decodability,
+                                 uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength);
+    // Edges and the dispatcher on the line just sampled.
+    int32_t decodeSampledLine(int32_t contrast, int32_t lineLength, float& decodability, uint8_t& quietZoneMet,
+                              uint8_t& checkValid);
+    int32_t decodeSegmentLine(ImagePoint first, ImagePoint last, int32_t firstExtension,
+                              int32_t lastExtension, int32_t contrast, float& decodability,
+                              uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength);
+    int32_t placeGradingLines(ImagePoint first, ImagePoint last, const CodeOutline& outline,
+                              int32_t divisions, int32_t& selected);
+    bool gradeAndConfirmLines(int32_t contrast, int32_t& selected, int32_t firstExtension,
+                              int32_t lastExtension);
+    bool finishLinearSearch();
+
+    // Code outline, coverage map and duplicate tests.
+    bool traceOutline(ImagePoint reference, float scanColumn, float scanRow, ImagePoint first,
+                      ImagePoint last, CodeOutline& outline);
+    ImagePoint traceEdgeEnd(float barColumn, float barRow, ImagePoint start, ImagePoint reference);
+    static bool segmentsCross(ImagePoint a0, ImagePoint a1, ImagePoint b0, ImagePoint b1);
+    bool segmentHitsResults(ImagePoint first, ImagePoint last) const;
+    bool segmentHitsForeign(int32_t count, ImagePoint first, ImagePoint last) const;
+    bool outlineHitsResults(const CodeOutline& outline) const;
+    bool outlineNearResult(const CodeOutline& outline) const;
+    static int32_t outlineShapeAcceptable(int32_t symbology, const CodeOutline& outline);
+    void markCoverage(const CodeOutline& outline);
 
     bool isCovered(int32_t row, int32_t column) const {
         return coverage[row / kCoverageBlock][column / kCoverageBlock] != 0;

@@ -1,11 +1,7 @@
 #include "decode/linear/LinearDecoder.h"
 
-// The searches and the Intelligent Mail decoder are still to come: until then
-// a decode finds nothing and no run reads as Intelligent Mail.
-
-bool LinearDecoder::searchLinear() {
-    return false;
-}
+// The postal search and the Intelligent Mail decoder are still to come: until
+// then a postal selection finds nothing and no run reads as Intelligent Mail.
 
 bool LinearDecoder::searchPostal() {
     return false;

@@ -15,9 +15,3 @@ struct PostalBarEnds {
 // (rowStep, columnStep), in both directions until it ends.
 PostalBarEnds tracePostalBar(const LinearDecoder& engine, ImagePoint start, int32_t rowStep,
                              int32_t columnStep);
-
-inline int64_t squaredDistance(const ImagePoint& a, const ImagePoint& b) {
-    const int64_t rows = a.row - b.row;
-    const int64_t columns = a.column - b.column;
-    return rows * rows + columns * columns;
-}

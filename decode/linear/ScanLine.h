@@ -26,6 +26,19 @@ struct ImagePoint {
     int32_t column;
 };
 
+// In 64 bits: products of image distances pass 2^31 on large images.
+inline int64_t squaredDistance(const ImagePoint& a, const ImagePoint& b) {
+    const int64_t rows = a.row - b.row;
+    const int64_t columns = a.column - b.column;
+    return rows * rows + columns * columns;
+}
+
+// The cross product of two (row, column) offsets: positive when b lies
+// clockwise of a on the image (x to the right, y down).
+inline int64_t crossProduct(int64_t aRow, int64_t aColumn, int64_t bRow, int64_t bColumn) {
+    return aColumn * bRow - aRow * bColumn;
+}
+
 struct Extremum {
     int32_t sampleIndex;
     int32_t value;

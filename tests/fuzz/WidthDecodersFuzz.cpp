@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -19,7 +20,7 @@ constexpr int32_t kImageRows = 48;
 constexpr int32_t kLineRow = kImageRows / 2;
 constexpr float kSamplesPerModule = 3.0f;
 constexpr float kMargin = 10.0f;
-constexpr int32_t kSpareLimits[] = {0, -1, 1, 2, 5, kMaxElements};
+constexpr int32_t kSpareLimits[] = {0, -1, 1, 2, 5, kMaxElements, std::numeric_limits<int32_t>::max()};
 
 struct FuzzState {
     LinearDecoderHandle* handle = linearDecoderCreate(752, 752);

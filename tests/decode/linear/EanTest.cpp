@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -14,10 +15,12 @@ TEST(EanTest, SpareElementsMustFitTheLimitOnEitherSide) {
         {"2 spare elements after, 1 allowed", {}, {3, 4}, 1, kNotRead},
         {"2 spare elements after, 2 allowed", {}, {3, 4}, 2, 0},
         {"4 spare elements, any allowed", {4, 3}, {3, 4}, -1, 2},
+        {"4 spare elements, the largest limit", {4, 3}, {3, 4}, std::numeric_limits<int32_t>::max(), 2},
     });
     expectSpareCases(linearSymbolNamed("upce_123455"), {
         {"2 spare elements each side, 2 allowed", {4, 3}, {3, 4}, 2, 2},
         {"4 spare elements before, 1 allowed", {4, 3, 4, 3}, {}, 1, kNotRead},
+        {"2 spare elements each side, the largest limit", {4, 3}, {3, 4}, std::numeric_limits<int32_t>::max(), 2},
     });
 }
 

@@ -258,7 +258,8 @@ TEST(LinearDecoderApiTest, TakesImagesOfUpTo4000PixelsASide) {
         EXPECT_EQ(engine.rows, rows);
         EXPECT_EQ(engine.columns, columns);
         EXPECT_EQ(engine.coverage[lastBlockRow][lastBlockColumn], 0);
-        EXPECT_EQ(linearDecoderGetResultsHeader(handle)->status, kHeaderImageSet);
+        // The search ran and found nothing.
+        EXPECT_EQ(linearDecoderGetResultsHeader(handle)->status, kHeaderSearching);
         linearDecoderDestroy(&handle);
     }
 }

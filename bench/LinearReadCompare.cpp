@@ -1,0 +1,278 @@
+// Read rate and time of the linear decoder on the corpus of
+// bench/make_linear_corpus.py, side by side with zxing-cpp and zbar on the
+// same frames when they are installed (found by bench/CMakeLists.txt). Each
+// is asked for the frame's one symbology; ours is called as the Barcode tool
+// calls it (engine and handle made and destroyed around the decode, 1000 ms).
+//
+//   cmake --build build/bench --target linear_compare
+//   (or build/bench/bench/quelo_linear_compare <corpus folder>)
+#if QUELO_HAVE_ZBAR
+#include <zbar.h>
+#endif
+#if QUELO_HAVE_ZXING
+#define ZX_USE_UTF8 1
+#include <ReadBarcode.h>
+#endif
+
+#include "support/LinearFrames.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using linearframes::Frame;
+
+// The symbology numbers of the frames.
+enum : int32_t { kCode128 = 1, kCode39 = 2, kCodabar = 3, kI2of5 = 4, kEan13 = 5, kEan8 = 6, kUpcE = 7, kPharmacode = 10 };
+
+const std::map<int32_t, const char*> kNames = {
+    {kCode128, "Code 128"}, {kCode39, "Code 39"}, {kCodabar, "Codabar"}, {kI2of5, "Interleaved 2 of 5"},
+    {kEan13, "EAN-13"},     {kEan8, "EAN-8"},     {kUpcE, "UPC-E"},     {kPharmacode, "Pharmacode"},
+    {0, "no code"},
+};
+
+// A decoder's texts for a frame.
+using Reader = std::vector<std::string> (*)(const Frame& frame, int32_t symbology);
+
+// The 12-digit UPC-A number of an 8-digit UPC-E (number system 0 or 1), as
+// ISO/IEC 15420 expands it; the form our decoder reports.
+std::string expandUpcE(const std::string& e) {
+    if (e.size() != 8)
+        return e;
+    const std::string d = e.substr(1, 6);
+    std::string body;
+    switch (d[5]) {
+    case '0':
+    case '1':
+    case '2': body = d.substr(0, 2) + d[5] + "0000" + d.substr(2, 3); break;
+    case '3': body = d.substr(0, 3) + "00000" + d.substr(3, 2); break;
+    case '4': body = d.substr(0, 4) + "00000" + d[4]; break;
+    default: body = d.substr(0, 5) + "0000" + d[5]; break;
+    }
+    return e[0] + body + e[7];
+}
+
+std::vector<std::string> readOurs(const Frame& frame, int32_t symbology) {
+    linearframes::DecodeSettings settings;
+    settings.symbology = symbology;
+    const linearframes::FrameDecode decode = linearframes::decodeFrame(frame, settings);
+    std::vector<std::string> texts;
+    // Codes found but not confirmed (statuses 6, 7, 8) are not reads.
+    for (const linearframes::CodeRead& read : decode.codes)
+        if (read.status == 0 && decode.timedOut == 0)
+            texts.push_back(read.text);
+    return texts;
+}
+
+#if QUELO_HAVE_ZXING
+ZXing::BarcodeFormat zxingFormat(int32_t symbology) {
+    switch (symbology) {
+    case kCode128: return ZXing::BarcodeFormat::Code128;
+    case kCode39: return ZXing::BarcodeFormat::Code39;
+    case kCodabar: return ZXing::BarcodeFormat::Codabar;
+    case kI2of5: return ZXing::BarcodeFormat::ITF;
+    case kEan13: return ZXing::BarcodeFormat::EAN13;
+    case kEan8: return ZXing::BarcodeFormat::EAN8;
+    case kUpcE: return ZXing::BarcodeFormat::UPCE;
+    default: return ZXing::BarcodeFormat::None;
+    }
+}
+
+std::vector<std::string> readZxing(const Frame& frame, int32_t symbology) {
+    ZXing::DecodeHints hints;
+    hints.setFormats(zxingFormat(symbology));
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    hints.setReturnCodabarStartEnd(true);
+    hints.setValidateCode39CheckSum(false);
+    hints.setValidateITFCheckSum(false);
+    hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Ignore);
+    const ZXing::ImageView image(frame.pixels.data(), frame.columns, frame.rows, ZXing::ImageFormat::Lum);
+    std::vector<std::string> texts;
+    for (const ZXing::Result& result : ZXing::ReadBarcodes(image, hints)) {
+        if (!result.isValid())
+            continue;
+        const std::string text = result.text();
+        texts.push_back(symbology == kUpcE ? expandUpcE(text) : text);
+    }
+    return texts;
+}
+#endif
+
+} // namespace
+
+#if QUELO_HAVE_ZBAR
+// zbar's header declares its C interface in namespace zbar under C++.
+namespace zbarpeer {
+using namespace zbar;
+
+zbar_symbol_type_t zbarType(int32_t symbology) {
+    switch (symbology) {
+    case kCode128: return ZBAR_CODE128;
+    case kCode39: return ZBAR_CODE39;
+    case kCodabar: return ZBAR_CODABAR;
+    case kI2of5: return ZBAR_I25;
+    case kEan13: return ZBAR_EAN13;
+    case kEan8: return ZBAR_EAN8;
+    case kUpcE: return ZBAR_UPCE;
+    default: return ZBAR_NONE;
+    }
+}
+
+std::vector<std::string> readZbar(const Frame& frame, int32_t symbology) {
+    std::vector<std::string> texts;
+    const zbar_symbol_type_t type = zbarType(symbology);
+    if (type == ZBAR_NONE)
+        return texts;
+    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
+    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
+    zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_ENABLE, 1);
+    if (type == ZBAR_I25)
+        zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_MIN_LEN, 2);
+    zbar_image_t* image = zbar_image_create();
+    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
+    zbar_image_set_size(image, static_cast<unsigned>(frame.columns), static_cast<unsigned>(frame.rows));
+    zbar_image_set_data(image, frame.pixels.data(), frame.pixels.size(), nullptr);
+    zbar_scan_image(scanner, image);
+    for (const zbar_symbol_t* s = zbar_image_first_symbol(image); s != nullptr; s = zbar_symbol_next(s)) {
+        const std::string text(zbar_symbol_get_data(s), zbar_symbol_get_data_length(s));
+        texts.push_back(symbology == kUpcE ? expandUpcE(text) : text);
+    }
+    zbar_image_destroy(image);
+    zbar_image_scanner_destroy(scanner);
+    return texts;
+}
+
+} // namespace zbarpeer
+#endif
+
+namespace {
+
+struct Tally {
+    int32_t read = 0;
+    int32_t misread = 0; // a text other than the code's, or any text without a code
+    int32_t noRead = 0;
+    std::vector<double> ms;
+
+    double median() {
+        if (ms.empty())
+            return 0.0;
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    }
+};
+
+struct Decoder {
+    const char* name;
+    Reader read;
+    bool readsPharmacode;
+};
+
+// The code lies wholly inside the frame.
+bool inFrame(const Frame& frame) {
+    for (const linearframes::FrameCode& code : frame.codes)
+        for (const linearframes::FramePoint& p : code.corners)
+            if (p.row < 4 || p.column < 4 || p.row > frame.rows - 5 || p.column > frame.columns - 5)
+                return false;
+    return true;
+}
+
+// The angle the corpus script names the frame by.
+int32_t angleOf(const Frame& frame) {
+    const size_t at = frame.name.find("_a");
+    return at == std::string::npos ? 0 : std::atoi(frame.name.c_str() + at + 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder made by bench/make_linear_corpus.py>\n", argv[0]);
+        return 2;
+    }
+    const std::vector<Frame> frames = linearframes::loadFrames(argv[1]);
+    std::vector<Decoder> decoders = {{"quelo", readOurs, true}};
+#if QUELO_HAVE_ZXING
+    decoders.push_back({"zxing-cpp", readZxing, false});
+#endif
+#if QUELO_HAVE_ZBAR
+    decoders.push_back({"zbar", zbarpeer::readZbar, false});
+#endif
+    // [decoder][symbology] and [decoder][angle]
+    std::vector<std::map<int32_t, Tally>> bySymbology(decoders.size());
+    std::vector<std::map<int32_t, Tally>> byAngle(decoders.size());
+    int32_t skipped = 0;
+    for (const Frame& frame : frames) {
+        if (!inFrame(frame)) {
+            ++skipped;
+            continue;
+        }
+        const int32_t symbology = frame.codes.empty() ? 0 : frame.codes[0].symbology;
+        for (size_t d = 0; d < decoders.size(); ++d) {
+            if (symbology == kPharmacode && !decoders[d].readsPharmacode)
+                continue;
+            // A frame without a code is offered as Code 128.
+            const int32_t asked = symbology == 0 ? kCode128 : symbology == kPharmacode ? kPharmacode : symbology;
+            const auto start = std::chrono::steady_clock::now();
+            const std::vector<std::string> texts = decoders[d].read(frame, asked);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::vector<Tally*> tallies = {&bySymbology[d][symbology]};
+            if (symbology != 0)
+                tallies.push_back(&byAngle[d][angleOf(frame)]);
+            for (Tally* tally : tallies) {
+                Tally& t = *tally;
+                t.ms.push_back(ms);
+                if (frame.codes.empty()) {
+                    t.misread += texts.empty() ? 0 : 1;
+                    t.read += texts.empty() ? 1 : 0;
+                    continue;
+                }
+                const std::string& want = frame.codes[0].text;
+                const bool read = std::find(texts.begin(), texts.end(), want) != texts.end();
+                const bool other = std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s != want; });
+                t.read += read ? 1 : 0;
+                t.misread += other ? 1 : 0;
+                t.noRead += texts.empty() ? 1 : 0;
+            }
+        }
+    }
+    std::printf("%zu frames, %d left out (the code runs off the frame)\n", frames.size(), skipped);
+    std::printf("read / misread / no read, median ms a frame; a frame without a code counts read when nothing is read\n\n");
+    auto printTable = [&](const char* first, std::vector<std::map<int32_t, Tally>>& tables, bool symbologies) {
+        std::printf("%-20s", first);
+        for (const Decoder& d : decoders)
+            std::printf(" | %-24s", d.name);
+        std::printf("\n");
+        std::map<int32_t, bool> keys;
+        for (auto& table : tables)
+            for (auto& [key, tally] : table)
+                keys[key] = true;
+        for (const auto& [key, unused] : keys) {
+            if (symbologies)
+                std::printf("%-20s", kNames.at(key));
+            else
+                std::printf("%-20s", (std::to_string(key) + " degrees").c_str());
+            for (auto& table : tables) {
+                auto it = table.find(key);
+                if (it == table.end()) {
+                    std::printf(" | %-24s", "-");
+                    continue;
+                }
+                Tally& t = it->second;
+                char cell[64];
+                std::snprintf(cell, sizeof cell, "%3d / %2d / %3d  %6.2f ms", t.read, t.misread, t.noRead, t.median());
+                std::printf(" | %-24s", cell);
+            }
+            std::printf("\n");
+        }
+        std::printf("\n");
+    };
+    printTable("symbology", bySymbology, true);
+    printTable("turned by", byAngle, false);
+    return 0;
+}

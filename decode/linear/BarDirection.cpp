@@ -1,0 +1,245 @@
+// The direction across the bars at a segment of a grid line: from the
+// gradients at its edges where bars are dense, else from how its edges shift
+// on a parallel probe line one step away.
+#include "decode/linear/LinearDecoder.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t kGradientClasses = 4;
+// The winning gradient class needs more edges than this.
+constexpr int32_t kFewestClassEdges = 15;
+// Edges of a matched pair are this far apart in shift at most.
+constexpr int32_t kShiftTolerance = 2;
+
+struct GradientClass {
+    int32_t count;
+    double column;
+    double row;
+};
+
+// A probe edge matches when its width is this close to the grid edge's.
+int32_t widthTolerance(int32_t width) {
+    if (width <= 1)
+        return 0;
+    return width < 8 ? 1 : 2;
+}
+
+uint8_t polarityOf(uint8_t firstRising, int32_t index) {
+    return static_cast<uint8_t>(firstRising ^ (index & 1));
+}
+
+} // namespace
+
+int32_t LinearDecoder::findSegmentEdges(uint8_t& firstRising, int32_t first, int32_t last, int32_t linePosition,
+                                        SegmentEdges& edges, int32_t threshold, bool horizontal) {
+    edges.count = 0;
+    firstRising = 0;
+    auto at = [&](int32_t i) { return horizontal ? pixel(linePosition, i) : pixel(i, linePosition); };
+    if (last <= first)
+        return 0;
+    // 0 until the first edge, then the kind of edge looked for: +1 rising, -1 falling.
+    int32_t looking = 0;
+    int32_t low = at(first);
+    int32_t high = low;
+    int32_t rise = 0;
+    int32_t risePosition = first;
+    int32_t fall = 0;
+    int32_t fallPosition = first;
+    for (int32_t i = first + 1; i <= last && edges.count < kMaxSegmentEdges; ++i) {
+        const int32_t value = at(i);
+        const int32_t step = value - at(i - 1);
+        const bool newLow = value < low;
+        const bool newHigh = value > high;
+        // The steps that count are those since the extreme the edge starts from.
+        if (newLow) {
+            low = value;
+            rise = 0;
+        }
+        if (newHigh) {
+            high = value;
+            fall = 0;
+        }
+        if (step > rise) {
+            rise = step;
+            risePosition = i;
+        }
+        if (-step > fall) {
+            fall = -step;
+            fallPosition = i;
+        }
+        // An edge is taken once the profile stops climbing (or falling) past it.
+        const int32_t kind = looking != 0 ? looking : rise >= fall ? 1 : -1;
+        const bool risen = kind > 0 && !newHigh && high - low > threshold && rise > 0;
+        const bool fallen = kind < 0 && !newLow && high - low > threshold && fall > 0;
+        if (!risen && !fallen)
+            continue;
+        if (edges.count == 0)
+            firstRising = risen ? 1 : 0;
+        edges.edges[edges.count++] = {risen ? risePosition : fallPosition, 0};
+        // The next edge starts from the extreme this one reached.
+        if (risen)
+            low = value;
+        else
+            high = value;
+        rise = std::max(step, 0);
+        risePosition = i;
+        fall = std::max(-step, 0);
+        fallPosition = i;
+        looking = -kind;
+    }
+    for (int32_t k = 0; k < edges.count; ++k)
+        edges.edges[k].width = (k + 1 < edges.count ? edges.edges[k + 1].position : last) - edges.edges[k].position;
+    return edges.count;
+}
+
+int32_t LinearDecoder::matchEdgeLists(uint8_t gridFirstRising, int32_t gridCount, uint8_t probeFirstRising,
+                                      int32_t probeCount) {
+    const SegmentEdge* grid = search.gridEdges.edges;
+    const SegmentEdge* probe = search.probeEdges.edges;
+    const int32_t reach = active.step;
+    search.pairCount = 0;
+    int32_t from = 0;
+    for (int32_t i = 0; i < gridCount && search.pairCount < kMaxEdgePairs; ++i) {
+        while (from < probeCount && probe[from].position < grid[i].position - reach)
+            ++from;
+        const uint8_t polarity = polarityOf(gridFirstRising, i);
+        for (int32_t j = from; j < probeCount && probe[j].position <= grid[i].position + reach; ++j) {
+            if (polarityOf(probeFirstRising, j) != polarity ||
+                std::abs(probe[j].width - grid[i].width) > widthTolerance(grid[i].width))
+                continue;
+            search.pairs[search.pairCount++] = {i, j};
+            from = j + 1;
+            break;
+        }
+    }
+    const bool fewEdges = gridCount < 5 && probeCount < 5;
+    const int32_t minimum = symbologyFlags == symbologyFlag(kPharmacode) && fewEdges ? 2 : 3;
+    if (search.pairCount <= minimum)
+        return 0;
+
+    // The longest run of pairs that shift alike; one odd pair is passed over,
+    // two in a row end the run.
+    auto shiftOf = [&](int32_t p) {
+        return probe[search.pairs[p].probeEdge].position - grid[search.pairs[p].gridEdge].position;
+    };
+    auto runFrom = [&](int32_t start, EdgePair* collected) {
+        int32_t length = 0;
+        int32_t misses = 0;
+        for (int32_t p = start; p < search.pairCount && misses < 2; ++p) {
+            if (p != start && std::abs(shiftOf(p) - shiftOf(start)) > kShiftTolerance) {
+                ++misses;
+                continue;
+            }
+            misses = 0;
+            if (collected != nullptr)
+                collected[length] = search.pairs[p];
+            ++length;
+        }
+        return length;
+    };
+    int32_t best = 0;
+    int32_t bestStart = 0;
+    for (int32_t start = 0; start < search.pairCount; ++start) {
+        const int32_t length = runFrom(start, nullptr);
+        if (length > best) {
+            best = length;
+            bestStart = start;
+        }
+        if (3 * best > 2 * search.pairCount)
+            break;
+    }
+    if (best <= minimum)
+        return 0;
+    EdgePair kept[kMaxEdgePairs];
+    search.pairCount = runFrom(bestStart, kept);
+    std::copy(kept, kept + search.pairCount, search.pairs);
+    return search.pairCount;
+}
+
+BarDirection LinearDecoder::estimateBarDirection(int32_t first, int32_t last, int32_t linePosition, bool horizontal,
+                                                 int32_t contrast) {
+    const BarDirection none = {false, {0, 0}, 0.0f, 0.0f};
+    SegmentEdges& grid = search.gridEdges;
+    const int32_t count = findSegmentEdges(grid.firstRising, first, last, linePosition, grid, contrast, horizontal);
+    if (count < 3)
+        return none;
+    auto pointAt = [&](int32_t position) {
+        return horizontal ? ImagePoint{linePosition, position} : ImagePoint{position, linePosition};
+    };
+
+    if (grid.edges[count - 1].position - grid.edges[0].position < 4 * count) {
+        // Dense bars: the gradients at the edges of this line and its neighbours.
+        line.smallBars = 1;
+        GradientClass classes[kGradientClasses] = {};
+        for (int32_t offset = -1; offset <= 1; ++offset) {
+            SegmentEdges& edges = offset == 0 ? grid : search.probeEdges;
+            uint8_t rising = 0;
+            const int32_t n = offset == 0 ? count
+                                          : findSegmentEdges(rising, first, last, linePosition + offset, edges,
+                                                             contrast, horizontal);
+            if (n < 3)
+                continue;
+            for (int32_t k = 0; k < n; ++k) {
+                const ImagePoint p = pointAt(edges.edges[k].position);
+                const int32_t r = horizontal ? p.row + offset : p.row;
+                const int32_t c = horizontal ? p.column : p.column + offset;
+                const int32_t g1 = pixel(r + 1, c + 1) - pixel(r, c);
+                const int32_t g2 = pixel(r, c + 1) - pixel(r + 1, c);
+                int32_t column = g1 + g2;
+                int32_t row = g1 - g2;
+                if (edges.edges[k].width == 1) {
+                    column *= 3;
+                    row *= 3;
+                } else {
+                    column += pixel(r, c + 1) - pixel(r, c - 1);
+                    row += pixel(r + 1, c) - pixel(r - 1, c);
+                }
+                if (row < 0) {
+                    row = -row;
+                    column = -column;
+                }
+                const int32_t kind = column > 0 ? (column < row ? 1 : 0) : (-column >= row ? 3 : 2);
+                ++classes[kind].count;
+                classes[kind].column += column;
+                classes[kind].row += row;
+            }
+        }
+        int32_t winner = 0;
+        for (int32_t k = 1; k < kGradientClasses; ++k)
+            if (classes[k].count > classes[winner].count)
+                winner = k;
+        if (classes[winner].count <= kFewestClassEdges)
+            return none;
+        const GradientClass& w = classes[winner];
+        return {true, pointAt(grid.edges[count / 2].position), static_cast<float>(w.column / w.count),
+                static_cast<float>(w.row / w.count)};
+    }
+
+    // Sparse bars: the shift of the edges on a probe line one step away.
+    line.smallBars = 0;
+    const int32_t step = active.step;
+    const int32_t lineCount = horizontal ? rows : columns;
+    for (const int32_t side : {-1, 1}) {
+        const int32_t probePosition = linePosition + side * step;
+        if (probePosition < 0 || probePosition >= lineCount)
+            continue;
+        SegmentEdges& probe = search.probeEdges;
+        if (findSegmentEdges(probe.firstRising, first, last, probePosition, probe, contrast, horizontal) < 3)
+            continue;
+        const int32_t matched = matchEdgeLists(grid.firstRising, count, probe.firstRising, probe.count);
+        if (matched <= 1)
+            continue;
+        double shift = 0.0;
+        for (int32_t p = 0; p < matched; ++p)
+            shift += grid.edges[search.pairs[p].gridEdge].position - probe.edges[search.pairs[p].probeEdge].position;
+        const float t = static_cast<float>(-shift / matched * side);
+        const ImagePoint point = pointAt(grid.edges[search.pairs[matched / 2].gridEdge].position);
+        if (horizontal)
+            return {true, point, static_cast<float>(-step), t};
+        return {true, point, -t, static_cast<float>(step)};
+    }
+    return none;
+}

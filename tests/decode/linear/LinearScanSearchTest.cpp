@@ -1,0 +1,288 @@
+#include "BarImage.h"
+#include "EngineFixture.h"
+#include "LinearSymbols.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The search area of a decode of a blank image with these settings.
+SearchArea areaOf(int32_t rows, int32_t columns, LinearDecoderConfig config = kDefaultLinearDecoderConfig) {
+    EngineFixture fixture(rows, columns);
+    fixture.engine.clampConfig(config, rows, columns);
+    fixture.engine.setImage(rows, columns, fixture.image.rowPointers.data());
+    EXPECT_FALSE(fixture.engine.searchLinear());
+    return fixture.engine.search.area;
+}
+
+TEST(LinearScanSearchTest, TheSearchAreaKeepsOffTheBorders) {
+    struct Case {
+        const char* what;
+        int32_t rows;
+        int32_t columns;
+        int32_t firstColumn, lastColumn, firstRow, lastRow; // settings
+        SearchArea area;
+    };
+    const Case cases[] = {
+        {"100 rows, 300 columns", 100, 300, -1, -1, -1, -1, {2, 297, 2, 97, 50, 150, 47, 147, 74, 24}},
+        {"a sensor frame", 480, 752, -1, -1, -1, -1, {2, 749, 2, 477, 240, 376, 237, 373, 187, 119}},
+        {"first column 500 of 320 becomes 0, last 10 stays", 240, 320, 500, 10, -1, -1,
+         {2, 10, 2, 237, 120, 6, 117, 3, 3, 59}},
+        {"bounds given the wrong way round", 240, 320, 200, 100, 150, 50, {100, 200, 50, 150, 100, 150, 49, 49, 26, 26}},
+        {"751 pixels: four segments of 188", 240, 755, -1, -1, -1, -1, {2, 752, 2, 237, 120, 377, 117, 374, 188, 59}},
+    };
+    for (const Case& c : cases) {
+        LinearDecoderConfig config = kDefaultLinearDecoderConfig;
+        config.firstColumn = c.firstColumn;
+        config.lastColumn = c.lastColumn;
+        config.firstRow = c.firstRow;
+        config.lastRow = c.lastRow;
+        const SearchArea a = areaOf(c.rows, c.columns, config);
+        const SearchArea& e = c.area;
+        EXPECT_EQ(std::vector<int32_t>({a.firstColumn, a.lastColumn, a.firstRow, a.lastRow, a.middleRow,
+                                        a.middleColumn, a.rowHalfRange, a.columnHalfRange, a.rowSegmentLength,
+                                        a.columnSegmentLength}),
+                  std::vector<int32_t>({e.firstColumn, e.lastColumn, e.firstRow, e.lastRow, e.middleRow,
+                                        e.middleColumn, e.rowHalfRange, e.columnHalfRange, e.rowSegmentLength,
+                                        e.columnSegmentLength}))
+            << c.what;
+    }
+}
+
+std::vector<GridLine> gridLines(int32_t rows, int32_t columns, int32_t orientation, int32_t step) {
+    GridWalk walk = startGridWalk(areaOf(rows, columns), orientation, step);
+    std::vector<GridLine> lines;
+    for (GridLine line{}; walk.next(line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<int32_t> positionsOf(const std::vector<GridLine>& lines, bool horizontal) {
+    std::vector<int32_t> positions;
+    for (const GridLine& line : lines)
+        if (line.horizontal == horizontal)
+            positions.push_back(line.position);
+    return positions;
+}
+
+TEST(LinearScanSearchTest, TheGridWorksOutwardFromTheMiddleRowsAndColumnsInTurn) {
+    // 100 x 300, step 8, both: the row half range is 47, so row lines stop
+    // after offset 40; column lines go on alone up to offset 144.
+    const std::vector<GridLine> lines = gridLines(100, 300, kScanBoth, 8);
+    const std::vector<int32_t> rows = positionsOf(lines, true);
+    const std::vector<int32_t> columns = positionsOf(lines, false);
+    EXPECT_EQ(rows, std::vector<int32_t>({50, 42, 58, 34, 66, 26, 74, 18, 82, 10, 90}));
+    ASSERT_EQ(columns.size(), 37u);
+    EXPECT_EQ(columns.front(), 150);
+    EXPECT_EQ(columns[35], 150 - 144);
+    EXPECT_EQ(columns[36], 150 + 144);
+    // One row line, then one column line, while both last.
+    for (size_t i = 0; i < 2 * rows.size(); ++i)
+        EXPECT_EQ(lines[i].horizontal, i % 2 == 0) << i;
+    for (size_t i = 2 * rows.size(); i < lines.size(); ++i)
+        EXPECT_FALSE(lines[i].horizontal) << i;
+}
+
+TEST(LinearScanSearchTest, TheStepSetsHowManyLinesTheGridHas) {
+    struct Case {
+        const char* what;
+        int32_t orientation;
+        int32_t step;
+        size_t rowLines;
+        size_t columnLines;
+    };
+    const Case cases[] = {
+        {"rows only, step 20", kScanRows, 20, 23, 0},
+        {"columns only, step 20", kScanColumns, 20, 0, 37},
+        {"rows only, step 1: every row of the area but its first", kScanRows, 1, 475, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<GridLine> lines = gridLines(480, 752, c.orientation, c.step);
+        const std::vector<int32_t> rows = positionsOf(lines, true);
+        EXPECT_EQ(rows.size(), c.rowLines) << c.what;
+        EXPECT_EQ(positionsOf(lines, false).size(), c.columnLines) << c.what;
+        if (c.step == 1) {
+            EXPECT_EQ(std::set<int32_t>(rows.begin(), rows.end()).size(), rows.size());
+            EXPECT_EQ(*std::min_element(rows.begin(), rows.end()), 3);
+            EXPECT_EQ(*std::max_element(rows.begin(), rows.end()), 477);
+        }
+    }
+}
+
+TEST(LinearScanSearchTest, ASegmentsContrastSpansTheEighthsOfItsHistogram) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> greys; // (grey level, pixels)
+        int32_t contrast;
+        bool enough;
+    };
+    const Case cases[] = {
+        {"one grey", {{100, 100}}, 0, false},
+        {"half dark, half light", {{20, 50}, {220, 50}}, 60, true},
+        {"a tenth dark: below the lower eighth", {{20, 10}, {220, 90}}, 0, false},
+        {"13 in 100 dark", {{20, 13}, {220, 87}}, 60, true},
+        {"13 levels apart", {{100, 60}, {113, 40}}, 3, false},
+        {"14 levels apart", {{100, 60}, {114, 40}}, 4, true},
+    };
+    for (const Case& c : cases) {
+        int32_t histogram[kGreyLevels] = {};
+        int32_t pixels = 0;
+        for (const auto& [grey, count] : c.greys) {
+            histogram[grey] += count;
+            pixels += count;
+        }
+        int32_t contrast = -1;
+        EXPECT_EQ(LinearDecoder::segmentContrast(pixels, histogram, contrast), c.enough) << c.what;
+        EXPECT_EQ(contrast, c.contrast) << c.what;
+    }
+}
+
+TEST(LinearScanSearchTest, OnlySegmentsThatLookLikeBarsAreLookedAt) {
+    // A row of 395 pixels (2 to 396): four segments of 99.
+    EngineFixture fixture(200, 400);
+    TestImage& image = fixture.image;
+    const LinearSymbol symbol = linearSymbolNamed("code128_abc");
+    drawBars(image, symbol.widths, 205, 1, 0, 199);            // segment 2: the code
+    drawBars(image, {2, 3, 2, 3, 2, 3, 2}, 320, 1, 0, 199, 0.0, 140); // segment 3: a few grey bars
+    for (int32_t c = 2; c < 100; ++c)                          // segment 0: faint noise
+        image.at(100, c) = static_cast<uint8_t>(200 + (c * 7) % 5);
+    for (int32_t c = 130; c < 160; ++c)                        // segment 1: one dark patch
+        image.at(100, c) = 20;
+    int32_t count = 0;
+    fixture.engine.findLineSegments(count, 99, true, 100, 2, 396);
+    ASSERT_EQ(count, 4);
+    const LineSegment* s = fixture.engine.search.segments;
+    EXPECT_EQ(s[0].activity, 0) << "no contrast";
+    EXPECT_EQ(s[1].activity, 0) << "too few extrema";
+    EXPECT_GT(s[2].activity, 0);
+    EXPECT_GT(s[2].contrast, 50);
+    EXPECT_EQ(s[3].activity, 0) << "not above half the busiest segment";
+}
+
+// The angle between the found direction, either way along it, and the true
+// one across the bars, in degrees.
+double angleOff(const BarDirection& d, double trueColumn, double trueRow) {
+    const double dot = d.columnPart * trueColumn + d.rowPart * trueRow;
+    const double cross = d.columnPart * trueRow - d.rowPart * trueColumn;
+    return std::atan(std::fabs(cross / dot)) * 180.0 / M_PI;
+}
+
+TEST(LinearScanSearchTest, TheDirectionAcrossTheBarsComesFromTheirEdges) {
+    struct Case {
+        const char* what;
+        std::vector<float> modules;
+        double pixelsPerModule;
+        double shear;
+        uint8_t smallBars;
+        double tolerance; // degrees
+    };
+    std::vector<float> dense(120, 1.0f);
+    const Case cases[] = {
+        {"wide bars upright: a probe line one step away", linearSymbolNamed("code128_abc").widths, 3, 0.0, 0, 1.0},
+        // Edges fall on whole pixels: a shift of 1.2 over the step of 8 reads as 1.
+        {"wide bars slanted: the shift of their edges", linearSymbolNamed("code128_abc").widths, 3, 0.15, 0, 1.5},
+        // Rough: the edge follower keeps to the bars from there.
+        {"dense bars slanted: the gradients at their edges", dense, 2, 0.3, 1, 10.0},
+    };
+    for (const Case& c : cases) {
+        EngineFixture fixture(200, 400);
+        drawBars(fixture.image, c.modules, 60, c.pixelsPerModule, 0, 199, c.shear);
+        const BarDirection d = fixture.engine.estimateBarDirection(60, 250, 100, true, 50);
+        ASSERT_TRUE(d.found) << c.what;
+        EXPECT_EQ(fixture.engine.line.smallBars, c.smallBars) << c.what;
+        // Bars run along (shear, 1): across them is (1, -shear).
+        EXPECT_LE(angleOff(d, 1.0, -c.shear), c.tolerance) << c.what << ": " << d.columnPart << "," << d.rowPart;
+        EXPECT_EQ(d.point.row, 100) << c.what;
+    }
+    EngineFixture blank(200, 400);
+    EXPECT_FALSE(blank.engine.estimateBarDirection(60, 250, 100, true, 50).found) << "no bars";
+}
+
+TEST(LinearScanSearchTest, TheLastCandidateThatFailedIsReportedWhenNothingElseIs) {
+    struct Case {
+        const char* what;
+        int32_t flags;
+        bool foundAlready; // a result lies where the candidate does
+        int32_t results;
+        int32_t status; // of the candidate's result
+        int32_t read = kCode39; // the read's value
+        const char* aimId = "]A0";
+    };
+    constexpr int32_t kGs1Read = kCode128 | (1 << kAimModifierShift);
+    const Case cases[] = {
+        {"too few scans", kVerdictTooFewScans, false, 1, kResultTooFewScans},
+        {"check failed over too few scans", kVerdictCheckFailed | kVerdictTooFewScans, false, 1, kResultCheckFailed},
+        {"no quiet zone", kVerdictNoQuietZone, false, 1, kResultNoQuietZone},
+        {"a GS1-128 keeps its modifier", kVerdictTooFewScans, false, 1, kResultTooFewScans, kGs1Read, "]C1"},
+        {"at a code found already", kVerdictTooFewScans, true, 1, 0},
+        {"no candidate", 0, false, 0, 0},
+    };
+    const CodeOutline outline = {{{40, 100}, {80, 100}, {80, 200}, {40, 200}}};
+    for (const Case& c : cases) {
+        EngineFixture fixture(200, 400);
+        LinearDecoder& engine = fixture.engine;
+        if (c.foundAlready) {
+            writeOutline(engine.slots[0], outline);
+            engine.slots[0].status = kResultRead;
+            engine.resultCount = 1;
+            engine.headerStatus = kResultRead;
+        }
+        LinearGradingState& grading = engine.grading;
+        grading.clearFallback();
+        grading.fallback.flags = c.flags;
+        grading.fallback.symbology = c.read;
+        grading.fallback.selectedLine = 3;
+        std::strcpy(grading.fallback.lines[3].text, "CODE39");
+        grading.fallback.lines[3].textLength = 6;
+        grading.fallback.grades.values[kScanGrade] = 2.0f;
+        grading.fallback.outline = outline;
+        EXPECT_EQ(engine.finishLinearSearch(), c.results > 0) << c.what;
+        ASSERT_EQ(engine.resultCount, c.results) << c.what;
+        if (c.foundAlready || c.results == 0)
+            continue;
+        const LinearResultSlot& slot = engine.slots[0];
+        EXPECT_EQ(slot.status, c.status) << c.what;
+        EXPECT_EQ(engine.headerStatus, c.status) << c.what;
+        EXPECT_EQ(std::string(slot.text), "CODE39") << c.what;
+        EXPECT_EQ(std::string(slot.aimId + 1, 3), c.aimId) << c.what;
+        EXPECT_EQ(slot.symbology, symbologyOf(c.read)) << c.what;
+        EXPECT_EQ(slot.corners[6], 40) << c.what;
+        EXPECT_EQ(slot.corners[7], 200) << c.what;
+        EXPECT_EQ(grading.slots[0].selectedLine, 3) << c.what;
+        EXPECT_EQ(grading.slots[0].grades[3].values[kScanGrade], 2.0f) << c.what;
+    }
+}
+
+TEST(LinearScanSearchTest, ASegmentLineThatReadsNothingIsGradedWhole) {
+    for (const int32_t grading : {1, 0}) {
+        EngineFixture fixture(200, 400);
+        LinearDecoder& engine = fixture.engine;
+        engine.active.grading = grading;
+        // Bars that are no code.
+        drawBars(fixture.image, {2, 2, 5, 1, 1, 3, 2, 2, 4, 1, 1, 1, 6}, 100, 3, 0, 199);
+        float decodability = 0.0f;
+        uint8_t quietZoneMet = 1;
+        uint8_t checkValid = 1;
+        int32_t length = 0;
+        const int32_t value =
+            engine.decodeSegmentLine({100, 60}, {100, 300}, 5, 5, 50, decodability, quietZoneMet, checkValid, length);
+        EXPECT_EQ(value, kNoSymbol);
+        EXPECT_EQ(length, 260);
+        const ElementRun& run = engine.run;
+        ASSERT_GE(run.edgeCount, 2);
+        if (grading == 1) {
+            EXPECT_EQ(run.edgePositions[0], 0.0f);
+            EXPECT_EQ(run.edgePositions[run.edgeCount - 1], static_cast<float>(engine.line.sampleCount - 1));
+        } else {
+            EXPECT_GT(run.edgePositions[0], 0.0f);
+        }
+    }
+}
+
+} // namespace
