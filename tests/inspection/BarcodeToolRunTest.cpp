@@ -5,18 +5,9 @@
 // each frame holds comes from the encoders and the placement, never from the
 // decoders.
 #include "decode/matrix/qr/QrFrameTools.h"
-#include "inspection/BarcodeTool.h"
-#include "inspection/BarcodeToolRun.h"
-#include "inspection/Inspection.h"
-#include "inspection/IntegerRangeCondition.h"
-#include "inspection/ProductDefaults.h"
-#include "inspection/StringCondition.h"
-#include "inspection/TestTool.h"
+#include "support/BarcodeInspection.h"
 #include "support/DataMatrixFrames.h"
 #include "support/LinearFrames.h"
-#include "support/OwnedHeap.h"
-#include "vision/VisionRunContext.h"
-#include "vision/pattern/PatternScene.h"
 
 #include <gtest/gtest.h>
 
@@ -29,82 +20,16 @@ namespace {
 using Insp::BarcodeTool;
 using Insp::CodeRegion;
 
-constexpr int32_t kWidth = 752;
-constexpr int32_t kHeight = 480;
-
-using Pixels = std::vector<uint8_t>;
+using barcodeinspection::BarcodeInspection;
+using barcodeinspection::kHeight;
+using barcodeinspection::kWidth;
+using barcodeinspection::Pixels;
 
 // An upright corner list of a code: upper left, upper right, lower left,
 // lower right as (x, y), the region's own order.
 struct Outline {
     float x[4];
     float y[4];
-};
-
-// The inspection: the Barcode tool, then the Test tool passing while the
-// tool's count lies in a range and code 0 equals a text.
-// The product's defaults are in place before the inspection takes its own.
-struct ProductDefaults {
-    ProductDefaults() { SetProductDefaults(); }
-};
-
-struct BarcodeInspection {
-    BarcodeInspection() : insp(1 << 21) {
-        Insp::resetBarcodeRunMemory();
-        Insp::Tool* created = nullptr;
-        EXPECT_EQ(insp.createToolAtTail(Insp::kBarcodeTool, u"Barcode1", &created), 0);
-        tool = static_cast<BarcodeTool*>(created);
-        EXPECT_EQ(insp.createToolAtTail(Insp::kTestTool, kTheTestToolName, &created), 0);
-        test = static_cast<Insp::TestTool*>(created);
-        Insp::TestCondition* condition = nullptr;
-        EXPECT_EQ(test->createConditionAtHead(Insp::kIntegerRangeCondition, &condition), 0);
-        condition->setSourceTool(tool);
-        count = static_cast<Insp::IntegerRangeCondition*>(condition);
-        count->setMinValue(1);
-        count->setMaxValue(Insp::kNoMaximum);
-        EXPECT_EQ(insp.setPassFailTool(test), 0);
-    }
-
-    void select(int32_t selection, int32_t wanted = 1) {
-        tool->setBarcodeSelectList(selection);
-        ASSERT_EQ(tool->setNumBarcodesToLookFor(wanted), 0);
-        count->setMinValue(wanted);
-    }
-    // Code 0 must also read as this text.
-    void expectText(const std::string& bytes) {
-        Insp::TestCondition* condition = nullptr;
-        if (text == nullptr) {
-            ASSERT_EQ(test->createConditionAtHead(Insp::kStringCondition, &condition), 0);
-            text = static_cast<Insp::StringCondition*>(condition);
-            text->setSourceTool(tool);
-            text->setArrayIndex(0);
-        }
-        ASSERT_EQ(text->setTargetData(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()),
-                                      static_cast<int32_t>(bytes.size())),
-                  0);
-    }
-    void run(const Pixels& pixels, float timeOffsetMs = -1.0f) {
-        images.setImage(pixels);
-        insp.run(images.album, context, nullptr, timeOffsetMs);
-    }
-    std::string code(int32_t index) const {
-        const Insp::Barcode& b = *tool->myResultBarcodes[index];
-        std::string bytes;
-        for (int32_t i = 0; i < b.myDataLength; ++i)
-            bytes.push_back(static_cast<char>(b.myWideData != nullptr ? b.myWideData[i] : b.myData[i]));
-        return bytes;
-    }
-
-    ProductDefaults defaults;
-    Inspection insp;
-    BarcodeTool* tool = nullptr;
-    Insp::TestTool* test = nullptr;
-    Insp::IntegerRangeCondition* count = nullptr;
-    Insp::StringCondition* text = nullptr;
-    scene::SceneAlbum images{kWidth, kHeight};
-    OwnedHeap first{kFirstHeapBytes};
-    OwnedHeap second{1 << 22};
-    VC::VisionRunContext context{&first.heap, &second.heap, 1};
 };
 
 // Frames drawn at build time by tests/fixtures/linear_frames.py.
@@ -259,8 +184,8 @@ TEST(BarcodeToolRunTest, EachSymbologySelectionReadsItsCodeAndDecidesThroughTheT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shows);
         b.context.decodedSymbologies.count = 0;
-        b.select(c.selection);
-        b.expectText(c.text);
+        ASSERT_TRUE(b.select(c.selection));
+        ASSERT_TRUE(b.expectText(c.text));
         b.run(c.pixels);
         EXPECT_EQ(b.tool->myResultStatus, Insp::kToolOk);
         EXPECT_EQ(b.tool->myResultReadStatus, Insp::kBarcodeRead);
@@ -272,7 +197,7 @@ TEST(BarcodeToolRunTest, EachSymbologySelectionReadsItsCodeAndDecidesThroughTheT
         EXPECT_EQ(b.insp.InspectionOutcome, kInspPass);
         if (!c.alsoAnotherText)
             continue;
-        b.expectText(c.text + "X");
+        ASSERT_TRUE(b.expectText(c.text + "X"));
         b.run(c.pixels);
         EXPECT_EQ(b.tool->myResultBarcodeCount, 1);
         EXPECT_EQ(b.insp.InspectionOutcome, kInspFail) << "another text fails";
@@ -293,7 +218,7 @@ TEST(BarcodeToolRunTest, FewerCodesThanWantedRanButDidNotRead) {
                           Case{"one more than the frame holds", 4, Insp::kBarcodeNoRead, kInspFail}}) {
         SCOPED_TRACE(c.shows);
         BarcodeInspection b;
-        b.select(Insp::kBarcodeAllLinear, c.wanted);
+        ASSERT_TRUE(b.select(Insp::kBarcodeAllLinear, c.wanted));
         b.run(three.pixels);
         EXPECT_EQ(b.tool->myResultStatus, Insp::kToolOk) << "no time-out: the tool ran";
         EXPECT_EQ(b.tool->myResultReadStatus, c.readStatus);
@@ -307,7 +232,7 @@ TEST(BarcodeToolRunTest, FewerCodesThanWantedRanButDidNotRead) {
     }
 
     BarcodeInspection none;
-    none.select(static_cast<int32_t>(Insp::kBarcodeSelectionBits));
+    ASSERT_TRUE(none.select(static_cast<int32_t>(Insp::kBarcodeSelectionBits)));
     none.run(blankFrame());
     EXPECT_EQ(none.tool->myResultStatus, Insp::kToolOk);
     EXPECT_EQ(none.tool->myResultReadStatus, Insp::kBarcodeNoRead);
@@ -334,7 +259,7 @@ TEST(BarcodeToolRunTest, QrSymbolsSeenButNotReadAreFailedReads) {
         SCOPED_TRACE(c.shows);
         const QrFrame frame = qrFrame(c.grid);
         BarcodeInspection b;
-        b.select(Insp::kBarcodeQrCode);
+        ASSERT_TRUE(b.select(Insp::kBarcodeQrCode));
         b.run(frame.pixels);
         EXPECT_EQ(b.tool->myResultStatus, Insp::kToolOk);
         EXPECT_EQ(b.tool->myResultReadStatus, Insp::kBarcodeNoRead);
@@ -353,7 +278,7 @@ TEST(BarcodeToolRunTest, FailedReadsStayUntilTheWantedCountIsRead) {
     for (int32_t wanted : {1, 2}) {
         SCOPED_TRACE(wanted);
         BarcodeInspection b;
-        b.select(Insp::kBarcodeDataMatrix | Insp::kBarcodeQrCode, wanted);
+        ASSERT_TRUE(b.select(Insp::kBarcodeDataMatrix | Insp::kBarcodeQrCode, wanted));
         // QR Code was read last, so it goes first and fails before any code is stored.
         b.context.decodedSymbologies.append(Insp::kBarcodeQrCode);
         b.run(both);
@@ -377,7 +302,7 @@ TEST(BarcodeToolRunTest, BothColoursTryTheColourThatReadLastFirst) {
         bool invertedAfter;
     };
     BarcodeInspection b;
-    b.select(Insp::kBarcodeQrCode);
+    ASSERT_TRUE(b.select(Insp::kBarcodeQrCode));
     for (const Case& c : {Case{"normal only misses a light symbol", Insp::kQRNormal, &light, 0, false},
                           Case{"inverted only reads it", Insp::kQRInverted, &light, 1, false},
                           Case{"both: normal misses, inverted reads, remembered", Insp::kQRBoth, &light, 1, true},
@@ -406,7 +331,7 @@ TEST(BarcodeToolRunTest, ALaterFilterThatReadsMovesUpTheTable) {
         return filters;
     };
     BarcodeInspection b;
-    b.select(Insp::kBarcodeDataMatrix);
+    ASSERT_TRUE(b.select(Insp::kBarcodeDataMatrix));
     b.tool->setDMFilters(1 | 1 << 5);
     b.run(dm.pixels);
     ASSERT_EQ(b.tool->myResultBarcodeCount, 1);
@@ -434,7 +359,7 @@ TEST(BarcodeToolRunTest, DotPeenedRoundIsFollowedByAStandardRound) {
                           Case{"a dotted and a printed symbol", &both, 2, {dotted.text, printed.text}}}) {
         SCOPED_TRACE(c.shows);
         BarcodeInspection b;
-        b.select(Insp::kBarcodeDataMatrix, c.wanted);
+        ASSERT_TRUE(b.select(Insp::kBarcodeDataMatrix, c.wanted));
         b.tool->setDotPeened(true);
         b.run(*c.pixels);
         EXPECT_EQ(b.tool->myResultStatus, Insp::kToolOk);
@@ -528,7 +453,7 @@ TEST(BarcodeToolRunTest, ARunThatReadsRemembersTheKindsItRead) {
                                {Insp::kBarcodeCode128}}}) {
         SCOPED_TRACE(c.shows);
         BarcodeInspection b;
-        b.select(c.selection);
+        ASSERT_TRUE(b.select(c.selection));
         b.run(code128.pixels);
         ASSERT_EQ(b.tool->myResultReadStatus, Insp::kBarcodeRead);
         const HeapArray<int32_t>& d = b.context.decodedSymbologies;
@@ -558,7 +483,7 @@ TEST(BarcodeToolRunTest, DecodersGetTheInspectionsRealTimeLeft) {
         SCOPED_TRACE(c.shows);
         BarcodeInspection b;
         b.insp.InspectionTimeout = 2000.0f;
-        b.select(static_cast<int32_t>(Insp::kBarcodeSelectionBits), 2);
+        ASSERT_TRUE(b.select(static_cast<int32_t>(Insp::kBarcodeSelectionBits), 2));
         b.run(both, c.offsetMs);
         EXPECT_EQ(b.tool->myResultStatus, c.status);
         EXPECT_EQ(b.tool->myResultBarcodeCount, c.count);
@@ -570,7 +495,7 @@ TEST(BarcodeToolRunTest, DecodersGetTheInspectionsRealTimeLeft) {
 
 TEST(BarcodeToolRunTest, ALevelBelowTheImagesBaseIsRefused) {
     BarcodeInspection b;
-    b.select(Insp::kBarcodeDataMatrix);
+    ASSERT_TRUE(b.select(Insp::kBarcodeDataMatrix));
     b.images.setImage(blankFrame());
     ASSERT_EQ(b.images.album.setLevel(1), 0);
     b.insp.run(b.images.album, b.context, nullptr, -1.0f);
