@@ -27,7 +27,8 @@ Pixels dataMatrixFrame() {
 }
 
 Pixels qrFrame() {
-    const qrtest::Image image = qrtest::crispFrame(qrtest::qrencode({"-v", "2", "-l", "M"}, "QUELO QR 2"), 5);
+    const qrtest::Image image =
+        qrtest::crispFrame(qrtest::qrencode({"-v", "2", "-l", "M"}, "QUELO QR 2"), 5);
     return Pixels(image.pixels.begin(), image.pixels.end());
 }
 

@@ -41,11 +41,16 @@ struct LinearKind {
     int32_t number;
 };
 
-constexpr LinearKind kLinearKinds[] = {
-    {kBarcodeCode128, 1}, {kBarcodeCode39, 2},          {kBarcodeCodabar, 3},
-    {kBarcodeInterleaved2of5, 4}, {kBarcodeEan13, 5},   {kBarcodeEan8, 6},
-    {kBarcodeUpcE, 7},    {kBarcodePostnet, 8},         {kBarcodeIntelligentMail, 9},
-    {kBarcodePharmacode, 10}};
+constexpr LinearKind kLinearKinds[] = {{kBarcodeCode128, 1},
+                                       {kBarcodeCode39, 2},
+                                       {kBarcodeCodabar, 3},
+                                       {kBarcodeInterleaved2of5, 4},
+                                       {kBarcodeEan13, 5},
+                                       {kBarcodeEan8, 6},
+                                       {kBarcodeUpcE, 7},
+                                       {kBarcodePostnet, 8},
+                                       {kBarcodeIntelligentMail, 9},
+                                       {kBarcodePharmacode, 10}};
 // The decoder's number for every width-modulated symbology at once.
 constexpr int32_t kAllLinearNumber = -1;
 
@@ -65,9 +70,8 @@ struct LinearFailure {
     int32_t status;
     int32_t reason;
 };
-constexpr LinearFailure kLinearFailures[] = {{6, kBadReadLinearChecksum},
-                                             {7, kBadReadLinearNotConfirmed},
-                                             {8, kBadReadLinearNoQuietZone}};
+constexpr LinearFailure kLinearFailures[] = {
+    {6, kBadReadLinearChecksum}, {7, kBadReadLinearNotConfirmed}, {8, kBadReadLinearNoQuietZone}};
 
 // Data Matrix settings the tool never changes.
 constexpr int32_t kDMBothPolarities = 3;
@@ -86,9 +90,15 @@ constexpr int32_t kQrSymbolsQrOnly = 0;
 constexpr int32_t kQrSymbolsMicroOnly = 1;
 constexpr int32_t kQrSymbolsBoth = 2;
 
+BarcodeRunMemory startingMemory() {
+    BarcodeRunMemory memory;
+    for (int32_t i = 0; i < kDMFilterCount; ++i)
+        memory.filters[i].filter = kStartFilterOrder[i];
+    return memory;
+}
+
 const uint8_t* gRowTable[kRowTableRows];
-BarcodeRunMemory gMemory;
-bool gMemoryReady = false;
+BarcodeRunMemory gMemory = startingMemory();
 
 bool contains(const int32_t* kinds, int32_t count, int32_t kind) {
     return std::find(kinds, kinds + count, kind) != kinds + count;
@@ -98,8 +108,8 @@ bool isSingleLinear(int32_t type) {
     return type >= kBarcodeCode128 && type <= kBarcodeUpcE;
 }
 
-// The decoders' corners are (row, column) pairs, upper left, lower left,
-// lower right, upper right.
+// The linear and Data Matrix decoders give (row, column) pairs, upper left,
+// lower left, lower right, upper right.
 CodeRegion regionFromLinearCorners(const int16_t (&corners)[8]) {
     DecoderCorner c[CodeRegion::kCornerCount];
     for (int32_t i = 0; i < CodeRegion::kCornerCount; ++i)
@@ -170,9 +180,7 @@ private:
         tool.myResultDmDecoderTimedOut = true;
         tool.myResultStatus = kToolTimedOut;
     }
-    int32_t missing() const {
-        return tool.myParamNumBarcodesToLookFor - tool.myResultBarcodeCount;
-    }
+    int32_t missing() const { return tool.myParamNumBarcodesToLookFor - tool.myResultBarcodeCount; }
     // The rows of the pixels, in the program's one table.
     const uint8_t* const* rowsOf(const uint8_t* pixels);
     int32_t rows() const { return std::min(image.height, kRowTableRows); }
@@ -330,7 +338,7 @@ int32_t BarcodeReading::callQr(int32_t wanted, bool inverted) {
     config.reserved5 = 0;
     config.timeLimitMs = timeLimitMs();
     config.prefilter = 0;
-    config.symbolKinds = tool.myParamQRCodeType == kQROnly       ? kQrSymbolsQrOnly
+    config.symbolKinds = tool.myParamQRCodeType == kQROnly        ? kQrSymbolsQrOnly
                          : tool.myParamQRCodeType == kMicroQROnly ? kQrSymbolsMicroOnly
                                                                   : kQrSymbolsBoth;
     config.relaxedQuietZone = tool.myParamQRRelaxedQuietZone ? 1 : 0;
@@ -369,8 +377,8 @@ int32_t BarcodeReading::takeQrResults(QrDecoderHandle* handle) {
     }
     // Every symbol seen but not read is a failed read, whatever kept it
     // from being read (also structured append, ECI and unknown modes).
-    const bool symbolSeen = header->status != kQrStatusNotStarted &&
-                            header->status != kQrStatusNothingFound;
+    const bool symbolSeen =
+        header->status != kQrStatusNotStarted && header->status != kQrStatusNothingFound;
     if (!symbolSeen || tool.myResultBarcodeCount > 0)
         return kToolOk;
     if (header->count <= 0) {
@@ -393,7 +401,7 @@ int32_t BarcodeReading::filterRound(int32_t readMode, int32_t wanted, bool skipR
         noteDMTimeOut();
         return kToolOk;
     }
-    DMFilterEntry (&table)[kDMFilterCount] = barcodeRunMemory().filters;
+    DMFilterEntry(&table)[kDMFilterCount] = barcodeRunMemory().filters;
     int32_t working = -1;
     for (int32_t i = 0; i < kDMFilterCount; ++i) {
         const int32_t filter = table[i].filter;
@@ -428,19 +436,20 @@ int32_t BarcodeReading::callDataMatrix(int32_t readMode, int32_t wanted, bool sk
     DataMatrixDecoder* engine = dataMatrixDecoderCreate(kDecoderImageSide, kDecoderImageSide);
     int32_t status = kToolDMDecoderNotCreated;
     if (engine != nullptr) {
-        const int32_t speed = tool.myParamDMSpeedMode == kDMSpeedFast ? kDMSpeedHalfResolution
+        const int32_t speed = tool.myParamDMSpeedMode == kDMSpeedFast  ? kDMSpeedHalfResolution
                               : tool.myParamDMSpeedMode == kDMSpeedEql ? kDMSpeedRetryNearMisses
                                                                        : kDMSpeedFullResolution;
-        DataMatrixDecoderHandle* handle = dataMatrixDecoderConfigure(
-            engine, wanted, kDMBothPolarities, kDMBothOrientations, speed, kDMAllGrades, readMode,
-            timeLimitMs(), filter);
+        DataMatrixDecoderHandle* handle =
+            dataMatrixDecoderConfigure(engine, wanted, kDMBothPolarities, kDMBothOrientations,
+                                       speed, kDMAllGrades, readMode, timeLimitMs(), filter);
         status = kToolDMDecoderNotConfigured;
         if (handle != nullptr) {
             dataMatrixDecoderDecode(handle, rows(), image.width, rowsOf(copy));
             const DecodeResultsHeader* header = dataMatrixDecoderGetResultsHeader(handle);
             status = header != nullptr ? kToolOk : kToolDMDecoderNoHeader;
             const DataMatrixDecodeResult* results[kDataMatrixMaxCodes] = {};
-            const int32_t count = header != nullptr ? std::min(header->count, kDataMatrixMaxCodes) : 0;
+            const int32_t count =
+                header != nullptr ? std::min(header->count, kDataMatrixMaxCodes) : 0;
             for (int32_t i = 0; i < count && status == kToolOk; ++i) {
                 results[i] = dataMatrixDecoderGetResult(handle, i);
                 if (results[i] == nullptr)
@@ -468,9 +477,10 @@ void BarcodeReading::takeDMResults(const DecodeResultsHeader& header,
     if (header.flag != kDecodeEnded || header.status != kDataMatrixDecoded) {
         if (header.flag == kDecodeTimedOut || tool.myParamDotPeened)
             return;
-        const int32_t reason = header.status == kDataMatrixNotAnEcc200Grid ? kBadReadQuietZoneOrTiming
-                               : header.status == kDataMatrixNotCorrected  ? kBadReadUndecodable
-                                                                           : 0;
+        const int32_t reason = header.status == kDataMatrixNotAnEcc200Grid
+                                   ? kBadReadQuietZoneOrTiming
+                               : header.status == kDataMatrixNotCorrected ? kBadReadUndecodable
+                                                                          : 0;
         if (reason == 0)
             return;
         const DataMatrixDecodeResult* first = results[0];
@@ -494,16 +504,11 @@ void BarcodeReading::takeDMResults(const DecodeResultsHeader& header,
 } // namespace
 
 BarcodeRunMemory& barcodeRunMemory() {
-    if (!gMemoryReady)
-        resetBarcodeRunMemory();
     return gMemory;
 }
 
 void resetBarcodeRunMemory() {
-    gMemory.qrInverted = false;
-    for (int32_t i = 0; i < kDMFilterCount; ++i)
-        gMemory.filters[i] = DMFilterEntry{0, kStartFilterOrder[i], 0};
-    gMemoryReady = true;
+    gMemory = startingMemory();
 }
 
 int32_t orderBarcodeKinds(const HeapArray<int32_t>& decoded, int32_t selection,

@@ -92,8 +92,8 @@ struct QrFrame {
 };
 
 // A symbol printed crisp at (left, top), dark on light or light on dark.
-QrFrame qrFrame(const qrtest::Grid& grid, bool inverted = false, float module = 5,
-                float left = 250, float top = 120) {
+QrFrame qrFrame(const qrtest::Grid& grid, bool inverted = false, float module = 5, float left = 250,
+                float top = 120) {
     qrtest::Image image = qrtest::crispFrame(grid, module, left, top);
     Pixels pixels(image.pixels.begin(), image.pixels.end());
     if (inverted)
@@ -146,19 +146,17 @@ TEST(BarcodeToolRunTest, EachSymbologySelectionReadsItsCodeAndDecidesThroughTheT
         int32_t selection;
         int32_t type;
     };
-    for (const LinearCase& l : {LinearCase{"code128_upright", Insp::kBarcodeCode128, Insp::kBarcodeCode128},
-                                LinearCase{"code39_upright", Insp::kBarcodeCode39, Insp::kBarcodeCode39},
-                                LinearCase{"codabar_upright", Insp::kBarcodeCodabar, Insp::kBarcodeCodabar},
-                                LinearCase{"i2of5_upright", Insp::kBarcodeInterleaved2of5,
-                                           Insp::kBarcodeInterleaved2of5},
-                                LinearCase{"ean13_upright", Insp::kBarcodeEan13, Insp::kBarcodeEan13},
-                                LinearCase{"ean8_upright", Insp::kBarcodeEan8, Insp::kBarcodeEan8},
-                                LinearCase{"upce_upright", Insp::kBarcodeUpcE, Insp::kBarcodeUpcE},
-                                LinearCase{"pharmacode_upright", Insp::kBarcodePharmacode,
-                                           Insp::kBarcodePharmacode},
-                                LinearCase{"ean13_turned", Insp::kBarcodeAllLinear, Insp::kBarcodeEan13},
-                                LinearCase{"code128_quarter_turn", Insp::kBarcodeAllLinear,
-                                           Insp::kBarcodeCode128}}) {
+    for (const LinearCase& l :
+         {LinearCase{"code128_upright", Insp::kBarcodeCode128, Insp::kBarcodeCode128},
+          LinearCase{"code39_upright", Insp::kBarcodeCode39, Insp::kBarcodeCode39},
+          LinearCase{"codabar_upright", Insp::kBarcodeCodabar, Insp::kBarcodeCodabar},
+          LinearCase{"i2of5_upright", Insp::kBarcodeInterleaved2of5, Insp::kBarcodeInterleaved2of5},
+          LinearCase{"ean13_upright", Insp::kBarcodeEan13, Insp::kBarcodeEan13},
+          LinearCase{"ean8_upright", Insp::kBarcodeEan8, Insp::kBarcodeEan8},
+          LinearCase{"upce_upright", Insp::kBarcodeUpcE, Insp::kBarcodeUpcE},
+          LinearCase{"pharmacode_upright", Insp::kBarcodePharmacode, Insp::kBarcodePharmacode},
+          LinearCase{"ean13_turned", Insp::kBarcodeAllLinear, Insp::kBarcodeEan13},
+          LinearCase{"code128_quarter_turn", Insp::kBarcodeAllLinear, Insp::kBarcodeCode128}}) {
         const linearframes::Frame& f = linearFrame(l.frame);
         if (f.codes.empty())
             continue;
@@ -169,11 +167,11 @@ TEST(BarcodeToolRunTest, EachSymbologySelectionReadsItsCodeAndDecidesThroughTheT
     cases.push_back({"Data Matrix", Insp::kBarcodeDataMatrix, Insp::kBarcodeDataMatrix, dm.pixels,
                      dm.text, dm.outline, 2.5f, true});
     const QrFrame qr = qrFrame(qrtest::qrencode({"-v", "2", "-l", "M"}, "QUELO QR 2"));
-    cases.push_back({"QR Code", Insp::kBarcodeQrCode, Insp::kBarcodeQrCode, qr.pixels,
-                     "QUELO QR 2", qr.outline, 2.5f, true});
+    cases.push_back({"QR Code", Insp::kBarcodeQrCode, Insp::kBarcodeQrCode, qr.pixels, "QUELO QR 2",
+                     qr.outline, 2.5f, true});
     const QrFrame micro = qrFrame(qrtest::qrencode({"-M", "-v", "3"}, "MICRO3"));
-    cases.push_back({"Micro QR", Insp::kBarcodeQrCode, Insp::kBarcodeQrCode, micro.pixels,
-                     "MICRO3", micro.outline, 2.5f});
+    cases.push_back({"Micro QR", Insp::kBarcodeQrCode, Insp::kBarcodeQrCode, micro.pixels, "MICRO3",
+                     micro.outline, 2.5f});
     const int32_t everything = static_cast<int32_t>(Insp::kBarcodeSelectionBits);
     cases.push_back({"QR Code with every symbology selected", everything, Insp::kBarcodeQrCode,
                      qr.pixels, "QUELO QR 2", qr.outline, 2.5f});
@@ -213,9 +211,10 @@ TEST(BarcodeToolRunTest, FewerCodesThanWantedRanButDidNotRead) {
         int32_t readStatus;
         int32_t outcome;
     };
-    for (const Case& c : {Case{"exactly the codes in the frame", 3, Insp::kBarcodeRead, kInspPass},
-                          Case{"fewer wanted: the first ones", 2, Insp::kBarcodeRead, kInspPass},
-                          Case{"one more than the frame holds", 4, Insp::kBarcodeNoRead, kInspFail}}) {
+    for (const Case& c :
+         {Case{"exactly the codes in the frame", 3, Insp::kBarcodeRead, kInspPass},
+          Case{"fewer wanted: the first ones", 2, Insp::kBarcodeRead, kInspPass},
+          Case{"one more than the frame holds", 4, Insp::kBarcodeNoRead, kInspFail}}) {
         SCOPED_TRACE(c.shows);
         BarcodeInspection b;
         ASSERT_TRUE(b.select(Insp::kBarcodeAllLinear, c.wanted));
@@ -225,8 +224,10 @@ TEST(BarcodeToolRunTest, FewerCodesThanWantedRanButDidNotRead) {
         EXPECT_EQ(b.tool->myResultBarcodeCount, std::min(c.wanted, 3));
         EXPECT_EQ(b.insp.InspectionOutcome, c.outcome);
         for (int32_t i = 1; i < b.tool->myResultBarcodeCount; ++i) {
-            const auto& before = b.tool->myResultBarcodes[i - 1]->myRegion.corners[CodeRegion::kLowerLeft];
-            const auto& after = b.tool->myResultBarcodes[i]->myRegion.corners[CodeRegion::kLowerLeft];
+            const auto& before =
+                b.tool->myResultBarcodes[i - 1]->myRegion.corners[CodeRegion::kLowerLeft];
+            const auto& after =
+                b.tool->myResultBarcodes[i]->myRegion.corners[CodeRegion::kLowerLeft];
             EXPECT_LE(before.y, after.y) << "sorted by the lower-left corner";
         }
     }
@@ -253,9 +254,10 @@ TEST(BarcodeToolRunTest, QrSymbolsSeenButNotReadAreFailedReads) {
         const char* shows;
         qrtest::Grid grid;
     };
-    for (const Case& c : {Case{"an uncorrectable symbol", broken},
-                          Case{"ECI", qrtest::zint({"-b", "QRCODE", "--eci=26"}, "\xC3\xA9")},
-                          Case{"structured append", qrtest::zint({"-b", "QRCODE", "--structapp=1,2"}, "AB")}}) {
+    for (const Case& c :
+         {Case{"an uncorrectable symbol", broken},
+          Case{"ECI", qrtest::zint({"-b", "QRCODE", "--eci=26"}, "\xC3\xA9")},
+          Case{"structured append", qrtest::zint({"-b", "QRCODE", "--structapp=1,2"}, "AB")}}) {
         SCOPED_TRACE(c.shows);
         const QrFrame frame = qrFrame(c.grid);
         BarcodeInspection b;
@@ -273,7 +275,8 @@ TEST(BarcodeToolRunTest, QrSymbolsSeenButNotReadAreFailedReads) {
 
 TEST(BarcodeToolRunTest, FailedReadsStayUntilTheWantedCountIsRead) {
     const DataMatrixFrame dm = dataMatrixFrame("ascii_16x16", 200, 80);
-    const QrFrame eci = qrFrame(qrtest::zint({"-b", "QRCODE", "--eci=26"}, "\xC3\xA9"), false, 5, 450);
+    const QrFrame eci =
+        qrFrame(qrtest::zint({"-b", "QRCODE", "--eci=26"}, "\xC3\xA9"), false, 5, 450);
     const Pixels both = besideEachOther(dm.pixels, eci.pixels, 376);
     for (int32_t wanted : {1, 2}) {
         SCOPED_TRACE(wanted);
@@ -285,7 +288,8 @@ TEST(BarcodeToolRunTest, FailedReadsStayUntilTheWantedCountIsRead) {
         EXPECT_EQ(b.tool->myResultStatus, Insp::kToolOk);
         ASSERT_EQ(b.tool->myResultBarcodeCount, 1);
         EXPECT_EQ(b.code(0), dm.text);
-        EXPECT_EQ(b.tool->myResultReadStatus, wanted == 1 ? Insp::kBarcodeRead : Insp::kBarcodeNoRead);
+        EXPECT_EQ(b.tool->myResultReadStatus,
+                  wanted == 1 ? Insp::kBarcodeRead : Insp::kBarcodeNoRead);
         EXPECT_EQ(b.tool->myResultBadBarcodeCount, wanted == 1 ? 0 : 1);
     }
 }
@@ -303,12 +307,13 @@ TEST(BarcodeToolRunTest, BothColoursTryTheColourThatReadLastFirst) {
     };
     BarcodeInspection b;
     ASSERT_TRUE(b.select(Insp::kBarcodeQrCode));
-    for (const Case& c : {Case{"normal only misses a light symbol", Insp::kQRNormal, &light, 0, false},
-                          Case{"inverted only reads it", Insp::kQRInverted, &light, 1, false},
-                          Case{"both: normal misses, inverted reads, remembered", Insp::kQRBoth, &light, 1, true},
-                          Case{"both: the inverted image is tried first now", Insp::kQRBoth, &light, 1, true},
-                          Case{"both: a dark symbol flips the memory back", Insp::kQRBoth, &dark, 1, false},
-                          Case{"inverted only misses a dark symbol", Insp::kQRInverted, &dark, 0, false}}) {
+    for (const Case& c :
+         {Case{"normal only misses a light symbol", Insp::kQRNormal, &light, 0, false},
+          Case{"inverted only reads it", Insp::kQRInverted, &light, 1, false},
+          Case{"both: normal misses, inverted reads, remembered", Insp::kQRBoth, &light, 1, true},
+          Case{"both: the inverted image is tried first now", Insp::kQRBoth, &light, 1, true},
+          Case{"both: a dark symbol flips the memory back", Insp::kQRBoth, &dark, 1, false},
+          Case{"inverted only misses a dark symbol", Insp::kQRInverted, &dark, 0, false}}) {
         SCOPED_TRACE(c.shows);
         ASSERT_EQ(b.tool->setQRCodeColor(c.colour), 0);
         b.run(c.frame->pixels);
@@ -354,9 +359,10 @@ TEST(BarcodeToolRunTest, DotPeenedRoundIsFollowedByAStandardRound) {
         int32_t wanted;
         std::vector<std::string> texts;
     };
-    for (const Case& c : {Case{"a printed symbol", &printed.pixels, 1, {printed.text}},
-                          Case{"a printed symbol, two wanted", &printed.pixels, 2, {printed.text}},
-                          Case{"a dotted and a printed symbol", &both, 2, {dotted.text, printed.text}}}) {
+    for (const Case& c :
+         {Case{"a printed symbol", &printed.pixels, 1, {printed.text}},
+          Case{"a printed symbol, two wanted", &printed.pixels, 2, {printed.text}},
+          Case{"a dotted and a printed symbol", &both, 2, {dotted.text, printed.text}}}) {
         SCOPED_TRACE(c.shows);
         BarcodeInspection b;
         ASSERT_TRUE(b.select(Insp::kBarcodeDataMatrix, c.wanted));
@@ -389,14 +395,23 @@ TEST(BarcodeToolRunTest, FilterTableSortsByRecentHitsThenSmallerHistory) {
     };
     const std::vector<Case> cases = {
         {"from the start, filter 4 read",
-         table({{0, 0, 0}, {0, 5, 0}, {0, 4, 0}, {0, 3, 0}, {0, 1, 0}, {0, 2, 0}}), 2,
-         {4, 0, 5, 3, 1, 2}, {1, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}},
+         table({{0, 0, 0}, {0, 5, 0}, {0, 4, 0}, {0, 3, 0}, {0, 1, 0}, {0, 2, 0}}),
+         2,
+         {4, 0, 5, 3, 1, 2},
+         {1, 0, 0, 0, 0, 0},
+         {1, 0, 0, 0, 0, 0}},
         {"equal scores: the smaller history first",
-         table({{1, 4, 1}, {0, 0, 0}, {0, 5, 0}, {0, 3, 0}, {0, 1, 0}, {0, 2, 0}}), 1,
-         {0, 4, 5, 3, 1, 2}, {1, 2, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}},
+         table({{1, 4, 1}, {0, 0, 0}, {0, 5, 0}, {0, 3, 0}, {0, 1, 0}, {0, 2, 0}}),
+         1,
+         {0, 4, 5, 3, 1, 2},
+         {1, 2, 0, 0, 0, 0},
+         {1, 1, 0, 0, 0, 0}},
         {"only the last ten rounds score",
-         table({{0x1FF, 3, 9}, {0x200, 1, 1}, {0, 0, 0}, {0, 5, 0}, {0, 4, 0}, {0, 2, 0}}), 2,
-         {3, 0, 5, 4, 2, 1}, {0x3FE, 1, 0, 0, 0, 0x400}, {9, 1, 0, 0, 0, 0}},
+         table({{0x1FF, 3, 9}, {0x200, 1, 1}, {0, 0, 0}, {0, 5, 0}, {0, 4, 0}, {0, 2, 0}}),
+         2,
+         {3, 0, 5, 4, 2, 1},
+         {0x3FE, 1, 0, 0, 0, 0x400},
+         {9, 1, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shows);
@@ -421,11 +436,17 @@ TEST(BarcodeToolRunTest, KindsDecodedLastAreTriedFirst) {
     };
     const int32_t all = static_cast<int32_t>(kBarcodeSelectionBits);
     const std::vector<Case> cases = {
-        {"nothing decoded yet: the fixed order", {}, all,
+        {"nothing decoded yet: the fixed order",
+         {},
+         all,
          {1, 0x10000, 1024, 2, 4, 8, 16, 32, 64, 128, 256, 512, 2048}},
-        {"a code read by all linear goes before Data Matrix", {0x10000}, kBarcodeDataMatrix | kBarcodeAllLinear,
+        {"a code read by all linear goes before Data Matrix",
+         {0x10000},
+         kBarcodeDataMatrix | kBarcodeAllLinear,
          {0x10000, 1}},
-        {"each kind once, only when selected", {2048, 32, 2048, 4}, kBarcodeQrCode | kBarcodeCode39 | kBarcodeDataMatrix,
+        {"each kind once, only when selected",
+         {2048, 32, 2048, 4},
+         kBarcodeQrCode | kBarcodeCode39 | kBarcodeDataMatrix,
          {2048, 4, 1}},
         {"nothing selected", {1}, 0, {}},
     };
@@ -447,9 +468,11 @@ TEST(BarcodeToolRunTest, ARunThatReadsRemembersTheKindsItRead) {
         int32_t selection;
         std::vector<int32_t> remembered;
     };
-    for (const Case& c : {Case{"read by the all-linear search", Insp::kBarcodeAllLinear | Insp::kBarcodeDataMatrix,
+    for (const Case& c : {Case{"read by the all-linear search",
+                               Insp::kBarcodeAllLinear | Insp::kBarcodeDataMatrix,
                                {Insp::kBarcodeAllLinear}},
-                          Case{"read as Code 128 alone", Insp::kBarcodeCode128 | Insp::kBarcodeDataMatrix,
+                          Case{"read as Code 128 alone",
+                               Insp::kBarcodeCode128 | Insp::kBarcodeDataMatrix,
                                {Insp::kBarcodeCode128}}}) {
         SCOPED_TRACE(c.shows);
         BarcodeInspection b;

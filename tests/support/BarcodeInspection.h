@@ -77,7 +77,8 @@ struct BarcodeInspection {
         const Insp::Barcode& b = *tool->myResultBarcodes[index];
         std::string bytes;
         for (int32_t i = 0; i < b.myDataLength; ++i)
-            bytes.push_back(static_cast<char>(b.myWideData != nullptr ? b.myWideData[i] : b.myData[i]));
+            bytes.push_back(
+                static_cast<char>(b.myWideData != nullptr ? b.myWideData[i] : b.myData[i]));
         return bytes;
     }
 
