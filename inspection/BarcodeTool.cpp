@@ -422,12 +422,6 @@ int32_t BarcodeTool::changeLevel(int32_t level) {
     return kToolOk;
 }
 
-// Reads nothing yet: no decoder is called, so the results stay cleared (no
-// read) and the run succeeds.
-int32_t BarcodeTool::run(VC::Album& images, Inspection& inspection, VC::VisionRunContext& context) {
-    return myResultStatus;
-}
-
 // Statistics.
 
 void BarcodeTool::resetStatistics() {

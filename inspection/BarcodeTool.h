@@ -119,6 +119,8 @@ public:
     bool isAlreadyRead(const DataMatrixDecodeResult& result) const;
     // By the lower-left corner: y, then x.
     void sortByPosition();
+    // Deletes the codes and failed reads past these counts.
+    void dropResultsFrom(int32_t codeCount, int32_t badCodeCount);
 
     int32_t myParamDMSpeedMode = kDMSpeedRobust;
     int32_t myParamDMFilters = 1; // bit n enables Data Matrix image filter n
@@ -145,6 +147,7 @@ public:
     IntMinMaxTracker countTracker;
 
 private:
+    void recordDecodedSymbologies(VC::VisionRunContext& context) const;
     int32_t addCode(int32_t type, const CodeData& data, bool dataUsable, bool wide,
                     const CodeRegion& region);
     void deleteCodes();

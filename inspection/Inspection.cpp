@@ -11,6 +11,7 @@
 #include "vision/base/BlockHeap.h"
 #include "vision/base/WideString.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int32_t kInspNameLengthMax = kInspNameUnits - 1;
 constexpr int32_t kSmallestNameBuffer = 31;
-constexpr float kTimeLeftMs = 1000.0f;
 constexpr float kFullResolutionTimeoutMs = 3000.0f;
 constexpr float kHalfResolutionTimeoutMs = 2000.0f;
 constexpr int32_t kBlemishCountFactor = 4;
@@ -571,7 +571,7 @@ double Inspection::getTotalInspectionTime() const {
 }
 
 float Inspection::getTimeLeft() const {
-    return kTimeLeftMs;
+    return std::max(0.0f, InspectionTimeout - static_cast<float>(getTotalInspectionTime()));
 }
 
 // Running.

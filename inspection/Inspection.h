@@ -122,7 +122,8 @@ public:
     int32_t setResolution(int32_t resolution, bool rescale);
     void setFrameNumber(int32_t n) { InspFrameNumber = n; }
     double getTotalInspectionTime() const;
-    // The time the decoders may take, in ms.
+    // What is left of the inspection time-out, in ms (0 once it has passed);
+    // the decoders take it as their time limit.
     float getTimeLeft() const;
 
     // `filter` names the one tool to run; empty or null runs all.

@@ -134,7 +134,26 @@ TEST_F(InspectionTest, RunWithoutToolsIsAnErrorCountedAsFail) {
     EXPECT_EQ(insp.failCount, 1u);
     insp.run(album, context, nullptr, 5.0f);
     EXPECT_GE(insp.getTotalInspectionTime(), 5.0) << "the offset counts toward the run's time";
-    EXPECT_FLOAT_EQ(insp.getTimeLeft(), 1000.0f);
+}
+
+TEST_F(InspectionTest, TimeLeftIsWhatTheTimeOutLeavesOfTheRunsTime) {
+    Inspection insp(kHeapBytes);
+    insp.InspectionTimeout = 2000.0f;
+    struct Case {
+        const char* shows;
+        float offsetMs;
+        float most;
+        float least;
+    };
+    for (const Case& c : {Case{"no time before the run", -1.0f, 2000.0f, 1900.0f},
+                          Case{"1500 ms before the run", 1500.0f, 500.0f, 400.0f},
+                          Case{"the time-out passed", 2500.0f, 0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.shows);
+        insp.run(album, context, nullptr, c.offsetMs);
+        const float left = insp.getTimeLeft();
+        EXPECT_LE(left, c.most);
+        EXPECT_GE(left, c.least);
+    }
 }
 
 TEST_F(InspectionTest, ToolRefusedByPrepareIsNotRunAndKeepsItsStatus) {
