@@ -82,6 +82,9 @@ private:
 // whole row's edge pixels at once.
 constexpr int32_t kStretchColumns = 1024;
 constexpr int32_t kMarksAtOnce = 8;
+// A stretch with marks on at least one pixel in this many goes whole
+// through the CORDIC.
+constexpr int32_t kDenseShare = 4;
 
 struct Stretch {
     int16_t gx[kStretchColumns];
@@ -170,7 +173,16 @@ void edgeWordsOfRow(const GradientKernels& kernels, const ScratchRows& w, int32_
     for (int32_t first = 1; first < width - 1; first += kStretchColumns) {
         const int32_t count = std::min(kStretchColumns, width - 1 - first);
         sobelStretch(kernels, w, first, count, s);
-        kernels.weakCandidates(s.gx, s.gy, count, quickTestBound(weak), s.marks);
+        const int32_t marked =
+            kernels.weakCandidates(s.gx, s.gy, count, quickTestBound(weak), s.marks);
+        if (marked >= count / kDenseShare) {
+            // Taking the marked pixels costs more than the CORDIC of the
+            // unmarked ones beside them.
+            takeAllVectors(s, count);
+            kernels.cordicPolar(s.vectorX, s.vectorY, count, s.magnitude, s.angle);
+            kernels.markedEdgeWords(s.magnitude, s.angle, s.marks, count, thresholds, out + first);
+            continue;
+        }
         const int32_t taken = takeMarkedVectors(s, count);
         kernels.cordicPolar(s.vectorX, s.vectorY, taken, s.magnitude, s.angle);
         kernels.edgeWords(s.magnitude, s.angle, taken, thresholds, s.words);

@@ -44,14 +44,18 @@ namespace {
     }
 }
 
-[[gnu::always_inline]] inline void weakCandidatesLoop(const int16_t* gx, const int16_t* gy,
-                                                      int32_t count, int32_t weakSquared,
-                                                      uint8_t* marks) {
+[[gnu::always_inline]] inline int32_t weakCandidatesLoop(const int16_t* gx, const int16_t* gy,
+                                                         int32_t count, int32_t weakSquared,
+                                                         uint8_t* marks) {
+    int32_t marked = 0;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t ax = (gx[i] < 0 ? -gx[i] : gx[i]) + 1;
         const int32_t ay = (gy[i] < 0 ? -gy[i] : gy[i]) + 1;
-        marks[i] = ax * ax + ay * ay >= weakSquared ? 1 : 0;
+        const uint8_t mark = ax * ax + ay * ay >= weakSquared ? 1 : 0;
+        marks[i] = mark;
+        marked += mark;
     }
+    return marked;
 }
 
 // The CORDIC of cordicMagnitudeAngle, in 32 bits, for a batch of vectors at
@@ -155,23 +159,36 @@ template <int32_t Batch>
     }
 }
 
+[[gnu::always_inline]] inline uint16_t edgeWordOf(int32_t magnitude, int32_t angle,
+                                                  EdgeThresholds thresholds) {
+    const int32_t strength = magnitude >= thresholds.strong   ? 0xC000
+                             : magnitude >= thresholds.medium ? 0x8000
+                             : magnitude >= thresholds.weak   ? 0x4000
+                                                              : 0;
+    return static_cast<uint16_t>(strength == 0 ? 0 : strength | (angle & 0x0FFF));
+}
+
 [[gnu::always_inline]] inline void edgeWordsLoop(const int32_t* magnitude, const int32_t* angle,
                                                  int32_t count, EdgeThresholds thresholds,
                                                  uint16_t* words) {
+    for (int32_t i = 0; i < count; ++i)
+        words[i] = edgeWordOf(magnitude[i], angle[i], thresholds);
+}
+
+[[gnu::always_inline]] inline void markedEdgeWordsLoop(const int32_t* magnitude,
+                                                       const int32_t* angle, const uint8_t* marks,
+                                                       int32_t count, EdgeThresholds thresholds,
+                                                       uint16_t* words) {
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t m = magnitude[i];
-        const int32_t strength = m >= thresholds.strong   ? 0xC000
-                                 : m >= thresholds.medium ? 0x8000
-                                 : m >= thresholds.weak   ? 0x4000
-                                                          : 0;
-        words[i] = static_cast<uint16_t>(strength == 0 ? 0 : strength | (angle[i] & 0x0FFF));
+        const uint16_t word = edgeWordOf(magnitude[i], angle[i], thresholds);
+        words[i] = marks[i] != 0 ? word : 0;
     }
 }
 
 // A set's entry point for a loop.
 template <auto Loop> struct Portable;
-template <class... Args, void (*Loop)(Args...)> struct Portable<Loop> {
-    static void run(Args... args) { Loop(args...); }
+template <class Result, class... Args, Result (*Loop)(Args...)> struct Portable<Loop> {
+    static Result run(Args... args) { return Loop(args...); }
 };
 
 // A set: every loop through the entry points of one instruction set.
@@ -181,25 +198,26 @@ template <template <auto> class Entry> constexpr GradientKernels kernelSet(const
             Entry<sobelRowLoop>::run,
             Entry<weakCandidatesLoop>::run,
             Entry<cordicPolarLoop>::run,
-            Entry<edgeWordsLoop>::run};
+            Entry<edgeWordsLoop>::run,
+            Entry<markedEdgeWordsLoop>::run};
 }
 
 const GradientKernels kPortableKernels = kernelSet<Portable>("portable");
 
 #ifdef QUELO_X86_KERNELS
 template <auto Loop> struct Avx2;
-template <class... Args, void (*Loop)(Args...)> struct Avx2<Loop> {
-    [[gnu::target("avx2")]] static void run(Args... args) { Loop(args...); }
+template <class Result, class... Args, Result (*Loop)(Args...)> struct Avx2<Loop> {
+    [[gnu::target("avx2")]] static Result run(Args... args) { return Loop(args...); }
 };
 
 const GradientKernels kAvx2Kernels = kernelSet<Avx2>("avx2");
 
 // Twice the lanes and registers enough to hold a whole CORDIC batch.
 template <auto Loop> struct Avx512;
-template <class... Args, void (*Loop)(Args...)> struct Avx512<Loop> {
-    [[gnu::target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")]] static void
+template <class Result, class... Args, Result (*Loop)(Args...)> struct Avx512<Loop> {
+    [[gnu::target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")]] static Result
     run(Args... args) {
-        Loop(args...);
+        return Loop(args...);
     }
 };
 

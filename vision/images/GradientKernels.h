@@ -28,9 +28,9 @@ struct GradientKernels {
                      int32_t count, int16_t* gx, int16_t* gy);
 
     // 1 where (|gx| + 1)^2 + (|gy| + 1)^2 >= weakSquared, else 0: the cheap
-    // test that spares flat pixels the CORDIC.
-    void (*weakCandidates)(const int16_t* gx, const int16_t* gy, int32_t count, int32_t weakSquared,
-                           uint8_t* marks);
+    // test that spares flat pixels the CORDIC. Answers how many are 1.
+    int32_t (*weakCandidates)(const int16_t* gx, const int16_t* gy, int32_t count,
+                              int32_t weakSquared, uint8_t* marks);
 
     // cordicMagnitudeAngle of each vector, for components of at most
     // kLargestKernelComponent in size.
@@ -40,6 +40,10 @@ struct GradientKernels {
     // makeEdgeWord from each magnitude and angle: 0 below weak.
     void (*edgeWords)(const int32_t* magnitude, const int32_t* angle, int32_t count,
                       EdgeThresholds thresholds, uint16_t* words);
+
+    // edgeWords where the mark is 1, else 0.
+    void (*markedEdgeWords)(const int32_t* magnitude, const int32_t* angle, const uint8_t* marks,
+                            int32_t count, EdgeThresholds thresholds, uint16_t* words);
 };
 
 // The CORDIC lanes are 32 bits wide; the largest Sobel component of 8-bit

@@ -103,13 +103,18 @@ TEST(GradientKernelsTest, WeakCandidatesAreThePixelsThatPassTheSquaredTest) {
                 const auto gx = randomComponents(random, count);
                 const auto gy = randomComponents(random, count);
                 std::vector<uint8_t> marks(static_cast<size_t>(count), 7);
-                set->weakCandidates(gx.data(), gy.data(), count, bound, marks.data());
+                const int32_t marked =
+                    set->weakCandidates(gx.data(), gy.data(), count, bound, marks.data());
+                int32_t expectedMarked = 0;
                 for (int32_t i = 0; i < count; ++i) {
                     const int64_t ax = std::abs(gx[i]) + 1;
                     const int64_t ay = std::abs(gy[i]) + 1;
-                    ASSERT_EQ(marks[i], ax * ax + ay * ay >= bound ? 1 : 0)
+                    const int32_t expected = ax * ax + ay * ay >= bound ? 1 : 0;
+                    ASSERT_EQ(marks[i], expected)
                         << set->name << ", bound " << bound << " at " << i;
+                    expectedMarked += expected;
                 }
+                ASSERT_EQ(marked, expectedMarked) << set->name << ", bound " << bound;
             }
 }
 
@@ -158,7 +163,7 @@ TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicAcrossTheGradientS
         expectPolarAsCordic(*set, gx, gy);
 }
 
-TEST(GradientKernelsTest, EdgeWordsAreTheWordsOfMakeEdgeWord) {
+TEST(GradientKernelsTest, EdgeWordsAreTheWordsOfMakeEdgeWordAndMarkedOnesOnlyWhereMarked) {
     std::mt19937 random(1124);
     const VC::EdgeThresholds thresholdSets[] = {{40, 80, 120}, {0, 0, 0}, {1, 1, 1},
                                                 {120, 80, 40}, {65535, 65535, 65535}};
@@ -177,14 +182,23 @@ TEST(GradientKernelsTest, EdgeWordsAreTheWordsOfMakeEdgeWord) {
                         }
                 const int32_t total = static_cast<int32_t>(gx.size());
                 std::vector<int32_t> magnitude(gx.size()), angle(gx.size());
-                std::vector<uint16_t> words(gx.size(), 0x1234);
+                std::vector<uint16_t> words(gx.size(), 0x1234), markedWords(gx.size(), 0x1234);
+                std::vector<uint8_t> marks(gx.size());
+                for (uint8_t& m : marks)
+                    m = static_cast<uint8_t>(random() % 2);
                 set->cordicPolar(gx.data(), gy.data(), total, magnitude.data(), angle.data());
                 set->edgeWords(magnitude.data(), angle.data(), total, t, words.data());
-                for (int32_t i = 0; i < total; ++i)
-                    ASSERT_EQ(words[i], VC::makeEdgeWord(gx[i], gy[i], static_cast<uint16_t>(t.weak),
-                                                         static_cast<uint16_t>(t.medium),
-                                                         static_cast<uint16_t>(t.strong)))
+                set->markedEdgeWords(magnitude.data(), angle.data(), marks.data(), total, t,
+                                     markedWords.data());
+                for (int32_t i = 0; i < total; ++i) {
+                    const uint16_t expected = VC::makeEdgeWord(
+                        gx[i], gy[i], static_cast<uint16_t>(t.weak),
+                        static_cast<uint16_t>(t.medium), static_cast<uint16_t>(t.strong));
+                    ASSERT_EQ(words[i], expected)
                         << set->name << ": (" << gx[i] << ", " << gy[i] << ")";
+                    ASSERT_EQ(markedWords[i], marks[i] != 0 ? expected : 0)
+                        << set->name << ": (" << gx[i] << ", " << gy[i] << ") marked " << marks[i];
+                }
             }
 }
 

@@ -112,11 +112,13 @@ TEST(GradientTest, WholeImageMatchesReferenceSobel) {
 }
 
 // Odd sizes, rows shorter than a vector register and rows wider than the
-// stretch the row work is done in; both forms against the reference.
+// stretch the row work is done in; both forms against the reference. Small
+// blocks give rows full of edges, large ones rows with few.
 TEST(GradientTest, BothFormsMatchReferenceOnImagesOfOddSizes) {
     const struct {
         int32_t width, height, blockSide;
-    } sizes[] = {{3, 3, 1}, {4, 5, 1}, {17, 9, 2}, {333, 21, 3}, {1031, 7, 5}, {2050, 4, 4}};
+    } sizes[] = {{3, 3, 1},    {4, 5, 1},    {17, 9, 2},    {333, 21, 3},
+                 {1031, 7, 5}, {2050, 4, 4}, {333, 45, 40}, {1031, 13, 100}};
     for (const auto& size : sizes) {
         const int32_t w = size.width;
         const int32_t h = size.height;
