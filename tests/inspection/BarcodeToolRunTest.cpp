@@ -500,12 +500,14 @@ TEST(BarcodeToolRunTest, DecodersGetTheInspectionsRealTimeLeft) {
         int32_t count;
         bool timedOut;
     };
-    for (const Case& c : {Case{"in good time", 0.0f, Insp::kToolOk, 2, false},
-                          Case{"5 ms before the time-out", 1995.0f, Insp::kToolTimedOut, 0, true},
-                          Case{"after the time-out", 2500.0f, Insp::kToolTimedOut, 0, true}}) {
+    for (const Case& c :
+         {Case{"in good time", 0.0f, Insp::kToolOk, 2, false},
+          Case{"5 ms before the time-out", barcodeinspection::kLongestTimeoutMs - 5.0f,
+               Insp::kToolTimedOut, 0, true},
+          Case{"after the time-out", barcodeinspection::kLongestTimeoutMs + 500.0f,
+               Insp::kToolTimedOut, 0, true}}) {
         SCOPED_TRACE(c.shows);
         BarcodeInspection b;
-        b.insp.InspectionTimeout = 2000.0f;
         ASSERT_TRUE(b.select(static_cast<int32_t>(Insp::kBarcodeSelectionBits), 2));
         b.run(both, c.offsetMs);
         EXPECT_EQ(b.tool->myResultStatus, c.status);

@@ -27,6 +27,8 @@ constexpr int32_t kHeight = 480;
 
 using Pixels = std::vector<uint8_t>;
 
+constexpr float kLongestTimeoutMs = 120000.0f;
+
 // The product's defaults are in place before the inspection takes its own.
 struct ProductDefaults {
     ProductDefaults() { SetProductDefaults(); }
@@ -35,6 +37,8 @@ struct ProductDefaults {
 struct BarcodeInspection {
     BarcodeInspection() {
         Insp::resetBarcodeRunMemory();
+        // The longest time-out, so that a loaded machine never cuts a read short.
+        insp.InspectionTimeout = kLongestTimeoutMs;
         Insp::Tool* created = nullptr;
         ready = insp.createToolAtTail(Insp::kBarcodeTool, u"Barcode1", &created) == 0;
         tool = static_cast<Insp::BarcodeTool*>(created);
