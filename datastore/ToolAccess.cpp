@@ -47,8 +47,9 @@ bool isFull(const Inspection& inspection) {
 }
 
 // The kind's word and the first number from 1 that no tool of the
-// inspection is named by; a first-generation model takes the word alone
-// while no tool has it.
+// inspection is named by; with wordAlone (Barcode tools, and the other
+// kinds but Sort on a first-generation model) the word alone while no tool
+// has it.
 void makeToolName(const Inspection& inspection, const char16_t* word, bool wordAlone,
                   char16_t (&name)[Insp::kToolNameUnits]) {
     name[0] = u'\0';
