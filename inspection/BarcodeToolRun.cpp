@@ -35,6 +35,9 @@ constexpr int32_t kFixedKindOrder[] = {
     kBarcodeEan8,       kBarcodeUpcE,      kBarcodePostnet,         kBarcodePharmacode,
     kBarcodeQrCode};
 
+constexpr int32_t kPostnetNumber = 8;
+constexpr int32_t kIntelligentMailNumber = 9;
+
 // A kind of code and the linear decoder's symbology number for it.
 struct LinearKind {
     int32_t type;
@@ -48,8 +51,8 @@ constexpr LinearKind kLinearKinds[] = {{kBarcodeCode128, 1},
                                        {kBarcodeEan13, 5},
                                        {kBarcodeEan8, 6},
                                        {kBarcodeUpcE, 7},
-                                       {kBarcodePostnet, 8},
-                                       {kBarcodeIntelligentMail, 9},
+                                       {kBarcodePostnet, kPostnetNumber},
+                                       {kBarcodeIntelligentMail, kIntelligentMailNumber},
                                        {kBarcodePharmacode, 10}};
 // The decoder's number for every width-modulated symbology at once.
 constexpr int32_t kAllLinearNumber = -1;
@@ -110,6 +113,19 @@ bool isSingleLinear(int32_t type) {
 
 // The linear and Data Matrix decoders give (row, column) pairs, upper left,
 // lower left, lower right, upper right.
+// The postal decoders go round from the first bar's foot instead: lower
+// left, upper left, upper right, lower right.
+void linearCornersOf(const LinearDecodeResult& result, int16_t (&corners)[8]) {
+    constexpr int32_t kPostalFrom[CodeRegion::kCornerCount] = {1, 0, 3, 2};
+    const bool postal =
+        result.symbology == kPostnetNumber || result.symbology == kIntelligentMailNumber;
+    for (int32_t i = 0; i < CodeRegion::kCornerCount; ++i) {
+        const int32_t from = postal ? kPostalFrom[i] : i;
+        corners[2 * i] = result.corners[2 * from];
+        corners[2 * i + 1] = result.corners[2 * from + 1];
+    }
+}
+
 CodeRegion regionFromLinearCorners(const int16_t (&corners)[8]) {
     DecoderCorner c[CodeRegion::kCornerCount];
     for (int32_t i = 0; i < CodeRegion::kCornerCount; ++i)
@@ -299,19 +315,21 @@ int32_t BarcodeReading::takeLinearResults(LinearDecoderHandle* handle) {
         const LinearDecodeResult* result = linearDecoderGetResult(handle, i);
         if (result == nullptr)
             return kToolLinearDecoderNoResult;
+        int16_t corners[8];
+        linearCornersOf(*result, corners);
         if (result->status == kLinearRead) {
             const auto* kind = std::find_if(
                 std::begin(kLinearKinds), std::end(kLinearKinds),
                 [result](const LinearKind& k) { return k.number == result->symbology; });
             if (kind != std::end(kLinearKinds))
                 tool.addBarcode(kind->type, result->text, result->textLength,
-                                regionFromLinearCorners(result->corners), true);
+                                regionFromLinearCorners(corners), true);
             continue;
         }
         for (const LinearFailure& failure : kLinearFailures)
             if (failure.status == result->status) {
-                if (linearCornersInside(result->corners, image.width, image.height))
-                    tool.addBadBarcode(failure.reason, regionFromLinearCorners(result->corners));
+                if (linearCornersInside(corners, image.width, image.height))
+                    tool.addBadBarcode(failure.reason, regionFromLinearCorners(corners));
                 else
                     tool.addBadBarcode(failure.reason);
             }

@@ -155,6 +155,9 @@ TEST(BarcodeToolRunTest, EachSymbologySelectionReadsItsCodeAndDecidesThroughTheT
           LinearCase{"ean8_upright", Insp::kBarcodeEan8, Insp::kBarcodeEan8},
           LinearCase{"upce_upright", Insp::kBarcodeUpcE, Insp::kBarcodeUpcE},
           LinearCase{"pharmacode_upright", Insp::kBarcodePharmacode, Insp::kBarcodePharmacode},
+          LinearCase{"postnet_11_upright", Insp::kBarcodePostnet, Insp::kBarcodePostnet},
+          LinearCase{"imail_11_upright", Insp::kBarcodeIntelligentMail,
+                     Insp::kBarcodeIntelligentMail},
           LinearCase{"ean13_turned", Insp::kBarcodeAllLinear, Insp::kBarcodeEan13},
           LinearCase{"code128_quarter_turn", Insp::kBarcodeAllLinear, Insp::kBarcodeCode128}}) {
         const linearframes::Frame& f = linearFrame(l.frame);
