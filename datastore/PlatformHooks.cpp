@@ -1,6 +1,7 @@
 #include "datastore/PlatformHooks.h"
 
 #include "datastore/DevSettingsAccess.h"
+#include "datastore/InspAccess.h"
 #include "datastore/InspBuf.h"
 #include "vision/images/ImageFocus.h"
 
@@ -113,6 +114,15 @@ int32_t ClampImagerWindow(VC::IntBox& box, int32_t minWidth, int32_t frameWidth,
     if (x0 >= x1 || x1 - x0 + 1 < minWidth)
         return kImagerWindowInvalid;
     return adjusted ? kImagerWindowAdjusted : kImagerWindowUnchanged;
+}
+
+int32_t ValidateImagerWindow(VC::IntBox& box, int32_t minWidth, int32_t minHeight,
+                             int32_t heightStep, int32_t widthStep) {
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    InspGetFrameSize(frameWidth, frameHeight, nullptr);
+    return ClampImagerWindow(box, minWidth, frameWidth, minHeight, frameHeight, heightStep,
+                             widthStep);
 }
 
 int32_t ComputeFocusNumber(const VC::GrayImage& image, uint16_t& focusNumber) {

@@ -79,6 +79,10 @@ enum ImagerWindowFit : int32_t {
 // height a multiple of heightStep, the width a multiple of widthStep.
 int32_t ClampImagerWindow(VC::IntBox& box, int32_t minWidth, int32_t frameWidth, int32_t minHeight,
                           int32_t frameHeight, int32_t heightStep, int32_t widthStep);
+// ClampImagerWindow on the whole frame of the running inspection's
+// resolution.
+int32_t ValidateImagerWindow(VC::IntBox& box, int32_t minWidth, int32_t minHeight,
+                             int32_t heightStep, int32_t widthStep);
 int32_t ComputeFocusNumber(const VC::GrayImage& image, uint16_t& focusNumber);
 
 // System and files.

@@ -1,8 +1,10 @@
 #include "datastore/PlatformHooks.h"
 
 #include "datastore/DevSettingsAccess.h"
+#include "datastore/InspAccess.h"
 #include "datastore/SystemData.h"
 #include "support/RecordingSettingsHooks.h"
+#include "support/StoredInspections.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,29 @@ TEST(ClampImagerWindow, FitsTheBoxToTheFrameAndTheSteps) {
         EXPECT_EQ(box.p1.x, c.after.p1.x) << c.name;
         EXPECT_EQ(box.p1.y, c.after.p1.y) << c.name;
     }
+}
+
+// The overlay control's steps on a box that fits the full frame: the frame
+// is the running inspection's, 752 x 480 or 376 x 240.
+TEST(ValidateImagerWindow, ClampsToTheRunningInspectionsFrame) {
+    emptyInspectionList();
+    ASSERT_NE(storeInspection(u"Frames", 1), nullptr);
+    struct Case {
+        int32_t resolution;
+        int32_t frameWidth, frameHeight;
+    };
+    for (const Case& c : {Case{1, 752, 480}, Case{0, 376, 240}}) {
+        if (InspGetResolution(nullptr) != c.resolution)
+            ASSERT_EQ(InspSetResolution(c.resolution, true, 0, nullptr, 0), 0);
+        VC::IntBox box{0, 0, 703, 479};
+        VC::IntBox expected = box;
+        const int32_t clamped = ClampImagerWindow(expected, 4, c.frameWidth, 4, c.frameHeight, 4, 32);
+        EXPECT_EQ(clamped, c.resolution == 1 ? kImagerWindowUnchanged : kImagerWindowAdjusted);
+        EXPECT_EQ(ValidateImagerWindow(box, 4, 4, 4, 32), clamped) << c.resolution;
+        EXPECT_EQ(box.p1.x, expected.p1.x) << c.resolution;
+        EXPECT_EQ(box.p1.y, expected.p1.y) << c.resolution;
+    }
+    GetInspectionList().Clear();
 }
 
 TEST(DeviceLockHooks, PasscodeIsFourCharactersOrNone) {
