@@ -1,17 +1,22 @@
 #include "datastore/InspBuf.h"
 #include "datastore/DemoMgr.h"
 #include "datastore/PlatformHooks.h"
+#include "inspection/BarcodeTool.h"
+#include "inspection/BarcodeType.h"
 #include "inspection/IntegerRangeCondition.h"
 #include "inspection/StringCondition.h"
 #include "inspection/TestTool.h"
+#include "support/LinearFrames.h"
 #include "support/OwnedHeap.h"
 #include "support/StoredInspections.h"
 #include "vision/VisionRunContext.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,8 +107,7 @@ TEST_F(InspBufTest, AnImageOfAnotherSizeIsRefused) {
     EXPECT_FALSE(buffer->album.gray.isLevelValid(0));
 }
 
-// The Barcode tool reads nothing yet: the demo, wanting two codes, fails on
-// its count.
+// A frame without codes: the demo, wanting two, fails on its count.
 TEST_F(InspBufTest, TheDemoRunsFromACapturedImageAndFailsOnTooFewCodes) {
     auto log = demoLog(0, VC::IntBox(0, 0, 751, 479));
     ASSERT_EQ(buffer->PrepareFromCapture(*log), 0);
@@ -120,6 +124,63 @@ TEST_F(InspBufTest, TheDemoRunsFromACapturedImageAndFailsOnTooFewCodes) {
     EXPECT_EQ(GetInspBufResultCode(*copy), kResultTooFewCodes);
     EXPECT_TRUE(copy->album.gray.isLevelValid(0));
     EXPECT_EQ(copy->album.gray.levels[0].row(10)[10], 40);
+}
+
+// A frame holding the codes the demo wants passes; enabling its compare with a
+// text that no code of the frame holds turns the pass into unequal data.
+TEST_F(InspBufTest, TheDemoReadsItsCodesFromACapturedImage) {
+    const std::vector<linearframes::Frame> frames =
+        linearframes::loadFrames(std::string(QUELO_FIXTURE_DIR) + "/linear_frames");
+    const linearframes::Frame* frame = nullptr;
+    for (const linearframes::Frame& f : frames)
+        if (f.name == "two_codes_on_one_row")
+            frame = &f;
+    ASSERT_NE(frame, nullptr);
+
+    auto log = demoLog(0, VC::IntBox(0, 0, 751, 479));
+    ASSERT_EQ(log->image.width, frame->columns);
+    ASSERT_EQ(log->image.height, frame->rows);
+    for (int32_t y = 0; y < frame->rows; ++y)
+        std::copy_n(frame->pixels.data() + static_cast<size_t>(y) * frame->columns, frame->columns,
+                    log->image.row(y));
+    // No time-out on a loaded machine.
+    log->inspection.InspectionTimeout = 120000.0f;
+
+    // What the demo wants, as its document has it.
+    auto* barcode =
+        static_cast<Insp::BarcodeTool*>(log->inspection.findToolByType(Insp::kBarcodeTool));
+    ASSERT_NE(barcode, nullptr);
+    EXPECT_NE(barcode->myParamBarcodeSelectList & Insp::kBarcodeAllLinear, 0);
+    EXPECT_EQ(barcode->myParamNumBarcodesToLookFor, static_cast<int32_t>(frame->codes.size()));
+    Insp::TestTool* test = log->inspection.getTestTool(kTheTestToolName);
+    auto* count = static_cast<Insp::IntegerRangeCondition*>(test->firstCondition);
+    auto* compare = static_cast<Insp::StringCondition*>(count->next);
+    ASSERT_EQ(count->getConditionType(), Insp::kIntegerRangeCondition);
+    ASSERT_EQ(compare->getConditionType(), Insp::kStringCondition);
+    EXPECT_EQ(count->myParamMinValue, static_cast<int32_t>(frame->codes.size()));
+    EXPECT_EQ(compare->myParamTargetDataLength, 0) << "the demo compares nothing";
+
+    OwnedHeap first(kFirstHeapBytes);
+    OwnedHeap second(kSecondHeapBytes);
+    VC::VisionRunContext context(&first.heap, &second.heap, 0);
+    ASSERT_EQ(buffer->PrepareFromCapture(*log), 0);
+    buffer->inspection.run(buffer->album, context, nullptr, -1.0f);
+    const auto* read = static_cast<const Insp::BarcodeTool*>(
+        buffer->inspection.findToolByType(Insp::kBarcodeTool));
+    EXPECT_EQ(read->myResultBarcodeCount, 2);
+    EXPECT_EQ(buffer->inspection.InspectionOutcome, kInspPass);
+    EXPECT_EQ(GetInspBufResultCode(*buffer), kResultPassed);
+
+    const std::string other = "NOT-" + frame->codes[0].text;
+    compare->setEnabled(true);
+    ASSERT_EQ(compare->setTargetData(nullptr, reinterpret_cast<const uint8_t*>(other.data()),
+                                     static_cast<int32_t>(other.size())),
+              0);
+    ASSERT_EQ(buffer->PrepareFromCapture(*log), 0);
+    buffer->inspection.run(buffer->album, context, nullptr, -1.0f);
+    EXPECT_EQ(read->myResultBarcodeCount, 2);
+    EXPECT_EQ(buffer->inspection.InspectionOutcome, kInspFail);
+    EXPECT_EQ(GetInspBufResultCode(*buffer), kResultDataNotEqual);
 }
 
 TEST_F(InspBufTest, ResultCodesFollowTheStateTheOutcomeAndTheBarcodeConditions) {
