@@ -166,12 +166,12 @@ bool Inspection::writeInspectionNode(TiXmlElement* root, uint8_t* binary, uint32
 }
 
 bool Inspection::writeCaptureSpec(TiXmlElement* node) const {
-    TiXmlElement* spec = addXMLNode(node, "CaptureSpec");
-    if (addXMLInt(spec, "Gain", Gain) == nullptr || addXMLInt(spec, "Exposure", Exposure) == nullptr ||
-        addXMLInt(spec, "CapLevel", CapLevel) == nullptr ||
-        addXMLIntPoint(spec, "BaseResolution", BaseResolution.x, BaseResolution.y) == nullptr)
+    TiXmlElement* capture = addXMLNode(node, "CaptureSpec");
+    if (addXMLInt(capture, "Gain", Gain) == nullptr || addXMLInt(capture, "Exposure", Exposure) == nullptr ||
+        addXMLInt(capture, "CapLevel", CapLevel) == nullptr ||
+        addXMLIntPoint(capture, "BaseResolution", BaseResolution.x, BaseResolution.y) == nullptr)
         return false;
-    TiXmlElement* fov = addXMLNode(spec, "FOV");
+    TiXmlElement* fov = addXMLNode(capture, "FOV");
     return addXMLInt(fov, "FOVType", 0) != nullptr && Insp::addXMLIntBox(fov, FOV) != nullptr;
 }
 
@@ -254,19 +254,19 @@ bool Inspection::readInspectionNode(const TiXmlElement* root, const uint8_t* bin
 }
 
 bool Inspection::readCaptureSpec(const TiXmlElement* node) {
-    const TiXmlElement* spec = findXMLNode(node, "CaptureSpec");
-    if (spec == nullptr) {
+    const TiXmlElement* capture = findXMLNode(node, "CaptureSpec");
+    if (capture == nullptr) {
         xmlLoadWarning("%s is missing.", "CaptureSpec");
         return true;
     }
-    readXMLInt(spec, "Gain", Gain);
-    readXMLInt(spec, "Exposure", Exposure);
-    readXMLInt(spec, "CapLevel", CapLevel);
-    readXMLInt(spec, "WeakThreshold", WeakThreshold);
-    readXMLInt(spec, "MediumThreshold", MediumThreshold);
-    readXMLInt(spec, "StrongThreshold", StrongThreshold);
-    readXMLIntPoint(spec, "BaseResolution", BaseResolution);
-    const TiXmlElement* fov = findXMLNode(spec, "FOV");
+    readXMLInt(capture, "Gain", Gain);
+    readXMLInt(capture, "Exposure", Exposure);
+    readXMLInt(capture, "CapLevel", CapLevel);
+    readXMLInt(capture, "WeakThreshold", WeakThreshold);
+    readXMLInt(capture, "MediumThreshold", MediumThreshold);
+    readXMLInt(capture, "StrongThreshold", StrongThreshold);
+    readXMLIntPoint(capture, "BaseResolution", BaseResolution);
+    const TiXmlElement* fov = findXMLNode(capture, "FOV");
     if (fov == nullptr) {
         xmlLoadWarning("%s is missing.", "FOV");
         return true;
