@@ -167,7 +167,8 @@ bool Inspection::writeInspectionNode(TiXmlElement* root, uint8_t* binary, uint32
 
 bool Inspection::writeCaptureSpec(TiXmlElement* node) const {
     TiXmlElement* capture = addXMLNode(node, "CaptureSpec");
-    if (addXMLInt(capture, "Gain", Gain) == nullptr || addXMLInt(capture, "Exposure", Exposure) == nullptr ||
+    if (addXMLInt(capture, "Gain", Gain) == nullptr ||
+        addXMLInt(capture, "Exposure", Exposure) == nullptr ||
         addXMLInt(capture, "CapLevel", CapLevel) == nullptr ||
         addXMLIntPoint(capture, "BaseResolution", BaseResolution.x, BaseResolution.y) == nullptr)
         return false;
