@@ -1,7 +1,6 @@
 #include "platform/drives/HostDrives.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
@@ -21,35 +20,36 @@ bool isOneOf(const std::string& word, std::initializer_list<const char*> words) 
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == w; });
 }
 
-// Mount points and sources escape blanks, tabs, new lines and backslashes
-// as three octal digits.
-std::string unescapeOctal(const std::string& text) {
-    std::string plain;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '3' &&
-            text[i + 2] >= '0' && text[i + 2] <= '7' && text[i + 3] >= '0' && text[i + 3] <= '7') {
-            plain += static_cast<char>((text[i + 1] - '0') * 64 + (text[i + 2] - '0') * 8 +
-                                       (text[i + 3] - '0'));
-            i += 3;
-        } else {
-            plain += text[i];
-        }
-    }
-    return plain;
+int digitValue(char c, int base) {
+    const int value = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : base;
+    return value < base ? value : -1;
 }
 
-// Labels in /dev/disk/by-label escape other bytes as \xHH.
-std::string unescapeHex(const std::string& text) {
+// The byte of the escape at text[at], or -1: mount points and sources
+// escape blanks and the like as "\ooo", label links as "\xHH".
+int escapedByte(const std::string& text, size_t at, bool hex) {
+    if (text[at] != '\\' || at + 3 >= text.size() || (hex && text[at + 1] != 'x'))
+        return -1;
+    const int base = hex ? 16 : 8;
+    int value = 0;
+    for (size_t i = hex ? at + 2 : at + 1; i <= at + 3; ++i) {
+        const int digit = digitValue(text[i], base);
+        if (digit < 0)
+            return -1;
+        value = value * base + digit;
+    }
+    return value <= 0xFF ? value : -1;
+}
+
+std::string unescape(const std::string& text, bool hex) {
     std::string plain;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
-            plain += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
-            i += 3;
-        } else {
-            plain += text[i];
-        }
+        const int byte = escapedByte(text, i, hex);
+        plain += byte < 0 ? text[i] : static_cast<char>(byte);
+        i += byte < 0 ? 0 : 3;
     }
     return plain;
 }
@@ -97,9 +97,9 @@ bool parseMount(const std::string& line, Mount& mount) {
     }
     if (word != "-" || !(fields >> mount.fileSystem >> mount.source))
         return false;
-    mount.fsRoot = unescapeOctal(mount.fsRoot);
-    mount.mountPoint = unescapeOctal(mount.mountPoint);
-    mount.source = unescapeOctal(mount.source);
+    mount.fsRoot = unescape(mount.fsRoot, false);
+    mount.mountPoint = unescape(mount.mountPoint, false);
+    mount.source = unescape(mount.source, false);
     return true;
 }
 
@@ -225,7 +225,7 @@ std::string HostDrives::labelOf(const std::string& deviceName) const {
             continue;
         const std::string link(target, static_cast<size_t>(length));
         if (link.substr(link.rfind('/') + 1) == deviceName) {
-            label = unescapeHex(entry->d_name);
+            label = unescape(entry->d_name, true);
             break;
         }
     }
