@@ -86,6 +86,14 @@ ChannelLogEntry* VCIChannelLog::heldEntry(uint32_t sequence) {
     return const_cast<ChannelLogEntry*>(GetEntry(sequence));
 }
 
+// An entry is counted once in the error count, however often it is marked.
+bool VCIChannelLog::addFlags(ChannelLogEntry& entry, uint32_t flags) {
+    if (!entry.IsError() && (flags & kChannelFlagError) != 0)
+        ++errorCount;
+    entry.flags |= flags;
+    return true;
+}
+
 uint32_t VCIChannelLog::Append(uint32_t flags, uint32_t value, const void* data,
                                uint32_t dataLength, bool doNotRecordLength) {
     // A log left without entries by a load has no slot to write.
@@ -102,9 +110,7 @@ uint32_t VCIChannelLog::Append(uint32_t flags, uint32_t value, const void* data,
         if (!doNotRecordLength)
             entry.dataLength = dataLength;
     }
-    entry.flags = flags;
-    if ((flags & kChannelFlagError) != 0)
-        ++errorCount;
+    addFlags(entry, flags);
     return count++;
 }
 
@@ -142,29 +148,17 @@ bool VCIChannelLog::AppendToEntry(uint32_t sequence, uint32_t flags, const void*
         }
         entry->dataLength += dataLength;
     }
-    if (!entry->IsError() && (flags & kChannelFlagError) != 0)
-        ++errorCount;
-    entry->flags |= flags;
-    return true;
+    return addFlags(*entry, flags);
 }
 
 bool VCIChannelLog::MarkStatus(uint32_t sequence) {
     ChannelLogEntry* entry = heldEntry(sequence);
-    if (entry == nullptr)
-        return false;
-    entry->flags |= kChannelFlagStatus;
-    return true;
+    return entry != nullptr && addFlags(*entry, kChannelFlagStatus);
 }
 
-// An entry is counted once in the error count, however often it is marked.
 bool VCIChannelLog::MarkError(uint32_t sequence) {
     ChannelLogEntry* entry = heldEntry(sequence);
-    if (entry == nullptr)
-        return false;
-    if (!entry->IsError())
-        ++errorCount;
-    entry->flags |= kChannelFlagError;
-    return true;
+    return entry != nullptr && addFlags(*entry, kChannelFlagError);
 }
 
 uint32_t VCIChannelLog::CountFlagged(uint32_t first, uint32_t last) const {

@@ -106,6 +106,7 @@ public:
 private:
     bool isHeld(uint32_t sequence) const;
     ChannelLogEntry* heldEntry(uint32_t sequence);
+    bool addFlags(ChannelLogEntry& entry, uint32_t flags);
     uint32_t appendText(uint32_t flags, const char* text);
     bool allocate(uint32_t entries);
     uint32_t countLoadedEntries();
