@@ -118,8 +118,7 @@ std::string HostDrives::RootFromEnvironment() {
     return root != nullptr && *root != 0 ? root : "/";
 }
 
-// A drive needs a block device that sysfs knows; a file system that is
-// mounted as a whole, not a folder of it bound elsewhere.
+// A drive needs a block device that sysfs knows.
 bool HostDrives::describe(const std::string& fileSystem, const std::string& source,
                           Drive& drive) const {
     if (source.compare(0, 5, "/dev/") != 0)
@@ -151,6 +150,7 @@ void HostDrives::readMounts() {
     for (std::string line; std::getline(mountinfo, line);) {
         Mount mount;
         Drive drive;
+        // A file system mounted as a whole, not a folder of it bound elsewhere.
         if (!parseMount(line, mount) || mount.fsRoot != "/" ||
             !describe(mount.fileSystem, mount.source, drive))
             continue;
