@@ -1,0 +1,196 @@
+#include "platform/drives/HostDrives.h"
+
+#include "platform/drives/RemovableDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kSata[] = "devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block";
+constexpr char kCdrom[] = "devices/pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block";
+constexpr char kStick[] =
+    "devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block";
+constexpr char kUsbDisk[] =
+    "devices/pci0000:00/0000:00:14.0/usb3/3-2/3-2:1.0/host7/target7:0:0/7:0:0:0/block";
+
+// A host's /proc and /sys as a folder tree: mounts, and block devices laid
+// out as sysfs lays them (a disk folder with `removable`, its partitions
+// inside it, /sys/class/block links to both).
+class HostTree {
+public:
+    HostTree() {
+        char name[] = "/tmp/quelo_hostXXXXXX";
+        root = mkdtemp(name);
+        for (const char* path : {"/proc/self", "/sys/class/block", "/dev/disk/by-label"})
+            folder(path);
+    }
+    ~HostTree() { std::system(("rm -rf '" + root + "'").c_str()); }
+
+    void disk(const std::string& bus, const std::string& name, const std::string& removable) {
+        const std::string folder = bus + "/" + name;
+        this->folder("/sys/" + folder);
+        std::ofstream(root + "/sys/" + folder + "/removable") << removable << "\n";
+        link(folder, name);
+    }
+    void partition(const std::string& bus, const std::string& diskName, const std::string& name) {
+        const std::string folder = bus + "/" + diskName + "/" + name;
+        this->folder("/sys/" + folder);
+        std::ofstream(root + "/sys/" + folder + "/partition") << "1\n";
+        link(folder, name);
+    }
+    void mount(const std::string& line) { mounts += line + "\n"; }
+    // Makes the folder and those above it, as mkdir -p.
+    void folder(const std::string& path) {
+        for (size_t end = path.find('/', 1); ; end = path.find('/', end + 1)) {
+            mkdir((root + path.substr(0, end)).c_str(), 0755);
+            if (end == std::string::npos)
+                break;
+        }
+    }
+    void label(const std::string& escapedLabel, const std::string& device) {
+        symlink(("../../" + device).c_str(), (root + "/dev/disk/by-label/" + escapedLabel).c_str());
+    }
+    std::string write() const {
+        std::ofstream(root + "/proc/self/mountinfo") << mounts;
+        return root;
+    }
+
+    std::string root;
+
+private:
+    void link(const std::string& folder, const std::string& name) {
+        symlink(("../../" + folder).c_str(), (root + "/sys/class/block/" + name).c_str());
+    }
+    std::string mounts;
+};
+
+// The six kinds of drive of a desktop, and mounts that are no drive.
+void layOutDesktop(HostTree& tree) {
+    tree.disk(kSata, "sda", "0");
+    tree.partition(kSata, "sda", "sda2");
+    tree.disk(kSata, "sdd", "0");
+    tree.partition(kSata, "sdd", "sdd1");
+    tree.disk(kCdrom, "sr0", "1");
+    tree.disk(kStick, "sdb", "1");
+    tree.partition(kStick, "sdb", "sdb1");
+    tree.disk(kUsbDisk, "sdc", "0");
+    tree.partition(kUsbDisk, "sdc", "sdc1");
+    tree.mount("22 1 0:21 / /proc rw,nosuid - proc proc rw");
+    tree.mount("21 1 0:20 / /sys rw,nosuid - sysfs sysfs rw");
+    tree.mount("1 0 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw");
+    tree.mount("30 1 0:25 / /tmp rw shared:5 - tmpfs tmpfs rw");
+    tree.mount("40 1 0:45 / /mnt/share rw,relatime shared:9 - nfs4 server:/export rw,vers=4.2");
+    tree.mount("41 1 11:0 / /media/cdrom ro shared:10 - iso9660 /dev/sr0 ro");
+    tree.mount("42 1 8:17 / /media/usb\\040stick rw shared:11 master:2 - vfat /dev/sdb1 rw");
+    tree.mount("43 1 8:33 / /media/usbdisk rw shared:12 - ext4 /dev/sdc1 rw");
+    tree.mount("44 1 8:49 / /mnt/data rw shared:13 - ext4 /dev/sdd1 rw");
+    // The stick again, and a folder of the system disk bound elsewhere.
+    tree.mount("45 1 8:17 / /srv/again rw - vfat /dev/sdb1 rw");
+    tree.mount("46 1 8:2 /home /srv/home rw - ext4 /dev/sda2 rw");
+    tree.mount("47 1 8:99 / /media/gone rw - ext4 /dev/sdz1 rw");
+    tree.mount("48 1 0:50 / /media/odd rw - ext4 /dev/.. rw");
+    tree.mount("not a mount line");
+}
+
+// Letters from D in the order of the mount points: / D, /media/cdrom E,
+// /media/usb stick F, /media/usbdisk G, /mnt/data H.
+TEST(HostDrivesTest, GivesBlockDeviceMountsLettersInMountPointOrder) {
+    HostTree tree;
+    layOutDesktop(tree);
+    const HostDrives drives(tree.write());
+    EXPECT_EQ(drives.LogicalDriveMask(), 0xF8u);
+    struct Case {
+        char16_t letter;
+        const char* what;
+        DriveType type;
+        uint32_t bus;
+        std::string root;
+    };
+    const Case cases[] = {
+        {u'D', "SATA system disk", DriveType::Fixed, kBusTypeUnknown, "/"},
+        {u'E', "CD-ROM, removable though it is", DriveType::CdRom, kBusTypeUnknown,
+         "/media/cdrom"},
+        {u'F', "USB stick", DriveType::Removable, kBusTypeUsb, "/media/usb stick"},
+        {u'G', "USB disk with removable 0", DriveType::Fixed, kBusTypeUsb, "/media/usbdisk"},
+        {u'H', "SATA data disk", DriveType::Fixed, kBusTypeUnknown, "/mnt/data"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(drives.TypeOf(c.letter), c.type) << c.what;
+        uint32_t bus = 99;
+        EXPECT_TRUE(drives.QueryStorageDeviceDescriptor(c.letter, bus)) << c.what;
+        EXPECT_EQ(bus, c.bus) << c.what;
+        EXPECT_EQ(drives.RootOf(c.letter), tree.root + c.root) << c.what;
+    }
+    uint32_t bus = 0;
+    EXPECT_EQ(drives.TypeOf(u'I'), DriveType::NoRootDir);
+    EXPECT_FALSE(drives.QueryStorageDeviceDescriptor(u'I', bus));
+    EXPECT_EQ(drives.RootOf(u'C'), "");
+}
+
+TEST(HostDrivesTest, ScanOverTheHostFindsTheUsbDrives) {
+    HostTree tree;
+    layOutDesktop(tree);
+    tree.folder("/media/usb stick/Tarvek");
+    tree.folder("/mnt/share/TARVEK");
+    setenv("QUELO_DRIVES_ROOT", tree.write().c_str(), 1);
+    SetDriveProvider(nullptr);
+    const DriveTable& all = FindRemovableDrives(false, true);
+    EXPECT_EQ(std::u16string(all.letters, all.count), u"FG");
+    const DriveTable& withFolder = FindRemovableDrives(true);
+    EXPECT_EQ(std::u16string(withFolder.letters, withFolder.count), u"F");
+    EXPECT_TRUE(HasMakerFolder(u'F'));
+    EXPECT_FALSE(HasMakerFolder(u'G'));
+    unsetenv("QUELO_DRIVES_ROOT");
+    EXPECT_EQ(HostDrives::RootFromEnvironment(), "/");
+}
+
+TEST(HostDrivesTest, VolumeLabelComesFromTheLabelLinks) {
+    HostTree tree;
+    layOutDesktop(tree);
+    tree.label("MY\\x20STICK", "sdb1");
+    tree.label("DATA", "sdd1");
+    const HostDrives drives(tree.write());
+    struct Case {
+        char16_t letter;
+        std::string label;
+    };
+    const Case cases[] = {{u'F', "MY STICK"}, {u'H', "DATA"}, {u'G', ""}};
+    for (const Case& c : cases) {
+        VolumeInfo volume;
+        ASSERT_TRUE(drives.GetVolumeInformation(c.letter, volume));
+        EXPECT_EQ(volume.label, c.label);
+        EXPECT_NE(volume.fileSystemFlags, 0u);
+    }
+    VolumeInfo none;
+    EXPECT_FALSE(drives.GetVolumeInformation(u'Z', none));
+}
+
+TEST(HostDrivesTest, NoMountTableGivesNoDrives) {
+    HostTree tree;
+    const HostDrives drives(tree.root + "/nothing-here");
+    EXPECT_EQ(drives.LogicalDriveMask(), 0u);
+}
+
+// D to Z: the twenty-fourth block device gets no letter.
+TEST(HostDrivesTest, GivesAtMostTheLettersDToZ) {
+    HostTree tree;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "vd" + std::to_string(i);
+        tree.disk(kSata, name, "1");
+        char point[16];
+        std::snprintf(point, sizeof point, "/m%02d", i);
+        tree.mount(std::to_string(100 + i) + " 1 252:" + std::to_string(i) + " / " + point +
+                   " rw - ext4 /dev/" + name + " rw");
+    }
+    const HostDrives drives(tree.write());
+    EXPECT_EQ(drives.LogicalDriveMask(), 0x03FFFFF8u);
+    EXPECT_EQ(drives.RootOf(u'Z'), tree.root + "/m22");
+}
+
+} // namespace
