@@ -110,6 +110,8 @@ TEST_F(InspBufTest, AnImageOfAnotherSizeIsRefused) {
 // A frame without codes: the demo, wanting two, fails on its count.
 TEST_F(InspBufTest, TheDemoRunsFromACapturedImageAndFailsOnTooFewCodes) {
     auto log = demoLog(0, VC::IntBox(0, 0, 751, 479));
+    // No time-out on a loaded machine: the outcome must come from the codes.
+    log->inspection.InspectionTimeout = 120000.0f;
     ASSERT_EQ(buffer->PrepareFromCapture(*log), 0);
     OwnedHeap first(kFirstHeapBytes);
     OwnedHeap second(kSecondHeapBytes);
