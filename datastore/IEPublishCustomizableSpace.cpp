@@ -183,7 +183,7 @@ const FieldRow kSortFields[] = {
     {"Sort Pattern Map", 1, &CustomIEMap::SortPatternMapEnabled, sortPatternMap},
     {"Sort Count", 1, nullptr, sortTotal, 0},
     {"Sort Pattern %d Count", 1, nullptr, sortSlotCount, Insp::kFirstStoredSlot,
-     Insp::kLastStoredSlot},
+     Insp::kLastStoredSlot - Insp::kFirstStoredSlot + 1},
     {"Sort Min Percent Match", 1, &CustomIEMap::SortMinPercentEnabled, sortMin},
     {"Sort Max Percent Match", 1, &CustomIEMap::SortMaxPercentEnabled, sortMax},
 };
