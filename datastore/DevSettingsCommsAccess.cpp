@@ -1,6 +1,7 @@
 #include "datastore/DevSettingsAccess.h"
 
 #include "datastore/DevSettingsStore.h"
+#include "datastore/IEPublishCustomizableSpace.h"
 #include "datastore/ProfinetModuleTable.h"
 #include "inspection/DeviceModel.h"
 
@@ -61,7 +62,6 @@ int32_t counted(uint8_t flag) {
 }
 
 constexpr int32_t kSensorNameRegisters = 11;
-constexpr int32_t kAutomaticMapLimit = 112;
 
 } // namespace
 
@@ -232,7 +232,7 @@ int32_t DevSettingsGetCustomMapSize() {
 
 int32_t DevSettingsGetIndustrialEthMapLimit() {
     if (live().IndustrialEthSettings.IndustrialEthMode != kIndustrialEthProfinet)
-        return kAutomaticMapLimit;
+        return kCustomSpaceDefaultCount;
     return GetProfinetModuleTable().GetSensorOutputModuleSize() / 2;
 }
 
