@@ -1,6 +1,7 @@
 #include "datastore/DevSettingsAccess.h"
 
 #include "datastore/DevSettingsStore.h"
+#include "datastore/IEPublishCustomizableSpace.h"
 #include "datastore/ProfinetModuleTable.h"
 #include "inspection/DeviceModel.h"
 
@@ -61,8 +62,6 @@ int32_t counted(uint8_t flag) {
 }
 
 constexpr int32_t kSensorNameRegisters = 11;
-constexpr int32_t kAutomaticMapLimit = 112;
-constexpr int32_t kProfinetMode = 4;
 
 } // namespace
 
@@ -232,8 +231,8 @@ int32_t DevSettingsGetCustomMapSize() {
 }
 
 int32_t DevSettingsGetIndustrialEthMapLimit() {
-    if (live().IndustrialEthSettings.IndustrialEthMode != kProfinetMode)
-        return kAutomaticMapLimit;
+    if (live().IndustrialEthSettings.IndustrialEthMode != kIndustrialEthProfinet)
+        return kCustomSpaceDefaultCount;
     return GetProfinetModuleTable().GetSensorOutputModuleSize() / 2;
 }
 
@@ -403,7 +402,7 @@ void DevSettingsSetIndustrialEthMode(int32_t mode, int32_t ctxA, int32_t ctxB) {
     industrial().IndustrialEthMode = mode;
     if (mode == 0)
         logEvent(1901, ctxA, ctxB);
-    else if (mode >= 1 && mode <= kProfinetMode)
+    else if (mode >= 1 && mode <= kIndustrialEthProfinet)
         logAscii(1902, ctxA, ctxB, kProtocols[mode - 1]);
 }
 

@@ -64,12 +64,19 @@ struct EthernetSettings {
     int32_t IpGWAddress = 0;
 };
 
+// Industrial Ethernet protocols (`IndustrialEthMode`).
+constexpr int32_t kIndustrialEthDisabled = 0;
+constexpr int32_t kIndustrialEthModbus = 1;
+constexpr int32_t kIndustrialEthEtherNetIp = 2;
+constexpr int32_t kIndustrialEthPccc = 3;
+constexpr int32_t kIndustrialEthProfinet = 4;
+
 struct IndustrialEthSettings {
     void SetDefaults();
     bool WriteXml(TiXmlElement* parent) const;
     void ReadXml(const TiXmlElement* parent);
 
-    int32_t IndustrialEthMode = 0; // 0 off, 1 Modbus, 2 EtherNet/IP, 3 PCCC, 4 PROFINET
+    int32_t IndustrialEthMode = kIndustrialEthDisabled;
     int32_t IndustrialEthMap = 0;
     int32_t IndustrialEth32BitFormat = 0;
     int32_t IndustrialEthStringByteLength = 0;
