@@ -100,8 +100,8 @@ int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint6
     if (file == nullptr)
         return kHostReadFailed;
     struct stat info {};
-    int32_t result = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? kHostReadOk
-                                                                               : kHostReadFailed;
+    int32_t result =
+        fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? kHostReadOk : kHostReadFailed;
     if (result == kHostReadOk && static_cast<uint64_t>(info.st_size) > limit)
         result = kHostReadTooLarge;
     if (result == kHostReadOk) {

@@ -50,8 +50,7 @@ int32_t toolCount(const Inspection& inspection) {
 
 int32_t loadFixture(const std::string& name, InspLogBuf& log, bool anyVersion = false) {
     testing::internal::CaptureStdout();
-    const int32_t result =
-        LoadInspLogFile(units(kFixtures + name).c_str(), log, anyVersion, false);
+    const int32_t result = LoadInspLogFile(units(kFixtures + name).c_str(), log, anyVersion, false);
     testing::internal::GetCapturedStdout();
     return result;
 }
@@ -160,9 +159,9 @@ TEST_F(InspLogFileTest, CameraWalkTakesBitmapsThenLogsAndSkipsUnusableLogs) {
         int32_t result;
     };
     const std::vector<Step> want = {
-        {"a.bmp", false, VC::kBmpOk},          {"B.BMP", false, VC::kBmpOk},
-        {"c.log", true, kInspLogLoaded},       {"d.LOG", true, kInspLogUnusable},
-        {"e.log", true, kInspLogLoaded},       {"a.bmp", false, VC::kBmpOk},
+        {"a.bmp", false, VC::kBmpOk},    {"B.BMP", false, VC::kBmpOk},
+        {"c.log", true, kInspLogLoaded}, {"d.LOG", true, kInspLogUnusable},
+        {"e.log", true, kInspLogLoaded}, {"a.bmp", false, VC::kBmpOk},
     };
     ImageFolderList list;
     InspLogBuf log;
@@ -178,6 +177,24 @@ TEST_F(InspLogFileTest, CameraWalkTakesBitmapsThenLogsAndSkipsUnusableLogs) {
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, step.result) << step.name;
     }
+}
+
+TEST_F(InspLogFileTest, LogListCountsAgainAndLoadsByIndex) {
+    addFixture("kind13_v1.log", "a.log");
+    addFixture("small.bmp", "b.bmp");
+    InspLogList list;
+    list.Build();
+    addFixture("first_version.log", "C.LOG");
+    EXPECT_EQ(list.Count(), 2);
+    InspLogBuf log;
+    testing::internal::CaptureStdout();
+    const int32_t results[] = {list.Entry(0, log), list.Entry(1, log), list.Entry(2, log),
+                               list.Entry(-1, log)};
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(results[0], kInspLogLoaded);
+    EXPECT_EQ(results[1], kInspLogUnusable);
+    EXPECT_EQ(results[2], kInspLogUnreadable);
+    EXPECT_EQ(results[3], kInspLogUnreadable);
 }
 
 TEST_F(InspLogFileTest, ViewerLoadsUsableLogsInOrderAndNamesTheSkipped) {
