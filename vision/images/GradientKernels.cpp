@@ -6,6 +6,7 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QUELO_X86_KERNELS 1
+#include <immintrin.h>
 #endif
 
 namespace VC {
@@ -78,9 +79,11 @@ constexpr int32_t kAllAnglesAdded = [] {
     return v < 0 ? -v : v;
 }
 
+// The CORDIC of a batch in the first octant: the magnitude, and the angle of
+// (larger, smaller) before it is unfolded to the quadrant of (gx, gy).
 template <int32_t Batch>
-[[gnu::always_inline]] inline void cordicBatch(const int32_t* gx, const int32_t* gy,
-                                               int32_t* magnitude, int32_t* angle) {
+[[gnu::always_inline]] inline void firstOctantBatch(const int32_t* gx, const int32_t* gy,
+                                                    int32_t* magnitude, int32_t* octantAngle) {
     int32_t x[Batch];
     int32_t y[Batch];
     int32_t anglesTakenOff[Batch];
@@ -113,22 +116,38 @@ template <int32_t Batch>
         int32_t length = (v >> 1) + (v >> 3) - (v >> 6) - (v >> 9);
         length -= length >> 12;
         magnitude[i] = length >> 5;
-
-        const int32_t ax = magnitudeOf(gx[i]);
-        const int32_t ay = magnitudeOf(gy[i]);
-        int32_t a = kAllAnglesAdded - 2 * anglesTakenOff[i];
-        a = a < 0 ? 0 : a;
-        a = ay > ax ? kCordicQuarterTurn - a : a;
-        int32_t mirrored = kCordicHalfTurn - a;
-        mirrored = mirrored == kCordicHalfTurn ? -(kCordicHalfTurn + 1) : mirrored;
-        a = gx[i] < 0 ? mirrored : a;
-        a = gy[i] < 0 ? -a : a;
-        angle[i] = (((a * 3217) >> 10) + 512) >> 10;
+        const int32_t a = kAllAnglesAdded - 2 * anglesTakenOff[i];
+        octantAngle[i] = a < 0 ? 0 : a;
     }
 }
 
+// The first-octant angle turned to the quadrant of (gx, gy), in 1/512 radian.
+[[gnu::always_inline]] inline int32_t unfoldedAngle(int32_t octantAngle, int32_t gx, int32_t gy) {
+    int32_t a = magnitudeOf(gy) > magnitudeOf(gx) ? kCordicQuarterTurn - octantAngle : octantAngle;
+    int32_t mirrored = kCordicHalfTurn - a;
+    mirrored = mirrored == kCordicHalfTurn ? -(kCordicHalfTurn + 1) : mirrored;
+    a = gx < 0 ? mirrored : a;
+    a = gy < 0 ? -a : a;
+    return (((a * 3217) >> 10) + 512) >> 10;
+}
+
+// First-octant angles in place, unfolded.
+[[gnu::always_inline]] inline void unfoldAnglesLoop(const int32_t* gx, const int32_t* gy,
+                                                    int32_t count, int32_t* angle) {
+    for (int32_t i = 0; i < count; ++i)
+        angle[i] = unfoldedAngle(angle[i], gx[i], gy[i]);
+}
+
+template <bool Unfold, int32_t Batch>
+[[gnu::always_inline]] inline void cordicBatch(const int32_t* gx, const int32_t* gy,
+                                               int32_t* magnitude, int32_t* angle) {
+    firstOctantBatch<Batch>(gx, gy, magnitude, angle);
+    if constexpr (Unfold)
+        unfoldAnglesLoop(gx, gy, Batch, angle);
+}
+
 // Fewer than Batch vectors, through a batch padded with zero vectors.
-template <int32_t Batch>
+template <bool Unfold, int32_t Batch>
 [[gnu::always_inline]] inline void cordicPaddedBatch(const int32_t* gx, const int32_t* gy,
                                                      int32_t count, int32_t* magnitude,
                                                      int32_t* angle) {
@@ -140,23 +159,37 @@ template <int32_t Batch>
         x[i] = gx[i];
         y[i] = gy[i];
     }
-    cordicBatch<Batch>(x, y, m, a);
+    cordicBatch<Unfold, Batch>(x, y, m, a);
     for (int32_t i = 0; i < count; ++i) {
         magnitude[i] = m[i];
         angle[i] = a[i];
     }
 }
 
+template <bool Unfold>
+[[gnu::always_inline]] inline void cordicLoop(const int32_t* gx, const int32_t* gy, int32_t count,
+                                              int32_t* magnitude, int32_t* angle) {
+    int32_t i = 0;
+    for (; i + kCordicBatch <= count; i += kCordicBatch)
+        cordicBatch<Unfold, kCordicBatch>(gx + i, gy + i, magnitude + i, angle + i);
+    for (; i < count; i += kCordicRestBatch) {
+        const int32_t rest = count - i < kCordicRestBatch ? count - i : kCordicRestBatch;
+        cordicPaddedBatch<Unfold, kCordicRestBatch>(gx + i, gy + i, rest, magnitude + i,
+                                                    angle + i);
+    }
+}
+
 [[gnu::always_inline]] inline void cordicPolarLoop(const int32_t* gx, const int32_t* gy,
                                                    int32_t count, int32_t* magnitude,
                                                    int32_t* angle) {
-    int32_t i = 0;
-    for (; i + kCordicBatch <= count; i += kCordicBatch)
-        cordicBatch<kCordicBatch>(gx + i, gy + i, magnitude + i, angle + i);
-    for (; i < count; i += kCordicRestBatch) {
-        const int32_t rest = count - i < kCordicRestBatch ? count - i : kCordicRestBatch;
-        cordicPaddedBatch<kCordicRestBatch>(gx + i, gy + i, rest, magnitude + i, angle + i);
-    }
+    cordicLoop<true>(gx, gy, count, magnitude, angle);
+}
+
+// The magnitude and first-octant angle of each vector.
+[[gnu::always_inline]] inline void firstOctantLoop(const int32_t* gx, const int32_t* gy,
+                                                   int32_t count, int32_t* magnitude,
+                                                   int32_t* octantAngle) {
+    cordicLoop<false>(gx, gy, count, magnitude, octantAngle);
 }
 
 [[gnu::always_inline]] inline uint16_t edgeWordOf(int32_t magnitude, int32_t angle,
@@ -221,7 +254,81 @@ template <class Result, class... Args, Result (*Loop)(Args...)> struct Avx512<Lo
     }
 };
 
-const GradientKernels kAvx512Kernels = kernelSet<Avx512>("avx512");
+// Every result of the first-octant CORDIC for components the Sobel of 8-bit
+// pixels reaches, indexed by (larger, smaller): a lookup in place of the
+// seventeen rotations gives the same words by construction.
+constexpr int32_t kLargestTableComponent = 1020;
+constexpr int32_t kTableEntries = (kLargestTableComponent + 1) * (kLargestTableComponent + 2) / 2;
+// An entry: the magnitude (at most 1443) above the angle (at most 2^18).
+constexpr int32_t kOctantAngleBits = 20;
+constexpr uint32_t kOctantAngleMask = (1u << kOctantAngleBits) - 1;
+
+struct FirstOctantTable {
+    // About a millisecond, at the first gradient that needs it.
+    FirstOctantTable() {
+        int32_t larger[kLargestTableComponent + 1];
+        int32_t smaller[kLargestTableComponent + 1];
+        int32_t magnitude[kLargestTableComponent + 1];
+        int32_t octantAngle[kLargestTableComponent + 1];
+        for (int32_t l = 0; l <= kLargestTableComponent; ++l) {
+            for (int32_t s = 0; s <= l; ++s) {
+                larger[s] = l;
+                smaller[s] = s;
+            }
+            Avx512<firstOctantLoop>::run(larger, smaller, l + 1, magnitude, octantAngle);
+            uint32_t* row = entries + l * (l + 1) / 2;
+            for (int32_t s = 0; s <= l; ++s)
+                row[s] = static_cast<uint32_t>(magnitude[s]) << kOctantAngleBits |
+                         static_cast<uint32_t>(octantAngle[s]);
+        }
+    }
+
+    uint32_t entries[kTableEntries];
+};
+
+constexpr int32_t kLanes = 16;
+
+// cordicPolar by gathers from the table, sixteen vectors at a time; a group
+// with a component beyond the table goes through the CORDIC.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void tablePolarAvx512(const int32_t* gx,
+                                                                   const int32_t* gy,
+                                                                   int32_t count,
+                                                                   int32_t* magnitude,
+                                                                   int32_t* angle) {
+    static const FirstOctantTable table;
+    const __m512i largest = _mm512_set1_epi32(kLargestTableComponent);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i angleMask = _mm512_set1_epi32(static_cast<int32_t>(kOctantAngleMask));
+    for (int32_t i = 0; i < count; i += kLanes) {
+        const int32_t n = count - i < kLanes ? count - i : kLanes;
+        const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
+        const __m512i ax = _mm512_abs_epi32(_mm512_maskz_loadu_epi32(lanes, gx + i));
+        const __m512i ay = _mm512_abs_epi32(_mm512_maskz_loadu_epi32(lanes, gy + i));
+        // Unsigned, so that the absolute value of INT32_MIN counts as beyond.
+        const __m512i larger = _mm512_max_epu32(ax, ay);
+        const __m512i smaller = _mm512_min_epu32(ax, ay);
+        if (_mm512_cmpgt_epu32_mask(larger, largest) != 0) {
+            Avx512<firstOctantLoop>::run(gx + i, gy + i, n, magnitude + i, angle + i);
+            continue;
+        }
+        const __m512i index = _mm512_add_epi32(
+            _mm512_srli_epi32(_mm512_mullo_epi32(larger, _mm512_add_epi32(larger, one)), 1),
+            smaller);
+        const __m512i entry = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index,
+                                                          table.entries, 4);
+        _mm512_mask_storeu_epi32(magnitude + i, lanes,
+                                 _mm512_srli_epi32(entry, kOctantAngleBits));
+        _mm512_mask_storeu_epi32(angle + i, lanes, _mm512_and_si512(entry, angleMask));
+    }
+    unfoldAnglesLoop(gx, gy, count, angle);
+}
+
+constexpr GradientKernels withTablePolar(GradientKernels set) {
+    set.cordicPolar = tablePolarAvx512;
+    return set;
+}
+
+const GradientKernels kAvx512Kernels = withTablePolar(kernelSet<Avx512>("avx512"));
 #endif
 
 bool processorHasAvx2() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -161,6 +162,54 @@ TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicAcrossTheGradientS
     }
     for (const VC::GradientKernels* set : kernelSets())
         expectPolarAsCordic(*set, gx, gy);
+}
+
+// Every vector of the first octant, 0 <= gy <= gx <= 1020, a column of gx at
+// a time: each result a set may read from a table instead of turning the
+// vector must be the CORDIC's. The other octants unfold these.
+TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicOnEveryVectorOfTheFirstOctant) {
+    constexpr int32_t kLargest = 1020;
+    std::vector<int32_t> gx, gy(kLargest + 1), magnitude(kLargest + 1), angle(kLargest + 1);
+    std::vector<VC::PolarVector> expected(kLargest + 1);
+    for (int32_t y = 0; y <= kLargest; ++y)
+        gy[y] = y;
+    const auto sets = kernelSets();
+    for (int32_t x = 0; x <= kLargest; ++x) {
+        const int32_t count = x + 1;
+        gx.assign(count, x);
+        for (int32_t y = 0; y <= x; ++y)
+            expected[y] = VC::cordicMagnitudeAngle(x, y);
+        for (const VC::GradientKernels* set : sets) {
+            set->cordicPolar(gx.data(), gy.data(), count, magnitude.data(), angle.data());
+            for (int32_t y = 0; y <= x; ++y) {
+                if (magnitude[y] == expected[y].magnitude && angle[y] == expected[y].angle)
+                    continue;
+                FAIL() << set->name << ": (" << x << ", " << y << ") gives " << magnitude[y]
+                       << ", " << angle[y] << " for " << expected[y].magnitude << ", "
+                       << expected[y].angle;
+            }
+        }
+    }
+}
+
+// Components beyond the Sobel range, alone and among ordinary ones, in the
+// first and the last lanes of a group.
+TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicBeyondTheSobelRange) {
+    std::mt19937 random(1125);
+    const int32_t beyond[] = {1021, -1021, 4096, VC::kLargestKernelComponent,
+                              -VC::kLargestKernelComponent};
+    for (const VC::GradientKernels* set : kernelSets())
+        for (const int32_t count : kCounts)
+            for (const int32_t far : beyond) {
+                const auto x = randomComponents(random, count);
+                const auto y = randomComponents(random, count);
+                std::vector<int32_t> gx(x.begin(), x.end()), gy(y.begin(), y.end());
+                gx.front() = far;
+                gy.back() = far;
+                expectPolarAsCordic(*set, gx, gy);
+                std::vector<int32_t> all(gx.size(), far);
+                expectPolarAsCordic(*set, all, gx);
+            }
 }
 
 TEST(GradientKernelsTest, EdgeWordsAreTheWordsOfMakeEdgeWordAndMarkedOnesOnlyWhereMarked) {
