@@ -174,8 +174,7 @@ template <bool Unfold>
         cordicBatch<Unfold, kCordicBatch>(gx + i, gy + i, magnitude + i, angle + i);
     for (; i < count; i += kCordicRestBatch) {
         const int32_t rest = count - i < kCordicRestBatch ? count - i : kCordicRestBatch;
-        cordicPaddedBatch<Unfold, kCordicRestBatch>(gx + i, gy + i, rest, magnitude + i,
-                                                    angle + i);
+        cordicPaddedBatch<Unfold, kCordicRestBatch>(gx + i, gy + i, rest, magnitude + i, angle + i);
     }
 }
 
@@ -208,13 +207,37 @@ template <bool Unfold>
         words[i] = edgeWordOf(magnitude[i], angle[i], thresholds);
 }
 
-[[gnu::always_inline]] inline void markedEdgeWordsLoop(const int32_t* magnitude,
-                                                       const int32_t* angle, const uint8_t* marks,
-                                                       int32_t count, EdgeThresholds thresholds,
-                                                       uint16_t* words) {
+// The words of vectors whose first-octant CORDIC is done: the edge word
+// where the mark is set, else 0.
+[[gnu::always_inline]] inline void
+markedWordsOfFirstOctant(const int16_t* gx, const int16_t* gy, const uint8_t* marks,
+                         const int32_t* magnitude, const int32_t* octantAngle, int32_t count,
+                         EdgeThresholds thresholds, uint16_t* words) {
     for (int32_t i = 0; i < count; ++i) {
-        const uint16_t word = edgeWordOf(magnitude[i], angle[i], thresholds);
+        const uint16_t word =
+            edgeWordOf(magnitude[i], unfoldedAngle(octantAngle[i], gx[i], gy[i]), thresholds);
         words[i] = marks[i] != 0 ? word : 0;
+    }
+}
+
+// Vectors taken a batch at a time, so that the CORDIC works in registers.
+[[gnu::always_inline]] inline void markedVectorWordsLoop(const int16_t* gx, const int16_t* gy,
+                                                         const uint8_t* marks, int32_t count,
+                                                         EdgeThresholds thresholds,
+                                                         uint16_t* words) {
+    for (int32_t first = 0; first < count; first += kCordicBatch) {
+        const int32_t n = count - first < kCordicBatch ? count - first : kCordicBatch;
+        int32_t x[kCordicBatch];
+        int32_t y[kCordicBatch];
+        int32_t magnitude[kCordicBatch];
+        int32_t octantAngle[kCordicBatch];
+        for (int32_t i = 0; i < n; ++i) {
+            x[i] = gx[first + i];
+            y[i] = gy[first + i];
+        }
+        firstOctantLoop(x, y, n, magnitude, octantAngle);
+        markedWordsOfFirstOctant(gx + first, gy + first, marks + first, magnitude, octantAngle, n,
+                                 thresholds, words + first);
     }
 }
 
@@ -232,7 +255,7 @@ template <template <auto> class Entry> constexpr GradientKernels kernelSet(const
             Entry<weakCandidatesLoop>::run,
             Entry<cordicPolarLoop>::run,
             Entry<edgeWordsLoop>::run,
-            Entry<markedEdgeWordsLoop>::run};
+            Entry<markedVectorWordsLoop>::run};
 }
 
 const GradientKernels kPortableKernels = kernelSet<Portable>("portable");
@@ -286,49 +309,155 @@ struct FirstOctantTable {
     uint32_t entries[kTableEntries];
 };
 
+const uint32_t* firstOctantTable() {
+    static const FirstOctantTable table;
+    return table.entries;
+}
+
 constexpr int32_t kLanes = 16;
+// GCC's intrinsics with a mask of all lanes; the unmasked forms warn of the
+// undefined vector they start from.
+constexpr __mmask16 kAllLanes = 0xFFFF;
+
+struct TableVectors {
+    __m512i larger;
+    __m512i smaller;
+};
+
+// The absolute components of the vectors in the lanes, ordered. Unsigned, so
+// that the absolute value of INT32_MIN counts as beyond the table.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline TableVectors
+orderedComponents(__mmask16 lanes, __m512i gx, __m512i gy) {
+    const __m512i ax = _mm512_maskz_abs_epi32(lanes, gx);
+    const __m512i ay = _mm512_maskz_abs_epi32(lanes, gy);
+    return {_mm512_maskz_max_epu32(lanes, ax, ay), _mm512_maskz_min_epu32(lanes, ax, ay)};
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline bool beyondTable(TableVectors v) {
+    return _mm512_cmpgt_epu32_mask(v.larger, _mm512_set1_epi32(kLargestTableComponent)) != 0;
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline __m512i tableIndex(TableVectors v) {
+    const __m512i next = _mm512_add_epi32(v.larger, _mm512_set1_epi32(1));
+    return _mm512_add_epi32(
+        _mm512_maskz_srli_epi32(kAllLanes, _mm512_mullo_epi32(v.larger, next), 1), v.smaller);
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl")]] inline void
+storeEntries(__mmask16 lanes, __m512i entry, int32_t* magnitude, int32_t* octantAngle) {
+    _mm512_mask_storeu_epi32(magnitude, lanes,
+                             _mm512_maskz_srli_epi32(lanes, entry, kOctantAngleBits));
+    _mm512_mask_storeu_epi32(octantAngle, lanes,
+                             _mm512_and_si512(entry, _mm512_set1_epi32(kOctantAngleMask)));
+}
+
+__mmask16 firstLanes(int32_t n) {
+    return static_cast<__mmask16>(n < kLanes ? (1u << n) - 1 : 0xFFFF);
+}
 
 // cordicPolar by gathers from the table, sixteen vectors at a time; a group
 // with a component beyond the table goes through the CORDIC.
 [[gnu::target("avx512f,avx512bw,avx512vl")]] void tablePolarAvx512(const int32_t* gx,
-                                                                   const int32_t* gy,
-                                                                   int32_t count,
+                                                                   const int32_t* gy, int32_t count,
                                                                    int32_t* magnitude,
                                                                    int32_t* angle) {
-    static const FirstOctantTable table;
-    const __m512i largest = _mm512_set1_epi32(kLargestTableComponent);
-    const __m512i one = _mm512_set1_epi32(1);
-    const __m512i angleMask = _mm512_set1_epi32(static_cast<int32_t>(kOctantAngleMask));
+    const uint32_t* table = firstOctantTable();
     for (int32_t i = 0; i < count; i += kLanes) {
-        const int32_t n = count - i < kLanes ? count - i : kLanes;
-        const __mmask16 lanes = static_cast<__mmask16>((1u << n) - 1);
-        const __m512i ax = _mm512_abs_epi32(_mm512_maskz_loadu_epi32(lanes, gx + i));
-        const __m512i ay = _mm512_abs_epi32(_mm512_maskz_loadu_epi32(lanes, gy + i));
-        // Unsigned, so that the absolute value of INT32_MIN counts as beyond.
-        const __m512i larger = _mm512_max_epu32(ax, ay);
-        const __m512i smaller = _mm512_min_epu32(ax, ay);
-        if (_mm512_cmpgt_epu32_mask(larger, largest) != 0) {
-            Avx512<firstOctantLoop>::run(gx + i, gy + i, n, magnitude + i, angle + i);
+        const int32_t n = count - i;
+        const __mmask16 lanes = firstLanes(n);
+        const TableVectors v = orderedComponents(lanes, _mm512_maskz_loadu_epi32(lanes, gx + i),
+                                                 _mm512_maskz_loadu_epi32(lanes, gy + i));
+        if (beyondTable(v)) {
+            Avx512<firstOctantLoop>::run(gx + i, gy + i, n < kLanes ? n : kLanes, magnitude + i,
+                                         angle + i);
             continue;
         }
-        const __m512i index = _mm512_add_epi32(
-            _mm512_srli_epi32(_mm512_mullo_epi32(larger, _mm512_add_epi32(larger, one)), 1),
-            smaller);
-        const __m512i entry = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, index,
-                                                          table.entries, 4);
-        _mm512_mask_storeu_epi32(magnitude + i, lanes,
-                                 _mm512_srli_epi32(entry, kOctantAngleBits));
-        _mm512_mask_storeu_epi32(angle + i, lanes, _mm512_and_si512(entry, angleMask));
+        const __m512i entry =
+            _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, tableIndex(v), table, 4);
+        storeEntries(lanes, entry, magnitude + i, angle + i);
     }
     unfoldAnglesLoop(gx, gy, count, angle);
 }
 
-constexpr GradientKernels withTablePolar(GradientKernels set) {
+// The marked vectors of a block are packed before the gathers: a gather
+// costs about as much whichever of its lanes are wanted.
+constexpr int32_t kPackedBlock = 256;
+
+struct PackedBlock {
+    int32_t index[kPackedBlock + kLanes];
+    uint32_t entry[kPackedBlock + kLanes];
+    int32_t magnitude[kPackedBlock];
+    int32_t octantAngle[kPackedBlock];
+};
+
+// Packs the table indices of the marked vectors; answers how many, or -1
+// when a marked vector lies beyond the table.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] int32_t
+packMarkedIndices(const int16_t* gx, const int16_t* gy, const uint8_t* marks, int32_t count,
+                  PackedBlock& b) {
+    int32_t packed = 0;
+    for (int32_t i = 0; i < count; i += kLanes) {
+        const __mmask16 lanes = firstLanes(count - i);
+        const __mmask16 marked = _mm_mask_cmpneq_epi8_mask(
+            lanes, _mm_maskz_loadu_epi8(lanes, marks + i), _mm_setzero_si128());
+        const TableVectors v = orderedComponents(
+            marked, _mm512_maskz_cvtepi16_epi32(lanes, _mm256_maskz_loadu_epi16(lanes, gx + i)),
+            _mm512_maskz_cvtepi16_epi32(lanes, _mm256_maskz_loadu_epi16(lanes, gy + i)));
+        if (beyondTable(v))
+            return -1;
+        _mm512_storeu_si512(b.index + packed, _mm512_maskz_compress_epi32(marked, tableIndex(v)));
+        packed += __builtin_popcount(marked);
+    }
+    _mm512_storeu_si512(b.index + packed, _mm512_setzero_si512());
+    return packed;
+}
+
+// The entries of the packed indices, spread back to the marked vectors'
+// places; 0 elsewhere.
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void unpackEntries(const uint8_t* marks, int32_t count,
+                                                                int32_t packed, PackedBlock& b) {
+    const uint32_t* table = firstOctantTable();
+    for (int32_t j = 0; j < packed; j += kLanes)
+        _mm512_storeu_si512(b.entry + j,
+                            _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), kAllLanes,
+                                                        _mm512_loadu_si512(b.index + j), table, 4));
+    int32_t taken = 0;
+    for (int32_t i = 0; i < count; i += kLanes) {
+        const __mmask16 lanes = firstLanes(count - i);
+        const __mmask16 marked = _mm_mask_cmpneq_epi8_mask(
+            lanes, _mm_maskz_loadu_epi8(lanes, marks + i), _mm_setzero_si128());
+        const __m512i entry =
+            _mm512_maskz_expand_epi32(marked, _mm512_loadu_si512(b.entry + taken));
+        storeEntries(lanes, entry, b.magnitude + i, b.octantAngle + i);
+        taken += __builtin_popcount(marked);
+    }
+}
+
+[[gnu::target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")]] void
+markedVectorWordsAvx512(const int16_t* gx, const int16_t* gy, const uint8_t* marks, int32_t count,
+                        EdgeThresholds thresholds, uint16_t* words) {
+    PackedBlock b;
+    for (int32_t first = 0; first < count; first += kPackedBlock) {
+        const int32_t n = count - first < kPackedBlock ? count - first : kPackedBlock;
+        const int32_t packed = packMarkedIndices(gx + first, gy + first, marks + first, n, b);
+        if (packed < 0) {
+            markedVectorWordsLoop(gx + first, gy + first, marks + first, n, thresholds,
+                                  words + first);
+            continue;
+        }
+        unpackEntries(marks + first, n, packed, b);
+        markedWordsOfFirstOctant(gx + first, gy + first, marks + first, b.magnitude, b.octantAngle,
+                                 n, thresholds, words + first);
+    }
+}
+
+constexpr GradientKernels withTable(GradientKernels set) {
     set.cordicPolar = tablePolarAvx512;
+    set.markedVectorWords = markedVectorWordsAvx512;
     return set;
 }
 
-const GradientKernels kAvx512Kernels = withTablePolar(kernelSet<Avx512>("avx512"));
+const GradientKernels kAvx512Kernels = withTable(kernelSet<Avx512>("avx512"));
 #endif
 
 bool processorHasAvx2() {

@@ -31,8 +31,8 @@ constexpr int32_t kMeansAtOnce = 256;
 // p - behind .. p + ahead times scale, rounded down, or `none`. The values
 // are padded with zeros, which add to neither sum nor count, so the windows
 // at the ends of a row need no clipping.
-void slidingMeans(const int32_t* values, int32_t first, int32_t last, int32_t behind,
-                  int32_t ahead, int64_t scale, int32_t none, int32_t* out) {
+void slidingMeans(const int32_t* values, int32_t first, int32_t last, int32_t behind, int32_t ahead,
+                  int64_t scale, int32_t none, int32_t* out) {
     int64_t sum = 0;
     int32_t taken = 0;
     for (int32_t i = first - behind - 1; i < first + ahead; ++i) {

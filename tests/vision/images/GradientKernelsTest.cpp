@@ -66,8 +66,8 @@ TEST(GradientKernelsTest, SmoothedRowWeighsTheNeighbourhoodLikeThePlainSum) {
             for (int32_t i = 0; i < count; ++i) {
                 const int32_t x = i + 1;
                 const int32_t sum = up[x - 1] + 2 * up[x] + up[x + 1] + 2 * middle[x - 1] +
-                                    4 * middle[x] + 2 * middle[x + 1] + down[x - 1] +
-                                    2 * down[x] + down[x + 1];
+                                    4 * middle[x] + 2 * middle[x + 1] + down[x - 1] + 2 * down[x] +
+                                    down[x + 1];
                 ASSERT_EQ(out[i], sum >> 4) << set->name << ", " << count << " at " << i;
             }
         }
@@ -128,8 +128,8 @@ void expectPolarAsCordic(const VC::GradientKernels& set, const std::vector<int32
         const VC::PolarVector p = VC::cordicMagnitudeAngle(gx[i], gy[i]);
         ASSERT_EQ(magnitude[i], p.magnitude)
             << set.name << ": (" << gx[i] << ", " << gy[i] << ") of " << count;
-        ASSERT_EQ(angle[i], p.angle) << set.name << ": (" << gx[i] << ", " << gy[i] << ") of "
-                                     << count;
+        ASSERT_EQ(angle[i], p.angle)
+            << set.name << ": (" << gx[i] << ", " << gy[i] << ") of " << count;
     }
 }
 
@@ -184,9 +184,8 @@ TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicOnEveryVectorOfThe
             for (int32_t y = 0; y <= x; ++y) {
                 if (magnitude[y] == expected[y].magnitude && angle[y] == expected[y].angle)
                     continue;
-                FAIL() << set->name << ": (" << x << ", " << y << ") gives " << magnitude[y]
-                       << ", " << angle[y] << " for " << expected[y].magnitude << ", "
-                       << expected[y].angle;
+                FAIL() << set->name << ": (" << x << ", " << y << ") gives " << magnitude[y] << ", "
+                       << angle[y] << " for " << expected[y].magnitude << ", " << expected[y].angle;
             }
         }
     }
@@ -212,10 +211,37 @@ TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicBeyondTheSobelRang
             }
 }
 
+// Sobel components of 16 bits beyond those of 8-bit pixels, first in a row
+// and last, marked or not.
+TEST(GradientKernelsTest, MarkedVectorWordsAreThoseOfMakeEdgeWordBeyondTheSobelRange) {
+    std::mt19937 random(1126);
+    const VC::EdgeThresholds t{40, 80, 120};
+    const int16_t beyond[] = {1021, -1021, 32767, -32768};
+    for (const VC::GradientKernels* set : kernelSets())
+        for (const int32_t count : kCounts)
+            for (const int16_t far : beyond) {
+                auto gx = randomComponents(random, count);
+                auto gy = randomComponents(random, count);
+                gx.front() = far;
+                gy.back() = far;
+                std::vector<uint8_t> marks(gx.size());
+                for (uint8_t& m : marks)
+                    m = static_cast<uint8_t>(random() % 4 != 0);
+                std::vector<uint16_t> words(gx.size(), 0x1234);
+                set->markedVectorWords(gx.data(), gy.data(), marks.data(), count, t, words.data());
+                for (int32_t i = 0; i < count; ++i) {
+                    const uint16_t expected =
+                        marks[i] != 0 ? VC::makeEdgeWord(gx[i], gy[i], 40, 80, 120) : 0;
+                    ASSERT_EQ(words[i], expected)
+                        << set->name << ": (" << gx[i] << ", " << gy[i] << ") of " << count;
+                }
+            }
+}
+
 TEST(GradientKernelsTest, EdgeWordsAreTheWordsOfMakeEdgeWordAndMarkedOnesOnlyWhereMarked) {
     std::mt19937 random(1124);
-    const VC::EdgeThresholds thresholdSets[] = {{40, 80, 120}, {0, 0, 0}, {1, 1, 1},
-                                                {120, 80, 40}, {65535, 65535, 65535}};
+    const VC::EdgeThresholds thresholdSets[] = {
+        {40, 80, 120}, {0, 0, 0}, {1, 1, 1}, {120, 80, 40}, {65535, 65535, 65535}};
     for (const VC::GradientKernels* set : kernelSets())
         for (const int32_t count : kCounts)
             for (const VC::EdgeThresholds& t : thresholdSets) {
@@ -237,8 +263,10 @@ TEST(GradientKernelsTest, EdgeWordsAreTheWordsOfMakeEdgeWordAndMarkedOnesOnlyWhe
                     m = static_cast<uint8_t>(random() % 2);
                 set->cordicPolar(gx.data(), gy.data(), total, magnitude.data(), angle.data());
                 set->edgeWords(magnitude.data(), angle.data(), total, t, words.data());
-                set->markedEdgeWords(magnitude.data(), angle.data(), marks.data(), total, t,
-                                     markedWords.data());
+                const std::vector<int16_t> x16All(gx.begin(), gx.end()),
+                    y16All(gy.begin(), gy.end());
+                set->markedVectorWords(x16All.data(), y16All.data(), marks.data(), total, t,
+                                       markedWords.data());
                 for (int32_t i = 0; i < total; ++i) {
                     const uint16_t expected = VC::makeEdgeWord(
                         gx[i], gy[i], static_cast<uint16_t>(t.weak),
