@@ -282,7 +282,7 @@ template <class Result, class... Args, Result (*Loop)(Args...)> struct Avx512<Lo
 // seventeen rotations gives the same words by construction.
 constexpr int32_t kLargestTableComponent = 1020;
 constexpr int32_t kTableEntries = (kLargestTableComponent + 1) * (kLargestTableComponent + 2) / 2;
-// An entry: the magnitude (at most 1443) above the angle (at most 2^18).
+// An entry: the magnitude (at most 1443) above the angle (about 2^17).
 constexpr int32_t kOctantAngleBits = 20;
 constexpr uint32_t kOctantAngleMask = (1u << kOctantAngleBits) - 1;
 

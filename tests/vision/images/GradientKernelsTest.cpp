@@ -66,8 +66,8 @@ TEST(GradientKernelsTest, SmoothedRowWeighsTheNeighbourhoodLikeThePlainSum) {
             for (int32_t i = 0; i < count; ++i) {
                 const int32_t x = i + 1;
                 const int32_t sum = up[x - 1] + 2 * up[x] + up[x + 1] + 2 * middle[x - 1] +
-                                    4 * middle[x] + 2 * middle[x + 1] + down[x - 1] + 2 * down[x] +
-                                    down[x + 1];
+                                    4 * middle[x] + 2 * middle[x + 1] + down[x - 1] +
+                                    2 * down[x] + down[x + 1];
                 ASSERT_EQ(out[i], sum >> 4) << set->name << ", " << count << " at " << i;
             }
         }
@@ -128,8 +128,8 @@ void expectPolarAsCordic(const VC::GradientKernels& set, const std::vector<int32
         const VC::PolarVector p = VC::cordicMagnitudeAngle(gx[i], gy[i]);
         ASSERT_EQ(magnitude[i], p.magnitude)
             << set.name << ": (" << gx[i] << ", " << gy[i] << ") of " << count;
-        ASSERT_EQ(angle[i], p.angle)
-            << set.name << ": (" << gx[i] << ", " << gy[i] << ") of " << count;
+        ASSERT_EQ(angle[i], p.angle) << set.name << ": (" << gx[i] << ", " << gy[i] << ") of "
+                                     << count;
     }
 }
 
@@ -240,8 +240,8 @@ TEST(GradientKernelsTest, MarkedVectorWordsAreThoseOfMakeEdgeWordBeyondTheSobelR
 
 TEST(GradientKernelsTest, EdgeWordsAreTheWordsOfMakeEdgeWordAndMarkedOnesOnlyWhereMarked) {
     std::mt19937 random(1124);
-    const VC::EdgeThresholds thresholdSets[] = {
-        {40, 80, 120}, {0, 0, 0}, {1, 1, 1}, {120, 80, 40}, {65535, 65535, 65535}};
+    const VC::EdgeThresholds thresholdSets[] = {{40, 80, 120}, {0, 0, 0}, {1, 1, 1},
+                                                {120, 80, 40}, {65535, 65535, 65535}};
     for (const VC::GradientKernels* set : kernelSets())
         for (const int32_t count : kCounts)
             for (const VC::EdgeThresholds& t : thresholdSets) {
