@@ -287,7 +287,8 @@ constexpr int32_t kOctantAngleBits = 20;
 constexpr uint32_t kOctantAngleMask = (1u << kOctantAngleBits) - 1;
 
 struct FirstOctantTable {
-    // About a millisecond, at the first gradient that needs it.
+    // Built at the first gradient that needs it: about a millisecond of
+    // CORDIC, and the first touch of its pages.
     FirstOctantTable() {
         int32_t larger[kLargestTableComponent + 1];
         int32_t smaller[kLargestTableComponent + 1];
@@ -433,7 +434,7 @@ packMarkedIndices(const int16_t* gx, const int16_t* gy, const uint8_t* marks, in
     }
 }
 
-[[gnu::target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")]] void
+[[gnu::target("avx512f,avx512bw,avx512vl")]] void
 markedVectorWordsAvx512(const int16_t* gx, const int16_t* gy, const uint8_t* marks, int32_t count,
                         EdgeThresholds thresholds, uint16_t* words) {
     PackedBlock b;
@@ -441,13 +442,13 @@ markedVectorWordsAvx512(const int16_t* gx, const int16_t* gy, const uint8_t* mar
         const int32_t n = count - first < kPackedBlock ? count - first : kPackedBlock;
         const int32_t packed = packMarkedIndices(gx + first, gy + first, marks + first, n, b);
         if (packed < 0) {
-            markedVectorWordsLoop(gx + first, gy + first, marks + first, n, thresholds,
-                                  words + first);
+            Avx512<markedVectorWordsLoop>::run(gx + first, gy + first, marks + first, n, thresholds,
+                                               words + first);
             continue;
         }
         unpackEntries(marks + first, n, packed, b);
-        markedWordsOfFirstOctant(gx + first, gy + first, marks + first, b.magnitude, b.octantAngle,
-                                 n, thresholds, words + first);
+        Avx512<markedWordsOfFirstOctant>::run(gx + first, gy + first, marks + first, b.magnitude,
+                                              b.octantAngle, n, thresholds, words + first);
     }
 }
 
