@@ -176,11 +176,9 @@ void edgeWordsOfRow(const GradientKernels& kernels, const ScratchRows& w, int32_
         const int32_t marked =
             kernels.weakCandidates(s.gx, s.gy, count, quickTestBound(weak), s.marks);
         if (marked >= count / kDenseShare) {
-            // Taking the marked pixels costs more than the CORDIC of the
-            // unmarked ones beside them.
-            takeAllVectors(s, count);
-            kernels.cordicPolar(s.vectorX, s.vectorY, count, s.magnitude, s.angle);
-            kernels.markedEdgeWords(s.magnitude, s.angle, s.marks, count, thresholds, out + first);
+            // Taking the marked pixels one by one costs more than the CORDIC
+            // of the unmarked ones beside them.
+            kernels.markedVectorWords(s.gx, s.gy, s.marks, count, thresholds, out + first);
             continue;
         }
         const int32_t taken = takeMarkedVectors(s, count);

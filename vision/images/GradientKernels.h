@@ -41,9 +41,10 @@ struct GradientKernels {
     void (*edgeWords)(const int32_t* magnitude, const int32_t* angle, int32_t count,
                       EdgeThresholds thresholds, uint16_t* words);
 
-    // edgeWords where the mark is 1, else 0.
-    void (*markedEdgeWords)(const int32_t* magnitude, const int32_t* angle, const uint8_t* marks,
-                            int32_t count, EdgeThresholds thresholds, uint16_t* words);
+    // edgeWords of the cordicPolar of each vector where the mark is 1, else 0;
+    // a set may turn only the marked vectors.
+    void (*markedVectorWords)(const int16_t* gx, const int16_t* gy, const uint8_t* marks,
+                              int32_t count, EdgeThresholds thresholds, uint16_t* words);
 };
 
 // The CORDIC lanes are 32 bits wide; the largest Sobel component of 8-bit

@@ -21,43 +21,41 @@ int64_t paddedLength(const RowGradientShape& shape, const Reaches& reaches) {
     return int64_t{shape.columns} + 2 * int64_t{reaches.padding};
 }
 
-// The sum and the count of the non-zero values of a sliding window. The
-// values are padded with zeros, which add to neither, so the windows at the
-// ends of a row need no clipping.
-struct NonZeroSum {
-    void add(int32_t value) {
-        sum += value;
-        taken += value != 0 ? 1 : 0;
-    }
-    void remove(int32_t value) {
-        sum -= value;
-        taken -= value != 0 ? 1 : 0;
-    }
+// Means of the non-zero values of a sliding window, taken a block at a time:
+// the sums and counts in one pass, then the means in one loop of divisions
+// that the compiler vectorises. The quotient of two doubles, rounded down,
+// is exact for numerators below 2^52 (the values are not negative).
+constexpr int32_t kMeansAtOnce = 256;
 
-    // The mean rounded down (the values are not negative), or `none`. The
-    // count changes only near the ends of a row and near samples outside
-    // the image, so its reciprocal is kept: the quotient by multiplication
-    // is within one of the true one for sums below 2^52, and one step of
-    // the remainder puts it right.
-    int32_t mean(int64_t scale, int32_t none) {
-        if (taken == 0)
-            return none;
-        if (taken != divisor) {
-            divisor = taken;
-            reciprocal = 1.0 / static_cast<double>(taken);
-        }
-        const int64_t n = sum * scale;
-        int64_t q = static_cast<int64_t>(static_cast<double>(n) * reciprocal);
-        const int64_t rest = n - q * taken;
-        q += (rest >= taken ? 1 : 0) - (rest < 0 ? 1 : 0);
-        return static_cast<int32_t>(q);
-    }
-
+// out[p] for p = first .. last: the mean of the non-zero values
+// p - behind .. p + ahead times scale, rounded down, or `none`. The values
+// are padded with zeros, which add to neither sum nor count, so the windows
+// at the ends of a row need no clipping.
+void slidingMeans(const int32_t* values, int32_t first, int32_t last, int32_t behind, int32_t ahead,
+                  int64_t scale, int32_t none, int32_t* out) {
     int64_t sum = 0;
-    int64_t taken = 0;
-    int64_t divisor = 0;
-    double reciprocal = 0.0;
-};
+    int32_t taken = 0;
+    for (int32_t i = first - behind - 1; i < first + ahead; ++i) {
+        sum += values[i];
+        taken += values[i] != 0 ? 1 : 0;
+    }
+    // An empty window divides `none` by one.
+    double numerators[kMeansAtOnce];
+    double divisors[kMeansAtOnce];
+    for (int32_t start = first; start <= last; start += kMeansAtOnce) {
+        const int32_t n = std::min(kMeansAtOnce, last + 1 - start);
+        const int32_t* entering = values + start + ahead;
+        const int32_t* leaving = values + start - behind - 1;
+        for (int32_t k = 0; k < n; ++k) {
+            sum += entering[k] - leaving[k];
+            taken += (entering[k] != 0 ? 1 : 0) - (leaving[k] != 0 ? 1 : 0);
+            numerators[k] = taken == 0 ? none : static_cast<double>(sum * scale);
+            divisors[k] = taken == 0 ? 1 : taken;
+        }
+        for (int32_t k = 0; k < n; ++k)
+            out[start + k] = static_cast<int32_t>(numerators[k] / divisors[k]);
+    }
+}
 
 // values[-padding .. columns + padding - 1], zero outside the row.
 void padSamples(const uint8_t* samples, int32_t columns, int32_t padding, int32_t* values) {
@@ -73,14 +71,7 @@ void smoothedProfile(const int32_t* values, int32_t columns, int32_t reach, int3
                      int32_t* profile) {
     std::fill(profile - padding, profile, 0);
     std::fill(profile + columns, profile + columns + padding, 0);
-    NonZeroSum around;
-    for (int32_t i = -1 - reach; i < reach; ++i)
-        around.add(values[i]);
-    for (int32_t k = 0; k < columns; ++k) {
-        around.add(values[k + reach]);
-        around.remove(values[k - 1 - reach]);
-        profile[k] = around.mean(kProfileScale, 0);
-    }
+    slidingMeans(values, 0, columns - 1, reach, reach, kProfileScale, 0, profile);
 }
 
 constexpr int32_t kNoMean = -1;
@@ -88,12 +79,7 @@ constexpr int32_t kNoMean = -1;
 // means[j]: the mean of the non-zero values j .. j + window - 1, or kNoMean,
 // for j from 1 - window to columns - 1: every window a sample compares.
 void windowMeans(const int32_t* profile, int32_t columns, int32_t window, int32_t* means) {
-    NonZeroSum ahead;
-    for (int32_t j = 1 - window; j < columns; ++j) {
-        ahead.add(profile[j + window - 1]);
-        ahead.remove(profile[j - 1]);
-        means[j] = ahead.mean(1, kNoMean);
-    }
+    slidingMeans(profile, 1 - window, columns - 1, 0, window - 1, 1, kNoMean, means);
 }
 
 int32_t gradientClass(int64_t difference, int64_t threshold) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -163,6 +164,80 @@ TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicAcrossTheGradientS
         expectPolarAsCordic(*set, gx, gy);
 }
 
+// Every vector of the first octant, 0 <= gy <= gx <= 1020, a column of gx at
+// a time: each result a set may read from a table instead of turning the
+// vector must be the CORDIC's. The other octants unfold these.
+TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicOnEveryVectorOfTheFirstOctant) {
+    constexpr int32_t kLargest = 1020;
+    std::vector<int32_t> gx, gy(kLargest + 1), magnitude(kLargest + 1), angle(kLargest + 1);
+    std::vector<VC::PolarVector> expected(kLargest + 1);
+    for (int32_t y = 0; y <= kLargest; ++y)
+        gy[y] = y;
+    const auto sets = kernelSets();
+    for (int32_t x = 0; x <= kLargest; ++x) {
+        const int32_t count = x + 1;
+        gx.assign(count, x);
+        for (int32_t y = 0; y <= x; ++y)
+            expected[y] = VC::cordicMagnitudeAngle(x, y);
+        for (const VC::GradientKernels* set : sets) {
+            set->cordicPolar(gx.data(), gy.data(), count, magnitude.data(), angle.data());
+            for (int32_t y = 0; y <= x; ++y) {
+                if (magnitude[y] == expected[y].magnitude && angle[y] == expected[y].angle)
+                    continue;
+                FAIL() << set->name << ": (" << x << ", " << y << ") gives " << magnitude[y] << ", "
+                       << angle[y] << " for " << expected[y].magnitude << ", " << expected[y].angle;
+            }
+        }
+    }
+}
+
+// Components beyond the Sobel range, alone and among ordinary ones, in the
+// first and the last lanes of a group.
+TEST(GradientKernelsTest, CordicPolarAgreesWithTheScalarCordicBeyondTheSobelRange) {
+    std::mt19937 random(1125);
+    const int32_t beyond[] = {1021, -1021, 4096, VC::kLargestKernelComponent,
+                              -VC::kLargestKernelComponent};
+    for (const VC::GradientKernels* set : kernelSets())
+        for (const int32_t count : kCounts)
+            for (const int32_t far : beyond) {
+                const auto x = randomComponents(random, count);
+                const auto y = randomComponents(random, count);
+                std::vector<int32_t> gx(x.begin(), x.end()), gy(y.begin(), y.end());
+                gx.front() = far;
+                gy.back() = far;
+                expectPolarAsCordic(*set, gx, gy);
+                std::vector<int32_t> all(gx.size(), far);
+                expectPolarAsCordic(*set, all, gx);
+            }
+}
+
+// Sobel components of 16 bits beyond those of 8-bit pixels, first in a row
+// and last, marked or not.
+TEST(GradientKernelsTest, MarkedVectorWordsAreThoseOfMakeEdgeWordBeyondTheSobelRange) {
+    std::mt19937 random(1126);
+    const VC::EdgeThresholds t{40, 80, 120};
+    const int16_t beyond[] = {1021, -1021, 32767, -32768};
+    for (const VC::GradientKernels* set : kernelSets())
+        for (const int32_t count : kCounts)
+            for (const int16_t far : beyond) {
+                auto gx = randomComponents(random, count);
+                auto gy = randomComponents(random, count);
+                gx.front() = far;
+                gy.back() = far;
+                std::vector<uint8_t> marks(gx.size());
+                for (uint8_t& m : marks)
+                    m = static_cast<uint8_t>(random() % 4 != 0);
+                std::vector<uint16_t> words(gx.size(), 0x1234);
+                set->markedVectorWords(gx.data(), gy.data(), marks.data(), count, t, words.data());
+                for (int32_t i = 0; i < count; ++i) {
+                    const uint16_t expected =
+                        marks[i] != 0 ? VC::makeEdgeWord(gx[i], gy[i], 40, 80, 120) : 0;
+                    ASSERT_EQ(words[i], expected)
+                        << set->name << ": (" << gx[i] << ", " << gy[i] << ") of " << count;
+                }
+            }
+}
+
 TEST(GradientKernelsTest, EdgeWordsAreTheWordsOfMakeEdgeWordAndMarkedOnesOnlyWhereMarked) {
     std::mt19937 random(1124);
     const VC::EdgeThresholds thresholdSets[] = {{40, 80, 120}, {0, 0, 0}, {1, 1, 1},
@@ -188,8 +263,10 @@ TEST(GradientKernelsTest, EdgeWordsAreTheWordsOfMakeEdgeWordAndMarkedOnesOnlyWhe
                     m = static_cast<uint8_t>(random() % 2);
                 set->cordicPolar(gx.data(), gy.data(), total, magnitude.data(), angle.data());
                 set->edgeWords(magnitude.data(), angle.data(), total, t, words.data());
-                set->markedEdgeWords(magnitude.data(), angle.data(), marks.data(), total, t,
-                                     markedWords.data());
+                const std::vector<int16_t> x16All(gx.begin(), gx.end()),
+                    y16All(gy.begin(), gy.end());
+                set->markedVectorWords(x16All.data(), y16All.data(), marks.data(), total, t,
+                                       markedWords.data());
                 for (int32_t i = 0; i < total; ++i) {
                     const uint16_t expected = VC::makeEdgeWord(
                         gx[i], gy[i], static_cast<uint16_t>(t.weak),
