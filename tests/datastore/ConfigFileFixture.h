@@ -1,0 +1,137 @@
+#pragma once
+
+// A test's own current directory (the emulated USB drive) and the system
+// data emptied for the barcode line, and the python checks of a written
+// "CONFIG.CFG" that know nothing of the program.
+
+#include "datastore/ConfigFile.h"
+#include "datastore/InspectionList.h"
+#include "datastore/SystemData.h"
+#include "platform/host/HostFiles.h"
+#include "support/PythonOracle.h"
+#include "support/StoredInspections.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes readFile(const std::string& path) {
+    Bytes bytes;
+    HostReadFile(path, bytes, UINT64_MAX);
+    return bytes;
+}
+
+inline bool writeFile(const std::string& path, const Bytes& bytes) {
+    return HostWriteFile(path, bytes.data(), bytes.size());
+}
+
+inline bool fileExists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = HostCurrentFolder();
+        // Folder for the scripts, then the drive inside it: a path from a
+        // file that escaped the drive would land in `outer`.
+        outer = HostMakePrivateFolder("quelo-config-");
+        ASSERT_FALSE(outer.empty());
+        drive = outer + "/drive";
+        ASSERT_EQ(0, mkdir(drive.c_str(), 0700));
+        ASSERT_EQ(0, chdir(drive.c_str()));
+        SetProgramFileName("/opt/quelo/Quelo_Marq_Emulator");
+        SetConfigStatusHook(nullptr);
+        emptyInspectionList(kBarcodeProductLine, Edition::Marq);
+        GetDeviceSettings().SetDefaults();
+    }
+
+    void TearDown() override {
+        GetInspectionList().Clear();
+        SetEdition(Edition::Marq);
+        SetProgramFileName(nullptr);
+        EXPECT_EQ(0, chdir(home.c_str()));
+        EXPECT_TRUE(HostRemoveFolder(outer));
+    }
+
+    // Runs a script of the test in the outer folder with the arguments.
+    std::string python(const std::string& name, const std::string& script,
+                       const std::string& arguments = std::string()) {
+        return RunPython(outer + "/" + name, script, arguments);
+    }
+
+    std::string home;
+    std::string outer;
+    std::string drive;
+};
+
+// An independent reader of "CONFIG.CFG": the header fields, the check value
+// by the bit loop, the archive through python's tarfile (ignore_zeros: the
+// extra zero block after a member of a multiple of 512 bytes ends the
+// archive for a plain reader), xmllint on DevConf.xml and struct on each
+// slot file. Prints "ok" and one line per member, or the first fault.
+// Arguments: file, kind word, product code, slot-file kind word.
+constexpr const char* kConfigCheckScript = R"PY(
+import io, struct, subprocess, sys, tarfile, tempfile, os
+path, kind, product, slot_kind = sys.argv[1], int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4], 0)
+d = open(path, 'rb').read()
+def fail(text):
+    print('FAIL', text); sys.exit(0)
+def crc16(b):
+    r = 0
+    for x in b:
+        for i in range(7, -1, -1):
+            top = r >> 15; r = ((r << 1) | ((x >> i) & 1)) & 0xFFFF
+            if top: r ^= 0x8005
+    return r
+k, ver, chk, rsv, plen = struct.unpack_from('<IIHHI', d, 0)
+if k != kind: fail('kind %x' % k)
+if ver != 1 or rsv != 0: fail('version')
+if len(d) != 3072 + plen: fail('length')
+z = bytearray(d); z[8:10] = b'\0\0'
+if crc16(z) != chk: fail('check value')
+if d[16:272].rstrip(b'\0') != b'SystemConfig': fail('name')
+model, prod, usize, nlen = struct.unpack_from('<IIII', d, 544)
+if prod != product: fail('product %d' % prod)
+if struct.unpack_from('<I', d, 2048)[0] != 2: fail('sub-version')
+name = d[272:272 + 2 * nlen].decode('utf-16-le') if usize == 2 else ''
+if any(d[272 + 2 * nlen:528]): fail('name padding')
+payload = d[3072:]
+t = tarfile.open(fileobj=io.BytesIO(payload), ignore_zeros=True)
+members = t.getmembers()
+expected = 1024 + sum(512 + (m.size // 512 + 1) * 512 for m in members)
+if expected != plen: fail('archive length %d, members say %d' % (plen, expected))
+out = tempfile.mkdtemp()
+lines = []
+for m in members:
+    if not (m.mode == 0o755 and m.uid == 65534 and m.gid == 65534 and m.uname == 'nobody'
+            and m.gname == 'nogroup' and m.mtime == 0 and m.isfile() and m.size <= 900000):
+        fail('member header ' + m.name)
+    data = t.extractfile(m).read()
+    if m.name == 'DevConf.xml':
+        p = os.path.join(out, m.name); open(p, 'wb').write(data)
+        if subprocess.run(['xmllint', '--noout', p]).returncode != 0: fail('xmllint')
+        lines.append('DevConf.xml')
+        continue
+    sk, v, zero, count, pad = struct.unpack_from('>IBBHI', data, 0)
+    if sk != slot_kind or v != 1 or zero != 0 or count != 2 or pad != 0xFFFFFFFF: fail('slot header ' + m.name)
+    at = 12
+    for key in (0xC8, 0xD2):
+        k4, length, esize, rest = struct.unpack_from('>4sIH6s', data, at)
+        if k4 != bytes([key, key, key, 0]) or esize != 1 or rest != b'\xff' * 6: fail('component ' + m.name)
+        at += 16
+        if key == 0xC8:
+            doc = data[at:at + length]
+            p = os.path.join(out, m.name + '.xml'); open(p, 'wb').write(doc)
+            if subprocess.run(['xmllint', '--noout', p]).returncode != 0: fail('xmllint ' + m.name)
+        at += length
+    if at != len(data): fail('slot length ' + m.name)
+    lines.append(m.name)
+print('ok', '%x' % model, name)
+print('\n'.join(lines))
+)PY";
