@@ -412,7 +412,9 @@ int32_t SaveInspectionSlotFile(int32_t slot) {
 
 int32_t LoadInspectionSlotFiles() {
     const int32_t startup = startupSlot();
+    // The file's inspections replace the stored ones.
     InspectionList& list = GetInspectionList();
+    list.Clear();
     auto contents = std::make_unique<SlotContents>();
     WorkHeap work;
     int32_t result = 0;

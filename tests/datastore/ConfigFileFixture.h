@@ -135,3 +135,58 @@ for m in members:
 print('ok', '%x' % model, name)
 print('\n'.join(lines))
 )PY";
+
+// Damaged copies of a good "CONFIG.CFG", each with its header's check value
+// and its entry check sums made right again unless the damage is to them.
+// Arguments: the good file, the output folder, the escape path a member
+// name tries.
+constexpr const char* kConfigDamageScript = R"PY(
+import struct, sys
+src, out, escape = sys.argv[1], sys.argv[2], sys.argv[3]
+good = open(src, 'rb').read()
+def crc16(b):
+    r = 0
+    for x in b:
+        for i in range(7, -1, -1):
+            top = r >> 15; r = ((r << 1) | ((x >> i) & 1)) & 0xFFFF
+            if top: r ^= 0x8005
+    return r
+def seal(d):
+    d = bytearray(d); d[8:10] = b'\0\0'
+    struct.pack_into('<H', d, 8, crc16(d)); return bytes(d)
+def members(d):
+    at = 3072
+    while d[at] != 0:
+        size = int(d[at + 124:at + 135], 8)
+        yield at, d[at:at + 100].rstrip(b'\0').decode(), size
+        at += 512 + (size // 512 + 1) * 512
+def entry(d, at, field, value):
+    d = bytearray(d)
+    off, width = field
+    d[at + off:at + off + width] = value.ljust(width, b'\0')[:width]
+    d[at + 148:at + 156] = b' ' * 8
+    d[at + 148:at + 156] = b'%06o\0 ' % sum(d[at:at + 512])
+    return bytes(d)
+first = 3072
+slot4 = [at for at, name, size in members(good) if name == 'Insp0004.bin'][0]
+variants = {
+    'tampered': (lambda d: d[:first + 700] + bytes([d[first + 700] ^ 1]) + d[first + 701:])(good),
+    'short': good[:-1],
+    'escape': seal(entry(good, first, (0, 100), escape.encode())),
+    'absolute': seal(entry(good, first, (0, 100), b'/tmp/quelo-absolute')),
+    'other_name': seal(entry(good, first, (0, 100), b'Insp0031.bin')),
+    'huge_size': seal(entry(good, first, (124, 12), b'77777777777')),
+    'past_end': seal(entry(good, first, (124, 12), b'%011o' % 800000)),
+    'zero_size': seal(entry(good, first, (124, 12), b'%011o' % 0)),
+    'mode_644': seal(entry(good, first, (100, 8), b'0000644')),
+    'huge_length': seal(good[:12] + struct.pack('<I', 0xFFFFFFF0) + good[16:]),
+    'log_kind': good[:0] + struct.pack('<I', 0x52380013) + good[4:],
+    'product_2': seal(good[:548] + struct.pack('<I', 2) + good[552:]),
+    'format_2': seal(good[:4] + struct.pack('<I', 2) + good[8:]),
+    'sub_version_3': seal(good[:2048] + struct.pack('<I', 3) + good[2052:]),
+    'bad_slot_key': seal(good[:slot4 + 512 + 12] + b'\xC9' + good[slot4 + 512 + 13:]),
+}
+for name, data in variants.items():
+    open('%s/%s.cfg' % (out, name), 'wb').write(data)
+print(len(variants))
+)PY";

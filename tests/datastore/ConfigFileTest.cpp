@@ -87,3 +87,100 @@ TEST_F(ConfigFileRoundTrip, AnIndependentReaderAcceptsTheWrittenFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Outside input: each damaged file is refused (or, for a damaged slot file,
+// loads without it), nothing lands outside the temporary folder, the file
+// stays as it was, and the first save keeps it as CONFIG.CFG.bak before it
+// writes a whole new file with a fresh header.
+TEST_F(ConfigFileRoundTrip, DamagedFilesAreRefusedKeptAndNeverOverwrittenSilently) {
+    storeConfiguration();
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    const std::string escape = "../quelo-escaped-" + std::to_string(getpid());
+    ASSERT_EQ("15\n", python("config_damage", kConfigDamageScript,
+                             drive + "/CONFIG.CFG " + outer + " " + escape));
+    const struct {
+        const char* file;
+        int32_t result;
+        int32_t inspections; // after the load; -1 not looked at
+    } cases[] = {
+        {"tampered", kConfigRefused, -1},     {"short", kConfigRefused, -1},
+        {"escape", kConfigRefused, 0},        {"absolute", kConfigRefused, 0},
+        {"other_name", kConfigRefused, 0},    {"huge_size", kConfigRefused, 0},
+        {"past_end", kConfigRefused, 0},      {"zero_size", kConfigRefused, 0},
+        {"mode_644", kConfigRefused, 0},      {"huge_length", kConfigRefused, -1},
+        {"log_kind", kConfigRefused, -1},     {"product_2", kConfigRefused, -1},
+        {"format_2", kConfigRefused, -1},     {"sub_version_3", kConfigRefused, -1},
+        {"bad_slot_key", kConfigLoaded, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        GetInspectionList().Clear();
+        const Bytes damaged = readFile(outer + "/" + c.file + ".cfg");
+        ASSERT_FALSE(damaged.empty());
+        ASSERT_TRUE(writeFile("CONFIG.CFG", damaged));
+        std::remove("CONFIG.CFG.bak");
+
+        EXPECT_EQ(c.result, LoadSystemConfig());
+        if (c.inspections >= 0) {
+            EXPECT_EQ(c.inspections, GetInspectionList().Count());
+        }
+        EXPECT_EQ(damaged, readFile("CONFIG.CFG"));
+        EXPECT_FALSE(fileExists(outer + "/quelo-escaped-" + std::to_string(getpid())));
+        EXPECT_FALSE(fileExists("/tmp/quelo-escaped-" + std::to_string(getpid())));
+        EXPECT_FALSE(fileExists("/tmp/quelo-absolute"));
+
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(WriteSystemConfigFile(false));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, printed.find("CONFIG.CFG.bak")) << printed;
+        EXPECT_EQ(damaged, readFile("CONFIG.CFG.bak"));
+        const Bytes saved = readFile("CONFIG.CFG");
+        ASSERT_GE(saved.size(), 3072u);
+        EXPECT_EQ(kMarqConfigWord, uint32_t(saved[0] | saved[1] << 8 | saved[2] << 16 |
+                                            uint32_t(saved[3]) << 24));
+        EXPECT_EQ(kRecordValid, ValidateRecordHeader(saved.data(), saved.size()));
+        // Only the first save after the load keeps a copy.
+        ASSERT_TRUE(writeFile("CONFIG.CFG.bak", {1}));
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(WriteSystemConfigFile(false));
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        EXPECT_EQ(Bytes{1}, readFile("CONFIG.CFG.bak"));
+    }
+    // The file saved after a refused load is one any reader takes.
+    EXPECT_EQ(0u, python("config_check", kConfigCheckScript,
+                         checkArguments(drive + "/CONFIG.CFG", kMarqConfigWord, 3, kMarqSlotWord))
+                      .find("ok "));
+}
+
+TEST_F(ConfigFileTest, AFileThatLoadedWholeIsSavedWithoutACopy) {
+    ASSERT_EQ(0, GetInspectionList().Add(Insp::kBarcodeTool, 2, u"Marq", false, 0));
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    ASSERT_EQ(kConfigLoaded, LoadSystemConfig());
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(WriteSystemConfigFile(false));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(fileExists("CONFIG.CFG.bak"));
+}
+
+TEST_F(ConfigFileTest, NoFileAnswersMissingAndAFailedWriteKeepsTheOldFile) {
+    EXPECT_EQ(kConfigMissing, LoadSystemConfig());
+    ASSERT_EQ(0, GetInspectionList().Add(Insp::kBarcodeTool, 1, u"Marq", false, 0));
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    const Bytes before = readFile("CONFIG.CFG");
+    ASSERT_EQ(0, DevSettingsSetSensorName(u"Changed", 0, 0));
+    // No temporary folder can be made: nothing is written.
+    const char* previous = std::getenv("TMPDIR");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("TMPDIR", (outer + "/missing").c_str(), 1);
+    EXPECT_FALSE(WriteSystemConfigFile(true));
+    if (previous != nullptr)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(before, readFile("CONFIG.CFG"));
+    EXPECT_EQ((std::vector<std::string>{"CONFIG.CFG"}), HostListFiles(drive, "*"));
+}
+
+} // namespace
