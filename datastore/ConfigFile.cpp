@@ -443,6 +443,9 @@ int32_t LoadInspectionSlotFiles() {
             delete node;
             return -1;
         }
+        // Older documents carry no slot of their own: the file's name gives it.
+        if (node->InspNum < kFirstConfigSlot || node->InspNum > kLastConfigSlot)
+            node->InspNum = slot;
         if (slot == startup)
             DevSettingsSetStartupInspection(node->InspNum, 0, 0);
         if (list.Append(node) != 0) {

@@ -190,3 +190,50 @@ for name, data in variants.items():
     open('%s/%s.cfg' % (out, name), 'wb').write(data)
 print(len(variants))
 )PY";
+
+// Writes a "CONFIG.CFG" the way the sensor lays it out, from members given
+// as name=path: the archive with the extra zero block after a whole-block
+// member, the header with its check value. A slot member given as
+// name=document.xml+binary.bin+key is wrapped into a slot file whose
+// component keys end in that byte. Arguments: the file, the kind word, the
+// product code, the model word, then the members.
+constexpr const char* kConfigBuildScript = R"PY(
+import struct, sys
+out, kind, product, model = sys.argv[1], int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4], 0)
+def crc16(b):
+    r = 0
+    for x in b:
+        for i in range(7, -1, -1):
+            top = r >> 15; r = ((r << 1) | ((x >> i) & 1)) & 0xFFFF
+            if top: r ^= 0x8005
+    return r
+def slot_file(document, binary, key4):
+    doc, block = open(document, 'rb').read(), open(binary, 'rb').read()
+    head = struct.pack('>IBBHI', 0x52380016, 1, 0, 2, 0xFFFFFFFF)
+    comp = lambda key, data: bytes([key] * 3 + [key4]) + struct.pack('>IH', len(data), 1) + b'\xff' * 6 + data
+    return head + comp(0xC8, doc) + comp(0xD2, block)
+def entry(name, data):
+    h = bytearray(512)
+    def put(off, text): h[off:off + len(text)] = text
+    put(0, name.encode()); put(100, b'0000755'); put(108, b'0177776'); put(116, b'0177776')
+    put(124, b'%011o' % len(data)); put(156, b'0'); put(257, b'ustar  '); put(265, b'nobody'); put(297, b'nogroup')
+    put(148, b' ' * 8); put(148, b'%06o\0 ' % sum(h))
+    return bytes(h) + data + bytes((len(data) // 512 + 1) * 512 - len(data))
+archive = b''
+for arg in sys.argv[5:]:
+    name, path = arg.split('=', 1)
+    if '+' in path:
+        document, binary, key4 = path.split('+')
+        data = slot_file(document, binary, int(key4, 0))
+    else:
+        data = open(path, 'rb').read()
+    archive += entry(name, data)
+archive += bytes(1024)
+h = bytearray(3072)
+struct.pack_into('<III', h, 0, kind, 1, 0); struct.pack_into('<I', h, 12, len(archive))
+h[16:28] = b'SystemConfig'
+struct.pack_into('<II', h, 544, model, product); struct.pack_into('<I', h, 2048, 2)
+d = bytearray(h + archive); struct.pack_into('<H', d, 8, crc16(d))
+open(out, 'wb').write(d)
+print('ok')
+)PY";
