@@ -50,13 +50,6 @@ for change in sys.argv[2:]:
     elif key[0] == 'b': d[int(key[1:])] = value
 d = d[:cut]
 struct.pack_into('<I', d, 12, len(d) - 3072)
-def crc16(b):
-    r = 0
-    for x in b:
-        for i in range(7, -1, -1):
-            top = r >> 15; r = ((r << 1) | ((x >> i) & 1)) & 0xFFFF
-            if top: r ^= 0x8005
-    return r
 d[8:10] = b'\0\0'; struct.pack_into('<H', d, 8, crc16(d))
 open(out, 'wb').write(d)
 print('ok')
