@@ -83,9 +83,9 @@ TEST_F(HostFilesTest, ReadsAFileWholeWithinTheLimit) {
         size_t bytes;
     } cases[] = {
         {folder + "/a.log", 12, kHostReadOk, 12},
-        {folder + "/a.log", 11, kHostReadTooLarge, 0},
-        {folder + "/missing.log", 100, kHostReadFailed, 0},
-        {folder, 100, kHostReadFailed, 0},
+        {folder + "/a.log", 11, kHostReadTooLong, 0},
+        {folder + "/missing.log", 100, kHostReadCannotOpen, 0},
+        {folder, 100, kHostReadCannotOpen, 0},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes(3, 0xEE);
