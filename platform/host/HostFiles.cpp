@@ -116,3 +116,9 @@ int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint6
         bytes.clear();
     return result;
 }
+
+bool HostMakeFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    return !error && std::filesystem::is_directory(folder, error);
+}
