@@ -1,6 +1,6 @@
 #include "shell/MainFrame.h"
 
-#include "datastore/ConfigFileStandIn.h"
+#include "datastore/ConfigFile.h"
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/ImageFolder.h"
 #include "datastore/InspAccess.h"
@@ -192,7 +192,7 @@ void MainFrame::makeImageFolder() {
     const std::string folder = HostCurrentFolder() + kPathSeparator + "InspLog";
     PathUnits(folder, GetImageFolderPath(), kImageFolderPathUnits);
     PathUnits(folder, GetInspLogFolderName(), kImageFolderPathUnits);
-    HostMakeFolder(folder);
+    PlatformMkdir(folder.c_str());
 }
 
 void MainFrame::selectStartupInspection() {

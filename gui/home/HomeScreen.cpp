@@ -1,6 +1,6 @@
 #include "gui/home/HomeScreen.h"
 
-#include "datastore/ConfigFileStandIn.h"
+#include "datastore/ConfigFile.h"
 #include "datastore/HomeMessageBox.h"
 #include "datastore/InspBuf.h"
 #include "platform/peg/PegFont.h"

@@ -100,8 +100,8 @@ int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint6
     if (file == nullptr)
         return kHostReadFailed;
     struct stat info {};
-    int32_t result = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? kHostReadOk
-                                                                               : kHostReadFailed;
+    int32_t result =
+        fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? kHostReadOk : kHostReadFailed;
     if (result == kHostReadOk && static_cast<uint64_t>(info.st_size) > limit)
         result = kHostReadTooLarge;
     if (result == kHostReadOk) {
@@ -115,10 +115,4 @@ int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint6
     if (result != kHostReadOk)
         bytes.clear();
     return result;
-}
-
-bool HostMakeFolder(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directory(folder, error);
-    return !error && std::filesystem::is_directory(folder, error);
 }

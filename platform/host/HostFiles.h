@@ -35,6 +35,3 @@ constexpr int32_t kHostReadFailed = 1;
 constexpr int32_t kHostReadTooLarge = 2;
 // The whole file into bytes; a file longer than the limit is not read.
 int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit);
-
-// Makes the folder; an existing folder counts as made.
-bool HostMakeFolder(const std::string& folder);
