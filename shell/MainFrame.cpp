@@ -39,12 +39,6 @@ constexpr uint16_t kSidCorrupted = 623;
 constexpr uint16_t kSidWarning = 1702;
 constexpr uint16_t kSidLegacyConversion = 154;
 
-// Results of loading the configuration at start.
-constexpr int32_t kConfigUnreadable = -1;
-constexpr int32_t kConfigRefused = -2;
-constexpr int32_t kConfigMissing = -3;
-constexpr int32_t kConfigConverted = -4;
-
 bool runsNoTimer(int32_t mode) {
     return mode == 0 || mode == 16 || mode == 32 || mode == 256 || mode == 512;
 }
@@ -255,10 +249,10 @@ void MainFrame::SetEmulatorTitle() {
 }
 
 bool MainFrame::InitEmulatedModel() {
-    int32_t code = 0;
+    uint32_t code = 0;
     if (ReadEmulatorModel(code) != 0 || code == 0)
-        code = static_cast<int32_t>(DefaultModelFromFileName());
-    if (code == 0 || !SetDeviceModel(code))
+        code = DefaultModelFromFileName();
+    if (code == 0 || !SetDeviceModel(static_cast<int32_t>(code)))
         return false;
     return WriteSystemConfigFile(true);
 }

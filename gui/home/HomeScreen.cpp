@@ -1,8 +1,8 @@
 #include "gui/home/HomeScreen.h"
 
-#include "datastore/ConfigFile.h"
 #include "datastore/HomeMessageBox.h"
 #include "datastore/InspBuf.h"
+#include "datastore/PlatformHooks.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/ConfigChangedMark.h"
