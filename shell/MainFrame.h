@@ -37,6 +37,10 @@ constexpr int32_t kCameraImageHeight = 2400;
 int64_t TriggerPeriodTicks(int32_t mode, int32_t internalPeriodMs, int32_t sameCodeTimeoutMs);
 // Every pyramid of the album invalid.
 void InvalidateAlbum(VC::Album& album);
+// A logged frame comes from a file: it is placed only at a level the buffers
+// have, with its field of view inside the sensor at that level and its image
+// of exactly that size.
+bool IsLogFrameUsable(const InspLogBuf& log);
 // The largest zoom factor a logical screen of that size allows.
 int32_t MaxZoomFactor(int32_t width, int32_t height);
 // "Quelo <board> <line> Emulator" for the emulated model and the edition.
@@ -109,7 +113,7 @@ private:
     bool placeBitmap(const char16_t* path, const VC::IntBox& window, bool fullResolution);
     void setIndication(bool& flag, bool on);
     void applyOverlayShapes(Inspection& inspection);
-    bool teachSortPattern(Inspection& inspection, Insp::Tool& tool, int32_t overlayIndex);
+    void teachSortPattern(Inspection& inspection, Insp::Tool& tool, int32_t overlayIndex);
 
     HomeScreenBase* homeScreen = nullptr;
     InspBuf* currentBuffer = nullptr;

@@ -52,9 +52,9 @@ void takeRunningWindow(VC::IntBox& window, bool& fullResolution) {
                             : clipToImage(window, kHalfWidth, kHalfHeight);
 }
 
-// A logged frame is usable only at a level the buffers have, with its field
-// of view inside the sensor at that level and its image of exactly that size.
-bool isLogFrameUsable(const InspLogBuf& log) {
+} // namespace
+
+bool IsLogFrameUsable(const InspLogBuf& log) {
     const int32_t level = log.inspection.CapLevel;
     if (level < 0 || level > kPyramidLevelLimit)
         return false;
@@ -66,8 +66,6 @@ bool isLogFrameUsable(const InspLogBuf& log) {
         return false;
     return log.image.width == boxWidth(fov) && log.image.height == boxHeight(fov);
 }
-
-} // namespace
 
 void MainFrame::setIndication(bool& flag, bool on) {
     flag = on;
@@ -106,7 +104,7 @@ bool MainFrame::LoadNextImage() {
 
         InspLogBuf& log = *cameraLog;
         const int32_t loaded = LoadInspLogFile(path, log, false, false);
-        if (loaded == kInspLogUnusable || (loaded == kInspLogLoaded && !isLogFrameUsable(log))) {
+        if (loaded == kInspLogUnusable || (loaded == kInspLogLoaded && !IsLogFrameUsable(log))) {
             if (++skipped >= folder.Count()) {
                 setIndication(noImageFlag, true);
                 return false;
