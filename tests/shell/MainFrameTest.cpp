@@ -16,6 +16,9 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "shell/EmulatorWinMain.h"
+#include "shell/R8ModalMessageBox.h"
+#include "support/LegacyConfigScript.h"
+#include "support/PythonOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +79,16 @@ public:
 
 class FakeHome : public HomeScreenBase {
 public:
-    FakeHome() : HomeScreenBase(PegRect(0, 0, 399, 299)) { current = this; }
-    ~FakeHome() override { current = nullptr; }
+    FakeHome() : HomeScreenBase(PegRect(0, 0, 399, 299)) {
+        messageBox = new R8ModalMessageBox(PegRect(0, 0, 399, 299));
+        current = this;
+    }
+    ~FakeHome() override {
+        if (messageBox->Parent() != nullptr)
+            messageBox->Parent()->Remove(messageBox);
+        delete messageBox;
+        current = nullptr;
+    }
 
     void UpdateOverlaysFromResults(InspBuf& buffer) override {
         ShownResult r;
@@ -144,6 +155,13 @@ std::string compareWithPgm(const ShownResult& shown, const std::string& referenc
                    "): " + std::to_string(shown.pixels[i]) + ", reference " +
                    std::to_string(expected[i]);
     return "";
+}
+
+std::string readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 HostEvent tick() {
@@ -525,6 +543,32 @@ TEST_F(MainFrameTest, AResizeRelaysTheScreensAndLimitsTheZoom) {
     }
     EXPECT_EQ(MaxZoomFactor(1280, 720), 3);
     EXPECT_EQ(MaxZoomFactor(639, 479), 1);
+}
+
+TEST_F(MainFrameTest, TheLegacyConversionAsksFirstAndNoEndsWithoutWriting) {
+    ASSERT_EQ("ok\n", RunPython("legacy", kLegacyConfigScript, "CONFIG.CFG"));
+    const std::string legacy = readFile("CONFIG.CFG");
+    ASSERT_FALSE(legacy.empty());
+    // The right button of a Yes/No box answers No.
+    EXPECT_EXIT(
+        {
+            start();
+            R8MessageBox* box = home().messageBox->Box();
+            if (home().messageBox->Parent() == nullptr || box->GetCallback() == nullptr)
+                std::_Exit(3);
+            box->OnButton(6);
+            std::_Exit(4);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(legacy, readFile("CONFIG.CFG")) << "No leaves the file as it was";
+
+    start();
+    ASSERT_NE(nullptr, home().messageBox->Parent()) << "the warning is shown";
+    home().messageBox->Box()->OnButton(4);
+    EXPECT_EQ(nullptr, home().messageBox->Parent()) << "Yes closes the box";
+    EndShell();
+    started = false;
+    EXPECT_NE(legacy, readFile("CONFIG.CFG")) << "the converted configuration is saved";
 }
 
 } // namespace
