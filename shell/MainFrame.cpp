@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -47,7 +48,7 @@ int64_t msToTicks(int32_t ms) {
     return std::max<int64_t>(1, static_cast<int64_t>(ms) / kTickMs);
 }
 
-void startupExitOnAllocation() {
+[[noreturn]] void startupExitOnAllocation() {
     std::printf("GUI::MainFrame:: Image Buffer Allocation Failed\n");
     EndProcessNow(1);
 }
@@ -447,10 +448,21 @@ void MainFrame::ProcessExtProdChanged() {
     currentBuffer = &shared;
 }
 
+StartupAllocationGuard::StartupAllocationGuard()
+    : previous(std::set_new_handler(startupExitOnAllocation)) {}
+
+StartupAllocationGuard::~StartupAllocationGuard() {
+    std::set_new_handler(previous);
+}
+
 void CreateMainFrame(PegPresentationManager& presentation) {
     SetUiLanguage(0);
     gMainFrame = nullptr;
-    auto* frame = new MainFrame(0, 0);
+    MainFrame* frame = nullptr;
+    {
+        const StartupAllocationGuard guard;
+        frame = new MainFrame(0, 0);
+    }
     gMainFrame = frame;
     presentation.Add(frame);
     presentation.Center(frame);

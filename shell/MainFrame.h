@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 class PegPresentationManager;
@@ -132,6 +133,20 @@ private:
     // and the bitmap read from the image folder.
     std::unique_ptr<InspLogBuf> cameraLog;
     std::unique_ptr<VC::GrayImage> cameraImage;
+};
+
+// While it lives, memory that cannot be had ends the program with the
+// image-buffer message and exit code 1: the start-up takes every heap and
+// image buffer the cycle writes into, and none may be missing.
+class StartupAllocationGuard {
+public:
+    StartupAllocationGuard();
+    ~StartupAllocationGuard();
+    StartupAllocationGuard(const StartupAllocationGuard&) = delete;
+    StartupAllocationGuard& operator=(const StartupAllocationGuard&) = delete;
+
+private:
+    std::new_handler previous;
 };
 
 // Sets the text language to English, creates the frame at (0, 0), adds it

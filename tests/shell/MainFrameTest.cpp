@@ -383,6 +383,21 @@ TEST_F(MainFrameTest, AFolderWithoutUsableFilesShowsTheNoImageIndication) {
     }
 }
 
+TEST(StartupAllocation, AMissingBufferEndsTheStartWithItsMessage) {
+    {
+        const StartupAllocationGuard guard;
+        // The message goes to the standard output, which the child sends on
+        // to the error output the death test reads.
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                std::get_new_handler()();
+            },
+            testing::ExitedWithCode(1), "GUI::MainFrame:: Image Buffer Allocation Failed");
+    }
+    EXPECT_EQ(nullptr, std::get_new_handler()) << "the guard ends with the start-up";
+}
+
 TEST(LogFrame, IsPlacedOnlyInsideTheBuffers) {
     struct Case {
         const char* what;
