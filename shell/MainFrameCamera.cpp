@@ -12,6 +12,7 @@
 #include "vision/images/ImageFile.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -105,6 +106,8 @@ bool MainFrame::LoadNextImage() {
         InspLogBuf& log = *cameraLog;
         const int32_t loaded = LoadInspLogFile(path, log, false, false);
         if (loaded == kInspLogUnusable || (loaded == kInspLogLoaded && !IsLogFrameUsable(log))) {
+            std::printf("LoadNextImage: %s skipped: not a usable inspection log\n",
+                        PathBytes(path).c_str());
             if (++skipped >= folder.Count()) {
                 setIndication(noImageFlag, true);
                 return false;
@@ -117,6 +120,8 @@ bool MainFrame::LoadNextImage() {
             const bool logFull = log.inspection.Resolution == kFullResolution;
             if (logFull == fullResolution)
                 return placeLogImage(log, window);
+            std::printf("LoadNextImage: %s skipped: logged at another resolution\n",
+                        PathBytes(path).c_str());
             if (++mismatches >= folder.Count()) {
                 setIndication(mismatchFlag, true);
                 return false;

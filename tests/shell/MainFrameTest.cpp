@@ -353,7 +353,9 @@ TEST_F(MainFrameTest, ADamagedLogIsSkippedAndTheNextFileTaken) {
     ASSERT_EQ(3u, home().results.size()) << console;
     for (const ShownResult& r : home().results)
         EXPECT_EQ("", compareWithPgm(r, kCameraImages + "/b_mono1.full.pgm"));
-    EXPECT_EQ(std::string::npos, console.find("damaged.log FAIL")) << console;
+    EXPECT_NE(std::string::npos,
+              console.find("damaged.log skipped: not a usable inspection log"))
+        << console;
     EXPECT_FALSE(home().overlay.noImage);
 }
 
