@@ -80,6 +80,10 @@ void InvalidateAlbum(VC::Album& album) {
     album.gradient.invalidateLevels();
 }
 
+const char* OutcomeText(int32_t outcome) {
+    return outcome == kInspPass ? "PASS" : outcome == kInspFail ? "FAIL" : "ERROR";
+}
+
 int64_t TriggerPeriodTicks(int32_t mode, int32_t internalPeriodMs, int32_t sameCodeTimeoutMs) {
     if (runsNoTimer(mode))
         return 0;
@@ -369,7 +373,7 @@ void MainFrame::RunNextInspection() {
     teachDone = false;
     currentBuffer = &runBuffer;
     showRunResults(runBuffer);
-    drawFrame();
+    Redraw();
     EndDraw();
 }
 
@@ -377,10 +381,8 @@ void MainFrame::printCycle(int32_t frame) {
     char16_t name[kImageFolderPathUnits] = {};
     GetImageFolderList().Current(name, kImageFolderPathUnits);
     const Inspection& inspection = runBuffer.inspection;
-    const char* outcome = inspection.InspectionOutcome == kInspPass   ? "PASS"
-                          : inspection.InspectionOutcome == kInspFail ? "FAIL"
-                                                                      : "ERROR";
-    std::printf("frame %d: %s %s (error %d) %.1f ms\n", frame, PathBytes(name).c_str(), outcome,
+    std::printf("frame %d: %s %s (error %d) %.1f ms\n", frame, PathBytes(name).c_str(),
+                OutcomeText(inspection.InspectionOutcome),
                 inspection.InspectionError, inspection.getTotalInspectionTime());
     std::fflush(stdout);
 }
@@ -391,15 +393,6 @@ void MainFrame::showRunResults(InspBuf& buffer) {
     homeScreen->ImageView().markFlag = false;
     homeScreen->UpdateOverlaysFromResults(buffer);
     homeScreen->ImageView().ShowFrame(GetActiveInspBuf(), 0, 0);
-}
-
-void MainFrame::drawFrame() {
-    if (Screen() == nullptr)
-        return;
-    Invalidate(Rect());
-    BeginDraw();
-    Draw();
-    EndDraw();
 }
 
 void MainFrame::SetLogViewMode(bool enter) {

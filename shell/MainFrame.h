@@ -36,6 +36,8 @@ constexpr int32_t kCameraImageHeight = 2400;
 // The trigger period in 50 ms ticks for the trigger settings; 0 when the
 // mode runs no timer. A period of n ms is n / 50 ticks, at least 1.
 int64_t TriggerPeriodTicks(int32_t mode, int32_t internalPeriodMs, int32_t sameCodeTimeoutMs);
+// "PASS", "FAIL" or "ERROR" for an inspection's outcome.
+const char* OutcomeText(int32_t outcome);
 // Every pyramid of the album invalid.
 void InvalidateAlbum(VC::Album& album);
 // A logged frame comes from a file: it is placed only at a level the buffers
@@ -107,7 +109,6 @@ private:
     void showStartupBox();
     void onResize();
     void showRunResults(InspBuf& buffer);
-    void drawFrame();
     void printCycle(int32_t frame);
 
     bool placeLogImage(InspLogBuf& log, const VC::IntBox& window);

@@ -136,7 +136,7 @@ void MainFrame::runOneShot(bool teach) {
     }
     BeginDraw();
     showRunResults(shared);
-    drawFrame();
+    Redraw();
     EndDraw();
 }
 

@@ -12,13 +12,13 @@
 #include "inspection/DeviceModel.h"
 #include "inspection/MatchTool.h"
 #include "platform/host/FakeHost.h"
-#include "platform/host/HostFiles.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "shell/EmulatorWinMain.h"
 #include "shell/R8ModalMessageBox.h"
 #include "support/LegacyConfigScript.h"
 #include "support/PythonOracle.h"
+#include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -173,10 +173,7 @@ HostEvent tick() {
 class MainFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = fs::current_path();
-        folder = HostMakePrivateFolder("mainframe");
-        ASSERT_FALSE(folder.empty());
-        fs::current_path(folder);
+        ASSERT_TRUE(folder.IsMade());
         fs::create_directory("InspLog");
         SetHomeScreenFactory(FakeHome::Create);
         GetInspectionList().ResetToDefaults();
@@ -185,8 +182,6 @@ protected:
         if (started)
             EndShell();
         SetHomeScreenFactory(nullptr);
-        fs::current_path(previous);
-        HostRemoveFolder(folder);
     }
 
     void addImages(std::initializer_list<const char*> names) {
@@ -232,9 +227,8 @@ protected:
         GetInspectionList().GetRunning()->FOV = window;
     }
 
+    WorkingFolder folder{"mainframe"};
     FakeHost host;
-    fs::path previous;
-    std::string folder;
     bool started = false;
 };
 

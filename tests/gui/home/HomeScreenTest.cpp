@@ -1,11 +1,11 @@
 #include "gui/home/HomeScreen.h"
 
 #include "datastore/InspBuf.h"
-#include "platform/host/HostFiles.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "support/ToolkitHarness.h"
+#include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 class HomeScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous = fs::current_path();
-        folder = HostMakePrivateFolder("homescreen");
-        ASSERT_FALSE(folder.empty());
-        fs::current_path(folder);
+        ASSERT_TRUE(folder.IsMade());
         SetLogicalScreenSize(400, 300);
         UpdateScreenRect();
         home = new HomeScreen(0, 0);
@@ -30,14 +27,11 @@ protected:
     void TearDown() override {
         delete toolkit.pm->Remove(home);
         ConfigChangedMark = 0;
-        fs::current_path(previous);
-        HostRemoveFolder(folder);
     }
 
+    WorkingFolder folder{"homescreen"};
     ToolkitHarness toolkit;
     HomeScreen* home = nullptr;
-    fs::path previous;
-    std::string folder;
 };
 
 TEST_F(HomeScreenTest, BackAndHomeSaveTheConfigurationOnlyWhenAChangeIsMarked) {
