@@ -14,6 +14,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegTextBox.h"
 #include "shell/EmulatorWinMain.h"
 #include "shell/R8ModalMessageBox.h"
 #include "support/LegacyConfigScript.h"
@@ -162,6 +163,10 @@ std::string readFile(const char* path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+std::string PathBytesOf(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
 }
 
 HostEvent tick() {
@@ -554,6 +559,38 @@ TEST_F(MainFrameTest, AResizeRelaysTheScreensAndLimitsTheZoom) {
     }
     EXPECT_EQ(MaxZoomFactor(1280, 720), 3);
     EXPECT_EQ(MaxZoomFactor(639, 479), 1);
+}
+
+TEST_F(MainFrameTest, AConfigurationThatCannotBeUsedIsReportedWithTheFolder) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* text;
+    } cases[] = {
+        {"not a configuration file", std::string(4000, 'x'),
+         "Selected Configuration is not compatible with this version of emulator. "},
+        {"none", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        fs::remove("CONFIG.CFG");
+        if (!c.bytes.empty())
+            std::ofstream("CONFIG.CFG", std::ios::binary) << c.bytes;
+        ASSERT_TRUE(StartShell(host, "", CreateMainFrame));
+        started = true;
+        R8ModalMessageBox& holder = *home().messageBox;
+        if (c.text == nullptr) {
+            EXPECT_EQ(nullptr, holder.Parent()) << c.what;
+        } else {
+            ASSERT_NE(nullptr, holder.Parent()) << c.what;
+            EXPECT_EQ(u"Error", holder.Box()->TitleBox()->Text()) << c.what;
+            const std::string text = PathBytesOf(holder.Box()->TextBox()->Text());
+            EXPECT_EQ(0u, text.find(c.text)) << text;
+            EXPECT_NE(std::string::npos, text.find("\n\n[File Path]:\n" + fs::current_path().string()))
+                << text;
+        }
+        EndShell();
+        started = false;
+    }
 }
 
 TEST_F(MainFrameTest, TheLegacyConversionAsksFirstAndNoEndsWithoutWriting) {
