@@ -416,8 +416,9 @@ bool MainFrame::UseSharedInspBuf(bool force) {
     if (currentBuffer == nullptr)
         return false;
     InspBuf& shared = ::GetCurrentInspBuf();
-    if (force || currentBuffer != &shared)
-        shared.CloneFrom(*currentBuffer, kCopyEverything);
+    // Forced onto the shared buffer itself, the copy would change nothing.
+    if (currentBuffer != &shared && shared.CloneFrom(*currentBuffer, kCopyEverything) != kInspOk)
+        return false;
     currentBuffer = &shared;
     return true;
 }

@@ -91,10 +91,10 @@ void MainFrame::runOneShot(bool teach) {
     if (busy || currentBuffer == nullptr)
         return;
     InspBuf& shared = ::GetCurrentInspBuf();
-    if (currentBuffer != &shared) {
-        shared.CloneFrom(*currentBuffer, kCopyEverything);
-        currentBuffer = &shared;
-    }
+    // A buffer only partly copied is not run.
+    if (currentBuffer != &shared && shared.CloneFrom(*currentBuffer, kCopyEverything) != kInspOk)
+        return;
+    currentBuffer = &shared;
     resultShown = true;
 
     SelectedToolRef& selected = GetSelectedToolRef();
@@ -151,8 +151,8 @@ void MainFrame::runTeach(int32_t overlayIndex) {
         return;
     }
     InspBuf& shared = ::GetCurrentInspBuf();
-    if (currentBuffer != &shared)
-        shared.CloneFrom(*currentBuffer, kCopyEverything);
+    if (currentBuffer != &shared && shared.CloneFrom(*currentBuffer, kCopyEverything) != kInspOk)
+        return;
     Inspection* running = GetInspectionList().GetRunning();
     Inspection& inspection = shared.inspection;
     if (running == nullptr || inspection.copyToolParametersFrom(selected.name, *running) != 0) {
