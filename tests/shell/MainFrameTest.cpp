@@ -17,6 +17,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/EmulatorWinMain.h"
 #include "shell/R8ModalMessageBox.h"
+#include "datastore/ConfigFileFixture.h"
 #include "support/LegacyConfigScript.h"
 #include "support/PythonOracle.h"
 #include "support/WorkingFolder.h"
@@ -594,7 +595,7 @@ TEST_F(MainFrameTest, AConfigurationThatCannotBeUsedIsReportedWithTheFolder) {
 }
 
 TEST_F(MainFrameTest, TheLegacyConversionAsksFirstAndNoEndsWithoutWriting) {
-    ASSERT_EQ("ok\n", RunPython("legacy", kLegacyConfigScript, "CONFIG.CFG"));
+    ASSERT_EQ("ok\n", RunPython("legacy", std::string(kCrc16Prelude) + kLegacyConfigScript, "CONFIG.CFG"));
     const std::string legacy = readFile("CONFIG.CFG");
     ASSERT_FALSE(legacy.empty());
     // The right button of a Yes/No box answers No.

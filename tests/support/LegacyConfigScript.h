@@ -2,8 +2,9 @@
 
 // A first-generation "CONFIG.CFG" (kind 0x0002) written from the field
 // table: every field at its absolute offset, the check value over header
-// and record. Arguments: the file, then changes "w<offset>=<value>" (a
-// 32-bit word), "b<offset>=<value>" (a byte) and "cut=<length>".
+// and record (crc16 from the scripts' prelude). Arguments: the file, then
+// changes "w<offset>=<value>" (a 32-bit word), "b<offset>=<value>" (a byte)
+// and "cut=<length>".
 constexpr const char* kLegacyConfigScript = R"PY(
 import struct, sys
 out = sys.argv[1]
@@ -34,13 +35,6 @@ for change in sys.argv[2:]:
     elif key[0] == 'b': d[int(key[1:])] = value
 d = d[:cut]
 struct.pack_into('<I', d, 12, len(d) - 3072)
-def crc16(b):
-    r = 0
-    for x in b:
-        for i in range(7, -1, -1):
-            top = r >> 15; r = ((r << 1) | ((x >> i) & 1)) & 0xFFFF
-            if top: r ^= 0x8005
-    return r
 d[8:10] = b'\0\0'; struct.pack_into('<H', d, 8, crc16(d))
 open(out, 'wb').write(d)
 print('ok')
