@@ -382,8 +382,8 @@ void MainFrame::printCycle(int32_t frame) {
     GetImageFolderList().Current(name, kImageFolderPathUnits);
     const Inspection& inspection = runBuffer.inspection;
     std::printf("frame %d: %s %s (error %d) %.1f ms\n", frame, PathBytes(name).c_str(),
-                OutcomeText(inspection.InspectionOutcome),
-                inspection.InspectionError, inspection.getTotalInspectionTime());
+                OutcomeText(inspection.InspectionOutcome), inspection.InspectionError,
+                inspection.getTotalInspectionTime());
     std::fflush(stdout);
 }
 

@@ -4,8 +4,8 @@
 #include "shell/MainFrame.h"
 
 #include "datastore/ImageFolder.h"
-#include "datastore/InspLogFile.h"
 #include "datastore/InspAccess.h"
+#include "datastore/InspLogFile.h"
 #include "datastore/InspectionList.h"
 #include "datastore/SystemData.h"
 #include "inspection/ProductDefaults.h"
@@ -139,8 +139,8 @@ bool MainFrame::LoadNextImage() {
 bool MainFrame::placeLogImage(InspLogBuf& log, const VC::IntBox& window) {
     const int32_t level = log.inspection.CapLevel;
     VC::Album& album = runBuffer.album;
-    const VC::IntBox target = clipToImage(window, VC::kSensorWidth >> level,
-                                          VC::kSensorHeight >> level);
+    const VC::IntBox target =
+        clipToImage(window, VC::kSensorWidth >> level, VC::kSensorHeight >> level);
     if (album.configure(level, target) != VC::kPyramidOk)
         return false;
     VC::GrayImage& image = album.gray.levels[level];
@@ -164,11 +164,12 @@ bool MainFrame::placeBitmap(const char16_t* path, const VC::IntBox& imagerWindow
     VC::GrayImage& bitmap = *cameraImage;
     if (VC::readImageFromFile(bitmap, path, nullptr, VC::kImageKindUnknown) != VC::kBmpOk)
         return false;
-    const bool halfSize = !fullResolution && (bitmap.width <= kHalfWidth || bitmap.height <= kHalfHeight);
+    const bool halfSize =
+        !fullResolution && (bitmap.width <= kHalfWidth || bitmap.height <= kHalfHeight);
     VC::IntBox window = imagerWindow;
     if (!fullResolution && !halfSize)
-        window = VC::IntBox(2 * window.p0.x, 2 * window.p0.y, 2 * window.p1.x + 1,
-                            2 * window.p1.y + 1);
+        window =
+            VC::IntBox(2 * window.p0.x, 2 * window.p0.y, 2 * window.p1.x + 1, 2 * window.p1.y + 1);
     const int32_t targetWidth = halfSize ? kHalfWidth : VC::kSensorWidth;
     const int32_t targetHeight = halfSize ? kHalfHeight : VC::kSensorHeight;
 

@@ -20,8 +20,7 @@ public:
     void Redraw() override;
     bool GetSelectedItem(OverlayItem& out) const override;
     bool FindItem(int32_t kind, int32_t toolId, OverlayItem& out) const override;
-    bool FindItemByName(const char16_t* toolName, int32_t toolId,
-                        OverlayItem& out) const override;
+    bool FindItemByName(const char16_t* toolName, int32_t toolId, OverlayItem& out) const override;
     void GetImagerWindow(VC::IntBox& out) const override { out = imagerWindow; }
 
     // Takes the running inspection's imager window.

@@ -1,5 +1,6 @@
 #include "shell/MainFrame.h"
 
+#include "datastore/ConfigFileFixture.h"
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/InspAccess.h"
 #include "datastore/InspLogFile.h"
@@ -17,7 +18,6 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/EmulatorWinMain.h"
 #include "shell/R8ModalMessageBox.h"
-#include "datastore/ConfigFileFixture.h"
 #include "support/LegacyConfigScript.h"
 #include "support/PythonOracle.h"
 #include "support/WorkingFolder.h"
@@ -207,8 +207,9 @@ protected:
         // An Area inspection runs in a moment, where the product's default
         // reads every symbology.
         InspectionList& list = GetInspectionList();
-        if (list.SelectRunningByName(u"Camera") != 0)
+        if (list.SelectRunningByName(u"Camera") != 0) {
             ASSERT_EQ(0, list.AddWithFreeSlot(Insp::kAreaTool, u"Camera", false, 0));
+        }
         ASSERT_EQ(0, DevSettingsSetTriggerMode(48, 0, 0));
         ASSERT_EQ(0, DevSettingsSetSameCodeTimeout(periodMs, 0, 0));
         GetMainFrame()->StartTriggerTimer();
@@ -300,8 +301,7 @@ TEST_F(MainFrameTest, CyclesTakeTheFolderInOrderAtTheTriggerPeriod) {
         EXPECT_EQ(i + 1, r.frame);
         EXPECT_EQ(0, r.level);
         EXPECT_EQ("", compareWithPgm(r, kCameraImages + "/" + names[i] + ".full.pgm")) << names[i];
-        const std::string line =
-            "frame " + std::to_string(i + 1) + ": " + names[i] + ".bmp ";
+        const std::string line = "frame " + std::to_string(i + 1) + ": " + names[i] + ".bmp ";
         EXPECT_NE(std::string::npos, console.find(line)) << line << "\n" << console;
     }
     EXPECT_EQ(&frame().GetRunBuffer(), frame().GetCurrentInspBuf());
@@ -353,8 +353,7 @@ TEST_F(MainFrameTest, ADamagedLogIsSkippedAndTheNextFileTaken) {
     ASSERT_EQ(3u, home().results.size()) << console;
     for (const ShownResult& r : home().results)
         EXPECT_EQ("", compareWithPgm(r, kCameraImages + "/b_mono1.full.pgm"));
-    EXPECT_NE(std::string::npos,
-              console.find("damaged.log skipped: not a usable inspection log"))
+    EXPECT_NE(std::string::npos, console.find("damaged.log skipped: not a usable inspection log"))
         << console;
     EXPECT_FALSE(home().overlay.noImage);
 }
@@ -586,7 +585,8 @@ TEST_F(MainFrameTest, AConfigurationThatCannotBeUsedIsReportedWithTheFolder) {
             EXPECT_EQ(u"Error", holder.Box()->TitleBox()->Text()) << c.what;
             const std::string text = PathBytesOf(holder.Box()->TextBox()->Text());
             EXPECT_EQ(0u, text.find(c.text)) << text;
-            EXPECT_NE(std::string::npos, text.find("\n\n[File Path]:\n" + fs::current_path().string()))
+            EXPECT_NE(std::string::npos,
+                      text.find("\n\n[File Path]:\n" + fs::current_path().string()))
                 << text;
         }
         EndShell();
@@ -595,7 +595,8 @@ TEST_F(MainFrameTest, AConfigurationThatCannotBeUsedIsReportedWithTheFolder) {
 }
 
 TEST_F(MainFrameTest, TheLegacyConversionAsksFirstAndNoEndsWithoutWriting) {
-    ASSERT_EQ("ok\n", RunPython("legacy", std::string(kCrc16Prelude) + kLegacyConfigScript, "CONFIG.CFG"));
+    ASSERT_EQ("ok\n",
+              RunPython("legacy", std::string(kCrc16Prelude) + kLegacyConfigScript, "CONFIG.CFG"));
     const std::string legacy = readFile("CONFIG.CFG");
     ASSERT_FALSE(legacy.empty());
     // The right button of a Yes/No box answers No.
