@@ -39,16 +39,16 @@ class Code:
 
 
 def imail(tracking, routing):
-    code = Code(["-b", "USPS_IMAIL", "-d", tracking + "-" + routing], 4.0,
+    return Code(["-b", "USPS_IMAIL", "-d", tracking + "-" + routing], 4.0,
                 "-".join([tracking[:2], tracking[2:5], tracking[5:11], tracking[11:], routing]))
-    return code
 
 
-# Name, type and the codes of each label, and where it stands when not in
-# the middle. Texts read back as the
-# decoders report them: EAN and UPC with their check digit, UPC-E as its
-# UPC-A number, GS1-128 without its brackets, Postnet with its check digit,
-# Intelligent Mail split 2-3-6-9 with the routing code.
+# Name, type and the codes of each label, and the label's centre column when
+# it does not stand in the middle. Texts are as the reader reports them: EAN
+# and UPC with their check digit, UPC-E as its UPC-A number, GS1-128 without
+# its brackets, Postnet with its check digit, Intelligent Mail split 2-3-6-9
+# with the routing code. Interleaved 2 of 5, Pharmacode and the postal codes
+# stand alone on their labels: a second one beside them is not always read.
 SAMPLES = [
     ("code128", CODE128, [Code(["-b", "CODE128", "-d", "QUELO-128"], 2.0, "QUELO-128"),
                           Code(["-b", "CODE128", "-d", "Lot 4711"], 2.0, "Lot 4711")]),
@@ -77,6 +77,7 @@ SAMPLES = [
     ("data_matrix", DATA_MATRIX, [Code(["-b", "DATAMATRIX", "-d", "Quelo DM 0001"], 5.0, "Quelo DM 0001"),
                                   Code(["-b", "DATAMATRIX", "-d", "SN 20261215"], 5.0, "SN 20261215")]),
 ]
+
 
 def samples():
     """(name, type, codes, the label's centre column) of each sample."""
