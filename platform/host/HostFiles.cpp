@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -90,4 +92,27 @@ bool HostReplaceFile(const std::string& path, const uint8_t* bytes, size_t lengt
     if (!ok)
         unlink(temporary.c_str());
     return ok;
+}
+
+int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit) {
+    bytes.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return kHostReadFailed;
+    struct stat info {};
+    int32_t result = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? kHostReadOk
+                                                                               : kHostReadFailed;
+    if (result == kHostReadOk && static_cast<uint64_t>(info.st_size) > limit)
+        result = kHostReadTooLarge;
+    if (result == kHostReadOk) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        // A file that shrank or grew while read is not the file that was sized.
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+            std::fgetc(file) != EOF)
+            result = kHostReadFailed;
+    }
+    std::fclose(file);
+    if (result != kHostReadOk)
+        bytes.clear();
+    return result;
 }

@@ -29,3 +29,9 @@ std::vector<std::string> HostListFiles(const std::string& folder, const char* pa
 // reader finds either the old file or the whole new one; false (and the old
 // file kept) when any step fails.
 bool HostReplaceFile(const std::string& path, const uint8_t* bytes, size_t length);
+
+constexpr int32_t kHostReadOk = 0;
+constexpr int32_t kHostReadFailed = 1;
+constexpr int32_t kHostReadTooLarge = 2;
+// The whole file into bytes; a file longer than the limit is not read.
+int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit);
