@@ -144,7 +144,7 @@ int32_t LoadInspLogFile(const char16_t* path, InspLogBuf& log, bool anyVersion,
         return kInspLogUnreadable;
     std::vector<uint8_t> bytes;
     const int32_t read = HostReadFile(PathBytes(path), bytes, kMaxInspLogBytes);
-    if (read == kHostReadTooLarge)
+    if (read == kHostReadTooLong)
         return kInspLogUnusable;
     if (read != kHostReadOk)
         return kInspLogUnreadable;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,23 +96,37 @@ bool HostReplaceFile(const std::string& path, const uint8_t* bytes, size_t lengt
 
 int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit) {
     bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
-        return kHostReadFailed;
+        return kHostReadCannotOpen;
     struct stat info {};
-    int32_t result = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) ? kHostReadOk
-                                                                               : kHostReadFailed;
-    if (result == kHostReadOk && static_cast<uint64_t>(info.st_size) > limit)
-        result = kHostReadTooLarge;
+    int32_t result = kHostReadOk;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+        result = kHostReadCannotOpen;
+    else if (uint64_t(info.st_size) > limit)
+        result = kHostReadTooLong;
     if (result == kHostReadOk) {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        // A file that shrank or grew while read is not the file that was sized.
-        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
-            std::fgetc(file) != EOF)
-            result = kHostReadFailed;
+        bytes.resize(size_t(info.st_size));
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+            bytes.clear();
+            result = kHostReadShort;
+        }
     }
     std::fclose(file);
-    if (result != kHostReadOk)
-        bytes.clear();
     return result;
+}
+
+bool HostWriteFile(const std::string& path, const uint8_t* bytes, size_t length) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool ok = length == 0 || std::fwrite(bytes, 1, length, file) == length;
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+std::string HostProgramFilePath() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
 }
