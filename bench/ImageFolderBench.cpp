@@ -28,7 +28,8 @@ struct FilledFolder {
 
 void BM_ImageFolderNext(benchmark::State& state) {
     const FilledFolder filled(state.range(0));
-    if (filled.folder.empty() || !PathUnits(filled.folder, GetImageFolderPath(), kImageFolderPathUnits)) {
+    if (filled.folder.empty() ||
+        !PathUnits(filled.folder, GetImageFolderPath(), kImageFolderPathUnits)) {
         state.SkipWithError("no temporary folder");
         return;
     }

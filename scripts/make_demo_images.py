@@ -104,8 +104,8 @@ def run(args):
 
 
 def write_bitmap(path, pgm):
-    """An 8-bit bitmap file with a grey palette, rows bottom up, as the sensor
-    saves its images (ImageMagick's own palette writer is slow)."""
+    """An 8-bit bitmap file with a grey palette, rows bottom up (ImageMagick
+    writes grey images in 24 bits, and its palette writer is slow)."""
     header = b"P5\n%d %d\n255\n" % (WIDTH, HEIGHT)
     if not pgm.startswith(header) or len(pgm) != len(header) + WIDTH * HEIGHT:
         raise ValueError("unexpected image from ImageMagick")
@@ -134,7 +134,7 @@ def size_of(path):
 
 def label_layout(sizes, centre):
     """Where the label and its codes stand: square codes side by side, bars
-    one above the other, centred on the frame."""
+    one above the other, the label centred on the column and the middle row."""
     margin, gap = 40, 40
     across = all(w <= 2 * h for w, h in sizes)
     if across:
@@ -173,7 +173,8 @@ def draw_sample(name, codes, centre, folder, work):
 
 
 def draw_part(name, drawing, folder):
-    write_bitmap(os.path.join(folder, name + ".bmp"), run(["convert"] + SURFACE + drawing + ["-blur", "0x0.7"] + GREY))
+    pgm = run(["convert"] + SURFACE + drawing + ["-blur", "0x0.7"] + GREY)
+    write_bitmap(os.path.join(folder, name + ".bmp"), pgm)
 
 
 def manifest_lines():

@@ -58,7 +58,9 @@ for name, shot in (("first", first), ("second", second)):
         sys.exit("the %s shot's image pane (%d, %d)-(%d, %d) is blank" % (name, left, top, right, bottom))
 EOF
 
-before=$(/usr/bin/python3 -c 'import os, sys; print(os.stat(sys.argv[1]).st_mtime_ns)' "$demo/CONFIG.CFG" 2>/dev/null || echo 0)
+# The configuration written at start-up, if any: the close must write it again.
+before=$(/usr/bin/python3 -c 'import os, sys; print(os.stat(sys.argv[1]).st_mtime_ns)' \
+    "$demo/CONFIG.CFG" 2>/dev/null || echo 0)
 close_window "$id"
 wait_for_exit "$emulator"
 /usr/bin/python3 - "$demo/CONFIG.CFG" "$before" <<'EOF' || fail "CONFIG.CFG after closing"
