@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -92,18 +93,6 @@ struct TempFolderScope {
     ~TempFolderScope() { DeleteTempConfigFolder(); }
 };
 
-bool tempPath(const char* name, std::string& path) {
-    char folder[kTempFolderUnits];
-    if (GetTempConfigFolder(folder, sizeof folder) != 0)
-        return false;
-    path = std::string(folder) + "/" + name;
-    return true;
-}
-
-std::string configPath() {
-    return kSystemConfigFileName;
-}
-
 struct WorkHeap {
     WorkHeap() : buffer(kConfigWorkHeapBytes) { heap.init(buffer.data(), kConfigWorkHeapBytes); }
     std::vector<uint8_t> buffer;
@@ -145,13 +134,11 @@ void putSensorName(uint8_t* header) {
 bool keepBackupIfDue() {
     if (!gBackupDue)
         return true;
-    std::vector<uint8_t> bytes;
-    const int32_t read = HostReadFile(configPath(), bytes, UINT64_MAX);
-    if (read == kHostReadCannotOpen) {
+    if (access(kSystemConfigFileName, F_OK) != 0) {
         gBackupDue = false;
         return true;
     }
-    if (read != kHostReadOk || !HostReplaceFile(kSystemConfigBackupName, bytes.data(), bytes.size()))
+    if (!HostCopyFile(kSystemConfigFileName, kSystemConfigBackupName))
         return false;
     std::printf("The configuration %s did not load whole; it is kept as %s.\n",
                 kSystemConfigFileName, kSystemConfigBackupName);
@@ -258,7 +245,7 @@ int32_t loadCurrentConfig(const std::vector<uint8_t>& file) {
 
 int32_t loadSystemConfig() {
     std::vector<uint8_t> file;
-    const int32_t read = HostReadFile(configPath(), file, kMaxConfigFileBytes);
+    const int32_t read = HostReadFile(kSystemConfigFileName, file, kMaxConfigFileBytes);
     if (read == kHostReadCannotOpen)
         return kConfigMissing;
     if (read == kHostReadShort)
@@ -328,6 +315,14 @@ int32_t GetTempConfigFolder(char* buffer, int32_t capacity) {
     return 0;
 }
 
+bool GetTempConfigPath(const char* name, std::string& path) {
+    char folder[kTempFolderUnits];
+    if (GetTempConfigFolder(folder, sizeof folder) != 0)
+        return false;
+    path = std::string(folder) + "/" + name;
+    return true;
+}
+
 void DeleteTempConfigFolder() {
     if (!gTempFolder.empty())
         HostRemoveFolder(gTempFolder);
@@ -352,7 +347,7 @@ int32_t SaveDeviceSettingsFile() {
     uint32_t length = 0;
     std::string path;
     if (!settings->ToXml(document.data(), kConfigDocumentBytes, &work.heap, length) ||
-        !tempPath(kDevConfFileName, path) ||
+        !GetTempConfigPath(kDevConfFileName, path) ||
         !HostWriteFile(path, reinterpret_cast<const uint8_t*>(document.data()), length))
         return -1;
     return 0;
@@ -362,7 +357,7 @@ int32_t LoadDeviceSettingsFile() {
     std::string path;
     std::vector<uint8_t> bytes;
     // A longer document is refused whole, never cut.
-    if (!tempPath(kDevConfFileName, path) ||
+    if (!GetTempConfigPath(kDevConfFileName, path) ||
         HostReadFile(path, bytes, kConfigDocumentBytes) != kHostReadOk || bytes.empty())
         return -1;
     std::vector<char> document(bytes.begin(), bytes.end());
@@ -401,7 +396,7 @@ int32_t SaveInspectionSlotFile(int32_t slot) {
     putComponent(kBinaryKey, binary.data(), binaryLength);
     char name[kTarNameBytes];
     std::string path;
-    if (!MakeSlotFileName(slot, name, sizeof name) || !tempPath(name, path))
+    if (!MakeSlotFileName(slot, name, sizeof name) || !GetTempConfigPath(name, path))
         return -1;
     if (!HostWriteFile(path, file.data(), file.size())) {
         std::remove(path.c_str());
@@ -422,7 +417,7 @@ int32_t LoadInspectionSlotFiles() {
         char name[kTarNameBytes];
         std::string path;
         std::vector<uint8_t> file;
-        if (!MakeSlotFileName(slot, name, sizeof name) || !tempPath(name, path))
+        if (!MakeSlotFileName(slot, name, sizeof name) || !GetTempConfigPath(name, path))
             return -1;
         const int32_t read = HostReadFile(path, file, kMaxSlotFileBytes);
         if (read == kHostReadCannotOpen)
@@ -487,7 +482,7 @@ bool WriteSystemConfigFile(bool freshHeader) {
     putSensorName(file.data());
     if (!SetRecordChecksum(file.data(), file.size()) || !keepBackupIfDue())
         return false;
-    return HostReplaceFile(configPath(), file.data(), file.size());
+    return HostReplaceFile(kSystemConfigFileName, file.data(), file.size());
 }
 
 int32_t LoadSystemConfig() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // "CONFIG.CFG" in the current directory, which stands for the sensor's USB
 // drive: a 3072-byte header, then a tar archive of "DevConf.xml" and one
@@ -79,6 +80,8 @@ bool MakeSlotFileName(int32_t slot, char* buffer, int32_t capacity);
 // The private temporary folder, made on first use: 0, or 1 when there is
 // none or the path does not fit capacity bytes with its terminator.
 int32_t GetTempConfigFolder(char* buffer, int32_t capacity);
+// A file's path in that folder; false when there is none.
+bool GetTempConfigPath(const char* name, std::string& path);
 // Removes the folder with its files; the next GetTempConfigFolder makes a
 // new one.
 void DeleteTempConfigFolder();

@@ -11,9 +11,14 @@ namespace {
 constexpr float kUnsetTiming = -1.0f;
 constexpr int32_t kImageCopyFailed = VC::kPyramidCopyFailed;
 
+// Every level starts on a 16-byte boundary: a 16-bit level after an
+// odd-sized 8-bit one would otherwise be misaligned.
+constexpr int64_t kLevelAlignment = 16;
+
 int64_t levelBytes(const VC::Image& level, int32_t n) {
-    return static_cast<int64_t>(VC::kSensorWidth >> n) * (VC::kSensorHeight >> n) *
-           level.bytesPerPixel;
+    const int64_t bytes = static_cast<int64_t>(VC::kSensorWidth >> n) * (VC::kSensorHeight >> n) *
+                          level.bytesPerPixel;
+    return (bytes + kLevelAlignment - 1) / kLevelAlignment * kLevelAlignment;
 }
 
 void copyImage(VC::GrayImage& target, const VC::GrayImage& source, int32_t& status) {

@@ -76,9 +76,9 @@ void readInspection(const InspLogParts& parts, Inspection& inspection, bool with
     WorkHeap work(kDocumentHeapBytes);
     inspection.clear();
     uint32_t version = 0;
-    if (!inspection.loadFromXml(reinterpret_cast<const char*>(parts.document),
-                                parts.documentLength, parts.binary, parts.binaryLength,
-                                &work.heap, withResults, false, version))
+    if (!inspection.loadFromXml(reinterpret_cast<const char*>(parts.document), parts.documentLength,
+                                parts.binary, parts.binaryLength, &work.heap, withResults, false,
+                                version))
         inspection.clear();
 }
 
@@ -138,8 +138,7 @@ int32_t ReadInspLog(const uint8_t* bytes, uint64_t length, InspLogBuf& log, bool
     return readImage(parts, log.image) ? kInspLogLoaded : kInspLogUnusable;
 }
 
-int32_t LoadInspLogFile(const char16_t* path, InspLogBuf& log, bool anyVersion,
-                        bool withResults) {
+int32_t LoadInspLogFile(const char16_t* path, InspLogBuf& log, bool anyVersion, bool withResults) {
     if (path == nullptr)
         return kInspLogUnreadable;
     std::vector<uint8_t> bytes;
@@ -198,7 +197,8 @@ int32_t LoadInspLogEntries(std::unique_ptr<InspLogEntry>* entries, int32_t maxim
         }
     }
     if (message != nullptr && capacity > 0) {
-        const size_t limit = std::min(static_cast<size_t>(capacity - 1), size_t{kInspLogMessageUnits});
+        const size_t limit =
+            std::min(static_cast<size_t>(capacity - 1), size_t{kInspLogMessageUnits});
         const std::u16string text =
             list.Skipped().empty() ? std::u16string() : skippedNamesMessage(list.Skipped(), limit);
         std::copy(text.begin(), text.end(), message);

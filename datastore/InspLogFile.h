@@ -29,8 +29,7 @@ int32_t ReadInspLog(const uint8_t* bytes, uint64_t length, InspLogBuf& log, bool
                     bool withResults);
 // The file read whole, then as ReadInspLog; kInspLogUnreadable without a
 // path or for a file that cannot be read.
-int32_t LoadInspLogFile(const char16_t* path, InspLogBuf& log, bool anyVersion,
-                        bool withResults);
+int32_t LoadInspLogFile(const char16_t* path, InspLogBuf& log, bool anyVersion, bool withResults);
 
 // An entry of the log viewer: a log buffer with its own 752 x 480 image.
 using InspLogEntry = InspLogBuf;

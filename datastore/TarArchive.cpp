@@ -56,14 +56,6 @@ void writeEntryHeader(uint8_t* header, const TarFileEntry& entry) {
     header[kCheckSumOffset + 7] = ' ';
 }
 
-bool memberPath(const char* name, std::string& path) {
-    char folder[512];
-    if (GetTempConfigFolder(folder, sizeof folder) != 0)
-        return false;
-    path = std::string(folder) + "/" + name;
-    return true;
-}
-
 // The first whitespace-free word of the name field.
 std::string entryName(const uint8_t* header) {
     std::string name;
@@ -95,6 +87,7 @@ bool hasExactMode(const uint8_t* header) {
     return std::memcmp(header + kModeOffset, kMode, sizeof kMode) == 0;
 }
 
+// The archive ends at the first entry without a name.
 bool isZeroBlockStart(const uint8_t* data, uint64_t remaining) {
     return remaining == 0 || data[0] == 0;
 }
@@ -132,7 +125,7 @@ uint64_t GetTarArchiveSize(TarFileList& list) {
         TarFileEntry& entry = list.files[i];
         std::string path;
         std::vector<uint8_t> bytes;
-        if (!memberPath(entry.name, path) ||
+        if (!GetTempConfigPath(entry.name, path) ||
             HostReadFile(path, bytes, kTarMaxMemberBytes) != kHostReadOk)
             return 0;
         entry.size = bytes.size();
@@ -152,7 +145,7 @@ int32_t WriteTarArchive(const TarFileList& list, uint8_t* destination, uint64_t 
         std::vector<uint8_t> bytes;
         // A member that changed since it was measured would not fit its
         // place: the archive fails rather than drop or cut it.
-        if (!memberPath(entry.name, path) ||
+        if (!GetTempConfigPath(entry.name, path) ||
             HostReadFile(path, bytes, kTarMaxMemberBytes) != kHostReadOk ||
             bytes.size() != entry.size || at + kTarBlockBytes + entry.paddedSize > capacity)
             return 1;
@@ -170,8 +163,10 @@ int32_t WriteTarArchive(const TarFileList& list, uint8_t* destination, uint64_t 
 }
 
 int32_t ExtractTarArchive(const uint8_t* data, uint64_t length) {
+    if (data == nullptr)
+        return length == 0 ? kTarOk : kTarPastEnd;
     uint64_t at = 0;
-    while (data != nullptr && !isZeroBlockStart(data + at, length - at)) {
+    while (!isZeroBlockStart(data + at, length - at)) {
         const uint64_t remaining = length - at;
         if (remaining < kTarBlockBytes)
             return kTarPastEnd;
@@ -191,7 +186,7 @@ int32_t ExtractTarArchive(const uint8_t* data, uint64_t length) {
         if (step > remaining)
             return kTarPastEnd;
         std::string path;
-        if (!memberPath(name.c_str(), path))
+        if (!GetTempConfigPath(name.c_str(), path))
             return kTarCannotCreate;
         FILE* file = std::fopen(path.c_str(), "wb");
         if (file == nullptr)

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -47,7 +48,7 @@ int64_t msToTicks(int32_t ms) {
     return std::max<int64_t>(1, static_cast<int64_t>(ms) / kTickMs);
 }
 
-void startupExitOnAllocation() {
+[[noreturn]] void startupExitOnAllocation() {
     std::printf("GUI::MainFrame:: Image Buffer Allocation Failed\n");
     EndProcessNow(1);
 }
@@ -77,6 +78,10 @@ void InvalidateAlbum(VC::Album& album) {
     album.rgb.invalidateLevels();
     album.bayer.invalidateLevels();
     album.gradient.invalidateLevels();
+}
+
+const char* OutcomeText(int32_t outcome) {
+    return outcome == kInspPass ? "PASS" : outcome == kInspFail ? "FAIL" : "ERROR";
 }
 
 int64_t TriggerPeriodTicks(int32_t mode, int32_t internalPeriodMs, int32_t sameCodeTimeoutMs) {
@@ -368,7 +373,7 @@ void MainFrame::RunNextInspection() {
     teachDone = false;
     currentBuffer = &runBuffer;
     showRunResults(runBuffer);
-    drawFrame();
+    Redraw();
     EndDraw();
 }
 
@@ -376,10 +381,8 @@ void MainFrame::printCycle(int32_t frame) {
     char16_t name[kImageFolderPathUnits] = {};
     GetImageFolderList().Current(name, kImageFolderPathUnits);
     const Inspection& inspection = runBuffer.inspection;
-    const char* outcome = inspection.InspectionOutcome == kInspPass   ? "PASS"
-                          : inspection.InspectionOutcome == kInspFail ? "FAIL"
-                                                                      : "ERROR";
-    std::printf("frame %d: %s %s (error %d) %.1f ms\n", frame, PathBytes(name).c_str(), outcome,
+    std::printf("frame %d: %s %s (error %d) %.1f ms\n", frame, PathBytes(name).c_str(),
+                OutcomeText(inspection.InspectionOutcome),
                 inspection.InspectionError, inspection.getTotalInspectionTime());
     std::fflush(stdout);
 }
@@ -390,15 +393,6 @@ void MainFrame::showRunResults(InspBuf& buffer) {
     homeScreen->ImageView().markFlag = false;
     homeScreen->UpdateOverlaysFromResults(buffer);
     homeScreen->ImageView().ShowFrame(GetActiveInspBuf(), 0, 0);
-}
-
-void MainFrame::drawFrame() {
-    if (Screen() == nullptr)
-        return;
-    Invalidate(Rect());
-    BeginDraw();
-    Draw();
-    EndDraw();
 }
 
 void MainFrame::SetLogViewMode(bool enter) {
@@ -422,8 +416,9 @@ bool MainFrame::UseSharedInspBuf(bool force) {
     if (currentBuffer == nullptr)
         return false;
     InspBuf& shared = ::GetCurrentInspBuf();
-    if (force || currentBuffer != &shared)
-        shared.CloneFrom(*currentBuffer, kCopyEverything);
+    // Forced onto the shared buffer itself, the copy would change nothing.
+    if (currentBuffer != &shared && shared.CloneFrom(*currentBuffer, kCopyEverything) != kInspOk)
+        return false;
     currentBuffer = &shared;
     return true;
 }
@@ -447,10 +442,21 @@ void MainFrame::ProcessExtProdChanged() {
     currentBuffer = &shared;
 }
 
+StartupAllocationGuard::StartupAllocationGuard()
+    : previous(std::set_new_handler(startupExitOnAllocation)) {}
+
+StartupAllocationGuard::~StartupAllocationGuard() {
+    std::set_new_handler(previous);
+}
+
 void CreateMainFrame(PegPresentationManager& presentation) {
     SetUiLanguage(0);
     gMainFrame = nullptr;
-    auto* frame = new MainFrame(0, 0);
+    MainFrame* frame = nullptr;
+    {
+        const StartupAllocationGuard guard;
+        frame = new MainFrame(0, 0);
+    }
     gMainFrame = frame;
     presentation.Add(frame);
     presentation.Center(frame);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 class PegPresentationManager;
@@ -35,8 +36,14 @@ constexpr int32_t kCameraImageHeight = 2400;
 // The trigger period in 50 ms ticks for the trigger settings; 0 when the
 // mode runs no timer. A period of n ms is n / 50 ticks, at least 1.
 int64_t TriggerPeriodTicks(int32_t mode, int32_t internalPeriodMs, int32_t sameCodeTimeoutMs);
+// "PASS", "FAIL" or "ERROR" for an inspection's outcome.
+const char* OutcomeText(int32_t outcome);
 // Every pyramid of the album invalid.
 void InvalidateAlbum(VC::Album& album);
+// A logged frame comes from a file: it is placed only at a level the buffers
+// have, with its field of view inside the sensor at that level and its image
+// of exactly that size.
+bool IsLogFrameUsable(const InspLogBuf& log);
 // The largest zoom factor a logical screen of that size allows.
 int32_t MaxZoomFactor(int32_t width, int32_t height);
 // "Quelo <board> <line> Emulator" for the emulated model and the edition.
@@ -102,14 +109,13 @@ private:
     void showStartupBox();
     void onResize();
     void showRunResults(InspBuf& buffer);
-    void drawFrame();
     void printCycle(int32_t frame);
 
     bool placeLogImage(InspLogBuf& log, const VC::IntBox& window);
     bool placeBitmap(const char16_t* path, const VC::IntBox& window, bool fullResolution);
     void setIndication(bool& flag, bool on);
     void applyOverlayShapes(Inspection& inspection);
-    bool teachSortPattern(Inspection& inspection, Insp::Tool& tool, int32_t overlayIndex);
+    void teachSortPattern(Inspection& inspection, Insp::Tool& tool, int32_t overlayIndex);
 
     HomeScreenBase* homeScreen = nullptr;
     InspBuf* currentBuffer = nullptr;
@@ -128,6 +134,20 @@ private:
     // and the bitmap read from the image folder.
     std::unique_ptr<InspLogBuf> cameraLog;
     std::unique_ptr<VC::GrayImage> cameraImage;
+};
+
+// While it lives, memory that cannot be had ends the program with the
+// image-buffer message and exit code 1: the start-up takes every heap and
+// image buffer the cycle writes into, and none may be missing.
+class StartupAllocationGuard {
+public:
+    StartupAllocationGuard();
+    ~StartupAllocationGuard();
+    StartupAllocationGuard(const StartupAllocationGuard&) = delete;
+    StartupAllocationGuard& operator=(const StartupAllocationGuard&) = delete;
+
+private:
+    std::new_handler previous;
 };
 
 // Sets the text language to English, creates the frame at (0, 0), adds it

@@ -12,6 +12,7 @@
 #include "vision/images/ImageFile.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -52,9 +53,9 @@ void takeRunningWindow(VC::IntBox& window, bool& fullResolution) {
                             : clipToImage(window, kHalfWidth, kHalfHeight);
 }
 
-// A logged frame is usable only at a level the buffers have, with its field
-// of view inside the sensor at that level and its image of exactly that size.
-bool isLogFrameUsable(const InspLogBuf& log) {
+} // namespace
+
+bool IsLogFrameUsable(const InspLogBuf& log) {
     const int32_t level = log.inspection.CapLevel;
     if (level < 0 || level > kPyramidLevelLimit)
         return false;
@@ -66,8 +67,6 @@ bool isLogFrameUsable(const InspLogBuf& log) {
         return false;
     return log.image.width == boxWidth(fov) && log.image.height == boxHeight(fov);
 }
-
-} // namespace
 
 void MainFrame::setIndication(bool& flag, bool on) {
     flag = on;
@@ -106,7 +105,9 @@ bool MainFrame::LoadNextImage() {
 
         InspLogBuf& log = *cameraLog;
         const int32_t loaded = LoadInspLogFile(path, log, false, false);
-        if (loaded == kInspLogUnusable || (loaded == kInspLogLoaded && !isLogFrameUsable(log))) {
+        if (loaded == kInspLogUnusable || (loaded == kInspLogLoaded && !IsLogFrameUsable(log))) {
+            std::printf("LoadNextImage: %s skipped: not a usable inspection log\n",
+                        PathBytes(path).c_str());
             if (++skipped >= folder.Count()) {
                 setIndication(noImageFlag, true);
                 return false;
@@ -119,6 +120,8 @@ bool MainFrame::LoadNextImage() {
             const bool logFull = log.inspection.Resolution == kFullResolution;
             if (logFull == fullResolution)
                 return placeLogImage(log, window);
+            std::printf("LoadNextImage: %s skipped: logged at another resolution\n",
+                        PathBytes(path).c_str());
             if (++mismatches >= folder.Count()) {
                 setIndication(mismatchFlag, true);
                 return false;

@@ -22,6 +22,12 @@ namespace {
 constexpr int32_t kOverlayCtx = 0;
 constexpr int32_t kSortWorkingSlot = 0;
 
+// Only the Sort pattern items (7 for the working slot to 17) stand for a
+// pattern slot.
+bool namesSortPattern(int32_t overlayIndex) {
+    return overlayIndex >= kOverlaySortRegion && overlayIndex <= kOverlayLastSortPattern;
+}
+
 bool isOverlayShapeTool(int32_t type) {
     return type == Insp::kAreaTool || type == Insp::kLocateTool || type == Insp::kBlemishTool;
 }
@@ -85,10 +91,10 @@ void MainFrame::runOneShot(bool teach) {
     if (busy || currentBuffer == nullptr)
         return;
     InspBuf& shared = ::GetCurrentInspBuf();
-    if (currentBuffer != &shared) {
-        shared.CloneFrom(*currentBuffer, kCopyEverything);
-        currentBuffer = &shared;
-    }
+    // A buffer only partly copied is not run.
+    if (currentBuffer != &shared && shared.CloneFrom(*currentBuffer, kCopyEverything) != kInspOk)
+        return;
+    currentBuffer = &shared;
     resultShown = true;
 
     SelectedToolRef& selected = GetSelectedToolRef();
@@ -130,7 +136,7 @@ void MainFrame::runOneShot(bool teach) {
     }
     BeginDraw();
     showRunResults(shared);
-    drawFrame();
+    Redraw();
     EndDraw();
 }
 
@@ -140,9 +146,13 @@ void MainFrame::runTeach(int32_t overlayIndex) {
         (selected.type != Insp::kMatchTool && selected.type != Insp::kSortTool))
         return;
     teachDone = false;
+    if (selected.type == Insp::kSortTool && !namesSortPattern(overlayIndex)) {
+        std::printf("runTeach: overlay index %d names no Sort pattern\n", overlayIndex);
+        return;
+    }
     InspBuf& shared = ::GetCurrentInspBuf();
-    if (currentBuffer != &shared)
-        shared.CloneFrom(*currentBuffer, kCopyEverything);
+    if (currentBuffer != &shared && shared.CloneFrom(*currentBuffer, kCopyEverything) != kInspOk)
+        return;
     Inspection* running = GetInspectionList().GetRunning();
     Inspection& inspection = shared.inspection;
     if (running == nullptr || inspection.copyToolParametersFrom(selected.name, *running) != 0) {
@@ -158,20 +168,14 @@ void MainFrame::runTeach(int32_t overlayIndex) {
             teachDone = true;
             MatchToolSetPattern(match->myParamTarget, selected.name, kOverlayCtx, nullptr, 0);
         }
-    } else if (!teachSortPattern(inspection, *tool, overlayIndex)) {
-        return;
+    } else {
+        teachSortPattern(inspection, *tool, overlayIndex);
     }
     if (teachDone)
         currentBuffer = &shared;
 }
 
-// False when the overlay index names no pattern slot: only the Sort
-// pattern items (7 for the working slot to 17) stand for one.
-bool MainFrame::teachSortPattern(Inspection& inspection, Insp::Tool& tool, int32_t overlayIndex) {
-    if (overlayIndex < kOverlaySortRegion || overlayIndex > kOverlayLastSortPattern) {
-        std::printf("runTeach: overlay index %d names no Sort pattern\n", overlayIndex);
-        return false;
-    }
+void MainFrame::teachSortPattern(Inspection& inspection, Insp::Tool& tool, int32_t overlayIndex) {
     auto& sort = static_cast<Insp::SortTool&>(tool);
     const int32_t slot = overlayIndex - kOverlaySortRegion;
     const Insp::SortPattern* stored = sort.getPattern(slot);
@@ -210,5 +214,4 @@ bool MainFrame::teachSortPattern(Inspection& inspection, Insp::Tool& tool, int32
     } else if (homeScreen != nullptr) {
         homeScreen->SetToolLabel(tool.name);
     }
-    return true;
 }

@@ -30,11 +30,9 @@ std::u16string widen(const char* text) {
 }
 
 std::u16string outcomeText(const Inspection& inspection) {
-    const char* outcome = inspection.InspectionOutcome == kInspPass   ? "PASS"
-                          : inspection.InspectionOutcome == kInspFail ? "FAIL"
-                                                                      : "ERROR";
     char line[64] = {};
-    std::snprintf(line, sizeof line, "%s   Frame %d", outcome, inspection.InspFrameNumber);
+    std::snprintf(line, sizeof line, "%s   Frame %d", OutcomeText(inspection.InspectionOutcome),
+                  inspection.InspFrameNumber);
     return widen(line);
 }
 

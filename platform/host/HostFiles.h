@@ -43,3 +43,5 @@ int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint6
 bool HostWriteFile(const std::string& path, const uint8_t* bytes, size_t length);
 // The running program's own file; empty when it cannot be found.
 std::string HostProgramFilePath();
+// Copies a file over `to`; false when there was nothing to copy or it failed.
+bool HostCopyFile(const std::string& from, const std::string& to);

@@ -20,6 +20,12 @@
 
 using Bytes = std::vector<uint8_t>;
 
+constexpr const char* kCrc16Prelude =
+    "import sys\n"
+    "sys.dont_write_bytecode = True\n"
+    "sys.path.insert(0, '" QUELO_SOURCE_DIR "/tests/datastore')\n"
+    "from crc16_reference import check_value as crc16\n";
+
 inline Bytes readFile(const std::string& path) {
     Bytes bytes;
     HostReadFile(path, bytes, UINT64_MAX);
@@ -59,10 +65,11 @@ protected:
         EXPECT_TRUE(HostRemoveFolder(outer));
     }
 
-    // Runs a script of the test in the outer folder with the arguments.
+    // Runs a script of the test in the outer folder with the arguments; the
+    // scripts share the independent check value as crc16.
     std::string python(const std::string& name, const std::string& script,
                        const std::string& arguments = std::string()) {
-        return RunPython(outer + "/" + name, script, arguments);
+        return RunPython(outer + "/" + name, kCrc16Prelude + script, arguments);
     }
 
     std::string home;
@@ -82,13 +89,6 @@ path, kind, product, slot_kind = sys.argv[1], int(sys.argv[2], 0), int(sys.argv[
 d = open(path, 'rb').read()
 def fail(text):
     print('FAIL', text); sys.exit(0)
-def crc16(b):
-    r = 0
-    for x in b:
-        for i in range(7, -1, -1):
-            top = r >> 15; r = ((r << 1) | ((x >> i) & 1)) & 0xFFFF
-            if top: r ^= 0x8005
-    return r
 k, ver, chk, rsv, plen = struct.unpack_from('<IIHHI', d, 0)
 if k != kind: fail('kind %x' % k)
 if ver != 1 or rsv != 0: fail('version')
@@ -144,13 +144,6 @@ constexpr const char* kConfigDamageScript = R"PY(
 import struct, sys
 src, out, escape = sys.argv[1], sys.argv[2], sys.argv[3]
 good = open(src, 'rb').read()
-def crc16(b):
-    r = 0
-    for x in b:
-        for i in range(7, -1, -1):
-            top = r >> 15; r = ((r << 1) | ((x >> i) & 1)) & 0xFFFF
-            if top: r ^= 0x8005
-    return r
 def seal(d):
     d = bytearray(d); d[8:10] = b'\0\0'
     struct.pack_into('<H', d, 8, crc16(d)); return bytes(d)
@@ -200,13 +193,6 @@ print(len(variants))
 constexpr const char* kConfigBuildScript = R"PY(
 import struct, sys
 out, kind, product, model = sys.argv[1], int(sys.argv[2], 0), int(sys.argv[3]), int(sys.argv[4], 0)
-def crc16(b):
-    r = 0
-    for x in b:
-        for i in range(7, -1, -1):
-            top = r >> 15; r = ((r << 1) | ((x >> i) & 1)) & 0xFFFF
-            if top: r ^= 0x8005
-    return r
 def slot_file(document, binary, key4):
     doc, block = open(document, 'rb').read(), open(binary, 'rb').read()
     head = struct.pack('>IBBHI', 0x52380016, 1, 0, 2, 0xFFFFFFFF)

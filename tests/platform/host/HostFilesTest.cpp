@@ -74,4 +74,27 @@ TEST_F(HostFilesTest, ReplaceWritesTheWholeFileAndLeavesNothingBeside) {
     EXPECT_FALSE(HostReplaceFile(folder + "/missing/CONFIG.CFG", nullptr, 0));
 }
 
+TEST_F(HostFilesTest, ReadsAFileWholeWithinTheLimit) {
+    writeFile(folder + "/a.log", "twelve bytes");
+    struct Case {
+        std::string path;
+        uint64_t limit;
+        int32_t result;
+        size_t bytes;
+    } cases[] = {
+        {folder + "/a.log", 12, kHostReadOk, 12},
+        {folder + "/a.log", 11, kHostReadTooLong, 0},
+        {folder + "/missing.log", 100, kHostReadCannotOpen, 0},
+        {folder, 100, kHostReadCannotOpen, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes(3, 0xEE);
+        EXPECT_EQ(HostReadFile(c.path, bytes, c.limit), c.result) << c.path << " " << c.limit;
+        EXPECT_EQ(bytes.size(), c.bytes) << c.path;
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(HostReadFile(folder + "/a.log", bytes, 100), kHostReadOk);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "twelve bytes");
+}
+
 } // namespace

@@ -1,0 +1,623 @@
+#include "shell/MainFrame.h"
+
+#include "datastore/DevSettingsAccess.h"
+#include "datastore/InspAccess.h"
+#include "datastore/InspLogFile.h"
+#include "datastore/InspectionList.h"
+#include "datastore/OverlayItem.h"
+#include "datastore/SelectedToolRef.h"
+#include "datastore/SidTexts.h"
+#include "datastore/SystemData.h"
+#include "datastore/ToolAccess.h"
+#include "inspection/DeviceModel.h"
+#include "inspection/MatchTool.h"
+#include "platform/host/FakeHost.h"
+#include "platform/peg/PegMessageQueue.h"
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegTextBox.h"
+#include "shell/EmulatorWinMain.h"
+#include "shell/R8ModalMessageBox.h"
+#include "datastore/ConfigFileFixture.h"
+#include "support/LegacyConfigScript.h"
+#include "support/PythonOracle.h"
+#include "support/WorkingFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCameraImages = std::string(QUELO_FIXTURE_DIR) + "/camera";
+
+// What the home screen was shown: the run's frame number and the image the
+// camera placed, at the album's base level.
+struct ShownResult {
+    int32_t frame = 0;
+    int32_t level = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+    bool finerLevelValid = false;
+};
+
+class FakeImageView : public ImageAnnotationBase {
+public:
+    void ShowFrame(InspBuf* buffer, int32_t, int32_t) override { shown = buffer; }
+    int32_t GetZoom() const override { return zoom; }
+    void SetZoom(int32_t level) override { zoom = level; }
+    void RenderImage(int32_t, int32_t) override { ++renders; }
+
+    InspBuf* shown = nullptr;
+    int32_t zoom = 0;
+    int32_t renders = 0;
+};
+
+class FakeOverlay : public DeviceOverlayCtrlBase {
+public:
+    void Redraw() override {}
+    bool GetSelectedItem(OverlayItem&) const override { return false; }
+    bool FindItem(int32_t kind, int32_t, OverlayItem& out) const override {
+        for (const OverlayItem& item : items)
+            if (item.overlayKind == kind) {
+                out = item;
+                return true;
+            }
+        return false;
+    }
+    bool FindItemByName(const char16_t*, int32_t, OverlayItem&) const override { return false; }
+    void GetImagerWindow(VC::IntBox& out) const override { out = VC::IntBox(0, 0, 751, 479); }
+
+    std::vector<OverlayItem> items;
+};
+
+class FakeHome : public HomeScreenBase {
+public:
+    FakeHome() : HomeScreenBase(PegRect(0, 0, 399, 299)) {
+        messageBox = new R8ModalMessageBox(PegRect(0, 0, 399, 299));
+        current = this;
+    }
+    ~FakeHome() override {
+        if (messageBox->Parent() != nullptr)
+            messageBox->Parent()->Remove(messageBox);
+        delete messageBox;
+        current = nullptr;
+    }
+
+    void UpdateOverlaysFromResults(InspBuf& buffer) override {
+        ShownResult r;
+        r.frame = buffer.inspection.InspFrameNumber;
+        r.level = buffer.album.level;
+        if (buffer.album.gray.isLevelValid(r.level)) {
+            const VC::GrayImage& image = buffer.album.gray.levels[r.level];
+            r.width = image.width;
+            r.height = image.height;
+            r.pixels.assign(image.pixels, image.pixels + image.pixelCount());
+        }
+        r.finerLevelValid = r.level == 1 && buffer.album.gray.isLevelValid(0);
+        results.push_back(r);
+        lastBuffer = &buffer;
+    }
+    void RelayoutScreens(const PegRect& rect) override { relayouts.push_back(rect); }
+    int32_t SetLayoutState(int32_t state, int32_t) override {
+        layoutState = state;
+        return 0;
+    }
+    void SetToolLabel(const char16_t* name) override { toolLabel = name; }
+    void SetZoomLabel(int32_t factor) override { zoomLabel = factor; }
+    ImageAnnotationBase& ImageView() override { return view; }
+    DeviceOverlayCtrlBase& OverlayCtrl() override { return overlay; }
+
+    static HomeScreenBase* Create(int32_t, int32_t) { return new FakeHome; }
+    static FakeHome* current;
+
+    std::vector<ShownResult> results;
+    InspBuf* lastBuffer = nullptr;
+    std::vector<PegRect> relayouts;
+    int32_t layoutState = 0;
+    std::u16string toolLabel;
+    int32_t zoomLabel = 0;
+    FakeImageView view;
+    FakeOverlay overlay;
+};
+
+FakeHome* FakeHome::current = nullptr;
+
+std::vector<uint8_t> readPgm(const std::string& path, int32_t& width, int32_t& height) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int32_t maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return in ? pixels : std::vector<uint8_t>();
+}
+
+// The first differing pixel of an image and its reference, for the message.
+std::string compareWithPgm(const ShownResult& shown, const std::string& reference) {
+    int32_t width = 0, height = 0;
+    const std::vector<uint8_t> expected = readPgm(reference, width, height);
+    if (expected.empty())
+        return "no reference " + reference;
+    if (shown.width != width || shown.height != height)
+        return "size " + std::to_string(shown.width) + " x " + std::to_string(shown.height) +
+               ", reference " + std::to_string(width) + " x " + std::to_string(height);
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (shown.pixels[i] != expected[i])
+            return "pixel (" + std::to_string(i % width) + ", " + std::to_string(i / width) +
+                   "): " + std::to_string(shown.pixels[i]) + ", reference " +
+                   std::to_string(expected[i]);
+    return "";
+}
+
+std::string readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string PathBytesOf(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+HostEvent tick() {
+    HostEvent e;
+    e.kind = HostEventKind::Tick;
+    return e;
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.IsMade());
+        fs::create_directory("InspLog");
+        SetHomeScreenFactory(FakeHome::Create);
+        GetInspectionList().ResetToDefaults();
+    }
+    void TearDown() override {
+        if (started)
+            EndShell();
+        SetHomeScreenFactory(nullptr);
+    }
+
+    void addImages(std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            fs::copy_file(kCameraImages + "/" + name, std::string("InspLog/") + name);
+    }
+    void addFile(const char* name, const std::string& bytes) {
+        std::ofstream(std::string("InspLog/") + name, std::ios::binary) << bytes;
+    }
+
+    // The shell with the main frame, then the trigger every period.
+    void start(const char* commandLine = "", int32_t periodMs = 200) {
+        ASSERT_TRUE(StartShell(host, commandLine, CreateMainFrame));
+        started = true;
+        ASSERT_NE(nullptr, GetMainFrame());
+        ASSERT_NE(nullptr, FakeHome::current);
+        // An Area inspection runs in a moment, where the product's default
+        // reads every symbology.
+        InspectionList& list = GetInspectionList();
+        if (list.SelectRunningByName(u"Camera") != 0)
+            ASSERT_EQ(0, list.AddWithFreeSlot(Insp::kAreaTool, u"Camera", false, 0));
+        ASSERT_EQ(0, DevSettingsSetTriggerMode(48, 0, 0));
+        ASSERT_EQ(0, DevSettingsSetSameCodeTimeout(periodMs, 0, 0));
+        GetMainFrame()->StartTriggerTimer();
+    }
+    // Ticks of the 50 ms timer, each followed by what it queued.
+    void ticks(int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            EmulatorWindowProc(tick());
+            pump();
+        }
+    }
+    void pump() {
+        PegMessage m;
+        PegMessageQueue* queue = PegThing::MessageQueue();
+        while (!queue->IsEmpty() && queue->Pop(m))
+            PegThing::Presentation()->Dispatch(m);
+    }
+    MainFrame& frame() { return *GetMainFrame(); }
+    FakeHome& home() { return *FakeHome::current; }
+    void setHalfResolution(const VC::IntBox& window) {
+        ASSERT_EQ(0, InspSetResolution(kHalfResolution, true, 0, nullptr, 0));
+        GetInspectionList().GetRunning()->FOV = window;
+    }
+
+    WorkingFolder folder{"mainframe"};
+    FakeHost host;
+    bool started = false;
+};
+
+TEST(TriggerPeriod, IsTheModesTicksOfFiftyMilliseconds) {
+    struct Case {
+        const char* what;
+        int32_t mode, periodMs, sameCodeMs;
+        int64_t ticks;
+    } cases[] = {
+        {"50 ms is one tick", 1, 50, 0, 1},
+        {"less than a tick is one tick", 1, 49, 0, 1},
+        {"0 ms is one tick", 1, 0, 0, 1},
+        {"1000 ms is 20 ticks", 1, 1000, 0, 20},
+        {"the longest period does not wrap", 1, INT32_MAX, 0, INT32_MAX / 50},
+        {"mode 2", 2, 1000, 0, 8},
+        {"same-code time-out 2000 ms", 48, 0, 2000, 40},
+        {"same-code time-out 30 ms", 48, 0, 30, 1},
+        {"another mode", 3, 1000, 1000, 16},
+        {"mode 0 runs none", 0, 1000, 0, 0},
+        {"mode 16 runs none", 16, 1000, 0, 0},
+        {"mode 32 runs none", 32, 1000, 0, 0},
+        {"mode 256 runs none", 256, 1000, 0, 0},
+        {"mode 512 runs none", 512, 1000, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.ticks, TriggerPeriodTicks(c.mode, c.periodMs, c.sameCodeMs)) << c.what;
+}
+
+TEST(EmulatorTitle, NamesTheBoardAndTheLine) {
+    struct Case {
+        uint32_t generation, productLine;
+        const char* title;
+    } cases[] = {
+        {2, 2, "Quelo Maxo Marq Wave2 Emulator"},
+        {3, 2, "Quelo Next Wave Marq Wave2 Emulator"},
+        {1, 2, "Quelo <Unknown board> Marq Wave2 Emulator"},
+        {2, 1, "Quelo Maxo Emulator"},
+    };
+    const uint32_t kept = GetDeviceModelInfo().code;
+    for (const Case& c : cases) {
+        GetDeviceModelInfo().SetFields(c.generation, 0, c.productLine, 0, 0, 0, 0, 0);
+        char title[100] = {};
+        MakeEmulatorTitle(title, sizeof title);
+        EXPECT_STREQ(c.title, title);
+    }
+    GetDeviceModelInfo().code = kept;
+}
+
+TEST_F(MainFrameTest, CyclesTakeTheFolderInOrderAtTheTriggerPeriod) {
+    addImages({"a_gray8.bmp", "b_mono1.bmp", "c_gray4.bmp", "d_rle8.bmp", "e_true24.bmp"});
+    start("", 200);
+    EXPECT_EQ(4, frame().TriggerPeriod());
+    testing::internal::CaptureStdout();
+    ticks(3);
+    EXPECT_TRUE(home().results.empty()) << "a cycle before its period";
+    ticks(17);
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    const char* names[] = {"a_gray8", "b_mono1", "c_gray4", "d_rle8", "e_true24"};
+    ASSERT_EQ(5u, home().results.size()) << console;
+    for (int32_t i = 0; i < 5; ++i) {
+        const ShownResult& r = home().results[i];
+        EXPECT_EQ(i + 1, r.frame);
+        EXPECT_EQ(0, r.level);
+        EXPECT_EQ("", compareWithPgm(r, kCameraImages + "/" + names[i] + ".full.pgm")) << names[i];
+        const std::string line =
+            "frame " + std::to_string(i + 1) + ": " + names[i] + ".bmp ";
+        EXPECT_NE(std::string::npos, console.find(line)) << line << "\n" << console;
+    }
+    EXPECT_EQ(&frame().GetRunBuffer(), frame().GetCurrentInspBuf());
+    EXPECT_EQ(home().lastBuffer, home().view.shown);
+}
+
+TEST_F(MainFrameTest, HalfResolutionPlacesSmallImagesAtLevelOneAndHalvesLargeOnes) {
+    addImages({"a_gray8.bmp", "b_mono1.bmp", "d_rle8.bmp"});
+    start();
+    setHalfResolution(VC::IntBox(0, 0, 375, 239));
+    ticks(12);
+    ASSERT_EQ(3u, home().results.size());
+    const ShownResult& large = home().results[0];
+    EXPECT_EQ(1, large.level);
+    EXPECT_EQ(376, large.width);
+    EXPECT_TRUE(large.finerLevelValid) << "level 0 holds the full-size image";
+    for (int32_t i : {1, 2}) {
+        const ShownResult& small = home().results[i];
+        EXPECT_EQ(1, small.level);
+        EXPECT_FALSE(small.finerLevelValid);
+        EXPECT_EQ("", compareWithPgm(small, kCameraImages + (i == 1 ? "/b_mono1" : "/d_rle8") +
+                                                ".half.pgm"));
+    }
+}
+
+TEST_F(MainFrameTest, AWindowKeptFromFullResolutionIsClippedToTheHalfImage) {
+    addImages({"a_gray8.bmp"});
+    start();
+    setHalfResolution(VC::IntBox(0, 0, 751, 479));
+    ticks(4);
+    ASSERT_EQ(1u, home().results.size());
+    const VC::GrayImage& level0 = frame().GetRunBuffer().album.gray.levels[0];
+    EXPECT_EQ(752, level0.width);
+    EXPECT_EQ(480, level0.height);
+    ShownResult full;
+    full.width = level0.width;
+    full.height = level0.height;
+    full.pixels.assign(level0.pixels, level0.pixels + level0.pixelCount());
+    EXPECT_EQ("", compareWithPgm(full, kCameraImages + "/a_gray8.full.pgm"));
+}
+
+TEST_F(MainFrameTest, ADamagedLogIsSkippedAndTheNextFileTaken) {
+    addImages({"b_mono1.bmp"});
+    addFile("damaged.log", std::string(200, 'x'));
+    start();
+    testing::internal::CaptureStdout();
+    ticks(12);
+    const std::string console = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(3u, home().results.size()) << console;
+    for (const ShownResult& r : home().results)
+        EXPECT_EQ("", compareWithPgm(r, kCameraImages + "/b_mono1.full.pgm"));
+    EXPECT_NE(std::string::npos,
+              console.find("damaged.log skipped: not a usable inspection log"))
+        << console;
+    EXPECT_FALSE(home().overlay.noImage);
+}
+
+TEST_F(MainFrameTest, AFolderWithoutUsableFilesShowsTheNoImageIndication) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> files;
+        bool noImage;
+    } cases[] = {
+        {"empty folder", {}, true},
+        {"only damaged logs", {{"one.log", std::string(5000, '\0')}, {"two.LOG", "R8"}}, true},
+        {"an unreadable bitmap ends the cycle", {{"bad.bmp", "BM not a bitmap"}}, false},
+    };
+    start();
+    for (const Case& c : cases) {
+        for (const auto& entry : fs::directory_iterator("InspLog"))
+            fs::remove(entry.path());
+        for (const auto& [name, bytes] : c.files)
+            addFile(name, bytes);
+        home().results.clear();
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(frame().LoadNextImage()) << c.what;
+        ticks(4);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(home().results.empty()) << c.what;
+        EXPECT_EQ(c.noImage, home().overlay.noImage) << c.what;
+    }
+}
+
+TEST(StartupAllocation, AMissingBufferEndsTheStartWithItsMessage) {
+    {
+        const StartupAllocationGuard guard;
+        // The message goes to the standard output, which the child sends on
+        // to the error output the death test reads.
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                std::get_new_handler()();
+            },
+            testing::ExitedWithCode(1), "GUI::MainFrame:: Image Buffer Allocation Failed");
+    }
+    EXPECT_EQ(nullptr, std::get_new_handler()) << "the guard ends with the start-up";
+}
+
+TEST(LogFrame, IsPlacedOnlyInsideTheBuffers) {
+    struct Case {
+        const char* what;
+        int32_t level;
+        VC::IntBox fov;
+        int32_t width, height;
+        bool usable;
+    } cases[] = {
+        {"full frame at level 0", 0, {0, 0, 751, 479}, 752, 480, true},
+        {"half frame at level 1", 1, {0, 0, 375, 239}, 376, 240, true},
+        {"a window at level 2", 2, {10, 10, 99, 59}, 90, 50, true},
+        {"level 3 has no buffer", 3, {0, 0, 93, 59}, 94, 60, false},
+        {"a negative level", -1, {0, 0, 751, 479}, 752, 480, false},
+        {"past the sensor's right edge", 0, {100, 0, 852, 479}, 753, 480, false},
+        {"past the half sensor's bottom", 1, {0, 0, 375, 240}, 376, 241, false},
+        {"a negative corner", 0, {-1, 0, 750, 479}, 752, 480, false},
+        {"an image of another size", 0, {0, 0, 751, 479}, 376, 240, false},
+    };
+    InspLogBuf log;
+    for (const Case& c : cases) {
+        log.inspection.CapLevel = c.level;
+        log.inspection.FOV = c.fov;
+        log.image.setSize(c.width, c.height);
+        EXPECT_EQ(c.usable, IsLogFrameUsable(log)) << c.what;
+    }
+}
+
+TEST_F(MainFrameTest, OneShotRunsOnTheSharedBufferUnlessBusy) {
+    addImages({"a_gray8.bmp"});
+    start();
+    ticks(4);
+    ASSERT_EQ(1u, home().results.size());
+    SelectedToolRef::Set(GetSelectedToolRef(), u"", -1, nullptr);
+
+    frame().busy = true;
+    frame().runOneShot(false);
+    EXPECT_EQ(1u, home().results.size()) << "a busy setup screen";
+    EXPECT_EQ(&frame().GetRunBuffer(), frame().GetCurrentInspBuf());
+
+    frame().busy = false;
+    frame().runOneShot(false);
+    ASSERT_EQ(2u, home().results.size());
+    InspBuf& shared = ::GetCurrentInspBuf();
+    EXPECT_EQ(&shared, frame().GetCurrentInspBuf());
+    EXPECT_TRUE(frame().resultShown);
+    EXPECT_EQ(&shared, home().lastBuffer);
+    EXPECT_EQ("", compareWithPgm(home().results[1], kCameraImages + "/a_gray8.full.pgm"))
+        << "the shared buffer took the run buffer's image";
+
+    ticks(4);
+    EXPECT_FALSE(frame().resultShown) << "the next cycle clears it";
+    EXPECT_EQ(&frame().GetRunBuffer(), frame().GetCurrentInspBuf());
+}
+
+TEST_F(MainFrameTest, TeachTrainsAMatchPatternAndRefusesOverlaysThatNameNoSortSlot) {
+    addImages({"a_gray8.bmp"});
+    start();
+    Inspection* running = GetInspectionList().GetRunning();
+    ASSERT_EQ(0, AddMatchTool(running));
+    const Insp::Tool* match = running->findToolByType(Insp::kMatchTool);
+    ASSERT_NE(nullptr, match);
+    ASSERT_EQ(0, AddSortTool(running));
+    const Insp::Tool* sort = running->findToolByType(Insp::kSortTool);
+    ASSERT_NE(nullptr, sort);
+    ticks(4);
+
+    SelectedToolRef::Set(GetSelectedToolRef(), match->name, -1, nullptr);
+    frame().runTeach(kOverlayMatchRegion);
+    EXPECT_TRUE(frame().teachDone);
+    EXPECT_EQ(&::GetCurrentInspBuf(), frame().GetCurrentInspBuf());
+    VC::FeatureFindTarget stored(nullptr, 0, 0);
+    ASSERT_EQ(0, MatchToolGetPattern(stored, match->name, nullptr));
+    EXPECT_TRUE(stored.isUsable()) << "the trained pattern is stored";
+
+    SelectedToolRef::Set(GetSelectedToolRef(), sort->name, -1, nullptr);
+    for (int32_t index : {kOverlaySortRegion - 1, kOverlayLastSortPattern + 1, -7}) {
+        testing::internal::CaptureStdout();
+        frame().runTeach(index);
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(frame().teachDone) << index;
+        EXPECT_NE(std::string::npos, console.find("names no Sort pattern")) << console;
+    }
+}
+
+TEST_F(MainFrameTest, LeavingALogViewThatWasNeverEnteredGoesBackToTheLiveView) {
+    addImages({"a_gray8.bmp"});
+    start();
+    ticks(4);
+    frame().SetLogViewMode(true);
+    EXPECT_EQ(&::GetCurrentInspBuf(), frame().GetCurrentInspBuf());
+    frame().SetLogViewMode(false);
+    EXPECT_EQ(&frame().GetRunBuffer(), frame().GetCurrentInspBuf());
+
+    testing::internal::CaptureStdout();
+    frame().SetLogViewMode(false);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, console.find("Software Error")) << console;
+    EXPECT_EQ(&frame().GetRunBuffer(), frame().GetCurrentInspBuf());
+    ticks(4);
+    EXPECT_EQ(4u, home().results.size()) << "both returns and the next cycle show results";
+}
+
+TEST_F(MainFrameTest, ALoggedFrameShownStopsTheCycle) {
+    addImages({"a_gray8.bmp"});
+    start();
+    home().logView = true;
+    ticks(8);
+    EXPECT_TRUE(home().results.empty());
+    home().logView = false;
+    ticks(4);
+    EXPECT_EQ(1u, home().results.size());
+}
+
+TEST_F(MainFrameTest, TheCommandLineDLStoresEnglish) {
+    struct Case {
+        const char* commandLine;
+        int32_t stored;
+        int32_t language, storedAfter;
+    } cases[] = {
+        {"DL", 3, 0, 0},
+        {"dl", 3, 3, 3},
+        {"DL x", 4, 4, 4},
+        {"", 11, 0, 11},
+    };
+    for (const Case& c : cases) {
+        GetDeviceSettings().LanguageIndex = c.stored;
+        start(c.commandLine);
+        EXPECT_EQ(c.language, GetUiLanguage()) << c.commandLine;
+        EXPECT_EQ(c.storedAfter, GetDeviceSettings().LanguageIndex) << c.commandLine;
+        EndShell();
+        started = false;
+        fs::remove("CONFIG.CFG");
+    }
+    SetUiLanguage(0);
+    GetDeviceSettings().LanguageIndex = 0;
+}
+
+TEST_F(MainFrameTest, AResizeRelaysTheScreensAndLimitsTheZoom) {
+    struct Case {
+        int32_t width, height;
+        int32_t maxZoom;
+    } cases[] = {{1280, 720, 3}, {639, 479, 1}, {1920, 1080, 3}, {400, 300, 1}};
+    start();
+    for (const Case& c : cases) {
+        HostEvent resize;
+        resize.kind = HostEventKind::Resize;
+        resize.width = c.width;
+        resize.height = c.height;
+        home().view.zoom = 0;
+        EmulatorWindowProc(resize);
+        pump();
+        EXPECT_EQ(c.maxZoom, frame().MaxZoom()) << c.width << " x " << c.height;
+        ASSERT_FALSE(home().relayouts.empty());
+        const PegRect screen = PegThing::Presentation()->Rect();
+        EXPECT_EQ(PegRect(0, 0, screen.Width() - 1, screen.Height() - 1), home().relayouts.back());
+        EXPECT_EQ(frame().Rect(), home().relayouts.back());
+        EXPECT_EQ(c.maxZoom >= 2 ? 2 : 0, home().view.zoom);
+    }
+    EXPECT_EQ(MaxZoomFactor(1280, 720), 3);
+    EXPECT_EQ(MaxZoomFactor(639, 479), 1);
+}
+
+TEST_F(MainFrameTest, AConfigurationThatCannotBeUsedIsReportedWithTheFolder) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* text;
+    } cases[] = {
+        {"not a configuration file", std::string(4000, 'x'),
+         "Selected Configuration is not compatible with this version of emulator. "},
+        {"none", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        fs::remove("CONFIG.CFG");
+        if (!c.bytes.empty())
+            std::ofstream("CONFIG.CFG", std::ios::binary) << c.bytes;
+        ASSERT_TRUE(StartShell(host, "", CreateMainFrame));
+        started = true;
+        R8ModalMessageBox& holder = *home().messageBox;
+        if (c.text == nullptr) {
+            EXPECT_EQ(nullptr, holder.Parent()) << c.what;
+        } else {
+            ASSERT_NE(nullptr, holder.Parent()) << c.what;
+            EXPECT_EQ(u"Error", holder.Box()->TitleBox()->Text()) << c.what;
+            const std::string text = PathBytesOf(holder.Box()->TextBox()->Text());
+            EXPECT_EQ(0u, text.find(c.text)) << text;
+            EXPECT_NE(std::string::npos, text.find("\n\n[File Path]:\n" + fs::current_path().string()))
+                << text;
+        }
+        EndShell();
+        started = false;
+    }
+}
+
+TEST_F(MainFrameTest, TheLegacyConversionAsksFirstAndNoEndsWithoutWriting) {
+    ASSERT_EQ("ok\n", RunPython("legacy", std::string(kCrc16Prelude) + kLegacyConfigScript, "CONFIG.CFG"));
+    const std::string legacy = readFile("CONFIG.CFG");
+    ASSERT_FALSE(legacy.empty());
+    // The right button of a Yes/No box answers No.
+    EXPECT_EXIT(
+        {
+            start();
+            R8MessageBox* box = home().messageBox->Box();
+            if (home().messageBox->Parent() == nullptr || box->GetCallback() == nullptr)
+                std::_Exit(3);
+            box->OnButton(6);
+            std::_Exit(4);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(legacy, readFile("CONFIG.CFG")) << "No leaves the file as it was";
+
+    start();
+    ASSERT_NE(nullptr, home().messageBox->Parent()) << "the warning is shown";
+    home().messageBox->Box()->OnButton(4);
+    EXPECT_EQ(nullptr, home().messageBox->Parent()) << "Yes closes the box";
+    EndShell();
+    started = false;
+    EXPECT_NE(legacy, readFile("CONFIG.CFG")) << "the converted configuration is saved";
+}
+
+} // namespace
