@@ -23,6 +23,9 @@
 namespace {
 
 std::string gDrive;
+// libFuzzer keeps relative paths to its corpus: the drive is entered only
+// for each run.
+std::string gHome;
 
 void check(bool holds) {
     if (!holds)
@@ -40,8 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The readers' messages would only slow the run.
     if (std::freopen("/dev/null", "w", stdout) == nullptr)
         return 1;
+    gHome = HostCurrentFolder();
     gDrive = HostMakePrivateFolder("quelo-config-fuzz-");
-    if (gDrive.empty() || chdir(gDrive.c_str()) != 0)
+    if (gHome.empty() || gDrive.empty())
         return 1;
     SetProgramFileName("Quelo_Marq_Emulator");
     SetEdition(Edition::Marq);
@@ -58,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         putWord(file, kRecordPayloadLengthOffset, uint32_t(file.size() - kRecordHeaderBytes));
         SetRecordChecksum(file.data(), file.size());
     }
+    check(chdir(gDrive.c_str()) == 0);
     check(HostWriteFile(kSystemConfigFileName, file.data(), file.size()));
     // Each run starts from the barcode line's basic board.
     GetDeviceModelInfo().SetFromBoardCode(int32_t(kBasicBoardCode));
@@ -70,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(HostListFiles(folder, "*").empty());
     DeleteTempConfigFolder();
     GetInspectionList().Clear();
+    check(chdir(gHome.c_str()) == 0);
     return 0;
 }
