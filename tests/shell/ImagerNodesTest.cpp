@@ -229,4 +229,37 @@ TEST_F(Nodes, ModifyFovStoresOnlyAMovedWindow) {
     EXPECT_TRUE(ConfigChangedMark);
 }
 
+TEST_F(Nodes, ActionsAskTheHomeScreenForTheirPanels) {
+    PegThing focusPanel;
+    host.focus = &focusPanel;
+    struct Case {
+        const char* what;
+        void (*run)();
+        std::vector<std::string> calls;
+        bool screenOpen;
+    } cases[] = {
+        {"focus view", FocusViewAction,
+         {"layout 13", "overlay active 0", "mark results 0", "frame 1"}, false},
+        {"focus leave", FocusViewLeave, {"overlay active 1", "mark results 1"}, false},
+        {"trigger", TriggerAction, {"trigger screen"}, true},
+        {"resolution", ResolutionAction, {"resolution screen"}, true},
+        {"maximize FOV", MaximizeFovAction,
+         {"reset imager window", "fov editing 1", "box 0 724 1"}, true},
+    };
+    for (const Case& c : cases) {
+        host.screenOpen = false;
+        host.take();
+        c.run();
+        EXPECT_EQ(host.take(), c.calls) << c.what;
+        EXPECT_EQ(host.screenOpen, c.screenOpen) << c.what;
+    }
+    EXPECT_EQ(focusPanel.Parent(), nullptr);
+    EXPECT_FALSE(host.focusView);
+    // Maximize FOV keeps the full window as the one to compare with.
+    VC::IntBox full;
+    MakeFullFrameBox(full, InspGetResolution(nullptr));
+    EXPECT_EQ(SavedImagerWindow().p1.x, full.p1.x);
+    ASSERT_NE(host.boxCallback, nullptr);
+}
+
 } // namespace

@@ -296,6 +296,20 @@ TEST(MenuValueTest, TextsAreCutToTheirBuffers) {
 
 TEST_F(Menu, MainMenuButtonsOpenTheirPagesWhileShown) {
     auto* main = new MainMenu;
+    const PegRect panel = GetMenuPanelRect();
+    struct Place {
+        uint16_t id;
+        int32_t left, top;
+    } places[] = {{2, 35, 40}, {1, 140, 40}, {3, 35, 120}, {4, 140, 120}};
+    for (const Place& p : places) {
+        PegThing* button = nullptr;
+        for (PegThing* c = main->First(); c != nullptr; c = c->Next())
+            if (c->Id() == p.id)
+                button = c;
+        ASSERT_NE(button, nullptr) << p.id;
+        EXPECT_EQ(button->Rect(), PegRect(panel.left + p.left, panel.top + p.top,
+                                          panel.left + p.left + 45, panel.top + p.top + 45));
+    }
     struct Case {
         uint16_t id;
         int32_t page;
