@@ -317,6 +317,14 @@ int32_t InspectionList::Add(int32_t kind, int32_t slot, const char16_t* name, bo
     });
 }
 
+int32_t InspectionList::Append(InspectionNode* node) {
+    if (node == nullptr || IsFull() || HasNameIgnoringCase(node->InspName) ||
+        HasSlot(node->InspNum))
+        return kInspAccessBadArgument;
+    Insp::linkNodeAfter(oldest, newest, newest, node);
+    return kInspAccessOk;
+}
+
 int32_t InspectionList::AddWithFreeSlot(int32_t kind, const char16_t* name, bool notify,
                                         int32_t notifyArg) {
     return Add(kind, FirstFreeSlot(), name, notify, notifyArg);

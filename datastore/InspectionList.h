@@ -83,6 +83,10 @@ public:
     // kind stay within kToolMemoryLimit; null asks about the running one.
     bool HasMemoryForTool(int32_t kind, const Inspection* inspection) const;
 
+    // Links a loaded inspection in as the newest; the list owns it then. 2
+    // (and the node still the caller's) when its name or slot is in use.
+    int32_t Append(InspectionNode* node);
+
     int32_t DeleteBySlot(int32_t slot);
     int32_t DeleteByName(const char16_t* name);
 

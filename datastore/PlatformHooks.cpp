@@ -1,5 +1,6 @@
 #include "datastore/PlatformHooks.h"
 
+#include "datastore/ConfigFile.h"
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/InspAccess.h"
 #include "datastore/InspBuf.h"
@@ -135,7 +136,11 @@ void RestartSensor(int32_t) {
 }
 
 bool DeleteSystemConfigFile() {
-    return std::remove("CONFIG.CFG") == 0;
+    return std::remove(kSystemConfigFileName) == 0;
+}
+
+bool SaveSystemConfig() {
+    return WriteSystemConfigFile(false);
 }
 
 int32_t SyncFileSystem() {

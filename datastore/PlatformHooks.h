@@ -91,6 +91,8 @@ int32_t ComputeFocusNumber(const VC::GrayImage& image, uint16_t& focusNumber);
 [[noreturn]] void RestartSensor(int32_t reason);
 // Deletes "CONFIG.CFG" in the current directory; true when it was deleted.
 bool DeleteSystemConfigFile();
+// Writes "CONFIG.CFG" now, keeping the stored header; true when written.
+bool SaveSystemConfig();
 int32_t SyncFileSystem();
 int32_t PlatformChdir(const char* path);
 int32_t PlatformMkdir(const char* path);

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -90,4 +92,41 @@ bool HostReplaceFile(const std::string& path, const uint8_t* bytes, size_t lengt
     if (!ok)
         unlink(temporary.c_str());
     return ok;
+}
+
+int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit) {
+    bytes.clear();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return kHostReadCannotOpen;
+    struct stat info {};
+    int32_t result = kHostReadOk;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+        result = kHostReadCannotOpen;
+    else if (uint64_t(info.st_size) > limit)
+        result = kHostReadTooLong;
+    if (result == kHostReadOk) {
+        bytes.resize(size_t(info.st_size));
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+            bytes.clear();
+            result = kHostReadShort;
+        }
+    }
+    std::fclose(file);
+    return result;
+}
+
+bool HostWriteFile(const std::string& path, const uint8_t* bytes, size_t length) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool ok = length == 0 || std::fwrite(bytes, 1, length, file) == length;
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+std::string HostProgramFilePath() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
 }

@@ -29,3 +29,17 @@ std::vector<std::string> HostListFiles(const std::string& folder, const char* pa
 // reader finds either the old file or the whole new one; false (and the old
 // file kept) when any step fails.
 bool HostReplaceFile(const std::string& path, const uint8_t* bytes, size_t length);
+
+// Results of HostReadFile.
+enum HostReadResult : int32_t {
+    kHostReadOk = 0,
+    kHostReadCannotOpen = 1,
+    kHostReadShort = 2,   // fewer bytes came than the file's length
+    kHostReadTooLong = 3, // longer than the limit; nothing is read
+};
+// Reads a whole file of at most `limit` bytes.
+int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit);
+// Creates or truncates the file and writes the bytes; false on any failure.
+bool HostWriteFile(const std::string& path, const uint8_t* bytes, size_t length);
+// The running program's own file; empty when it cannot be found.
+std::string HostProgramFilePath();

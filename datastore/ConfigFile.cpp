@@ -1,0 +1,549 @@
+#include "datastore/ConfigFile.h"
+
+#include "datastore/DevSettingsAccess.h"
+#include "datastore/DeviceSettings.h"
+#include "datastore/InspectionList.h"
+#include "datastore/LegacyConfig.h"
+#include "datastore/RecordHeader.h"
+#include "datastore/SystemData.h"
+#include "datastore/TarArchive.h"
+#include "inspection/DeviceModel.h"
+#include "inspection/ProductDefaults.h"
+#include "platform/host/HostFiles.h"
+#include "vision/base/BlockHeap.h"
+#include "vision/base/ByteReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kTempFolderUnits = 512;
+// The largest archive 30 slots and the settings make, with room to spare;
+// a longer file is not a configuration.
+constexpr uint64_t kMaxConfigFileBytes = 64ull << 20;
+constexpr uint64_t kMaxEmulatorIniBytes = 4096;
+constexpr uint32_t kStartupSlotDevConfigVersion = 0x010001;
+constexpr uint32_t kConvertedInspVersion = 0x010003;
+
+// Slot files, big-endian.
+constexpr uint32_t kSlotHeaderBytes = 12;
+constexpr uint32_t kSlotComponentHeaderBytes = 16;
+constexpr uint8_t kSlotFileVersion = 1;
+constexpr uint16_t kSlotComponentCount = 2;
+constexpr uint8_t kDocumentKey = 0xC8;
+constexpr uint8_t kBinaryKey = 0xD2;
+constexpr uint64_t kMaxSlotFileBytes = kSlotHeaderBytes + 2 * kSlotComponentHeaderBytes +
+                                       uint64_t{kConfigDocumentBytes} + kConfigBinaryBytes;
+
+constexpr const char* kSettingsImportFailed = "Error in Trelka CONFIG.CFG settings";
+constexpr const char* kInspectionImportFailedMarq = "Error in Trelka CONFIG.CFG inspections";
+constexpr const char* kInspectionImportFailedTolv = "Error Trelka CONFIG.CFG inspection";
+
+ConfigHeaderTemplate gTemplate;
+void (*gStatusHook)(const char*) = nullptr;
+std::string gProgramFileName;
+std::string gTempFolder;
+// The file last read did not load whole: keep it before the first save.
+bool gBackupDue = false;
+// A slot file was skipped during the load in progress.
+bool gSlotSkipped = false;
+
+void reportStatus(const char* text) {
+    if (gStatusHook != nullptr)
+        gStatusHook(text);
+}
+
+uint32_t readWordLE(const uint8_t* bytes, uint32_t offset) {
+    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 |
+           uint32_t(bytes[offset + 2]) << 16 | uint32_t(bytes[offset + 3]) << 24;
+}
+
+void putWordLE(uint8_t* bytes, uint32_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = uint8_t(value >> (8 * i));
+}
+
+void putWordBE(std::vector<uint8_t>& bytes, uint32_t value) {
+    for (int i = 3; i >= 0; --i)
+        bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+bool isTolv() {
+    return GetEdition() == Edition::Tolv;
+}
+
+uint16_t configKind() {
+    return isTolv() ? kKindTolvConfig : kKindMarqConfig;
+}
+
+uint32_t productCode() {
+    return isTolv() ? kTolvProductCode : kMarqProductCode;
+}
+
+// The temporary folder is emptied and removed when a read or write ends.
+struct TempFolderScope {
+    ~TempFolderScope() { DeleteTempConfigFolder(); }
+};
+
+bool tempPath(const char* name, std::string& path) {
+    char folder[kTempFolderUnits];
+    if (GetTempConfigFolder(folder, sizeof folder) != 0)
+        return false;
+    path = std::string(folder) + "/" + name;
+    return true;
+}
+
+std::string configPath() {
+    return kSystemConfigFileName;
+}
+
+struct WorkHeap {
+    WorkHeap() : buffer(kConfigWorkHeapBytes) { heap.init(buffer.data(), kConfigWorkHeapBytes); }
+    std::vector<uint8_t> buffer;
+    BlockHeap heap;
+};
+
+// Writing.
+
+void fillFreshTemplate() {
+    gTemplate = ConfigHeaderTemplate();
+    putWordLE(gTemplate.bytes, kRecordKindOffset, RecordKindWord(configKind()));
+    putWordLE(gTemplate.bytes, kRecordFormatVersionOffset, kConfigFormatVersion);
+    std::memcpy(gTemplate.bytes + kConfigHeaderNameOffset, "SystemConfig", 12);
+    putWordLE(gTemplate.bytes, kConfigModelCodeOffset, GetModelCode());
+    putWordLE(gTemplate.bytes, kConfigProductCodeOffset, productCode());
+    gTemplate.subVersion = kConfigSubVersion;
+    gTemplate.filled = true;
+}
+
+void putSensorName(uint8_t* header) {
+    char16_t name[kSensorNameUnits] = {};
+    if (DevSettingsGetSensorName(name, kSensorNameUnits) != 0)
+        return;
+    uint32_t units = 0;
+    while (units < kConfigSensorNameUnits && name[units] != 0)
+        ++units;
+    std::memset(header + kConfigSensorNameOffset, 0, 2 * kConfigSensorNameUnits);
+    for (uint32_t i = 0; i < units; ++i) {
+        header[kConfigSensorNameOffset + 2 * i] = uint8_t(name[i]);
+        header[kConfigSensorNameOffset + 2 * i + 1] = uint8_t(name[i] >> 8);
+    }
+    putWordLE(header, kConfigNameUnitSizeOffset, 2);
+    // The length of what the header holds, so a reader never runs past it.
+    putWordLE(header, kConfigNameLengthOffset, units);
+}
+
+// A configuration that did not load whole is copied aside before the first
+// save replaces it.
+bool keepBackupIfDue() {
+    if (!gBackupDue)
+        return true;
+    std::vector<uint8_t> bytes;
+    const int32_t read = HostReadFile(configPath(), bytes, UINT64_MAX);
+    if (read == kHostReadCannotOpen) {
+        gBackupDue = false;
+        return true;
+    }
+    if (read != kHostReadOk || !HostReplaceFile(kSystemConfigBackupName, bytes.data(), bytes.size()))
+        return false;
+    std::printf("The configuration %s did not load whole; it is kept as %s.\n",
+                kSystemConfigFileName, kSystemConfigBackupName);
+    std::fflush(stdout);
+    gBackupDue = false;
+    return true;
+}
+
+bool packMembers(TarFileList& list) {
+    if (SaveDeviceSettingsFile() != 0 || !list.Add(kDevConfFileName))
+        return false;
+    InspectionList& inspections = GetInspectionList();
+    for (int32_t slot = kFirstConfigSlot; slot <= kLastConfigSlot; ++slot) {
+        if (inspections.FindBySlot(slot) == nullptr)
+            continue;
+        char name[kTarNameBytes];
+        if (SaveInspectionSlotFile(slot) != 0 || !MakeSlotFileName(slot, name, sizeof name) ||
+            !list.Add(name))
+            return false;
+    }
+    return true;
+}
+
+// Reading.
+
+bool isLogKind(uint16_t kind) {
+    return kind == kKindInspLogV1 || kind == kKindInspLog || kind == kKindInspLogB;
+}
+
+int32_t checkConfigHeader(const uint8_t* file) {
+    const uint32_t kindWord = readWordLE(file, kRecordKindOffset);
+    const uint16_t kind = uint16_t(kindWord);
+    // Logs pass validation unchecked; they are never configurations.
+    if ((kindWord >> 16) != kRecordKindPrefix || isLogKind(kind))
+        return kConfigRefused;
+    if (readWordLE(file, kRecordFormatVersionOffset) >= 2 ||
+        readWordLE(file, kRecordSubVersionOffset) >= 3)
+        return kConfigRefused;
+    // Each edition requires the product code it writes itself.
+    if ((kind == kKindTolvConfig || kind == kKindMarqConfig) &&
+        readWordLE(file, kConfigProductCodeOffset) != productCode())
+        return kConfigRefused;
+    return kConfigLoaded;
+}
+
+void takeTemplate(const uint8_t* file) {
+    std::memcpy(gTemplate.bytes, file, kConfigHeaderTemplateBytes);
+    gTemplate.subVersion = readWordLE(file, kRecordSubVersionOffset);
+    gTemplate.filled = true;
+}
+
+bool isNoStoredModel(uint32_t code) {
+    return code == kNoStoredModelA || code == kNoStoredModelB;
+}
+
+int32_t loadLegacyConfig(const std::vector<uint8_t>& file) {
+    uint32_t code = readWordLE(file.data(), kConfigModelCodeOffset);
+    DeviceModelInfo& model = GetDeviceModelInfo();
+    if (isNoStoredModel(code)) {
+        code = DefaultModelFromFileName();
+        SetDeviceModel(int32_t(code));
+    } else if (!model.SetFromLegacyCode(int32_t(code))) {
+        gTemplate.filled = false;
+        return kConfigUnreadable;
+    }
+    putWordLE(gTemplate.bytes, kConfigModelCodeOffset, model.GetCode());
+    LegacyConfigReader reader(file.data(), file.size());
+    int32_t result = kConfigConverted;
+    if (reader.ImportLegacySensorSettings() != 0) {
+        reportStatus(kSettingsImportFailed);
+        result = kConfigRefused;
+    }
+    if (reader.ImportLegacyInspections() != 0) {
+        reportStatus(isTolv() ? kInspectionImportFailedTolv : kInspectionImportFailedMarq);
+        result = kConfigRefused;
+    }
+    if (result == kConfigConverted) {
+        putWordLE(gTemplate.bytes, kRecordKindOffset, RecordKindWord(configKind()));
+        putWordLE(gTemplate.bytes, kConfigProductCodeOffset, productCode());
+        gTemplate.subVersion = kConfigSubVersion;
+    } else {
+        // A save must not write an archive under the legacy kind.
+        gTemplate.filled = false;
+    }
+    return result;
+}
+
+int32_t loadCurrentConfig(const std::vector<uint8_t>& file) {
+    uint32_t code = readWordLE(file.data(), kConfigModelCodeOffset);
+    if (isNoStoredModel(code)) {
+        code = DefaultModelFromFileName();
+        putWordLE(gTemplate.bytes, kConfigModelCodeOffset, code);
+    }
+    SetDeviceModel(int32_t(code));
+    TempFolderScope scope;
+    // An archive that does not unpack loads nothing and counts as damaged.
+    if (ExtractTarArchive(file.data() + kRecordHeaderBytes, file.size() - kRecordHeaderBytes) !=
+        kTarOk)
+        return kConfigRefused;
+    if (LoadDeviceSettingsFile() != 0)
+        return kConfigUnreadable;
+    return LoadInspectionSlotFiles();
+}
+
+int32_t loadSystemConfig() {
+    std::vector<uint8_t> file;
+    const int32_t read = HostReadFile(configPath(), file, kMaxConfigFileBytes);
+    if (read == kHostReadCannotOpen)
+        return kConfigMissing;
+    if (read == kHostReadShort)
+        return kConfigUnreadable;
+    if (read == kHostReadTooLong || file.size() < kRecordHeaderBytes ||
+        ValidateRecordHeader(file.data(), file.size()) != kRecordValid)
+        return kConfigRefused;
+    if (checkConfigHeader(file.data()) != kConfigLoaded)
+        return kConfigRefused;
+    takeTemplate(file.data());
+    if (uint16_t(readWordLE(file.data(), kRecordKindOffset)) == kKindLegacyConfig)
+        return loadLegacyConfig(file);
+    return loadCurrentConfig(file);
+}
+
+// One slot file: its document and binary data, or false when damaged.
+struct SlotContents {
+    std::vector<char> document = std::vector<char>(kConfigDocumentBytes + 1);
+    uint32_t documentLength = 0;
+    std::vector<uint8_t> binary = std::vector<uint8_t>(kConfigBinaryBytes);
+    uint32_t binaryLength = 0;
+};
+
+bool readComponent(VC::ByteReader& reader, uint8_t key, uint32_t capacity, void* destination,
+                   uint32_t& length) {
+    const uint8_t* header = reader.take(kSlotComponentHeaderBytes);
+    if (header == nullptr || header[0] != key || header[1] != key || header[2] != key)
+        return false;
+    length = uint32_t(header[4]) << 24 | uint32_t(header[5]) << 16 | uint32_t(header[6]) << 8 |
+             header[7];
+    return length <= capacity && reader.copyAndAdvance(destination, length);
+}
+
+bool readSlotFile(const std::vector<uint8_t>& file, SlotContents& slot) {
+    VC::ByteReader reader(file.data(), int64_t(file.size()));
+    const uint8_t* header = reader.take(kSlotHeaderBytes);
+    if (header == nullptr || header[4] != kSlotFileVersion ||
+        (uint16_t(header[6]) << 8 | header[7]) != kSlotComponentCount)
+        return false;
+    if (!readComponent(reader, kDocumentKey, kConfigDocumentBytes, slot.document.data(),
+                       slot.documentLength))
+        return false;
+    slot.document[slot.documentLength] = 0;
+    return readComponent(reader, kBinaryKey, kConfigBinaryBytes, slot.binary.data(),
+                         slot.binaryLength);
+}
+
+int32_t startupSlot() {
+    int32_t slot = 0;
+    if (GetDeviceSettings().DevConfigVersion != kStartupSlotDevConfigVersion ||
+        DevSettingsGetStartupInspection(slot) != 0)
+        return -1;
+    return slot;
+}
+
+} // namespace
+
+// Temporary folder.
+
+int32_t GetTempConfigFolder(char* buffer, int32_t capacity) {
+    if (gTempFolder.empty())
+        gTempFolder = HostMakePrivateFolder("TempConfig_delete.");
+    if (gTempFolder.empty() || buffer == nullptr || capacity <= 0 ||
+        gTempFolder.size() + 1 > size_t(std::min(capacity, kTempFolderUnits)))
+        return 1;
+    std::memcpy(buffer, gTempFolder.c_str(), gTempFolder.size() + 1);
+    return 0;
+}
+
+void DeleteTempConfigFolder() {
+    if (!gTempFolder.empty())
+        HostRemoveFolder(gTempFolder);
+    gTempFolder.clear();
+}
+
+bool MakeSlotFileName(int32_t slot, char* buffer, int32_t capacity) {
+    if (buffer == nullptr || slot < 0 || slot > 9999)
+        return false;
+    const int written = std::snprintf(buffer, size_t(std::max(capacity, 0)), "Insp%04d.bin", slot);
+    return written > 0 && written < capacity;
+}
+
+// Members.
+
+int32_t SaveDeviceSettingsFile() {
+    auto settings = std::make_unique<DeviceSettings>();
+    if (DevSettingsCopyOut(*settings) != 0)
+        return -1;
+    std::vector<char> document(kConfigDocumentBytes);
+    WorkHeap work;
+    uint32_t length = 0;
+    std::string path;
+    if (!settings->ToXml(document.data(), kConfigDocumentBytes, &work.heap, length) ||
+        !tempPath(kDevConfFileName, path) ||
+        !HostWriteFile(path, reinterpret_cast<const uint8_t*>(document.data()), length))
+        return -1;
+    return 0;
+}
+
+int32_t LoadDeviceSettingsFile() {
+    std::string path;
+    std::vector<uint8_t> bytes;
+    // A longer document is refused whole, never cut.
+    if (!tempPath(kDevConfFileName, path) ||
+        HostReadFile(path, bytes, kConfigDocumentBytes) != kHostReadOk || bytes.empty())
+        return -1;
+    std::vector<char> document(bytes.begin(), bytes.end());
+    document.push_back(0);
+    WorkHeap work;
+    auto settings = std::make_unique<DeviceSettings>();
+    if (!settings->FromXml(document.data(), uint32_t(bytes.size()), &work.heap))
+        return -1;
+    return DevSettingsCopyIn(*settings) == 0 ? 0 : -1;
+}
+
+int32_t SaveInspectionSlotFile(int32_t slot) {
+    const Inspection* inspection = GetInspectionList().FindBySlot(slot);
+    if (inspection == nullptr)
+        return 0;
+    std::vector<char> document(kConfigDocumentBytes);
+    std::vector<uint8_t> binary(kConfigBinaryBytes);
+    WorkHeap work;
+    uint32_t documentLength = 0;
+    uint32_t binaryLength = 0;
+    if (!inspection->saveToXml(document.data(), kConfigDocumentBytes, binary.data(),
+                               kConfigBinaryBytes, &work.heap, documentLength, binaryLength,
+                               false))
+        return -1;
+    std::vector<uint8_t> file;
+    file.reserve(kSlotHeaderBytes + 2 * kSlotComponentHeaderBytes + documentLength + binaryLength);
+    putWordBE(file, RecordKindWord(isTolv() ? kKindTolvSlotFile : kKindMarqSlotFile));
+    file.insert(file.end(), {kSlotFileVersion, 0, 0, kSlotComponentCount, 0xFF, 0xFF, 0xFF, 0xFF});
+    const auto putComponent = [&file](uint8_t key, const uint8_t* bytes, uint32_t length) {
+        file.insert(file.end(), {key, key, key, 0});
+        putWordBE(file, length);
+        file.insert(file.end(), {0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+        file.insert(file.end(), bytes, bytes + length);
+    };
+    putComponent(kDocumentKey, reinterpret_cast<const uint8_t*>(document.data()), documentLength);
+    putComponent(kBinaryKey, binary.data(), binaryLength);
+    char name[kTarNameBytes];
+    std::string path;
+    if (!MakeSlotFileName(slot, name, sizeof name) || !tempPath(name, path))
+        return -1;
+    if (!HostWriteFile(path, file.data(), file.size())) {
+        std::remove(path.c_str());
+        return -1;
+    }
+    return 0;
+}
+
+int32_t LoadInspectionSlotFiles() {
+    const int32_t startup = startupSlot();
+    // The file's inspections replace the stored ones.
+    InspectionList& list = GetInspectionList();
+    list.Clear();
+    auto contents = std::make_unique<SlotContents>();
+    WorkHeap work;
+    int32_t result = 0;
+    for (int32_t slot = kFirstConfigSlot; slot <= kLastConfigSlot; ++slot) {
+        char name[kTarNameBytes];
+        std::string path;
+        std::vector<uint8_t> file;
+        if (!MakeSlotFileName(slot, name, sizeof name) || !tempPath(name, path))
+            return -1;
+        const int32_t read = HostReadFile(path, file, kMaxSlotFileBytes);
+        if (read == kHostReadCannotOpen)
+            continue;
+        if (read != kHostReadOk || !readSlotFile(file, *contents)) {
+            gSlotSkipped = true;
+            continue;
+        }
+        InspectionNode* node = InspectionNode::Init(GetInspectionHeapSize());
+        if (node == nullptr)
+            return -1;
+        node->clear();
+        work.heap.init(work.buffer.data(), kConfigWorkHeapBytes);
+        uint32_t version = 0;
+        if (!node->loadFromXml(contents->document.data(), contents->documentLength,
+                               contents->binary.data(), contents->binaryLength, &work.heap, false,
+                               false, version)) {
+            delete node;
+            return -1;
+        }
+        // Older documents carry no slot of their own: the file's name gives it.
+        if (node->InspNum < kFirstConfigSlot || node->InspNum > kLastConfigSlot)
+            node->InspNum = slot;
+        if (slot == startup)
+            DevSettingsSetStartupInspection(node->InspNum, 0, 0);
+        if (list.Append(node) != 0) {
+            delete node;
+            gSlotSkipped = true;
+            continue;
+        }
+        if (version < kConvertedInspVersion)
+            result = kConfigConverted;
+    }
+    if (list.Count() == 0)
+        list.CreateDefaults();
+    return result;
+}
+
+// The configuration file.
+
+bool WriteSystemConfigFile(bool freshHeader) {
+    TempFolderScope scope;
+    char folder[kTempFolderUnits];
+    if (GetTempConfigFolder(folder, sizeof folder) != 0)
+        return false;
+    TarFileList list;
+    if (!packMembers(list))
+        return false;
+    const uint64_t archiveBytes = GetTarArchiveSize(list);
+    if (archiveBytes == 0 || archiveBytes > UINT32_MAX)
+        return false;
+    std::vector<uint8_t> file(kRecordHeaderBytes + archiveBytes);
+    if (WriteTarArchive(list, file.data() + kRecordHeaderBytes, archiveBytes) != 0)
+        return false;
+    // Without a header read whole there is nothing to carry over: a header
+    // of kind 0 would make a file no reader accepts.
+    if (freshHeader || !gTemplate.filled)
+        fillFreshTemplate();
+    putWordLE(gTemplate.bytes, kRecordPayloadLengthOffset, uint32_t(archiveBytes));
+    std::memcpy(file.data(), gTemplate.bytes, kConfigHeaderTemplateBytes);
+    putWordLE(file.data(), kRecordSubVersionOffset, gTemplate.subVersion);
+    putSensorName(file.data());
+    if (!SetRecordChecksum(file.data(), file.size()) || !keepBackupIfDue())
+        return false;
+    return HostReplaceFile(configPath(), file.data(), file.size());
+}
+
+int32_t LoadSystemConfig() {
+    gSlotSkipped = false;
+    const int32_t result = loadSystemConfig();
+    gBackupDue = result == kConfigUnreadable || result == kConfigRefused || gSlotSkipped;
+    return result;
+}
+
+int32_t LoadSystemConfigAtStart() {
+    return LoadSystemConfig();
+}
+
+void SetConfigStatusHook(void (*hook)(const char* text)) {
+    gStatusHook = hook;
+}
+
+const ConfigHeaderTemplate& GetConfigHeaderTemplate() {
+    return gTemplate;
+}
+
+// The model.
+
+int32_t ReadEmulatorModel(uint32_t& modelCode) {
+    std::vector<uint8_t> bytes;
+    const int32_t read = HostReadFile(kEmulatorIniFileName, bytes, kMaxEmulatorIniBytes);
+    if (read == kHostReadCannotOpen)
+        return -3;
+    if (read != kHostReadOk || bytes.empty())
+        return -1;
+    const std::string text(bytes.begin(), bytes.end());
+    const bool hex = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char* digits = text.c_str() + (hex ? 2 : 0);
+    if (!(hex ? std::isxdigit(uint8_t(*digits)) : std::isdigit(uint8_t(*digits))))
+        return -1;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(digits, &end, hex ? 16 : 10);
+    if (value > UINT32_MAX)
+        return -1;
+    modelCode = uint32_t(value);
+    return 0;
+}
+
+void SetProgramFileName(const char* path) {
+    gProgramFileName = path != nullptr ? path : "";
+}
+
+uint32_t DefaultModelFromFileName() {
+    std::string name = gProgramFileName.empty() ? HostProgramFilePath() : gProgramFileName;
+    const size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    for (char& c : name)
+        c = char(std::tolower(uint8_t(c)));
+    return name.find("maxo") != std::string::npos ? kMaxoModelId : kBasicBoardCode;
+}

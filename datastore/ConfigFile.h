@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+
+// "CONFIG.CFG" in the current directory, which stands for the sensor's USB
+// drive: a 3072-byte header, then a tar archive of "DevConf.xml" and one
+// "InspNNNN.bin" for each used slot. A real sensor imports and exports the
+// same file, so the layout is kept exactly. The archive is packed and
+// unpacked through a private temporary folder that lives only during a read
+// or a write.
+
+constexpr const char* kSystemConfigFileName = "CONFIG.CFG";
+// Where a configuration that did not load whole is kept before the first
+// save over it.
+constexpr const char* kSystemConfigBackupName = "CONFIG.CFG.bak";
+constexpr const char* kEmulatorIniFileName = "Emulator.ini";
+constexpr const char* kDevConfFileName = "DevConf.xml";
+
+constexpr uint32_t kConfigHeaderTemplateBytes = 688;
+constexpr uint32_t kConfigHeaderNameOffset = 16;
+constexpr uint32_t kConfigHeaderNameBytes = 256;
+constexpr uint32_t kConfigSensorNameOffset = 272;
+constexpr uint32_t kConfigSensorNameUnits = 128;
+constexpr uint32_t kConfigModelCodeOffset = 544;
+constexpr uint32_t kConfigProductCodeOffset = 548;
+constexpr uint32_t kConfigNameUnitSizeOffset = 552;
+constexpr uint32_t kConfigNameLengthOffset = 556;
+constexpr uint32_t kConfigFormatVersion = 1;
+constexpr uint32_t kConfigSubVersion = 2;
+// The model code words that mean no model is stored.
+constexpr uint32_t kNoStoredModelA = 0xF000;
+constexpr uint32_t kNoStoredModelB = 0xF001;
+constexpr uint32_t kMarqProductCode = 3;
+constexpr uint32_t kTolvProductCode = 2;
+
+// The two boards the program's file name selects.
+constexpr uint32_t kMaxoModelId = 0x10107;
+constexpr uint32_t kBasicBoardCode = 0x81113001;
+
+constexpr int32_t kFirstConfigSlot = 1;
+constexpr int32_t kLastConfigSlot = 30;
+constexpr uint32_t kConfigDocumentBytes = 200000;
+constexpr uint32_t kConfigBinaryBytes = 250000;
+constexpr uint32_t kConfigWorkHeapBytes = 400000;
+
+// Results of LoadSystemConfig.
+enum ConfigLoadResult : int32_t {
+    kConfigLoaded = 0,
+    kConfigUnreadable = -1,
+    kConfigRefused = -2,
+    kConfigMissing = -3,
+    kConfigConverted = -4, // a legacy configuration or older inspections
+};
+
+// Writes "CONFIG.CFG" (to a temporary name, flushed and renamed over the old
+// file); true when it was written whole. Without a fresh header the header
+// of the file last read is carried over; when no file was read whole, a
+// fresh one is written and the file that did not load is kept as
+// "CONFIG.CFG.bak" first.
+bool WriteSystemConfigFile(bool freshHeader);
+int32_t LoadSystemConfig();
+// The main frame's call at start-up.
+int32_t LoadSystemConfigAtStart();
+
+// The main frame's status report of the reader ("Error in Trelka CONFIG.CFG
+// settings" and the like); null for none.
+void SetConfigStatusHook(void (*hook)(const char* text));
+
+// Members in the temporary folder: 0 or -1.
+int32_t SaveDeviceSettingsFile();
+int32_t LoadDeviceSettingsFile();
+// 0 also for an empty slot.
+int32_t SaveInspectionSlotFile(int32_t slot);
+// 0, -1 (an inspection did not load) or -4 (older inspections converted).
+int32_t LoadInspectionSlotFiles();
+// "Insp" + the slot in four digits + ".bin"; false when it does not fit.
+bool MakeSlotFileName(int32_t slot, char* buffer, int32_t capacity);
+
+// The private temporary folder, made on first use: 0, or 1 when there is
+// none or the path does not fit capacity bytes with its terminator.
+int32_t GetTempConfigFolder(char* buffer, int32_t capacity);
+// Removes the folder with its files; the next GetTempConfigFolder makes a
+// new one.
+void DeleteTempConfigFolder();
+
+// "Emulator.ini" of the current directory, only read: 0, -1 (no number) or
+// -3 (no file).
+int32_t ReadEmulatorModel(uint32_t& modelCode);
+// The Maxo board when "maxo" is part of the program's file name (any case),
+// else the basic board.
+uint32_t DefaultModelFromFileName();
+// The file the name rule reads; by default the running program's own.
+void SetProgramFileName(const char* path);
+
+// The header the next write without a fresh header copies.
+struct ConfigHeaderTemplate {
+    uint8_t bytes[kConfigHeaderTemplateBytes] = {};
+    uint32_t subVersion = 0;
+    bool filled = false;
+};
+const ConfigHeaderTemplate& GetConfigHeaderTemplate();

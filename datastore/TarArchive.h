@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+// The archive inside "CONFIG.CFG": 512-byte entry headers, each member padded
+// to (size / 512 + 1) * 512 bytes (a size that is a multiple of 512 gets one
+// more zero block), ended by two zero blocks. Sensors read exactly this
+// layout. Members are the plain files of the temporary folder.
+
+constexpr uint64_t kTarBlockBytes = 512;
+constexpr uint64_t kTarEndBytes = 2 * kTarBlockBytes;
+constexpr uint64_t kTarMaxMemberBytes = 900000;
+constexpr int32_t kTarMaxFiles = 100;
+constexpr int32_t kTarNameBytes = 128;
+
+// Results of ExtractTarArchive.
+enum TarResult : int32_t {
+    kTarOk = 0,
+    kTarPastEnd = 15,
+    kTarBadMode = 16,
+    kTarBadName = 17,
+    kTarBadSize = 18,
+    kTarCannotCreate = 19,
+    kTarShortWrite = 20,
+};
+
+struct TarFileEntry {
+    char name[kTarNameBytes] = {};
+    uint64_t size = 0;
+    uint64_t paddedSize = 0;
+};
+
+struct TarFileList {
+    // False when the list is full or the name does not fit.
+    bool Add(const char* name);
+
+    int32_t count = 0;
+    TarFileEntry files[kTarMaxFiles];
+};
+
+constexpr uint64_t TarPaddedSize(uint64_t size) {
+    return (size / kTarBlockBytes + 1) * kTarBlockBytes;
+}
+
+// Fills each member's size from the temporary folder and answers the
+// archive's length; 0 when a member cannot be found.
+uint64_t GetTarArchiveSize(TarFileList& list);
+// Packs the listed members into destination (of the archive's length,
+// zeroed): 0, or 1 when a member cannot be read whole or does not fit.
+int32_t WriteTarArchive(const TarFileList& list, uint8_t* destination, uint64_t capacity);
+// Unpacks into the temporary folder. Only the member names a configuration
+// holds are taken ("DevConf.xml", "InspNNNN.bin"), and a member must lie
+// wholly within the data before anything of it is written.
+int32_t ExtractTarArchive(const uint8_t* data, uint64_t length);
+// Whether a member name is one a configuration holds.
+bool IsConfigMemberName(const char* name);
