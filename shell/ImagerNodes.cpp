@@ -150,10 +150,8 @@ void TriggerValue() {
 }
 
 void TriggerAction() {
-    MenuHost& host = GetMenuHost();
-    host.OpenTriggerScreen();
-    host.screenOpen = true;
-    host.Redraw();
+    GetMenuHost().OpenTriggerScreen();
+    ScreenOpened();
 }
 
 void FocusViewAction() {
@@ -221,10 +219,8 @@ void ResolutionValue() {
 }
 
 void ResolutionAction() {
-    MenuHost& host = GetMenuHost();
-    host.OpenResolutionScreen();
-    host.screenOpen = true;
-    host.Redraw();
+    GetMenuHost().OpenResolutionScreen();
+    ScreenOpened();
 }
 
 void InternalStrobeValue() {

@@ -19,6 +19,7 @@ MenuActionState gState;
 const SliderNode* gSlider = nullptr;
 const RadioNode* gRadio = nullptr;
 
+// Both families of access functions answer 0 for a store made.
 constexpr int32_t kStoreOk = 0;
 
 void refreshMenu() {
@@ -162,6 +163,11 @@ void LeaveRadioNode() {
         store(gRadio->set, option->setting, kEventOnLeave);
     host.RemovePanel(host.OptionPane());
     refreshMenu();
+}
+
+void ScreenOpened() {
+    GetMenuHost().screenOpen = true;
+    GetMenuHost().Redraw();
 }
 
 bool NotAvailableInDemo(uint16_t titleSid) {

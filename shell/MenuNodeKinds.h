@@ -66,6 +66,10 @@ void OpenRadioNode(const RadioNode& node, uint16_t footnoteSid);
 // The leave function of every radio node.
 void LeaveRadioNode();
 
+// Screen node: after the action put its screen up, the home screen knows
+// a screen is open and draws it.
+void ScreenOpened();
+
 // Not available in demo mode: true when the action must stop (the box that
 // says so is shown).
 bool NotAvailableInDemo(uint16_t titleSid);
