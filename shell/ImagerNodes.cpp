@@ -46,8 +46,8 @@ int32_t setGain(int32_t value, int32_t a, int32_t b) {
     return InspSetGain(value, a, nullptr, b);
 }
 
-const SliderNode kExposureSlider = {3,    117,   1048533, 100, true, kMicrosecondsSid,
-                                    0,    false, getExposure, setExposure};
+const SliderNode kExposureSlider = {3, 117,   1048533,     100,        true, kMicrosecondsSid,
+                                    0, false, getExposure, setExposure};
 const SliderNode kGainSlider = {0, 0, 100, 1, true, 0, 0, false, getGain, setGain};
 
 // ---- value texts ---------------------------------------------------------------

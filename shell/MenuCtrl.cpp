@@ -105,9 +105,8 @@ void SetMenuTitleOverride(const char16_t* text) {
 
 MenuCtrl::MenuCtrl() {
     const PegRect r = Rect();
-    mList = new PegVertList(PegRect(r.left + kListInsetWithBar, r.top + 42, r.right - 12,
-                                    r.bottom - 12),
-                            kMenuListId);
+    mList = new PegVertList(
+        PegRect(r.left + kListInsetWithBar, r.top + 42, r.right - 12, r.bottom - 12), kMenuListId);
     mList->SetScrollMode(kMenuScrollMode);
     mList->SetGap(0);
     mList->SetColor(0);

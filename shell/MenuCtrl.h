@@ -41,7 +41,7 @@ MenuRowStack& MenuRowMemory();
 struct MenuValueBuffers {
     char16_t value[kMenuTextUnits] = {};
     char16_t titleOverride[kMenuTextUnits] = {}; // empty: keep the node's title
-    int32_t row = 0;                            // the row being refreshed
+    int32_t row = 0;                             // the row being refreshed
 };
 MenuValueBuffers& MenuValues();
 void SetMenuValueText(const char16_t* text);

@@ -72,7 +72,7 @@ public:
     // The home screen's message box; the callback gets the answer.
     virtual void ShowMessageBox(uint16_t /*titleSid*/, const char16_t* /*title*/,
                                 uint16_t /*textSid*/, uint16_t /*style*/,
-                                void (*/*callback*/)(int32_t)) {}
+                                void (* /*callback*/)(int32_t)) {}
     virtual void CloseMessageBox() {}
 
     // Set when the menu shows a page; cleared before a node's action runs.

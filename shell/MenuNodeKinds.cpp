@@ -3,11 +3,11 @@
 #include "datastore/PlatformHooks.h"
 #include "datastore/SidTexts.h"
 #include "platform/peg/PegPresentationManager.h"
+#include "shell/AdvSliderCtrl.h"
 #include "shell/HomeLinks.h"
 #include "shell/MenuCtrl.h"
 #include "shell/MultipleRadioButtons.h"
 #include "shell/SliderWnd.h"
-#include "shell/AdvSliderCtrl.h"
 #include "shell/ZoomSliderCtrl.h"
 
 namespace {

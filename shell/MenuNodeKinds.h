@@ -28,8 +28,7 @@ using SettingGetter = int32_t (*)(int32_t& value);
 using SettingSetter = int32_t (*)(int32_t value, int32_t eventA, int32_t eventB);
 
 // Page node: shows the page one level deeper.
-template <int32_t Page>
-void ShowPageNode() {
+template <int32_t Page> void ShowPageNode() {
     GetMenuHost().ShowMenuPage(Page, kPageDeeper);
 }
 

@@ -17,7 +17,7 @@ struct MenuNode {
     MenuFunction action;
     MenuFunction leave;
     uint16_t helpSid;
-    int32_t enabled; // 1 normal, 0 grey and not to be chosen
+    int32_t enabled;           // 1 normal, 0 grey and not to be chosen
     const PegBitmap* released; // the row's own pictures, or null
     const PegBitmap* pressed;
 };

@@ -135,13 +135,11 @@ const int32_t* toolPageList() {
 }
 
 // Lists and parents that depend on nothing.
-template <int32_t... Ids>
-const int32_t* fixedList() {
+template <int32_t... Ids> const int32_t* fixedList() {
     return ListBuilder().add({Ids...}).list();
 }
 
-template <int32_t Page>
-int32_t parentIs() {
+template <int32_t Page> int32_t parentIs() {
     return Page;
 }
 
@@ -250,9 +248,13 @@ int32_t MainMenuInspectionPage() {
     SelectedToolRef::Set(GetSelectedToolRef(), tool->name, -1, inspection);
     const bool motion = listHasLocateTool();
     switch (tool->getToolType()) {
-    case Insp::kAreaTool: return motion ? 33 : 8;
-    case Insp::kMatchTool: return 10;
-    case Insp::kBlemishTool: return motion ? 35 : 11;
-    default: return kInspectionPage;
+    case Insp::kAreaTool:
+        return motion ? 33 : 8;
+    case Insp::kMatchTool:
+        return 10;
+    case Insp::kBlemishTool:
+        return motion ? 35 : 11;
+    default:
+        return kInspectionPage;
     }
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
+// Titles and captions: centred, on the panel.
 constexpr uint16_t kTitleStyle = 0x2080;
-constexpr uint16_t kCaptionStyle = 0x2080;
 constexpr COLORVAL kYellow = 0xFFE0;
 
 struct MainButton {
@@ -36,9 +36,9 @@ struct Caption {
     uint16_t sid;
 };
 const Caption kCaptions[] = {
-    {5, 87, 110, 105, 1056},  // "Inspection"
-    {110, 87, 215, 105, 1015}, // "Imager"
-    {5, 167, 110, 185, 1167}, // "Logs"
+    {5, 87, 110, 105, 1056},    // "Inspection"
+    {110, 87, 215, 105, 1015},  // "Imager"
+    {5, 167, 110, 185, 1167},   // "Logs"
     {110, 167, 215, 185, 1585}, // "System"
 };
 
@@ -50,6 +50,22 @@ PegPrompt* makePrompt(const PegRect& r, uint16_t sid, uint16_t style, const PegF
     auto* p = new PegPrompt(r, LookupSidText(sid), 0, style, font);
     p->SetTextColors(kYellow, kYellow);
     return p;
+}
+
+// 0 for a control that is none of the four buttons.
+int32_t pageOfButton(uint16_t id) {
+    switch (id) {
+    case kMainMenuImagerId:
+        return kImagerPage;
+    case kMainMenuInspectionId:
+        return MainMenuInspectionPage();
+    case kMainMenuLogsId:
+        return kLogsPage;
+    case kMainMenuSystemId:
+        return kSystemPage;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -79,11 +95,11 @@ MainMenu::MainMenu() : PegThing(GetMenuPanelRect()) {
     AddToEnd(new PegIcon(r, &kMenuPanel));
     Add(makePrompt(offset(r, 5, 8, r.Width() - 5, 25), kMainMenuSid, kTitleStyle, &kLatinFont17));
     for (const MainButton& b : kMainButtons)
-        Add(new DualTextButton(offset(r, b.left, b.top, b.left + kMainButtonSize,
-                                      b.top + kMainButtonSize),
-                               b.id, b.released, b.pressed, nullptr, nullptr, kStyleEnabled));
+        Add(new DualTextButton(
+            offset(r, b.left, b.top, b.left + kMainButtonSize, b.top + kMainButtonSize), b.id,
+            b.released, b.pressed, nullptr, nullptr, kStyleEnabled));
     for (const Caption& c : kCaptions)
-        Add(makePrompt(offset(r, c.left, c.top, c.right, c.bottom), c.sid, kCaptionStyle,
+        Add(makePrompt(offset(r, c.left, c.top, c.right, c.bottom), c.sid, kTitleStyle,
                        &kLatinFont15));
 }
 
@@ -96,14 +112,9 @@ void MainMenu::ResetPageStack() {
 int MainMenu::Message(const PegMessage& m) {
     if (!IsSignal(m.type) || SignalCode(m.type) != kSignalClicked || !IsVisible())
         return PegThing::Message(m);
-    int32_t page = 0;
-    switch (SignalId(m.type)) {
-    case kMainMenuImagerId: page = kImagerPage; break;
-    case kMainMenuInspectionId: page = MainMenuInspectionPage(); break;
-    case kMainMenuLogsId: page = kLogsPage; break;
-    case kMainMenuSystemId: page = kSystemPage; break;
-    default: return PegThing::Message(m);
-    }
+    const int32_t page = pageOfButton(SignalId(m.type));
+    if (page == 0)
+        return PegThing::Message(m);
     if (Parent() != nullptr)
         Parent()->Remove(this);
     GetMenuHost().ShowMenuPage(page, kPageDeeper);

@@ -92,8 +92,8 @@ void MultipleRadioButtons::Clear() {
 bool MultipleRadioButtons::AddOption(uint16_t id, uint16_t sid, bool checked) {
     if (mCount >= kMaxRadioOptions)
         return false;
-    auto* button = new PegRadioButton(PegRect(25, 0, Rect().Width() - 20, 27),
-                                      LookupSidText(sid), id, kOptionStyle, &kLatinFont17);
+    auto* button = new PegRadioButton(PegRect(25, 0, Rect().Width() - 20, 27), LookupSidText(sid),
+                                      id, kOptionStyle, &kLatinFont17);
     button->SetTextColors(kWhite, kWhite);
     // Checked before it joins the others, so opening the pane reports no
     // switch.

@@ -238,13 +238,17 @@ TEST_F(Nodes, ActionsAskTheHomeScreenForTheirPanels) {
         std::vector<std::string> calls;
         bool screenOpen;
     } cases[] = {
-        {"focus view", FocusViewAction,
-         {"layout 13", "overlay active 0", "mark results 0", "frame 1"}, false},
+        {"focus view",
+         FocusViewAction,
+         {"layout 13", "overlay active 0", "mark results 0", "frame 1"},
+         false},
         {"focus leave", FocusViewLeave, {"overlay active 1", "mark results 1"}, false},
         {"trigger", TriggerAction, {"trigger screen"}, true},
         {"resolution", ResolutionAction, {"resolution screen"}, true},
-        {"maximize FOV", MaximizeFovAction,
-         {"reset imager window", "fov editing 1", "box 0 724 1"}, true},
+        {"maximize FOV",
+         MaximizeFovAction,
+         {"reset imager window", "fov editing 1", "box 0 724 1"},
+         true},
     };
     for (const Case& c : cases) {
         host.screenOpen = false;

@@ -96,8 +96,8 @@ TEST_F(Menu, ScrollBarShowsFromFiveRows) {
     EXPECT_EQ(menu->RowCount(), 8);
     EXPECT_EQ(menu->List()->Rect().left, pane.left + 8);
     EXPECT_NE(menu->List()->VerticalBar(), nullptr);
-    EXPECT_EQ(menu->List()->Rect(), PegRect(pane.left + 8, pane.top + 42, pane.right - 12,
-                                            pane.bottom - 12));
+    EXPECT_EQ(menu->List()->Rect(),
+              PegRect(pane.left + 8, pane.top + 42, pane.right - 12, pane.bottom - 12));
 
     // Rows added to a shown page: the bar comes with the fifth.
     open(kStrobePage);
@@ -177,8 +177,7 @@ TEST_F(Menu, ClickRunsTheNodeAndNamesItUnlessItOpenedSomething) {
     open(kImagerPage);
     host.take();
     click(kStrobeRow);
-    EXPECT_EQ(statuses(),
-              (std::vector<std::string>{"page 6 mode 2", "status 0", "status 0"}));
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"page 6 mode 2", "status 0", "status 0"}));
 }
 
 TEST_F(Menu, OnlyNotificationsClickARow) {
@@ -245,8 +244,8 @@ TEST_F(Menu, RowsShowTheStoredValues) {
         uint32_t productLine;
         int32_t mode;
         uint16_t sid;
-    } triggers[] = {{kOtherProductLine, 0, 680},   {kOtherProductLine, 1, 1102},
-                    {kOtherProductLine, 2, 736},   {kBarcodeProductLine, 16, 1645},
+    } triggers[] = {{kOtherProductLine, 0, 680},     {kOtherProductLine, 1, 1102},
+                    {kOtherProductLine, 2, 736},     {kBarcodeProductLine, 16, 1645},
                     {kBarcodeProductLine, 32, 1642}, {kBarcodeProductLine, 48, 1633},
                     {kBarcodeProductLine, 256, 118}, {kBarcodeProductLine, 512, 1008}};
     for (const Trigger& t : triggers) {
@@ -313,7 +312,9 @@ TEST_F(Menu, MainMenuButtonsOpenTheirPagesWhileShown) {
     struct Case {
         uint16_t id;
         int32_t page;
-    } cases[] = {{kMainMenuImagerId, 1}, {kMainMenuLogsId, 2}, {kMainMenuSystemId, 5},
+    } cases[] = {{kMainMenuImagerId, 1},
+                 {kMainMenuLogsId, 2},
+                 {kMainMenuSystemId, 5},
                  {kMainMenuInspectionId, 4}};
     for (const Case& c : cases) {
         kit.pm->Add(main);

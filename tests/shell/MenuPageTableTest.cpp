@@ -47,15 +47,15 @@ void setUp(const Model& m) {
 }
 
 const Model kBarcodeFull = {"barcode, Ethernet", Edition::Marq, 2, 2, true, true, 2, false, false};
-const Model kBarcodeFirst = {"barcode first generation, serial", Edition::Marq, 2, 1, true, false,
-                             1, false, false};
-const Model kBarcodeBare = {"barcode, no ports", Edition::Marq, 2, 2, false, false, 1, false,
-                            false};
+const Model kBarcodeFirst = {
+    "barcode first generation, serial", Edition::Marq, 2, 1, true, false, 1, false, false};
+const Model kBarcodeBare = {
+    "barcode, no ports", Edition::Marq, 2, 2, false, false, 1, false, false};
 const Model kSensorLine = {"other line, serial", Edition::Marq, 1, 2, true, false, 1, false, false};
-const Model kTolvFirst = {"general first generation", Edition::Tolv, 1, 1, true, true, 2, true,
-                          true};
-const Model kTolvSecond = {"general, serial, motion", Edition::Tolv, 1, 2, true, false, 1, true,
-                           true};
+const Model kTolvFirst = {
+    "general first generation", Edition::Tolv, 1, 1, true, true, 2, true, true};
+const Model kTolvSecond = {
+    "general, serial, motion", Edition::Tolv, 1, 2, true, false, 1, true, true};
 
 TEST(MenuPageTableTest, EveryPageListsTheNodesTheModelHas) {
     struct Case {
@@ -108,9 +108,9 @@ TEST(MenuPageTableTest, BackLeadsWhereTheToolsSay) {
         int32_t page;
         int32_t parent;
     } cases[] = {
-        {&kTolvSecond, 8, 33},  {&kSensorLine, 8, 0},  {&kTolvSecond, 11, 35},
-        {&kSensorLine, 11, 0},  {&kTolvSecond, 34, 33}, {&kSensorLine, 36, 0},
-        {&kBarcodeFull, 27, 2}, {&kBarcodeFull, 28, 2}, {&kBarcodeFull, 17, 16},
+        {&kTolvSecond, 8, 33},   {&kSensorLine, 8, 0},   {&kTolvSecond, 11, 35},
+        {&kSensorLine, 11, 0},   {&kTolvSecond, 34, 33}, {&kSensorLine, 36, 0},
+        {&kBarcodeFull, 27, 2},  {&kBarcodeFull, 28, 2}, {&kBarcodeFull, 17, 16},
         {&kBarcodeFull, 30, 27}, {&kBarcodeFull, 6, 1},  {&kBarcodeFull, 1, 0},
     };
     for (const Case& c : cases) {
@@ -168,12 +168,24 @@ TEST(MenuPageTableTest, InspectionButtonOpensTheFirstSensorToolsPage) {
         {"second generation", Edition::Tolv, 2, {Insp::kAreaTool}, 4, kNone},
         {"no sensor tool", Edition::Tolv, 1, {}, 4, kNone},
         {"area", Edition::Tolv, 1, {Insp::kAreaTool}, 8, Insp::kAreaTool},
-        {"area with motion", Edition::Tolv, 1, {Insp::kLocateTool, Insp::kAreaTool}, 33,
+        {"area with motion",
+         Edition::Tolv,
+         1,
+         {Insp::kLocateTool, Insp::kAreaTool},
+         33,
          Insp::kAreaTool},
-        {"match first", Edition::Tolv, 1, {Insp::kMatchTool, Insp::kAreaTool}, 10,
+        {"match first",
+         Edition::Tolv,
+         1,
+         {Insp::kMatchTool, Insp::kAreaTool},
+         10,
          Insp::kMatchTool},
         {"blemish", Edition::Tolv, 1, {Insp::kBlemishTool}, 11, Insp::kBlemishTool},
-        {"blemish with motion", Edition::Tolv, 1, {Insp::kLocateTool, Insp::kBlemishTool}, 35,
+        {"blemish with motion",
+         Edition::Tolv,
+         1,
+         {Insp::kLocateTool, Insp::kBlemishTool},
+         35,
          Insp::kBlemishTool},
         {"sort", Edition::Tolv, 1, {Insp::kSortTool}, 4, Insp::kSortTool},
     };
