@@ -7,8 +7,6 @@ MenuHost* gHost = &gNoHost;
 
 } // namespace
 
-bool ConfigChangedMark = false;
-
 void SetMenuHost(MenuHost* host) {
     gHost = host != nullptr ? host : &gNoHost;
 }

@@ -5,6 +5,7 @@
 // Until then (and in tests that give none) every request does nothing.
 
 #include "platform/peg/PegThing.h"
+#include "shell/ConfigChangedMark.h"
 #include "vision/geometry/IntBox.h"
 
 #include <cstdint>
@@ -88,7 +89,3 @@ public:
 // The home screen registers itself; null gives the do-nothing host.
 void SetMenuHost(MenuHost* host);
 MenuHost& GetMenuHost();
-
-// The program's mark that the configuration changed: Back and Home save
-// CONFIG.CFG while it is set, then clear it.
-extern bool ConfigChangedMark;

@@ -1,0 +1,3 @@
+#include "shell/ConfigChangedMark.h"
+
+uint8_t ConfigChangedMark = 0;
