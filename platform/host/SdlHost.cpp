@@ -171,6 +171,14 @@ uint32_t SdlHost::ModifierKeys() {
 
 HostEvent SdlHost::NextEvent() {
     while (mPending.empty()) {
+        // Events already waiting come before a due tick: a handler slower
+        // than a tick would otherwise be followed by ticks only, and the
+        // window would never see input or a close again.
+        SDL_Event waiting;
+        if (SDL_PollEvent(&waiting) != 0) {
+            TranslateSdlEvent(waiting, SDL_GetModState(), mPending);
+            continue;
+        }
         const uint64_t now = HostMilliseconds();
         if (now >= mNextTick) {
             mNextTick = NextTickAfter(mNextTick, now);

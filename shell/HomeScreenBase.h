@@ -1,0 +1,80 @@
+#pragma once
+
+// What the main frame asks of the home screen, its image view and its
+// overlay control, which stand above this layer: the home screen derives
+// from HomeScreenBase and the program hands the main frame a function that
+// builds it.
+
+#include "platform/peg/PegWindow.h"
+
+#include <cstdint>
+
+class InspBuf;
+class OverlayItem;
+class R8ModalMessageBox;
+
+namespace VC {
+class IntBox;
+}
+
+class ImageAnnotationBase {
+public:
+    virtual ~ImageAnnotationBase() = default;
+
+    // Takes the buffer for display, resets the view and renders it.
+    virtual void ShowFrame(InspBuf* buffer, int32_t flag, int32_t unused) = 0;
+    // 0 off, 1 to 3.
+    virtual int32_t GetZoom() const = 0;
+    virtual void SetZoom(int32_t level) = 0;
+    virtual void RenderImage(int32_t dx, int32_t dy) = 0;
+
+    bool zoomAllowed = true;
+    // Cleared before each result is shown.
+    bool markFlag = false;
+};
+
+class DeviceOverlayCtrlBase {
+public:
+    virtual ~DeviceOverlayCtrlBase() = default;
+
+    virtual void Redraw() = 0;
+    // False when no item is selected.
+    virtual bool GetSelectedItem(OverlayItem& out) const = 0;
+    // The first item of the overlay kind (and tool id, -1 any).
+    virtual bool FindItem(int32_t kind, int32_t toolId, OverlayItem& out) const = 0;
+    // The tool's own region or path.
+    virtual bool FindItemByName(const char16_t* toolName, int32_t toolId,
+                                OverlayItem& out) const = 0;
+    virtual void GetImagerWindow(VC::IntBox& out) const = 0;
+
+    // The image folder has no usable file.
+    bool noImage = false;
+    // Every inspection log has another resolution than the running inspection.
+    bool resolutionMismatch = false;
+    // Cleared before each run.
+    bool resultMark = false;
+};
+
+class HomeScreenBase : public PegWindow {
+public:
+    explicit HomeScreenBase(const PegRect& rect) : PegWindow(rect) {}
+
+    // Shows the results of a run.
+    virtual void UpdateOverlaysFromResults(InspBuf& buffer) = 0;
+    // Re-places every screen for the logical screen rectangle.
+    virtual void RelayoutScreens(const PegRect& rect) = 0;
+    // 0, or 1001 for a state the layout table lacks.
+    virtual int32_t SetLayoutState(int32_t state, int32_t option) = 0;
+    virtual void SetToolLabel(const char16_t* name) = 0;
+    virtual void SetZoomLabel(int32_t factor) = 0;
+    virtual ImageAnnotationBase& ImageView() = 0;
+    virtual DeviceOverlayCtrlBase& OverlayCtrl() = 0;
+
+    // True while a logged frame is shown: the trigger then runs nothing.
+    bool logView = false;
+    // The start-up boxes are shown only when there is one.
+    R8ModalMessageBox* messageBox = nullptr;
+};
+
+// Builds the home screen at the frame's top-left corner.
+using HomeScreenFactory = HomeScreenBase* (*)(int32_t left, int32_t top);

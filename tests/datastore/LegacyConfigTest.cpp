@@ -1,0 +1,257 @@
+#include "datastore/LegacyConfig.h"
+#include "datastore/BarcodeToolAccess.h"
+#include "datastore/ConfigFile.h"
+#include "datastore/ConfigFileFixture.h"
+#include "datastore/DevSettingsAccess.h"
+#include "datastore/DeviceSettings.h"
+#include "datastore/InspAccess.h"
+#include "inspection/BarcodeTool.h"
+#include "inspection/DeviceModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+#include <string>
+
+namespace {
+
+// A first-generation "CONFIG.CFG" (kind 0x0002) written from the field
+// table: every field at its absolute offset, the check value over header
+// and record. Arguments: the file, then changes "w<offset>=<value>" (a
+// 32-bit word), "b<offset>=<value>" (a byte) and "cut=<length>".
+constexpr const char* kLegacyScript = R"PY(
+import struct, sys
+out = sys.argv[1]
+d = bytearray(23656)
+w = lambda off, v: struct.pack_into('<I', d, off, v & 0xFFFFFFFF)
+h = lambda off, v: struct.pack_into('<H', d, off, v)
+w(0, 0x52380002); w(4, 1); d[16:28] = b'SystemConfig'; w(544, 0xF001)
+w(3076, 1); w(3084, 2); d[3088:3088 + 12] = 'LINE 7'.encode('utf-16-le')
+w(3232, 1)
+w(3240, 0x00050006)                     # internal strobe 2 in its low bits
+h(3242, 0x0005)                         # external strobe 1
+for off, v in zip((3264, 3268, 3272, 3276), (10, 20, 300, 200)): w(off, v)
+for off, v in ((3280, 250), (3284, 2), (3288, 30), (3292, 1), (3296, 3), (3312, 19200),
+               (3316, 7), (3320, 2), (3324, 1), (3328, 1), (3332, 2), (3336, 50),
+               (3344, 2), (3348, 3), (3352, 60), (3360, 1), (3364, 500), (3372, 1500)):
+    w(off, v)
+for off, text in ((3696, b','), (3984, b'""'), (4128, b'\r\n')):
+    w(off, 1); w(off + 4, len(text)); d[off + 16:off + 16 + len(text)] = text
+w(8080, 1); d[8084] = 1; w(8088, 0); d[8212] = 1; d[8213] = 1; w(8216, 3)
+w(8344, 0x21); w(8352, 2); w(8356, 1); w(8360, 1); d[8364] = 0; w(8376, 0); w(8380, 0)
+w(8396, 12); w(8400, 1); w(8412, 10); d[8424:8436] = b'ABCDEFGHIJKL'
+d[22760] = 0b00000101; d[22761] = 0b00000010
+cut = len(d)
+for change in sys.argv[2:]:
+    key, value = change.split('='); value = int(value, 0)
+    if key == 'cut': cut = value
+    elif key[0] == 'w': w(int(key[1:]), value)
+    elif key[0] == 'b': d[int(key[1:])] = value
+d = d[:cut]
+struct.pack_into('<I', d, 12, len(d) - 3072)
+def crc16(b):
+    r = 0
+    for x in b:
+        for i in range(7, -1, -1):
+            top = r >> 15; r = ((r << 1) | ((x >> i) & 1)) & 0xFFFF
+            if top: r ^= 0x8005
+    return r
+d[8:10] = b'\0\0'; struct.pack_into('<H', d, 8, crc16(d))
+open(out, 'wb').write(d)
+print('ok')
+)PY";
+
+std::string gStatus;
+
+class LegacyConfigTest : public ConfigFileTest {
+protected:
+    void SetUp() override {
+        ConfigFileTest::SetUp();
+        gStatus.clear();
+        SetConfigStatusHook([](const char* text) { gStatus += std::string(text) + "\n"; });
+    }
+
+    // The fixture with the changes, as CONFIG.CFG; its bytes.
+    Bytes make(const std::string& changes = std::string()) {
+        if (python("legacy", kLegacyScript, "CONFIG.CFG " + changes) != "ok\n")
+            return {};
+        return readFile("CONFIG.CFG");
+    }
+
+    static Insp::BarcodeTool* marqTool() {
+        Inspection* inspection = GetInspectionList().FindBySlot(1);
+        if (inspection == nullptr)
+            return nullptr;
+        return static_cast<Insp::BarcodeTool*>(
+            inspection->findToolByNameAndType(u"Marq", Insp::kBarcodeTool));
+    }
+};
+
+TEST_F(LegacyConfigTest, AFirstGenerationFileConvertsIntoSettingsAndTheBarcodeTool) {
+    ASSERT_FALSE(make().empty());
+    ASSERT_EQ(kConfigConverted, LoadSystemConfig());
+    EXPECT_EQ("", gStatus);
+
+    const DeviceSettings& s = GetDeviceSettings();
+    EXPECT_EQ("LINE 7", narrow(s.SensorName));
+    const int32_t settings[][2] = {
+        {s.OptimizeDisplayResponse, 1}, {s.InternalStrobeMode, 2}, {s.ExternalStrobeMode, 1},
+        {s.FailHoldTime, 250},          {s.InspLogMode, 2},        {s.DisplayTimeout, 30},
+        {s.ActivePullup, 1},            {s.LanguageIndex, 3},      {s.UartSettings.BaudRate, 19200},
+        {s.UartSettings.DataBits, 7},   {s.UartSettings.StopBits, 2},
+        {s.UartSettings.DataParity, 1}, {s.Output1Mode, 1},        {s.Output1Function, 2},
+        {s.Output1Width, 50},           {s.Output2Mode, 2},        {s.Output2Function, 3},
+        {s.Output2Width, 60},           {s.TriggerMode, 1},        {s.SameCodeTimeout, 500},
+    };
+    for (size_t i = 0; i < std::size(settings); ++i)
+        EXPECT_EQ(settings[i][1], settings[i][0]) << "row " << i;
+    const CommToolToken& end = s.CommandChannel.EOFDelim;
+    EXPECT_EQ(1, end.Enabled);
+    EXPECT_EQ(2, end.Length);
+    EXPECT_EQ("\r\n", std::string(reinterpret_cast<const char*>(end.TokData), 2));
+    EXPECT_EQ(0, end.Rsvd1);
+    EXPECT_EQ(',', s.CommandChannel.FieldDelim.TokData[0]);
+    EXPECT_EQ(2, s.CommandChannel.StringDelim.Length);
+
+    VC::IntBox window;
+    ASSERT_EQ(0, InspGetImagerWindow(window, nullptr, true));
+    EXPECT_EQ((std::vector<int32_t>{10, 20, 300, 200}),
+              (std::vector<int32_t>{window.p0.x, window.p0.y, window.p1.x, window.p1.y}));
+    float timeout = 0;
+    ASSERT_EQ(0, InspGetTimeout(timeout, nullptr));
+    EXPECT_EQ(1500.0f, timeout);
+
+    Insp::BarcodeTool* tool = marqTool();
+    ASSERT_NE(nullptr, tool);
+    EXPECT_EQ(1, tool->myParamDMSpeedMode);
+    EXPECT_TRUE(tool->myParamDotPeened);
+    EXPECT_EQ(1, tool->myParamDMFilters); // 0 in the file counts as 1
+    EXPECT_TRUE(tool->myParamRelaxedQuietZone);
+    EXPECT_TRUE(tool->myParamChecksumEnabled);
+    EXPECT_EQ(3, tool->myParamPharmacodeScanDir);
+    EXPECT_EQ(0x21, tool->myParamBarcodeSelectList);
+    EXPECT_EQ(2, tool->myParamNumBarcodesToLookFor);
+    EXPECT_EQ(1, tool->myParamQRCodeType);
+    EXPECT_EQ(1, tool->myParamQRCodeColor);
+    EXPECT_FALSE(tool->myParamQRRelaxedQuietZone);
+    EXPECT_TRUE(BarcodeToolIsCompareEnabled(nullptr, nullptr));
+
+    auto record = std::make_unique<BarcodeCompareRecord>();
+    ASSERT_EQ(0, BarcodeToolGetCompareRecord(*record, nullptr, nullptr));
+    ASSERT_EQ(12, record->length);
+    EXPECT_EQ("ABCDEFGHIJKL", std::string(reinterpret_cast<const char*>(record->bytes), 12));
+    // Least significant bit first: 0b101, then 0b10 for the next eight.
+    const uint8_t mask[12] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(mask[i], record->mask[i] != 0) << "position " << i;
+
+    // Saved as a current configuration.
+    const ConfigHeaderTemplate& header = GetConfigHeaderTemplate();
+    EXPECT_EQ(0x52380017u, uint32_t(header.bytes[0] | header.bytes[1] << 8 |
+                                    header.bytes[2] << 16 | uint32_t(header.bytes[3]) << 24));
+    ASSERT_TRUE(WriteSystemConfigFile(false));
+    char model[16];
+    std::snprintf(model, sizeof model, "%x", GetModelCode());
+    EXPECT_EQ(std::string("ok ") + model + " LINE 7\nDevConf.xml\nInsp0001.bin\n",
+              python("config_check", kConfigCheckScript,
+                     drive + "/CONFIG.CFG 0x52380017 3 0x52380016"));
+    EXPECT_FALSE(fileExists("CONFIG.CFG.bak"));
+}
+
+TEST_F(LegacyConfigTest, RefusedFilesLeaveTheSettingsAndSayWhy) {
+    const struct {
+        const char* changes;
+        int32_t result;
+        const char* status;
+    } cases[] = {
+        {"cut=23655", kConfigRefused,
+         "Error in Trelka CONFIG.CFG settings\nError in Trelka CONFIG.CFG inspections\n"},
+        {"w3076=2", kConfigRefused,
+         "Error in Trelka CONFIG.CFG settings\nError in Trelka CONFIG.CFG inspections\n"},
+        {"w3700=129", kConfigRefused, "Error in Trelka CONFIG.CFG settings\n"},
+        {"w8396=14337", kConfigRefused, "Error in Trelka CONFIG.CFG inspections\n"},
+        {"w8412=7169", kConfigRefused, "Error in Trelka CONFIG.CFG inspections\n"},
+        {"w544=0x999", kConfigUnreadable, ""}, // not a first-generation model
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changes);
+        GetInspectionList().Clear();
+        GetDeviceSettings().SetDefaults();
+        ASSERT_EQ(0, DevSettingsSetSensorName(u"Kept", 0, 0));
+        gStatus.clear();
+        const Bytes file = make(c.changes);
+        ASSERT_FALSE(file.empty());
+        EXPECT_EQ(c.result, LoadSystemConfig());
+        EXPECT_EQ(c.status, gStatus);
+        char16_t name[kSensorNameUnits];
+        ASSERT_EQ(0, DevSettingsGetSensorName(name, kSensorNameUnits));
+        if (std::string(c.status).find("settings") != std::string::npos) {
+            EXPECT_EQ("Kept", narrow(name));
+        }
+        // Never saved over as a legacy kind: the refused file is kept and a
+        // current one written.
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(WriteSystemConfigFile(false));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(file, readFile("CONFIG.CFG.bak"));
+        const Bytes saved = readFile("CONFIG.CFG");
+        ASSERT_GE(saved.size(), 4u);
+        EXPECT_EQ(0x17, saved[0]);
+    }
+}
+
+TEST_F(LegacyConfigTest, SensorNameForms) {
+    const struct {
+        const char* changes;
+        const char* name;
+    } cases[] = {
+        {"w3084=0", "UPGRADED MARQ"},
+        {"w3084=5", "???"},
+        {"w3084=1 w3088=0x34333231 w3092=0", "1234"},
+        {"w3084=2 w3088=0x00420041 w3092=0", "AB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changes);
+        const Bytes file = make(c.changes);
+        ASSERT_FALSE(file.empty());
+        const LegacyConfigReader reader(file.data(), file.size());
+        ASSERT_EQ(kLegacyImportOk, reader.ImportLegacySensorSettings());
+        EXPECT_EQ(c.name, narrow(GetDeviceSettings().SensorName));
+    }
+}
+
+TEST_F(LegacyConfigTest, AFullNarrowNameFieldIsBoundedByItsEnd) {
+    std::string changes = "w3084=1";
+    for (int offset = 3088; offset < 3232; offset += 4)
+        changes += " w" + std::to_string(offset) + "=0x42424242";
+    const Bytes file = make(changes);
+    ASSERT_FALSE(file.empty());
+    const LegacyConfigReader reader(file.data(), file.size());
+    ASSERT_EQ(kLegacyImportOk, reader.ImportLegacySensorSettings());
+    EXPECT_EQ(std::string(144, 'B'), narrow(GetDeviceSettings().SensorName));
+}
+
+TEST_F(LegacyConfigTest, TheBarcodeToolImport) {
+    const Bytes file = make("w8376=2 w8088=6");
+    ASSERT_FALSE(file.empty());
+    const LegacyConfigReader reader(file.data(), file.size());
+    const LegacyConfigReader none(nullptr, 0);
+    EXPECT_EQ(kLegacyImportNoData, none.ImportLegacySensorSettings());
+    EXPECT_EQ(kLegacyImportNoData, none.ImportLegacyBarcodeTool());
+
+    // The condition kind stays as it was for a pass condition of 2.
+    ASSERT_EQ(kLegacyImportOk, reader.ImportLegacyBarcodeTool());
+    ASSERT_EQ(1, GetInspectionList().Count());
+    ASSERT_EQ(0, BarcodeToolDisableCompare(nullptr, 0, nullptr, 0));
+    ASSERT_EQ(kLegacyImportOk, reader.ImportLegacyBarcodeTool());
+    EXPECT_FALSE(BarcodeToolIsCompareEnabled(nullptr, nullptr));
+    ASSERT_NE(nullptr, marqTool());
+    EXPECT_EQ(6, marqTool()->myParamDMFilters);
+
+    // A second inspection: refused.
+    ASSERT_EQ(0, GetInspectionList().Add(Insp::kBarcodeTool, 2, u"Second", false, 0));
+    EXPECT_EQ(kLegacyImportRefused, reader.ImportLegacyBarcodeTool());
+}
+
+} // namespace
