@@ -89,7 +89,7 @@ bool sameWindow(const VC::IntBox& a, const VC::IntBox& b) {
     return a.p0.x == b.p0.x && a.p0.y == b.p0.y && a.p1.x == b.p1.x && a.p1.y == b.p1.y;
 }
 
-void fovBoxClosed(int32_t) {
+void fovBoxClosed(const PegMessage&) {
     GetMenuHost().CloseMessageBox();
     GoBackHome();
     GetMenuHost().Redraw();

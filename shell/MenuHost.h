@@ -6,6 +6,7 @@
 
 #include "platform/peg/PegThing.h"
 #include "shell/ConfigChangedMark.h"
+#include "shell/R8MessageBox.h"
 #include "vision/geometry/IntBox.h"
 
 #include <cstdint>
@@ -73,7 +74,7 @@ public:
     // The home screen's message box; the callback gets the answer.
     virtual void ShowMessageBox(uint16_t /*titleSid*/, const char16_t* /*title*/,
                                 uint16_t /*textSid*/, uint16_t /*style*/,
-                                void (* /*callback*/)(int32_t)) {}
+                                R8MessageBox::Callback /*callback*/) {}
     virtual void CloseMessageBox() {}
 
     // Set when the menu shows a page; cleared before a node's action runs.

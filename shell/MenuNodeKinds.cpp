@@ -74,7 +74,7 @@ void radioChanged() {
     ConfigChangedMark = true;
 }
 
-void closeDemoBox(int32_t) {
+void closeDemoBox(const PegMessage&) {
     GetMenuHost().CloseMessageBox();
     GoBackHome();
 }

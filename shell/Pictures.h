@@ -30,6 +30,8 @@ extern const PegBitmap kCloseButton;
 extern const PegBitmap kCloseButtonPressed;
 extern const PegBitmap kBackButton;
 extern const PegBitmap kBackButtonPressed;
+extern const PegBitmap kMenuButton;
+extern const PegBitmap kMenuButtonPressed;
 
 // 220 x 195: the panel behind a menu.
 extern const PegBitmap kMenuPanel;

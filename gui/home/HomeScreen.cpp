@@ -72,8 +72,8 @@ HomeLinks homeLinks() {
 } // namespace
 
 HomeScreen::HomeScreen(int32_t left, int32_t top)
-    : HomeScreenBase(PegRect(left, top, left + LogicalScreenWidth() - 1,
-                             top + LogicalScreenHeight() - 1)) {
+    : HomeScreenBase(
+          PegRect(left, top, left + LogicalScreenWidth() - 1, top + LogicalScreenHeight() - 1)) {
     SetColor(kHomeBackground);
     status = new PegPrompt(PegRect(), u"", 0, kFrameNone | kJustifyLeft, &kLatinFont17);
     status->SetColor(kHomeBackground);
@@ -93,9 +93,11 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
     gHomeScreen = this;
     SetHomeLinks(homeLinks());
     SetHomeMessageBox(showHomeMessageBox);
+    menus = new HomeMenus(*this);
 }
 
 HomeScreen::~HomeScreen() {
+    delete menus;
     SetHomeMessageBox(nullptr);
     SetHomeLinks(HomeLinks());
     if (messageBox->Parent() != nullptr)
@@ -115,13 +117,16 @@ HomeScreen* GetHomeScreen() {
 
 void HomeScreen::RelayoutScreens(const PegRect& rect) {
     Resize(rect);
-    status->Resize(PegRect(rect.left + 4, rect.top, rect.left + rect.Width() / 2, rect.top + kStatusHeight - 1));
+    status->Resize(PegRect(rect.left + 4, rect.top, rect.left + rect.Width() / 2,
+                           rect.top + kStatusHeight - 1));
     toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top, rect.right - 4,
                               rect.top + kStatusHeight - 1));
     const PegRect pane = imagePaneRect(rect);
     imageView->Resize(pane);
     overlay->Resize(pane);
     messageBox->Resize(LogicalScreenRect());
+    if (menus != nullptr)
+        menus->Relayout();
 }
 
 void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
@@ -166,11 +171,14 @@ void HomeScreen::GoBack() {
         SetLogViewMode(false, false);
         return;
     }
+    const bool home = menus->GoBack();
     saveMarkedChange();
-    SetLayoutState(kHomeLayout, 0);
+    if (home)
+        SetLayoutState(kHomeLayout, 0);
 }
 
 void HomeScreen::ReturnHome() {
+    menus->ReturnHome();
     saveMarkedChange();
     SetLayoutState(kHomeLayout, 0);
     if (GetMainFrame() != nullptr)

@@ -245,6 +245,7 @@ PICTURES = (
     + pair("kDoneButton", lambda p: steel(32, 32, p), check)
     + pair("kCloseButton", lambda p: steel(32, 32, p), cross)
     + pair("kBackButton", lambda p: steel(32, 32, p), arrow("left", GLYPH))
+    + pair("kMenuButton", lambda p: steel(32, 32, p), lines_glyph)
     + [("kMenuPanel", menu_panel)]
     + pair("kInspectionMenuButton", lambda p: steel(44, 44, p), check)
     + pair("kImagerMenuButton", lambda p: steel(44, 44, p), lens_glyph)

@@ -63,7 +63,7 @@ public:
     void OpenTriggerScreen() override { log("trigger screen"); }
     void OpenResolutionScreen() override { log("resolution screen"); }
     void ShowMessageBox(uint16_t titleSid, const char16_t*, uint16_t textSid, uint16_t style,
-                        void (*callback)(int32_t)) override {
+                        R8MessageBox::Callback callback) override {
         log("box " + std::to_string(titleSid) + " " + std::to_string(textSid) + " " +
             std::to_string(style));
         boxCallback = callback;
@@ -83,7 +83,7 @@ public:
     // The imager window the inspection holds, and the one being edited.
     VC::IntBox stored{0, 0, 751, 479};
     VC::IntBox edited{0, 0, 751, 479};
-    void (*boxCallback)(int32_t) = nullptr;
+    R8MessageBox::Callback boxCallback = nullptr;
     std::vector<std::string> calls;
 
 private:
