@@ -72,8 +72,8 @@ HomeLinks homeLinks() {
 } // namespace
 
 HomeScreen::HomeScreen(int32_t left, int32_t top)
-    : HomeScreenBase(
-          PegRect(left, top, left + LogicalScreenWidth() - 1, top + LogicalScreenHeight() - 1)) {
+    : HomeScreenBase(PegRect(left, top, left + LogicalScreenWidth() - 1,
+                             top + LogicalScreenHeight() - 1)) {
     SetColor(kHomeBackground);
     status = new PegPrompt(PegRect(), u"", 0, kFrameNone | kJustifyLeft, &kLatinFont17);
     status->SetColor(kHomeBackground);
@@ -117,8 +117,7 @@ HomeScreen* GetHomeScreen() {
 
 void HomeScreen::RelayoutScreens(const PegRect& rect) {
     Resize(rect);
-    status->Resize(PegRect(rect.left + 4, rect.top, rect.left + rect.Width() / 2,
-                           rect.top + kStatusHeight - 1));
+    status->Resize(PegRect(rect.left + 4, rect.top, rect.left + rect.Width() / 2, rect.top + kStatusHeight - 1));
     toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top, rect.right - 4,
                               rect.top + kStatusHeight - 1));
     const PegRect pane = imagePaneRect(rect);
