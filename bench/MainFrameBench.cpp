@@ -1,0 +1,160 @@
+// The emulator headless, in a working folder of its own: one inspection
+// cycle (folder listing, bitmap decode, placement, the built-in Barcode
+// inspection, drawing) on a sample image at 376 x 240, 752 x 480 and
+// 3200 x 2400; and the start-up to the first frame (the shut-down and its
+// save not timed) with the process's resident memory then.
+#include "gui/home/HomeScreen.h"
+#include "inspection/DeviceModel.h"
+#include "platform/host/FakeHost.h"
+#include "platform/host/HostFiles.h"
+#include "shell/EmulatorWinMain.h"
+#include "shell/MainFrame.h"
+#include "vision/base/WideString.h"
+#include "vision/images/ImageFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The Code 128 sample of a new demo folder, drawn while the benchmarks build.
+const std::string kSampleImage = std::string(QUELO_BENCH_DEMO_IMAGES) + "/code128.bmp";
+
+std::u16string widen(const std::string& path) {
+    return std::u16string(path.begin(), path.end());
+}
+
+// The sample at another size, each pixel taken from the nearest one.
+bool writeResized(const std::string& path, int32_t width, int32_t height) {
+    VC::GrayImage sample(kCameraImageWidth, kCameraImageHeight);
+    if (VC::readImageFromFile(sample, widen(kSampleImage).c_str(), nullptr, 0) != VC::kBmpOk)
+        return false;
+    VC::GrayImage resized(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            resized.row(y)[x] = sample.row(y * sample.height / height)[x * sample.width / width];
+    return VC::writeImageToFile(resized, widen(path).c_str(), nullptr, VC::kImageKindBmp) ==
+           VC::kBmpOk;
+}
+
+// A private working folder, current while the object lives, whose InspLog
+// holds one sample image of the given size (none for 0 x 0). The model
+// file names the model the program's file name would give.
+struct WorkingFolder {
+    std::string folder = HostMakePrivateFolder("quelo_main_frame_bench");
+    std::string before = HostCurrentFolder();
+    bool ready = false;
+
+    WorkingFolder(int32_t width, int32_t height) {
+        const std::string images = folder + "/InspLog";
+        ready = !folder.empty() && mkdir(images.c_str(), 0700) == 0 &&
+                (width == 0 || writeResized(images + "/sample.bmp", width, height)) &&
+                static_cast<bool>(std::ofstream(folder + "/Emulator.ini") << "0x10107") &&
+                chdir(folder.c_str()) == 0;
+    }
+    ~WorkingFolder() {
+        if (chdir(before.c_str()) == 0)
+            HostRemoveFolder(folder);
+    }
+};
+
+// Keeps no copy of the presented frames.
+struct BenchHost : FakeHost {
+    void Present(const uint16_t*, int32_t, int32_t, int32_t, const HostRect&, int32_t,
+                 int32_t) override {}
+};
+
+// The console lines of each cycle would bury the report.
+struct QuietConsole {
+    int saved = -1;
+
+    QuietConsole() {
+        std::fflush(stdout);
+        saved = dup(STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    ~QuietConsole() {
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+    }
+};
+
+// The program's start-up and shut-down around the benchmark's loop.
+struct Emulator {
+    QuietConsole quiet;
+    BenchHost host;
+    bool started = false;
+
+    Emulator() {
+        SetEdition(Edition::Marq);
+        SetHomeScreenFactory(HomeScreen::Create);
+        started = StartShell(host, "", CreateMainFrame) && GetMainFrame() != nullptr;
+    }
+    ~Emulator() {
+        if (started)
+            EndShell();
+    }
+};
+
+void BM_InspectionCycle(benchmark::State& state) {
+    const WorkingFolder folder(static_cast<int32_t>(state.range(0)),
+                               static_cast<int32_t>(state.range(1)));
+    Emulator emulator;
+    if (!folder.ready || !emulator.started) {
+        state.SkipWithError("the emulator did not start");
+        return;
+    }
+    MainFrame& frame = *GetMainFrame();
+    for (auto _ : state)
+        frame.RunNextInspection();
+}
+BENCHMARK(BM_InspectionCycle)
+    ->Args({376, 240})
+    ->Args({752, 480})
+    ->Args({3200, 2400})
+    ->Unit(benchmark::kMillisecond);
+
+// Kilobytes of the process's resident memory; run the start-up alone for
+// the program's own figure.
+double residentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6));
+    return 0;
+}
+
+void BM_StartUp(benchmark::State& state) {
+    const WorkingFolder folder(0, 0);
+    if (!folder.ready) {
+        state.SkipWithError("no working folder");
+        return;
+    }
+    double started = 0;
+    for (auto _ : state) {
+        auto emulator = std::make_unique<Emulator>();
+        started = residentKb();
+        state.PauseTiming();
+        const bool ok = emulator->started;
+        emulator.reset();
+        state.ResumeTiming();
+        if (!ok) {
+            state.SkipWithError("the emulator did not start");
+            return;
+        }
+    }
+    state.counters["resident_MB"] = started / 1024;
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+} // namespace
