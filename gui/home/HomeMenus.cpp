@@ -268,7 +268,7 @@ void HomeMenus::ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_
     R8ModalMessageBox* box = home.messageBox;
     if (box == nullptr)
         return;
-    // The box's answer reaches its callback only with the main frame as parent.
+    // The box goes over the whole frame, the corner buttons included.
     PegThing* parent = GetMainFrame() != nullptr ? static_cast<PegThing*>(GetMainFrame()) : &home;
     if (title != nullptr)
         box->ShowTextWithCallback(title, LookupSidText(textSid), nullptr, parent, callback, style);
