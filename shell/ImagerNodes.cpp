@@ -211,7 +211,7 @@ void FovDone() {
     // Marked, so Back saves the new window with the configuration.
     if (!sameWindow(window, gSavedWindow) &&
         InspSetImagerWindow(window, kEventOnLeave, nullptr, kEventSecond) == kInspAccessOk)
-        ConfigChangedMark = true;
+        ConfigChangedMark = 1;
 }
 
 void ResolutionValue() {

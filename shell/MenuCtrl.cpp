@@ -143,9 +143,7 @@ DualTextButton* MenuCtrl::RowButton(int32_t row) const {
 
 void MenuCtrl::clearRows() {
     std::fill(std::begin(mRowIds), std::end(mRowIds), 0);
-    std::fill(std::begin(mRowTitles), std::end(mRowTitles), uint16_t(0));
     std::fill(std::begin(mRowButtons), std::end(mRowButtons), nullptr);
-    std::fill(std::begin(mRowEnabled), std::end(mRowEnabled), uint8_t(0));
 }
 
 // The node list and the title of the page, with its help topic.
@@ -169,8 +167,7 @@ const int32_t* MenuCtrl::pageNodes(int32_t page) {
     return entry != nullptr && entry->children != nullptr ? entry->children() : kNoNodes;
 }
 
-DualTextButton* MenuCtrl::makeRow(int32_t row, int32_t nodeId) {
-    const MenuNode& node = *FindMenuNode(nodeId);
+DualTextButton* MenuCtrl::makeRow(int32_t row, const MenuNode& node) {
     const bool levelled = gRowStack.Depth() >= 1;
     const bool grey = levelled && node.enabled == 0;
     const PegBitmap* released = node.released != nullptr ? node.released : &kRowButton;
@@ -178,9 +175,9 @@ DualTextButton* MenuCtrl::makeRow(int32_t row, int32_t nodeId) {
     if (grey)
         released = pressed = &kRowButtonDisabled;
     else if (levelled && row == gRowStack.Remembered() && node.released == nullptr)
-        released = pressed = &kRowButtonHighlighted;
+        released = &kRowButtonHighlighted;
     const PegRect r(0, 0, kRowWidth - 1, kRowHeight - 1);
-    auto* button = new DualTextButton(r, grey ? kGreyRowId : uint16_t(nodeId), released, pressed,
+    auto* button = new DualTextButton(r, grey ? kGreyRowId : uint16_t(node.id), released, pressed,
                                       node.titleSid, 0, grey ? 0 : kRowStyle);
     button->SetLeftStyle(grey ? kGrey : kYellow, &kLatinFont17);
     return button;
@@ -193,9 +190,7 @@ void MenuCtrl::addRows(const int32_t* nodes) {
         if (node == nullptr)
             break;
         mRowIds[row] = node->id;
-        mRowTitles[row] = node->titleSid;
-        mRowEnabled[row] = uint8_t(node->enabled);
-        mRowButtons[row] = makeRow(row, node->id);
+        mRowButtons[row] = makeRow(row, *node);
         mList->Add(mRowButtons[row]);
     }
     mRowIds[row] = 0;

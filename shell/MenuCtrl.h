@@ -10,6 +10,7 @@
 
 class DualTextButton;
 class PegVertList;
+struct MenuNode;
 
 constexpr int32_t kMenuRows = 20;
 constexpr int32_t kMenuLevels = 20;
@@ -81,16 +82,14 @@ private:
     void clearRows();
     const int32_t* pageNodes(int32_t page);
     void addRows(const int32_t* nodes);
-    DualTextButton* makeRow(int32_t row, int32_t nodeId);
+    DualTextButton* makeRow(int32_t row, const MenuNode& node);
     void placeList(int32_t left);
     void selectRemembered();
     void onRowClicked(PegThing* source);
 
     PegVertList* mList;
     int32_t mRowIds[kMenuRows + 1] = {};
-    uint16_t mRowTitles[kMenuRows] = {};
     DualTextButton* mRowButtons[kMenuRows] = {};
-    uint8_t mRowEnabled[kMenuRows] = {};
     int32_t mPage = 0;
     int32_t mParentPage = 0;
     void (*mPendingCallback)() = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the menu asks of the home screen, which stands above it: the home
-// screen derives from MenuHost and registers itself when it is built.
-// Until then (and in tests that give none) every request does nothing.
+// screen's menus derive from MenuHost and register themselves when they are
+// built. Until then (and in tests that give none) every request does nothing.
 
 #include "platform/peg/PegThing.h"
 #include "shell/ConfigChangedMark.h"

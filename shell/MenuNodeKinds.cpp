@@ -47,7 +47,7 @@ void sliderChanged() {
     if (value == gState.lastValue || !store(gSlider->set, value, kEventWhileChanging))
         return;
     gState.lastValue = value;
-    ConfigChangedMark = true;
+    ConfigChangedMark = 1;
     if (gSlider->toolSlider)
         GetMenuHost().RunOneShot();
 }
@@ -71,7 +71,7 @@ void radioChanged() {
         !store(gRadio->set, option->setting, kEventWhileChanging))
         return;
     gState.lastValue = id;
-    ConfigChangedMark = true;
+    ConfigChangedMark = 1;
 }
 
 void closeDemoBox(const PegMessage&) {
@@ -115,12 +115,12 @@ void OpenSliderNode(const SliderNode& node, uint16_t titleSid) {
         host.UpdateOverlaysFromResults();
         host.ShowActiveFrame(0);
     }
-    ConfigChangedMark = false;
+    ConfigChangedMark = 0;
 }
 
 void LeaveSliderNode() {
     MenuHost& host = GetMenuHost();
-    if (gSlider != nullptr && ConfigChangedMark)
+    if (gSlider != nullptr && ConfigChangedMark != 0)
         store(gSlider->set, gState.lastValue, kEventOnLeave);
     host.RemovePanel(host.SliderPanel());
     refreshMenu();
@@ -153,13 +153,13 @@ void OpenRadioNode(const RadioNode& node, uint16_t footnoteSid) {
         PegThing::Presentation()->SetInputFocus(pane);
     host.screenOpen = true;
     host.Redraw();
-    ConfigChangedMark = false;
+    ConfigChangedMark = 0;
 }
 
 void LeaveRadioNode() {
     MenuHost& host = GetMenuHost();
     const RadioOption* option = gRadio != nullptr ? optionById(*gRadio, gState.lastValue) : nullptr;
-    if (option != nullptr && ConfigChangedMark)
+    if (option != nullptr && ConfigChangedMark != 0)
         store(gRadio->set, option->setting, kEventOnLeave);
     host.RemovePanel(host.OptionPane());
     refreshMenu();
@@ -177,6 +177,6 @@ bool NotAvailableInDemo(uint16_t titleSid) {
     host.returnHomeRequest = false;
     host.ShowMessageBox(titleSid, nullptr, kDemoModeSid, kOkButton, closeDemoBox);
     RedrawMainFrame();
-    ConfigChangedMark = false;
+    ConfigChangedMark = 0;
     return true;
 }

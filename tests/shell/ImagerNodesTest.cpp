@@ -40,7 +40,7 @@ struct Nodes : ::testing::Test {
         storeInspection(u"Nodes", 1);
         host.slider = slider;
         host.options = options;
-        ConfigChangedMark = false;
+        ConfigChangedMark = 0;
         DevSettingsSetInternalStrobeMode(0, 0, 0);
         InspSetExposure(5000, 0, nullptr, 0);
         hooks.take();

@@ -35,7 +35,7 @@ struct Menu : ::testing::Test {
         UpdateScreenRect();
         emptyInspectionList(kBarcodeProductLine);
         storeInspection(u"Menu", 1);
-        ConfigChangedMark = false;
+        ConfigChangedMark = 0;
         host.menu = menu;
         host.slider = slider;
         HomeLinks links;
