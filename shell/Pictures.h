@@ -30,9 +30,20 @@ extern const PegBitmap kCloseButton;
 extern const PegBitmap kCloseButtonPressed;
 extern const PegBitmap kBackButton;
 extern const PegBitmap kBackButtonPressed;
+extern const PegBitmap kMenuButton;
+extern const PegBitmap kMenuButtonPressed;
 
 // 220 x 195: the panel behind a menu.
 extern const PegBitmap kMenuPanel;
+// 44 x 44: the main menu's four buttons, without texts.
+extern const PegBitmap kInspectionMenuButton;
+extern const PegBitmap kInspectionMenuButtonPressed;
+extern const PegBitmap kImagerMenuButton;
+extern const PegBitmap kImagerMenuButtonPressed;
+extern const PegBitmap kLogsMenuButton;
+extern const PegBitmap kLogsMenuButtonPressed;
+extern const PegBitmap kSystemMenuButton;
+extern const PegBitmap kSystemMenuButtonPressed;
 
 // Keys of the on-screen keyboards: 24 x 27 (character and cursor keys),
 // 63 x 25 (page), 40 x 25 (case), 50 x 50 (digits), 95 x 25 (Clear).

@@ -91,9 +91,11 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
     gHomeScreen = this;
     SetHomeLinks(homeLinks());
     SetHomeMessageBox(showHomeMessageBox);
+    menus = new HomeMenus(*this);
 }
 
 HomeScreen::~HomeScreen() {
+    delete menus;
     SetHomeMessageBox(nullptr);
     SetHomeLinks(HomeLinks());
     if (messageBox->Parent() != nullptr)
@@ -121,6 +123,8 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     imageView->Resize(pane);
     overlay->Resize(pane);
     messageBox->Resize(LogicalScreenRect());
+    if (menus != nullptr)
+        menus->Relayout();
 }
 
 void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
@@ -165,11 +169,14 @@ void HomeScreen::GoBack() {
         SetLogViewMode(false, false);
         return;
     }
+    const bool home = menus->GoBack();
     saveMarkedChange();
-    SetLayoutState(kHomeLayout, 0);
+    if (home)
+        SetLayoutState(kHomeLayout, 0);
 }
 
 void HomeScreen::ReturnHome() {
+    menus->ReturnHome();
     saveMarkedChange();
     SetLayoutState(kHomeLayout, 0);
     if (GetMainFrame() != nullptr)

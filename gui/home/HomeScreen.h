@@ -6,6 +6,7 @@
 // going back or home with the save of a marked change.
 
 #include "gui/home/DeviceOverlayCtrl.h"
+#include "gui/home/HomeMenus.h"
 #include "gui/home/ImageAnnotation.h"
 #include "shell/HomeScreenBase.h"
 
@@ -37,6 +38,7 @@ public:
     const std::u16string& ToolLabel() const;
     ImageAnnotation& Image() { return *imageView; }
     DeviceOverlayCtrl& Overlay() { return *overlay; }
+    HomeMenus& Menus() { return *menus; }
 
     // Builds the one home screen; the main frame calls it.
     static HomeScreenBase* Create(int32_t left, int32_t top);
@@ -48,6 +50,7 @@ private:
     PegPrompt* toolLabel;
     ImageAnnotation* imageView;
     DeviceOverlayCtrl* overlay;
+    HomeMenus* menus = nullptr;
     int32_t layoutState = 1;
 };
 

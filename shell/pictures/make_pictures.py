@@ -191,6 +191,18 @@ def pen_glyph(c, s):
     c.stroke([(w * 0.36 + s, h * 0.8 + s), (w * 0.64 + s, h * 0.2 + s)], h * 0.16, GLYPH)
 
 
+def lens_glyph(c, s):
+    w, h = c.width, c.height
+    c.disc(w * 0.5 + s, h * 0.5 + s, w * 0.3, GLYPH)
+    c.disc(w * 0.5 + s, h * 0.5 + s, w * 0.14, DARK)
+
+
+def lines_glyph(c, s):
+    w, h = c.width, c.height
+    for y in (0.3, 0.5, 0.7):
+        c.stroke([(w * 0.25 + s, h * y + s), (w * 0.75 + s, h * y + s)], h * 0.08, GLYPH)
+
+
 def list_handle(height, state):
     """The yellow button at a list row's end; its arrow says which row is open."""
     c = row(35, height, (240, 208, 32), (170, 140, 10), (250, 230, 120))
@@ -233,7 +245,12 @@ PICTURES = (
     + pair("kDoneButton", lambda p: steel(32, 32, p), check)
     + pair("kCloseButton", lambda p: steel(32, 32, p), cross)
     + pair("kBackButton", lambda p: steel(32, 32, p), arrow("left", GLYPH))
+    + pair("kMenuButton", lambda p: steel(32, 32, p), lines_glyph)
     + [("kMenuPanel", menu_panel)]
+    + pair("kInspectionMenuButton", lambda p: steel(44, 44, p), check)
+    + pair("kImagerMenuButton", lambda p: steel(44, 44, p), lens_glyph)
+    + pair("kLogsMenuButton", lambda p: steel(44, 44, p), lines_glyph)
+    + pair("kSystemMenuButton", lambda p: steel(44, 44, p), sign(True, GLYPH))
     + pair("kKeyboardKey", lambda p: key(24, 27, p))
     + pair("kCursorLeftKey", lambda p: key(24, 27, p), arrow("left", DARK))
     + pair("kCursorRightKey", lambda p: key(24, 27, p), arrow("right", DARK))

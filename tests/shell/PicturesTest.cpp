@@ -25,6 +25,8 @@ TEST(PicturesTest, PicturesHaveTheSizesTheLayoutsAreBuiltOn) {
         {"close", kCloseButton, kCornerButtonSize, kCornerButtonSize},
         {"back", kBackButton, kCornerButtonSize, kCornerButtonSize},
         {"menu panel", kMenuPanel, kMenuPanelWidth, kMenuPanelHeight},
+        {"main menu button", kImagerMenuButton, 44, 44},
+        {"main menu button pressed", kSystemMenuButtonPressed, 44, 44},
         {"key", kKeyboardKey, 24, 27},
         {"cursor key", kCursorRightKeyPressed, 24, 27},
         {"page key", kPageKey, 63, 25},

@@ -1,0 +1,282 @@
+#include "gui/home/HomeMenus.h"
+
+#include "datastore/InspAccess.h"
+#include "datastore/PlatformHooks.h"
+#include "datastore/SidTexts.h"
+#include "gui/home/HomeScreen.h"
+#include "inspection/DeviceModel.h"
+#include "platform/peg/PegPresentationManager.h"
+#include "shell/DualTextButton.h"
+#include "shell/HelpWnd.h"
+#include "shell/HomeLinks.h"
+#include "shell/Layout.h"
+#include "shell/MainFrame.h"
+#include "shell/MenuCtrl.h"
+#include "shell/MenuPageTable.h"
+#include "shell/MultipleRadioButtons.h"
+#include "shell/Pictures.h"
+#include "shell/R8ModalMessageBox.h"
+#include "shell/SliderWnd.h"
+
+namespace {
+
+constexpr int32_t kHomeLayout = 1;
+constexpr int32_t kMainMenuLayout = 5;
+constexpr int32_t kInspectionPageLayout = 6;
+constexpr int32_t kMenuPageLayout = 7;
+constexpr uint16_t kMainMenuHelpSid = 1170;
+
+// A corner button that runs its function when clicked.
+class CornerButton : public DualTextButton {
+public:
+    CornerButton(const PegRect& rect, const PegBitmap* released, const PegBitmap* pressed,
+                 void (*onClick)())
+        : DualTextButton(rect, 0, released, pressed, nullptr, nullptr, kStyleEnabled),
+          mOnClick(onClick) {}
+
+private:
+    void OnClicked() override { mOnClick(); }
+
+    void (*mOnClick)();
+};
+
+void openMainMenu() {
+    if (HomeScreen* home = GetHomeScreen())
+        home->Menus().ShowMainMenu();
+}
+
+void goBack() {
+    if (HomeScreen* home = GetHomeScreen())
+        home->GoBack();
+}
+
+void goHome() {
+    if (HomeScreen* home = GetHomeScreen())
+        home->ReturnHome();
+}
+
+// The inspection pages show the image beside them.
+bool isInspectionPage(int32_t page) {
+    return page == 4 || (page >= 7 && page <= 13) || page == 16 || page == 17 || page == kToolPage;
+}
+
+void takeOff(PegThing* thing) {
+    if (thing != nullptr && thing->Parent() != nullptr)
+        thing->Parent()->Remove(thing);
+}
+
+} // namespace
+
+HomeMenus::HomeMenus(HomeScreen& homeScreen)
+    : home(homeScreen), mainMenu(new MainMenu), menu(new MenuCtrl), slider(new SliderWnd),
+      options(new MultipleRadioButtons), help(new HelpWnd(GetWindowBodyRect())),
+      menuButton(new CornerButton(GetTopRightCornerRect(), &kMenuButton, &kMenuButtonPressed,
+                                  openMainMenu)),
+      backButton(
+          new CornerButton(GetBottomLeftCornerRect(), &kBackButton, &kBackButtonPressed, goBack)),
+      homeButton(
+          new CornerButton(GetTopLeftCornerRect(), &kHomeButton, &kHomeButtonPressed, goHome)) {
+    HomeLinks links = GetHomeLinks();
+    links.helpWindow = help;
+    SetHomeLinks(links);
+    SetMenuHost(this);
+    showNavigation(false);
+}
+
+HomeMenus::~HomeMenus() {
+    SetMenuHost(nullptr);
+    for (PegThing* t : {static_cast<PegThing*>(mainMenu), static_cast<PegThing*>(menu),
+                        static_cast<PegThing*>(slider), static_cast<PegThing*>(options),
+                        static_cast<PegThing*>(help), static_cast<PegThing*>(menuButton),
+                        static_cast<PegThing*>(backButton), static_cast<PegThing*>(homeButton)}) {
+        takeOff(t);
+        delete t;
+    }
+}
+
+void HomeMenus::Relayout() {
+    menuButton->Resize(GetTopRightCornerRect());
+    backButton->Resize(GetBottomLeftCornerRect());
+    homeButton->Resize(GetTopLeftCornerRect());
+}
+
+void HomeMenus::showNavigation(bool inMenus) {
+    if (inMenus) {
+        takeOff(menuButton);
+        home.Add(backButton);
+        home.Add(homeButton);
+    } else {
+        takeOff(backButton);
+        takeOff(homeButton);
+        home.Add(menuButton);
+    }
+}
+
+void HomeMenus::ShowMainMenu() {
+    takeMenusOff();
+    takePanelsOff();
+    home.SetLayoutState(kMainMenuLayout, 0);
+    MainMenu::ResetPageStack();
+    currentPage = 0;
+    if (IsSensorBusy()) {
+        ShowMenuPage(kLockedPage, kPageInPlace);
+        return;
+    }
+    help->SetTopic(kMainMenuHelpSid, kMainMenuHelpSid);
+    home.Add(mainMenu);
+    mainMenuShown = true;
+    showNavigation(true);
+    Redraw();
+}
+
+void HomeMenus::ShowMenuPage(int32_t page, int32_t mode) {
+    currentPage = page;
+    home.SetLayoutState(isInspectionPage(page) ? kInspectionPageLayout : kMenuPageLayout, 0);
+    menu->BuildPage(page, mode);
+    home.Add(menu);
+    if (PegThing::Presentation() != nullptr)
+        PegThing::Presentation()->SetInputFocus(menu);
+    takeOff(mainMenu);
+    showNavigation(true);
+    RedrawMainFrame();
+    menuShown = true;
+    mainMenuShown = false;
+}
+
+bool HomeMenus::GoBack() {
+    RemovePanel(slider);
+    if (menuShown) {
+        const int32_t parent = menu->ParentPage();
+        if (parent != 0) {
+            ShowMenuPage(parent, kPageBack);
+            return false;
+        }
+        takeMenusOff();
+        ShowMainMenu();
+        return false;
+    }
+    if (mainMenuShown) {
+        takeMenusOff();
+        showNavigation(false);
+        return true;
+    }
+    if (currentPage != 0) {
+        menu->OnRowSelected();
+        ShowMenuPage(currentPage, kPageInPlace);
+        return false;
+    }
+    return true;
+}
+
+void HomeMenus::ReturnHome() {
+    if (!menuShown && !mainMenuShown && currentPage != 0 && ConfigChangedMark != 0)
+        menu->OnRowSelected();
+    takeMenusOff();
+    takePanelsOff();
+    SetOverlayVisibility(0);
+    currentPage = 0;
+    showNavigation(false);
+}
+
+void HomeMenus::RunMenuNode(int32_t nodeId) {
+    home.SetLayoutState(kLayoutNodePanel, 0);
+    menu->RunNode(nodeId);
+    RedrawMainFrame();
+}
+
+void HomeMenus::takeMenusOff() {
+    takeOff(mainMenu);
+    takeOff(menu);
+    mainMenuShown = false;
+    menuShown = false;
+}
+
+void HomeMenus::takePanelsOff() {
+    RemovePanel(slider);
+    RemovePanel(options);
+    RemovePanel(FocusPanel());
+    if (home.messageBox != nullptr)
+        home.messageBox->Close();
+    screenOpen = false;
+}
+
+void HomeMenus::Redraw() {
+    home.Invalidate();
+    home.Redraw();
+}
+
+int32_t HomeMenus::SetLayoutState(int32_t state, int32_t option) {
+    return home.SetLayoutState(state, option);
+}
+
+void HomeMenus::AddPanel(PegThing* panel) {
+    if (panel != nullptr)
+        home.Add(panel);
+}
+
+void HomeMenus::RemovePanel(PegThing* panel) {
+    if (panel != nullptr && panel->Parent() == &home)
+        home.Remove(panel);
+}
+
+void HomeMenus::ShowActiveFrame(int32_t flag) {
+    MainFrame* frame = GetMainFrame();
+    if (frame != nullptr && frame->GetActiveInspBuf() != nullptr)
+        home.ImageView().ShowFrame(frame->GetActiveInspBuf(), flag, 0);
+}
+
+void HomeMenus::RunOneShot() {
+    if (MainFrame* frame = GetMainFrame())
+        frame->runOneShot(false);
+}
+
+void HomeMenus::LoadImagerWindow() {
+    home.Overlay().LoadImagerWindow();
+}
+
+void HomeMenus::ReadEditedImagerWindow(VC::IntBox& box) {
+    home.Overlay().GetImagerWindow(box);
+}
+
+void HomeMenus::ResetImagerWindow() {
+    VC::IntBox full;
+    MakeFullFrameBox(full, InspGetResolution(nullptr));
+    if (InspSetImagerWindow(full, 1, nullptr, 1) == kInspAccessOk)
+        ConfigChangedMark = 1;
+    home.Overlay().LoadImagerWindow();
+}
+
+void HomeMenus::GetShownImagerWindow(VC::IntBox& box) {
+    home.Overlay().GetImagerWindow(box);
+}
+
+bool HomeMenus::IsFullImageBox(const VC::IntBox& box) {
+    VC::IntBox full;
+    MakeFullFrameBox(full, InspGetResolution(nullptr));
+    return box.p0.x == full.p0.x && box.p0.y == full.p0.y && box.p1.x == full.p1.x &&
+           box.p1.y == full.p1.y;
+}
+
+void HomeMenus::ResetZoom() {
+    home.SetZoomLabel(1);
+    home.ImageView().SetZoom(0);
+    home.ImageView().RenderImage(0, 0);
+}
+
+void HomeMenus::ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_t textSid,
+                               uint16_t style, R8MessageBox::Callback callback) {
+    R8ModalMessageBox* box = home.messageBox;
+    if (box == nullptr)
+        return;
+    // The box goes over the whole frame, the corner buttons included.
+    PegThing* parent = GetMainFrame() != nullptr ? static_cast<PegThing*>(GetMainFrame()) : &home;
+    if (title != nullptr)
+        box->ShowTextWithCallback(title, LookupSidText(textSid), nullptr, parent, callback, style);
+    else
+        box->ShowSidWithCallback(titleSid, textSid, nullptr, parent, callback, style);
+}
+
+void HomeMenus::CloseMessageBox() {
+    if (home.messageBox != nullptr)
+        home.messageBox->Close();
+}

@@ -1,0 +1,16 @@
+#include "shell/MenuHost.h"
+
+namespace {
+
+MenuHost gNoHost;
+MenuHost* gHost = &gNoHost;
+
+} // namespace
+
+void SetMenuHost(MenuHost* host) {
+    gHost = host != nullptr ? host : &gNoHost;
+}
+
+MenuHost& GetMenuHost() {
+    return *gHost;
+}

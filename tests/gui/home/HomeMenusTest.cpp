@@ -1,0 +1,150 @@
+#include "gui/home/HomeMenus.h"
+
+#include "datastore/DevSettingsAccess.h"
+#include "datastore/SystemData.h"
+#include "gui/home/HomeScreen.h"
+#include "platform/host/HostFiles.h"
+#include "platform/peg/PegList.h"
+#include "platform/peg/PegRadioButton.h"
+#include "shell/DualTextButton.h"
+#include "shell/Layout.h"
+#include "shell/MenuCtrl.h"
+#include "shell/MenuPageTable.h"
+#include "shell/MultipleRadioButtons.h"
+#include "support/PythonOracle.h"
+#include "support/StoredInspections.h"
+#include "support/ToolkitHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t kStrobeRow = 5;
+constexpr int32_t kInternalRow = 1;
+constexpr int32_t kExternalRow = 0;
+
+// The strobe mode DevConf.xml of CONFIG.CFG holds, read by python's tarfile
+// and xmllint; "missing" without the file.
+const char* kReadStrobeMode = R"(import io, subprocess, sys, tarfile
+try:
+    data = open(sys.argv[1], 'rb').read()[3072:]
+except FileNotFoundError:
+    print('missing')
+    sys.exit(0)
+archive = tarfile.open(fileobj=io.BytesIO(data), ignore_zeros=True)
+open(sys.argv[2], 'wb').write(archive.extractfile('DevConf.xml').read())
+xpath = 'string(//Obj[@name="%s"]/@val)' % sys.argv[3]
+print(subprocess.run(['xmllint', '--xpath', xpath, sys.argv[2]], capture_output=True,
+                     text=True).stdout.strip())
+)";
+
+struct HomeMenusTest : ::testing::Test {
+    void SetUp() override {
+        start = HostCurrentFolder();
+        folder = HostMakePrivateFolder("quelo-menus-");
+        ASSERT_FALSE(folder.empty());
+        ASSERT_EQ(0, chdir(folder.c_str()));
+        SetLogicalScreenSize(400, 300);
+        UpdateScreenRect();
+        emptyInspectionList(kBarcodeProductLine);
+        GetDeviceSettings().SetDefaults();
+        storeInspection(u"Menus", 1);
+        ConfigChangedMark = 0;
+        home = new HomeScreen(0, 0);
+        kit.pm->Add(home);
+    }
+    void TearDown() override {
+        GetInspectionList().Clear();
+        EXPECT_EQ(0, chdir(start.c_str()));
+        EXPECT_TRUE(HostRemoveFolder(folder));
+    }
+
+    void click(PegThing* thing) {
+        ASSERT_NE(thing, nullptr);
+        ASSERT_TRUE(thing->IsVisible());
+        kit.clickAt(thing->Rect().left + 2, thing->Rect().top + 1);
+    }
+    PegThing* mainMenuButton(uint16_t id) {
+        for (PegThing* c = home->Menus().GetMainMenu()->First(); c != nullptr; c = c->Next())
+            if (c->Id() == id)
+                return c;
+        return nullptr;
+    }
+    MenuCtrl& menu() { return *home->Menus().Menu(); }
+    // Scrolls the row into the list's view, as a user drags the bar, and
+    // clicks it.
+    void clickRow(int32_t row) {
+        PegList& list = *menu().List();
+        list.ScrollTo(0, 0);
+        list.ScrollTo(0, menu().RowButton(row)->Rect().top - list.ClientRect().top);
+        click(menu().RowButton(row));
+    }
+    void openStrobePage() {
+        click(home->Menus().MenuButton());
+        click(mainMenuButton(kMainMenuImagerId));
+        ASSERT_EQ(home->Menus().CurrentPage(), kImagerPage);
+        clickRow(kStrobeRow);
+        ASSERT_EQ(home->Menus().CurrentPage(), kStrobePage);
+    }
+    void choose(int32_t option) { click(home->Menus().OptionPane()->Option(option)); }
+    std::string savedSetting(const char* name) {
+        return RunPython(folder + "/strobe", kReadStrobeMode,
+                         folder + "/CONFIG.CFG " + folder + "/DevConf.xml " + name);
+    }
+
+    std::string start;
+    std::string folder;
+    ToolkitHarness kit;
+    HomeScreen* home = nullptr;
+};
+
+TEST_F(HomeMenusTest, HomeSavesTheSettingChosenInTheMenu) {
+    openStrobePage();
+    clickRow(kInternalRow);
+    MultipleRadioButtons* pane = home->Menus().OptionPane();
+    ASSERT_TRUE(pane->IsVisible());
+    choose(2); // "Exposure Based"
+    click(home->Menus().HomeButton());
+    EXPECT_FALSE(pane->IsVisible());
+    EXPECT_FALSE(menu().IsVisible());
+    EXPECT_TRUE(home->Menus().MenuButton()->IsVisible());
+    EXPECT_EQ(ConfigChangedMark, 0);
+    EXPECT_EQ(savedSetting("InternalStrobeMode"), "2\n");
+}
+
+TEST_F(HomeMenusTest, BackSavesAfterTheNodeAndWalksUpThePages) {
+    openStrobePage();
+    clickRow(kExternalRow);
+    choose(0); // "Always ON"
+    click(home->Menus().BackButton());
+    EXPECT_EQ(savedSetting("ExternalStrobeMode"), "1\n");
+    EXPECT_EQ(home->Menus().CurrentPage(), kStrobePage);
+    EXPECT_TRUE(menu().IsVisible());
+    EXPECT_EQ(menu().List()->GetSelectedIndex(), kExternalRow);
+
+    click(home->Menus().BackButton());
+    EXPECT_EQ(home->Menus().CurrentPage(), kImagerPage);
+    EXPECT_EQ(menu().List()->GetSelectedIndex(), kStrobeRow);
+    click(home->Menus().BackButton());
+    EXPECT_TRUE(home->Menus().MainMenuShown());
+    click(home->Menus().BackButton());
+    EXPECT_FALSE(home->Menus().MainMenuShown());
+    EXPECT_EQ(home->LayoutState(), 1);
+    EXPECT_TRUE(home->Menus().MenuButton()->IsVisible());
+}
+
+TEST_F(HomeMenusTest, HomeWithoutAChangeWritesNothing) {
+    openStrobePage();
+    clickRow(kInternalRow);
+    MultipleRadioButtons* pane = home->Menus().OptionPane();
+    for (int32_t i = 0; i < pane->Count(); ++i)
+        if (pane->Option(i)->IsChecked())
+            choose(i);
+    click(home->Menus().HomeButton());
+    EXPECT_EQ(savedSetting("InternalStrobeMode"), "missing\n");
+}
+
+} // namespace

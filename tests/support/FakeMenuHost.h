@@ -1,0 +1,91 @@
+#pragma once
+
+// Stands in for the home screen under the menu: shows pages on the menu it
+// is given, puts panels on the presentation manager, and writes down what
+// else it was asked ("status 0", "layout 13", "overlay active 1" ...).
+
+#include "platform/peg/PegPresentationManager.h"
+#include "shell/MenuCtrl.h"
+#include "shell/MenuHost.h"
+#include "shell/MultipleRadioButtons.h"
+#include "shell/SliderWnd.h"
+
+#include <string>
+#include <vector>
+
+class FakeMenuHost : public MenuHost {
+public:
+    FakeMenuHost() { SetMenuHost(this); }
+    ~FakeMenuHost() override { SetMenuHost(nullptr); }
+    FakeMenuHost(const FakeMenuHost&) = delete;
+    FakeMenuHost& operator=(const FakeMenuHost&) = delete;
+
+    void ShowMenuPage(int32_t page, int32_t mode) override {
+        log("page " + std::to_string(page) + " mode " + std::to_string(mode));
+        if (menu == nullptr)
+            return;
+        menu->BuildPage(page, mode);
+        PegThing::Presentation()->Add(menu);
+        menuShown = true;
+    }
+    void ShowStatusMessage(uint16_t sid) override { log("status " + std::to_string(sid)); }
+    int32_t SetLayoutState(int32_t state, int32_t) override {
+        log("layout " + std::to_string(state));
+        return 0;
+    }
+    void AddPanel(PegThing* panel) override {
+        if (panel != nullptr)
+            PegThing::Presentation()->Add(panel);
+    }
+    void RemovePanel(PegThing* panel) override {
+        if (panel != nullptr && panel->Parent() != nullptr)
+            panel->Parent()->Remove(panel);
+    }
+    MenuCtrl* Menu() override { return menu; }
+    SliderWnd* SliderPanel() override { return slider; }
+    MultipleRadioButtons* OptionPane() override { return options; }
+    void SetOverlayActive(bool on) override { log("overlay active " + std::to_string(on)); }
+    void SetOverlayVisibility(int32_t mode) override {
+        log("overlay visibility " + std::to_string(mode));
+    }
+    void ShowActiveFrame(int32_t flag) override { log("frame " + std::to_string(flag)); }
+    void SetMarkResults(bool on) override { log("mark results " + std::to_string(on)); }
+    PegThing* FocusPanel() override { return focus; }
+    void LoadImagerWindow() override { edited = stored; }
+    void ReadEditedImagerWindow(VC::IntBox& box) override { box = edited; }
+    void SetImagerWindowEditing(bool on) override { log("fov editing " + std::to_string(on)); }
+    void ResetImagerWindow() override { log("reset imager window"); }
+    void GetShownImagerWindow(VC::IntBox& box) override { box = stored; }
+    bool IsFullImageBox(const VC::IntBox& box) override {
+        return box.p0.x == 0 && box.p0.y == 0 && box.p1.x == 751 && box.p1.y == 479;
+    }
+    void ShowFovButton(uint16_t sid) override { log("fov button " + std::to_string(sid)); }
+    void OpenTriggerScreen() override { log("trigger screen"); }
+    void OpenResolutionScreen() override { log("resolution screen"); }
+    void ShowMessageBox(uint16_t titleSid, const char16_t*, uint16_t textSid, uint16_t style,
+                        R8MessageBox::Callback callback) override {
+        log("box " + std::to_string(titleSid) + " " + std::to_string(textSid) + " " +
+            std::to_string(style));
+        boxCallback = callback;
+    }
+
+    // What was asked since the last take.
+    std::vector<std::string> take() {
+        std::vector<std::string> taken;
+        taken.swap(calls);
+        return taken;
+    }
+
+    MenuCtrl* menu = nullptr;
+    SliderWnd* slider = nullptr;
+    MultipleRadioButtons* options = nullptr;
+    PegThing* focus = nullptr;
+    // The imager window the inspection holds, and the one being edited.
+    VC::IntBox stored{0, 0, 751, 479};
+    VC::IntBox edited{0, 0, 751, 479};
+    R8MessageBox::Callback boxCallback = nullptr;
+    std::vector<std::string> calls;
+
+private:
+    void log(const std::string& call) { calls.push_back(call); }
+};
