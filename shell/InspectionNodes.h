@@ -1,0 +1,17 @@
+#pragma once
+
+// The functions of the Stored Inspections and Properties pages' nodes
+// (the stored inspections, the running inspection's name and number) and
+// of the Logs pages' nodes that need no log window.
+
+void SelectInspectionAction();
+void StartupInspectionAction();
+void AddNewInspectionAction();
+void DeleteInspectionAction();
+void SetNameIdAction();
+void RenameInspectionAction();
+void RenameInspectionLeave();
+void InspectionIdAction();
+
+void InspLogModeAction();
+void CommunicationLogsAction();
