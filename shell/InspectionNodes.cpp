@@ -62,9 +62,8 @@ const RadioOption kLogModeOptions[] = {
     {41, 695, 3},  // "Failed Inspections"
     {42, 32, 1},   // "All Inspections"
 };
-const RadioNode kLogModeNode = {kLogSetupSid,           kLogModeOptions, 4,
-                                DevSettingsGetInspLogMode, DevSettingsSetInspLogMode,
-                                false};
+const RadioNode kLogModeNode = {
+    kLogSetupSid, kLogModeOptions, 4, DevSettingsGetInspLogMode, DevSettingsSetInspLogMode, false};
 
 } // namespace
 

@@ -70,7 +70,8 @@ void takeOff(PegThing* thing) {
 
 HomeMenus::HomeMenus(HomeScreen& homeScreen)
     : home(homeScreen), mainMenu(new MainMenu), menu(new MenuCtrl), slider(new SliderWnd),
-      options(new MultipleRadioButtons), nameEntry(new SensorNameEditScrn), help(new HelpWnd(GetWindowBodyRect())),
+      options(new MultipleRadioButtons), nameEntry(new SensorNameEditScrn),
+      help(new HelpWnd(GetWindowBodyRect())),
       menuButton(new CornerButton(GetTopRightCornerRect(), &kMenuButton, &kMenuButtonPressed,
                                   openMainMenu)),
       backButton(
@@ -89,8 +90,9 @@ HomeMenus::~HomeMenus() {
     SetMenuHost(nullptr);
     for (PegThing* t : {static_cast<PegThing*>(mainMenu), static_cast<PegThing*>(menu),
                         static_cast<PegThing*>(slider), static_cast<PegThing*>(options),
-                        static_cast<PegThing*>(nameEntry), static_cast<PegThing*>(help), static_cast<PegThing*>(menuButton),
-                        static_cast<PegThing*>(backButton), static_cast<PegThing*>(homeButton)}) {
+                        static_cast<PegThing*>(nameEntry), static_cast<PegThing*>(help),
+                        static_cast<PegThing*>(menuButton), static_cast<PegThing*>(backButton),
+                        static_cast<PegThing*>(homeButton)}) {
         takeOff(t);
         delete t;
     }

@@ -90,7 +90,7 @@ TEST_F(InspectionNodes, ScreenNodesOpenTheirScreenAndHelp) {
         const char* call;
         uint16_t help; // 0: unchanged
     } cases[] = {
-        {144, "management 0", 970}, {145, "management 1", 0}, {148, "management 2", 0},
+        {144, "management 0", 970}, {145, "management 1", 0},      {148, "management 2", 0},
         {150, "management 3", 903}, {149, "inspection number", 0},
     };
     for (const Case& c : cases) {
