@@ -47,6 +47,22 @@ void showOkBox(uint16_t titleSid, uint16_t textSid) {
     GetMenuHost().ShowMessageBox(titleSid, nullptr, textSid, kOkButton, closeOkBox);
 }
 
+void closeBoxAndGoBack(const PegMessage&) {
+    GetMenuHost().CloseMessageBox();
+    GoBackHome();
+    RedrawMainFrame();
+}
+
+// A log the window cannot open is told in a box; going on returns to the page.
+void openChannelLog(int32_t log, uint16_t titleSid, uint16_t failureSid) {
+    MenuHost& host = GetMenuHost();
+    if (!host.OpenChannelLog(log)) {
+        host.ShowMessageBox(titleSid, nullptr, failureSid, kOkButton, closeBoxAndGoBack);
+        host.screenOpen = true;
+    }
+    RedrawMainFrame();
+}
+
 void setHelpBody(uint16_t sid) {
     if (HelpWnd* help = GetHomeLinks().helpWindow)
         help->SetBodySid(sid);
@@ -148,4 +164,31 @@ void CommunicationLogsAction() {
         GetMenuHost().ShowMenuPage(kCommsLogsPage, kPageDeeper);
     else if (HasSerialPort())
         GetMenuHost().ShowMenuPage(kSerialLogsPage, kPageDeeper);
+}
+
+void SystemLogAction() {
+    if (!GetMenuHost().OpenSystemLog()) {
+        GetMenuHost().screenOpen = true;
+        RedrawMainFrame();
+    }
+}
+
+void SystemLogLeave() {
+    GetMenuHost().CloseSystemLog();
+}
+
+void CommandChannelLogAction() {
+    openChannelLog(1, 140, 134);
+}
+
+void DataExportLogAction() {
+    openChannelLog(2, 524, 671);
+}
+
+void ImageExportLogAction() {
+    openChannelLog(3, 1024, 1025);
+}
+
+void IndustrialEthLogAction() {
+    openChannelLog(999, 140, 1043);
 }

@@ -2,7 +2,7 @@
 
 // The functions of the Stored Inspections and Properties pages' nodes
 // (the stored inspections, the running inspection's name and number) and
-// of the Logs pages' nodes that need no log window.
+// of the Logs pages' nodes.
 
 void SelectInspectionAction();
 void StartupInspectionAction();
@@ -15,3 +15,9 @@ void InspectionIdAction();
 
 void InspLogModeAction();
 void CommunicationLogsAction();
+void SystemLogAction();
+void SystemLogLeave();
+void CommandChannelLogAction();
+void DataExportLogAction();
+void ImageExportLogAction();
+void IndustrialEthLogAction();

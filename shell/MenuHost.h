@@ -78,6 +78,11 @@ public:
     virtual void OpenAddNewSensor(int32_t /*option*/) {}
     virtual void OpenAddNewInspection(int32_t /*option*/) {}
     virtual void OpenInspectionNumber() {}
+    // The log windows: true when the log was loaded and its window put up.
+    virtual bool OpenSystemLog() { return false; }
+    virtual void CloseSystemLog() {}
+    // The channel-log window takes itself off when the user leaves it.
+    virtual bool OpenChannelLog(int32_t /*log*/) { return false; }
     // The home screen's text entry screen.
     virtual SensorNameEditScrn* NameEntry() { return nullptr; }
 

@@ -32,6 +32,11 @@ const MenuNode kNodes[] = {
     // The Logs pages.
     {35, 1081, nullptr, ShowPageNode<kInspectionLogsPage>, nullptr, 0, 1, nullptr, nullptr},
     {37, 1469, nullptr, InspLogModeAction, LeaveRadioNode, 0, 1, nullptr, nullptr},
+    {43, 1600, nullptr, SystemLogAction, SystemLogLeave, 0, 1, nullptr, nullptr},
+    {46, 129, nullptr, CommandChannelLogAction, nullptr, 0, 1, nullptr, nullptr},
+    {47, 523, nullptr, DataExportLogAction, nullptr, 0, 1, nullptr, nullptr},
+    {48, 1022, nullptr, ImageExportLogAction, nullptr, 0, 1, nullptr, nullptr},
+    {50, 1697, nullptr, IndustrialEthLogAction, nullptr, 0, 1, nullptr, nullptr},
     {44, 141, nullptr, CommunicationLogsAction, nullptr, 0, 1, nullptr, nullptr},
     {45, 141, nullptr, CommunicationLogsAction, nullptr, 0, 1, nullptr, nullptr},
     {49, 1038, nullptr, ShowPageNode<kIndustrialEthLogsPage>, nullptr, 0, 1, nullptr, nullptr},

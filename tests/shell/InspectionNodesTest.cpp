@@ -25,6 +25,7 @@
 namespace {
 
 using Calls = std::vector<std::string>;
+int gBacks = 0;
 
 struct InspectionNodes : ::testing::Test {
     InspectionNodes() {
@@ -37,7 +38,9 @@ struct InspectionNodes : ::testing::Test {
         host.nameEntry = entry;
         HomeLinks links;
         links.helpWindow = &help;
+        links.goBack = [] { ++gBacks; };
         SetHomeLinks(links);
+        gBacks = 0;
         ConfigChangedMark = 0;
         hooks.take();
     }
@@ -221,6 +224,46 @@ TEST_F(InspectionNodes, CommunicationLogsPageByThePorts) {
             EXPECT_EQ(host.take(), c.calls) << c.serial << c.ethernet << " node " << id;
         }
     }
+}
+
+TEST_F(InspectionNodes, ChannelLogsOpenOrTellWhyNot) {
+    struct Case {
+        int32_t id;
+        const char* call;
+        const char* box; // title, text, style
+    } cases[] = {
+        {46, "channel log 1", "box 140 134 1"},
+        {47, "channel log 2", "box 524 671 1"},
+        {48, "channel log 3", "box 1024 1025 1"},
+        {50, "channel log 999", "box 140 1043 1"},
+    };
+    for (const Case& c : cases) {
+        host.logOpens = true;
+        host.screenOpen = false;
+        run(c.id);
+        EXPECT_EQ(host.take(), Calls{c.call}) << c.id;
+        EXPECT_FALSE(host.screenOpen) << c.id;
+
+        host.logOpens = false;
+        run(c.id);
+        EXPECT_EQ(host.take(), (Calls{c.call, c.box})) << c.id;
+        EXPECT_TRUE(host.screenOpen) << c.id;
+        gBacks = 0;
+        ASSERT_NE(host.boxCallback, nullptr);
+        host.boxCallback(PegMessage());
+        EXPECT_EQ(gBacks, 1) << c.id;
+    }
+}
+
+TEST_F(InspectionNodes, SystemLogWithoutALogOnlyMarksAScreenOpen) {
+    run(43);
+    EXPECT_EQ(host.take(), Calls{"system log"});
+    EXPECT_FALSE(host.screenOpen);
+    FindMenuNode(43)->leave();
+    EXPECT_EQ(host.take(), Calls{"system log off"});
+    host.logOpens = false;
+    run(43);
+    EXPECT_TRUE(host.screenOpen);
 }
 
 TEST_F(InspectionNodes, LockAndDebugRowsAreGrey) {

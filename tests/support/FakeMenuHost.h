@@ -72,6 +72,15 @@ public:
     }
     void OpenInspectionNumber() override { log("inspection number"); }
     SensorNameEditScrn* NameEntry() override { return nameEntry; }
+    bool OpenSystemLog() override {
+        log("system log");
+        return logOpens;
+    }
+    void CloseSystemLog() override { log("system log off"); }
+    bool OpenChannelLog(int32_t n) override {
+        log("channel log " + std::to_string(n));
+        return logOpens;
+    }
     void ShowMessageBox(uint16_t titleSid, const char16_t*, uint16_t textSid, uint16_t style,
                         R8MessageBox::Callback callback) override {
         log("box " + std::to_string(titleSid) + " " + std::to_string(textSid) + " " +
@@ -91,6 +100,7 @@ public:
     MultipleRadioButtons* options = nullptr;
     PegThing* focus = nullptr;
     SensorNameEditScrn* nameEntry = nullptr;
+    bool logOpens = true; // what the log windows answer
     // The imager window the inspection holds, and the one being edited.
     VC::IntBox stored{0, 0, 751, 479};
     VC::IntBox edited{0, 0, 751, 479};
