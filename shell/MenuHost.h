@@ -13,6 +13,7 @@
 
 class MenuCtrl;
 class MultipleRadioButtons;
+class SensorNameEditScrn;
 class SliderWnd;
 
 // Modes of a page shown.
@@ -70,6 +71,20 @@ public:
     // Screens of the setup subsystem the imager nodes open.
     virtual void OpenTriggerScreen() {}
     virtual void OpenResolutionScreen() {}
+
+    // Screens of the stored inspections the Stored Inspections and
+    // Properties nodes open.
+    virtual void OpenInspectionManagement(int32_t /*mode*/) {}
+    virtual void OpenAddNewSensor(int32_t /*option*/) {}
+    virtual void OpenAddNewInspection(int32_t /*option*/) {}
+    virtual void OpenInspectionNumber() {}
+    // The log windows: true when the log was loaded and its window put up.
+    virtual bool OpenSystemLog() { return false; }
+    virtual void CloseSystemLog() {}
+    // The channel-log window takes itself off when the user leaves it.
+    virtual bool OpenChannelLog(int32_t /*log*/) { return false; }
+    // The home screen's text entry screen.
+    virtual SensorNameEditScrn* NameEntry() { return nullptr; }
 
     // The home screen's message box; the callback gets the answer.
     virtual void ShowMessageBox(uint16_t /*titleSid*/, const char16_t* /*title*/,

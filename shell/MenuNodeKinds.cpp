@@ -149,7 +149,7 @@ void OpenRadioNode(const RadioNode& node, uint16_t footnoteSid) {
         pane->SetFootnote(LookupSidText(footnoteSid));
     pane->changeCallback = radioChanged;
     host.AddPanel(pane);
-    if (PegThing::Presentation() != nullptr)
+    if (node.takesFocus && PegThing::Presentation() != nullptr)
         PegThing::Presentation()->SetInputFocus(pane);
     host.screenOpen = true;
     host.Redraw();

@@ -59,6 +59,7 @@ struct RadioNode {
     int32_t count;
     SettingGetter get;
     SettingSetter set;
+    bool takesFocus = true; // the pane gets the input focus
 };
 // footnoteSid 0: none.
 void OpenRadioNode(const RadioNode& node, uint16_t footnoteSid);

@@ -1,6 +1,7 @@
 #include "shell/MenuNodeTable.h"
 
 #include "shell/ImagerNodes.h"
+#include "shell/InspectionNodes.h"
 #include "shell/MenuNodeKinds.h"
 #include "shell/MenuPageTable.h"
 
@@ -20,6 +21,29 @@ const MenuNode kNodes[] = {
     {111, 680, ExternalStrobeValue, ExternalStrobeAction, LeaveRadioNode, 0, 1, nullptr, nullptr},
     {115, 1176, nullptr, MaximizeFovAction, FovDone, 0, 1, nullptr, nullptr},
     {116, 1196, nullptr, ModifyFovAction, FovDone, 0, 1, nullptr, nullptr},
+    // The Stored Inspections and Properties pages.
+    {144, 1426, nullptr, SelectInspectionAction, nullptr, 0, 1, nullptr, nullptr},
+    {145, 1547, nullptr, StartupInspectionAction, nullptr, 0, 1, nullptr, nullptr},
+    {147, 17, nullptr, AddNewInspectionAction, nullptr, 0, 1, nullptr, nullptr},
+    {148, 541, nullptr, DeleteInspectionAction, nullptr, 0, 1, nullptr, nullptr},
+    {150, 1476, nullptr, SetNameIdAction, nullptr, 0, 1, nullptr, nullptr},
+    {146, 1061, nullptr, RenameInspectionAction, RenameInspectionLeave, 0, 1, nullptr, nullptr},
+    {149, 1058, nullptr, InspectionIdAction, nullptr, 0, 1, nullptr, nullptr},
+    // The Logs pages.
+    {35, 1081, nullptr, ShowPageNode<kInspectionLogsPage>, nullptr, 0, 1, nullptr, nullptr},
+    {37, 1469, nullptr, InspLogModeAction, LeaveRadioNode, 0, 1, nullptr, nullptr},
+    {43, 1600, nullptr, SystemLogAction, SystemLogLeave, 0, 1, nullptr, nullptr},
+    {46, 129, nullptr, CommandChannelLogAction, nullptr, 0, 1, nullptr, nullptr},
+    {47, 523, nullptr, DataExportLogAction, nullptr, 0, 1, nullptr, nullptr},
+    {48, 1022, nullptr, ImageExportLogAction, nullptr, 0, 1, nullptr, nullptr},
+    {50, 1697, nullptr, IndustrialEthLogAction, nullptr, 0, 1, nullptr, nullptr},
+    {44, 141, nullptr, CommunicationLogsAction, nullptr, 0, 1, nullptr, nullptr},
+    {45, 141, nullptr, CommunicationLogsAction, nullptr, 0, 1, nullptr, nullptr},
+    {49, 1038, nullptr, ShowPageNode<kIndustrialEthLogsPage>, nullptr, 0, 1, nullptr, nullptr},
+    // Not offered by the emulator.
+    {55, 1668, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr},
+    {54, 1164, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr},
+    {52, 535, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr},
     {0, 0, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr},
 };
 

@@ -20,10 +20,12 @@ struct MenuPage {
 
 constexpr int32_t kImagerPage = 1;
 constexpr int32_t kLogsPage = 2;
+constexpr int32_t kInspectionLogsPage = 3;
 constexpr int32_t kInspectionPage = 4;
 constexpr int32_t kSystemPage = 5;
 constexpr int32_t kStrobePage = 6;
 constexpr int32_t kLockedPage = 19;
+constexpr int32_t kIndustrialEthLogsPage = 30;
 constexpr int32_t kToolPage = 32;
 
 // Null for a page the table lacks.

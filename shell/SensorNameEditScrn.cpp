@@ -125,6 +125,10 @@ void SensorNameEditScrn::SetText(const char16_t* text) {
     chooseFont();
 }
 
+void SensorNameEditScrn::SetMaxLength(int32_t length) {
+    mEdit->SetMaxLength(length);
+}
+
 const std::u16string& SensorNameEditScrn::GetText() const {
     return mEdit->Text();
 }

@@ -38,6 +38,8 @@ public:
 
     void SetTitle(const char16_t* text);
     void SetText(const char16_t* text);
+    // How many characters the entry takes (kNameEntryLength when opened).
+    void SetMaxLength(int32_t length);
     const std::u16string& GetText() const;
 
     PegPrompt* Title() const { return mTitle; }

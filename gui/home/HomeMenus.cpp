@@ -16,6 +16,7 @@
 #include "shell/MultipleRadioButtons.h"
 #include "shell/Pictures.h"
 #include "shell/R8ModalMessageBox.h"
+#include "shell/SensorNameEditScrn.h"
 #include "shell/SliderWnd.h"
 
 namespace {
@@ -69,7 +70,8 @@ void takeOff(PegThing* thing) {
 
 HomeMenus::HomeMenus(HomeScreen& homeScreen)
     : home(homeScreen), mainMenu(new MainMenu), menu(new MenuCtrl), slider(new SliderWnd),
-      options(new MultipleRadioButtons), help(new HelpWnd(GetWindowBodyRect())),
+      options(new MultipleRadioButtons), nameEntry(new SensorNameEditScrn),
+      help(new HelpWnd(GetWindowBodyRect())),
       menuButton(new CornerButton(GetTopRightCornerRect(), &kMenuButton, &kMenuButtonPressed,
                                   openMainMenu)),
       backButton(
@@ -80,6 +82,7 @@ HomeMenus::HomeMenus(HomeScreen& homeScreen)
     links.helpWindow = help;
     SetHomeLinks(links);
     SetMenuHost(this);
+    nameEntry->Resize(LogicalScreenRect());
     showNavigation(false);
 }
 
@@ -87,8 +90,9 @@ HomeMenus::~HomeMenus() {
     SetMenuHost(nullptr);
     for (PegThing* t : {static_cast<PegThing*>(mainMenu), static_cast<PegThing*>(menu),
                         static_cast<PegThing*>(slider), static_cast<PegThing*>(options),
-                        static_cast<PegThing*>(help), static_cast<PegThing*>(menuButton),
-                        static_cast<PegThing*>(backButton), static_cast<PegThing*>(homeButton)}) {
+                        static_cast<PegThing*>(nameEntry), static_cast<PegThing*>(help),
+                        static_cast<PegThing*>(menuButton), static_cast<PegThing*>(backButton),
+                        static_cast<PegThing*>(homeButton)}) {
         takeOff(t);
         delete t;
     }
@@ -98,6 +102,7 @@ void HomeMenus::Relayout() {
     menuButton->Resize(GetTopRightCornerRect());
     backButton->Resize(GetBottomLeftCornerRect());
     homeButton->Resize(GetTopLeftCornerRect());
+    nameEntry->Resize(LogicalScreenRect());
 }
 
 void HomeMenus::showNavigation(bool inMenus) {
@@ -194,6 +199,8 @@ void HomeMenus::takeMenusOff() {
 void HomeMenus::takePanelsOff() {
     RemovePanel(slider);
     RemovePanel(options);
+    RemovePanel(nameEntry);
+    nameEntry->inUse = false;
     RemovePanel(FocusPanel());
     if (home.messageBox != nullptr)
         home.messageBox->Close();

@@ -47,6 +47,7 @@ public:
     MenuCtrl* Menu() override { return menu; }
     SliderWnd* SliderPanel() override { return slider; }
     MultipleRadioButtons* OptionPane() override { return options; }
+    SensorNameEditScrn* NameEntry() override { return nameEntry; }
     void ShowActiveFrame(int32_t flag) override;
     void RunOneShot() override;
     void LoadImagerWindow() override;
@@ -69,6 +70,7 @@ private:
     MenuCtrl* menu;
     SliderWnd* slider;
     MultipleRadioButtons* options;
+    SensorNameEditScrn* nameEntry;
     HelpWnd* help;
     DualTextButton* menuButton;
     DualTextButton* backButton;

@@ -28,6 +28,8 @@ public:
     void DataSet(const char16_t* text) override;
 
     int32_t MaxLength() const { return mMaxLength; }
+    // 0: no limit. The text already in the box stays as it is.
+    void SetMaxLength(int32_t length) { mMaxLength = length > 0 ? length : 0; }
     int32_t Cursor() const { return mCursor; }
     // Moves the cursor and ends the selection.
     void SetCursor(int32_t position);

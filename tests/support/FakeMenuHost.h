@@ -8,6 +8,7 @@
 #include "shell/MenuCtrl.h"
 #include "shell/MenuHost.h"
 #include "shell/MultipleRadioButtons.h"
+#include "shell/SensorNameEditScrn.h"
 #include "shell/SliderWnd.h"
 
 #include <string>
@@ -62,6 +63,24 @@ public:
     void ShowFovButton(uint16_t sid) override { log("fov button " + std::to_string(sid)); }
     void OpenTriggerScreen() override { log("trigger screen"); }
     void OpenResolutionScreen() override { log("resolution screen"); }
+    void OpenInspectionManagement(int32_t mode) override {
+        log("management " + std::to_string(mode));
+    }
+    void OpenAddNewSensor(int32_t option) override { log("add sensor " + std::to_string(option)); }
+    void OpenAddNewInspection(int32_t option) override {
+        log("add inspection " + std::to_string(option));
+    }
+    void OpenInspectionNumber() override { log("inspection number"); }
+    SensorNameEditScrn* NameEntry() override { return nameEntry; }
+    bool OpenSystemLog() override {
+        log("system log");
+        return logOpens;
+    }
+    void CloseSystemLog() override { log("system log off"); }
+    bool OpenChannelLog(int32_t n) override {
+        log("channel log " + std::to_string(n));
+        return logOpens;
+    }
     void ShowMessageBox(uint16_t titleSid, const char16_t*, uint16_t textSid, uint16_t style,
                         R8MessageBox::Callback callback) override {
         log("box " + std::to_string(titleSid) + " " + std::to_string(textSid) + " " +
@@ -80,6 +99,8 @@ public:
     SliderWnd* slider = nullptr;
     MultipleRadioButtons* options = nullptr;
     PegThing* focus = nullptr;
+    SensorNameEditScrn* nameEntry = nullptr;
+    bool logOpens = true; // what the log windows answer
     // The imager window the inspection holds, and the one being edited.
     VC::IntBox stored{0, 0, 751, 479};
     VC::IntBox edited{0, 0, 751, 479};

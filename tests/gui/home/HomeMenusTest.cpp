@@ -1,6 +1,7 @@
 #include "gui/home/HomeMenus.h"
 
 #include "datastore/DevSettingsAccess.h"
+#include "datastore/InspAccess.h"
 #include "datastore/SystemData.h"
 #include "gui/home/HomeScreen.h"
 #include "platform/host/HostFiles.h"
@@ -11,6 +12,7 @@
 #include "shell/MenuCtrl.h"
 #include "shell/MenuPageTable.h"
 #include "shell/MultipleRadioButtons.h"
+#include "shell/SensorNameEditScrn.h"
 #include "support/PythonOracle.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
@@ -145,6 +147,23 @@ TEST_F(HomeMenusTest, HomeWithoutAChangeWritesNothing) {
             choose(i);
     click(home->Menus().HomeButton());
     EXPECT_EQ(savedSetting("InternalStrobeMode"), "missing\n");
+}
+
+TEST_F(HomeMenusTest, RenameFromThePropertiesPageStoresTheNameOnDone) {
+    click(home->Menus().MenuButton());
+    home->Menus().ShowMenuPage(7, kPageDeeper);
+    clickRow(0); // Inspection Name
+    SensorNameEditScrn* entry = home->Menus().NameEntry();
+    ASSERT_TRUE(entry->IsVisible());
+    EXPECT_EQ(entry->GetText(), u"Menus");
+    entry->SetText(u"Renamed");
+    click(entry->DoneButton());
+    EXPECT_FALSE(entry->IsVisible());
+    char16_t name[kInspNameUnits] = {};
+    InspGetNameA(name, nullptr);
+    EXPECT_EQ(std::u16string(name), u"Renamed");
+    EXPECT_EQ(home->Menus().CurrentPage(), 7);
+    EXPECT_TRUE(menu().IsVisible());
 }
 
 } // namespace

@@ -1,0 +1,194 @@
+#include "shell/InspectionNodes.h"
+
+#include "datastore/DevSettingsAccess.h"
+#include "datastore/InspAccess.h"
+#include "datastore/InspectionList.h"
+#include "datastore/SidTexts.h"
+#include "datastore/SystemData.h"
+#include "inspection/DeviceModel.h"
+#include "inspection/Inspection.h"
+#include "shell/HelpWnd.h"
+#include "shell/HomeLinks.h"
+#include "shell/MenuNodeKinds.h"
+#include "shell/SensorNameEditScrn.h"
+
+#include <string>
+
+namespace {
+
+constexpr uint16_t kOkButton = 1;
+constexpr uint16_t kSelectHelpSid = 970;
+constexpr uint16_t kSetNameIdHelpSid = 903;
+constexpr uint16_t kOutOfMemorySid = 1269;
+constexpr uint16_t kListFullSid = 1059;
+constexpr uint16_t kNameEditSid = 1085;    // "Inspection Name Edit"
+constexpr uint16_t kNoticeSid = 1231;      // "Notice"
+constexpr uint16_t kInvalidNameSid = 1107; // the previous name is restored
+constexpr uint16_t kNamingConflictSid = 1213;
+constexpr uint16_t kNameInUseSid = 1062;
+constexpr uint16_t kLogSetupSid = 1469; // "Setup"
+constexpr int32_t kCommsLogsPage = 27;
+constexpr int32_t kSerialLogsPage = 28;
+
+// What the management screen is opened for.
+constexpr int32_t kManageSelect = 0;
+constexpr int32_t kManageStartup = 1;
+constexpr int32_t kManageDelete = 2;
+constexpr int32_t kManageNameId = 3;
+
+// Stored inspection names hold 31 units; a longer entry would be refused.
+constexpr int32_t kStoredNameLength = kInspNameUnits - 1;
+
+void closeOkBox(const PegMessage&) {
+    GetMenuHost().CloseMessageBox();
+}
+
+void showOkBox(uint16_t titleSid, uint16_t textSid) {
+    GetMenuHost().ShowMessageBox(titleSid, nullptr, textSid, kOkButton, closeOkBox);
+}
+
+void closeBoxAndGoBack(const PegMessage&) {
+    GetMenuHost().CloseMessageBox();
+    GoBackHome();
+    RedrawMainFrame();
+}
+
+// A log the window cannot open is told in a box; going on returns to the page.
+void openChannelLog(int32_t log, uint16_t titleSid, uint16_t failureSid) {
+    MenuHost& host = GetMenuHost();
+    if (!host.OpenChannelLog(log)) {
+        host.ShowMessageBox(titleSid, nullptr, failureSid, kOkButton, closeBoxAndGoBack);
+        host.screenOpen = true;
+    }
+    RedrawMainFrame();
+}
+
+void setHelpBody(uint16_t sid) {
+    if (HelpWnd* help = GetHomeLinks().helpWindow)
+        help->SetBodySid(sid);
+}
+
+void openManagement(int32_t mode) {
+    GetMenuHost().OpenInspectionManagement(mode);
+}
+
+const RadioOption kLogModeOptions[] = {
+    {39, 592, 0},  // "Disable Logging"
+    {40, 1285, 2}, // "Passed Inspections"
+    {41, 695, 3},  // "Failed Inspections"
+    {42, 32, 1},   // "All Inspections"
+};
+const RadioNode kLogModeNode = {
+    kLogSetupSid, kLogModeOptions, 4, DevSettingsGetInspLogMode, DevSettingsSetInspLogMode, false};
+
+} // namespace
+
+void SelectInspectionAction() {
+    openManagement(kManageSelect);
+    setHelpBody(kSelectHelpSid);
+}
+
+void StartupInspectionAction() {
+    openManagement(kManageStartup);
+}
+
+void AddNewInspectionAction() {
+    MenuHost& host = GetMenuHost();
+    if (GetInspectionList().IsFull())
+        showOkBox(kOutOfMemorySid, kListFullSid);
+    else if (IsTolvEdition())
+        host.OpenAddNewSensor(1);
+    else
+        host.OpenAddNewInspection(7);
+}
+
+void DeleteInspectionAction() {
+    openManagement(kManageDelete);
+}
+
+void SetNameIdAction() {
+    openManagement(kManageNameId);
+    setHelpBody(kSetNameIdHelpSid);
+}
+
+void RenameInspectionAction() {
+    MenuHost& host = GetMenuHost();
+    SensorNameEditScrn* entry = host.NameEntry();
+    if (entry == nullptr)
+        return;
+    host.SetLayoutState(kLayoutNodePanel, 0);
+    char16_t name[kInspNameUnits] = {};
+    InspGetNameA(name, nullptr);
+    entry->SetTitle(LookupSidText(kNameEditSid));
+    entry->inUse = true;
+    entry->target = nullptr;
+    entry->closeMessage = 0;
+    entry->SetMaxLength(kStoredNameLength);
+    entry->SetText(name);
+    host.AddPanel(entry);
+}
+
+void RenameInspectionLeave() {
+    MenuHost& host = GetMenuHost();
+    SensorNameEditScrn* entry = host.NameEntry();
+    if (entry == nullptr || !entry->inUse)
+        return;
+    const std::u16string text = entry->GetText();
+    entry->inUse = false;
+    entry->SetMaxLength(kNameEntryLength);
+    char16_t current[kInspNameUnits] = {};
+    InspGetNameA(current, nullptr);
+    // The store tells a name another inspection has (ignoring case, the
+    // inspection's own name aside) from one it refuses.
+    if (!text.empty() && text != current) {
+        const int32_t result = InspRename(text.c_str(), kEventOnLeave, nullptr, kEventSecond);
+        if (result == kInspAccessBadArgument)
+            showOkBox(kNamingConflictSid, kNameInUseSid);
+        else if (result != kInspAccessOk)
+            // The old name stays; say so rather than look renamed.
+            showOkBox(kNoticeSid, kInvalidNameSid);
+    }
+    host.RemovePanel(entry);
+}
+
+void InspectionIdAction() {
+    GetMenuHost().OpenInspectionNumber();
+}
+
+void InspLogModeAction() {
+    OpenRadioNode(kLogModeNode, 0);
+}
+
+void CommunicationLogsAction() {
+    if (HasEthernet() && HasSerialPort())
+        GetMenuHost().ShowMenuPage(kCommsLogsPage, kPageDeeper);
+    else if (HasSerialPort())
+        GetMenuHost().ShowMenuPage(kSerialLogsPage, kPageDeeper);
+}
+
+void SystemLogAction() {
+    if (!GetMenuHost().OpenSystemLog()) {
+        GetMenuHost().screenOpen = true;
+        RedrawMainFrame();
+    }
+}
+
+void SystemLogLeave() {
+    GetMenuHost().CloseSystemLog();
+}
+
+void CommandChannelLogAction() {
+    openChannelLog(1, 140, 134);
+}
+
+void DataExportLogAction() {
+    openChannelLog(2, 524, 671);
+}
+
+void ImageExportLogAction() {
+    openChannelLog(3, 1024, 1025);
+}
+
+void IndustrialEthLogAction() {
+    openChannelLog(999, 140, 1043);
+}

@@ -1,0 +1,278 @@
+#include "shell/InspectionNodes.h"
+
+#include "datastore/DevSettingsAccess.h"
+#include "datastore/InspAccess.h"
+#include "datastore/SidTexts.h"
+#include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegRadioButton.h"
+#include "shell/GuiHelpers.h"
+#include "shell/HelpWnd.h"
+#include "shell/HomeLinks.h"
+#include "shell/Layout.h"
+#include "shell/MenuNodeKinds.h"
+#include "shell/MenuNodeTable.h"
+#include "shell/PegEditBoxEx.h"
+#include "support/FakeMenuHost.h"
+#include "support/RecordingSettingsHooks.h"
+#include "support/StoredInspections.h"
+#include "support/ToolkitHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+int gBacks = 0;
+
+struct InspectionNodes : ::testing::Test {
+    InspectionNodes() {
+        SetLogicalScreenSize(400, 300);
+        UpdateScreenRect();
+        emptyInspectionList(kOtherProductLine);
+        storeInspection(u"Other", 2);
+        storeInspection(u"Nodes", 1);
+        host.options = options;
+        host.nameEntry = entry;
+        HomeLinks links;
+        links.helpWindow = &help;
+        links.goBack = [] { ++gBacks; };
+        SetHomeLinks(links);
+        gBacks = 0;
+        ConfigChangedMark = 0;
+        hooks.take();
+    }
+    ~InspectionNodes() override {
+        SetHomeLinks(HomeLinks());
+        for (PegThing* t : std::vector<PegThing*>{options, entry})
+            if (t->Parent() == nullptr)
+                delete t;
+    }
+
+    void run(int32_t id) {
+        const MenuNode* node = FindMenuNode(id);
+        ASSERT_NE(node, nullptr) << id;
+        ASSERT_NE(node->action, nullptr) << id;
+        node->action();
+    }
+    std::u16string runningName() {
+        char16_t name[kInspNameUnits] = {};
+        InspGetNameA(name, nullptr);
+        return name;
+    }
+    // The event values of the records logged since the last look.
+    std::vector<std::pair<int32_t, int32_t>> events() {
+        std::vector<std::pair<int32_t, int32_t>> e;
+        for (const auto& c : hooks.contexts)
+            e.emplace_back(c.ctxA, c.ctxB);
+        hooks.take();
+        return e;
+    }
+    // Types the text into the open entry and finishes it.
+    void rename(const char16_t* text) {
+        run(146);
+        entry->SetText(text);
+        host.take();
+        hooks.take();
+        RenameInspectionLeave();
+    }
+
+    ToolkitHarness kit;
+    RecordingSettingsHooks hooks;
+    FakeMenuHost host;
+    HelpWnd help{PegRect(0, 0, 399, 299)};
+    MultipleRadioButtons* options = new MultipleRadioButtons;
+    SensorNameEditScrn* entry = new SensorNameEditScrn;
+};
+
+TEST_F(InspectionNodes, ScreenNodesOpenTheirScreenAndHelp) {
+    struct Case {
+        int32_t id;
+        const char* call;
+        uint16_t help; // 0: unchanged
+    } cases[] = {
+        {144, "management 0", 970}, {145, "management 1", 0},      {148, "management 2", 0},
+        {150, "management 3", 903}, {149, "inspection number", 0},
+    };
+    for (const Case& c : cases) {
+        help.SetBodySid(1);
+        run(c.id);
+        EXPECT_EQ(host.take(), Calls{c.call}) << c.id;
+        EXPECT_EQ(help.BodySid(), c.help != 0 ? c.help : 1) << c.id;
+        EXPECT_FALSE(host.screenOpen) << c.id;
+    }
+}
+
+TEST_F(InspectionNodes, AddNewIsRefusedWithItsBoxWhenThirtyAreStored) {
+    run(147);
+    EXPECT_EQ(host.take(), Calls{"add inspection 7"});
+    emptyInspectionList(kOtherProductLine, Edition::Tolv);
+    storeInspection(u"Nodes", 1);
+    run(147);
+    EXPECT_EQ(host.take(), Calls{"add sensor 1"});
+
+    for (int32_t slot = 2; slot <= 30; ++slot)
+        ASSERT_NE(storeInspection((u"Insp" + IntToText(slot)).c_str(), slot), nullptr) << slot;
+    run(147);
+    EXPECT_EQ(host.take(), Calls{"box 1269 1059 1"});
+    ASSERT_NE(host.boxCallback, nullptr);
+    host.boxCallback(PegMessage());
+}
+
+TEST_F(InspectionNodes, RenameOpensTheEntryWithTheRunningName) {
+    help.SetBodySid(1);
+    run(146);
+    EXPECT_EQ(host.take(), Calls{"layout 13"});
+    EXPECT_EQ(entry->Parent(), PegThing::Presentation());
+    EXPECT_TRUE(entry->inUse);
+    EXPECT_EQ(entry->target, nullptr);
+    EXPECT_EQ(entry->Title()->Text(), LookupSidText(1085));
+    EXPECT_EQ(entry->GetText(), u"Nodes");
+    // Stored names hold 31 characters: the entry takes no more.
+    entry->SetText(std::u16string(40, u'x').c_str());
+    EXPECT_EQ(entry->GetText(), std::u16string(31, u'x'));
+    RenameInspectionLeave();
+    EXPECT_EQ(runningName(), std::u16string(31, u'x'));
+    EXPECT_EQ(entry->EditBox()->MaxLength(), kNameEntryLength);
+    EXPECT_FALSE(entry->inUse);
+    EXPECT_EQ(entry->Parent(), nullptr);
+}
+
+TEST_F(InspectionNodes, RenameRules) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* name; // afterwards
+        Calls calls;
+        bool stored;
+    } cases[] = {
+        {u"Nodes", u"Nodes", {}, false},
+        {u"", u"Nodes", {}, false},
+        {u"other", u"Nodes", {"box 1213 1062 1"}, false},
+        {u"NODES", u"NODES", {}, true}, // its own name in other letters
+        {u"Renamed", u"Renamed", {}, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(InspRename(u"Nodes", 0, nullptr, 0), kInspAccessOk);
+        rename(c.text);
+        EXPECT_EQ(runningName(), c.name);
+        EXPECT_EQ(host.take(), c.calls);
+        const auto logged = events();
+        if (c.stored)
+            EXPECT_EQ(logged, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+        else
+            EXPECT_TRUE(logged.empty());
+        EXPECT_EQ(entry->Parent(), nullptr);
+        EXPECT_FALSE(entry->inUse);
+    }
+}
+
+TEST_F(InspectionNodes, RefusedRenameShowsItsNotice) {
+    run(146);
+    entry->SetText(u"Renamed");
+    host.take();
+    hooks.lockAnswer = 77;
+    RenameInspectionLeave();
+    hooks.lockAnswer = 0;
+    EXPECT_EQ(host.take(), Calls{"box 1231 1107 1"});
+    EXPECT_EQ(runningName(), u"Nodes");
+    EXPECT_EQ(entry->Parent(), nullptr);
+}
+
+TEST_F(InspectionNodes, LogModePaneChecksAndStoresTheMode) {
+    struct Case {
+        int32_t mode;
+        uint16_t checked;
+    } cases[] = {{0, 39}, {1, 42}, {2, 40}, {3, 41}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(DevSettingsSetInspLogMode(c.mode, 0, 0), kDevSettingsOk);
+        run(37);
+        EXPECT_EQ(options->GetSelectedId(), c.checked) << c.mode;
+        EXPECT_EQ(options->Title()->Text(), LookupSidText(1469));
+        EXPECT_NE(PegThing::Presentation()->InputFocus(), options);
+        FindMenuNode(37)->leave();
+    }
+    // Options in order 39, 40, 41, 42 store 0, 2, 3, 1.
+    const int32_t stored[] = {0, 2, 3, 1};
+    for (int32_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(DevSettingsSetInspLogMode(i == 0 ? 1 : 0, 0, 0), kDevSettingsOk);
+        run(37);
+        PegRadioButton* b = options->Option(i);
+        kit.clickAt(b->Rect().left + 4, b->Rect().top + 4);
+        FindMenuNode(37)->leave();
+        int32_t mode = -1;
+        DevSettingsGetInspLogMode(mode);
+        EXPECT_EQ(mode, stored[i]) << i;
+    }
+}
+
+TEST_F(InspectionNodes, CommunicationLogsPageByThePorts) {
+    struct Case {
+        uint32_t serial, ethernet;
+        Calls calls;
+    } cases[] = {
+        {1, 1, {"page 27 mode 2"}},
+        {1, 0, {"page 28 mode 2"}},
+        {0, 1, {}},
+        {0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        GetDeviceModelInfo().SetFields(2, 0, kOtherProductLine, c.serial, c.ethernet, 1, 0, 2);
+        for (int32_t id : {44, 45}) {
+            run(id);
+            EXPECT_EQ(host.take(), c.calls) << c.serial << c.ethernet << " node " << id;
+        }
+    }
+}
+
+TEST_F(InspectionNodes, ChannelLogsOpenOrTellWhyNot) {
+    struct Case {
+        int32_t id;
+        const char* call;
+        const char* box; // title, text, style
+    } cases[] = {
+        {46, "channel log 1", "box 140 134 1"},
+        {47, "channel log 2", "box 524 671 1"},
+        {48, "channel log 3", "box 1024 1025 1"},
+        {50, "channel log 999", "box 140 1043 1"},
+    };
+    for (const Case& c : cases) {
+        host.logOpens = true;
+        host.screenOpen = false;
+        run(c.id);
+        EXPECT_EQ(host.take(), Calls{c.call}) << c.id;
+        EXPECT_FALSE(host.screenOpen) << c.id;
+
+        host.logOpens = false;
+        run(c.id);
+        EXPECT_EQ(host.take(), (Calls{c.call, c.box})) << c.id;
+        EXPECT_TRUE(host.screenOpen) << c.id;
+        gBacks = 0;
+        ASSERT_NE(host.boxCallback, nullptr);
+        host.boxCallback(PegMessage());
+        EXPECT_EQ(gBacks, 1) << c.id;
+    }
+}
+
+TEST_F(InspectionNodes, SystemLogWithoutALogOnlyMarksAScreenOpen) {
+    run(43);
+    EXPECT_EQ(host.take(), Calls{"system log"});
+    EXPECT_FALSE(host.screenOpen);
+    FindMenuNode(43)->leave();
+    EXPECT_EQ(host.take(), Calls{"system log off"});
+    host.logOpens = false;
+    run(43);
+    EXPECT_TRUE(host.screenOpen);
+}
+
+TEST_F(InspectionNodes, LockAndDebugRowsAreGrey) {
+    for (int32_t id : {52, 54, 55}) {
+        const MenuNode* node = FindMenuNode(id);
+        ASSERT_NE(node, nullptr) << id;
+        EXPECT_EQ(node->enabled, 0) << id;
+        EXPECT_EQ(node->action, nullptr) << id;
+    }
+}
+
+} // namespace
