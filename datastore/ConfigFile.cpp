@@ -93,10 +93,8 @@ struct TempFolderScope {
     ~TempFolderScope() { DeleteTempConfigFolder(); }
 };
 
-struct WorkHeap {
-    WorkHeap() : buffer(kConfigWorkHeapBytes) { heap.init(buffer.data(), kConfigWorkHeapBytes); }
-    std::vector<uint8_t> buffer;
-    BlockHeap heap;
+struct WorkHeap : OwnedBlockHeap {
+    WorkHeap() : OwnedBlockHeap(kConfigWorkHeapBytes) {}
 };
 
 // Writing.

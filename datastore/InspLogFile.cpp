@@ -24,12 +24,6 @@ constexpr uint32_t kSkippedMessageSid = 574;
 constexpr int32_t kSkippedNamesShown = 5;
 
 // A cleared work heap on a buffer of its own.
-struct WorkHeap {
-    explicit WorkHeap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-    std::vector<uint8_t> buffer;
-    BlockHeap heap;
-};
-
 // The four parts behind the header, in file order.
 struct InspLogParts {
     const uint8_t* document = nullptr;
@@ -73,7 +67,7 @@ bool splitInspLog(const uint8_t* bytes, uint64_t length, bool anyVersion, InspLo
 }
 
 void readInspection(const InspLogParts& parts, Inspection& inspection, bool withResults) {
-    WorkHeap work(kDocumentHeapBytes);
+    OwnedBlockHeap work(kDocumentHeapBytes);
     inspection.clear();
     uint32_t version = 0;
     if (!inspection.loadFromXml(reinterpret_cast<const char*>(parts.document), parts.documentLength,
@@ -83,7 +77,7 @@ void readInspection(const InspLogParts& parts, Inspection& inspection, bool with
 }
 
 void readSettings(const InspLogParts& parts, DeviceSettings& settings) {
-    WorkHeap work(kDocumentHeapBytes);
+    OwnedBlockHeap work(kDocumentHeapBytes);
     settings.CopyFrom(DeviceSettings());
     if (!settings.FromXml(reinterpret_cast<const char*>(parts.settings), parts.settingsLength,
                           &work.heap))
@@ -93,7 +87,7 @@ void readSettings(const InspLogParts& parts, DeviceSettings& settings) {
 bool readImage(const InspLogParts& parts, VC::GrayImage& image) {
     if (parts.imageLength > static_cast<uint32_t>(INT32_MAX))
         return false;
-    WorkHeap work(kImageHeapBytes);
+    OwnedBlockHeap work(kImageHeapBytes);
     return VC::readImageFromBuffer(image, parts.image, static_cast<int32_t>(parts.imageLength),
                                    &work.heap, VC::kImageKindBmp) == VC::kBmpOk;
 }

@@ -10,8 +10,4 @@ constexpr uint32_t kFirstHeapBytes = 3145728;
 constexpr uint32_t kSecondHeapBytes = 9437184;
 
 // A block heap on a buffer of its own, for tests.
-struct OwnedHeap {
-    explicit OwnedHeap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-    std::vector<uint8_t> buffer;
-    BlockHeap heap;
-};
+using OwnedHeap = OwnedBlockHeap;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // A small-block allocator laid on a buffer that its owner supplies and frees.
 // The buffer is an array of 16-byte blocks addressed by 32-bit indices; the
@@ -65,4 +66,11 @@ public:
 
 private:
     SizeIndex sizes{};
+};
+
+// A block heap on a buffer of its own, for work that needs a heap only while it runs.
+struct OwnedBlockHeap {
+    explicit OwnedBlockHeap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
+    std::vector<uint8_t> buffer;
+    BlockHeap heap;
 };
