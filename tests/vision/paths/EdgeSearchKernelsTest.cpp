@@ -119,21 +119,32 @@ TEST(EdgeSearchKernelsTest, SlidingMeansOfEverySetAreThePlainMeans) {
         }
 }
 
-TEST(EdgeSearchKernelsTest, SlidingMeansOfTheFullestWindowsAreExact) {
-    // Every value the largest: the sums of the widest window the lanes hold
-    // come within 2^16 of 2^32, and each mean is a whole number.
-    const int32_t largest = 255 * 1024;
-    const int32_t behind = 8223;
-    const int32_t ahead = 8224;
-    std::vector<int32_t> row(static_cast<size_t>(behind + ahead) * 3, largest);
-    std::fill(row.begin(), row.begin() + 5, 0);
-    const int32_t* values = row.data() + behind + 1;
-    const int32_t last = static_cast<int32_t>(row.size()) - behind - ahead - 2;
-    const std::vector<int32_t> expected = plainMeans(values, 0, last, behind, ahead, 1, -1);
-    for (const VC::EdgeSearchKernels* set : kernelSets()) {
-        std::vector<int32_t> out(static_cast<size_t>(last) + 1);
-        set->slidingMeans(values, 0, last, behind, ahead, 1, largest, -1, out.data());
-        EXPECT_EQ(out, expected) << set->name;
+TEST(EdgeSearchKernelsTest, SlidingMeansOfFullWindowsAreExact) {
+    // Rows of one value with a few zeros: each mean is the value, a whole
+    // number, while the sums lie beyond 2^24, where single precision rounds
+    // them either way, up to within 2^16 of 2^32. The full windows of 130562
+    // have a single-precision quotient just below 130562.
+    struct Case {
+        int32_t value;
+        int32_t behind;
+        int32_t ahead;
+    };
+    const Case cases[] = {{255 * 1024, 8223, 8224},   {255 * 1024 - 1, 8223, 8223},
+                          {255 * 1024 - 3, 100, 100}, {200001, 40, 41},
+                          {131071, 0, 1000},          {130562, 8223, 8224}};
+    for (const Case& c : cases) {
+        const int32_t window = c.behind + c.ahead + 1;
+        std::vector<int32_t> row(static_cast<size_t>(window) * 3, c.value);
+        std::fill(row.begin(), row.begin() + 5, 0);
+        std::fill(row.begin() + window, row.begin() + window + 3, 0);
+        const int32_t* values = row.data() + c.behind + 1;
+        const int32_t last = static_cast<int32_t>(row.size()) - window - 1;
+        const std::vector<int32_t> expected = plainMeans(values, 0, last, c.behind, c.ahead, 1, -1);
+        for (const VC::EdgeSearchKernels* set : kernelSets()) {
+            std::vector<int32_t> out(static_cast<size_t>(last) + 1);
+            set->slidingMeans(values, 0, last, c.behind, c.ahead, 1, 255 * 1024, -1, out.data());
+            EXPECT_EQ(out, expected) << set->name << ", value " << c.value << ", window " << window;
+        }
     }
 }
 
