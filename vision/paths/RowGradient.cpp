@@ -54,26 +54,26 @@ void windowMeans(const int32_t* profile, int32_t columns, int32_t window, int32_
                                      kLargestProfile, kNoMean, means);
 }
 
-int32_t gradientClass(int64_t difference, int64_t threshold) {
-    // No difference is no gradient, even at a threshold of 0: a flat band
-    // would otherwise be one long falling run.
-    if (difference < 0 && difference <= -threshold)
-        return kFallingClass;
-    if (difference > 0 && difference >= threshold)
-        return kRisingClass;
-    return kNoClass;
-}
+// Window means differ by less than this, so a threshold beyond it acts as
+// this one: the classes come from 32-bit differences.
+constexpr int32_t kWidestDifference = kLargestProfile + 1;
 
 // The samples after k are the window starting at k + 1, those before it the
-// one starting at k - window.
+// one starting at k - window. Free of branches, so that it vectorises.
 void classesFromMeans(const int32_t* means, int32_t columns, int32_t window, int64_t threshold,
                       int32_t* classes) {
+    const int32_t least =
+        static_cast<int32_t>(std::clamp<int64_t>(threshold, -kWidestDifference, kWidestDifference));
     classes[0] = kNoClass;
     for (int32_t k = 1; k < columns - 1; ++k) {
         const int32_t after = means[k + 1];
         const int32_t before = means[k - window];
-        const bool both = after != kNoMean && before != kNoMean;
-        classes[k] = gradientClass(both ? int64_t{after} - before : 0, threshold);
+        const int32_t difference = after != kNoMean && before != kNoMean ? after - before : 0;
+        // No difference is no gradient, even at a threshold of 0: a flat band
+        // would otherwise be one long falling run.
+        const bool falling = difference < 0 && difference <= -least;
+        const bool rising = difference > 0 && difference >= least;
+        classes[k] = falling ? kFallingClass : rising ? kRisingClass : kNoClass;
     }
     if (columns > 1)
         classes[columns - 1] = kNoClass;
