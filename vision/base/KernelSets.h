@@ -26,14 +26,32 @@ template <class Result, class... Args, Result (*Loop)(Args...)> struct Avx2<Loop
     [[gnu::target("avx2")]] static Result run(Args... args) { return Loop(args...); }
 };
 
+// GCC would vectorise for 256-bit registers unless told the wider ones pay;
+// clang knows no such target feature and would drop the whole attribute.
+#ifdef __clang__
+#define QUELO_AVX512_LOOP_TARGET "avx512f,avx512bw,avx512vl"
+#else
+#define QUELO_AVX512_LOOP_TARGET "avx512f,avx512bw,avx512vl,prefer-vector-width=512"
+#endif
+
 // Twice the lanes, and registers enough to hold whole batches.
 template <auto Loop> struct Avx512;
 template <class Result, class... Args, Result (*Loop)(Args...)> struct Avx512<Loop> {
-    [[gnu::target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")]] static Result
-    run(Args... args) {
+    [[gnu::target(QUELO_AVX512_LOOP_TARGET)]] static Result run(Args... args) {
         return Loop(args...);
     }
 };
+
+// The 32-bit lanes of an AVX-512 register.
+constexpr int32_t kLanes = 16;
+// GCC's intrinsics with a mask of all lanes; the unmasked forms warn of the
+// undefined vector they start from.
+constexpr __mmask16 kAllLanes = 0xFFFF;
+
+// The first n lanes; all of them from 16 on.
+inline __mmask16 firstLanes(int32_t n) {
+    return static_cast<__mmask16>(n < kLanes ? (1u << n) - 1 : kAllLanes);
+}
 #endif
 
 inline bool processorHasAvx2() {

@@ -291,11 +291,6 @@ const uint32_t* firstOctantTable() {
     return table.entries;
 }
 
-constexpr int32_t kLanes = 16;
-// GCC's intrinsics with a mask of all lanes; the unmasked forms warn of the
-// undefined vector they start from.
-constexpr __mmask16 kAllLanes = 0xFFFF;
-
 struct TableVectors {
     __m512i larger;
     __m512i smaller;
@@ -326,10 +321,6 @@ storeEntries(__mmask16 lanes, __m512i entry, int32_t* magnitude, int32_t* octant
                              _mm512_maskz_srli_epi32(lanes, entry, kOctantAngleBits));
     _mm512_mask_storeu_epi32(octantAngle, lanes,
                              _mm512_and_si512(entry, _mm512_set1_epi32(kOctantAngleMask)));
-}
-
-__mmask16 firstLanes(int32_t n) {
-    return static_cast<__mmask16>(n < kLanes ? (1u << n) - 1 : 0xFFFF);
 }
 
 // cordicPolar by gathers from the table, sixteen vectors at a time; a group

@@ -67,15 +67,6 @@ const EdgeSearchKernels kAvx2Kernels = kernelSet<Avx2>("avx2");
 
 #define QUELO_AVX512 gnu::target("avx512f,avx512bw,avx512vl")
 
-constexpr int32_t kLanes = 16;
-// GCC's intrinsics with a mask of all lanes; the unmasked forms warn of the
-// undefined vector they start from.
-constexpr __mmask16 kAllLanes = 0xFFFF;
-
-__mmask16 firstLanes(int32_t n) {
-    return static_cast<__mmask16>(n < kLanes ? (1u << n) - 1 : 0xFFFF);
-}
-
 // Lane i: the sum of lanes 0 .. i, in four shifted adds.
 [[QUELO_AVX512]] inline __m512i lanePrefixSums(__m512i v) {
     const __m512i zero = _mm512_setzero_si512();
