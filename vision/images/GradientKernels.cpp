@@ -1,13 +1,9 @@
 #include "vision/images/GradientKernels.h"
 
+#include "vision/base/KernelSets.h"
 #include "vision/geometry/EdgeWord.h"
 
 #include <cstdint>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QUELO_X86_KERNELS 1
-#include <immintrin.h>
-#endif
 
 namespace VC {
 namespace {
@@ -241,12 +237,6 @@ markedWordsOfFirstOctant(const int16_t* gx, const int16_t* gy, const uint8_t* ma
     }
 }
 
-// A set's entry point for a loop.
-template <auto Loop> struct Portable;
-template <class Result, class... Args, Result (*Loop)(Args...)> struct Portable<Loop> {
-    static Result run(Args... args) { return Loop(args...); }
-};
-
 // A set: every loop through the entry points of one instruction set.
 template <template <auto> class Entry> constexpr GradientKernels kernelSet(const char* name) {
     return {name,
@@ -261,21 +251,7 @@ template <template <auto> class Entry> constexpr GradientKernels kernelSet(const
 const GradientKernels kPortableKernels = kernelSet<Portable>("portable");
 
 #ifdef QUELO_X86_KERNELS
-template <auto Loop> struct Avx2;
-template <class Result, class... Args, Result (*Loop)(Args...)> struct Avx2<Loop> {
-    [[gnu::target("avx2")]] static Result run(Args... args) { return Loop(args...); }
-};
-
 const GradientKernels kAvx2Kernels = kernelSet<Avx2>("avx2");
-
-// Twice the lanes and registers enough to hold a whole CORDIC batch.
-template <auto Loop> struct Avx512;
-template <class Result, class... Args, Result (*Loop)(Args...)> struct Avx512<Loop> {
-    [[gnu::target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")]] static Result
-    run(Args... args) {
-        return Loop(args...);
-    }
-};
 
 // Every result of the first-octant CORDIC for components the Sobel of 8-bit
 // pixels reaches, indexed by (larger, smaller): a lookup in place of the
@@ -315,11 +291,6 @@ const uint32_t* firstOctantTable() {
     return table.entries;
 }
 
-constexpr int32_t kLanes = 16;
-// GCC's intrinsics with a mask of all lanes; the unmasked forms warn of the
-// undefined vector they start from.
-constexpr __mmask16 kAllLanes = 0xFFFF;
-
 struct TableVectors {
     __m512i larger;
     __m512i smaller;
@@ -350,10 +321,6 @@ storeEntries(__mmask16 lanes, __m512i entry, int32_t* magnitude, int32_t* octant
                              _mm512_maskz_srli_epi32(lanes, entry, kOctantAngleBits));
     _mm512_mask_storeu_epi32(octantAngle, lanes,
                              _mm512_and_si512(entry, _mm512_set1_epi32(kOctantAngleMask)));
-}
-
-__mmask16 firstLanes(int32_t n) {
-    return static_cast<__mmask16>(n < kLanes ? (1u << n) - 1 : 0xFFFF);
 }
 
 // cordicPolar by gathers from the table, sixteen vectors at a time; a group
@@ -459,49 +426,21 @@ constexpr GradientKernels withTable(GradientKernels set) {
 }
 
 const GradientKernels kAvx512Kernels = withTable(kernelSet<Avx512>("avx512"));
-#endif
-
-bool processorHasAvx2() {
-#ifdef QUELO_X86_KERNELS
-    return __builtin_cpu_supports("avx2");
+constexpr KernelFamily<GradientKernels> kGradientFamily{&kPortableKernels, &kAvx2Kernels,
+                                                        &kAvx512Kernels};
 #else
-    return false;
+constexpr KernelFamily<GradientKernels> kGradientFamily{&kPortableKernels, nullptr, nullptr};
 #endif
-}
-
-bool processorHasAvx512() {
-#ifdef QUELO_X86_KERNELS
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl");
-#else
-    return false;
-#endif
-}
 
 } // namespace
 
 const GradientKernels& gradientKernels() {
-#ifdef QUELO_X86_KERNELS
-    static const GradientKernels& chosen = processorHasAvx512() ? kAvx512Kernels
-                                           : processorHasAvx2() ? kAvx2Kernels
-                                                                : kPortableKernels;
+    static const GradientKernels& chosen = kGradientFamily.fastest();
     return chosen;
-#else
-    return kPortableKernels;
-#endif
 }
 
 int32_t availableGradientKernels(const GradientKernels* sets[], int32_t capacity) {
-    int32_t count = 0;
-    if (count < capacity)
-        sets[count++] = &kPortableKernels;
-#ifdef QUELO_X86_KERNELS
-    if (count < capacity && processorHasAvx2())
-        sets[count++] = &kAvx2Kernels;
-    if (count < capacity && processorHasAvx512())
-        sets[count++] = &kAvx512Kernels;
-#endif
-    return count;
+    return kGradientFamily.available(sets, capacity);
 }
 
 } // namespace VC

@@ -3,7 +3,7 @@
 #include "vision/geometry/Box.h"
 #include "vision/geometry/IntBox.h"
 #include "vision/images/Image.h"
-#include "vision/images/QuarterPixelSampler.h"
+#include "vision/paths/EdgeSearchKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,6 @@ namespace {
 // Positions are held in 1/1024 pixel, and in 1/4096 pixel while stepping.
 constexpr double kFixedUnits = 1024.0;
 constexpr int64_t kFineScale = 4;
-// A 1/4096 position shifted by this gives its quarter pixel.
-constexpr int kFineToQuarterShift = 10;
 // Half a quarter pixel in 1/4096: positions round to the nearest quarter.
 constexpr int64_t kQuarterRounding = 512;
 // Below one fixed-point unit the direction cannot be taken from the points.
@@ -183,16 +181,10 @@ int LinearPath::sampleImage(const GrayImage& source, GrayImage& destination) con
     const SamplingGrid grid = samplingGrid();
     int64_t rowX = kFineScale * grid.x0 + kQuarterRounding;
     int64_t rowY = kFineScale * grid.y0 + kQuarterRounding;
+    const EdgeSearchKernels& kernels = edgeSearchKernels();
     for (int32_t i = 0; i < rows; ++i) {
-        uint8_t* out = destination.row(i);
-        int64_t x = rowX;
-        int64_t y = rowY;
-        for (int32_t j = 0; j < columns; ++j) {
-            out[j] =
-                sampleQuarterPosition(source, x >> kFineToQuarterShift, y >> kFineToQuarterShift);
-            x += kFineScale * grid.along.x;
-            y += kFineScale * grid.along.y;
-        }
+        kernels.quarterPixelRow(source, rowX, rowY, kFineScale * grid.along.x,
+                                kFineScale * grid.along.y, columns, destination.row(i));
         rowX += kFineScale * grid.across.x;
         rowY += kFineScale * grid.across.y;
     }

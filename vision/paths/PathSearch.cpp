@@ -131,15 +131,13 @@ void collectRuns(const int32_t* classes, const RowScan& scan, float y,
     }
 }
 
-void measureTransitions(::HeapArray<Transition>& list, const RowScan& scan,
-                        const LinearPath& path) {
+void measureTransitions(::HeapArray<Transition>& list, const RowScan& scan) {
     for (int32_t i = 0; i < list.count; ++i) {
         Transition& t = list[i];
         const float next =
             i + 1 < list.count ? list[i + 1].locationInPath.x : static_cast<float>(scan.columns);
         t.lengthInPath = next - t.locationInPath.x;
         t.lengthInImage = t.lengthInPath / scan.spineRate;
-        t.locationInImage = path.sampledPointAt(t.locationInPath);
     }
 }
 
@@ -180,10 +178,15 @@ void scanRows(SearchMemory& work, const RowScan& scan, const LinearPath& path,
         rowGradientClasses(row, scan.gradient, work.rowWork, work.classes);
         work.rowTransitions.count = 0;
         collectRuns(work.classes, scan, static_cast<float>(r) + 0.5f, work.rowTransitions);
-        measureTransitions(work.rowTransitions, scan, path);
+        measureTransitions(work.rowTransitions, scan);
         const int32_t chosen = chooseRowTransition(work.rowTransitions, settings);
-        if (chosen >= 0)
-            appendTransition(work.kept, work.rowTransitions[chosen]);
+        if (chosen < 0)
+            continue;
+        // Only a kept transition is ever read in the image, so only it is
+        // mapped there.
+        Transition& t = work.rowTransitions[chosen];
+        t.locationInImage = path.sampledPointAt(t.locationInPath);
+        appendTransition(work.kept, t);
     }
 }
 
