@@ -223,7 +223,7 @@ void ListInspectionTimes(const Inspection& inspection) {
         const bool passed = condition != nullptr && condition->myResultOutcome == Insp::kOutcomePass;
         host.AddTimeSummaryRow(tool->name, tool->myResultExecutionTimeMS, passed);
     }
-    host.SetTimeSummaryTotal(float(inspection.getTotalInspectionTime()));
+    host.SetTimeSummaryTotal(inspection.TotalInspTime);
 }
 
 void InspLogViewOpen() {
