@@ -33,12 +33,12 @@ constexpr uint16_t kInspectionLogsSid = 1081;
 constexpr uint16_t kDetailedLoggingSid = 632; // "Enable Detailed Logging"
 constexpr uint16_t kDetailedLoggingHelpSid = 875;
 constexpr int32_t kCommsLogsPage = 27;
+constexpr int32_t kSerialLogsPage = 28;
 // Statistics page modes and status bar modes of the live and the log view.
 constexpr int32_t kStatLiveMode = 1;
 constexpr int32_t kStatLogMode = 3;
 constexpr int32_t kStatusBarLiveMode = 2;
 constexpr int32_t kStatusBarLogMode = 4;
-constexpr int32_t kSerialLogsPage = 28;
 
 // What the management screen is opened for.
 constexpr int32_t kManageSelect = 0;
