@@ -19,8 +19,8 @@
 #include "shell/MenuNodeTable.h"
 #include "shell/ZoomSliderCtrl.h"
 #include "support/FakeMenuHost.h"
-#include "support/PythonOracle.h"
 #include "support/RecordingSettingsHooks.h"
+#include "support/SavedDeviceSetting.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
 
@@ -41,21 +41,6 @@ int gBacks = 0;
 void setPorts(uint32_t serial, uint32_t ethernet) {
     GetDeviceModelInfo().SetFields(2, 0, kOtherProductLine, serial, ethernet, 3, 0, 2);
 }
-
-// A setting DevConf.xml of CONFIG.CFG holds, read by python's tarfile and
-// xmllint; "missing" without the file.
-const char* kReadSetting = R"(import io, subprocess, sys, tarfile
-try:
-    data = open(sys.argv[1], 'rb').read()[3072:]
-except FileNotFoundError:
-    print('missing')
-    sys.exit(0)
-archive = tarfile.open(fileobj=io.BytesIO(data), ignore_zeros=True)
-open(sys.argv[2], 'wb').write(archive.extractfile('DevConf.xml').read())
-xpath = 'string(//Obj[@name="%s"]/@val)' % sys.argv[3]
-print(subprocess.run(['xmllint', '--xpath', xpath, sys.argv[2]], capture_output=True,
-                     text=True).stdout.strip())
-)";
 
 // The host of a process that is about to end: what it is asked also goes to
 // the standard error, where the death test reads it.
@@ -469,8 +454,7 @@ struct SystemNodesProcess : SystemNodes {
     }
     bool configExists() { return access((folder + "/CONFIG.CFG").c_str(), F_OK) == 0; }
     std::string savedSetting(const char* name) {
-        return RunPython(folder + "/setting", kReadSetting,
-                         folder + "/CONFIG.CFG " + folder + "/DevConf.xml " + name);
+        return SavedDeviceSetting(folder, name);
     }
     // Runs the box's answer in a child process that must end by itself
     // with status 0; the time it took.

@@ -20,22 +20,7 @@ wait_for_exit "$first"
 start_program emulator "$program"
 emulator=$STARTED_PID
 id=$(wait_for_window "$title")
-read -r _ _ left top <<<"$(window_geometry "$id")"
-drawn() {
-    import -window root "$SCENARIO_DIR/start.png"
-    [ "$(pixel565 "$SCENARIO_DIR/start.png" $((left + 366)) $((top + 8)))" != 000000 ]
-}
-for _ in $(seq 100); do
-    drawn && break
-    sleep 0.2
-done
-drawn || fail "the home screen shows no menu button"
-
-# The program is built with the sanitizers: give each tap time to be drawn.
-tap() { # x y
-    xdotool mousemove --window "$id" "$1" "$2" click 1
-    sleep 1
-}
+wait_for_home_screen "$id"
 tap 378 12  # the menu button, top right
 tap 274 216 # the main menu's System button
 tap 120 145 # the Configuration row
