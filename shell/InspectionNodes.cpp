@@ -220,7 +220,8 @@ void ListInspectionTimes(const Inspection& inspection) {
         if (!Insp::isSensorTool(tool->getToolType()))
             continue;
         const Insp::TestCondition* condition = test != nullptr ? test->getCondition(tool) : nullptr;
-        const bool passed = condition != nullptr && condition->myResultOutcome == Insp::kOutcomePass;
+        const bool passed =
+            condition != nullptr && condition->myResultOutcome == Insp::kOutcomePass;
         host.AddTimeSummaryRow(tool->name, tool->myResultExecutionTimeMS, passed);
     }
     host.SetTimeSummaryTotal(inspection.TotalInspTime);

@@ -19,12 +19,12 @@ namespace {
 constexpr uint16_t kNoText = 0; // a space
 constexpr uint16_t kSaveConfigurationSid = 147;
 constexpr uint16_t kLoadConfigurationSid = 148;
-constexpr uint16_t kResetSid = 686;             // "Reset to Defaults"
-constexpr uint16_t kResetEthernetSid = 692;     // what a reset clears, Ethernet included
+constexpr uint16_t kResetSid = 686;         // "Reset to Defaults"
+constexpr uint16_t kResetEthernetSid = 692; // what a reset clears, Ethernet included
 constexpr uint16_t kResetSerialSid = 690;
 constexpr uint16_t kResettingSid = 688; // "Resetting sensor configuration to defaults..."
 constexpr uint16_t kFailHoldSid = 1071;
-constexpr uint16_t kRebootSid = 1349;       // "Reboot Sensor"
+constexpr uint16_t kRebootSid = 1349; // "Reboot Sensor"
 constexpr uint16_t kCloseForLanguageSid = 1707;
 constexpr uint16_t kStatusSid = 1553;
 constexpr uint16_t kNoConnectionSid = 1237; // "No connection detected."
@@ -45,7 +45,7 @@ constexpr int32_t kEventImageExport = 4;
 constexpr char16_t kSecondsSuffix[] = u" sec";
 constexpr char16_t kActiveLanguageMark[] = u"<<   ";
 
-void drawPresentation() {
+void invalidateScreen() {
     if (PegPresentationManager* pm = PegThing::Presentation())
         pm->Invalidate();
 }
@@ -57,11 +57,6 @@ void closeBoxAndGoBack(const PegMessage&) {
 
 // ---- System, Configuration, Display Settings ---------------------------------
 
-void resetNow(const PegMessage&) {
-    DeleteSystemConfigFile();
-    EndProcessAfter(kResetWaitMs, 0);
-}
-
 void resetAnswered(const PegMessage& result) {
     if (result.datum != kResultContinue) {
         closeBoxAndGoBack(result);
@@ -70,12 +65,21 @@ void resetAnswered(const PegMessage& result) {
     // The box says what happens while the program ends; the process ends
     // at once, so no save can write the configuration again.
     GetMenuHost().ShowMessageBox(kResetSid, nullptr, kResettingSid, kNoBoxButtons, nullptr);
-    resetNow(result);
+    DeleteSystemConfigFile();
+    EndProcessAfter(kResetWaitMs, 0);
 }
 
-const SliderNode kFailHoldSlider = {
-    3,     0, kFailHoldMaxSeconds, 1, true, 0, kTimeSeconds, false, DevSettingsGetFailHoldTime,
-    DevSettingsSetFailHoldTime, kFailHoldMaxSeconds};
+const SliderNode kFailHoldSlider = {3,
+                                    0,
+                                    kFailHoldMaxSeconds,
+                                    1,
+                                    true,
+                                    0,
+                                    kTimeSeconds,
+                                    false,
+                                    DevSettingsGetFailHoldTime,
+                                    DevSettingsSetFailHoldTime,
+                                    kFailHoldMaxSeconds};
 
 // ---- Discrete I/O ------------------------------------------------------------
 
@@ -83,16 +87,24 @@ const RadioOption kPolarityOptions[] = {
     {119, 1310, 0}, // "Low-To-High"
     {120, 1309, 1}, // "High-To-Low"
 };
-const RadioNode kPolarityNode = {1053,  kPolarityOptions, 2,    DevSettingsGetInputPolarity,
-                                 DevSettingsSetInputPolarity, true, kEventDiscreteIo,
-                                 true,  kEventOnLeave,    false};
+const RadioNode kPolarityNode = {1053,
+                                 kPolarityOptions,
+                                 2,
+                                 DevSettingsGetInputPolarity,
+                                 DevSettingsSetInputPolarity,
+                                 true,
+                                 kEventDiscreteIo,
+                                 true,
+                                 kEventOnLeave,
+                                 false};
 
 const RadioOption kPullupOptions[] = {
     {121, 627, 0}, // "Enable"
     {122, 589, 1}, // "Disable"
 };
-const RadioNode kPullupNode = {1054, kPullupOptions, 2, DevSettingsGetActivePullup,
-                               DevSettingsSetActivePullup, true, kEventDiscreteIo};
+const RadioNode kPullupNode = {
+    1054, kPullupOptions,  2, DevSettingsGetActivePullup, DevSettingsSetActivePullup,
+    true, kEventDiscreteIo};
 
 const RadioOption kOutputTypeOptions[] = {
     {123, 1244, 1}, // "NPN"
@@ -106,8 +118,8 @@ struct FunctionWord {
     uint16_t sid;
 };
 const FunctionWord kOutputFunctions[] = {
-    {1, 1276},   {2, 693},   {4, 1346},  {8, 1229},    {32, 1096},   {64, 642},
-    {128, 72},   {256, 73},  {512, 1453}, {1024, 1443},
+    {1, 1276}, {2, 693},  {4, 1346}, {8, 1229},   {32, 1096},
+    {64, 642}, {128, 72}, {256, 73}, {512, 1453}, {1024, 1443},
 };
 constexpr int32_t kPatternFunction = 16;
 constexpr uint16_t kPatternSids[kOutputCount] = {1513, 1514, 1515}; // "Pattern #n"
@@ -127,9 +139,9 @@ const RadioOption kImageTypeOptions[] = {
     {94, 99, kBitmapType}, // "BMP"
     {95, 1133, kJpegType}, // "JPG"
 };
-const RadioNode kImageTypeNode = {1263,  kImageTypeOptions, 2,    imageType,
-                                  DevSettingsSetExpImgType, true, kEventWhileChanging,
-                                  false, kEventImageExport, true};
+const RadioNode kImageTypeNode = {
+    1263, kImageTypeOptions,   2,     imageType,         DevSettingsSetExpImgType,
+    true, kEventWhileChanging, false, kEventImageExport, true};
 
 const uint16_t kIndustrialEthModeSids[] = {kDisabledSid, 1193, 655, 1009, 1316};
 
@@ -196,10 +208,10 @@ void FailHoldTimeValue() {
 
 void FailHoldTimeAction() {
     MenuHost& host = GetMenuHost();
-    drawPresentation();
+    invalidateScreen();
     host.SetOverlayEditLock(true);
     OpenSliderNode(kFailHoldSlider, kFailHoldSid);
-    drawPresentation();
+    invalidateScreen();
 }
 
 void FailHoldTimeLeave() {
@@ -258,9 +270,16 @@ namespace {
 
 // The rows carry the language's name in its own script.
 const char16_t* const kLanguageNames[kLanguageCount] = {
-    u"English",  u"Deutsch",   u"Fran\u00E7ais", u"\u65E5\u672C\u8A9E",
-    u"Espa\u00F1ol", u"\u7B80\u4F53\u4E2D\u6587", u"Portugu\u00EAs", u"Italiano",
-    u"\u7E41\u9AD4\u4E2D\u6587", u"\uD55C\uAD6D\uC5B4",
+    u"English",
+    u"Deutsch",
+    u"Fran\u00E7ais",
+    u"\u65E5\u672C\u8A9E",
+    u"Espa\u00F1ol",
+    u"\u7B80\u4F53\u4E2D\u6587",
+    u"Portugu\u00EAs",
+    u"Italiano",
+    u"\u7E41\u9AD4\u4E2D\u6587",
+    u"\uD55C\uAD6D\uC5B4",
     u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439"};
 
 int32_t validLanguage(int32_t language) {
@@ -310,7 +329,7 @@ void LanguageActionOf(int32_t language) {
 
 void EthernetIoAction() {
     openScreen(&MenuHost::OpenEthernetSettings);
-    drawPresentation();
+    invalidateScreen();
 }
 
 void EthernetIoLeave() {
@@ -319,7 +338,7 @@ void EthernetIoLeave() {
 
 void SerialIoAction() {
     openScreen(&MenuHost::OpenSerialSettings);
-    drawPresentation();
+    invalidateScreen();
 }
 
 void SerialIoLeave() {
@@ -395,8 +414,7 @@ void IndustrialEthMapValue() {
 }
 
 void IndustrialEthMapAction() {
-    GetMenuHost().OpenIndustrialEthMap(DevSettingsGetIndustrialEthMode() ==
-                                       kIndustrialEthProfinet);
+    GetMenuHost().OpenIndustrialEthMap(DevSettingsGetIndustrialEthMode() == kIndustrialEthProfinet);
     ScreenOpened();
 }
 
@@ -406,9 +424,8 @@ void IndustrialEthStatusAction() {
         openScreen(&MenuHost::OpenIndustrialEthStatus);
         return;
     }
-    host.ShowMessageBox(kStatusSid, nullptr, kNoConnectionSid, kBoxOk, [](const PegMessage&) {
-        GetMenuHost().CloseMessageBox();
-    });
+    host.ShowMessageBox(kStatusSid, nullptr, kNoConnectionSid, kBoxOk,
+                        [](const PegMessage&) { GetMenuHost().CloseMessageBox(); });
     RedrawMainFrame();
     GoBackHome();
 }

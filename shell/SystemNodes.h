@@ -34,14 +34,22 @@ void OutputTypeValue();
 void OutputTypeAction();
 void OutputValueOf(int32_t output);
 void OutputActionOf(int32_t output);
-template <int32_t Output> void OutputValue() { OutputValueOf(Output); }
-template <int32_t Output> void OutputAction() { OutputActionOf(Output); }
+template <int32_t Output> void OutputValue() {
+    OutputValueOf(Output);
+}
+template <int32_t Output> void OutputAction() {
+    OutputActionOf(Output);
+}
 
 // Language indexes of 11 or more count as English.
 void LanguageValueOf(int32_t language);
 void LanguageActionOf(int32_t language);
-template <int32_t Language> void LanguageValue() { LanguageValueOf(Language); }
-template <int32_t Language> void LanguageAction() { LanguageActionOf(Language); }
+template <int32_t Language> void LanguageValue() {
+    LanguageValueOf(Language);
+}
+template <int32_t Language> void LanguageAction() {
+    LanguageActionOf(Language);
+}
 
 void EthernetIoAction();
 void EthernetIoLeave();
@@ -50,8 +58,12 @@ void SerialIoLeave();
 // Channels as the device settings number them.
 void ChannelValueOf(int32_t channel);
 void ChannelActionOf(int32_t channel);
-template <int32_t Channel> void ChannelValue() { ChannelValueOf(Channel); }
-template <int32_t Channel> void ChannelAction() { ChannelActionOf(Channel); }
+template <int32_t Channel> void ChannelValue() {
+    ChannelValueOf(Channel);
+}
+template <int32_t Channel> void ChannelAction() {
+    ChannelActionOf(Channel);
+}
 void DataToExportAction();
 void OutputFormatAction();
 void DelimitersAction();

@@ -335,8 +335,8 @@ TEST_F(InspectionNodes, TheTimeSummaryListsSensorToolsWithTheirFirstCondition) {
     appendTool(inspection, Insp::kLocateTool, u"Locate");
     Insp::Tool* match = appendTool(inspection, Insp::kMatchTool, u"Match");
     Insp::Tool* blemish = appendTool(inspection, Insp::kBlemishTool, u"Blemish");
-    auto* test = static_cast<Insp::TestTool*>(
-        appendTool(inspection, Insp::kTestTool, u"The Test Tool"));
+    auto* test =
+        static_cast<Insp::TestTool*>(appendTool(inspection, Insp::kTestTool, u"The Test Tool"));
     ASSERT_NE(area, nullptr);
     ASSERT_NE(match, nullptr);
     ASSERT_NE(blemish, nullptr);
@@ -350,7 +350,8 @@ TEST_F(InspectionNodes, TheTimeSummaryListsSensorToolsWithTheirFirstCondition) {
     struct Wire {
         Insp::Tool* source;
         int32_t outcome;
-    } wires[] = {{match, Insp::kOutcomeFail}, {area, Insp::kOutcomeFail}, {area, Insp::kOutcomePass}};
+    } wires[] = {
+        {match, Insp::kOutcomeFail}, {area, Insp::kOutcomeFail}, {area, Insp::kOutcomePass}};
     for (const Wire& w : wires) {
         Insp::TestCondition* c = nullptr;
         ASSERT_EQ(test->createConditionAtHead(Insp::kIntegerRangeCondition, &c), Insp::kToolOk);

@@ -47,8 +47,8 @@ void setPorts(uint32_t serial, uint32_t ethernet) {
 class EchoingHost : public FakeMenuHost {
 public:
     bool echo = false;
-    void ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_t textSid,
-                        uint16_t style, R8MessageBox::Callback callback) override {
+    void ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_t textSid, uint16_t style,
+                        R8MessageBox::Callback callback) override {
         if (echo)
             std::fprintf(stderr, "box %d %d %d\n", titleSid, textSid, style);
         FakeMenuHost::ShowMessageBox(titleSid, title, textSid, style, callback);
@@ -175,7 +175,7 @@ TEST_F(SystemNodes, ScreenNodesOpenTheirScreensAndLeaveTakesThemOff) {
 }
 
 TEST_F(SystemNodes, PageNodesAndTheCommunicationsRowByThePorts) {
-    const std::pair<int32_t, int32_t> pages[] = {{72, 15}, {61, 18}, {60, 14}, {68, 20},
+    const std::pair<int32_t, int32_t> pages[] = {{72, 15},  {61, 18}, {60, 14}, {68, 20},
                                                  {154, 29}, {82, 26}, {88, 24}, {89, 25}};
     for (const auto& p : pages) {
         run(p.first);
@@ -229,9 +229,9 @@ TEST_F(SystemNodes, DiscreteIoRowsReadTheirWords) {
         int32_t output, function;
         uint16_t sid;
     } functions[] = {
-        {1, 1, 1276},     {2, 2, 693},      {3, 4, 1346},   {1, 8, 1229},  {1, 16, 1513},
-        {2, 16, 1514},    {3, 16, 1515},    {2, 32, 1096},  {1, 64, 642},  {1, 128, 72},
-        {1, 256, 73},     {3, 512, 1453},   {2, 1024, 1443},
+        {1, 1, 1276},  {2, 2, 693},    {3, 4, 1346},    {1, 8, 1229}, {1, 16, 1513},
+        {2, 16, 1514}, {3, 16, 1515},  {2, 32, 1096},   {1, 64, 642}, {1, 128, 72},
+        {1, 256, 73},  {3, 512, 1453}, {2, 1024, 1443},
     };
     for (const Function& f : functions) {
         ASSERT_EQ(DevSettingsSetOutputFunction(f.output, f.function, 0, 0), kDevSettingsOk)
@@ -453,9 +453,7 @@ struct SystemNodesProcess : SystemNodes {
         EXPECT_TRUE(HostRemoveFolder(folder));
     }
     bool configExists() { return access((folder + "/CONFIG.CFG").c_str(), F_OK) == 0; }
-    std::string savedSetting(const char* name) {
-        return SavedDeviceSetting(folder, name);
-    }
+    std::string savedSetting(const char* name) { return SavedDeviceSetting(folder, name); }
     // Runs the box's answer in a child process that must end by itself
     // with status 0; the time it took.
     double answerInChild(int32_t result, const char* expectedOutput) {
@@ -527,8 +525,8 @@ TEST(IsWideFontLanguage, TheLanguagesOfWideScripts) {
     const int32_t before = GetUiLanguage();
     for (int32_t language = 0; language < kLanguageCount; ++language) {
         SetUiLanguage(language);
-        const bool wide = language == 3 || language == 5 || language == 8 || language == 9 ||
-                          language == 10;
+        const bool wide =
+            language == 3 || language == 5 || language == 8 || language == 9 || language == 10;
         EXPECT_EQ(IsWideFontLanguage(), wide) << language;
     }
     SetUiLanguage(before);

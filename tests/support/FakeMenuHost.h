@@ -125,9 +125,7 @@ public:
     void HideLogViewer() override { log("log viewer off"); }
     void SetStatPageMode(int32_t mode) override { log("stat mode " + std::to_string(mode)); }
     void SetStatusBarText(uint16_t sid) override { log("status bar " + std::to_string(sid)); }
-    void SetStatusBarMode(int32_t mode) override {
-        log("status bar mode " + std::to_string(mode));
-    }
+    void SetStatusBarMode(int32_t mode) override { log("status bar mode " + std::to_string(mode)); }
     void RemoveLogViewButtons() override { log("log buttons off"); }
     void RestoreStatusBar() override { log("status bar back"); }
     bool TakeLoggedFrameShown() override {
