@@ -17,6 +17,7 @@
 #include "shell/MenuCtrl.h"
 #include "shell/MenuNodeKinds.h"
 #include "shell/MenuNodeTable.h"
+#include "shell/MenuPageTable.h"
 #include "shell/ZoomSliderCtrl.h"
 #include "support/FakeMenuHost.h"
 #include "support/RecordingSettingsHooks.h"
@@ -196,6 +197,20 @@ TEST_F(SystemNodes, PageNodesAndTheCommunicationsRowByThePorts) {
             run(id);
             EXPECT_EQ(host.take(), p.calls) << p.serial << p.ethernet << " node " << id;
         }
+    }
+}
+
+TEST_F(SystemNodes, EveryRowOfTheSystemAndCommunicationPagesIsInTheTable) {
+    host.menu = menu;
+    for (int32_t page : {5, 14, 15, 18, 20, 22, 24, 25, 26, 29, 30, 3, 19}) {
+        const MenuPage* p = FindMenuPage(page);
+        ASSERT_NE(p, nullptr) << page;
+        int32_t listed = 0;
+        for (const int32_t* id = p->children(); *id != 0; ++id)
+            ++listed;
+        host.ShowMenuPage(page, kPageDeeper);
+        EXPECT_GT(listed, 0) << page;
+        EXPECT_EQ(menu->RowCount(), listed) << "page " << page << " ends at a missing node";
     }
 }
 
