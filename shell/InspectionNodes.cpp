@@ -7,8 +7,10 @@
 #include "datastore/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Inspection.h"
+#include "inspection/TestTool.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
+#include "shell/MainFrame.h"
 #include "shell/MenuNodeKinds.h"
 #include "shell/SensorNameEditScrn.h"
 
@@ -27,8 +29,16 @@ constexpr uint16_t kInvalidNameSid = 1107; // the previous name is restored
 constexpr uint16_t kNamingConflictSid = 1213;
 constexpr uint16_t kNameInUseSid = 1062;
 constexpr uint16_t kLogSetupSid = 1469; // "Setup"
+constexpr uint16_t kInspectionLogsSid = 1081;
+constexpr uint16_t kDetailedLoggingSid = 632; // "Enable Detailed Logging"
+constexpr uint16_t kDetailedLoggingHelpSid = 875;
 constexpr int32_t kCommsLogsPage = 27;
 constexpr int32_t kSerialLogsPage = 28;
+// Statistics page modes and status bar modes of the live and the log view.
+constexpr int32_t kStatLiveMode = 1;
+constexpr int32_t kStatLogMode = 3;
+constexpr int32_t kStatusBarLiveMode = 2;
+constexpr int32_t kStatusBarLogMode = 4;
 
 // What the management screen is opened for.
 constexpr int32_t kManageSelect = 0;
@@ -191,4 +201,74 @@ void ImageExportLogAction() {
 
 void IndustrialEthLogAction() {
     openChannelLog(999, 140, 1043);
+}
+
+void RefreshInspectionTimeSummary() {
+    MenuHost& host = GetMenuHost();
+    host.RefreshTimeSummaryTable();
+    MainFrame* frame = GetMainFrame();
+    if (InspBuf* buffer = frame != nullptr ? frame->GetActiveInspBuf() : nullptr)
+        ListInspectionTimes(buffer->inspection);
+    host.Redraw();
+}
+
+void ListInspectionTimes(const Inspection& inspection) {
+    MenuHost& host = GetMenuHost();
+    host.ClearTimeSummaryRows();
+    const Insp::TestTool* test = inspection.getTestTool(kTheTestToolName);
+    for (const Insp::Tool* tool = inspection.firstTool; tool != nullptr; tool = tool->next) {
+        if (!Insp::isSensorTool(tool->getToolType()))
+            continue;
+        const Insp::TestCondition* condition = test != nullptr ? test->getCondition(tool) : nullptr;
+        const bool passed =
+            condition != nullptr && condition->myResultOutcome == Insp::kOutcomePass;
+        host.AddTimeSummaryRow(tool->name, tool->myResultExecutionTimeMS, passed);
+    }
+    host.SetTimeSummaryTotal(inspection.TotalInspTime);
+}
+
+void InspLogViewOpen() {
+    MenuHost& host = GetMenuHost();
+    if (MainFrame* frame = GetMainFrame())
+        frame->StopTriggerTimer();
+    if (host.ShowLogViewer())
+        host.SetStatPageMode(kStatLogMode);
+    host.SetStatusBarText(kInspectionLogsSid);
+    host.SetStatusBarMode(kStatusBarLogMode);
+    host.ResetZoom();
+    host.Redraw();
+}
+
+void InspLogViewExit() {
+    MenuHost& host = GetMenuHost();
+    host.ResetZoom();
+    host.HideLogViewer();
+    host.RemoveLogViewButtons();
+    host.SetStatusBarMode(kStatusBarLiveMode);
+    host.RestoreStatusBar();
+    if (MainFrame* frame = GetMainFrame())
+        frame->StartTriggerTimer();
+    // The image shown last was a logged one: run the live frame again (the
+    // run does nothing without a frame).
+    if (host.TakeLoggedFrameShown())
+        host.RunOneShot();
+    host.SetStatPageMode(kStatLiveMode);
+    host.ResetZoom();
+    host.Redraw();
+}
+
+void DetailedLoggingAction() {
+    uint8_t detailed = 0;
+    DevSettingsGetIndustrialEthDetailedLogging(detailed);
+    GetMenuHost().OpenCheckBox(kLogSetupSid, kLogSetupSid, kDetailedLoggingHelpSid,
+                               kDetailedLoggingSid, detailed != 0);
+    ScreenOpened();
+}
+
+void DetailedLoggingLeave() {
+    uint8_t detailed = 0;
+    bool checked = false;
+    DevSettingsGetIndustrialEthDetailedLogging(detailed);
+    if (GetMenuHost().CheckBoxChecked(checked) && checked != (detailed != 0))
+        DevSettingsSetIndustrialEthDetailedLogging(checked ? 1 : 0, kEventOnLeave, kEventSecond);
 }

@@ -86,6 +86,74 @@ public:
     // The home screen's text entry screen.
     virtual SensorNameEditScrn* NameEntry() { return nullptr; }
 
+    // The region overlay control's edit lock: no region can be dragged
+    // while a panel that changes a device setting is open.
+    virtual void SetOverlayEditLock(bool /*on*/) {}
+
+    // Screens the System, Configuration, Display Settings and Discrete I/O
+    // nodes open; each is added to the presentation manager.
+    virtual void OpenSensorType() {}
+    // The device information window, refreshed.
+    virtual void OpenDeviceInformation() {}
+    virtual void CloseDeviceInformation() {}
+    // The backup screen, for saving or for loading the configuration.
+    virtual void OpenBackupRestore(bool /*save*/) {}
+    virtual void OpenAdvancedDisplay() {}
+    // Outputs 1 to 3.
+    virtual void OpenOutputSignal(int32_t /*output*/) {}
+
+    // Screens of the Communications pages.
+    virtual void OpenEthernetSettings() {}
+    virtual void CloseEthernetSettings() {}
+    virtual void OpenSerialSettings() {}
+    virtual void CloseSerialSettings() {}
+    // The connection screen set to the channel, its edit state cleared and
+    // its settings loaded.
+    virtual void OpenChannelConnect(int32_t /*channel*/) {}
+    virtual void OpenDataExportSelection() {}
+    // Mode 0 the output format, 2 the delimiters.
+    virtual void OpenDelimiters(int32_t /*mode*/) {}
+    virtual void CloseDelimiters() {}
+    virtual void OpenAdvancedExport() {}
+    virtual void OpenExportTimeout() {}
+    virtual void CloseExportTimeout() {}
+    virtual void OpenIndustrialEthConnect() {}
+    virtual void OpenIndustrialEthSettings() {}
+    // The PROFINET module map, or the register map of the other protocols.
+    virtual void OpenIndustrialEthMap(bool /*profinet*/) {}
+    // The status screen's first page.
+    virtual void OpenIndustrialEthStatus() {}
+    // Connections the industrial Ethernet connection table holds.
+    virtual int32_t IndustrialEthConnectionCount() { return 0; }
+
+    // The inspection-log view: the log viewer is put up with its active
+    // flag and the statistics page's refresh flag set; true when it holds
+    // logs.
+    virtual bool ShowLogViewer() { return false; }
+    // Takes the log viewer off and sets both flags again.
+    virtual void HideLogViewer() {}
+    virtual void SetStatPageMode(int32_t /*mode*/) {}
+    virtual void SetStatusBarText(uint16_t /*sid*/) {}
+    virtual void SetStatusBarMode(int32_t /*mode*/) {}
+    // Takes off the two buttons log viewing shows.
+    virtual void RemoveLogViewButtons() {}
+    // Puts the status bar back on the home screen.
+    virtual void RestoreStatusBar() {}
+    // Whether the log viewer showed a logged frame; the flag is cleared.
+    virtual bool TakeLoggedFrameShown() { return false; }
+
+    // The one-check-box screen.
+    virtual void OpenCheckBox(uint16_t /*titleSid*/, uint16_t /*helpTitleSid*/,
+                              uint16_t /*helpBodySid*/, uint16_t /*textSid*/, bool /*checked*/) {}
+    // False when the screen was not opened.
+    virtual bool CheckBoxChecked(bool& /*checked*/) { return false; }
+
+    // The home screen's inspection-time summary.
+    virtual void RefreshTimeSummaryTable() {}
+    virtual void ClearTimeSummaryRows() {}
+    virtual void AddTimeSummaryRow(const char16_t* /*toolName*/, float /*ms*/, bool /*passed*/) {}
+    virtual void SetTimeSummaryTotal(float /*ms*/) {}
+
     // The home screen's message box; the callback gets the answer.
     virtual void ShowMessageBox(uint16_t /*titleSid*/, const char16_t* /*title*/,
                                 uint16_t /*textSid*/, uint16_t /*style*/,

@@ -68,7 +68,7 @@ void radioChanged() {
     const int32_t id = pane->GetSelectedId();
     const RadioOption* option = optionById(*gRadio, id);
     if (id == gState.lastValue || option == nullptr ||
-        !store(gRadio->set, option->setting, kEventWhileChanging))
+        (gRadio->storeOnChange && !store(gRadio->set, option->setting, gRadio->changeEvent)))
         return;
     gState.lastValue = id;
     ConfigChangedMark = 1;
@@ -98,6 +98,8 @@ void OpenSliderNode(const SliderNode& node, uint16_t titleSid) {
     gState.lastValue = current;
     panel->SetMode(node.mode);
     panel->SetRange(node.minimum, node.maximum);
+    if (node.logRange != 0)
+        panel->ZoomSlider()->SetLogRange(node.logRange);
     panel->SetStep(node.step);
     panel->changeCallback = sliderChanged;
     panel->reportWhileDragging = node.reportWhileDragging;
@@ -160,9 +162,10 @@ void LeaveRadioNode() {
     MenuHost& host = GetMenuHost();
     const RadioOption* option = gRadio != nullptr ? optionById(*gRadio, gState.lastValue) : nullptr;
     if (option != nullptr && ConfigChangedMark != 0)
-        store(gRadio->set, option->setting, kEventOnLeave);
+        store(gRadio->set, option->setting, gRadio->leaveEvent);
     host.RemovePanel(host.OptionPane());
-    refreshMenu();
+    if (gRadio == nullptr || gRadio->refreshOnLeave)
+        refreshMenu();
 }
 
 void ScreenOpened() {

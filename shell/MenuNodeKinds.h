@@ -42,6 +42,7 @@ struct SliderNode {
     bool toolSlider;    // shows the regions and runs the inspection on a change
     SettingGetter get;
     SettingSetter set;
+    int32_t logRange = 0; // 0: the linear range; else the log range 0..logRange
 };
 void OpenSliderNode(const SliderNode& node, uint16_t titleSid);
 // The leave function of every slider node.
@@ -60,6 +61,10 @@ struct RadioNode {
     SettingGetter get;
     SettingSetter set;
     bool takesFocus = true; // the pane gets the input focus
+    int32_t changeEvent = kEventWhileChanging;
+    bool storeOnChange = true; // else only the leave stores the choice
+    int32_t leaveEvent = kEventOnLeave;
+    bool refreshOnLeave = true;
 };
 // footnoteSid 0: none.
 void OpenRadioNode(const RadioNode& node, uint16_t footnoteSid);

@@ -27,6 +27,15 @@ constexpr int32_t kStrobePage = 6;
 constexpr int32_t kLockedPage = 19;
 constexpr int32_t kIndustrialEthLogsPage = 30;
 constexpr int32_t kToolPage = 32;
+// The pages below the System page and the Communications pages.
+constexpr int32_t kDisplaySettingsPage = 14;
+constexpr int32_t kConfigurationPage = 15;
+constexpr int32_t kDiscreteIoPage = 18;
+constexpr int32_t kLanguagePage = 20;
+constexpr int32_t kDataExportPage = 24;
+constexpr int32_t kImageExportPage = 25;
+constexpr int32_t kCommandChannelPage = 26;
+constexpr int32_t kIndustrialEthPage = 29;
 
 // Null for a page the table lacks.
 const MenuPage* FindMenuPage(int32_t id);

@@ -3,6 +3,7 @@
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/InspAccess.h"
 #include "datastore/SidTexts.h"
+#include "inspection/TestTool.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
 #include "shell/GuiHelpers.h"
@@ -273,6 +274,98 @@ TEST_F(InspectionNodes, LockAndDebugRowsAreGrey) {
         EXPECT_EQ(node->enabled, 0) << id;
         EXPECT_EQ(node->action, nullptr) << id;
     }
+}
+
+TEST_F(InspectionNodes, TheLogViewStopsTheTriggerAndLeavingStartsItAgain) {
+    for (int32_t id : {38, 36}) {
+        for (bool logs : {false, true}) {
+            host.viewerHasLogs = logs;
+            host.zoomResets = 0;
+            run(id);
+            Calls open = {"log viewer", "status bar 1081", "status bar mode 4"};
+            if (logs)
+                open.insert(open.begin() + 1, "stat mode 3");
+            EXPECT_EQ(host.take(), open) << id << logs;
+            EXPECT_EQ(host.zoomResets, 1);
+
+            ASSERT_NE(FindMenuNode(id)->leave, nullptr);
+            FindMenuNode(id)->leave();
+            EXPECT_EQ(host.take(), (Calls{"log viewer off", "log buttons off", "status bar mode 2",
+                                          "status bar back", "stat mode 1"}))
+                << id;
+            EXPECT_EQ(host.zoomResets, 3);
+            EXPECT_EQ(host.oneShots, 0) << "no logged frame was shown";
+        }
+    }
+    // A logged frame shown: the live frame runs again, once.
+    run(38);
+    host.loggedFrameShown = true;
+    InspLogViewExit();
+    EXPECT_EQ(host.oneShots, 1);
+    EXPECT_FALSE(host.loggedFrameShown);
+}
+
+TEST_F(InspectionNodes, DetailedLoggingStoresOnlyAChangedState) {
+    ASSERT_EQ(DevSettingsSetIndustrialEthDetailedLogging(1, 0, 0), kDevSettingsOk);
+    hooks.take();
+    run(51);
+    EXPECT_EQ(host.take(), Calls{"check box 1469 1469 875 632 1"});
+    EXPECT_TRUE(host.screenOpen);
+    FindMenuNode(51)->leave();
+    EXPECT_EQ(events(), (std::vector<std::pair<int32_t, int32_t>>{})) << "unchanged";
+
+    host.checkBoxChecked = false;
+    FindMenuNode(51)->leave();
+    uint8_t detailed = 1;
+    DevSettingsGetIndustrialEthDetailedLogging(detailed);
+    EXPECT_EQ(detailed, 0);
+    EXPECT_EQ(events().size(), 1u);
+
+    // Without the screen nothing is stored.
+    host.checkBoxOpen = false;
+    host.checkBoxChecked = true;
+    FindMenuNode(51)->leave();
+    DevSettingsGetIndustrialEthDetailedLogging(detailed);
+    EXPECT_EQ(detailed, 0);
+}
+
+TEST_F(InspectionNodes, TheTimeSummaryListsSensorToolsWithTheirFirstCondition) {
+    Inspection& inspection = *GetInspectionList().GetRunning();
+    Insp::Tool* area = appendTool(inspection, Insp::kAreaTool, u"Area");
+    appendTool(inspection, Insp::kLocateTool, u"Locate");
+    Insp::Tool* match = appendTool(inspection, Insp::kMatchTool, u"Match");
+    Insp::Tool* blemish = appendTool(inspection, Insp::kBlemishTool, u"Blemish");
+    auto* test =
+        static_cast<Insp::TestTool*>(appendTool(inspection, Insp::kTestTool, u"The Test Tool"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(match, nullptr);
+    ASSERT_NE(blemish, nullptr);
+    ASSERT_NE(test, nullptr);
+    area->myResultExecutionTimeMS = 1.5f;
+    match->myResultExecutionTimeMS = 2.25f;
+    blemish->myResultExecutionTimeMS = 4.0f;
+    inspection.TotalInspTime = 7.75f;
+    // Each condition goes to the head: the Area tool's first one passes,
+    // the one behind it fails.
+    struct Wire {
+        Insp::Tool* source;
+        int32_t outcome;
+    } wires[] = {
+        {match, Insp::kOutcomeFail}, {area, Insp::kOutcomeFail}, {area, Insp::kOutcomePass}};
+    for (const Wire& w : wires) {
+        Insp::TestCondition* c = nullptr;
+        ASSERT_EQ(test->createConditionAtHead(Insp::kIntegerRangeCondition, &c), Insp::kToolOk);
+        c->setSourceTool(w.source);
+        c->myResultOutcome = w.outcome;
+    }
+    ListInspectionTimes(inspection);
+    EXPECT_EQ(host.take(),
+              (Calls{"summary rows cleared", "row Area 1.500000 1", "row Match 2.250000 0",
+                     "row Blemish 4.000000 0", "total 7.750000"}));
+
+    // Without a main frame there is no buffer to list.
+    RefreshInspectionTimeSummary();
+    EXPECT_EQ(host.take(), Calls{"summary table"});
 }
 
 } // namespace

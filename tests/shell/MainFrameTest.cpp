@@ -17,6 +17,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/EmulatorWinMain.h"
+#include "shell/InspectionNodes.h"
 #include "shell/R8ModalMessageBox.h"
 #include "support/LegacyConfigScript.h"
 #include "support/PythonOracle.h"
@@ -619,6 +620,21 @@ TEST_F(MainFrameTest, TheLegacyConversionAsksFirstAndNoEndsWithoutWriting) {
     EndShell();
     started = false;
     EXPECT_NE(legacy, readFile("CONFIG.CFG")) << "the converted configuration is saved";
+}
+
+TEST_F(MainFrameTest, TheInspectionLogViewHoldsTheTriggerUntilItIsLeft) {
+    addImages({"a_gray8.bmp", "b_mono1.bmp"});
+    start("", 200);
+    InspLogViewOpen();
+    EXPECT_EQ(0, frame().TriggerPeriod());
+    testing::internal::CaptureStdout();
+    ticks(12);
+    EXPECT_TRUE(home().results.empty()) << "no cycle while the logs are viewed";
+    InspLogViewExit();
+    EXPECT_EQ(4, frame().TriggerPeriod());
+    ticks(4);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(1u, home().results.size());
 }
 
 } // namespace

@@ -88,6 +88,73 @@ public:
         boxCallback = callback;
     }
 
+    // The System and Communications nodes' screens.
+    void SetOverlayEditLock(bool on) override { log("edit lock " + std::to_string(on)); }
+    void OpenSensorType() override { log("sensor type"); }
+    void OpenDeviceInformation() override { log("device information"); }
+    void CloseDeviceInformation() override { log("device information off"); }
+    void OpenBackupRestore(bool save) override { log(save ? "backup save" : "backup load"); }
+    void OpenAdvancedDisplay() override { log("advanced display"); }
+    void OpenOutputSignal(int32_t output) override { log("output " + std::to_string(output)); }
+    void OpenEthernetSettings() override { log("ethernet"); }
+    void CloseEthernetSettings() override { log("ethernet off"); }
+    void OpenSerialSettings() override { log("serial"); }
+    void CloseSerialSettings() override { log("serial off"); }
+    void OpenChannelConnect(int32_t channel) override {
+        log("connection " + std::to_string(channel));
+    }
+    void OpenDataExportSelection() override { log("data selection"); }
+    void OpenDelimiters(int32_t mode) override { log("delimiters " + std::to_string(mode)); }
+    void CloseDelimiters() override { log("delimiters off"); }
+    void OpenAdvancedExport() override { log("advanced export"); }
+    void OpenExportTimeout() override { log("export timeout"); }
+    void CloseExportTimeout() override { log("export timeout off"); }
+    void OpenIndustrialEthConnect() override { log("protocol"); }
+    void OpenIndustrialEthSettings() override { log("ie settings"); }
+    void OpenIndustrialEthMap(bool profinet) override {
+        log(profinet ? "module map" : "register map");
+    }
+    void OpenIndustrialEthStatus() override { log("ie status 0"); }
+    int32_t IndustrialEthConnectionCount() override { return connections; }
+
+    // The inspection-log view, the check-box screen and the time summary.
+    bool ShowLogViewer() override {
+        log("log viewer");
+        return viewerHasLogs;
+    }
+    void HideLogViewer() override { log("log viewer off"); }
+    void SetStatPageMode(int32_t mode) override { log("stat mode " + std::to_string(mode)); }
+    void SetStatusBarText(uint16_t sid) override { log("status bar " + std::to_string(sid)); }
+    void SetStatusBarMode(int32_t mode) override { log("status bar mode " + std::to_string(mode)); }
+    void RemoveLogViewButtons() override { log("log buttons off"); }
+    void RestoreStatusBar() override { log("status bar back"); }
+    bool TakeLoggedFrameShown() override {
+        const bool shown = loggedFrameShown;
+        loggedFrameShown = false;
+        return shown;
+    }
+    void ResetZoom() override { ++zoomResets; }
+    void RunOneShot() override { ++oneShots; }
+    void OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,
+                      uint16_t textSid, bool checked) override {
+        log("check box " + std::to_string(titleSid) + " " + std::to_string(helpTitleSid) + " " +
+            std::to_string(helpBodySid) + " " + std::to_string(textSid) + " " +
+            std::to_string(checked));
+        checkBoxOpen = true;
+        checkBoxChecked = checked;
+    }
+    bool CheckBoxChecked(bool& checked) override {
+        checked = checkBoxChecked;
+        return checkBoxOpen;
+    }
+    void RefreshTimeSummaryTable() override { log("summary table"); }
+    void ClearTimeSummaryRows() override { log("summary rows cleared"); }
+    void AddTimeSummaryRow(const char16_t* name, float ms, bool passed) override {
+        log("row " + std::string(name, name + std::char_traits<char16_t>::length(name)) + " " +
+            std::to_string(ms) + " " + std::to_string(passed));
+    }
+    void SetTimeSummaryTotal(float ms) override { log("total " + std::to_string(ms)); }
+
     // What was asked since the last take.
     std::vector<std::string> take() {
         std::vector<std::string> taken;
@@ -105,6 +172,13 @@ public:
     VC::IntBox stored{0, 0, 751, 479};
     VC::IntBox edited{0, 0, 751, 479};
     R8MessageBox::Callback boxCallback = nullptr;
+    int32_t connections = 0;
+    bool viewerHasLogs = false;
+    bool loggedFrameShown = false;
+    int32_t zoomResets = 0;
+    int32_t oneShots = 0;
+    bool checkBoxOpen = false;
+    bool checkBoxChecked = false;
     std::vector<std::string> calls;
 
 private:

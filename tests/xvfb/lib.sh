@@ -63,3 +63,24 @@ wait_for_exit() {
     kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "the program did not end"; }
     wait "$pid" || fail "the program ended with status $?"
 }
+
+# Waits up to 20 s for the home screen of the emulator's window to be drawn
+# (its menu button stands top right); the window becomes the one tap uses.
+wait_for_home_screen() {
+    TAP_WINDOW=$1
+    local left top
+    read -r _ _ left top <<<"$(window_geometry "$TAP_WINDOW")"
+    for _ in $(seq 100); do
+        import -window root "$SCENARIO_DIR/start.png"
+        [ "$(pixel565 "$SCENARIO_DIR/start.png" $((left + 366)) $((top + 8)))" != 000000 ] && return 0
+        sleep 0.2
+    done
+    fail "the home screen shows no menu button"
+}
+
+# Taps a point of the window; the program is built with the sanitizers, so
+# each tap gets time to be drawn.
+tap() { # x y
+    xdotool mousemove --window "$TAP_WINDOW" "$1" "$2" click 1
+    sleep 1
+}

@@ -13,7 +13,7 @@
 #include "shell/MenuPageTable.h"
 #include "shell/MultipleRadioButtons.h"
 #include "shell/SensorNameEditScrn.h"
-#include "support/PythonOracle.h"
+#include "support/SavedDeviceSetting.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
 
@@ -27,21 +27,6 @@ namespace {
 constexpr int32_t kStrobeRow = 5;
 constexpr int32_t kInternalRow = 1;
 constexpr int32_t kExternalRow = 0;
-
-// The strobe mode DevConf.xml of CONFIG.CFG holds, read by python's tarfile
-// and xmllint; "missing" without the file.
-const char* kReadStrobeMode = R"(import io, subprocess, sys, tarfile
-try:
-    data = open(sys.argv[1], 'rb').read()[3072:]
-except FileNotFoundError:
-    print('missing')
-    sys.exit(0)
-archive = tarfile.open(fileobj=io.BytesIO(data), ignore_zeros=True)
-open(sys.argv[2], 'wb').write(archive.extractfile('DevConf.xml').read())
-xpath = 'string(//Obj[@name="%s"]/@val)' % sys.argv[3]
-print(subprocess.run(['xmllint', '--xpath', xpath, sys.argv[2]], capture_output=True,
-                     text=True).stdout.strip())
-)";
 
 struct HomeMenusTest : ::testing::Test {
     void SetUp() override {
@@ -93,8 +78,7 @@ struct HomeMenusTest : ::testing::Test {
     }
     void choose(int32_t option) { click(home->Menus().OptionPane()->Option(option)); }
     std::string savedSetting(const char* name) {
-        return RunPython(folder + "/strobe", kReadStrobeMode,
-                         folder + "/CONFIG.CFG " + folder + "/DevConf.xml " + name);
+        return SavedDeviceSetting(folder, name);
     }
 
     std::string start;
