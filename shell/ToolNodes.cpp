@@ -86,19 +86,54 @@ template <ToolSetter Set> int32_t setSelected(int32_t value, int32_t eventA, int
     return Set(value, SelectedToolName(), eventA, nullptr, eventB);
 }
 
-const SliderNode kBlemishSensitivity = {0,    0, 100, 1, true, 0, 0, true,
+const SliderNode kBlemishSensitivity = {0,
+                                        0,
+                                        100,
+                                        1,
+                                        true,
+                                        0,
+                                        0,
+                                        true,
                                         getSelected<BlemishToolGetSensitivity>,
                                         setSelected<BlemishToolSetSensitivity>};
-const SliderNode kMatchPercent = {6,    1, 100, 1, false, 0, 0, true,
+const SliderNode kMatchPercent = {6,
+                                  1,
+                                  100,
+                                  1,
+                                  false,
+                                  0,
+                                  0,
+                                  true,
                                   getSelected<MatchToolGetPercentMatch>,
                                   setSelected<MatchToolSetPercentMatch>};
-const SliderNode kMatchRotation = {8,    0, 180, 1, false, 0, 0, true,
+const SliderNode kMatchRotation = {8,
+                                   0,
+                                   180,
+                                   1,
+                                   false,
+                                   0,
+                                   0,
+                                   true,
                                    getSelected<MatchToolGetRotationRange>,
                                    setSelected<MatchToolSetRotationRange>};
-const SliderNode kSortPercent = {6,    1, 100, 1, false, 0, 0, true,
+const SliderNode kSortPercent = {6,
+                                 1,
+                                 100,
+                                 1,
+                                 false,
+                                 0,
+                                 0,
+                                 true,
                                  getSelected<SortToolGetPercentMatch>,
                                  setSelected<SortToolSetPercentMatch>};
-const SliderNode kSortRotation = {8,    0, 180, 1, false, 0, 0, true,
+const SliderNode kSortRotation = {8,
+                                  0,
+                                  180,
+                                  1,
+                                  false,
+                                  0,
+                                  0,
+                                  true,
                                   getSelected<SortToolGetRotationRange>,
                                   setSelected<SortToolSetRotationRange>};
 
@@ -115,46 +150,42 @@ void sliderModeZero() {
 // ---- the time-out slider --------------------------------------------------------
 
 // The slider's value is whole milliseconds.
-int32_t toMilliseconds(float ms, int32_t& value) {
-    value = int32_t(std::lround(ms));
-    return kStoreOk;
+int32_t wholeMilliseconds(float ms) {
+    return int32_t(std::lround(ms));
 }
 
 int32_t getInspTimeout(int32_t& value) {
     float ms = 0;
     const int32_t result = InspGetTimeout(ms, nullptr);
-    toMilliseconds(ms, value);
+    value = wholeMilliseconds(ms);
     return result;
 }
 // Stored with the leave's event values already while dragging.
 int32_t setInspTimeout(int32_t value, int32_t, int32_t eventB) {
     return InspSetTimeout(float(value), kEventOnLeave, nullptr, eventB);
 }
-int32_t getSortTimeout(int32_t& value) {
+
+using TimeoutGetter = int32_t (*)(float&, const char16_t*, const char16_t*);
+using TimeoutSetter = int32_t (*)(float, const char16_t*, int32_t, const char16_t*, int32_t);
+
+template <TimeoutGetter Get> int32_t getToolTimeout(int32_t& value) {
     float ms = 0;
-    const int32_t result = SortToolGetTimeout(ms, SelectedToolName(), nullptr);
-    toMilliseconds(ms, value);
+    const int32_t result = Get(ms, SelectedToolName(), nullptr);
+    value = wholeMilliseconds(ms);
     return result;
 }
-int32_t setSortTimeout(int32_t value, int32_t eventA, int32_t eventB) {
-    return SortToolSetTimeout(float(value), SelectedToolName(), eventA, nullptr, eventB);
-}
-int32_t getMatchTimeout(int32_t& value) {
-    float ms = 0;
-    const int32_t result = MatchToolGetTimeout(ms, SelectedToolName(), nullptr);
-    toMilliseconds(ms, value);
-    return result;
-}
-int32_t setMatchTimeout(int32_t value, int32_t eventA, int32_t eventB) {
-    return MatchToolSetTimeout(float(value), SelectedToolName(), eventA, nullptr, eventB);
+template <TimeoutSetter Set> int32_t setToolTimeout(int32_t value, int32_t eventA, int32_t eventB) {
+    return Set(float(value), SelectedToolName(), eventA, nullptr, eventB);
 }
 
 constexpr SliderNode timeoutNode(SettingGetter get, SettingSetter set) {
     return {7, 10, 120000, 10, false, kMillisecondsSid, kTimeMilliseconds, false, get, set};
 }
 const SliderNode kInspTimeout = timeoutNode(getInspTimeout, setInspTimeout);
-const SliderNode kSortTimeout = timeoutNode(getSortTimeout, setSortTimeout);
-const SliderNode kMatchTimeout = timeoutNode(getMatchTimeout, setMatchTimeout);
+const SliderNode kSortTimeout =
+    timeoutNode(getToolTimeout<SortToolGetTimeout>, setToolTimeout<SortToolSetTimeout>);
+const SliderNode kMatchTimeout =
+    timeoutNode(getToolTimeout<MatchToolGetTimeout>, setToolTimeout<MatchToolSetTimeout>);
 
 const SliderNode* gTimeout = nullptr;
 
@@ -192,14 +223,15 @@ void countRangeStored() {
     CopyTestToolParameters();
 }
 
-const RangeSliderNode kIntensityRange = {5,    1, -1, 0, AreaToolGetIntensityRange,
-                                         AreaToolSetIntensityRange, RunOnce, true};
-const RangeSliderNode kAreaRange = {1,    10, -1, 0, AreaToolGetAreaRange,
-                                    AreaToolSetAreaRange, RunOnce, false};
-const RangeSliderNode kEdgeLengthRange = {9, 10, 1, 0, BlemishToolGetEdgeLengthRange,
-                                          BlemishToolSetEdgeLengthRange, RunOnce, false};
-const RangeSliderNode kBlemishCountRange = {10, 10, 0, kPixelsSid, BlemishToolGetCountRange,
-                                            BlemishToolSetCountRange, countRangeStored, false};
+const RangeSliderNode kIntensityRange = {
+    5, 1, -1, 0, AreaToolGetIntensityRange, AreaToolSetIntensityRange, RunOnce, true};
+const RangeSliderNode kAreaRange = {
+    1, 10, -1, 0, AreaToolGetAreaRange, AreaToolSetAreaRange, RunOnce, false};
+const RangeSliderNode kEdgeLengthRange = {
+    9, 10, 1, 0, BlemishToolGetEdgeLengthRange, BlemishToolSetEdgeLengthRange, RunOnce, false};
+const RangeSliderNode kBlemishCountRange = {
+    10,   10, 0, kPixelsSid, BlemishToolGetCountRange, BlemishToolSetCountRange, countRangeStored,
+    false};
 
 const RangeSliderNode* gRange = nullptr;
 

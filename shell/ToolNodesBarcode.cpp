@@ -43,8 +43,8 @@ void countChanged() {
     MenuActionState& state = GetMenuActionState();
     int32_t count = 0;
     if (!GetMenuHost().ReadBarcodeCount(count) || count == state.lastValue ||
-        BarcodeToolSetNumBarcodesToLookFor(count, kFirstBarcodeTool, kEventWhileChanging,
-                                           nullptr, kEventSecond) != kStoreOk)
+        BarcodeToolSetNumBarcodesToLookFor(count, kFirstBarcodeTool, kEventWhileChanging, nullptr,
+                                           kEventSecond) != kStoreOk)
         return;
     RunOnce();
     state.lastValue = count;
@@ -59,9 +59,8 @@ int32_t getCompare(int32_t& enabled) {
 }
 
 int32_t setCompare(int32_t enabled, int32_t eventA, int32_t eventB) {
-    return enabled != 0
-               ? BarcodeToolEnableCompare(kFirstBarcodeTool, eventA, nullptr, eventB)
-               : BarcodeToolDisableCompare(kFirstBarcodeTool, eventA, nullptr, eventB);
+    return enabled != 0 ? BarcodeToolEnableCompare(kFirstBarcodeTool, eventA, nullptr, eventB)
+                        : BarcodeToolDisableCompare(kFirstBarcodeTool, eventA, nullptr, eventB);
 }
 
 const RadioOption kCompareOptions[] = {

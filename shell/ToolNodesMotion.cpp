@@ -135,12 +135,12 @@ bool applyRotation(int32_t id, int32_t eventA) {
     return true;
 }
 
-const PullUpNode kMotion = {kMotionSid, kEnableOptions, 2, kLocatePaths, currentMotion,
-                            applyMotion};
-const PullUpNode kEdges = {kNumberOfEdgesSid, kEdgeOptions, 2, kLocatePaths, currentEdges,
-                           applyEdges};
-const PullUpNode kRotation = {kRotationSid, kEnableOptions, 2, kLocatePaths, currentRotation,
-                              applyRotation};
+const PullUpNode kMotion = {kMotionSid,   kEnableOptions, 2,
+                            kLocatePaths, currentMotion,  applyMotion};
+const PullUpNode kEdges = {kNumberOfEdgesSid, kEdgeOptions, 2,
+                           kLocatePaths,      currentEdges, applyEdges};
+const PullUpNode kRotation = {kRotationSid, kEnableOptions,  2,
+                              kLocatePaths, currentRotation, applyRotation};
 
 // ---- Sensitivity: both Locate tools alike ---------------------------------------------------
 

@@ -263,22 +263,46 @@ TEST_F(ToolNodes, SlidersStoreTheSelectedToolsParameter) {
         const char* leaveCall; // one of the leave's requests
     } cases[] = {
         {18, u"Blemish1", 0, 0, 100, true, 37,
-         [] { int32_t v = 0; BlemishToolGetSensitivity(v, u"Blemish1", nullptr); return v; },
+         [] {
+             int32_t v = 0;
+             BlemishToolGetSensitivity(v, u"Blemish1", nullptr);
+             return v;
+         },
          "run", "param preview 0"},
         {12, u"Match1", 6, 1, 100, false, 55,
-         [] { int32_t v = 0; MatchToolGetPercentMatch(v, u"Match1", nullptr); return v; }, "run",
-         "all matches 0"},
+         [] {
+             int32_t v = 0;
+             MatchToolGetPercentMatch(v, u"Match1", nullptr);
+             return v;
+         },
+         "run", "all matches 0"},
         {13, u"Match1", 8, 0, 180, false, 20,
-         [] { int32_t v = 0; MatchToolGetRotationRange(v, u"Match1", nullptr); return v; }, "run",
-         "run"},
+         [] {
+             int32_t v = 0;
+             MatchToolGetRotationRange(v, u"Match1", nullptr);
+             return v;
+         },
+         "run", "run"},
         {22, u"Sort1", 6, 1, 100, false, 66,
-         [] { int32_t v = 0; SortToolGetPercentMatch(v, u"Sort1", nullptr); return v; }, "run",
-         "frame 0"},
+         [] {
+             int32_t v = 0;
+             SortToolGetPercentMatch(v, u"Sort1", nullptr);
+             return v;
+         },
+         "run", "frame 0"},
         {23, u"Sort1", 8, 0, 180, false, 33,
-         [] { int32_t v = 0; SortToolGetRotationRange(v, u"Sort1", nullptr); return v; }, "run",
-         nullptr},
+         [] {
+             int32_t v = 0;
+             SortToolGetRotationRange(v, u"Sort1", nullptr);
+             return v;
+         },
+         "run", nullptr},
         {16, u"Area1", 0, 0, 100, true, 44,
-         [] { int32_t v = 0; LocateToolGetSensitivity(v, kTheLocate2ToolName, nullptr); return v; },
+         [] {
+             int32_t v = 0;
+             LocateToolGetSensitivity(v, kTheLocate2ToolName, nullptr);
+             return v;
+         },
          "run 1", nullptr},
     };
     ASSERT_EQ(InspSetLocateMode(2, false, 0, nullptr, 1), kInspAccessOk);
@@ -333,17 +357,33 @@ TEST_F(ToolNodes, RangeSlidersStoreThePairOfTheSelectedTool) {
         const char* afterStore;
     } cases[] = {
         {10, u"Area1", 5, 1, 0, 255, 10, 0, u"", 20, 200,
-         [] { int32_t l = 0, h = 0; AreaToolGetIntensityRange(l, h, u"Area1", nullptr); return std::make_pair(l, h); },
+         [] {
+             int32_t l = 0, h = 0;
+             AreaToolGetIntensityRange(l, h, u"Area1", nullptr);
+             return std::make_pair(l, h);
+         },
          "zoom controls 1"},
         {11, u"Area1", 1, 10, 10, 5000000, 10, 0, u"", 100, 9000,
-         [] { int32_t l = 0, h = 0; AreaToolGetAreaRange(l, h, u"Area1", nullptr); return std::make_pair(l, h); },
+         [] {
+             int32_t l = 0, h = 0;
+             AreaToolGetAreaRange(l, h, u"Area1", nullptr);
+             return std::make_pair(l, h);
+         },
          "run"},
         // Log ranges run from 1 to n + 1 and show one less.
         {19, u"Blemish1", 9, 10, 1, 5000001, 1, -1, u"", 5, 40,
-         [] { int32_t l = 0, h = 0; BlemishToolGetEdgeLengthRange(l, h, u"Blemish1", nullptr); return std::make_pair(l, h); },
+         [] {
+             int32_t l = 0, h = 0;
+             BlemishToolGetEdgeLengthRange(l, h, u"Blemish1", nullptr);
+             return std::make_pair(l, h);
+         },
          "run"},
         {20, u"Blemish1", 10, 10, 1, 5000001, 0, -1, u"  pix", 3, 3,
-         [] { int32_t l = 0, h = 0; BlemishToolGetCountRange(l, h, u"Blemish1", nullptr); return std::make_pair(l, h); },
+         [] {
+             int32_t l = 0, h = 0;
+             BlemishToolGetCountRange(l, h, u"Blemish1", nullptr);
+             return std::make_pair(l, h);
+         },
          "shared buffer"},
     };
     for (const Case& c : cases) {
@@ -405,12 +445,27 @@ TEST_F(ToolNodes, TimeoutSliderStoresTheTimeoutOfTheModelOrTool) {
     } cases[] = {
         {kOtherProductLine, u"Area1", nullptr, {}},
         {kOtherProductLine, u"Match1",
-         [] { float ms = 0; MatchToolGetTimeout(ms, u"Match1", nullptr); return ms; }, kWhileChanging},
+         [] {
+             float ms = 0;
+             MatchToolGetTimeout(ms, u"Match1", nullptr);
+             return ms;
+         },
+         kWhileChanging},
         {kOtherProductLine, u"Sort1",
-         [] { float ms = 0; SortToolGetTimeout(ms, u"Sort1", nullptr); return ms; }, kWhileChanging},
+         [] {
+             float ms = 0;
+             SortToolGetTimeout(ms, u"Sort1", nullptr);
+             return ms;
+         },
+         kWhileChanging},
         // The inspection's own time-out is logged as left already while dragging.
         {kBarcodeProductLine, nullptr,
-         [] { float ms = 0; InspGetTimeout(ms, nullptr); return ms; }, kOnLeave},
+         [] {
+             float ms = 0;
+             InspGetTimeout(ms, nullptr);
+             return ms;
+         },
+         kOnLeave},
     };
     for (const Case& c : cases) {
         makeInspection(c.productLine);
@@ -447,8 +502,8 @@ TEST_F(ToolNodes, CountScreenStoresTheCountRangeAndCopiesTheTestTool) {
     int32_t low = 0, high = 0;
     AreaToolGetCountRange(low, high, u"Area1", nullptr);
     run(25);
-    const std::string opened = "count screen 1282 " + std::to_string(low) + "-" +
-                               std::to_string(high) + " 0";
+    const std::string opened =
+        "count screen 1282 " + std::to_string(low) + "-" + std::to_string(high) + " 0";
     EXPECT_EQ(host.take(), (Calls{"layout 13", opened}));
     EXPECT_TRUE(host.screenOpen);
     ASSERT_NE(host.countChanged, nullptr);
