@@ -60,7 +60,7 @@ const MenuNode kNodes[] = {
     {18, 1433, nullptr, BlemishSensitivityAction, BlemishSensitivityLeave, 0, 1, nullptr, nullptr},
     {19, 484, nullptr, EdgeLengthRangeAction, RangeSliderLeave, 0, 1, nullptr, nullptr},
     {20, 486, nullptr, BlemishCountRangeAction, BlemishCountRangeLeave, 0, 1, nullptr, nullptr},
-    {26, 1393, nullptr, RoiTypeAction, RoiLeave, 0, 1, nullptr, nullptr},
+    {26, 1393, nullptr, RoiAndMaskAction, RoiLeave, 0, 1, nullptr, nullptr},
     {12, 1294, nullptr, MatchPercentAction, MatchPercentLeave, 0, 1, nullptr, nullptr},
     {13, 1397, nullptr, MatchRotationAction, MatchRotationLeave, 0, 1, nullptr, nullptr},
     {117, 1068, nullptr, TimeoutAction, TimeoutLeave, 0, 1, nullptr, nullptr},

@@ -86,56 +86,24 @@ template <ToolSetter Set> int32_t setSelected(int32_t value, int32_t eventA, int
     return Set(value, SelectedToolName(), eventA, nullptr, eventB);
 }
 
-const SliderNode kBlemishSensitivity = {0,
-                                        0,
-                                        100,
-                                        1,
-                                        true,
-                                        0,
-                                        0,
-                                        true,
-                                        getSelected<BlemishToolGetSensitivity>,
-                                        setSelected<BlemishToolSetSensitivity>};
-const SliderNode kMatchPercent = {6,
-                                  1,
-                                  100,
-                                  1,
-                                  false,
-                                  0,
-                                  0,
-                                  true,
-                                  getSelected<MatchToolGetPercentMatch>,
-                                  setSelected<MatchToolSetPercentMatch>};
-const SliderNode kMatchRotation = {8,
-                                   0,
-                                   180,
-                                   1,
-                                   false,
-                                   0,
-                                   0,
-                                   true,
-                                   getSelected<MatchToolGetRotationRange>,
-                                   setSelected<MatchToolSetRotationRange>};
-const SliderNode kSortPercent = {6,
-                                 1,
-                                 100,
-                                 1,
-                                 false,
-                                 0,
-                                 0,
-                                 true,
-                                 getSelected<SortToolGetPercentMatch>,
-                                 setSelected<SortToolSetPercentMatch>};
-const SliderNode kSortRotation = {8,
-                                  0,
-                                  180,
-                                  1,
-                                  false,
-                                  0,
-                                  0,
-                                  true,
-                                  getSelected<SortToolGetRotationRange>,
-                                  setSelected<SortToolSetRotationRange>};
+// Stored by the selected tool's access functions; the inspection runs on
+// each change.
+constexpr SliderNode toolSlider(int32_t mode, int32_t minimum, int32_t maximum,
+                                bool reportWhileDragging, SettingGetter get, SettingSetter set) {
+    return {mode, minimum, maximum, 1, reportWhileDragging, 0, 0, true, get, set};
+}
+const SliderNode kBlemishSensitivity =
+    toolSlider(0, 0, 100, true, getSelected<BlemishToolGetSensitivity>,
+               setSelected<BlemishToolSetSensitivity>);
+const SliderNode kMatchPercent = toolSlider(6, 1, 100, false, getSelected<MatchToolGetPercentMatch>,
+                                            setSelected<MatchToolSetPercentMatch>);
+const SliderNode kMatchRotation =
+    toolSlider(8, 0, 180, false, getSelected<MatchToolGetRotationRange>,
+               setSelected<MatchToolSetRotationRange>);
+const SliderNode kSortPercent = toolSlider(6, 1, 100, false, getSelected<SortToolGetPercentMatch>,
+                                           setSelected<SortToolSetPercentMatch>);
+const SliderNode kSortRotation = toolSlider(8, 0, 180, false, getSelected<SortToolGetRotationRange>,
+                                            setSelected<SortToolSetRotationRange>);
 
 void openToolSlider(const SliderNode& node, uint16_t titleSid) {
     OpenSliderNode(node, titleSid);
@@ -476,10 +444,6 @@ void RoiAndMaskAction() {
     }
     GetMenuHost().OpenRoiAndMaskScreen();
     ScreenOpened();
-}
-
-void RoiTypeAction() {
-    RoiAndMaskAction();
 }
 
 void RoiLeave() {

@@ -7,8 +7,9 @@
 void SensorsAction();
 void ToolRowValue();
 
+// ROI and Mask, and ROI Type: the ROI and mask screen for an Area or Blemish
+// tool, else the list of region shapes.
 void RoiAndMaskAction();
-void RoiTypeAction();
 void RoiLeave();
 void IntensityRangeAction();
 void IntensityRangeLeave();

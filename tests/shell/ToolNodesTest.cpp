@@ -319,11 +319,11 @@ TEST_F(ToolNodes, SlidersStoreTheSelectedToolsParameter) {
 
         setValue(c.value);
         EXPECT_EQ(c.read(), c.value) << c.id;
-        EXPECT_EQ(events().size() >= 1, true) << c.id;
+        EXPECT_EQ(distinct(events()), kWhileChanging) << c.id;
         EXPECT_TRUE(has(host.take(), c.runCall)) << c.id;
         leave(c.id);
         EXPECT_EQ(c.read(), c.value) << c.id;
-        EXPECT_FALSE(events().empty()) << c.id << ": the final store";
+        EXPECT_EQ(distinct(events()), kOnLeave) << c.id << ": the final store";
         const Calls left = host.take();
         if (c.leaveCall != nullptr)
             EXPECT_TRUE(has(left, c.leaveCall)) << c.id;
