@@ -11,8 +11,10 @@
 
 #include <cstdint>
 
+class InspBuf;
 class MenuCtrl;
 class MultipleRadioButtons;
+class PullUpComboBox;
 class SensorNameEditScrn;
 class SliderWnd;
 
@@ -160,6 +162,68 @@ public:
                                 R8MessageBox::Callback /*callback*/) {}
     virtual void CloseMessageBox() {}
 
+    // ---- what the tool nodes ask ----
+    // The home screen's pull-up list; when the user chooses an entry the
+    // home screen calls pullUpChanged.
+    virtual PullUpComboBox* PullUpList() { return nullptr; }
+    // MainFrame::runOneShot with 1.
+    virtual void RunOneShotTeach() {}
+    // MainFrame::UseSharedInspBuf with 0, and the buffers of the main frame.
+    virtual bool UseSharedInspBuf() { return false; }
+    virtual InspBuf* CurrentInspBuf() { return nullptr; }
+    virtual InspBuf* ActiveInspBuf() { return nullptr; }
+    virtual void ShowZoomControls(bool /*shown*/) {}
+    virtual void SetAreaRangePreview(bool /*on*/) {}
+    virtual void SetParamPreview(bool /*on*/) {}
+    virtual void SetShowAllMatches(bool /*on*/) {}
+    virtual void SetStatusBarMode(int32_t /*mode*/) {}
+    // The home screen's flag that a region's shape is being edited, and its
+    // FOV button, which ends the edit.
+    virtual void SetShapeEditing(bool /*on*/) {}
+    virtual void AddFovButton() {}
+    // The region overlay control: the selected tool's region area in pixels;
+    // the selection cleared; the selected item given a shape kind (false
+    // when no item is selected); every region item of a tool given a kind;
+    // the number of the Sort pattern the edited item stands for.
+    virtual int32_t RoiArea() { return 0; }
+    virtual void ClearOverlaySelection() {}
+    virtual bool ReshapeSelectedItem(int32_t /*kind*/) { return false; }
+    virtual void RefreshToolShapes(const char16_t* /*toolName*/, int32_t /*kind*/,
+                                   int32_t /*flag*/) {}
+    virtual void RedrawOverlay() {}
+    virtual void ClearOverlayEditLock() {}
+    // The overlay's tool label and edit state.
+    virtual void ClearOverlayToolLabel() {}
+    virtual void AddLocatePath(int32_t /*kind*/) {}
+    virtual void RemoveLocatePath(int32_t /*kind*/) {}
+    virtual int32_t EditedPatternNumber() { return 0; }
+    // Screens of the setup subsystem the tool nodes open.
+    virtual void OpenSensorsScreen() {}
+    virtual void OpenRoiAndMaskScreen() {}
+    virtual void OpenSortPassCriteria() {}
+    virtual void OpenBarcodeTypeScreen() {}
+    virtual void OpenCompareDataEditor() {}
+    virtual void CloseCompareDataEditor() {}
+    // The stored-pattern screens: which one the pattern state wants, and
+    // whether the list view asks to be shown again when it is left.
+    virtual bool PatternListViewWanted() { return false; }
+    virtual void OpenPatternListView() {}
+    virtual void OpenStoredPatterns() {}
+    virtual bool PatternListViewStays() { return false; }
+    // Takes the list view off and marks the pattern state done.
+    virtual void ClosePatternListView() {}
+    // The pass-count screen, put up with the input focus; `changed` runs on
+    // each change the user makes. Read answers false when it is not up.
+    virtual void OpenCountScreen(uint16_t /*titleSid*/, int32_t /*low*/, int32_t /*high*/,
+                                 int32_t /*count*/, void (* /*changed*/)()) {}
+    virtual bool ReadCountScreen(int32_t& /*low*/, int32_t& /*high*/) { return false; }
+    virtual void CloseCountScreen() {}
+    // The barcode-count screen, in the same way.
+    virtual void OpenBarcodeCountScreen(uint16_t /*titleSid*/, int32_t /*count*/,
+                                        int32_t /*passCount*/, void (* /*changed*/)()) {}
+    virtual bool ReadBarcodeCount(int32_t& /*count*/) { return false; }
+    virtual void CloseBarcodeCountScreen() {}
+
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;
     // Set by an action that opens a screen or a message box.
@@ -168,6 +232,7 @@ public:
     // Set when Modify FOV labels the FOV button "Set Default".
     bool fovButtonDefault = false;
     bool returnHomeRequest = false;
+    void (*pullUpChanged)() = nullptr;
 };
 
 // The home screen registers itself; null gives the do-nothing host.

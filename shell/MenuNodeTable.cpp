@@ -4,7 +4,9 @@
 #include "shell/InspectionNodes.h"
 #include "shell/MenuNodeKinds.h"
 #include "shell/MenuPageTable.h"
+#include "shell/PullUpListNode.h"
 #include "shell/SystemNodes.h"
+#include "shell/ToolNodes.h"
 
 namespace {
 
@@ -104,6 +106,43 @@ const MenuNode kNodes[] = {
     {97, 21, nullptr, ExportTimeoutAction, ExportTimeoutLeave, 0, 1, nullptr, nullptr},
     {98, 21, nullptr, ExportTimeoutAction, ExportTimeoutLeave, 0, 1, nullptr, nullptr},
     {90, 528, nullptr, nullptr, nullptr, 0, 1, nullptr, nullptr},
+
+    // The Inspection page and the tool pages.
+    {8, 53, nullptr, ShowPageNode<kBarcodePage>, nullptr, 0, 1, nullptr, nullptr},
+    {151, 1441, nullptr, SensorsAction, nullptr, 0, 1, nullptr, nullptr},
+    {7, 1197, nullptr, ShowPageNode<kMotionPage>, nullptr, 0, 1, nullptr, nullptr},
+    {152, 1320, nullptr, ShowPageNode<kPropertiesPage>, nullptr, 0, 1, nullptr, nullptr},
+    {143, 1557, nullptr, ShowPageNode<kStoredInspectionsPage>, nullptr, 0, 1, nullptr, nullptr},
+    {1, 41, nullptr, ShowPageNode<kAreaPage>, nullptr, 0, 1, nullptr, nullptr},
+    {2, 1197, nullptr, ShowPageNode<kAreaMotionPage>, nullptr, 0, 1, nullptr, nullptr},
+    {4, 488, nullptr, ShowPageNode<kBlemishPage>, nullptr, 0, 1, nullptr, nullptr},
+    {5, 1197, nullptr, ShowPageNode<kBlemishMotionPage>, nullptr, 0, 1, nullptr, nullptr},
+    {9, 0, ToolRowValue, ShowPageNode<kToolPage>, nullptr, 0, 1, nullptr, nullptr},
+    {27, 1389, nullptr, RoiAndMaskAction, RoiLeave, 0, 1, nullptr, nullptr},
+    {10, 1101, nullptr, IntensityRangeAction, IntensityRangeLeave, 0, 1, nullptr, nullptr},
+    {11, 39, nullptr, AreaRangeAction, AreaRangeLeave, 0, 1, nullptr, nullptr},
+    {25, 1282, nullptr, CountScreenAction, CountScreenLeave, 0, 1, nullptr, nullptr},
+    {18, 1433, nullptr, BlemishSensitivityAction, BlemishSensitivityLeave, 0, 1, nullptr, nullptr},
+    {19, 484, nullptr, EdgeLengthRangeAction, RangeSliderLeave, 0, 1, nullptr, nullptr},
+    {20, 486, nullptr, BlemishCountRangeAction, BlemishCountRangeLeave, 0, 1, nullptr, nullptr},
+    {26, 1393, nullptr, RoiAndMaskAction, RoiLeave, 0, 1, nullptr, nullptr},
+    {12, 1294, nullptr, MatchPercentAction, MatchPercentLeave, 0, 1, nullptr, nullptr},
+    {13, 1397, nullptr, MatchRotationAction, MatchRotationLeave, 0, 1, nullptr, nullptr},
+    {117, 1068, nullptr, TimeoutAction, TimeoutLeave, 0, 1, nullptr, nullptr},
+    {21, 1531, nullptr, SavedPatternsAction, SavedPatternsLeave, 0, 1, nullptr, nullptr},
+    {22, 1294, nullptr, SortPercentAction, SortPercentLeave, 0, 1, nullptr, nullptr},
+    {23, 1397, nullptr, SortRotationAction, LeaveSliderNode, 0, 1, nullptr, nullptr},
+    {24, 1511, nullptr, PassCriteriaAction, PassCriteriaLeave, 0, 1, nullptr, nullptr},
+    {14, 1197, MotionValue, MotionAction, LeavePullUpNode, 0, 1, nullptr, nullptr},
+    {15, 1246, nullptr, NumberOfEdgesAction, LeavePullUpNode, 0, 1, nullptr, nullptr},
+    {16, 1433, nullptr, LocateSensitivityAction, LeaveSliderNode, 0, 1, nullptr, nullptr},
+    {17, 635, nullptr, LocateRotationAction, LeavePullUpNode, 0, 1, nullptr, nullptr},
+    {131, 61, nullptr, BarcodeTypeAction, BarcodeTypeLeave, 0, 1, nullptr, nullptr},
+    {132, 56, BarcodeCountValue, BarcodeCountAction, BarcodeCountLeave, 0, 1, nullptr, nullptr},
+    {93, 1423, nullptr, TimeoutAction, TimeoutLeave, 0, 1, nullptr, nullptr},
+    {133, 521, nullptr, ShowPageNode<kDataComparePage>, nullptr, 0, 1, nullptr, nullptr},
+    {134, 143, CompareValue, CompareAction, LeaveRadioNode, 0, 1, nullptr, nullptr},
+    {135, 1472, nullptr, SetCompareDataAction, SetCompareDataLeave, 0, 1, nullptr, nullptr},
     // Not offered by the emulator.
     {55, 1668, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr},
     {54, 1164, nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr},

@@ -24,6 +24,13 @@ constexpr int32_t kInspectionLogsPage = 3;
 constexpr int32_t kInspectionPage = 4;
 constexpr int32_t kSystemPage = 5;
 constexpr int32_t kStrobePage = 6;
+constexpr int32_t kPropertiesPage = 7;
+constexpr int32_t kAreaPage = 8;
+constexpr int32_t kMotionPage = 9;
+constexpr int32_t kBlemishPage = 11;
+constexpr int32_t kBarcodePage = 16;
+constexpr int32_t kDataComparePage = 17;
+constexpr int32_t kStoredInspectionsPage = 21;
 constexpr int32_t kLockedPage = 19;
 constexpr int32_t kIndustrialEthLogsPage = 30;
 constexpr int32_t kToolPage = 32;
@@ -36,6 +43,9 @@ constexpr int32_t kDataExportPage = 24;
 constexpr int32_t kImageExportPage = 25;
 constexpr int32_t kCommandChannelPage = 26;
 constexpr int32_t kIndustrialEthPage = 29;
+
+constexpr int32_t kAreaMotionPage = 34;
+constexpr int32_t kBlemishMotionPage = 36;
 
 // Null for a page the table lacks.
 const MenuPage* FindMenuPage(int32_t id);
