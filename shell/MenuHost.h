@@ -176,7 +176,6 @@ public:
     virtual void SetAreaRangePreview(bool /*on*/) {}
     virtual void SetParamPreview(bool /*on*/) {}
     virtual void SetShowAllMatches(bool /*on*/) {}
-    virtual void SetStatusBarMode(int32_t /*mode*/) {}
     // The home screen's flag that a region's shape is being edited, and its
     // FOV button, which ends the edit.
     virtual void SetShapeEditing(bool /*on*/) {}
