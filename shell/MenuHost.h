@@ -223,6 +223,14 @@ public:
     virtual bool ReadBarcodeCount(int32_t& /*count*/) { return false; }
     virtual void CloseBarcodeCountScreen() {}
 
+    // The status bar's parameter menus run their nodes by id, as the menu
+    // rows do; they open the menu of the selected overlay item's kind (0
+    // when none is selected) and stop the overlay control's timed message
+    // while it is open.
+    virtual void RunMenuNode(int32_t /*nodeId*/) {}
+    virtual int32_t SelectedOverlayKind() { return 0; }
+    virtual void StopOverlayTimer() {}
+
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;
     // Set by an action that opens a screen or a message box.
@@ -232,6 +240,9 @@ public:
     bool fovButtonDefault = false;
     bool returnHomeRequest = false;
     void (*pullUpChanged)() = nullptr;
+
+    // Set when a node is run from the status bar's parameter menu.
+    bool statusBarMenuRun = false;
 };
 
 // The home screen registers itself; null gives the do-nothing host.
