@@ -33,8 +33,8 @@ void BM_DrawEllipseMasks(benchmark::State& state) {
         control.BeginDraw();
         for (int32_t i = 0; i < kItems; ++i) {
             const float x = float(10 + (i % 10) * 36), y = float(30 + (i / 10) * 36);
-            DrawEllipseItem(control, x, y, x + 30, y + 24, float(i * 5), PegColor{0x03C0, 0, 0},
-                            1, kPatternDashed, 0, true);
+            DrawEllipseItem(control, x, y, x + 30, y + 24, float(i * 5), PegColor{0x03C0, 0, 0}, 1,
+                            kPatternDashed, 0, true);
         }
         control.EndDraw();
     }

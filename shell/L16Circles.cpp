@@ -84,8 +84,8 @@ void L16Screen::Polygon(const PegPoint* points, int32_t count, COLORVAL color) {
         bottom = std::max<int32_t>(bottom, points[i].y);
     }
     std::vector<double> crossings;
-    for (int32_t y = std::max<int32_t>(top, mView.top); y <= std::min<int32_t>(bottom, mView.bottom);
-         ++y) {
+    for (int32_t y = std::max<int32_t>(top, mView.top);
+         y <= std::min<int32_t>(bottom, mView.bottom); ++y) {
         crossings.clear();
         for (int32_t i = 0; i < count; ++i) {
             const PegPoint& a = points[i];

@@ -18,7 +18,7 @@ namespace {
 constexpr float kPiApprox = 3.1416f;
 constexpr float kRadiansPerDegree = 0.017453292f;
 
-// Point lists of the drawing, each with the capacity its outline needs.
+// Capacities of the drawing's point lists.
 constexpr int32_t kEllipseHatchPoints = 14;
 constexpr int32_t kCircleOutlinePoints = 40;
 constexpr int32_t kCircleHatchPoints = 12;
@@ -45,21 +45,17 @@ constexpr int32_t kEdgeMarkWidth = 2;
 const PegColor kYellow{kOverlayYellow, kOverlayYellow, 0};
 const PegColor kMaskBlue{kOverlayMaskBlue, kOverlayMaskBlue, 0};
 
-VC::PointList& drawingList(int32_t capacity) {
-    static VC::PointList ellipseHatch(kEllipseHatchPoints, nullptr);
-    static VC::PointList circleOutline(kCircleOutlinePoints, nullptr);
-    static VC::PointList circleHatch(kCircleHatchPoints, nullptr);
-    static VC::PointList rectangleHatch(kRectangleHatchPoints, nullptr);
-    switch (capacity) {
-    case kEllipseHatchPoints:
-        return ellipseHatch;
-    case kCircleOutlinePoints:
-        return circleOutline;
-    case kCircleHatchPoints:
-        return circleHatch;
-    default:
-        return rectangleHatch;
-    }
+// Made once and filled anew by each drawing that needs one.
+struct DrawingLists {
+    VC::PointList ellipseHatch{kEllipseHatchPoints, nullptr};
+    VC::PointList circleOutline{kCircleOutlinePoints, nullptr};
+    VC::PointList circleHatch{kCircleHatchPoints, nullptr};
+    VC::PointList rectangleHatch{kRectangleHatchPoints, nullptr};
+};
+
+DrawingLists& lists() {
+    static DrawingLists made;
+    return made;
 }
 
 // The kit's coordinates are 16 bits; beyond them a line would be walked
@@ -217,7 +213,7 @@ void DrawRectangleItem(PegThing& control, float x1, float y1, float x2, float y2
     styledLine(control, c.lr, c.ll, colour, width, pattern);
     styledLine(control, c.ll, c.ul, colour, width, pattern);
     if (isMask) {
-        VC::PointList& samples = drawingList(kRectangleHatchPoints);
+        VC::PointList& samples = lists().rectangleHatch;
         if (SampleRectanglePerimeter(r, samples))
             drawHatch(control, samples, colour, width, pattern);
     }
@@ -225,8 +221,7 @@ void DrawRectangleItem(PegThing& control, float x1, float y1, float x2, float y2
         return;
     DrawHandleBox(control, c.ul.x, c.ul.y, colour);
     DrawHandleBox(control, c.lr.x, c.lr.y, colour);
-    DrawRotationMarks(control, box.x1, box.y1, box.x2, box.y2, angle, colour,
-                      kRotationMarkRadius);
+    DrawRotationMarks(control, box.x1, box.y1, box.x2, box.y2, angle, colour, kRotationMarkRadius);
     DrawRectangleHighlight(control, part, box.x1, box.y1, box.x2, box.y2, angle, false);
 }
 
@@ -239,7 +234,7 @@ void DrawEllipseItem(PegThing& control, float x1, float y1, float x2, float y2, 
     const VC::PointList& outline = EllipseOutline();
     drawOutline(control, outline, colour, width, pattern);
     if (isMask) {
-        VC::PointList& hatch = drawingList(kEllipseHatchPoints);
+        VC::PointList& hatch = lists().ellipseHatch;
         VC::Ellipse(VC::FloatPoint(box.x1, box.y1), VC::FloatPoint(box.x2, box.y2),
                     radiansOf(angle))
             .getOutline(hatch);
@@ -269,12 +264,12 @@ void DrawCircleItem(PegThing& control, float x1, float y1, float x2, float y2, f
         const VC::FloatPoint centre = CircleFromBox(box.x1, box.y1, box.x2, box.y2, radius);
         circle(centre, VC::truncToInt(radius), colour, width);
     } else {
-        VC::PointList& outline = drawingList(kCircleOutlinePoints);
+        VC::PointList& outline = lists().circleOutline;
         inscribed.getOutline(outline);
         drawOutline(control, outline, colour, width, pattern);
     }
     if (isMask) {
-        VC::PointList& hatch = drawingList(kCircleHatchPoints);
+        VC::PointList& hatch = lists().circleHatch;
         inscribed.getOutline(hatch);
         drawHatch(control, hatch, colour, width, pattern);
     }
@@ -306,11 +301,12 @@ void DrawLineItem(PegThing& control, float x1, float y1, float x2, float y2, boo
         DrawLineHighlight(control, x1, y1, x2, y2, part);
 }
 
-void DrawRectangleHighlight(PegThing& control, int32_t part, float x1, float y1, float x2,
-                            float y2, float angle, bool noText) {
+void DrawRectangleHighlight(PegThing& control, int32_t part, float x1, float y1, float x2, float y2,
+                            float angle, bool noText) {
     if (part == kPartNone)
         return;
-    const Corners c = cornersOf(screenRectangle(OverlayBox{x1, y1, x2, y2}, radiansOf(angle)), 0.5f);
+    const Corners c =
+        cornersOf(screenRectangle(OverlayBox{x1, y1, x2, y2}, radiansOf(angle)), 0.5f);
     ownPass(control, [&] {
         auto side = [&](const VC::FloatPoint& a, const VC::FloatPoint& b) {
             line(control, a, b, kYellow, kHighlightWidth);
@@ -417,8 +413,8 @@ void DrawCircleHighlight(PegThing& control, int32_t part, float x1, float y1, fl
                          float /*angle*/) {
     static const struct {
         int32_t part, start, end;
-    } halves[] = {{kPartTop, 0, 180}, {kPartLeft, 270, 90}, {kPartBottom, 180, 360},
-                  {kPartRight, -90, 90}};
+    } halves[] = {
+        {kPartTop, 0, 180}, {kPartLeft, 270, 90}, {kPartBottom, 180, 360}, {kPartRight, -90, 90}};
     if (part == kPartNone)
         return;
     float radius = 0.0f;
@@ -449,7 +445,8 @@ void DrawLineHighlight(PegThing& control, float x1, float y1, float x2, float y2
 
 void DrawRotationMarks(PegThing& control, float x1, float y1, float x2, float y2, float angle,
                        PegColor colour, int32_t radius) {
-    const Corners c = cornersOf(screenRectangle(OverlayBox{x1, y1, x2, y2}, radiansOf(angle)), 0.0f);
+    const Corners c =
+        cornersOf(screenRectangle(OverlayBox{x1, y1, x2, y2}, radiansOf(angle)), 0.0f);
     DrawArcPair(control, c.ur, c.ll, radius, colour);
 }
 
@@ -553,9 +550,9 @@ bool SampleRectanglePerimeter(const VC::Rectangle& rectangle, VC::PointList& lis
             walked += move;
             if (list.count < capacity) {
                 const float t = length > 0.0f ? walked / length : 0.0f;
-                list.append(walked == length ? b
-                                             : VC::FloatPoint(a.x + (b.x - a.x) * t,
-                                                              a.y + (b.y - a.y) * t));
+                list.append(walked == length
+                                ? b
+                                : VC::FloatPoint(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t));
             }
             move = step;
             if (walked == length)

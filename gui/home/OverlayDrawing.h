@@ -38,14 +38,13 @@ constexpr COLORVAL kOverlayMaskBlue = 0x001F;
 const PegFont* OverlayAngleFont();
 
 struct ArrowStyle {
-    float size = 0.0f;   // the head's width
-    float angle = 0.0f;  // radians between the shaft and a barb
+    float size = 0.0f;  // the head's width
+    float angle = 0.0f; // radians between the shaft and a barb
     bool filled = false;
 };
 
 void DrawRectangleItem(PegThing& control, float x1, float y1, float x2, float y2, float angle,
-                       PegColor colour, int32_t width, uint32_t pattern, int32_t part,
-                       bool isMask);
+                       PegColor colour, int32_t width, uint32_t pattern, int32_t part, bool isMask);
 void DrawEllipseItem(PegThing& control, float x1, float y1, float x2, float y2, float angle,
                      PegColor colour, int32_t width, uint32_t pattern, int32_t part, bool isMask);
 void DrawCircleItem(PegThing& control, float x1, float y1, float x2, float y2, float angle,
@@ -53,8 +52,8 @@ void DrawCircleItem(PegThing& control, float x1, float y1, float x2, float y2, f
 void DrawLineItem(PegThing& control, float x1, float y1, float x2, float y2, bool isLocate1Path,
                   PegColor colour, int32_t width, uint32_t pattern, int32_t part);
 
-void DrawRectangleHighlight(PegThing& control, int32_t part, float x1, float y1, float x2,
-                            float y2, float angle, bool noText);
+void DrawRectangleHighlight(PegThing& control, int32_t part, float x1, float y1, float x2, float y2,
+                            float angle, bool noText);
 void DrawEllipseHighlight(PegThing& control, int32_t part, float x1, float y1, float x2, float y2,
                           float angle);
 void DrawCircleHighlight(PegThing& control, int32_t part, float x1, float y1, float x2, float y2,

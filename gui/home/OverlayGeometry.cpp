@@ -160,14 +160,16 @@ PackedPoint screenToImage(const OverlayView& v, const VC::FloatPoint& origin, in
     return PackPoint(ix, iy);
 }
 
-VC::FloatPoint imageToScreenF(const OverlayView& v, const VC::FloatPoint& origin, float x, float y) {
+VC::FloatPoint imageToScreenF(const OverlayView& v, const VC::FloatPoint& origin, float x,
+                              float y) {
     float dx = 0.0f, dy = 0.0f;
     imageToDisplayF(v, x, y, dx, dy);
     const float m = float(adjustedScale(v));
     return VC::FloatPoint(m * dx + origin.x, m * dy + origin.y);
 }
 
-VC::FloatPoint screenToImageF(const OverlayView& v, const VC::FloatPoint& origin, float x, float y) {
+VC::FloatPoint screenToImageF(const OverlayView& v, const VC::FloatPoint& origin, float x,
+                              float y) {
     const float m = float(adjustedScale(v));
     VC::FloatPoint p;
     displayToImageF(v, (x - origin.x) / m, (y - origin.y) / m, p.x, p.y);
@@ -205,8 +207,7 @@ PegRect handleSquare(const VC::FloatPoint& p, int32_t half) {
     return PegRect(x - half, y - half, x + half, y + half);
 }
 
-bool inBand(const VC::FloatPoint& a, const VC::FloatPoint& b, float span,
-            const VC::FloatPoint& p) {
+bool inBand(const VC::FloatPoint& a, const VC::FloatPoint& b, float span, const VC::FloatPoint& p) {
     return VC::LinearPath(a, b, span, 1.0f, 1.0f).contains(p);
 }
 
@@ -513,7 +514,7 @@ int32_t HitTestLine(float x1, float y1, float x2, float y2, int32_t x, int32_t y
     if (inEnd)
         return kPartOppositeCorner;
     return inBand(VC::FloatPoint(x1, y1), VC::FloatPoint(x2, y2), kLineBandSpan, p) ? kPartBody
-                                                                                     : kPartNone;
+                                                                                    : kPartNone;
 }
 
 bool HitTestOutlineArc(int32_t first, int32_t last, const VC::FloatPoint& p, bool small) {
@@ -549,8 +550,7 @@ bool HitTestRectangleBody(const VC::FloatPoint& p, const OverlayBox& box, float 
 
 bool HitTestEllipseBody(const VC::FloatPoint& p, const OverlayBox& box, float angle) {
     return VC::Ellipse(VC::FloatPoint(box.x1 - kBodyGrowth, box.y1 - kBodyGrowth),
-                       VC::FloatPoint(box.x2 + kBodyGrowth, box.y2 + kBodyGrowth),
-                       radiansOf(angle))
+                       VC::FloatPoint(box.x2 + kBodyGrowth, box.y2 + kBodyGrowth), radiansOf(angle))
         .contains(p);
 }
 

@@ -97,10 +97,14 @@ TEST_F(OverlayDrawingTest, MasksAreBlueAndHatchedOnlyWithAPattern) {
         EXPECT_GT(count(PegRect(100, 100, 200, 100), kBlue), 20) << c.what << ": the top side";
         EXPECT_EQ(count(inside, kBlue) > 0, c.hatched) << c.what;
     }
-    drawn([&] { DrawEllipseItem(control, 100, 100, 200, 180, 0, kFailed, 1, kPatternDashed, 0, true); });
+    drawn([&] {
+        DrawEllipseItem(control, 100, 100, 200, 180, 0, kFailed, 1, kPatternDashed, 0, true);
+    });
     EXPECT_EQ(count(control.Rect(), kRed), 0);
     EXPECT_GT(count(inside, kBlue), 0) << "the ellipse's hatch";
-    drawn([&] { DrawCircleItem(control, 100, 100, 200, 180, 0, kFailed, 1, kPatternDashed, 0, true); });
+    drawn([&] {
+        DrawCircleItem(control, 100, 100, 200, 180, 0, kFailed, 1, kPatternDashed, 0, true);
+    });
     EXPECT_EQ(count(control.Rect(), kRed), 0);
     EXPECT_GT(count(inside, kBlue), 0) << "the circle's hatch";
 }
@@ -109,7 +113,8 @@ TEST_F(OverlayDrawingTest, EllipseLineStylesFollowTheOutlinePoints) {
     // 64 points of an ellipse of semi-axes 100 and 90 about (200, 150).
     std::vector<VC::FloatPoint> p;
     for (int k = 0; k < 64; ++k)
-        p.emplace_back(200 + 100 * std::cos(2 * M_PI * k / 64), 150 + 90 * std::sin(2 * M_PI * k / 64));
+        p.emplace_back(200 + 100 * std::cos(2 * M_PI * k / 64),
+                       150 + 90 * std::sin(2 * M_PI * k / 64));
     const auto mid = [&](int i) {
         const VC::FloatPoint& a = p[size_t((i + 63) % 64)];
         return VC::FloatPoint((a.x + p[size_t(i)].x) / 2, (a.y + p[size_t(i)].y) / 2);
@@ -128,7 +133,9 @@ TEST_F(OverlayDrawingTest, EllipseLineStylesFollowTheOutlinePoints) {
         {"an unknown pattern draws nothing", 0x12345678u, [](int) { return false; }, false},
     };
     for (const auto& c : cases) {
-        drawn([&] { DrawEllipseItem(control, 100, 60, 300, 240, 0, kPassed, 1, c.pattern, 0, false); });
+        drawn([&] {
+            DrawEllipseItem(control, 100, 60, 300, 240, 0, kPassed, 1, c.pattern, 0, false);
+        });
         int drawnMidpoints = 0;
         for (int i = 0; i < 64; ++i) {
             const VC::FloatPoint m = mid(i);
@@ -153,13 +160,17 @@ TEST_F(OverlayDrawingTest, SolidCircleFollowsTheRadiusAPatternedOneTheBox) {
         uint32_t pattern;
         std::vector<Probe> probes;
     } cases[] = {
-        {"solid: the kit's circle", kPatternSolid,
+        {"solid: the kit's circle",
+         kPatternSolid,
          {{150, 120, kGreen}, {151, 120, kBlack}, {130, 100, kGreen}, {160, 120, kBlack}}},
-        {"dashed: the ellipse of the box", kPatternDashed,
+        {"dashed: the ellipse of the box",
+         kPatternDashed,
          {{160, 120, kGreen}, {150, 120, kBlack}, {161, 120, kBlack}}},
     };
     for (const auto& c : cases) {
-        drawn([&] { DrawCircleItem(control, 100, 100, 160, 140, 0, kPassed, 1, c.pattern, 0, false); });
+        drawn([&] {
+            DrawCircleItem(control, 100, 100, 160, 140, 0, kPassed, 1, c.pattern, 0, false);
+        });
         expectProbes(c.probes, c.what);
         EXPECT_EQ(anyNear(100, 120, kGreen), c.pattern != kPatternSolid) << c.what << ", left end";
     }
@@ -169,10 +180,10 @@ TEST_F(OverlayDrawingTest, SelectedRectangleShowsHandlesAndRotationArcs) {
     // Handles 9 x 9, width 2, at (100, 100) and (200, 160); arcs of radius
     // 5, width 3, from 0 to 260 degrees at (200, 100) and (100, 160).
     const std::vector<Probe> selected = {
-        {96, 96, kGreen},    {104, 96, kGreen},   {97, 97, kGreen},   {98, 98, kBlack},
-        {204, 164, kGreen},  {196, 164, kGreen},  {202, 162, kBlack},
-        {197, 97, kGreen},   {200, 95, kGreen},   {203, 103, kBlack}, // 135, 90 and 315 degrees
-        {97, 157, kGreen},   {103, 163, kBlack},
+        {96, 96, kGreen},   {104, 96, kGreen},  {97, 97, kGreen},   {98, 98, kBlack},
+        {204, 164, kGreen}, {196, 164, kGreen}, {202, 162, kBlack}, {197, 97, kGreen},
+        {200, 95, kGreen},  {203, 103, kBlack}, // 135, 90 and 315 degrees
+        {97, 157, kGreen},  {103, 163, kBlack},
     };
     drawn([&] { DrawRectangleItem(control, 100, 100, 200, 160, 0, kPassed, 2, 0, 0, false); });
     expectProbes(selected, "selected");
@@ -194,9 +205,9 @@ TEST_F(OverlayDrawingTest, HighlightsShowTheGrabbedPart) {
     const struct {
         int32_t part;
         bool q1, q2, q3, q4;
-    } halves[] = {{1, true, true, true, true},    {2, true, true, false, false},
-                  {3, false, true, true, false},  {4, false, false, true, true},
-                  {5, true, false, false, true},  {6, false, false, false, false}};
+    } halves[] = {{1, true, true, true, true},   {2, true, true, false, false},
+                  {3, false, true, true, false}, {4, false, false, true, true},
+                  {5, true, false, false, true}, {6, false, false, false, false}};
     for (const auto& h : halves) {
         drawn([&] { DrawCircleHighlight(control, h.part, 100, 100, 140, 140, 0); });
         EXPECT_EQ(at(133, 107) == kYellow, h.q1) << "part " << h.part;
@@ -235,18 +246,39 @@ TEST_F(OverlayDrawingTest, LocatePathAtScreenScale2) {
         int32_t width, part;
         std::vector<Probe> probes;
     } cases[] = {
-        {"band and arrowhead", false, 1, 0,
-         {{200, 137, kGreen}, {200, 162, kGreen}, {200, 136, kBlack}, {200, 138, kBlack},
-          {200, 161, kBlack}, {200, 163, kBlack}, {200, 150, kGreen}, {322, 142, kGreen},
-          {322, 158, kGreen}, {322, 141, kBlack}, {322, 159, kBlack}, {350, 150, kGreen},
-          {336, 146, kGreen}, {336, 154, kGreen}}},
-        {"the Locate1 path's circle of radius 12", true, 1, 0,
+        {"band and arrowhead",
+         false,
+         1,
+         0,
+         {{200, 137, kGreen},
+          {200, 162, kGreen},
+          {200, 136, kBlack},
+          {200, 138, kBlack},
+          {200, 161, kBlack},
+          {200, 163, kBlack},
+          {200, 150, kGreen},
+          {322, 142, kGreen},
+          {322, 158, kGreen},
+          {322, 141, kBlack},
+          {322, 159, kBlack},
+          {350, 150, kGreen},
+          {336, 146, kGreen},
+          {336, 154, kGreen}}},
+        {"the Locate1 path's circle of radius 12",
+         true,
+         1,
+         0,
          {{200, 138, kGreen}, {200, 139, kBlack}, {188, 145, kBlack}}},
-        {"selected, start grabbed", false, 2, 6,
+        {"selected, start grabbed",
+         false,
+         2,
+         6,
          {{52, 152, kYellow}, {42, 142, kYellow}, {346, 146, kGreen}, {347, 147, kBlack}}},
     };
     for (const auto& c : cases) {
-        drawn([&] { DrawLineItem(control, 50, 150, 350, 150, c.locate1, kPassed, c.width, 0, c.part); });
+        drawn([&] {
+            DrawLineItem(control, 50, 150, 350, 150, c.locate1, kPassed, c.width, 0, c.part);
+        });
         expectProbes(c.probes, c.what);
     }
 }
@@ -255,7 +287,8 @@ TEST_F(OverlayDrawingTest, NoArrowheadForAPathShorterThanAPixel) {
     const struct {
         const char* what;
         VC::FloatPoint start, end;
-    } cases[] = {{"no length", {100, 100}, {100, 100}}, {"half a pixel", {100, 100}, {100.3f, 100.4f}}};
+    } cases[] = {{"no length", {100, 100}, {100, 100}},
+                 {"half a pixel", {100, 100}, {100.3f, 100.4f}}};
     for (const auto& c : cases) {
         drawn([&] {
             DrawArrowHead(control, c.start, c.end, ArrowStyle{8, 0.5236f, false}, kPassed, 1, 0);
@@ -273,14 +306,19 @@ TEST_F(OverlayDrawingTest, NoArrowheadForAPathShorterThanAPixel) {
 
 TEST_F(OverlayDrawingTest, EdgeMarkArmsAndCircle) {
     drawn([&] { DrawEdgeMark(control, 0.0f, VC::FloatPoint(200, 150), true); });
-    expectProbes({{210, 150, kYellow}, {219, 150, kYellow}, {190, 149, kYellow}, {200, 144, kYellow},
-                  {200, 140, kBlack}, {221, 150, kBlack}},
+    expectProbes({{210, 150, kYellow},
+                  {219, 150, kYellow},
+                  {190, 149, kYellow},
+                  {200, 144, kYellow},
+                  {200, 140, kBlack},
+                  {221, 150, kBlack}},
                  "mark");
 }
 
 TEST(SampleRectanglePerimeter, SpacesPointsEvenlyFromTheUpperLeftCorner) {
     VC::PointList list(16, nullptr);
-    ASSERT_TRUE(SampleRectanglePerimeter(VC::Rectangle(VC::FloatPoint(0, 0), VC::FloatPoint(10, 10), 0), list));
+    ASSERT_TRUE(SampleRectanglePerimeter(
+        VC::Rectangle(VC::FloatPoint(0, 0), VC::FloatPoint(10, 10), 0), list));
     ASSERT_EQ(list.count, 16);
     for (int k = 0; k < 16; ++k) {
         // Distance 2.5 k along UL, UR, LR, LL.
@@ -291,14 +329,17 @@ TEST(SampleRectanglePerimeter, SpacesPointsEvenlyFromTheUpperLeftCorner) {
         EXPECT_NEAR(list[k].y, y, 1e-4) << k;
     }
     VC::PointList three(3, nullptr);
-    EXPECT_FALSE(SampleRectanglePerimeter(VC::Rectangle(VC::FloatPoint(0, 0), VC::FloatPoint(10, 10), 0), three));
+    EXPECT_FALSE(SampleRectanglePerimeter(
+        VC::Rectangle(VC::FloatPoint(0, 0), VC::FloatPoint(10, 10), 0), three));
     EXPECT_EQ(three.count, 0);
     VC::PointList four(4, nullptr);
-    EXPECT_FALSE(SampleRectanglePerimeter(VC::Rectangle(VC::FloatPoint(0, 0), VC::FloatPoint(1, 0.5f), 0), four))
+    EXPECT_FALSE(SampleRectanglePerimeter(
+        VC::Rectangle(VC::FloatPoint(0, 0), VC::FloatPoint(1, 0.5f), 0), four))
         << "a step below 1";
     // A side shorter than the step carries the rest to the next one.
     VC::PointList five(5, nullptr);
-    ASSERT_TRUE(SampleRectanglePerimeter(VC::Rectangle(VC::FloatPoint(0, 0), VC::FloatPoint(8, 2), 0), five));
+    ASSERT_TRUE(SampleRectanglePerimeter(
+        VC::Rectangle(VC::FloatPoint(0, 0), VC::FloatPoint(8, 2), 0), five));
     ASSERT_EQ(five.count, 5);
     EXPECT_NEAR(five[1].x, 4, 1e-5);
     EXPECT_NEAR(five[2].x, 8, 1e-5); // exactly on the corner
