@@ -6,6 +6,7 @@
 // and editing the regions by touch come with the home screen itself.
 
 #include "datastore/OverlayItem.h"
+#include "inspection/Inspection.h"
 #include "platform/peg/PegThing.h"
 #include "shell/HomeScreenBase.h"
 #include "vision/geometry/IntBox.h"
@@ -28,6 +29,20 @@ public:
     void AddItem(const OverlayItem& item) { items.push_back(item); }
     // An index into the items, or -1 for none.
     void SelectItem(int32_t index);
+
+    // What the home screen asks of the control until its touch editing,
+    // visibility modes and timed messages land: they change nothing yet.
+    void BuildItems(Inspection& inspection) {}
+    int32_t SetVisibility(int32_t mode) { return 0; }
+    void EndEditAndNotify() {}
+    void StopMessageTimer() {}
+
+    // Touch selection is refused.
+    bool selectionLocked = false;
+    bool enabled = true;
+    int32_t visibilityMode = 0;
+    bool waitingForTrigger = false;
+    bool teachStatusShown = false;
 
 private:
     std::vector<OverlayItem> items;
