@@ -284,6 +284,14 @@ int MainFrame::Message(const PegMessage& message) {
     case kMsgBoxResult:
         // The box has called its callback already when it sent the result.
         return 0;
+    case kMsgShow: {
+        // The home screen was added before the frame was shown: showing the
+        // frame shows it.
+        const int result = PegWindow::Message(message);
+        if (homeScreen != nullptr && homeScreen->Parent() == this)
+            homeScreen->Message(PegMessage(kMsgShow, 0, homeScreen));
+        return result;
+    }
     default:
         return PegWindow::Message(message);
     }
