@@ -117,3 +117,17 @@ extern const PegBitmap kDeleteMaskButton;
 extern const PegBitmap kDeleteMaskButtonPressed;
 extern const PegBitmap kShapeButton;
 extern const PegBitmap kShapeButtonPressed;
+
+// The status bar: its tool button, 188 x 33, and its 33 x 33 icons: pass,
+// the failure of each status type (and of any other), and the busy sensor.
+extern const PegBitmap kToolButton;
+extern const PegBitmap kToolButtonPressed;
+extern const PegBitmap kStatusPassIcon;
+extern const PegBitmap kStatusFailIcon;
+extern const PegBitmap kStatusType1Icon;
+extern const PegBitmap kStatusType2Icon;
+extern const PegBitmap kStatusType3Icon;
+extern const PegBitmap kStatusType4Icon;
+extern const PegBitmap kStatusType5Icon;
+extern const PegBitmap kStatusType7Icon;
+extern const PegBitmap kSensorBusyIcon;

@@ -249,6 +249,27 @@ def menu_panel():
     return c
 
 
+def status_icon(colour, draw):
+    c = Canvas(33, 33)
+    c.disc(16.5, 16.5, 15, colour)
+    draw(c, 0)
+    return c
+
+
+# The status bar's icons: pass, and a colour for each kind of failure.
+STATUS_ICONS = [
+    ("kStatusPassIcon", (24, 150, 40), check),
+    ("kStatusFailIcon", (150, 20, 20), cross),
+    ("kStatusType1Icon", (210, 30, 30), cross),
+    ("kStatusType2Icon", (220, 110, 20), cross),
+    ("kStatusType3Icon", (200, 160, 0), cross),
+    ("kStatusType4Icon", (190, 30, 140), cross),
+    ("kStatusType5Icon", (120, 40, 170), cross),
+    ("kStatusType7Icon", (130, 80, 40), cross),
+    ("kSensorBusyIcon", (30, 80, 180), lines_glyph),
+]
+
+
 def pair(name, make, draw=None):
     """A released and a pressed picture."""
     out = []
@@ -310,6 +331,9 @@ PICTURES = (
     + pair("kAddMaskButton", lambda p: steel(32, 32, p), sign(True, (60, 120, 230)))
     + pair("kDeleteMaskButton", lambda p: steel(32, 32, p), bin_glyph)
     + pair("kShapeButton", lambda p: steel(32, 32, p), ellipse_glyph)
+    + pair("kToolButton", lambda p: steel(188, 33, p))
+    + [(name, lambda colour=colour, draw=draw: status_icon(colour, draw))
+       for name, colour, draw in STATUS_ICONS]
 )
 
 
