@@ -8,7 +8,8 @@ constexpr uint16_t kDetailsFrameStyle = 2;
 
 } // namespace
 
-DisplayInspDetailsWnd::DisplayInspDetailsWnd() : PegWindow(LogicalScreenRect(), 0, kDetailsFrameStyle) {}
+DisplayInspDetailsWnd::DisplayInspDetailsWnd()
+    : PegWindow(LogicalScreenRect(), 0, kDetailsFrameStyle) {}
 
 bool DisplayInspDetailsWnd::Refresh() {
     return false;

@@ -6,8 +6,71 @@
 #include "datastore/PlatformHooks.h"
 #include "datastore/SidTexts.h"
 #include "datastore/SystemData.h"
+#include "gui/comms/AdvDispSettingScrn.h"
+#include "gui/comms/AdvExportSettingScrn.h"
+#include "gui/comms/ChannelConnectScrn.h"
+#include "gui/comms/ChannelLogDetail.h"
+#include "gui/comms/ChannelLogWnd.h"
+#include "gui/comms/CheckBoxScrn.h"
+#include "gui/comms/DataExportSelScrn.h"
+#include "gui/comms/DelimitersScrn.h"
+#include "gui/comms/EthernetSettingsScrn.h"
+#include "gui/comms/EthernetStatusScrn.h"
+#include "gui/comms/ExportTimeoutScrn.h"
+#include "gui/comms/IPAdrEditScrn.h"
+#include "gui/comms/IndustrialEthConnectScrn.h"
+#include "gui/comms/IndustrialEthMapScrn.h"
+#include "gui/comms/IndustrialEthernetCustomMapScrn.h"
+#include "gui/comms/IndustrialEthernetSettingScrn.h"
+#include "gui/comms/IndustrialEthernetStatusScrn.h"
+#include "gui/comms/OutputSignalMapScrn.h"
+#include "gui/comms/PortEditScrn.h"
+#include "gui/comms/PortErrorsScrn.h"
+#include "gui/comms/PortStatusScrn.h"
+#include "gui/comms/ProfinetModuleMapScrn.h"
+#include "gui/comms/SerialPortSettingScrn.h"
 #include "gui/home/DisplayInspDetailsWnd.h"
 #include "gui/home/ScreenCheck.h"
+#include "gui/setup/AddNewInspectionScrn.h"
+#include "gui/setup/AddNewSensorScrn.h"
+#include "gui/setup/BarcodeCountScrn.h"
+#include "gui/setup/BarcodeDataCompareScrn.h"
+#include "gui/setup/BarcodeTypeSelScrn.h"
+#include "gui/setup/CAutoExpWnd.h"
+#include "gui/setup/DMFiltersScrn.h"
+#include "gui/setup/DMParamsScrn.h"
+#include "gui/setup/InspectionManagementScrn.h"
+#include "gui/setup/InspectionNumberScrn.h"
+#include "gui/setup/LinearParamsScrn.h"
+#include "gui/setup/MarqMaskEdit.h"
+#include "gui/setup/MarqSetCompareDataScrn.h"
+#include "gui/setup/PharmacodeParamsScrn.h"
+#include "gui/setup/QRCodeParamsScrn.h"
+#include "gui/setup/ROIAndMaskEnableScrn.h"
+#include "gui/setup/ROISelectionDlg.h"
+#include "gui/setup/ResolutionScrn.h"
+#include "gui/setup/SelectSensorTypeScrn.h"
+#include "gui/setup/SensorsScrn.h"
+#include "gui/setup/SortPassCriteria.h"
+#include "gui/setup/SortPatternEditScrn.h"
+#include "gui/setup/StoredPatterns.h"
+#include "gui/setup/StoredPatternsListViewScrn.h"
+#include "gui/setup/StoredPatternsScrn.h"
+#include "gui/setup/TestConditionScrn.h"
+#include "gui/system/BackupAndRestoreSysConfigScrn.h"
+#include "gui/system/CDebugLogVw.h"
+#include "gui/system/CDeviceInforWnd.h"
+#include "gui/system/CFWUpdateWnd.h"
+#include "gui/system/DeviceLockWnd.h"
+#include "gui/system/InspLogNavCtrl.h"
+#include "gui/system/InspectionTimeSummaryScrn.h"
+#include "gui/system/LogViewerWnd.h"
+#include "gui/system/OutputSignalScrn.h"
+#include "gui/system/QueloStatPage.h"
+#include "gui/system/SensorModeScrn.h"
+#include "gui/system/SystemLogWnd.h"
+#include "gui/system/TouchScrnCal.h"
+#include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegIcon.h"
@@ -24,6 +87,7 @@
 #include "shell/MainFrame.h"
 #include "shell/MenuCtrl.h"
 #include "shell/MenuPane.h"
+#include "shell/MultiStatusBar.h"
 #include "shell/MultipleRadioButtons.h"
 #include "shell/Pictures.h"
 #include "shell/ProgressBarWnd.h"
@@ -75,9 +139,9 @@ constexpr int32_t kNameButtonDrop = 3;
 
 // The states, in table order; pane kinds are button ids.
 constexpr LayoutRow kLayoutTable[] = {
-    {1, {8, 10, 9, 14}},   {2, {8, 10, 9, 14}},  {3, {8, 10, 9, 14}},  {4, {13, 11, 9, 0}},
-    {8, {13, 11, 9, 12}},  {5, {13, 11, 9, 0}},  {6, {13, 11, 9, 0}},  {7, {13, 11, 9, 0}},
-    {9, {8, 11, 9, 0}},    {10, {8, 11, 9, 0}},  {11, {8, 11, 9, 0}},  {12, {8, 11, 9, 0}},
+    {1, {8, 10, 9, 14}},   {2, {8, 10, 9, 14}},   {3, {8, 10, 9, 14}},   {4, {13, 11, 9, 0}},
+    {8, {13, 11, 9, 12}},  {5, {13, 11, 9, 0}},   {6, {13, 11, 9, 0}},   {7, {13, 11, 9, 0}},
+    {9, {8, 11, 9, 0}},    {10, {8, 11, 9, 0}},   {11, {8, 11, 9, 0}},   {12, {8, 11, 9, 0}},
     {13, {13, 11, 9, 14}}, {14, {13, 11, 9, 14}}, {15, {13, 11, 9, 14}}, {16, {13, 11, 9, 0}},
     {18, {0, 0, 9, 0}},    {0, {0, 0, 0, 0}},
 };
@@ -86,7 +150,8 @@ struct StatePair {
     int32_t current;
     int32_t next;
 };
-constexpr StatePair kHomeStateCycle[] = {{1, 2}, {2, 3}, {3, 1}, {9, 10}, {10, 11}, {11, 9}, {0, 0}};
+constexpr StatePair kHomeStateCycle[] = {{1, 2},   {2, 3},  {3, 1}, {9, 10},
+                                         {10, 11}, {11, 9}, {0, 0}};
 
 // The buttons a pane kind can place, in the order they are searched.
 constexpr uint16_t kPaneButtonIds[] = {13, 10, 8, 11, 9, 14, 24, 25};
@@ -125,18 +190,17 @@ const PegBitmap* displayModeImage(int32_t state, bool pressed) {
 
 DualTextButton* cornerButton(const PegRect& rect, uint16_t id, const PegBitmap& released,
                              const PegBitmap& pressed) {
-    return RequireScreen(
-        new (std::nothrow) DualTextButton(rect, id, &released, &pressed, uint16_t(0), uint16_t(0),
-                                          kStyleEnabled),
-        "DualTextButton");
+    return RequireScreen(new (std::nothrow) DualTextButton(rect, id, &released, &pressed,
+                                                           uint16_t(0), uint16_t(0), kStyleEnabled),
+                         "DualTextButton");
 }
 
 DualTextButton* textButton(const PegRect& rect, uint16_t id, const PegBitmap& released,
                            const PegBitmap& pressed, uint16_t sid) {
-    DualTextButton* button = RequireScreen(
-        new (std::nothrow)
-            DualTextButton(rect, id, &released, &pressed, sid, uint16_t(0), kStyleEnabled),
-        "DualTextButton");
+    DualTextButton* button =
+        RequireScreen(new (std::nothrow) DualTextButton(rect, id, &released, &pressed, sid,
+                                                        uint16_t(0), kStyleEnabled),
+                      "DualTextButton");
     button->SetLeftFlags(kLeftTextFlags);
     return button;
 }
@@ -228,47 +292,47 @@ HomeScreen* GetHomeScreen() {
 }
 
 // Every screen is made once here and kept: a screen that cannot be made
-// ends the start-up (RequireScreen), so no pointer below is ever null.
+// ends the start-up (MakeScreen), so no pointer below is ever null. None is
+// attached here but the image view and the live overlay control; each
+// other screen is added where it is opened.
 void HomeScreen::BuildScreens() {
-    imageView = RequireScreen(new (std::nothrow) ImageAnnotation(PegRect()), "ImageAnnotation");
-    liveOverlay =
-        RequireScreen(new (std::nothrow) DeviceOverlayCtrl(PegRect()), "DeviceOverlayCtrl");
-    logOverlay =
-        RequireScreen(new (std::nothrow) DeviceOverlayCtrl(PegRect()), "DeviceOverlayCtrl");
+    imageView = MakeScreen<ImageAnnotation>("ImageAnnotation", PegRect());
+    liveOverlay = MakeScreen<DeviceOverlayCtrl>("DeviceOverlayCtrl", PegRect());
+    logOverlay = MakeScreen<DeviceOverlayCtrl>("DeviceOverlayCtrl", PegRect());
     logOverlay->selectionLocked = true;
     overlay = liveOverlay;
     Add(imageView);
     Add(overlay);
     logView = false;
 
-    mainMenu = RequireScreen(new (std::nothrow) MainMenu, "MainMenu");
-    helpWindow = RequireScreen(new (std::nothrow) HelpWnd(GetWindowBodyRect()), "HelpWnd");
-    inspDetailsWnd =
-        RequireScreen(new (std::nothrow) DisplayInspDetailsWnd, "DisplayInspDetailsWnd");
-    sliderWindow = RequireScreen(new (std::nothrow) SliderWnd, "SliderWnd");
-    progressWindow = RequireScreen(new (std::nothrow) ProgressBarWnd, "ProgressBarWnd");
-    radioButtons = RequireScreen(new (std::nothrow) MultipleRadioButtons, "MultipleRadioButtons");
-    status = RequireScreen(
-        new (std::nothrow) PegPrompt(PegRect(), u"", 0, kFrameNone | kJustifyLeft, &kLatinFont17),
-        "PegPrompt");
-    status->SetColor(kHomeBackground);
-    status->SetTextColors(kStatusText, kStatusText);
-    toolLabel = RequireScreen(
-        new (std::nothrow) PegPrompt(PegRect(), u"", 0, kFrameNone | kJustifyRight, &kLatinFont17),
-        "PegPrompt");
-    toolLabel->SetColor(kHomeBackground);
-    toolLabel->SetTextColors(kStatusText, kStatusText);
-    Add(status);
-    Add(toolLabel);
-    menuPane = RequireScreen(new (std::nothrow) MenuCtrl, "MenuCtrl");
+    mainMenu = MakeScreen<MainMenu>("MainMenu");
+    logViewerWnd = MakeScreen<LogViewerWnd>("LogViewerWnd", mReal);
+    helpWindow = MakeScreen<HelpWnd>("HelpWnd", GetWindowBodyRect());
+    systemLogWnd = MakeScreen<SystemLogWnd>("SystemLogWnd");
+    deviceInforWnd = MakeScreen<CDeviceInforWnd>("CDeviceInforWnd");
+    queloStatPage = MakeScreen<QueloStatPage>("QueloStatPage");
+    inspectionTimeSummaryScrn = MakeScreen<InspectionTimeSummaryScrn>("InspectionTimeSummaryScrn");
+    inspDetailsWnd = MakeScreen<DisplayInspDetailsWnd>("DisplayInspDetailsWnd");
+    fwUpdateWnd = MakeScreen<CFWUpdateWnd>("CFWUpdateWnd");
+    sliderWindow = MakeScreen<SliderWnd>("SliderWnd");
+    autoExpWnd = MakeScreen<CAutoExpWnd>("CAutoExpWnd");
+    progressWindow = MakeScreen<ProgressBarWnd>("ProgressBarWnd");
+    radioButtons = MakeScreen<MultipleRadioButtons>("MultipleRadioButtons");
+    debugLogVw = MakeScreen<CDebugLogVw>("CDebugLogVw");
+    statusBar = MakeScreen<MultiStatusBar>("MultiStatusBar", mReal);
+    menuPane = MakeScreen<MenuCtrl>("MenuCtrl");
+    testConditionScrn = MakeScreen<TestConditionScrn>("TestConditionScrn");
+    triggerModesScrn = MakeScreen<TriggerModesScrn>("TriggerModesScrn");
+    resolutionScrn = MakeScreen<ResolutionScrn>("ResolutionScrn");
+    touchScrnCal = MakeScreen<TouchScrnCal>("TouchScrnCal");
+    backupAndRestoreSysConfigScrn =
+        MakeScreen<BackupAndRestoreSysConfigScrn>("BackupAndRestoreSysConfigScrn", mReal);
+    deviceLockWnd = MakeScreen<DeviceLockWnd>("DeviceLockWnd", mReal);
 
-    progressBar = RequireScreen(
-        new (std::nothrow) PegProgressBar(GetBottomTextLineRect(), kProgressBarStyle, 0, 10, 0),
-        "PegProgressBar");
-    focusLine = RequireScreen(new (std::nothrow) PegTextBox(GetBottomBarRect(), 0, kFocusLineStyle,
-                                                            nullptr, kFocusLineLength,
-                                                            &kLatinFont17),
-                              "PegTextBox");
+    progressBar = MakeScreen<PegProgressBar>("PegProgressBar", GetBottomTextLineRect(),
+                                             kProgressBarStyle, 0, 10, 0);
+    focusLine = MakeScreen<PegTextBox>("PegTextBox", GetBottomBarRect(), uint16_t(0),
+                                       kFocusLineStyle, nullptr, kFocusLineLength, &kLatinFont17);
     focusLine->SetTextColors(kYellowText, kYellowText);
     focusLine->SetColor(0);
     focusLine->RemoveStatus(kThingEnabled);
@@ -277,48 +341,121 @@ void HomeScreen::BuildScreens() {
                                           kWideButtonPressed, kSidInspectionName);
         inspectionNameButton->SetLeftStyle(kStatusText, &kLatinFont17);
     }
-    messageBox =
-        RequireScreen(new (std::nothrow) R8ModalMessageBox(LogicalScreenRect()), "R8ModalMessageBox");
+    messageBox = MakeScreen<R8ModalMessageBox>("R8ModalMessageBox", LogicalScreenRect());
     buildEdgeButtons();
+    inspLogNavCtrl = MakeScreen<InspLogNavCtrl>("InspLogNavCtrl");
+    inspLogNavCtrl->SetTarget(logViewerWnd);
+    teachButton = textButton(GetBottomRightButtonRect(), kTeachButtonId, kStandardButton,
+                             kStandardButtonPressed, kSidTeachPattern);
+    saveButton = textButton(GetBottomCenterButtonRect(), kSaveButtonId, kStandardButton,
+                            kStandardButtonPressed, kSidSave);
 
-    sharedEditBox = RequireScreen(
-        new (std::nothrow) AdvEditBox(PegRect(0, 0, 50, 50), kSharedEditBoxId, kSharedEditBoxStyle,
-                                      nullptr, 0, kSharedEditCapacity, true, true),
-        "AdvEditBox");
+    roiAndMaskEnableScrn = MakeScreen<ROIAndMaskEnableScrn>("ROIAndMaskEnableScrn");
+    barcodeTypeSelScrn = MakeScreen<BarcodeTypeSelScrn>("BarcodeTypeSelScrn");
+    dmParamsScrn = MakeScreen<DMParamsScrn>("DMParamsScrn");
+    dmFiltersScrn = MakeScreen<DMFiltersScrn>("DMFiltersScrn");
+    linearParamsScrn = MakeScreen<LinearParamsScrn>("LinearParamsScrn");
+    pharmacodeParamsScrn = MakeScreen<PharmacodeParamsScrn>("PharmacodeParamsScrn");
+    qrCodeParamsScrn = MakeScreen<QRCodeParamsScrn>("QRCodeParamsScrn");
+    barcodeCountScrn = MakeScreen<BarcodeCountScrn>("BarcodeCountScrn");
+    marqSetCompareDataScrn = MakeScreen<MarqSetCompareDataScrn>("MarqSetCompareDataScrn");
+    barcodeDataCompareScrn = MakeScreen<BarcodeDataCompareScrn>("BarcodeDataCompareScrn");
+    marqMaskEdit = MakeScreen<MarqMaskEdit>("MarqMaskEdit");
+
+    sharedEditBox =
+        MakeScreen<AdvEditBox>("AdvEditBox", PegRect(0, 0, 50, 50), kSharedEditBoxId,
+                               kSharedEditBoxStyle, nullptr, 0, kSharedEditCapacity, true, true);
     sharedEditBox->RemoveStatus(kStartStatus);
-    editorScreen = RequireScreen(new (std::nothrow) EditorScrn, "EditorScrn");
-    comboBox = RequireScreen(
-        new (std::nothrow) PullUpComboBox(GetBottomRowsRect(1), kComboBoxId,
-                                          uint16_t(kStyleEnabled | kFrameThin | kComboBoxExtraStyle)),
-        "PullUpComboBox");
-    sensorNameEditScreen = RequireScreen(new (std::nothrow) SensorNameEditScrn, "SensorNameEditScrn");
-    sensorNameEditScreen->Resize(LogicalScreenRect());
-    pendingLine = RequireScreen(new (std::nothrow) PegPrompt(pendingLineRect(), u"Pending: \"Area0\".",
-                                                             kPendingLineId, kPendingLineStyle,
-                                                             &kLatinFont12),
-                                "PegPrompt");
-    pendingLine->SetTextColors(0xFFFF, 0xFFFF);
+    editorScreen = MakeScreen<EditorScrn>("EditorScrn");
+
+    serialPortSettingScrn = MakeScreen<SerialPortSettingScrn>("SerialPortSettingScrn");
+    channelConnectScrn = MakeScreen<ChannelConnectScrn>("ChannelConnectScrn");
+    delimitersScrn = MakeScreen<DelimitersScrn>("DelimitersScrn");
+    channelLogWnd = MakeScreen<ChannelLogWnd>("ChannelLogWnd");
+    channelLogDetail = MakeScreen<ChannelLogDetail>("ChannelLogDetail");
+    portStatusScrn = MakeScreen<PortStatusScrn>("PortStatusScrn");
+    portErrorsScrn = MakeScreen<PortErrorsScrn>("PortErrorsScrn");
+    ethernetSettingsScrn = MakeScreen<EthernetSettingsScrn>("EthernetSettingsScrn");
+    ethernetStatusScrn = MakeScreen<EthernetStatusScrn>("EthernetStatusScrn");
+    ipAdrEditScrn = MakeScreen<IPAdrEditScrn>("IPAdrEditScrn");
+    dataExportSelScrn = MakeScreen<DataExportSelScrn>("DataExportSelScrn");
+    exportTimeoutScrn = MakeScreen<ExportTimeoutScrn>("ExportTimeoutScrn");
+    industrialEthernetSettingScrn =
+        MakeScreen<IndustrialEthernetSettingScrn>("IndustrialEthernetSettingScrn");
+    industrialEthMapScrn = MakeScreen<IndustrialEthMapScrn>("IndustrialEthMapScrn");
+    industrialEthernetCustomMapScrn =
+        MakeScreen<IndustrialEthernetCustomMapScrn>("IndustrialEthernetCustomMapScrn");
+    industrialEthernetStatusScrn =
+        MakeScreen<IndustrialEthernetStatusScrn>("IndustrialEthernetStatusScrn");
+    industrialEthConnectScrn = MakeScreen<IndustrialEthConnectScrn>("IndustrialEthConnectScrn");
+    profinetModuleMapScrn = MakeScreen<ProfinetModuleMapScrn>("ProfinetModuleMapScrn");
+
+    inspectionNumberScrn = MakeScreen<InspectionNumberScrn>("InspectionNumberScrn");
+    portEditScrn = MakeScreen<PortEditScrn>("PortEditScrn");
+    outputSignalScrn = MakeScreen<OutputSignalScrn>("OutputSignalScrn");
+    outputSignalMapScrn = MakeScreen<OutputSignalMapScrn>("OutputSignalMapScrn");
+    comboBox =
+        MakeScreen<PullUpComboBox>("PullUpComboBox", GetBottomRowsRect(1), kComboBoxId,
+                                   uint16_t(kStyleEnabled | kFrameThin | kComboBoxExtraStyle));
+
+    advDispSettingScrn = MakeScreen<AdvDispSettingScrn>("AdvDispSettingScrn");
+    advExportSettingScrn = MakeScreen<AdvExportSettingScrn>("AdvExportSettingScrn");
+    checkBoxScrn = MakeScreen<CheckBoxScrn>("CheckBoxScrn");
+    inspectionManagementScrn = MakeScreen<InspectionManagementScrn>("InspectionManagementScrn");
+    addNewInspectionScrn = MakeScreen<AddNewInspectionScrn>("AddNewInspectionScrn");
+    addNewSensorScrn = MakeScreen<AddNewSensorScrn>("AddNewSensorScrn");
+    selectSensorTypeScrn = MakeScreen<SelectSensorTypeScrn>("SelectSensorTypeScrn");
+    sensorModeScrn = MakeScreen<SensorModeScrn>("SensorModeScrn");
+    sensorNameEditScreen = MakeScreen<SensorNameEditScrn>("SensorNameEditScrn");
+    sensorsScrn = MakeScreen<SensorsScrn>("SensorsScrn");
+
+    storedPatterns = MakeScreen<StoredPatterns>("StoredPatterns");
+    storedPatternsScrn = MakeScreen<StoredPatternsScrn>("StoredPatternsScrn");
+    storedPatternsListViewScrn =
+        MakeScreen<StoredPatternsListViewScrn>("StoredPatternsListViewScrn");
+    sortPassCriteria = MakeScreen<SortPassCriteria>("SortPassCriteria");
+    sortPatternEditScrn = MakeScreen<SortPatternEditScrn>("SortPatternEditScrn");
+
+    pendingLine = MakeScreen<PegPrompt>("PegPrompt", pendingLineRect(), u"Pending: \"Area0\".",
+                                        kPendingLineId, kPendingLineStyle, &kLatinFont12);
+    pendingLine->SetTextColors(kStatusText, kStatusText);
+    roiSelectionDlg = MakeScreen<ROISelectionDlg>("ROISelectionDlg");
+
+    status = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
+                                   uint16_t(kFrameNone | kJustifyLeft), &kLatinFont17);
+    status->SetColor(kHomeBackground);
+    status->SetTextColors(kStatusText, kStatusText);
+    toolLabel = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
+                                      uint16_t(kFrameNone | kJustifyRight), &kLatinFont17);
+    toolLabel->SetColor(kHomeBackground);
+    toolLabel->SetTextColors(kStatusText, kStatusText);
+    Add(status);
+    Add(toolLabel);
     ResetZoom();
     RelayoutScreens(mReal);
 }
 
 void HomeScreen::buildEdgeButtons() {
-    homeButton = cornerButton(GetTopLeftCornerRect(), kHomeButtonId, kHomeButton, kHomeButtonPressed);
-    mainMenuButton = cornerButton(GetBottomLeftCornerRect(), kMainMenuButtonId, kMenuButton,
-                                  kMenuButtonPressed);
+    homeButton =
+        cornerButton(GetTopLeftCornerRect(), kHomeButtonId, kHomeButton, kHomeButtonPressed);
+    mainMenuButton =
+        cornerButton(GetBottomLeftCornerRect(), kMainMenuButtonId, kMenuButton, kMenuButtonPressed);
     displayModeButton = cornerButton(GetTopLeftCornerRect(), kDisplayModeButtonId,
                                      kDisplayAnnotatedButton, kDisplayAnnotatedButtonPressed);
-    helpButton = cornerButton(GetTopRightCornerRect(), kHelpButtonId, kHelpButton, kHelpButtonPressed);
+    helpButton =
+        cornerButton(GetTopRightCornerRect(), kHelpButtonId, kHelpButton, kHelpButtonPressed);
     resetButton = textButton(GetBottomCenterButtonRect(), kResetButtonId, kStandardButton,
                              kStandardButtonPressed, kSidReset);
     clearButton = textButton(GetBottomCenterButtonRect(), kClearButtonId, kStandardButton,
                              kStandardButtonPressed, kSidClear);
-    backButton = cornerButton(GetBottomLeftCornerRect(), kBackButtonId, kBackButton, kBackButtonPressed);
+    backButton =
+        cornerButton(GetBottomLeftCornerRect(), kBackButtonId, kBackButton, kBackButtonPressed);
     logNoticeButton = cornerButton(GetBottomRightCornerRect(), kLogNoticeButtonId, kDoneButton,
                                    kDoneButtonPressed);
     triggerButton = cornerButton(GetBottomRightCornerRect(), kTriggerButtonId, kTriggerButton,
                                  kTriggerButtonPressed);
-    addMaskButton = cornerButton(PegRect(), kAddMaskButtonId, kAddMaskButton, kAddMaskButtonPressed);
+    addMaskButton =
+        cornerButton(PegRect(), kAddMaskButtonId, kAddMaskButton, kAddMaskButtonPressed);
     deleteMaskButton =
         cornerButton(PegRect(), kDeleteMaskButtonId, kDeleteMaskButton, kDeleteMaskButtonPressed);
     shapeButton = cornerButton(PegRect(), kShapeButtonId, kShapeButton, kShapeButtonPressed);
@@ -328,44 +465,136 @@ void HomeScreen::buildEdgeButtons() {
                                  kZoomOutButtonPressed);
     sliderHideButton =
         cornerButton(PegRect(), kSliderHideButtonId, kCloseButton, kCloseButtonPressed);
-    zoomLabel = RequireScreen(new (std::nothrow) PegPrompt(GetRightEdgeLowerButtonRect(), u"1x",
-                                                           kZoomLabelId, kZoomLabelStyle,
-                                                           &kLatinFont17),
-                              "PegPrompt");
+    zoomLabel =
+        RequireScreen(new (std::nothrow) PegPrompt(GetRightEdgeLowerButtonRect(), u"1x",
+                                                   kZoomLabelId, kZoomLabelStyle, &kLatinFont17),
+                      "PegPrompt");
     zoomLabel->SetTextColors(kYellowText, kYellowText);
-    teachButton = textButton(GetBottomRightButtonRect(), kTeachButtonId, kStandardButton,
-                             kStandardButtonPressed, kSidTeachPattern);
-    saveButton = textButton(GetBottomCenterButtonRect(), kSaveButtonId, kStandardButton,
-                            kStandardButtonPressed, kSidSave);
 }
 
 void HomeScreen::destroyScreens() {
-    // Each is taken off whatever it is attached to first: an attached
-    // parent does not own it, and must not destroy it a second time.
-    PegThing* things[] = {imageIcon,        pendingLine,     sensorNameEditScreen, comboBox,
-                          editorScreen,     sharedEditBox,   saveButton,           teachButton,
-                          zoomLabel,        sliderHideButton, zoomOutButton,       zoomInButton,
-                          shapeButton,      deleteMaskButton, addMaskButton,       triggerButton,
-                          logNoticeButton,  backButton,      clearButton,          resetButton,
-                          helpButton,       displayModeButton, mainMenuButton,     homeButton,
-                          messageBox,       inspectionNameButton, focusLine,       progressBar,
-                          menuPane,         toolLabel,       status,               radioButtons,
-                          progressWindow,   sliderWindow,    inspDetailsWnd,       helpWindow,
-                          mainMenu,         logOverlay,      liveOverlay,          imageView};
+    // Every screen on every model; each is taken off whatever it is
+    // attached to first: an attached parent does not own it, and must not
+    // destroy it a second time.
+    PegThing* things[] = {imageIcon,
+                          toolLabel,
+                          status,
+                          roiSelectionDlg,
+                          pendingLine,
+                          sortPatternEditScrn,
+                          sortPassCriteria,
+                          storedPatternsListViewScrn,
+                          storedPatternsScrn,
+                          sensorsScrn,
+                          sensorNameEditScreen,
+                          sensorModeScrn,
+                          selectSensorTypeScrn,
+                          addNewSensorScrn,
+                          addNewInspectionScrn,
+                          inspectionManagementScrn,
+                          checkBoxScrn,
+                          advExportSettingScrn,
+                          advDispSettingScrn,
+                          comboBox,
+                          outputSignalMapScrn,
+                          outputSignalScrn,
+                          portEditScrn,
+                          inspectionNumberScrn,
+                          profinetModuleMapScrn,
+                          industrialEthConnectScrn,
+                          industrialEthernetStatusScrn,
+                          industrialEthernetCustomMapScrn,
+                          industrialEthMapScrn,
+                          industrialEthernetSettingScrn,
+                          exportTimeoutScrn,
+                          dataExportSelScrn,
+                          ipAdrEditScrn,
+                          ethernetStatusScrn,
+                          ethernetSettingsScrn,
+                          portErrorsScrn,
+                          portStatusScrn,
+                          channelLogDetail,
+                          channelLogWnd,
+                          delimitersScrn,
+                          channelConnectScrn,
+                          serialPortSettingScrn,
+                          editorScreen,
+                          sharedEditBox,
+                          marqMaskEdit,
+                          barcodeDataCompareScrn,
+                          marqSetCompareDataScrn,
+                          barcodeCountScrn,
+                          qrCodeParamsScrn,
+                          pharmacodeParamsScrn,
+                          linearParamsScrn,
+                          dmFiltersScrn,
+                          dmParamsScrn,
+                          barcodeTypeSelScrn,
+                          roiAndMaskEnableScrn,
+                          saveButton,
+                          teachButton,
+                          inspLogNavCtrl,
+                          zoomLabel,
+                          sliderHideButton,
+                          zoomOutButton,
+                          zoomInButton,
+                          shapeButton,
+                          deleteMaskButton,
+                          addMaskButton,
+                          triggerButton,
+                          logNoticeButton,
+                          backButton,
+                          clearButton,
+                          resetButton,
+                          helpButton,
+                          displayModeButton,
+                          mainMenuButton,
+                          homeButton,
+                          messageBox,
+                          inspectionNameButton,
+                          focusLine,
+                          progressBar,
+                          deviceLockWnd,
+                          backupAndRestoreSysConfigScrn,
+                          touchScrnCal,
+                          resolutionScrn,
+                          triggerModesScrn,
+                          testConditionScrn,
+                          menuPane,
+                          statusBar,
+                          debugLogVw,
+                          radioButtons,
+                          progressWindow,
+                          autoExpWnd,
+                          sliderWindow,
+                          fwUpdateWnd,
+                          inspDetailsWnd,
+                          inspectionTimeSummaryScrn,
+                          queloStatPage,
+                          deviceInforWnd,
+                          systemLogWnd,
+                          helpWindow,
+                          logViewerWnd,
+                          mainMenu,
+                          logOverlay,
+                          liveOverlay,
+                          imageView};
     for (PegThing* thing : things) {
         takeOff(thing);
         delete thing;
     }
+    delete storedPatterns;
     messageBox = nullptr;
 }
 
 PegThing* HomeScreen::Control(uint16_t id) const {
-    PegThing* controls[] = {displayModeButton, helpButton,     mainMenuButton,   backButton,
-                            logNoticeButton,   homeButton,     triggerButton,    resetButton,
-                            zoomInButton,      zoomOutButton,  zoomLabel,        sliderHideButton,
-                            teachButton,       saveButton,     clearButton,      inspectionNameButton,
-                            pendingLine,       addMaskButton,  deleteMaskButton, shapeButton,
-                            imageIcon,         comboBox};
+    PegThing* controls[] = {
+        displayModeButton, helpButton,    mainMenuButton,   backButton,
+        logNoticeButton,   homeButton,    triggerButton,    resetButton,
+        zoomInButton,      zoomOutButton, zoomLabel,        sliderHideButton,
+        teachButton,       saveButton,    clearButton,      inspectionNameButton,
+        pendingLine,       addMaskButton, deleteMaskButton, shapeButton,
+        imageIcon,         comboBox};
     for (PegThing* control : controls)
         if (control != nullptr && control->Id() == id)
             return control;
@@ -409,6 +638,11 @@ void HomeScreen::placeEdgeControls() {
     saveButton->Resize(GetBottomCenterButtonRect());
 }
 
+// Re-lays the screens that take the new rectangle.
+template <class... Screens> void relayoutEach(const PegRect& rect, Screens*... screens) {
+    (screens->Relayout(rect), ...);
+}
+
 void HomeScreen::RelayoutScreens(const PegRect& rect) {
     placeEdgeControls();
     liveOverlay->Resize(imagePaneRect(rect));
@@ -416,28 +650,51 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     imageView->Resize(imagePaneRect(rect));
     imageView->fullRender = true;
     sliderWindow->Resize();
+    relayoutEach(rect, autoExpWnd, backupAndRestoreSysConfigScrn, deviceLockWnd, logViewerWnd);
+    statusBar->Resize(rect);
     focusLine->Resize(GetBottomBarRect());
-    for (PegThing* centred : {static_cast<PegThing*>(mainMenu), static_cast<PegThing*>(menuPane),
-                              static_cast<PegThing*>(radioButtons),
-                              static_cast<PegThing*>(helpWindow)}) {
+    inspLogNavCtrl->Relayout(rect);
+    for (PegThing* centred :
+         {static_cast<PegThing*>(mainMenu), static_cast<PegThing*>(menuPane),
+          static_cast<PegThing*>(testConditionScrn), static_cast<PegThing*>(radioButtons),
+          static_cast<PegThing*>(helpWindow)}) {
         if (centred->Parent() != nullptr)
             centred->Parent()->Center(centred);
     }
     if (menuPane->Parent() != nullptr)
         menuPane->UpdateScrollBar();
-    inspDetailsWnd->Relayout(rect);
+    relayoutEach(rect, systemLogWnd, deviceInforWnd, inspectionTimeSummaryScrn, inspDetailsWnd,
+                 triggerModesScrn, resolutionScrn, roiAndMaskEnableScrn, serialPortSettingScrn,
+                 channelConnectScrn, delimitersScrn, channelLogWnd, channelLogDetail,
+                 portStatusScrn, portErrorsScrn, ethernetSettingsScrn, ethernetStatusScrn,
+                 ipAdrEditScrn, dataExportSelScrn, exportTimeoutScrn, industrialEthernetSettingScrn,
+                 industrialEthMapScrn, industrialEthernetCustomMapScrn,
+                 industrialEthernetStatusScrn, industrialEthConnectScrn, profinetModuleMapScrn,
+                 inspectionNumberScrn, portEditScrn, outputSignalScrn, outputSignalMapScrn,
+                 advDispSettingScrn, advExportSettingScrn, checkBoxScrn, inspectionManagementScrn,
+                 addNewInspectionScrn, addNewSensorScrn, selectSensorTypeScrn, sensorModeScrn,
+                 sensorsScrn, storedPatternsScrn, storedPatternsListViewScrn, sortPassCriteria,
+                 sortPatternEditScrn, roiSelectionDlg);
+    queloStatPage->Relayout();
     messageBox->Resize(LogicalScreenRect());
     editorScreen->Resize(rect);
     sensorNameEditScreen->Resize(rect);
     placeInspectionNameButton();
     Resize(rect);
-    status->Resize(PegRect(rect.left + 44, rect.top, rect.left + rect.Width() / 2,
-                           rect.top + kStatusHeight - 1));
-    toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top, rect.right - 44,
-                              rect.top + kStatusHeight - 1));
+    status->Resize(PegRect(rect.left + 80, rect.top + 8, rect.left + rect.Width() / 2,
+                           rect.top + 8 + kStatusHeight - 1));
+    toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top + 8, rect.right - 44,
+                              rect.top + 8 + kStatusHeight - 1));
     Center(imageIcon != nullptr ? imageIcon : static_cast<PegThing*>(imageView));
     resetButton->Resize(GetBottomCenterButtonRect());
     clearButton->Resize(GetBottomCenterButtonRect());
+    if (IsMarqProductLine()) {
+        relayoutEach(rect, barcodeTypeSelScrn, dmParamsScrn, dmFiltersScrn, linearParamsScrn,
+                     pharmacodeParamsScrn, qrCodeParamsScrn, marqSetCompareDataScrn,
+                     barcodeDataCompareScrn, marqMaskEdit);
+        if (barcodeCountScrn->Parent() != nullptr)
+            barcodeCountScrn->Parent()->Center(barcodeCountScrn);
+    }
     comboBox->Resize(GetBottomRowsRect(kComboBoxRows));
     pendingLine->Resize(pendingLineRect());
 }
@@ -455,6 +712,7 @@ int32_t HomeScreen::SetLayoutState(int32_t state, int32_t force) {
             placePane(current->pane[pane], next->pane[pane], true);
     }
     HideZoomControls();
+    statusBar->ShowIcon(state != 18);
     applyStateContent(state, layoutState);
     if (isHomeState(state))
         lastHomeState = state;
@@ -508,6 +766,7 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
         imageView->SetAnnotationEnabled(true);
         imageView->SetMarkResults(true);
         overlay->enabled = true;
+        takeStatPageOff();
         if (isHomeState(previous))
             setHomeHelp();
         takeOff(resetButton);
@@ -532,7 +791,7 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
     case 4:
         ShowZoomControls();
         imageView->SetAnnotationEnabled(true);
-        imageView->SetMarkResults(true);
+        imageView->SetMarkResults(teachRequested || !storedPatternsScrn->teachStarted);
         overlay->enabled = true;
         ShowStatPage(false);
         return;
@@ -569,8 +828,10 @@ void HomeScreen::OnShow() {
         imageView->SetFullResolution(running->Resolution == kFullResolution, false);
     }
     putOn(this, overlay);
+    autoExpWnd->Open();
     progressWindow->CreateControls();
     SetLayoutState(kHomeState, 0);
+    putOn(this, statusBar);
     putOn(this, zoomInButton);
     putOn(this, zoomOutButton);
     ShowWaitingForTrigger();
@@ -588,6 +849,8 @@ int HomeScreen::Message(const PegMessage& message) {
         if (MainFrame* frame = GetMainFrame())
             frame->RunNextInspection();
         statusNormal = true;
+        statusBar->ShowMessage(0);
+        statusBar->SetMode(kStatusBarIcon);
         return result;
     }
     case kMsgLeftUp:
@@ -625,10 +888,15 @@ void HomeScreen::onClicked(uint16_t id) {
     case kMainMenuButtonId:
         layoutState = lastHomeState;
         overlay->EndEditAndNotify();
+        statusBar->SetMode(kStatusBarIcon);
         menus->ShowMainMenu();
+        statusBar->ShowMessage(0);
         return;
     case kBackButtonId:
         GoBack();
+        return;
+    case kLogNoticeButtonId:
+        logViewerWnd->ShowSensorOnlyNotice();
         return;
     case kHomeButtonId:
         overlay->EndEditAndNotify();
@@ -656,6 +924,9 @@ void HomeScreen::onClicked(uint16_t id) {
         return;
     case kClearButtonId:
         redrawMainFrame();
+        return;
+    case kInspectionNameButtonId:
+        onInspectionNameClicked();
         return;
     default:
         return;
@@ -787,19 +1058,60 @@ void HomeScreen::ShowStatPage(bool show) {
         ShowStatisticsView();
         return;
     }
+    takeStatPageOff();
     if (isHomeState(layoutState))
         setHomeHelp();
     takeOff(resetButton);
 }
 
-void HomeScreen::ShowStatisticsView() {
-    if (inspDetailsWnd->Parent() != nullptr)
-        inspDetailsWnd->Refresh();
+void HomeScreen::takeStatPageOff() {
+    if (GetMainFrame() != nullptr && queloStatPage->Parent() == GetMainFrame())
+        GetMainFrame()->Remove(queloStatPage);
 }
 
-void HomeScreen::RefreshStatPage() {}
+void HomeScreen::ShowStatisticsView() {
+    if (inspDetailsWnd->IsVisible()) {
+        inspDetailsWnd->Refresh();
+        return;
+    }
+    if (inspectionTimeSummaryScrn->IsVisible() || barcodeDataCompareScrn->IsVisible() ||
+        helpWindow->IsVisible())
+        return;
+    queloStatPage->ShowPage();
+    MainFrame* frame = GetMainFrame();
+    if (frame != nullptr && !queloStatPage->IsVisible() &&
+        inspectionManagementScrn->Parent() == nullptr)
+        frame->Add(queloStatPage);
+}
 
-void HomeScreen::RefreshStatusText() {}
+void HomeScreen::RefreshStatPage() {
+    queloStatPage->Refresh();
+    if (queloStatPage->Parent() == nullptr)
+        return;
+    ShowStatisticsView();
+    queloStatPage->Invalidate();
+    queloStatPage->Redraw();
+}
+
+void HomeScreen::RefreshStatusText() {
+    if (isHomeState(layoutState)) {
+        statusBar->ShowMessage(0);
+        statusBar->SetMode(kStatusBarIcon);
+    } else {
+        statusBar->SetMode(kStatusBarIconAndMessage);
+    }
+}
+
+void HomeScreen::onInspectionNameClicked() {
+    layoutState = lastHomeState;
+    if (layoutState == 3) {
+        inspectionManagementScrn->restoreStatistics = true;
+        ShowStatPage(false);
+    }
+    menus->OpenInspectionManagement(0);
+    inspectionManagementScrn->openedFromHome = true;
+    redrawMainFrame();
+}
 
 void HomeScreen::UpdateInspectionNameButton(bool show) {
     if (inspectionNameButton == nullptr)

@@ -4,16 +4,18 @@
 #include "datastore/InspBuf.h"
 #include "datastore/PlatformHooks.h"
 #include "gui/home/ScreenCheck.h"
+#include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
+#include "shell/ConfigChangedMark.h"
 #include "shell/DualTextButton.h"
 #include "shell/HelpWnd.h"
+#include "shell/HomeLinks.h"
+#include "shell/Layout.h"
 #include "shell/MenuCtrl.h"
+#include "shell/MultiStatusBar.h"
 #include "shell/Pictures.h"
 #include "shell/R8ModalMessageBox.h"
 #include "support/StoredInspections.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
 #include "support/ToolkitHarness.h"
 #include "support/WorkingFolder.h"
 
@@ -124,9 +126,9 @@ struct ExpectedRow {
     int32_t pane[4];
 };
 constexpr ExpectedRow kExpectedRows[] = {
-    {1, {8, 10, 9, 14}},  {2, {8, 10, 9, 14}},  {3, {8, 10, 9, 14}},  {4, {13, 11, 9, 0}},
-    {8, {13, 11, 9, 12}}, {5, {13, 11, 9, 0}},  {6, {13, 11, 9, 0}},  {7, {13, 11, 9, 0}},
-    {9, {8, 11, 9, 0}},   {10, {8, 11, 9, 0}},  {11, {8, 11, 9, 0}},  {12, {8, 11, 9, 0}},
+    {1, {8, 10, 9, 14}},   {2, {8, 10, 9, 14}},   {3, {8, 10, 9, 14}},   {4, {13, 11, 9, 0}},
+    {8, {13, 11, 9, 12}},  {5, {13, 11, 9, 0}},   {6, {13, 11, 9, 0}},   {7, {13, 11, 9, 0}},
+    {9, {8, 11, 9, 0}},    {10, {8, 11, 9, 0}},   {11, {8, 11, 9, 0}},   {12, {8, 11, 9, 0}},
     {13, {13, 11, 9, 14}}, {14, {13, 11, 9, 14}}, {15, {13, 11, 9, 14}}, {16, {13, 11, 9, 0}},
     {18, {0, 0, 9, 0}},
 };
@@ -185,10 +187,9 @@ TEST_F(HomeLayoutTest, EachRowPlacesItsButtonsFromEveryOtherRow) {
         for (const ExpectedRow& from : kExpectedRows) {
             for (const ExpectedRow& to : kExpectedRows) {
                 for (const int32_t force : {0, 1}) {
-                    const std::string what = "mode " + std::to_string(triggerMode) + ", " +
-                                             std::to_string(from.state) + " to " +
-                                             std::to_string(to.state) + " force " +
-                                             std::to_string(force);
+                    const std::string what =
+                        "mode " + std::to_string(triggerMode) + ", " + std::to_string(from.state) +
+                        " to " + std::to_string(to.state) + " force " + std::to_string(force);
                     ASSERT_EQ(0, home->SetLayoutState(from.state, 1)) << what;
                     PegThing marker;
                     home->Add(&marker);
@@ -237,10 +238,14 @@ TEST_F(HomeLayoutTest, DisplayModeClicksCycleTheHomeAndTheLoggedFrameStates) {
         std::vector<int32_t> states;
         const PegBitmap* images[3];
     } cases[] = {
-        {"live image", 1, {2, 3, 1}, {&kDisplayPlainButton, &kDisplayStatisticsButton,
-                                      &kDisplayAnnotatedButton}},
-        {"logged frame", 9, {10, 11, 9}, {&kDisplayPlainButton, &kDisplayStatisticsButton,
-                                          &kDisplayAnnotatedButton}},
+        {"live image",
+         1,
+         {2, 3, 1},
+         {&kDisplayPlainButton, &kDisplayStatisticsButton, &kDisplayAnnotatedButton}},
+        {"logged frame",
+         9,
+         {10, 11, 9},
+         {&kDisplayPlainButton, &kDisplayStatisticsButton, &kDisplayAnnotatedButton}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(0, home->SetLayoutState(c.start, 0));
@@ -271,11 +276,16 @@ TEST_F(HomeLayoutTest, MainMenuHomeAndBackClicksSwitchTheLayout) {
     EXPECT_EQ((std::set<int32_t>{8, 9, 10, 14}), shownPaneButtons());
 }
 
-TEST_F(HomeLayoutTest, StateEighteenShowsOnlyHelp) {
+TEST_F(HomeLayoutTest, StateEighteenShowsOnlyHelpAndNoStatusIcon) {
+    ASSERT_EQ(0, home->SetLayoutState(1, 0));
+    EXPECT_EQ(home->statusBar, home->statusBar->StatusIcon()->Parent());
     ASSERT_EQ(0, home->SetLayoutState(18, 0));
     EXPECT_EQ((std::set<int32_t>{9}), shownPaneButtons());
     EXPECT_FALSE(shown(kZoomInButtonId));
     EXPECT_FALSE(shown(kInspectionNameButtonId));
+    EXPECT_EQ(nullptr, home->statusBar->StatusIcon()->Parent());
+    ASSERT_EQ(0, home->SetLayoutState(1, 0));
+    EXPECT_EQ(home->statusBar, home->statusBar->StatusIcon()->Parent());
 }
 
 TEST_F(HomeLayoutTest, CornerButtonsFollowAResize) {
@@ -357,4 +367,3 @@ TEST(HomeScreenBuild, AScreenThatCannotBeMadeEndsTheStartWithItsName) {
 }
 
 } // namespace
-
