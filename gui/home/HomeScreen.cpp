@@ -4,6 +4,7 @@
 #include "datastore/InspBuf.h"
 #include "datastore/PlatformHooks.h"
 #include "platform/peg/PegFont.h"
+#include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/HomeLinks.h"
@@ -24,6 +25,8 @@ constexpr int32_t kStatusHeight = 24;
 constexpr int32_t kLastLayoutState = 18;
 constexpr int32_t kUnknownLayoutState = 1001;
 constexpr int32_t kHomeLayout = 1;
+constexpr uint16_t kImageIconId = 17;
+constexpr uint16_t kImageIconStyle = 1;
 
 std::u16string widen(const char* text) {
     return std::u16string(text, text + std::char_traits<char>::length(text));
@@ -38,7 +41,7 @@ std::u16string outcomeText(const Inspection& inspection) {
 
 PegRect imagePaneRect(const PegRect& home) {
     const int32_t left = home.left + (home.Width() - kImagePaneWidth) / 2;
-    const int32_t top = home.top + kStatusHeight + 4;
+    const int32_t top = home.top + (home.Height() - kImagePaneHeight) / 2;
     return PegRect(left, top, left + kImagePaneWidth - 1, top + kImagePaneHeight - 1);
 }
 
@@ -79,11 +82,13 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
     toolLabel = new PegPrompt(PegRect(), u"", 0, kFrameNone | kJustifyRight, &kLatinFont17);
     toolLabel->SetColor(kHomeBackground);
     toolLabel->SetTextColors(kStatusText, kStatusText);
-    imageView = new ImageAnnotation(PegRect());
+    imageView = new ImageAnnotation();
+    imageView->SetHost(this);
+    imageIcon = new PegIcon(PegRect(), nullptr, kImageIconId, kImageIconStyle);
     overlay = new DeviceOverlayCtrl(PegRect());
     Add(status);
     Add(toolLabel);
-    Add(imageView);
+    AddToEnd(imageIcon);
     Add(overlay);
     messageBox = new R8ModalMessageBox(LogicalScreenRect());
     RelayoutScreens(mReal);
@@ -101,6 +106,7 @@ HomeScreen::~HomeScreen() {
     if (messageBox->Parent() != nullptr)
         messageBox->Parent()->Remove(messageBox);
     delete messageBox;
+    delete imageView;
     if (gHomeScreen == this)
         gHomeScreen = nullptr;
 }
@@ -120,7 +126,6 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top, rect.right - 4,
                               rect.top + kStatusHeight - 1));
     const PegRect pane = imagePaneRect(rect);
-    imageView->Resize(pane);
     overlay->Resize(pane);
     messageBox->Resize(LogicalScreenRect());
     if (menus != nullptr)

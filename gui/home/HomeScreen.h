@@ -12,9 +12,10 @@
 
 #include <string>
 
+class PegIcon;
 class PegPrompt;
 
-class HomeScreen : public HomeScreenBase {
+class HomeScreen : public HomeScreenBase, public ImageViewHost {
 public:
     HomeScreen(int32_t left, int32_t top);
     ~HomeScreen() override;
@@ -24,6 +25,9 @@ public:
     int32_t SetLayoutState(int32_t state, int32_t option) override;
     void SetToolLabel(const char16_t* name) override;
     void SetZoomLabel(int32_t factor) override {}
+    PegThing& ImageHolder() override { return *this; }
+    PegIcon& ImageIcon() override { return *imageIcon; }
+    bool IsResultPending() const override { return false; }
     ImageAnnotationBase& ImageView() override { return *imageView; }
     DeviceOverlayCtrlBase& OverlayCtrl() override { return *overlay; }
 
@@ -49,6 +53,7 @@ private:
     PegPrompt* status;
     PegPrompt* toolLabel;
     ImageAnnotation* imageView;
+    PegIcon* imageIcon;
     DeviceOverlayCtrl* overlay;
     HomeMenus* menus = nullptr;
     int32_t layoutState = 1;
