@@ -100,14 +100,21 @@ void ImageAnnotation::SetZoom(int32_t level) {
     }
     const int32_t before = zoom;
     zoom = level;
-    // Only these steps change what the work buffer holds (the overview, or
-    // level 1 against level 0 of a full-resolution image).
-    const bool retake = (before == 0 && level == 1) || (before == 1 && level == 0) ||
-                        (before == 1 && level == 2) || (before == 2 && level == 1);
-    if (retake) {
+    const bool stepOverOne = (before == 0 && level == 1) || (before == 1 && level == 0) ||
+                             (before == 1 && level == 2) || (before == 2 && level == 1);
+    // A jump such as 4 to 0 (the field of view) or 0 to 2 (a resize) changes
+    // what the work buffer must hold as much as a step does.
+    if (stepOverOne || workForm(before) != workForm(level)) {
         MainFrame* frame = GetMainFrame();
         ShowFrame(frame != nullptr ? frame->GetActiveInspBuf() : nullptr, false, false);
     }
+}
+
+// The overview, or the pyramid level the zoom shows.
+int32_t ImageAnnotation::workForm(int32_t level) const {
+    if (level == 0)
+        return -1;
+    return !fullResolution || level == 1 ? 1 : 0;
 }
 
 void ImageAnnotation::SetFullResolution(bool full, bool force) {

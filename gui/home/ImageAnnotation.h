@@ -111,6 +111,7 @@ public:
 
 private:
     int32_t shownLevel() const { return ShowsHalfLevel() ? 1 : 0; }
+    int32_t workForm(int32_t level) const;
     bool isWholeImage(const VC::IntBox& box) const;
     void applyScaledFullResolutionRule();
     void renderAtScaleOne(int32_t levelWidth, int32_t levelHeight, const VC::IntBox& region,
