@@ -28,7 +28,6 @@ constexpr int32_t kHalfImageWidth = 376;
 constexpr int32_t kHalfImageHeight = 240;
 constexpr int32_t kFullImageWidth = 752;
 constexpr int32_t kFullImageHeight = 480;
-constexpr int32_t kMaxZoomLevel = 16;
 
 // The centre of the view, in the units of the shown image.
 class ImageViewState {

@@ -148,7 +148,7 @@ int32_t Rgb332BitmapToRgb565(const PegBitmap* in, PegBitmap* out) {
 }
 
 void FillPixels0001(COLORVAL* pixels, int32_t count) {
-    std::fill_n(pixels, std::max(count, 0), kNoImagePixel);
+    std::fill_n(pixels, std::max(count, 0), kTransparentPixel);
 }
 
 COLORVAL* ComposeOverlay565(COLORVAL* destination, const COLORVAL* image,
@@ -157,7 +157,7 @@ COLORVAL* ComposeOverlay565(COLORVAL* destination, const COLORVAL* image,
         return nullptr;
     for (int32_t i = 0; i < kOverlayWidth * kOverlayHeight; ++i)
         destination[i] =
-            overlay != nullptr && overlay[i] != kNoImagePixel ? overlay[i] : image[i];
+            overlay != nullptr && overlay[i] != kTransparentPixel ? overlay[i] : image[i];
     return destination;
 }
 

@@ -16,9 +16,6 @@
 constexpr int32_t kZoomCropOk = 0;
 constexpr int32_t kZoomCropNothingDrawn = -1;
 
-// The value that marks "no image" pixels and transparent overlay pixels.
-constexpr COLORVAL kNoImagePixel = 0x0001;
-
 constexpr int32_t kOverlayWidth = 320;
 constexpr int32_t kOverlayHeight = 240;
 
@@ -41,9 +38,10 @@ void Rgb332ArrayToRgb565(const uint8_t* in, COLORVAL* out, int32_t count);
 // frees them); nonzero on success.
 int32_t Rgb332BitmapToRgb565(const PegBitmap* in, PegBitmap* out);
 
+// Fills with kTransparentPixel, the "no image" value.
 void FillPixels0001(COLORVAL* pixels, int32_t count);
 // The 320 x 240 image with the overlay's pixels over it wherever the
-// overlay is given and not kNoImagePixel; null without an image.
+// overlay is given and not kTransparentPixel; null without an image.
 COLORVAL* ComposeOverlay565(COLORVAL* destination, const COLORVAL* image, const COLORVAL* overlay);
 // Turns a 16-bit bitmap by 180 degrees in place.
 bool ReverseBitmap565(PegBitmap* bitmap);

@@ -383,7 +383,7 @@ TEST_F(ImageAnnotationTest, TheOverviewIsOfTheBufferPassedIn) {
     EXPECT_EQ(Gray8ToRgb565(200), view().PanePixels()[100 * 320 + 100]);
     view().BuildOverview(nullptr);
     view().RenderImage(0, 0);
-    EXPECT_EQ(kNoImagePixel, view().PanePixels()[100 * 320 + 100]);
+    EXPECT_EQ(kTransparentPixel, view().PanePixels()[100 * 320 + 100]);
 }
 
 TEST_F(ImageAnnotationTest, ZoomAndResolutionGiveTheScalesAndCentres) {

@@ -123,7 +123,7 @@ TEST(Rgb565Test, FillsReversesAndComposes) {
     EXPECT_EQ(2, pixels[3]);
 
     const size_t n = size_t(kOverlayWidth) * kOverlayHeight;
-    std::vector<COLORVAL> image(n, 0x1234), overlay(n, kNoImagePixel), out(n, 0);
+    std::vector<COLORVAL> image(n, 0x1234), overlay(n, kTransparentPixel), out(n, 0);
     overlay[7] = 0xFFE0;
     EXPECT_EQ(nullptr, ComposeOverlay565(out.data(), nullptr, overlay.data()));
     EXPECT_EQ(out.data(), ComposeOverlay565(out.data(), image.data(), overlay.data()));
