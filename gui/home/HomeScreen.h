@@ -27,7 +27,7 @@ public:
     void SetZoomLabel(int32_t factor) override {}
     PegThing& ImageHolder() override { return *this; }
     PegIcon& ImageIcon() override { return *imageIcon; }
-    bool IsResultPending() const override { return false; }
+    bool IsPendingShown() const override { return false; }
     ImageAnnotationBase& ImageView() override { return *imageView; }
     DeviceOverlayCtrlBase& OverlayCtrl() override { return *overlay; }
 

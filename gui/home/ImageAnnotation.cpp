@@ -152,7 +152,7 @@ void ImageAnnotation::ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks)
     }
     if (!keepImage)
         PrepareImage(buffer);
-    if (!skipMarks && (host == nullptr || !host->IsResultPending()))
+    if (!skipMarks && (host == nullptr || !host->IsPendingShown()))
         MarkResults(buffer);
     if (IsAnnotationEnabled())
         RenderImage(0, 0);

@@ -54,9 +54,10 @@ public:
     virtual PegThing& ImageHolder() = 0;
     virtual PegIcon& ImageIcon() = 0;
     virtual void SetZoomLabel(int32_t factor) = 0;
-    // A pending inspection or a product change is shown and has not run yet:
-    // the old results are not marked on the new image.
-    virtual bool IsResultPending() const = 0;
+    // The home screen's "pending shown": a pending inspection or a product
+    // change is shown and has not run yet, so the old results are not
+    // marked on the new image.
+    virtual bool IsPendingShown() const = 0;
 };
 
 class ImageAnnotation : public ImageAnnotationBase {

@@ -48,7 +48,7 @@ public:
     DeviceOverlayCtrlBase& OverlayCtrl() override { return overlay; }
     PegThing& ImageHolder() override { return *this; }
     PegIcon& ImageIcon() override { return *icon; }
-    bool IsResultPending() const override { return false; }
+    bool IsPendingShown() const override { return false; }
 
     static HomeScreenBase* Create(int32_t left, int32_t top) { return new PaneHome(left, top); }
     static PaneHome* current;
