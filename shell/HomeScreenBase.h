@@ -21,14 +21,17 @@ class ImageAnnotationBase {
 public:
     virtual ~ImageAnnotationBase() = default;
 
-    // Takes the buffer for display, resets the view and renders it.
-    virtual void ShowFrame(InspBuf* buffer, int32_t flag, int32_t unused) = 0;
-    // 0 off, 1 to 3.
+    // Takes the buffer for display: prepares its picture unless keepImage,
+    // marks its results unless skipMarks, and renders it.
+    virtual void ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks) = 0;
+    // 0 (the whole image in the pane), 1, 2, 4, 8 or 16.
     virtual int32_t GetZoom() const = 0;
     virtual void SetZoom(int32_t level) = 0;
     virtual void RenderImage(int32_t dx, int32_t dy) = 0;
+    // The shown image is a full-resolution one: only that is enlarged at most
+    // three times, and from zoom 2 on.
+    virtual bool IsFullResolution() const = 0;
 
-    bool zoomAllowed = true;
     // Cleared before each result is shown.
     bool markFlag = false;
 };

@@ -132,6 +132,7 @@ MainFrame::MainFrame(int32_t left, int32_t top)
     resultShown = true;
     SetLogicalScreenSize(kStartWidth, kStartHeight);
     UpdateScreenRect();
+    SetDisplayScale(1);
     SetDeviceLockState(&lockState);
 
     firstPair = std::make_unique<HeapPair>(kFirstHeapBytes, kFirstWorkHeapBytes, 1);
@@ -304,17 +305,15 @@ void MainFrame::onResize() {
     Resize(PegRect(0, 0, screen.Width() - 1, screen.Height() - 1));
     if (homeScreen == nullptr)
         return;
-    int32_t factor = MaxZoomFactor(screen.Width(), screen.Height());
     ImageAnnotationBase& view = homeScreen->ImageView();
-    if (view.zoomAllowed) {
-        factor = std::min(factor, kMaxZoom);
-        if (view.GetZoom() < 2) {
-            if (factor >= 2)
-                view.SetZoom(2);
-            homeScreen->SetZoomLabel(2);
-        }
+    const bool full = view.IsFullResolution();
+    const int32_t factor = MaxZoomFactor(screen.Width(), screen.Height());
+    SetDisplayScale(full ? std::min(factor, kMaxZoom) : factor);
+    // The label changes only together with the zoom.
+    if (full && view.GetZoom() < 2 && DisplayScale() >= 2) {
+        view.SetZoom(2);
+        homeScreen->SetZoomLabel(2);
     }
-    maxZoom = factor;
     view.RenderImage(0, 0);
 }
 
@@ -408,7 +407,7 @@ void MainFrame::showRunResults(InspBuf& buffer) {
         return;
     homeScreen->ImageView().markFlag = false;
     homeScreen->UpdateOverlaysFromResults(buffer);
-    homeScreen->ImageView().ShowFrame(GetActiveInspBuf(), 0, 0);
+    homeScreen->ImageView().ShowFrame(GetActiveInspBuf(), false, false);
 }
 
 void MainFrame::SetLogViewMode(bool enter) {

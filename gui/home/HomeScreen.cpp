@@ -263,13 +263,13 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
     BuildScreens();
     setSelectionLock();
     imageIcon = RequireScreen(
-        new (std::nothrow) PegIcon(PegRect(), &imageIconBitmap, kImageIconId, kImageIconStyle),
-        "PegIcon");
+        new (std::nothrow) PegIcon(PegRect(), nullptr, kImageIconId, kImageIconStyle), "PegIcon");
     imageIcon->RemoveStatus(kStartStatus);
     AddToEnd(imageIcon);
     Center(imageIcon);
+    imageView->SetHost(this);
     setHomeHelp();
-    imageView->SetShowAllMatches(false);
+    SetShowAllMatches(false);
     SetHomeMessageBox(showHomeMessageBox);
     menus = new HomeMenus(*this);
 }
@@ -296,12 +296,11 @@ HomeScreen* GetHomeScreen() {
 // attached here but the image view and the live overlay control; each
 // other screen is added where it is opened.
 void HomeScreen::BuildScreens() {
-    imageView = MakeScreen<ImageAnnotation>("ImageAnnotation", PegRect());
+    imageView = MakeScreen<ImageAnnotation>("ImageAnnotation");
     liveOverlay = MakeScreen<DeviceOverlayCtrl>("DeviceOverlayCtrl", PegRect());
     logOverlay = MakeScreen<DeviceOverlayCtrl>("DeviceOverlayCtrl", PegRect());
     logOverlay->selectionLocked = true;
     overlay = liveOverlay;
-    Add(imageView);
     Add(overlay);
     logView = false;
 
@@ -577,13 +576,13 @@ void HomeScreen::destroyScreens() {
                           logViewerWnd,
                           mainMenu,
                           logOverlay,
-                          liveOverlay,
-                          imageView};
+                          liveOverlay};
     for (PegThing* thing : things) {
         takeOff(thing);
         delete thing;
     }
     delete storedPatterns;
+    delete imageView;
     messageBox = nullptr;
 }
 
@@ -647,8 +646,6 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     placeEdgeControls();
     liveOverlay->Resize(imagePaneRect(rect));
     logOverlay->Resize(imagePaneRect(rect));
-    imageView->Resize(imagePaneRect(rect));
-    imageView->fullRender = true;
     sliderWindow->Resize();
     relayoutEach(rect, autoExpWnd, backupAndRestoreSysConfigScrn, deviceLockWnd, logViewerWnd);
     statusBar->Resize(rect);
@@ -685,7 +682,8 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
                            rect.top + 8 + kStatusHeight - 1));
     toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top + 8, rect.right - 44,
                               rect.top + 8 + kStatusHeight - 1));
-    Center(imageIcon != nullptr ? imageIcon : static_cast<PegThing*>(imageView));
+    if (imageIcon != nullptr)
+        Center(imageIcon);
     resetButton->Resize(GetBottomCenterButtonRect());
     clearButton->Resize(GetBottomCenterButtonRect());
     if (IsMarqProductLine()) {
@@ -763,8 +761,8 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
         putOn(this, zoomOutButton);
         if (imageView->GetZoom() > 0)
             putOn(this, zoomLabel);
-        imageView->SetAnnotationEnabled(true);
-        imageView->SetMarkResults(true);
+        SetAnnotationEnabled(true);
+        SetMarkResults(true);
         overlay->enabled = true;
         takeStatPageOff();
         if (isHomeState(previous))
@@ -775,30 +773,30 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
     case 10:
     case 14:
         ShowZoomControls();
-        imageView->SetAnnotationEnabled(true);
-        imageView->SetMarkResults(false);
+        SetAnnotationEnabled(true);
+        SetMarkResults(false);
         overlay->enabled = true;
         ShowStatPage(false);
         return;
     case 3:
     case 11:
         HideZoomControls();
-        imageView->SetAnnotationEnabled(true);
-        imageView->SetMarkResults(false);
+        SetAnnotationEnabled(true);
+        SetMarkResults(false);
         overlay->enabled = false;
         ShowStatisticsView();
         return;
     case 4:
         ShowZoomControls();
-        imageView->SetAnnotationEnabled(true);
-        imageView->SetMarkResults(teachRequested || !storedPatternsScrn->teachStarted);
+        SetAnnotationEnabled(true);
+        SetMarkResults(teachRequested || !storedPatternsScrn->teachStarted);
         overlay->enabled = true;
         ShowStatPage(false);
         return;
     case 12:
         HideZoomControls();
-        imageView->SetAnnotationEnabled(false);
-        imageView->SetMarkResults(false);
+        SetAnnotationEnabled(false);
+        SetMarkResults(false);
         overlay->enabled = false;
         ShowStatisticsView();
         return;
@@ -963,7 +961,7 @@ void HomeScreen::onSliderHideClicked() {
     takeOff(sliderWindow);
     overlay->selectionLocked = true;
     sliderHidden = true;
-    imageView->SetMarkResults(false);
+    SetMarkResults(false);
     showActiveFrame(true, false);
     redrawMainFrame();
 }
@@ -978,7 +976,7 @@ void HomeScreen::onBoxResult(const PegMessage& message) {
 void HomeScreen::showActiveFrame(bool keepImage, bool skipMarks) {
     MainFrame* frame = GetMainFrame();
     if (frame != nullptr && frame->GetActiveInspBuf() != nullptr)
-        imageView->ShowFrame(frame->GetActiveInspBuf(), keepImage ? 1 : 0, skipMarks ? 1 : 0);
+        imageView->ShowFrame(frame->GetActiveInspBuf(), keepImage, skipMarks);
 }
 
 void HomeScreen::redrawMainFrame() {

@@ -136,7 +136,7 @@ struct LayoutRow {
     int32_t pane[4];
 };
 
-class HomeScreen : public HomeScreenBase {
+class HomeScreen : public HomeScreenBase, public ImageViewHost {
 public:
     HomeScreen(int32_t left, int32_t top);
     ~HomeScreen() override;
@@ -148,6 +148,9 @@ public:
     int32_t SetLayoutState(int32_t state, int32_t force) override;
     void SetToolLabel(const char16_t* name) override;
     void SetZoomLabel(int32_t level) override;
+    PegThing& ImageHolder() override { return *this; }
+    PegIcon& ImageIcon() override { return *imageIcon; }
+    bool IsPendingShown() const override { return pendingShown; }
     ImageAnnotationBase& ImageView() override { return *imageView; }
     DeviceOverlayCtrlBase& OverlayCtrl() override { return *overlay; }
 
@@ -335,7 +338,6 @@ private:
     PegPrompt* pendingLine = nullptr;
     PegTextBox* focusLine = nullptr;
     PegIcon* imageIcon = nullptr;
-    PegBitmap imageIconBitmap{};
     // The status line until the status bar lands.
     PegPrompt* status = nullptr;
     PegPrompt* toolLabel = nullptr;

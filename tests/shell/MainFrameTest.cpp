@@ -51,11 +51,13 @@ struct ShownResult {
 
 class FakeImageView : public ImageAnnotationBase {
 public:
-    void ShowFrame(InspBuf* buffer, int32_t, int32_t) override { shown = buffer; }
+    void ShowFrame(InspBuf* buffer, bool, bool) override { shown = buffer; }
     int32_t GetZoom() const override { return zoom; }
     void SetZoom(int32_t level) override { zoom = level; }
     void RenderImage(int32_t, int32_t) override { ++renders; }
+    bool IsFullResolution() const override { return full; }
 
+    bool full = true;
     InspBuf* shown = nullptr;
     int32_t zoom = 0;
     int32_t renders = 0;
@@ -539,8 +541,10 @@ TEST_F(MainFrameTest, TheCommandLineDLStoresEnglish) {
 TEST_F(MainFrameTest, AResizeRelaysTheScreensAndLimitsTheZoom) {
     struct Case {
         int32_t width, height;
+        bool full;
         int32_t maxZoom;
-    } cases[] = {{1280, 720, 3}, {639, 479, 1}, {1920, 1080, 3}, {400, 300, 1}};
+    } cases[] = {{1280, 720, true, 3}, {639, 479, true, 1}, {1920, 1080, true, 3},
+                 {400, 300, true, 1}, {1920, 1080, false, 4}, {1280, 720, false, 3}};
     start();
     for (const Case& c : cases) {
         HostEvent resize;
@@ -548,6 +552,8 @@ TEST_F(MainFrameTest, AResizeRelaysTheScreensAndLimitsTheZoom) {
         resize.width = c.width;
         resize.height = c.height;
         home().view.zoom = 0;
+        home().view.full = c.full;
+        home().zoomLabel = 0;
         EmulatorWindowProc(resize);
         pump();
         EXPECT_EQ(c.maxZoom, frame().MaxZoom()) << c.width << " x " << c.height;
@@ -555,7 +561,10 @@ TEST_F(MainFrameTest, AResizeRelaysTheScreensAndLimitsTheZoom) {
         const PegRect screen = PegThing::Presentation()->Rect();
         EXPECT_EQ(PegRect(0, 0, screen.Width() - 1, screen.Height() - 1), home().relayouts.back());
         EXPECT_EQ(frame().Rect(), home().relayouts.back());
-        EXPECT_EQ(c.maxZoom >= 2 ? 2 : 0, home().view.zoom);
+        // Only a full-resolution image is zoomed in, and the label follows the zoom.
+        const int32_t zoom = c.full && c.maxZoom >= 2 ? 2 : 0;
+        EXPECT_EQ(zoom, home().view.zoom) << c.width << " x " << c.height;
+        EXPECT_EQ(zoom, home().zoomLabel) << c.width << " x " << c.height;
     }
     EXPECT_EQ(MaxZoomFactor(1280, 720), 3);
     EXPECT_EQ(MaxZoomFactor(639, 479), 1);

@@ -70,27 +70,14 @@ TEST_F(HomeScreenTest, BackAndHomeSaveTheConfigurationOnlyWhenAChangeIsMarked) {
     }
 }
 
-TEST_F(HomeScreenTest, TheImagePaneShowsTheFrameAtHalfSizeAndTheOutcome) {
+// The pane's picture at every zoom is checked in ImageAnnotationTest.
+TEST_F(HomeScreenTest, TheStatusLineShowsTheOutcomeAndTheFrameNumber) {
     InspBuf buffer;
-    ASSERT_EQ(0, buffer.album.configure(0, VC::IntBox(0, 0, 751, 479)));
-    VC::GrayImage& level0 = buffer.album.gray.levels[0];
-    for (int32_t y = 0; y < level0.height; ++y)
-        for (int32_t x = 0; x < level0.width; ++x)
-            level0.row(y)[x] = uint8_t((x / 2 + y) & 0xFF);
-    ASSERT_TRUE(buffer.album.gray.setLevelValid(0, true));
     buffer.inspection.InspectionOutcome = kInspPass;
     buffer.inspection.InspFrameNumber = 7;
 
     home->UpdateOverlaysFromResults(buffer);
-    home->Image().ShowFrame(&buffer, 0, 0);
     EXPECT_EQ(u"PASS   Frame 7", home->StatusText());
-    // Pane pixel (x, y) is sensor pixel (2x, 2y): grey x + 2y, in RGB565.
-    for (auto [x, y] : {std::pair{0, 0}, {10, 3}, {375, 239}, {200, 100}}) {
-        const uint32_t v = uint32_t(x + 2 * y) & 0xFF;
-        EXPECT_EQ(COLORVAL(((v >> 3) << 11) | ((v >> 2) << 5) | (v >> 3)),
-                  home->Image().PixelAt(x, y))
-            << x << ", " << y;
-    }
 }
 
 TEST_F(HomeScreenTest, TheOverlayControlFindsItemsByKindAndByName) {
