@@ -222,7 +222,7 @@ std::u16string outcomeText(const Inspection& inspection) {
 
 PegRect imagePaneRect(const PegRect& home) {
     const int32_t left = home.left + (home.Width() - kImagePaneWidth) / 2;
-    const int32_t top = home.top + kStatusHeight + 4;
+    const int32_t top = home.top + (home.Height() - kImagePaneHeight) / 2;
     return PegRect(left, top, left + kImagePaneWidth - 1, top + kImagePaneHeight - 1);
 }
 
