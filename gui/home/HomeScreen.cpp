@@ -80,7 +80,7 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
     toolLabel->SetColor(kHomeBackground);
     toolLabel->SetTextColors(kStatusText, kStatusText);
     imageView = new ImageAnnotation(PegRect());
-    overlay = new DeviceOverlayCtrl(PegRect());
+    overlay = new DeviceOverlayCtrl();
     Add(status);
     Add(toolLabel);
     Add(imageView);
