@@ -200,14 +200,14 @@ void DeviceOverlayCtrl::AddToolItem(const char16_t* toolName, Inspection* inspec
     main.maskIndex = kOverlayOwnRegion;
     main.shown = 1;
     main.SetToolName(tool->name);
-    appendItem(main);
+    AddItem(main);
     if (const VC::MaskedGenericShape* region = maskedRegionOf(*tool))
         addMaskItems(main, *region, offset.x, offset.y);
     if (tool->getToolType() == Insp::kSortTool)
         addSortPatternItems(main, *tool, offset.x, offset.y);
 }
 
-void DeviceOverlayCtrl::appendItem(const OverlayItem& item) {
+void DeviceOverlayCtrl::AddItem(const OverlayItem& item) {
     // A full list would overwrite its last item: the new one is dropped.
     if (items.count < items.capacity)
         items.Append(item);
@@ -226,7 +226,7 @@ void DeviceOverlayCtrl::addMaskItems(const OverlayItem& main, const VC::MaskedGe
         mask.overlayKind = main.overlayKind;
         mask.shown = 1;
         mask.SetToolName(main.toolName);
-        appendItem(mask);
+        AddItem(mask);
     }
 }
 
@@ -240,7 +240,7 @@ void DeviceOverlayCtrl::addSortPatternItems(const OverlayItem& main, const Insp:
         pattern.maskIndex = kOverlayOwnRegion;
         pattern.shown = 0;
         pattern.overlayKind = slot + kOverlaySortRegion;
-        appendItem(pattern);
+        AddItem(pattern);
     }
 }
 

@@ -83,6 +83,8 @@ public:
     int32_t GetRoiArea(const char16_t* toolName) const;
     void GetEditItem(OverlayItem& out) const { out = editItem; }
     void SetEditItemField(bool shown);
+    // Appends a copy; dropped when the list is full.
+    void AddItem(const OverlayItem& item);
     int32_t ItemCount() const { return items.count; }
     const OverlayItem& ItemAt(int32_t index) const { return items[index]; }
 
@@ -143,7 +145,6 @@ public:
     uint8_t editMode = 0;
 
 private:
-    void appendItem(const OverlayItem& item);
     void addMaskItems(const OverlayItem& main, const VC::MaskedGenericShape& region, float dx,
                       float dy);
     void addSortPatternItems(const OverlayItem& main, const Insp::Tool& tool, float dx, float dy);
