@@ -17,8 +17,6 @@
 #include "vision/base/WideString.h"
 #include "vision/paths/GenericPath.h"
 
-uint8_t ellipseOutlineStale = 1;
-
 namespace {
 
 // The area sliders count pi as 3.1416.
@@ -315,7 +313,7 @@ bool DeviceOverlayCtrl::UpdateItem(int32_t overlayKind, const OverlayItem& item)
     items[index] = item;
     items[index].overlayKind = overlayKind;
     if (overlayKind == kOverlayLocate1Path || overlayKind == kOverlayLocate2Path)
-        ellipseOutlineStale = 1;
+        SetEllipseOutlineStale();
     return true;
 }
 
@@ -326,7 +324,7 @@ bool DeviceOverlayCtrl::UpdateItemByName(const char16_t* toolName, int32_t maskI
         return false;
     items[index] = item;
     if (item.shapeKind == kOverlayEllipse)
-        ellipseOutlineStale = 1;
+        SetEllipseOutlineStale();
     return true;
 }
 
@@ -355,6 +353,11 @@ void DeviceOverlayCtrl::changeShapeKind(OverlayItem& item, int32_t shapeKind, bo
     item.shapeKind = shapeKind;
     if (shapeKind == kOverlayCircle) {
         item.angle = 0.0f;
+        const OverlayBox square = SquareCircleBox(item.x1, item.y1, item.x2, item.y2, 0);
+        item.x1 = square.x1;
+        item.y1 = square.y1;
+        item.x2 = square.x2;
+        item.y2 = square.y2;
     }
     if (!IsTolvEdition())
         return;
@@ -362,7 +365,7 @@ void DeviceOverlayCtrl::changeShapeKind(OverlayItem& item, int32_t shapeKind, bo
         storeIntoTool(item, flag ? 1 : 0);
     if ((storesOnShapeChange(item.overlayKind) || item.overlayKind >= kOverlaySortRegion) &&
         shapeKind == kOverlayEllipse)
-        ellipseOutlineStale = 1;
+        SetEllipseOutlineStale();
 }
 
 int32_t DeviceOverlayCtrl::GetRoiArea(const char16_t* toolName) const {

@@ -7,6 +7,7 @@
 // drawn over the picture.
 
 #include "datastore/OverlayItem.h"
+#include "gui/home/OverlayGeometry.h"
 #include "platform/peg/PegThing.h"
 #include "shell/HomeScreenBase.h"
 #include "vision/base/HeapArray.h"
@@ -31,23 +32,11 @@ constexpr int32_t kShowAllItems = 0;
 constexpr int32_t kShowSelectedTool = 1;
 constexpr int32_t kShowRegionsWithoutPatterns = 2;
 
-// Two corners in image pixels: the imager window, an item's box.
-struct OverlayBox {
-    float x1 = 0.0f;
-    float y1 = 0.0f;
-    float x2 = 0.0f;
-    float y2 = 0.0f;
-};
-
 // Where a label goes and how many characters fit there (0: none).
 struct QuadLabelPlace {
     PegPoint anchor{0, 0};
     int32_t budget = 0;
 };
-
-// The ellipse outline cache must be refilled: an ellipse item or the view
-// changed.
-extern uint8_t ellipseOutlineStale;
 
 // A text of n or more units becomes n units ending in "..".
 void TruncateWithDots(char16_t* text, int32_t n);
@@ -122,11 +111,13 @@ public:
     void DrawSortPatternLabels();
 
     // Text labels, also for the image view's barcode results.
-    void DrawQuad(const VC::FloatPoint corners[4], bool failed, bool dashed);
+    // Corners in image pixels: upper-left, upper-right, lower-left,
+    // lower-right.
+    void DrawQuad(const PackedPoint corners[4], bool failed, bool dashed);
     void DrawTextLabel(int32_t number, PegPoint anchor, const char16_t* text, bool withNumber,
                        bool wideFont);
-    QuadLabelPlace PlaceQuadLabel(const VC::FloatPoint corners[4], const char16_t* text) const;
-    bool IsQuadVisible(const VC::FloatPoint corners[4]) const;
+    QuadLabelPlace PlaceQuadLabel(const PackedPoint corners[4], const char16_t* text) const;
+    bool IsQuadVisible(const PackedPoint corners[4]) const;
     void DrawItemLabel(const char16_t* text, int32_t overlayKind, int32_t maskIndex);
     static int32_t AverageCharWidth();
 
@@ -155,6 +146,7 @@ private:
 
     void drawItems();
     void drawItem(int32_t index);
+    uint32_t itemPattern(int32_t index) const;
     void drawMarks();
     void drawNavigator();
     void drawStatusMessage();

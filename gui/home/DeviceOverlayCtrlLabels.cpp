@@ -14,8 +14,12 @@
 #include "platform/peg/PegScreen.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
+#include "shell/WideText.h"
 #include "vision/base/WideString.h"
+#include "vision/regions/Rectangle.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 namespace {
@@ -68,6 +72,8 @@ constexpr int32_t kCharWidthSampleUnits = 14;
 // The character budget divides by one less than this.
 constexpr int32_t kMinAverageCharWidth = 2;
 constexpr float kRadiansPerDegree = 0.017453292f;
+// Names drawn at their regions are tool and pattern names.
+constexpr int32_t kLabelTextUnits = kOverlayToolNameUnits;
 
 const PegFont* roleFont(const PegFont* font) {
     return LanguageNeedsWideFont() && WideFont() != nullptr ? WideFont() : font;
@@ -110,13 +116,6 @@ Inspection* shownInspection() {
     Inspection* running = nullptr;
     return GetInspectionList().FindByName(running, nullptr) == 0 ? running : nullptr;
 }
-
-struct ScreenBounds {
-    float left;
-    float top;
-    float right;
-    float bottom;
-};
 
 } // namespace
 
@@ -310,14 +309,87 @@ void DeviceOverlayCtrl::DrawTextLabel(int32_t number, PegPoint anchor, const cha
                     kLabelText, 0, false);
 }
 
-bool DeviceOverlayCtrl::IsQuadVisible(const VC::FloatPoint[4]) const {
-    return false;
+bool DeviceOverlayCtrl::IsQuadVisible(const PackedPoint corners[4]) const {
+    const PegRect& r = mReal;
+    int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+    for (int32_t i = 0; i < 4; ++i) {
+        const PackedPoint p = ImageToScreen(PackedX(corners[i]), PackedY(corners[i]));
+        const int32_t x = PackedX(p);
+        const int32_t y = PackedY(p);
+        if (r.Contains(x, y))
+            return true;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const bool acrossWidth = minX < r.left && maxX > r.right;
+    const bool acrossHeight = minY < r.top && maxY > r.bottom;
+    const bool meetsRows = minY <= r.bottom && maxY >= r.top;
+    const bool meetsColumns = minX <= r.right && maxX >= r.left;
+    if (minX <= r.left && maxX >= r.right && minY <= r.top && maxY >= r.bottom)
+        return true;
+    return (acrossWidth && meetsRows) || (acrossHeight && meetsColumns);
 }
 
-QuadLabelPlace DeviceOverlayCtrl::PlaceQuadLabel(const VC::FloatPoint[4], const char16_t*) const {
-    return QuadLabelPlace();
+QuadLabelPlace DeviceOverlayCtrl::PlaceQuadLabel(const PackedPoint corners[4],
+                                                 const char16_t* text) const {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t x = PackedX(ScreenBoundsOfQuad(corners, width, height));
+    int32_t y = TopEdgeMidY(corners);
+    const int32_t textWidth = TextWidth(text, kLabelFont);
+    const int32_t half = textWidth > kLabelCapWidth ? kLabelHalfWidthCap : textWidth / 2;
+    if (x - half < 0)
+        x = half + kLabelEdgeRoom;
+    else if (x - half < kLabelEdgeRoom)
+        x = x + kLabelEdgeRoom + (x - half);
+    const int32_t screenWidth = LogicalScreenWidth();
+    if (x + half > screenWidth - kLabelRightMargin)
+        x = screenWidth - kLabelRightInset - half;
+    y = std::max(y, GetTopLeftCornerRect().bottom + TextHeight(kLabelFont));
+    QuadLabelPlace place;
+    place.anchor = PegPoint{int16_t(x), int16_t(y)};
+    place.budget = IsQuadVisible(corners) ? 2 * half / (AverageCharWidth() - 1) + 3 : 0;
+    return place;
 }
 
-void DeviceOverlayCtrl::DrawItemLabel(const char16_t*, int32_t, int32_t) {}
+void DeviceOverlayCtrl::DrawItemLabel(const char16_t* text, int32_t overlayKind,
+                                      int32_t maskIndex) {
+    OverlayItem item;
+    if (text == nullptr || !FindItem(overlayKind, maskIndex, item))
+        return;
+    const VC::Rectangle box(VC::FloatPoint(item.x1, item.y1), VC::FloatPoint(item.x2, item.y2),
+                            item.angle * kRadiansPerDegree);
+    const VC::FloatPoint points[4] = {box.getULPoint(), box.getURPoint(), box.getLLPoint(),
+                                      box.getLRPoint()};
+    PackedPoint corners[4];
+    for (int32_t i = 0; i < 4; ++i)
+        corners[i] = PackPoint(int32_t(points[i].x + 0.5f), int32_t(points[i].y + 0.5f));
+    const QuadLabelPlace place = PlaceQuadLabel(corners, text);
+    if (place.budget == 0)
+        return;
+    char16_t shortened[kLabelTextUnits] = {};
+    AppendBounded(shortened, kLabelTextUnits, text);
+    TruncateWithDots(shortened, place.budget);
+    DrawTextLabel(0, place.anchor, shortened, false, HasWideChars(shortened));
+}
 
-void DeviceOverlayCtrl::DrawQuad(const VC::FloatPoint[4], bool, bool) {}
+void DeviceOverlayCtrl::DrawQuad(const PackedPoint corners[4], bool failed, bool dashed) {
+    PackedPoint screen[4];
+    for (int32_t i = 0; i < 4; ++i)
+        screen[i] = ImageToScreen(PackedX(corners[i]), PackedY(corners[i]));
+    // Corner 1 to 2, 2 to 4, 3 to 4 and 3 to 1.
+    static constexpr int32_t kSides[4][2] = {{0, 1}, {1, 3}, {2, 3}, {2, 0}};
+    const COLORVAL colour = failed ? kQuadFailed : kQuadPassed;
+    for (const auto& side : kSides) {
+        const PackedPoint a = screen[side[0]];
+        const PackedPoint b = screen[side[1]];
+        if (dashed)
+            Screen()->PatternLine(PackedX(a), PackedY(a), PackedX(b), PackedY(b), mReal, colour,
+                                  kQuadLineWidth, kDashedPattern);
+        else
+            Screen()->Line(PackedX(a), PackedY(a), PackedX(b), PackedY(b), mReal, colour,
+                           kQuadLineWidth);
+    }
+}

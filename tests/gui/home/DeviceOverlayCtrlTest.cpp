@@ -290,9 +290,10 @@ TEST_F(DeviceOverlayCtrlTest, FindUpdateAndRemoveTheFirstMatchingItem) {
     OverlayItem path;
     path.shapeKind = kOverlayLine;
     path.SetToolName(u"The Locate2 Tool");
-    ellipseOutlineStale = 0;
+    CacheEllipseOutline(0, 0, 10, 10, 0);
+    ASSERT_FALSE(EllipseOutlineStale());
     ASSERT_TRUE(overlay.UpdateItem(kOverlayLocate2Path, path));
-    EXPECT_EQ(ellipseOutlineStale, 1);
+    EXPECT_TRUE(EllipseOutlineStale());
     ASSERT_TRUE(overlay.FindItem(kOverlayLocate2Path, -1, out));
     EXPECT_EQ(out.overlayKind, kOverlayLocate2Path);
     EXPECT_FALSE(overlay.UpdateItem(kOverlaySortRegion, path));
