@@ -379,4 +379,61 @@ TEST_F(DeviceOverlayCtrlTest, AFullMarkListOverwritesItsLastMark) {
     EXPECT_EQ(overlay.MarkCount(), 0);
 }
 
+TEST_F(DeviceOverlayCtrlTest, AChangedShapeIsSquaredForACircleAndStoredIntoItsTool) {
+    Insp::AreaTool* tool = addArea(u"A", {1});
+    ASSERT_NE(tool, nullptr);
+    DeviceOverlayCtrl overlay;
+    overlay.BuildItems(nullptr);
+    OverlayItem item;
+    ASSERT_TRUE(overlay.FindItemByName(u"A", -1, item));
+    item.x1 = 100;
+    item.y1 = 50;
+    item.x2 = 139;
+    item.y2 = 69;
+    item.angle = 20;
+    ASSERT_TRUE(overlay.UpdateItemByName(u"A", -1, item));
+
+    overlay.SetShapeKindByName(u"A", kOverlayCircle, false);
+    ASSERT_TRUE(overlay.FindItemByName(u"A", -1, item));
+    EXPECT_EQ(item.shapeKind, kOverlayCircle);
+    EXPECT_FLOAT_EQ(item.angle, 0);
+    EXPECT_FLOAT_EQ(item.x2 - item.x1, item.y2 - item.y1) << "made square";
+    EXPECT_EQ(tool->myParamROI.primary.getTypeId(), VC::kShapeTypeCircle)
+        << "the general-inspection edition stores the new shape";
+    ASSERT_TRUE(overlay.FindItemByName(u"A", 1, item));
+    EXPECT_EQ(item.shapeKind, kOverlayRectangle) << "by name only the tool's own region";
+
+    overlay.SetShapeKindByKind(kOverlayAreaRegion, kOverlayEllipse, false);
+    ASSERT_TRUE(overlay.FindItemByName(u"A", 1, item));
+    EXPECT_EQ(item.shapeKind, kOverlayEllipse) << "by kind every item of it";
+    EXPECT_EQ(tool->myParamROI.primary.getTypeId(), VC::kShapeTypeEllipse);
+}
+
+TEST_F(DeviceOverlayCtrlTest, LocatePathsComeAndGoByKind) {
+    addLocate(u"The Locate1 Tool");
+    addLocate(u"The Locate2 Tool");
+    DeviceOverlayCtrl overlay;
+    overlay.AddLocatePath(kOverlayLocate2Path, nullptr);
+    overlay.AddLocatePath(kOverlayMatchRegion, nullptr);
+    overlay.AddLocatePath(kOverlayLocate1Path, nullptr);
+    EXPECT_EQ(keysOf(overlay), (std::vector<ItemKey>{{"The Locate2 Tool", 3, -1, 5, 1},
+                                                     {"The Locate1 Tool", 2, -1, 5, 1}}));
+    OverlayItem path;
+    ASSERT_TRUE(overlay.FindItem(kOverlayLocate1Path, -1, path));
+    EXPECT_FLOAT_EQ(path.x1, 5 + kWindowLeft);
+    EXPECT_FLOAT_EQ(path.x2, 60 + kWindowLeft);
+}
+
+TEST_F(DeviceOverlayCtrlTest, TheImagerWindowIsTheRunningInspections) {
+    DeviceOverlayCtrl overlay;
+    VC::IntBox window;
+    overlay.GetImagerWindow(window);
+    EXPECT_EQ(window.p0.x, 28);
+    EXPECT_EQ(window.p1.x, 347);
+    EXPECT_EQ(window.p1.y, 239);
+    EXPECT_FALSE(overlay.IsFullImageBox(window));
+    EXPECT_TRUE(overlay.IsFullImageBox(VC::IntBox(0, 0, 375, 239)));
+    EXPECT_FALSE(overlay.IsFullImageBox(VC::IntBox(0, 0, 751, 479))) << "half resolution";
+}
+
 } // namespace
