@@ -146,7 +146,8 @@ PackedPoint imageToScreen(const OverlayView& v, const VC::FloatPoint& origin, in
     int32_t dx = 0, dy = 0;
     imageToDisplay(v, x, y, dx, dy);
     const int32_t m = adjustedScale(v);
-    return PackPoint(trunc(float(m * dx) + origin.x), trunc(float(m * dy) + origin.y));
+    return PackPoint(trunc(float(int64_t(m) * dx) + origin.x),
+                     trunc(float(int64_t(m) * dy) + origin.y));
 }
 
 PackedPoint screenToImage(const OverlayView& v, const VC::FloatPoint& origin, int32_t x,
