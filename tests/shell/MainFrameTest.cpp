@@ -380,7 +380,7 @@ TEST_F(MainFrameTest, AFolderWithoutUsableFilesShowsTheNoImageIndication) {
         ticks(4);
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(home().results.empty()) << c.what;
-        EXPECT_EQ(c.noImageShown, home().overlay.noImageShown) << c.what;
+        EXPECT_EQ(c.noImage, home().overlay.noImageShown) << c.what;
     }
 }
 
