@@ -31,11 +31,6 @@ bool sameName(const char16_t* a, const char16_t* b) {
     return a != nullptr && b != nullptr && wideStrCmp(a, b) == 0;
 }
 
-Inspection* runningInspection() {
-    Inspection* running = nullptr;
-    return GetInspectionList().FindByName(running, nullptr) == 0 ? running : nullptr;
-}
-
 // The top-left corner of the running inspection's imager window: tools keep
 // their shapes relative to it, items hold full-image coordinates.
 VC::FloatPoint windowOffset() {
@@ -167,7 +162,7 @@ void DeviceOverlayCtrl::BuildItems(Inspection* inspection) {
     const bool hadSelection = GetSelectedItem(selected);
     items.count = 0;
     if (inspection == nullptr)
-        inspection = runningInspection();
+        inspection = GetInspectionList().GetRunning();
     if (inspection == nullptr) {
         selectedIndex = -1;
         return;
@@ -188,7 +183,7 @@ void DeviceOverlayCtrl::BuildItems(Inspection* inspection) {
 void DeviceOverlayCtrl::AddToolItem(const char16_t* toolName, Inspection* inspection) {
     const VC::FloatPoint offset = windowOffset();
     if (inspection == nullptr)
-        inspection = runningInspection();
+        inspection = GetInspectionList().GetRunning();
     const Insp::Tool* tool = inspection != nullptr ? inspection->findToolByName(toolName) : nullptr;
     if (tool == nullptr)
         return;
@@ -498,7 +493,7 @@ void DeviceOverlayCtrl::AddMark(float x, float y, float angle, bool numbered, in
 void DeviceOverlayCtrl::SetToolLabel(const char16_t* toolName) {
     toolLabelShown = toolName != nullptr && toolName[0] != u'\0';
     toolLabel[0] = u'\0';
-    const Inspection* running = runningInspection();
+    const Inspection* running = GetInspectionList().GetRunning();
     if (toolLabelShown && running != nullptr && running->getSensorToolCount() > 1)
         AppendBounded(toolLabel, kOverlayToolNameUnits, toolName);
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class Inspection;
+struct PegFont;
 
 namespace Insp {
 class Tool;
@@ -150,6 +151,8 @@ private:
     void drawMarks();
     void drawNavigator();
     void drawStatusMessage();
+    // The second message line's and the numbered marks' font.
+    static const PegFont* smallMessageFont();
 
     uint8_t itemChanged = 0;
     OverlayMarkList marks{kOverlayMarkCapacity, nullptr};

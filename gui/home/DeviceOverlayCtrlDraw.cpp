@@ -3,7 +3,6 @@
 #include "gui/home/HomeScreen.h"
 #include "gui/home/OverlayDrawing.h"
 #include "inspection/DeviceModel.h"
-#include "platform/peg/PegFont.h"
 #include "platform/peg/PegScreen.h"
 #include "shell/MainFrame.h"
 #include "vision/base/WideString.h"
@@ -21,7 +20,7 @@ constexpr int32_t kCrossWidth = 2;
 // Half the diagonal of the 6 x 6 pixel square a cross spans.
 const float kCrossHalfDiagonal = 3.0f * std::sqrt(2.0f);
 constexpr float kRadiansPerDegree = 0.017453292f;
-const PegFont* const kMarkNumberFont = &kLatinFont12;
+constexpr float kQuarterTurnHalf = 0.7853982f; // 45 degrees
 
 constexpr COLORVAL kNavigatorFrameColor = 0x0017;
 constexpr COLORVAL kNavigatorViewColor = 0xB800;
@@ -120,14 +119,14 @@ void DeviceOverlayCtrl::drawMarks() {
             std::snprintf(digits, sizeof digits, "%d", mark.number);
             char16_t text[16] = {};
             wideStrFromAscii(text, digits);
-            screen.DrawText(PegPoint{int16_t(at.x), int16_t(at.y)}, text, kMarkNumberFont,
+            screen.DrawText(PegPoint{int16_t(at.x), int16_t(at.y)}, text, smallMessageFont(),
                             kNumberedMarkColor, 0, false);
             continue;
         }
         // The square's diagonals, turned by the mark's angle and 45 degrees.
         for (int32_t diagonal = 0; diagonal < 2; ++diagonal) {
             const float radians = (mark.angle + 45.0f) * kRadiansPerDegree +
-                                  float(diagonal * 2 + 1) * 0.7853982f;
+                                  float(diagonal * 2 + 1) * kQuarterTurnHalf;
             const float dx = kCrossHalfDiagonal * std::cos(radians);
             const float dy = kCrossHalfDiagonal * std::sin(radians);
             const VC::FloatPoint a = ImageToScreenF(mark.x - dx, mark.y - dy);

@@ -61,6 +61,9 @@ constexpr char16_t kTeachFailedText[] = u"Remote Teach execution failed.";
 constexpr char16_t kPatternInvalidText[] = u"WARNING: Pattern is Invalid.";
 constexpr char16_t kSelectRoiText[] = u"Select ROI to teach";
 
+// The label's box reaches this far beyond its text.
+constexpr int32_t kLabelBoxLeft = 5;
+constexpr int32_t kLabelBoxRight = 3;
 // Label placement on the screen.
 constexpr int32_t kLabelHalfWidthCap = 91;
 constexpr int32_t kLabelCapWidth = 192;
@@ -113,8 +116,7 @@ Inspection* shownInspection() {
     if (home != nullptr && home->logView && frame != nullptr &&
         frame->GetCurrentInspBuf() != nullptr)
         return &frame->GetCurrentInspBuf()->inspection;
-    Inspection* running = nullptr;
-    return GetInspectionList().FindByName(running, nullptr) == 0 ? running : nullptr;
+    return GetInspectionList().GetRunning();
 }
 
 } // namespace
@@ -136,6 +138,10 @@ void AppendBounded(char16_t* dst, int32_t capacity, const char16_t* text) {
 }
 
 // Status messages.
+
+const PegFont* DeviceOverlayCtrl::smallMessageFont() {
+    return roleFont(kSmallMessageFont);
+}
 
 void DeviceOverlayCtrl::drawStatusMessage() {
     const bool imageMessages = imageMessagesSuppressed == 0;
@@ -173,7 +179,7 @@ void DeviceOverlayCtrl::DrawCentredMessage(const char16_t* first, const char16_t
     }
     drawMessageLine(screen, centredLeft(mReal, firstWidth), middle - TextHeight(firstFont), first,
                     firstFont);
-    const PegFont* secondFont = roleFont(kSmallMessageFont);
+    const PegFont* secondFont = smallMessageFont();
     const int32_t secondWidth = TextWidth(second, secondFont);
     if (secondWidth <= mReal.Width() - kSecondLineMargin) {
         drawMessageLine(screen, centredLeft(mReal, secondWidth), middle, second, secondFont);
@@ -283,7 +289,8 @@ void DeviceOverlayCtrl::DrawTextLabel(int32_t number, PegPoint anchor, const cha
     if (!withNumber) {
         const int32_t left = anchor.x - textWidth / 2;
         const int32_t top = int32_t(float(anchor.y) - (float(height) + 0.5f));
-        screen.RectFill(PegRect(left - 5, top - 1, left + textWidth - 1 + 3, top + height - 1),
+        screen.RectFill(PegRect(left - kLabelBoxLeft, top - 1,
+                                left + textWidth - 1 + kLabelBoxRight, top + height - 1),
                         kLabelBox);
         screen.DrawText(PegPoint{int16_t(left), int16_t(top)}, text, font, kLabelText, 0, false);
         return;
@@ -296,8 +303,11 @@ void DeviceOverlayCtrl::DrawTextLabel(int32_t number, PegPoint anchor, const cha
     const int32_t whole = numberWidth + 2 + textWidth;
     const int32_t left = anchor.x - whole / 2;
     const int32_t top = int32_t(float(anchor.y) - (float(height) + 0.5f));
-    screen.RectFill(PegRect(left - 5, top - 1, left + whole - 1 + 3, top + height - 1), kLabelBox);
-    const PegRect numberBox(left - 5, top - 1, left + numberWidth - 1, top + height - 1);
+    screen.RectFill(PegRect(left - kLabelBoxLeft, top - 1, left + whole - 1 + kLabelBoxRight,
+                            top + height - 1),
+                    kLabelBox);
+    const PegRect numberBox(left - kLabelBoxLeft, top - 1, left + numberWidth - 1,
+                            top + height - 1);
     screen.RectFill(numberBox, kNumberBox);
     screen.Rectangle(numberBox, kNumberText, 1);
     screen.DrawText(PegPoint{int16_t(left), int16_t(top)}, numberUnits, font, kNumberText, 0,

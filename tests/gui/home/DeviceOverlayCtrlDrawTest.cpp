@@ -255,4 +255,47 @@ TEST_F(DeviceOverlayCtrlDrawTest, TheCharacterBudgetShortensALongLabel) {
               std::u16string(size_t(place.budget - 2), u'W') + u"..");
 }
 
+TEST_F(DeviceOverlayCtrlDrawTest, QuadsAreGreenOrRedAndDashedOnRequest) {
+    const PackedPoint quad[4] = {PackPoint(100, 100), PackPoint(200, 100), PackPoint(100, 180),
+                                 PackPoint(200, 180)};
+    struct Case {
+        const char* what;
+        bool failed;
+        bool dashed;
+        COLORVAL colour;
+    } cases[] = {
+        {"a code read", false, false, 0x05E0},
+        {"a code that failed", true, false, 0xB800},
+        {"dashed", false, true, 0x05E0},
+    };
+    int32_t solid = 0;
+    for (const Case& c : cases) {
+        draw();
+        overlay->DrawQuad(quad, c.failed, c.dashed);
+        const int32_t n = count(c.colour, PegRect(0, 0, 399, 299));
+        EXPECT_GT(n, 4 * 60) << c.what;
+        if (!c.dashed)
+            solid = n;
+        else
+            EXPECT_LT(n, solid * 3 / 4) << c.what;
+    }
+}
+
+TEST_F(DeviceOverlayCtrlDrawTest, ANumberedLabelPutsTheNumberInAWhiteFramedBlackBox) {
+    draw();
+    overlay->DrawTextLabel(7, PegPoint{200, 150}, u"Code", true, false);
+    const int32_t height = TextHeight(&kLatinFont15);
+    const int32_t numberWidth = TextWidth(u"7 ", &kLatinFont15);
+    const int32_t whole = numberWidth + 2 + TextWidth(u"Code", &kLatinFont15);
+    const int32_t left = 200 - whole / 2;
+    const int32_t top = int32_t(150 - (height + 0.5f));
+    EXPECT_EQ(frame.at(left - 5, top - 1), 0xFFFF) << "the number box's outline";
+    EXPECT_EQ(frame.at(left - 4, top), kBlack) << "inside the number box";
+    EXPECT_EQ(frame.at(left + whole - 1 + 3, top + 1), kLabelBlue) << "the label's right end";
+    EXPECT_EQ(frame.at(left + whole + 3, top + 1), kBackground);
+    EXPECT_GT(count(kYellow, PegRect(left + numberWidth, top - 8, left + whole, top + height)),
+              5)
+        << "the text after the number";
+}
+
 } // namespace
