@@ -60,6 +60,12 @@ std::u16string withFolderPath(uint16_t sid) {
     return text;
 }
 
+// The configuration could not be used: the user's answer ends the program
+// as a failure. Only this box does; later boxes are answered as usual.
+void onStartupErrorAnswer(const PegMessage&) {
+    EndProcessNow(1);
+}
+
 void onLegacyAnswer(const PegMessage& result) {
     if (result.datum == kResultNo)
         EndProcessNow(0);
@@ -237,9 +243,11 @@ void MainFrame::showStartupBox() {
     R8ModalMessageBox& box = *homeScreen->messageBox;
     const char16_t* error = LookupSidText(kSidError);
     if (startupResult == kConfigRefused) {
-        box.ShowText(error, withFolderPath(kSidNotCompatible).c_str(), this, kBoxOk);
+        box.ShowTextWithCallback(error, withFolderPath(kSidNotCompatible).c_str(), nullptr, this,
+                                 onStartupErrorAnswer, kBoxOk);
     } else if (configError || (GetEdition() == Edition::Marq && !IsMarqProductLine())) {
-        box.ShowText(error, withFolderPath(kSidCorrupted).c_str(), this, kBoxOk);
+        box.ShowTextWithCallback(error, withFolderPath(kSidCorrupted).c_str(), nullptr, this,
+                                 onStartupErrorAnswer, kBoxOk);
     } else if (startupResult == kConfigConverted) {
         box.ShowTextWithCallback(LookupSidText(kSidWarning), LookupSidText(kSidLegacyConversion),
                                  nullptr, this, onLegacyAnswer, kBoxYesNo);
@@ -276,6 +284,14 @@ int MainFrame::Message(const PegMessage& message) {
     case kMsgBoxResult:
         // The box has called its callback already when it sent the result.
         return 0;
+    case kMsgShow: {
+        // The home screen was added before the frame was shown: showing the
+        // frame shows it.
+        const int result = PegWindow::Message(message);
+        if (homeScreen != nullptr && homeScreen->Parent() == this)
+            homeScreen->Message(PegMessage(kMsgShow, 0, homeScreen));
+        return result;
+    }
     default:
         return PegWindow::Message(message);
     }

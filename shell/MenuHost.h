@@ -92,6 +92,14 @@ public:
                                 R8MessageBox::Callback /*callback*/) {}
     virtual void CloseMessageBox() {}
 
+    // The status bar's parameter menus run their nodes by id, as the menu
+    // rows do; they open the menu of the selected overlay item's kind (0
+    // when none is selected) and stop the overlay control's timed message
+    // while it is open.
+    virtual void RunMenuNode(int32_t /*nodeId*/) {}
+    virtual int32_t SelectedOverlayKind() { return 0; }
+    virtual void StopOverlayTimer() {}
+
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;
     // Set by an action that opens a screen or a message box.
@@ -100,6 +108,8 @@ public:
     // Set when Modify FOV labels the FOV button "Set Default".
     bool fovButtonDefault = false;
     bool returnHomeRequest = false;
+    // Set when a node is run from the status bar's parameter menu.
+    bool statusBarMenuRun = false;
 };
 
 // The home screen registers itself; null gives the do-nothing host.

@@ -425,6 +425,16 @@ void DeviceOverlayCtrl::Deselect() {
     selectedIndex = -1;
 }
 
+void DeviceOverlayCtrl::StopMessageTimer() {
+    unselectMessageShown = 0;
+    KillTimer(kUnselectTimerId);
+}
+
+void DeviceOverlayCtrl::EndEditAndNotify() {
+    StopMessageTimer();
+    Deselect();
+}
+
 bool DeviceOverlayCtrl::GetSelectedItem(OverlayItem& out) const {
     if (!hasSelection())
         return false;

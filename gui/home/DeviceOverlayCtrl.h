@@ -26,6 +26,8 @@ class MaskedGenericShape;
 }
 
 constexpr int32_t kOverlayItemCapacity = 70;
+// Raises "Unselect ROI for Live mode" a while after a touch selection.
+constexpr uint16_t kUnselectTimerId = 16393;
 constexpr int32_t kOverlayMarkCapacity = 1000;
 
 // Visibility modes of SetVisibility.
@@ -84,6 +86,11 @@ public:
     void SelectByName(const char16_t* toolName, int32_t maskIndex);
     void Deselect();
     int32_t SelectedIndex() const { return selectedIndex; }
+    // The unselect message goes and its timer stops.
+    void StopMessageTimer();
+    // Ends a selection: the unselect message and timer go, nothing stays
+    // selected.
+    void EndEditAndNotify();
     bool GetSelectedItem(OverlayItem& out) const override;
     void SetSelectedItem(const OverlayItem& item);
     OverlayBox GetSelectedBox() const;

@@ -27,35 +27,6 @@ constexpr int32_t kInspectionPageLayout = 6;
 constexpr int32_t kMenuPageLayout = 7;
 constexpr uint16_t kMainMenuHelpSid = 1170;
 
-// A corner button that runs its function when clicked.
-class CornerButton : public DualTextButton {
-public:
-    CornerButton(const PegRect& rect, const PegBitmap* released, const PegBitmap* pressed,
-                 void (*onClick)())
-        : DualTextButton(rect, 0, released, pressed, nullptr, nullptr, kStyleEnabled),
-          mOnClick(onClick) {}
-
-private:
-    void OnClicked() override { mOnClick(); }
-
-    void (*mOnClick)();
-};
-
-void openMainMenu() {
-    if (HomeScreen* home = GetHomeScreen())
-        home->Menus().ShowMainMenu();
-}
-
-void goBack() {
-    if (HomeScreen* home = GetHomeScreen())
-        home->GoBack();
-}
-
-void goHome() {
-    if (HomeScreen* home = GetHomeScreen())
-        home->ReturnHome();
-}
-
 // The inspection pages show the image beside them.
 bool isInspectionPage(int32_t page) {
     return page == 4 || (page >= 7 && page <= 13) || page == 16 || page == 17 || page == kToolPage;
@@ -68,53 +39,51 @@ void takeOff(PegThing* thing) {
 
 } // namespace
 
-HomeMenus::HomeMenus(HomeScreen& homeScreen)
-    : home(homeScreen), mainMenu(new MainMenu), menu(new MenuCtrl), slider(new SliderWnd),
-      options(new MultipleRadioButtons), nameEntry(new SensorNameEditScrn),
-      help(new HelpWnd(GetWindowBodyRect())),
-      menuButton(new CornerButton(GetTopRightCornerRect(), &kMenuButton, &kMenuButtonPressed,
-                                  openMainMenu)),
-      backButton(
-          new CornerButton(GetBottomLeftCornerRect(), &kBackButton, &kBackButtonPressed, goBack)),
-      homeButton(
-          new CornerButton(GetTopLeftCornerRect(), &kHomeButton, &kHomeButtonPressed, goHome)) {
+HomeMenus::HomeMenus(HomeScreen& homeScreen) : home(homeScreen) {
     HomeLinks links = GetHomeLinks();
-    links.helpWindow = help;
+    links.helpWindow = home.helpWindow;
     SetHomeLinks(links);
     SetMenuHost(this);
-    nameEntry->Resize(LogicalScreenRect());
-    showNavigation(false);
 }
 
 HomeMenus::~HomeMenus() {
     SetMenuHost(nullptr);
-    for (PegThing* t : {static_cast<PegThing*>(mainMenu), static_cast<PegThing*>(menu),
-                        static_cast<PegThing*>(slider), static_cast<PegThing*>(options),
-                        static_cast<PegThing*>(nameEntry), static_cast<PegThing*>(help),
-                        static_cast<PegThing*>(menuButton), static_cast<PegThing*>(backButton),
-                        static_cast<PegThing*>(homeButton)}) {
-        takeOff(t);
-        delete t;
-    }
 }
 
-void HomeMenus::Relayout() {
-    menuButton->Resize(GetTopRightCornerRect());
-    backButton->Resize(GetBottomLeftCornerRect());
-    homeButton->Resize(GetTopLeftCornerRect());
-    nameEntry->Resize(LogicalScreenRect());
+MainMenu* HomeMenus::GetMainMenu() const {
+    return home.mainMenu;
 }
 
-void HomeMenus::showNavigation(bool inMenus) {
-    if (inMenus) {
-        takeOff(menuButton);
-        home.Add(backButton);
-        home.Add(homeButton);
-    } else {
-        takeOff(backButton);
-        takeOff(homeButton);
-        home.Add(menuButton);
-    }
+PegThing* HomeMenus::MenuButton() const {
+    return home.Control(kMainMenuButtonId);
+}
+
+PegThing* HomeMenus::BackButton() const {
+    return home.Control(kBackButtonId);
+}
+
+PegThing* HomeMenus::HomeButton() const {
+    return home.Control(kHomeButtonId);
+}
+
+HelpWnd* HomeMenus::Help() const {
+    return home.helpWindow;
+}
+
+MenuCtrl* HomeMenus::Menu() {
+    return home.menuPane;
+}
+
+SliderWnd* HomeMenus::SliderPanel() {
+    return home.sliderWindow;
+}
+
+MultipleRadioButtons* HomeMenus::OptionPane() {
+    return home.radioButtons;
+}
+
+SensorNameEditScrn* HomeMenus::NameEntry() {
+    return home.sensorNameEditScreen;
 }
 
 void HomeMenus::ShowMainMenu() {
@@ -127,31 +96,29 @@ void HomeMenus::ShowMainMenu() {
         ShowMenuPage(kLockedPage, kPageInPlace);
         return;
     }
-    help->SetTopic(kMainMenuHelpSid, kMainMenuHelpSid);
-    home.Add(mainMenu);
+    home.helpWindow->SetTopic(kMainMenuHelpSid, kMainMenuHelpSid);
+    home.Add(home.mainMenu);
     mainMenuShown = true;
-    showNavigation(true);
     Redraw();
 }
 
 void HomeMenus::ShowMenuPage(int32_t page, int32_t mode) {
     currentPage = page;
     home.SetLayoutState(isInspectionPage(page) ? kInspectionPageLayout : kMenuPageLayout, 0);
-    menu->BuildPage(page, mode);
-    home.Add(menu);
+    home.menuPane->BuildPage(page, mode);
+    home.Add(home.menuPane);
     if (PegThing::Presentation() != nullptr)
-        PegThing::Presentation()->SetInputFocus(menu);
-    takeOff(mainMenu);
-    showNavigation(true);
+        PegThing::Presentation()->SetInputFocus(home.menuPane);
+    takeOff(home.mainMenu);
     RedrawMainFrame();
     menuShown = true;
     mainMenuShown = false;
 }
 
 bool HomeMenus::GoBack() {
-    RemovePanel(slider);
+    RemovePanel(home.sliderWindow);
     if (menuShown) {
-        const int32_t parent = menu->ParentPage();
+        const int32_t parent = home.menuPane->ParentPage();
         if (parent != 0) {
             ShowMenuPage(parent, kPageBack);
             return false;
@@ -162,11 +129,10 @@ bool HomeMenus::GoBack() {
     }
     if (mainMenuShown) {
         takeMenusOff();
-        showNavigation(false);
         return true;
     }
     if (currentPage != 0) {
-        menu->OnRowSelected();
+        home.menuPane->OnRowSelected();
         ShowMenuPage(currentPage, kPageInPlace);
         return false;
     }
@@ -175,32 +141,31 @@ bool HomeMenus::GoBack() {
 
 void HomeMenus::ReturnHome() {
     if (!menuShown && !mainMenuShown && currentPage != 0 && ConfigChangedMark != 0)
-        menu->OnRowSelected();
+        home.menuPane->OnRowSelected();
     takeMenusOff();
     takePanelsOff();
     SetOverlayVisibility(0);
     currentPage = 0;
-    showNavigation(false);
 }
 
 void HomeMenus::RunMenuNode(int32_t nodeId) {
     home.SetLayoutState(kLayoutNodePanel, 0);
-    menu->RunNode(nodeId);
+    home.menuPane->RunNode(nodeId);
     RedrawMainFrame();
 }
 
 void HomeMenus::takeMenusOff() {
-    takeOff(mainMenu);
-    takeOff(menu);
+    takeOff(home.mainMenu);
+    takeOff(home.menuPane);
     mainMenuShown = false;
     menuShown = false;
 }
 
 void HomeMenus::takePanelsOff() {
-    RemovePanel(slider);
-    RemovePanel(options);
-    RemovePanel(nameEntry);
-    nameEntry->inUse = false;
+    RemovePanel(home.sliderWindow);
+    RemovePanel(home.radioButtons);
+    RemovePanel(home.sensorNameEditScreen);
+    home.sensorNameEditScreen->inUse = false;
     RemovePanel(FocusPanel());
     if (home.messageBox != nullptr)
         home.messageBox->Close();

@@ -25,6 +25,18 @@ public:
     void SetZoom(int32_t level) override { zoom = level; }
     void RenderImage(int32_t dx, int32_t dy) override;
 
+    // What the layout states set until zoom, marks and the overview land.
+    void SetAnnotationEnabled(bool on) { annotationEnabled = on; }
+    void SetMarkResults(bool on) { markResults = on; }
+    void SetShowAllMatches(bool on) {}
+    void SetFullResolution(bool full, bool force) {}
+    void RefreshPane() {}
+
+    bool annotationEnabled = true;
+    bool markResults = true;
+    // The next render redraws the whole pane.
+    bool fullRender = false;
+
     // The rendered pixel at (x, y) of the pane, RGB565.
     COLORVAL PixelAt(int32_t x, int32_t y) const;
 

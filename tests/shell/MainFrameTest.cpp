@@ -594,6 +594,27 @@ TEST_F(MainFrameTest, AConfigurationThatCannotBeUsedIsReportedWithTheFolder) {
     }
 }
 
+TEST_F(MainFrameTest, OnlyTheAnswerToTheStartupErrorEndsTheProgramAsAFailure) {
+    std::ofstream("CONFIG.CFG", std::ios::binary) << std::string(4000, 'x');
+    // Another box's answer reaching the frame, while the configuration is
+    // still unusable, goes on; the error box's own OK ends with code 1.
+    EXPECT_EXIT(
+        {
+            start();
+            if (home().messageBox->Parent() == nullptr)
+                std::_Exit(3);
+            PegMessage other(kMsgBoxResult, uint16_t(kResultOk));
+            frame().Message(other);
+            PegThing::Presentation()->Dispatch(other);
+            pump();
+            if (home().messageBox->Parent() == nullptr)
+                std::_Exit(4);
+            home().messageBox->Box()->OnButton(kBoxLeftButtonId);
+            std::_Exit(5);
+        },
+        testing::ExitedWithCode(1), "");
+}
+
 TEST_F(MainFrameTest, TheLegacyConversionAsksFirstAndNoEndsWithoutWriting) {
     ASSERT_EQ("ok\n",
               RunPython("legacy", std::string(kCrc16Prelude) + kLegacyConfigScript, "CONFIG.CFG"));

@@ -35,6 +35,9 @@ TEST(PicturesTest, PicturesHaveTheSizesTheLayoutsAreBuiltOn) {
         {"clear key", kClearKey, 95, 25},
         {"slider decrease", kSliderDecrease, 25, 25},
         {"step up", kStepUpButton, 47, 41},
+        {"status bar tool button", kToolButtonPressed, kWideButtonWidth, 33},
+        {"status icon", kStatusType3Icon, 33, 33},
+        {"busy icon", kSensorBusyIcon, 33, 33},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.picture.width, c.width) << c.name;

@@ -11,7 +11,7 @@ emulator=$STARTED_PID
 id=$(wait_for_window "Quelo Maxo Marq Wave2 Emulator")
 read -r _ _ left top <<<"$(window_geometry "$id")"
 
-# Taps only once the home screen is drawn: its menu button stands top right.
+# Taps only once the home screen is drawn: its help button stands top right.
 drawn() {
     import -window root "$SCENARIO_DIR/start.png"
     [ "$(pixel565 "$SCENARIO_DIR/start.png" $((left + 366)) $((top + 8)))" != 000000 ]
@@ -20,14 +20,14 @@ for _ in $(seq 100); do
     drawn && break
     sleep 0.2
 done
-drawn || fail "the home screen shows no menu button"
+drawn || fail "the home screen shows no help button"
 
 # The program is built with the sanitizers: give each tap time to be drawn.
 tap() { # x y
     xdotool mousemove --window "$id" "$1" "$2" click 1
     sleep 1
 }
-tap 378 12  # the menu button, top right
+tap 21 278  # the Main Menu button, bottom left
 tap 252 114 # the main menu's Imager button
 tap 290 212 # the list's bar below its thumb: a page down
 tap 120 145 # the Strobe row

@@ -1,0 +1,7 @@
+#include "gui/setup/BarcodeCountScrn.h"
+
+BarcodeCountScrn::BarcodeCountScrn() {}
+
+BarcodeCountScrn::~BarcodeCountScrn() = default;
+
+void BarcodeCountScrn::SetReadCountValue(int32_t) {}

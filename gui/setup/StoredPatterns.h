@@ -1,0 +1,25 @@
+#pragma once
+
+// The small state of the pattern screens, owned by the home screen: what
+// they are open for and the location chosen, and the store of a taught
+// pattern into that location.
+
+#include <cstdint>
+
+constexpr uint16_t kStoredPatternsIdle = 1;
+constexpr uint16_t kStoredPatternsBrowse = 2;
+constexpr uint16_t kStoredPatternsStoreTaught = 3;
+constexpr int32_t kNoPatternLocation = -1;
+
+class StoredPatterns {
+public:
+    // Idle, no location chosen.
+    void Reset();
+    // Stores the taught pattern in the chosen location, or drops it when
+    // told not to store; false when nothing was stored.
+    bool StorePattern(bool store);
+
+    uint16_t mode = kStoredPatternsIdle;
+    // 1 to 10.
+    int32_t location = kNoPatternLocation;
+};

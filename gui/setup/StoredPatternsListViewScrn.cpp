@@ -1,0 +1,11 @@
+#include "gui/setup/StoredPatternsListViewScrn.h"
+
+#include "shell/Layout.h"
+
+StoredPatternsListViewScrn::StoredPatternsListViewScrn() : PegWindow(LogicalScreenRect()) {}
+
+StoredPatternsListViewScrn::~StoredPatternsListViewScrn() = default;
+
+void StoredPatternsListViewScrn::Relayout(const PegRect& rect) {
+    Resize(rect);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// The Pass Count pane of the Area and Match sensors, shown in the menu
+// panel: how many objects the last run counted and the range of counts
+// for which the sensor passes.
+
+#include "shell/MenuPane.h"
+
+#include <cstdint>
+
+class TestConditionScrn : public MenuPane {
+public:
+    TestConditionScrn();
+    ~TestConditionScrn() override;
+
+    // The count of the last run.
+    void SetCountValue(int32_t count);
+};

@@ -1,0 +1,5 @@
+#include "gui/system/CDebugLogVw.h"
+
+CDebugLogVw::CDebugLogVw() {}
+
+CDebugLogVw::~CDebugLogVw() = default;

@@ -1,0 +1,7 @@
+#include "gui/system/TouchScrnCal.h"
+
+#include "shell/Layout.h"
+
+TouchScrnCal::TouchScrnCal() : PegWindow(LogicalScreenRect()) {}
+
+TouchScrnCal::~TouchScrnCal() = default;
