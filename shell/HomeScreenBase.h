@@ -43,19 +43,19 @@ public:
     virtual void Redraw() = 0;
     // False when no item is selected.
     virtual bool GetSelectedItem(OverlayItem& out) const = 0;
-    // The first item of the overlay kind (and tool id, -1 any).
-    virtual bool FindItem(int32_t kind, int32_t toolId, OverlayItem& out) const = 0;
-    // The tool's own region or path.
-    virtual bool FindItemByName(const char16_t* toolName, int32_t toolId,
+    // The first item of the overlay kind and mask index (-1: the tool's own
+    // region or path); the output is left alone when there is none.
+    virtual bool FindItem(int32_t overlayKind, int32_t maskIndex, OverlayItem& out) const = 0;
+    virtual bool FindItemByName(const char16_t* toolName, int32_t maskIndex,
                                 OverlayItem& out) const = 0;
     virtual void GetImagerWindow(VC::IntBox& out) const = 0;
 
-    // The image folder has no usable file.
-    bool noImage = false;
-    // Every inspection log has another resolution than the running inspection.
-    bool resolutionMismatch = false;
-    // Cleared before each run.
-    bool resultMark = false;
+    // Message flags the main frame sets: the image folder has no usable
+    // file; every inspection log has another resolution than the running
+    // inspection; the sensor waits for a trigger (cleared before each run).
+    bool noImageShown = false;
+    bool noMatchingLogShown = false;
+    bool waitingForTrigger = false;
 };
 
 class HomeScreenBase : public PegWindow {

@@ -42,6 +42,8 @@ void L16Screen::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const PegRe
 
 void L16Screen::PatternLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const PegRect& clip,
                             COLORVAL color, int32_t width, uint32_t pattern) {
+    if (pattern == 0)
+        return;
     walkLine(x1, y1, x2, y2, clip, color, width, pattern);
 }
 

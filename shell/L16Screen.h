@@ -51,6 +51,9 @@ public:
     void Rectangle(const PegRect& rect, COLORVAL color, int32_t width) override;
     void Circle(int32_t cx, int32_t cy, int32_t radius, COLORVAL color, int32_t width) override;
     void RectFill(const PegRect& rect, COLORVAL color) override;
+    void Arc(int32_t cx, int32_t cy, int32_t radius, int32_t start, int32_t end, COLORVAL color,
+             int32_t width) override;
+    void Polygon(const PegPoint* points, int32_t count, COLORVAL color) override;
 
     void Bitmap(PegPoint where, const PegBitmap* bitmap) override;
     void DrawText(PegPoint where, const char16_t* text, const PegFont* font, COLORVAL foreground,

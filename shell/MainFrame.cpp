@@ -376,7 +376,7 @@ void MainFrame::RunNextInspection() {
         return;
     }
     if (homeScreen != nullptr)
-        homeScreen->OverlayCtrl().resultMark = false;
+        homeScreen->OverlayCtrl().waitingForTrigger = false;
     runBuffer.inspection.run(runBuffer.album, secondPair->context, nullptr, -1.0f);
     const int32_t frame = ++runBuffer.counters[kFrameCounter];
     runBuffer.inspection.setFrameNumber(frame);

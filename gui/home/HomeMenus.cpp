@@ -223,10 +223,7 @@ void HomeMenus::GetShownImagerWindow(VC::IntBox& box) {
 }
 
 bool HomeMenus::IsFullImageBox(const VC::IntBox& box) {
-    VC::IntBox full;
-    MakeFullFrameBox(full, InspGetResolution(nullptr));
-    return box.p0.x == full.p0.x && box.p0.y == full.p0.y && box.p1.x == full.p1.x &&
-           box.p1.y == full.p1.y;
+    return home.Overlay().IsFullImageBox(box);
 }
 
 void HomeMenus::ResetZoom() {

@@ -297,9 +297,9 @@ HomeScreen* GetHomeScreen() {
 // other screen is added where it is opened.
 void HomeScreen::BuildScreens() {
     imageView = MakeScreen<ImageAnnotation>("ImageAnnotation");
-    liveOverlay = MakeScreen<DeviceOverlayCtrl>("DeviceOverlayCtrl", PegRect());
-    logOverlay = MakeScreen<DeviceOverlayCtrl>("DeviceOverlayCtrl", PegRect());
-    logOverlay->selectionLocked = true;
+    liveOverlay = MakeScreen<DeviceOverlayCtrl>("DeviceOverlayCtrl");
+    logOverlay = MakeScreen<DeviceOverlayCtrl>("DeviceOverlayCtrl");
+    logOverlay->selectionLocked = 1;
     overlay = liveOverlay;
     Add(overlay);
     logView = false;
@@ -763,7 +763,7 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
             putOn(this, zoomLabel);
         SetAnnotationEnabled(true);
         SetMarkResults(true);
-        overlay->enabled = true;
+        overlay->enabled = 1;
         takeStatPageOff();
         if (isHomeState(previous))
             setHomeHelp();
@@ -775,7 +775,7 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
         ShowZoomControls();
         SetAnnotationEnabled(true);
         SetMarkResults(false);
-        overlay->enabled = true;
+        overlay->enabled = 1;
         ShowStatPage(false);
         return;
     case 3:
@@ -783,21 +783,21 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
         HideZoomControls();
         SetAnnotationEnabled(true);
         SetMarkResults(false);
-        overlay->enabled = false;
+        overlay->enabled = 0;
         ShowStatisticsView();
         return;
     case 4:
         ShowZoomControls();
         SetAnnotationEnabled(true);
         SetMarkResults(teachRequested || !storedPatternsScrn->teachStarted);
-        overlay->enabled = true;
+        overlay->enabled = 1;
         ShowStatPage(false);
         return;
     case 12:
         HideZoomControls();
         SetAnnotationEnabled(false);
         SetMarkResults(false);
-        overlay->enabled = false;
+        overlay->enabled = 0;
         ShowStatisticsView();
         return;
     default:
@@ -822,7 +822,7 @@ void HomeScreen::CycleHomeState() {
 void HomeScreen::OnShow() {
     Inspection* running = nullptr;
     if (GetInspectionList().FindByName(running, nullptr) == 0 && running != nullptr) {
-        overlay->BuildItems(*running);
+        overlay->BuildItems(running);
         imageView->SetFullResolution(running->Resolution == kFullResolution, false);
     }
     putOn(this, overlay);
@@ -904,7 +904,7 @@ void HomeScreen::onClicked(uint16_t id) {
         onTriggerClicked();
         return;
     case 15:
-        overlay->teachStatusShown = true;
+        overlay->teachStatusShown = 1;
         redrawMainFrame();
         return;
     case kResetButtonId:
@@ -959,7 +959,7 @@ void HomeScreen::onTriggerClicked() {
 void HomeScreen::onSliderHideClicked() {
     takeOff(sliderHideButton);
     takeOff(sliderWindow);
-    overlay->selectionLocked = true;
+    overlay->selectionLocked = 1;
     sliderHidden = true;
     SetMarkResults(false);
     showActiveFrame(true, false);
@@ -987,7 +987,7 @@ void HomeScreen::redrawMainFrame() {
 // The device lock holds the selection as well as a busy sensor does: Home
 // must not undo a lock.
 void HomeScreen::setSelectionLock() {
-    overlay->selectionLocked = IsSensorBusy() || IsDeviceLocked();
+    overlay->selectionLocked = IsSensorBusy() || IsDeviceLocked() ? 1 : 0;
 }
 
 void HomeScreen::setHomeHelp() {

@@ -82,7 +82,7 @@ public:
     virtual void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const PegRect& clip,
                       COLORVAL color, int32_t width) = 0;
     // Pixel i along the longer axis is drawn when bit 31 - i % 32 of the
-    // pattern is set; pattern 0 draws a solid line.
+    // pattern is set, so pattern 0 draws nothing.
     virtual void PatternLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const PegRect& clip,
                              COLORVAL color, int32_t width, uint32_t pattern) = 0;
     virtual void Rectangle(const PegRect& rect, COLORVAL color, int32_t width) = 0;
@@ -90,6 +90,14 @@ public:
     // above the radius fills the disc.
     virtual void Circle(int32_t cx, int32_t cy, int32_t radius, COLORVAL color, int32_t width) = 0;
     virtual void RectFill(const PegRect& rect, COLORVAL color) = 0;
+    // The part of that ring from start to end, in whole degrees counted
+    // counterclockwise on the screen (y up) from the positive x axis. The two
+    // are put in order and folded into 0 to 359 first; a start above the end
+    // then runs through 0.
+    virtual void Arc(int32_t cx, int32_t cy, int32_t radius, int32_t start, int32_t end,
+                     COLORVAL color, int32_t width) = 0;
+    // Filled; a pixel is inside when its centre is (even-odd rule).
+    virtual void Polygon(const PegPoint* points, int32_t count, COLORVAL color) = 0;
 
     virtual void Bitmap(PegPoint where, const PegBitmap* bitmap) = 0;
     // The text's top-left corner at where; the first count characters

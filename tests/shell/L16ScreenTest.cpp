@@ -178,6 +178,34 @@ TEST(L16ScreenTest, CirclesMatchReference) {
     s.expectFrame("circles");
 }
 
+// The overlay's uses: rotation marks given both ways round, the halves of
+// a circle, and angles outside 0 to 359.
+TEST(L16ScreenTest, ArcsAndPolygonsMatchReference) {
+    Screen s(64, 48);
+    s.draw([](L16Screen& d) {
+        d.RectFill(PegRect(0, 0, 63, 47), kDarkGrey);
+        d.Arc(12, 12, 10, 0, 260, kRed, 3);
+        d.Arc(36, 12, 10, 260, 0, kGreen, 3);
+        d.Arc(10, 36, 8, 270, 90, kYellow, 2);
+        d.Arc(30, 36, 8, -90, 90, kWhite, 2);
+        d.Arc(58, 40, 9, 180, 360, kCyan, 1); // partly off the screen
+        const PegPoint triangle[] = {{50, 2}, {63, 14}, {44, 22}};
+        d.Polygon(triangle, 3, kBlue);
+    });
+    s.expectFrame("arcs");
+}
+
+TEST(L16ScreenTest, PatternZeroDrawsNothing) {
+    Screen s(64, 48);
+    s.draw([](L16Screen& d) {
+        d.RectFill(PegRect(0, 0, 63, 47), kBlack);
+        d.PatternLine(0, 10, 63, 30, PegRect(0, 0, 63, 47), kWhite, 2, 0);
+    });
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            ASSERT_EQ(s.screen->FramePixel(x, y), kBlack) << x << ", " << y;
+}
+
 TEST(L16ScreenTest, BitmapsMatchReference) {
     std::vector<uint16_t> plain;
     for (int32_t i = 0; i < 7 * 6; ++i)

@@ -357,7 +357,7 @@ TEST_F(MainFrameTest, ADamagedLogIsSkippedAndTheNextFileTaken) {
         EXPECT_EQ("", compareWithPgm(r, kCameraImages + "/b_mono1.full.pgm"));
     EXPECT_NE(std::string::npos, console.find("damaged.log skipped: not a usable inspection log"))
         << console;
-    EXPECT_FALSE(home().overlay.noImage);
+    EXPECT_FALSE(home().overlay.noImageShown);
 }
 
 TEST_F(MainFrameTest, AFolderWithoutUsableFilesShowsTheNoImageIndication) {
@@ -382,7 +382,7 @@ TEST_F(MainFrameTest, AFolderWithoutUsableFilesShowsTheNoImageIndication) {
         ticks(4);
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(home().results.empty()) << c.what;
-        EXPECT_EQ(c.noImage, home().overlay.noImage) << c.what;
+        EXPECT_EQ(c.noImage, home().overlay.noImageShown) << c.what;
     }
 }
 

@@ -77,6 +77,8 @@ public:
                      uint32_t) override {}
     void Rectangle(const PegRect&, COLORVAL, int32_t) override {}
     void Circle(int32_t, int32_t, int32_t, COLORVAL, int32_t) override {}
+    void Arc(int32_t, int32_t, int32_t, int32_t, int32_t, COLORVAL, int32_t) override {}
+    void Polygon(const PegPoint*, int32_t, COLORVAL) override {}
     void RectFill(const PegRect& rect, COLORVAL color) override {
         if (!(rect & mView).IsEmpty())
             fills.push_back(DrawnFill{rect, color});
