@@ -4,6 +4,12 @@
 #include "datastore/PlatformHooks.h"
 #include "datastore/SidTexts.h"
 #include "gui/home/HomeScreen.h"
+#include "gui/setup/AddNewInspectionScrn.h"
+#include "gui/setup/AddNewSensorScrn.h"
+#include "gui/setup/InspectionManagementScrn.h"
+#include "gui/setup/InspectionNumberScrn.h"
+#include "gui/setup/ResolutionScrn.h"
+#include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "shell/DualTextButton.h"
@@ -167,6 +173,13 @@ void HomeMenus::takePanelsOff() {
     RemovePanel(home.sensorNameEditScreen);
     home.sensorNameEditScreen->inUse = false;
     RemovePanel(FocusPanel());
+    for (PegThing* screen : {static_cast<PegThing*>(home.triggerModesScrn),
+                             static_cast<PegThing*>(home.resolutionScrn),
+                             static_cast<PegThing*>(home.inspectionManagementScrn),
+                             static_cast<PegThing*>(home.addNewSensorScrn),
+                             static_cast<PegThing*>(home.addNewInspectionScrn),
+                             static_cast<PegThing*>(home.inspectionNumberScrn)})
+        RemovePanel(screen);
     if (home.messageBox != nullptr)
         home.messageBox->Close();
     screenOpen = false;
@@ -230,6 +243,33 @@ void HomeMenus::ResetZoom() {
     home.SetZoomLabel(1);
     home.ImageView().SetZoom(0);
     home.ImageView().RenderImage(0, 0);
+}
+
+// The screens open over the home screen; what each shows comes with the
+// screen itself.
+void HomeMenus::OpenTriggerScreen() {
+    AddPanel(home.triggerModesScrn);
+}
+
+void HomeMenus::OpenResolutionScreen() {
+    AddPanel(home.resolutionScrn);
+}
+
+void HomeMenus::OpenInspectionManagement(int32_t) {
+    home.inspectionManagementScrn->UpdateList();
+    AddPanel(home.inspectionManagementScrn);
+}
+
+void HomeMenus::OpenAddNewSensor(int32_t) {
+    AddPanel(home.addNewSensorScrn);
+}
+
+void HomeMenus::OpenAddNewInspection(int32_t) {
+    AddPanel(home.addNewInspectionScrn);
+}
+
+void HomeMenus::OpenInspectionNumber() {
+    AddPanel(home.inspectionNumberScrn);
 }
 
 void HomeMenus::ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_t textSid,

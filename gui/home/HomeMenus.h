@@ -54,6 +54,12 @@ public:
     void GetShownImagerWindow(VC::IntBox& box) override;
     bool IsFullImageBox(const VC::IntBox& box) override;
     void ResetZoom() override;
+    void OpenTriggerScreen() override;
+    void OpenResolutionScreen() override;
+    void OpenInspectionManagement(int32_t mode) override;
+    void OpenAddNewSensor(int32_t option) override;
+    void OpenAddNewInspection(int32_t option) override;
+    void OpenInspectionNumber() override;
     void ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_t textSid, uint16_t style,
                         R8MessageBox::Callback callback) override;
     void CloseMessageBox() override;
