@@ -1,13 +1,17 @@
 // The emulator headless, in a working folder of its own: one inspection
 // cycle (folder listing, bitmap decode, placement, the built-in Barcode
 // inspection, drawing) on a sample image at 376 x 240, 752 x 480 and
-// 3200 x 2400; and the start-up to the first frame (the shut-down and its
-// save not timed) with the process's resident memory then.
+// 3200 x 2400; the start-up to the first frame (the shut-down and its
+// save not timed) with the process's resident memory then; and the image
+// view's render of the frame shown.
+#include "datastore/InspAccess.h"
 #include "gui/home/HomeScreen.h"
+#include "gui/home/ImageAnnotation.h"
 #include "inspection/DeviceModel.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/HostFiles.h"
 #include "shell/EmulatorWinMain.h"
+#include "shell/Layout.h"
 #include "shell/MainFrame.h"
 #include "vision/base/WideString.h"
 #include "vision/images/ImageFile.h"
@@ -156,5 +160,35 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["resident_MB"] = started / 1024;
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+// One render of the shown frame (pan, crop, replication, on an enlarged
+// pane the kit's scaled copy, the home screen's redraw) by resolution (1
+// full), zoom and display scale. A full-resolution frame on an enlarged
+// pane is shown from zoom 2.
+void BM_RenderImage(benchmark::State& state) {
+    const WorkingFolder folder(752, 480);
+    Emulator emulator;
+    if (!folder.ready || !emulator.started) {
+        state.SkipWithError("the emulator did not start");
+        return;
+    }
+    if (state.range(0) == 0)
+        InspSetResolution(kHalfResolution, true, 0, nullptr, 0);
+    MainFrame& frame = *GetMainFrame();
+    frame.RunNextInspection();
+    auto* view = dynamic_cast<ImageAnnotation*>(&frame.GetHomeScreen()->ImageView());
+    if (view == nullptr) {
+        state.SkipWithError("the home screen has no image view");
+        return;
+    }
+    SetDisplayScale(static_cast<int32_t>(state.range(2)));
+    view->SetZoom(static_cast<int32_t>(state.range(1)));
+    view->ShowFrame(frame.GetActiveInspBuf(), false, true);
+    for (auto _ : state)
+        view->RenderImage(0, 0);
+}
+BENCHMARK(BM_RenderImage)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 4, 8, 16}, {1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

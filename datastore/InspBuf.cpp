@@ -89,6 +89,8 @@ void InspBuf::Reinit() {
     secondFlag = 0;
     counter = 0;
     runState = 0;
+    remoteTeachDone = 0;
+    remoteTeachStatus = 0;
 }
 
 int32_t InspBuf::CloneFrom(const InspBuf& source, int32_t mode) {
@@ -104,6 +106,8 @@ int32_t InspBuf::CloneFrom(const InspBuf& source, int32_t mode) {
     secondFlag = source.secondFlag;
     counter = source.counter;
     runState = source.runState;
+    remoteTeachDone = source.remoteTeachDone;
+    remoteTeachStatus = source.remoteTeachStatus;
     return kInspOk;
 }
 

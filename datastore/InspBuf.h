@@ -57,6 +57,10 @@ public:
     int32_t counter = 0;
     VC::Album album;
     int32_t runState = 0;
+    // The remote-teach result the home screen shows: whether there is one,
+    // and its status (0 success).
+    uint8_t remoteTeachDone = 0;
+    int32_t remoteTeachStatus = 0;
 
 private:
     void emptyAlbum();

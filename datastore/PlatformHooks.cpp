@@ -252,6 +252,10 @@ void SetDeviceLocked(bool locked) {
     gLockState->locked = locked;
 }
 
+bool IsDeviceLocked() {
+    return gLockState->locked;
+}
+
 void GetLockResetKey(LockResetKey& key) {
     key = LockResetKey();
 }

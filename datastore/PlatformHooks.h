@@ -143,6 +143,7 @@ bool GetLockPassword(char* buffer);
 // Only a 4-character or an empty text is taken (empty removes the passcode).
 int32_t SetLockPassword(const char* text);
 void SetDeviceLocked(bool locked);
+bool IsDeviceLocked();
 // The emulator has no reset key: an empty key, which never matches what the
 // user enters, so a forgotten passcode cannot be cleared.
 void GetLockResetKey(LockResetKey& key);

@@ -21,14 +21,17 @@ class ImageAnnotationBase {
 public:
     virtual ~ImageAnnotationBase() = default;
 
-    // Takes the buffer for display, resets the view and renders it.
-    virtual void ShowFrame(InspBuf* buffer, int32_t flag, int32_t unused) = 0;
-    // 0 off, 1 to 3.
+    // Takes the buffer for display: prepares its picture unless keepImage,
+    // marks its results unless skipMarks, and renders it.
+    virtual void ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks) = 0;
+    // 0 (the whole image in the pane), 1, 2, 4, 8 or 16.
     virtual int32_t GetZoom() const = 0;
     virtual void SetZoom(int32_t level) = 0;
     virtual void RenderImage(int32_t dx, int32_t dy) = 0;
+    // The shown image is a full-resolution one: only that is enlarged at most
+    // three times, and from zoom 2 on.
+    virtual bool IsFullResolution() const = 0;
 
-    bool zoomAllowed = true;
     // Cleared before each result is shown.
     bool markFlag = false;
 };
@@ -40,19 +43,19 @@ public:
     virtual void Redraw() = 0;
     // False when no item is selected.
     virtual bool GetSelectedItem(OverlayItem& out) const = 0;
-    // The first item of the overlay kind (and tool id, -1 any).
-    virtual bool FindItem(int32_t kind, int32_t toolId, OverlayItem& out) const = 0;
-    // The tool's own region or path.
-    virtual bool FindItemByName(const char16_t* toolName, int32_t toolId,
+    // The first item of the overlay kind and mask index (-1: the tool's own
+    // region or path); the output is left alone when there is none.
+    virtual bool FindItem(int32_t overlayKind, int32_t maskIndex, OverlayItem& out) const = 0;
+    virtual bool FindItemByName(const char16_t* toolName, int32_t maskIndex,
                                 OverlayItem& out) const = 0;
     virtual void GetImagerWindow(VC::IntBox& out) const = 0;
 
-    // The image folder has no usable file.
-    bool noImage = false;
-    // Every inspection log has another resolution than the running inspection.
-    bool resolutionMismatch = false;
-    // Cleared before each run.
-    bool resultMark = false;
+    // Message flags the main frame sets: the image folder has no usable
+    // file; every inspection log has another resolution than the running
+    // inspection; the sensor waits for a trigger (cleared before each run).
+    bool noImageShown = false;
+    bool noMatchingLogShown = false;
+    bool waitingForTrigger = false;
 };
 
 class HomeScreenBase : public PegWindow {

@@ -227,3 +227,17 @@ PegRect GetVerticallyPlacedRect(int32_t align, int32_t width, int32_t height) {
     const int32_t y0 = align == 0 ? s.H / 2 : align == 1 ? s.H / 2 - height : s.H / 2 - height / 2;
     return PegRect(s.L + 5, y0, s.L + 5 + width, y0 + height);
 }
+
+namespace {
+
+int32_t gDisplayScale = 1;
+
+} // namespace
+
+int32_t DisplayScale() {
+    return gDisplayScale;
+}
+
+void SetDisplayScale(int32_t scale) {
+    gDisplayScale = scale < 1 ? 1 : scale;
+}

@@ -64,3 +64,9 @@ PegRect GetWindowBodyNarrowRect();
 PegRect GetBottomRowsRect(int32_t rows);
 // align 0: below the middle; 1: above it; otherwise centred on it.
 PegRect GetVerticallyPlacedRect(int32_t align, int32_t width, int32_t height);
+
+// How many times the 320 x 240 image pane is shown enlarged: set by the main
+// frame on a resize, from the logical screen. A scale below 1 counts as 1,
+// so a window smaller than the pane draws as at scale 1.
+int32_t DisplayScale();
+void SetDisplayScale(int32_t scale);

@@ -60,6 +60,12 @@ std::u16string withFolderPath(uint16_t sid) {
     return text;
 }
 
+// The configuration could not be used: the user's answer ends the program
+// as a failure. Only this box does; later boxes are answered as usual.
+void onStartupErrorAnswer(const PegMessage&) {
+    EndProcessNow(1);
+}
+
 void onLegacyAnswer(const PegMessage& result) {
     if (result.datum == kResultNo)
         EndProcessNow(0);
@@ -126,6 +132,7 @@ MainFrame::MainFrame(int32_t left, int32_t top)
     resultShown = true;
     SetLogicalScreenSize(kStartWidth, kStartHeight);
     UpdateScreenRect();
+    SetDisplayScale(1);
     SetDeviceLockState(&lockState);
 
     firstPair = std::make_unique<HeapPair>(kFirstHeapBytes, kFirstWorkHeapBytes, 1);
@@ -237,9 +244,11 @@ void MainFrame::showStartupBox() {
     R8ModalMessageBox& box = *homeScreen->messageBox;
     const char16_t* error = LookupSidText(kSidError);
     if (startupResult == kConfigRefused) {
-        box.ShowText(error, withFolderPath(kSidNotCompatible).c_str(), this, kBoxOk);
+        box.ShowTextWithCallback(error, withFolderPath(kSidNotCompatible).c_str(), nullptr, this,
+                                 onStartupErrorAnswer, kBoxOk);
     } else if (configError || (GetEdition() == Edition::Marq && !IsMarqProductLine())) {
-        box.ShowText(error, withFolderPath(kSidCorrupted).c_str(), this, kBoxOk);
+        box.ShowTextWithCallback(error, withFolderPath(kSidCorrupted).c_str(), nullptr, this,
+                                 onStartupErrorAnswer, kBoxOk);
     } else if (startupResult == kConfigConverted) {
         box.ShowTextWithCallback(LookupSidText(kSidWarning), LookupSidText(kSidLegacyConversion),
                                  nullptr, this, onLegacyAnswer, kBoxYesNo);
@@ -276,6 +285,14 @@ int MainFrame::Message(const PegMessage& message) {
     case kMsgBoxResult:
         // The box has called its callback already when it sent the result.
         return 0;
+    case kMsgShow: {
+        // The home screen was added before the frame was shown: showing the
+        // frame shows it.
+        const int result = PegWindow::Message(message);
+        if (homeScreen != nullptr && homeScreen->Parent() == this)
+            homeScreen->Message(PegMessage(kMsgShow, 0, homeScreen));
+        return result;
+    }
     default:
         return PegWindow::Message(message);
     }
@@ -288,17 +305,15 @@ void MainFrame::onResize() {
     Resize(PegRect(0, 0, screen.Width() - 1, screen.Height() - 1));
     if (homeScreen == nullptr)
         return;
-    int32_t factor = MaxZoomFactor(screen.Width(), screen.Height());
     ImageAnnotationBase& view = homeScreen->ImageView();
-    if (view.zoomAllowed) {
-        factor = std::min(factor, kMaxZoom);
-        if (view.GetZoom() < 2) {
-            if (factor >= 2)
-                view.SetZoom(2);
-            homeScreen->SetZoomLabel(2);
-        }
+    const bool full = view.IsFullResolution();
+    const int32_t factor = MaxZoomFactor(screen.Width(), screen.Height());
+    SetDisplayScale(full ? std::min(factor, kMaxZoom) : factor);
+    // The label changes only together with the zoom.
+    if (full && view.GetZoom() < 2 && DisplayScale() >= 2) {
+        view.SetZoom(2);
+        homeScreen->SetZoomLabel(2);
     }
-    maxZoom = factor;
     view.RenderImage(0, 0);
 }
 
@@ -361,7 +376,7 @@ void MainFrame::RunNextInspection() {
         return;
     }
     if (homeScreen != nullptr)
-        homeScreen->OverlayCtrl().resultMark = false;
+        homeScreen->OverlayCtrl().waitingForTrigger = false;
     runBuffer.inspection.run(runBuffer.album, secondPair->context, nullptr, -1.0f);
     const int32_t frame = ++runBuffer.counters[kFrameCounter];
     runBuffer.inspection.setFrameNumber(frame);
@@ -392,7 +407,7 @@ void MainFrame::showRunResults(InspBuf& buffer) {
         return;
     homeScreen->ImageView().markFlag = false;
     homeScreen->UpdateOverlaysFromResults(buffer);
-    homeScreen->ImageView().ShowFrame(GetActiveInspBuf(), 0, 0);
+    homeScreen->ImageView().ShowFrame(GetActiveInspBuf(), false, false);
 }
 
 void MainFrame::SetLogViewMode(bool enter) {

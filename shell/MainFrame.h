@@ -10,6 +10,7 @@
 #include "datastore/PlatformHooks.h"
 #include "platform/peg/PegWindow.h"
 #include "shell/HomeScreenBase.h"
+#include "shell/Layout.h"
 #include "vision/VisionRunContext.h"
 #include "vision/base/BlockHeap.h"
 
@@ -82,7 +83,7 @@ public:
     bool HasConfigError() const { return configError; }
     // The trigger period the timer was started with; 0 when none runs.
     int64_t TriggerPeriod() const { return triggerPeriod; }
-    int32_t MaxZoom() const { return maxZoom; }
+    int32_t MaxZoom() const { return DisplayScale(); }
 
     bool teachDone = false;
     bool resultShown = false;
@@ -129,7 +130,6 @@ private:
     std::unique_ptr<HeapPair> secondPair;
     int32_t startupResult = 0;
     int64_t triggerPeriod = 0;
-    int32_t maxZoom = 1;
     // The emulated camera's buffers, had once at start: the logged frame
     // and the bitmap read from the image folder.
     std::unique_ptr<InspLogBuf> cameraLog;

@@ -85,8 +85,8 @@ bool MainFrame::LoadNextImage() {
     DeviceOverlayCtrlBase* overlay = homeScreen != nullptr ? &homeScreen->OverlayCtrl() : nullptr;
     bool noImage = false;
     bool mismatch = false;
-    bool& noImageFlag = overlay != nullptr ? overlay->noImage : noImage;
-    bool& mismatchFlag = overlay != nullptr ? overlay->resolutionMismatch : mismatch;
+    bool& noImageFlag = overlay != nullptr ? overlay->noImageShown : noImage;
+    bool& mismatchFlag = overlay != nullptr ? overlay->noMatchingLogShown : mismatch;
 
     ImageFolderList& folder = GetImageFolderList();
     char16_t path[kImageFolderPathUnits] = {};

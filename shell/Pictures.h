@@ -96,6 +96,27 @@ extern const PegBitmap kListDownButton;
 extern const PegBitmap kListDownButtonPressed;
 extern const PegBitmap kListUpButton;
 extern const PegBitmap kListUpButtonPressed;
+// 32 x 32: the home screen's display-mode button (annotated image, image
+// alone, statistics), Manual Trigger, zoom in and out, and the region
+// editing buttons (add mask, delete mask, shape).
+extern const PegBitmap kDisplayAnnotatedButton;
+extern const PegBitmap kDisplayAnnotatedButtonPressed;
+extern const PegBitmap kDisplayPlainButton;
+extern const PegBitmap kDisplayPlainButtonPressed;
+extern const PegBitmap kDisplayStatisticsButton;
+extern const PegBitmap kDisplayStatisticsButtonPressed;
+extern const PegBitmap kTriggerButton;
+extern const PegBitmap kTriggerButtonPressed;
+extern const PegBitmap kZoomInButton;
+extern const PegBitmap kZoomInButtonPressed;
+extern const PegBitmap kZoomOutButton;
+extern const PegBitmap kZoomOutButtonPressed;
+extern const PegBitmap kAddMaskButton;
+extern const PegBitmap kAddMaskButtonPressed;
+extern const PegBitmap kDeleteMaskButton;
+extern const PegBitmap kDeleteMaskButtonPressed;
+extern const PegBitmap kShapeButton;
+extern const PegBitmap kShapeButtonPressed;
 
 // The status bar: its tool button, 188 x 33, and its 33 x 33 icons: pass,
 // the failure of each status type (and of any other), and the busy sensor.

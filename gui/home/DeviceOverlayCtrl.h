@@ -1,36 +1,182 @@
 #pragma once
 
-// The overlay control over the image pane, as far as the main frame and the
-// menus need it for now: its items, the selected one, the imager window and
-// the two indications it shows when the camera has no usable image. Drawing
-// and editing the regions by touch come with the home screen itself.
+// The transparent control over the home screen's picture: the regions,
+// masks, Locate paths and Sort pattern regions of the shown inspection as
+// overlay items, the selected one, the result marks the image view leaves
+// with it, the imager window, and the short status messages and text labels
+// drawn over the picture.
 
 #include "datastore/OverlayItem.h"
+#include "gui/home/OverlayGeometry.h"
 #include "platform/peg/PegThing.h"
 #include "shell/HomeScreenBase.h"
+#include "vision/base/HeapArray.h"
 #include "vision/geometry/IntBox.h"
 
-#include <vector>
+#include <cstdint>
+
+class Inspection;
+struct PegFont;
+
+namespace Insp {
+class Tool;
+}
+namespace VC {
+class MaskedGenericShape;
+}
+
+constexpr int32_t kOverlayItemCapacity = 70;
+// Raises "Unselect ROI for Live mode" a while after a touch selection.
+constexpr uint16_t kUnselectTimerId = 16393;
+constexpr int32_t kOverlayMarkCapacity = 1000;
+
+// Visibility modes of SetVisibility.
+constexpr int32_t kShowAllItems = 0;
+constexpr int32_t kShowSelectedTool = 1;
+constexpr int32_t kShowRegionsWithoutPatterns = 2;
+
+// Where a label goes and how many characters fit there (0: none).
+struct QuadLabelPlace {
+    PegPoint anchor{0, 0};
+    int32_t budget = 0;
+};
+
+// A text of n or more units becomes n units ending in "..".
+void TruncateWithDots(char16_t* text, int32_t n);
+// Appends text after what dst holds, the whole kept within capacity units
+// with its terminator.
+void AppendBounded(char16_t* dst, int32_t capacity, const char16_t* text);
 
 class DeviceOverlayCtrl : public PegThing, public DeviceOverlayCtrlBase {
 public:
-    explicit DeviceOverlayCtrl(const PegRect& rect);
+    DeviceOverlayCtrl();
+    ~DeviceOverlayCtrl() override;
 
+    // Over the whole logical screen, every flag and mode cleared, nothing
+    // selected, the window read again.
+    void Reset();
+
+    // Items. A null inspection is the running one.
+    void BuildItems(Inspection* inspection);
+    void AddToolItem(const char16_t* toolName, Inspection* inspection);
+    void AddLocatePath(int32_t overlayKind, Inspection* inspection);
+    bool RemoveItemOfKind(int32_t overlayKind);
+    void RemoveLocatePaths();
+    bool FindItem(int32_t overlayKind, int32_t maskIndex, OverlayItem& out) const override;
+    bool FindItemByName(const char16_t* toolName, int32_t maskIndex,
+                        OverlayItem& out) const override;
+    OverlayItem* FindItemPtr(const char16_t* toolName, int32_t maskIndex);
+    bool UpdateItem(int32_t overlayKind, const OverlayItem& item);
+    bool UpdateItemByName(const char16_t* toolName, int32_t maskIndex, const OverlayItem& item);
+    bool SetItemEnabledByKind(int32_t overlayKind, bool shown);
+    void SetShapeKindByKind(int32_t overlayKind, int32_t shapeKind, bool flag);
+    void SetShapeKindByName(const char16_t* toolName, int32_t shapeKind, bool flag);
+    // The upper bound of the area sliders.
+    int32_t GetRoiArea(const char16_t* toolName) const;
+    void GetEditItem(OverlayItem& out) const { out = editItem; }
+    void SetEditItemField(bool shown);
+    // Appends a copy; dropped when the list is full.
+    void AddItem(const OverlayItem& item);
+    int32_t ItemCount() const { return items.count; }
+    const OverlayItem& ItemAt(int32_t index) const { return items[index]; }
+
+    // Selection.
+    void SelectItem(int32_t index);
+    void ReselectTool();
+    void SelectByName(const char16_t* toolName, int32_t maskIndex);
+    void Deselect();
+    int32_t SelectedIndex() const { return selectedIndex; }
+    // The unselect message goes and its timer stops.
+    void StopMessageTimer();
+    // Ends a selection: the unselect message and timer go, nothing stays
+    // selected.
+    void EndEditAndNotify();
+    bool GetSelectedItem(OverlayItem& out) const override;
+    void SetSelectedItem(const OverlayItem& item);
+    OverlayBox GetSelectedBox() const;
+    void SetSelectedBox(float x1, float y1, float x2, float y2);
+
+    // Visibility, marks, label, drawing.
+    void SetVisibility(int32_t mode);
+    void ClearMarks() { marks.count = 0; }
+    void AddMark(float x, float y, float angle, bool numbered, int32_t number);
+    int32_t MarkCount() const { return marks.count; }
+    void SetToolLabel(const char16_t* toolName);
+    const char16_t* ToolLabel() const { return toolLabel; }
     void Draw() override;
     void Redraw() override;
-    bool GetSelectedItem(OverlayItem& out) const override;
-    bool FindItem(int32_t kind, int32_t toolId, OverlayItem& out) const override;
-    bool FindItemByName(const char16_t* toolName, int32_t toolId, OverlayItem& out) const override;
-    void GetImagerWindow(VC::IntBox& out) const override { out = imagerWindow; }
 
-    // Takes the running inspection's imager window.
+    // The imager window.
     void LoadImagerWindow();
-    void AddItem(const OverlayItem& item) { items.push_back(item); }
-    // An index into the items, or -1 for none.
-    void SelectItem(int32_t index);
+    void GetImagerWindow(VC::IntBox& out) const override;
+    bool IsFullImageBox(const VC::IntBox& box) const;
+
+    // Status messages.
+    void DrawCentredMessage(const char16_t* first, const char16_t* second);
+    void DrawBottomBarMessage(const char16_t* text);
+    void DrawTeachStatus();
+    void DrawToolLabelMessage();
+    void DrawSortPatternLabels();
+
+    // Text labels, also for the image view's barcode results.
+    // Corners in image pixels: upper-left, upper-right, lower-left,
+    // lower-right.
+    void DrawQuad(const PackedPoint corners[4], bool failed, bool dashed);
+    void DrawTextLabel(int32_t number, PegPoint anchor, const char16_t* text, bool withNumber,
+                       bool wideFont);
+    QuadLabelPlace PlaceQuadLabel(const PackedPoint corners[4], const char16_t* text) const;
+    bool IsQuadVisible(const PackedPoint corners[4]) const;
+    void DrawItemLabel(const char16_t* text, int32_t overlayKind, int32_t maskIndex);
+    static int32_t AverageCharWidth();
+
+    int32_t teachFailureSid = 0;
+    int32_t visibilityMode = kShowAllItems;
+    uint8_t incompatibleLogShown = 0;
+    uint8_t invalidParamShown = 0;
+    uint8_t unselectMessageShown = 0;
+    uint8_t teachingShown = 0;
+    uint8_t teachStatusShown = 0;
+    uint8_t toolLabelShown = 0;
+    uint8_t imageMessagesSuppressed = 0;
+    uint8_t selectionLocked = 0;
+    uint8_t navigatorShown = 0;
+    uint8_t enabled = 1;
+    uint8_t editMode = 0;
 
 private:
-    std::vector<OverlayItem> items;
-    int32_t selected = -1;
-    VC::IntBox imagerWindow{0, 0, 751, 479};
+    void addMaskItems(const OverlayItem& main, const VC::MaskedGenericShape& region, float dx,
+                      float dy);
+    void addSortPatternItems(const OverlayItem& main, const Insp::Tool& tool, float dx, float dy);
+    int32_t findIndexOfKind(int32_t overlayKind) const;
+    int32_t findIndexByName(const char16_t* toolName, int32_t maskIndex) const;
+    bool hasSelection() const { return selectedIndex >= 0 && selectedIndex < items.count; }
+    void changeShapeKind(OverlayItem& item, int32_t shapeKind, bool flag);
+
+    void drawItems();
+    void drawItem(int32_t index);
+    uint32_t itemPattern(int32_t index) const;
+    void drawMarks();
+    void drawNavigator();
+    void drawStatusMessage();
+    // The second message line's and the numbered marks' font.
+    static const PegFont* smallMessageFont();
+
+    uint8_t itemChanged = 0;
+    OverlayMarkList marks{kOverlayMarkCapacity, nullptr};
+    OverlayItemList items{kOverlayItemCapacity, nullptr};
+    HeapArray<int32_t> pickList{kOverlayItemCapacity, nullptr};
+    OverlayItem editItem;
+    int32_t previousSelection = -1;
+    int32_t grabbedPart = 0;
+    uint8_t dragged = 0;
+    int32_t selectedIndex = -1;
+    int32_t pointerDown = 0;
+    OverlayBox imagerWindow;
+    PegRect navigatorView;
+    PegRect navigatorFrame;
+    PegPoint lastPoint{0, 0};
+    PegPoint downPoint{-1, -1};
+    uint8_t hitToggle = 0;
+    uint8_t panned = 0;
+    char16_t toolLabel[kOverlayToolNameUnits] = {};
 };

@@ -4,6 +4,12 @@
 #include "datastore/PlatformHooks.h"
 #include "datastore/SidTexts.h"
 #include "gui/home/HomeScreen.h"
+#include "gui/setup/AddNewInspectionScrn.h"
+#include "gui/setup/AddNewSensorScrn.h"
+#include "gui/setup/InspectionManagementScrn.h"
+#include "gui/setup/InspectionNumberScrn.h"
+#include "gui/setup/ResolutionScrn.h"
+#include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "shell/DualTextButton.h"
@@ -27,35 +33,6 @@ constexpr int32_t kInspectionPageLayout = 6;
 constexpr int32_t kMenuPageLayout = 7;
 constexpr uint16_t kMainMenuHelpSid = 1170;
 
-// A corner button that runs its function when clicked.
-class CornerButton : public DualTextButton {
-public:
-    CornerButton(const PegRect& rect, const PegBitmap* released, const PegBitmap* pressed,
-                 void (*onClick)())
-        : DualTextButton(rect, 0, released, pressed, nullptr, nullptr, kStyleEnabled),
-          mOnClick(onClick) {}
-
-private:
-    void OnClicked() override { mOnClick(); }
-
-    void (*mOnClick)();
-};
-
-void openMainMenu() {
-    if (HomeScreen* home = GetHomeScreen())
-        home->Menus().ShowMainMenu();
-}
-
-void goBack() {
-    if (HomeScreen* home = GetHomeScreen())
-        home->GoBack();
-}
-
-void goHome() {
-    if (HomeScreen* home = GetHomeScreen())
-        home->ReturnHome();
-}
-
 // The inspection pages show the image beside them.
 bool isInspectionPage(int32_t page) {
     return page == 4 || (page >= 7 && page <= 13) || page == 16 || page == 17 || page == kToolPage;
@@ -68,53 +45,51 @@ void takeOff(PegThing* thing) {
 
 } // namespace
 
-HomeMenus::HomeMenus(HomeScreen& homeScreen)
-    : home(homeScreen), mainMenu(new MainMenu), menu(new MenuCtrl), slider(new SliderWnd),
-      options(new MultipleRadioButtons), nameEntry(new SensorNameEditScrn),
-      help(new HelpWnd(GetWindowBodyRect())),
-      menuButton(new CornerButton(GetTopRightCornerRect(), &kMenuButton, &kMenuButtonPressed,
-                                  openMainMenu)),
-      backButton(
-          new CornerButton(GetBottomLeftCornerRect(), &kBackButton, &kBackButtonPressed, goBack)),
-      homeButton(
-          new CornerButton(GetTopLeftCornerRect(), &kHomeButton, &kHomeButtonPressed, goHome)) {
+HomeMenus::HomeMenus(HomeScreen& homeScreen) : home(homeScreen) {
     HomeLinks links = GetHomeLinks();
-    links.helpWindow = help;
+    links.helpWindow = home.helpWindow;
     SetHomeLinks(links);
     SetMenuHost(this);
-    nameEntry->Resize(LogicalScreenRect());
-    showNavigation(false);
 }
 
 HomeMenus::~HomeMenus() {
     SetMenuHost(nullptr);
-    for (PegThing* t : {static_cast<PegThing*>(mainMenu), static_cast<PegThing*>(menu),
-                        static_cast<PegThing*>(slider), static_cast<PegThing*>(options),
-                        static_cast<PegThing*>(nameEntry), static_cast<PegThing*>(help),
-                        static_cast<PegThing*>(menuButton), static_cast<PegThing*>(backButton),
-                        static_cast<PegThing*>(homeButton)}) {
-        takeOff(t);
-        delete t;
-    }
 }
 
-void HomeMenus::Relayout() {
-    menuButton->Resize(GetTopRightCornerRect());
-    backButton->Resize(GetBottomLeftCornerRect());
-    homeButton->Resize(GetTopLeftCornerRect());
-    nameEntry->Resize(LogicalScreenRect());
+MainMenu* HomeMenus::GetMainMenu() const {
+    return home.mainMenu;
 }
 
-void HomeMenus::showNavigation(bool inMenus) {
-    if (inMenus) {
-        takeOff(menuButton);
-        home.Add(backButton);
-        home.Add(homeButton);
-    } else {
-        takeOff(backButton);
-        takeOff(homeButton);
-        home.Add(menuButton);
-    }
+PegThing* HomeMenus::MenuButton() const {
+    return home.Control(kMainMenuButtonId);
+}
+
+PegThing* HomeMenus::BackButton() const {
+    return home.Control(kBackButtonId);
+}
+
+PegThing* HomeMenus::HomeButton() const {
+    return home.Control(kHomeButtonId);
+}
+
+HelpWnd* HomeMenus::Help() const {
+    return home.helpWindow;
+}
+
+MenuCtrl* HomeMenus::Menu() {
+    return home.menuPane;
+}
+
+SliderWnd* HomeMenus::SliderPanel() {
+    return home.sliderWindow;
+}
+
+MultipleRadioButtons* HomeMenus::OptionPane() {
+    return home.radioButtons;
+}
+
+SensorNameEditScrn* HomeMenus::NameEntry() {
+    return home.sensorNameEditScreen;
 }
 
 void HomeMenus::ShowMainMenu() {
@@ -127,31 +102,29 @@ void HomeMenus::ShowMainMenu() {
         ShowMenuPage(kLockedPage, kPageInPlace);
         return;
     }
-    help->SetTopic(kMainMenuHelpSid, kMainMenuHelpSid);
-    home.Add(mainMenu);
+    home.helpWindow->SetTopic(kMainMenuHelpSid, kMainMenuHelpSid);
+    home.Add(home.mainMenu);
     mainMenuShown = true;
-    showNavigation(true);
     Redraw();
 }
 
 void HomeMenus::ShowMenuPage(int32_t page, int32_t mode) {
     currentPage = page;
     home.SetLayoutState(isInspectionPage(page) ? kInspectionPageLayout : kMenuPageLayout, 0);
-    menu->BuildPage(page, mode);
-    home.Add(menu);
+    home.menuPane->BuildPage(page, mode);
+    home.Add(home.menuPane);
     if (PegThing::Presentation() != nullptr)
-        PegThing::Presentation()->SetInputFocus(menu);
-    takeOff(mainMenu);
-    showNavigation(true);
+        PegThing::Presentation()->SetInputFocus(home.menuPane);
+    takeOff(home.mainMenu);
     RedrawMainFrame();
     menuShown = true;
     mainMenuShown = false;
 }
 
 bool HomeMenus::GoBack() {
-    RemovePanel(slider);
+    RemovePanel(home.sliderWindow);
     if (menuShown) {
-        const int32_t parent = menu->ParentPage();
+        const int32_t parent = home.menuPane->ParentPage();
         if (parent != 0) {
             ShowMenuPage(parent, kPageBack);
             return false;
@@ -162,11 +135,10 @@ bool HomeMenus::GoBack() {
     }
     if (mainMenuShown) {
         takeMenusOff();
-        showNavigation(false);
         return true;
     }
     if (currentPage != 0) {
-        menu->OnRowSelected();
+        home.menuPane->OnRowSelected();
         ShowMenuPage(currentPage, kPageInPlace);
         return false;
     }
@@ -175,33 +147,39 @@ bool HomeMenus::GoBack() {
 
 void HomeMenus::ReturnHome() {
     if (!menuShown && !mainMenuShown && currentPage != 0 && ConfigChangedMark != 0)
-        menu->OnRowSelected();
+        home.menuPane->OnRowSelected();
     takeMenusOff();
     takePanelsOff();
     SetOverlayVisibility(0);
     currentPage = 0;
-    showNavigation(false);
 }
 
 void HomeMenus::RunMenuNode(int32_t nodeId) {
     home.SetLayoutState(kLayoutNodePanel, 0);
-    menu->RunNode(nodeId);
+    home.menuPane->RunNode(nodeId);
     RedrawMainFrame();
 }
 
 void HomeMenus::takeMenusOff() {
-    takeOff(mainMenu);
-    takeOff(menu);
+    takeOff(home.mainMenu);
+    takeOff(home.menuPane);
     mainMenuShown = false;
     menuShown = false;
 }
 
 void HomeMenus::takePanelsOff() {
-    RemovePanel(slider);
-    RemovePanel(options);
-    RemovePanel(nameEntry);
-    nameEntry->inUse = false;
+    RemovePanel(home.sliderWindow);
+    RemovePanel(home.radioButtons);
+    RemovePanel(home.sensorNameEditScreen);
+    home.sensorNameEditScreen->inUse = false;
     RemovePanel(FocusPanel());
+    for (PegThing* screen : {static_cast<PegThing*>(home.triggerModesScrn),
+                             static_cast<PegThing*>(home.resolutionScrn),
+                             static_cast<PegThing*>(home.inspectionManagementScrn),
+                             static_cast<PegThing*>(home.addNewSensorScrn),
+                             static_cast<PegThing*>(home.addNewInspectionScrn),
+                             static_cast<PegThing*>(home.inspectionNumberScrn)})
+        RemovePanel(screen);
     if (home.messageBox != nullptr)
         home.messageBox->Close();
     screenOpen = false;
@@ -229,7 +207,7 @@ void HomeMenus::RemovePanel(PegThing* panel) {
 void HomeMenus::ShowActiveFrame(int32_t flag) {
     MainFrame* frame = GetMainFrame();
     if (frame != nullptr && frame->GetActiveInspBuf() != nullptr)
-        home.ImageView().ShowFrame(frame->GetActiveInspBuf(), flag, 0);
+        home.ImageView().ShowFrame(frame->GetActiveInspBuf(), flag != 0, false);
 }
 
 void HomeMenus::RunOneShot() {
@@ -258,16 +236,40 @@ void HomeMenus::GetShownImagerWindow(VC::IntBox& box) {
 }
 
 bool HomeMenus::IsFullImageBox(const VC::IntBox& box) {
-    VC::IntBox full;
-    MakeFullFrameBox(full, InspGetResolution(nullptr));
-    return box.p0.x == full.p0.x && box.p0.y == full.p0.y && box.p1.x == full.p1.x &&
-           box.p1.y == full.p1.y;
+    return home.Overlay().IsFullImageBox(box);
 }
 
 void HomeMenus::ResetZoom() {
     home.SetZoomLabel(1);
     home.ImageView().SetZoom(0);
     home.ImageView().RenderImage(0, 0);
+}
+
+// The screens open over the home screen; what each shows comes with the
+// screen itself.
+void HomeMenus::OpenTriggerScreen() {
+    AddPanel(home.triggerModesScrn);
+}
+
+void HomeMenus::OpenResolutionScreen() {
+    AddPanel(home.resolutionScrn);
+}
+
+void HomeMenus::OpenInspectionManagement(int32_t) {
+    home.inspectionManagementScrn->UpdateList();
+    AddPanel(home.inspectionManagementScrn);
+}
+
+void HomeMenus::OpenAddNewSensor(int32_t) {
+    AddPanel(home.addNewSensorScrn);
+}
+
+void HomeMenus::OpenAddNewInspection(int32_t) {
+    AddPanel(home.addNewInspectionScrn);
+}
+
+void HomeMenus::OpenInspectionNumber() {
+    AddPanel(home.inspectionNumberScrn);
 }
 
 void HomeMenus::ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_t textSid,

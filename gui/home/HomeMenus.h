@@ -1,15 +1,14 @@
 #pragma once
 
-// The home screen's menus: the corner buttons that open the main menu and
-// go back or home, the main menu, the menu pane, and the panels the menu's
-// nodes open over the home screen (slider panel, option pane, help). It is
-// what the menu asks of the home screen (MenuHost).
+// The home screen's menus: the main menu, the menu pane, and the panels the
+// menu's nodes open over the home screen (slider panel, option pane, help),
+// all of them the home screen's own screens. It is what the menu asks of
+// the home screen (MenuHost).
 
 #include "shell/MenuHost.h"
 
 #include <cstdint>
 
-class DualTextButton;
 class HelpWnd;
 class HomeScreen;
 class MainMenu;
@@ -29,25 +28,24 @@ public:
     void ReturnHome();
     // Runs a node by id, as the parameter menus do.
     void RunMenuNode(int32_t nodeId);
-    void Relayout();
 
     bool MainMenuShown() const { return mainMenuShown; }
     int32_t CurrentPage() const { return currentPage; }
-    MainMenu* GetMainMenu() const { return mainMenu; }
-    DualTextButton* MenuButton() const { return menuButton; }
-    DualTextButton* BackButton() const { return backButton; }
-    DualTextButton* HomeButton() const { return homeButton; }
-    HelpWnd* Help() const { return help; }
+    MainMenu* GetMainMenu() const;
+    PegThing* MenuButton() const;
+    PegThing* BackButton() const;
+    PegThing* HomeButton() const;
+    HelpWnd* Help() const;
 
     void ShowMenuPage(int32_t page, int32_t mode) override;
     void Redraw() override;
     int32_t SetLayoutState(int32_t state, int32_t option) override;
     void AddPanel(PegThing* panel) override;
     void RemovePanel(PegThing* panel) override;
-    MenuCtrl* Menu() override { return menu; }
-    SliderWnd* SliderPanel() override { return slider; }
-    MultipleRadioButtons* OptionPane() override { return options; }
-    SensorNameEditScrn* NameEntry() override { return nameEntry; }
+    MenuCtrl* Menu() override;
+    SliderWnd* SliderPanel() override;
+    MultipleRadioButtons* OptionPane() override;
+    SensorNameEditScrn* NameEntry() override;
     void ShowActiveFrame(int32_t flag) override;
     void RunOneShot() override;
     void LoadImagerWindow() override;
@@ -56,25 +54,21 @@ public:
     void GetShownImagerWindow(VC::IntBox& box) override;
     bool IsFullImageBox(const VC::IntBox& box) override;
     void ResetZoom() override;
+    void OpenTriggerScreen() override;
+    void OpenResolutionScreen() override;
+    void OpenInspectionManagement(int32_t mode) override;
+    void OpenAddNewSensor(int32_t option) override;
+    void OpenAddNewInspection(int32_t option) override;
+    void OpenInspectionNumber() override;
     void ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_t textSid, uint16_t style,
                         R8MessageBox::Callback callback) override;
     void CloseMessageBox() override;
 
 private:
-    void showNavigation(bool inMenus);
     void takeMenusOff();
     void takePanelsOff();
 
     HomeScreen& home;
-    MainMenu* mainMenu;
-    MenuCtrl* menu;
-    SliderWnd* slider;
-    MultipleRadioButtons* options;
-    SensorNameEditScrn* nameEntry;
-    HelpWnd* help;
-    DualTextButton* menuButton;
-    DualTextButton* backButton;
-    DualTextButton* homeButton;
     bool mainMenuShown = false;
     // The page shown, or whose node's panel is open; 0 for none.
     int32_t currentPage = 0;

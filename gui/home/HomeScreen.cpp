@@ -1,15 +1,101 @@
 #include "gui/home/HomeScreen.h"
 
+#include "datastore/DevSettingsAccess.h"
 #include "datastore/HomeMessageBox.h"
 #include "datastore/InspBuf.h"
 #include "datastore/PlatformHooks.h"
+#include "datastore/SidTexts.h"
+#include "datastore/SystemData.h"
+#include "gui/comms/AdvDispSettingScrn.h"
+#include "gui/comms/AdvExportSettingScrn.h"
+#include "gui/comms/ChannelConnectScrn.h"
+#include "gui/comms/ChannelLogDetail.h"
+#include "gui/comms/ChannelLogWnd.h"
+#include "gui/comms/CheckBoxScrn.h"
+#include "gui/comms/DataExportSelScrn.h"
+#include "gui/comms/DelimitersScrn.h"
+#include "gui/comms/EthernetSettingsScrn.h"
+#include "gui/comms/EthernetStatusScrn.h"
+#include "gui/comms/ExportTimeoutScrn.h"
+#include "gui/comms/IPAdrEditScrn.h"
+#include "gui/comms/IndustrialEthConnectScrn.h"
+#include "gui/comms/IndustrialEthMapScrn.h"
+#include "gui/comms/IndustrialEthernetCustomMapScrn.h"
+#include "gui/comms/IndustrialEthernetSettingScrn.h"
+#include "gui/comms/IndustrialEthernetStatusScrn.h"
+#include "gui/comms/OutputSignalMapScrn.h"
+#include "gui/comms/PortEditScrn.h"
+#include "gui/comms/PortErrorsScrn.h"
+#include "gui/comms/PortStatusScrn.h"
+#include "gui/comms/ProfinetModuleMapScrn.h"
+#include "gui/comms/SerialPortSettingScrn.h"
+#include "gui/home/DisplayInspDetailsWnd.h"
+#include "gui/home/ScreenCheck.h"
+#include "gui/setup/AddNewInspectionScrn.h"
+#include "gui/setup/AddNewSensorScrn.h"
+#include "gui/setup/BarcodeCountScrn.h"
+#include "gui/setup/BarcodeDataCompareScrn.h"
+#include "gui/setup/BarcodeTypeSelScrn.h"
+#include "gui/setup/CAutoExpWnd.h"
+#include "gui/setup/DMFiltersScrn.h"
+#include "gui/setup/DMParamsScrn.h"
+#include "gui/setup/InspectionManagementScrn.h"
+#include "gui/setup/InspectionNumberScrn.h"
+#include "gui/setup/LinearParamsScrn.h"
+#include "gui/setup/MarqMaskEdit.h"
+#include "gui/setup/MarqSetCompareDataScrn.h"
+#include "gui/setup/PharmacodeParamsScrn.h"
+#include "gui/setup/QRCodeParamsScrn.h"
+#include "gui/setup/ROIAndMaskEnableScrn.h"
+#include "gui/setup/ROISelectionDlg.h"
+#include "gui/setup/ResolutionScrn.h"
+#include "gui/setup/SelectSensorTypeScrn.h"
+#include "gui/setup/SensorsScrn.h"
+#include "gui/setup/SortPassCriteria.h"
+#include "gui/setup/SortPatternEditScrn.h"
+#include "gui/setup/StoredPatterns.h"
+#include "gui/setup/StoredPatternsListViewScrn.h"
+#include "gui/setup/StoredPatternsScrn.h"
+#include "gui/setup/TestConditionScrn.h"
+#include "gui/system/BackupAndRestoreSysConfigScrn.h"
+#include "gui/system/CDebugLogVw.h"
+#include "gui/system/CDeviceInforWnd.h"
+#include "gui/system/CFWUpdateWnd.h"
+#include "gui/system/DeviceLockWnd.h"
+#include "gui/system/InspLogNavCtrl.h"
+#include "gui/system/InspectionTimeSummaryScrn.h"
+#include "gui/system/LogViewerWnd.h"
+#include "gui/system/OutputSignalScrn.h"
+#include "gui/system/QueloStatPage.h"
+#include "gui/system/SensorModeScrn.h"
+#include "gui/system/SystemLogWnd.h"
+#include "gui/system/TouchScrnCal.h"
+#include "gui/system/TriggerModesScrn.h"
+#include "inspection/DeviceModel.h"
 #include "platform/peg/PegFont.h"
+#include "platform/peg/PegIcon.h"
+#include "platform/peg/PegProgressBar.h"
 #include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegTextBox.h"
+#include "shell/AdvEditBox.h"
 #include "shell/ConfigChangedMark.h"
+#include "shell/DualTextButton.h"
+#include "shell/EditorScrn.h"
+#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
+#include "shell/MenuCtrl.h"
+#include "shell/MenuPane.h"
+#include "shell/MultiStatusBar.h"
+#include "shell/MultipleRadioButtons.h"
+#include "shell/Pictures.h"
+#include "shell/ProgressBarWnd.h"
+#include "shell/PullUpComboBox.h"
 #include "shell/R8ModalMessageBox.h"
+#include "shell/SensorNameEditScrn.h"
+#include "shell/SliderWnd.h"
+#include "shell/ZoomSliderCtrl.h"
 
 #include <cstdio>
 #include <string>
@@ -20,10 +106,108 @@ HomeScreen* gHomeScreen = nullptr;
 
 constexpr COLORVAL kHomeBackground = 0x0000;
 constexpr COLORVAL kStatusText = 0xFFFF;
+constexpr COLORVAL kYellowText = 0xFFE0;
 constexpr int32_t kStatusHeight = 24;
-constexpr int32_t kLastLayoutState = 18;
-constexpr int32_t kUnknownLayoutState = 1001;
-constexpr int32_t kHomeLayout = 1;
+constexpr int32_t kHomeState = 1;
+
+constexpr uint16_t kSidHelpTitle = 782;
+constexpr uint16_t kSidHomeHelpBarcodeLine = 874;
+constexpr uint16_t kSidHomeHelp = 873;
+constexpr uint16_t kSidInspectionName = 17;
+constexpr uint16_t kSidReset = 1374;
+constexpr uint16_t kSidClear = 123;
+constexpr uint16_t kSidTeachPattern = 1627;
+constexpr uint16_t kSidSave = 1523;
+constexpr uint16_t kSidWaitingForTrigger = 1699;
+
+constexpr uint16_t kLeftTextFlags = 128;
+constexpr uint16_t kProgressBarStyle = 258;
+constexpr uint16_t kFocusLineStyle = 8336;
+constexpr int32_t kFocusLineLength = 1000;
+constexpr uint16_t kZoomLabelStyle = 57473;
+constexpr uint16_t kPendingLineStyle = 24705;
+constexpr uint16_t kSharedEditBoxStyle = 264;
+constexpr int32_t kComboBoxRows = 4;
+constexpr uint16_t kComboBoxExtraStyle = 130;
+constexpr uint16_t kImageIconStyle = 1;
+// Taken off the icon and the shared edit box when they are made.
+constexpr uint16_t kStartStatus = 0x8000;
+// The pending line runs this far below the top corner row.
+constexpr int32_t kPendingLineDrop = 20;
+// The inspection-name button's centre lies this far below the top row's.
+constexpr int32_t kNameButtonDrop = 3;
+
+// The states, in table order; pane kinds are button ids.
+constexpr LayoutRow kLayoutTable[] = {
+    {1, {8, 10, 9, 14}},   {2, {8, 10, 9, 14}},   {3, {8, 10, 9, 14}},   {4, {13, 11, 9, 0}},
+    {8, {13, 11, 9, 12}},  {5, {13, 11, 9, 0}},   {6, {13, 11, 9, 0}},   {7, {13, 11, 9, 0}},
+    {9, {8, 11, 9, 0}},    {10, {8, 11, 9, 0}},   {11, {8, 11, 9, 0}},   {12, {8, 11, 9, 0}},
+    {13, {13, 11, 9, 14}}, {14, {13, 11, 9, 14}}, {15, {13, 11, 9, 14}}, {16, {13, 11, 9, 0}},
+    {18, {0, 0, 9, 0}},    {0, {0, 0, 0, 0}},
+};
+
+struct StatePair {
+    int32_t current;
+    int32_t next;
+};
+constexpr StatePair kHomeStateCycle[] = {{1, 2},   {2, 3},  {3, 1}, {9, 10},
+                                         {10, 11}, {11, 9}, {0, 0}};
+
+// The buttons a pane kind can place, in the order they are searched.
+constexpr uint16_t kPaneButtonIds[] = {13, 10, 8, 11, 9, 14, 24, 25};
+
+const LayoutRow* findRow(int32_t state) {
+    for (const LayoutRow& row : kLayoutTable) {
+        if (row.state == 0)
+            break;
+        if (row.state == state)
+            return &row;
+    }
+    return nullptr;
+}
+
+bool isHomeState(int32_t state) {
+    return state >= 1 && state <= 3;
+}
+
+void takeOff(PegThing* thing) {
+    if (thing != nullptr && thing->Parent() != nullptr)
+        thing->Parent()->Remove(thing);
+}
+
+void putOn(PegThing* parent, PegThing* thing) {
+    if (thing != nullptr && thing->Parent() != parent)
+        parent->Add(thing);
+}
+
+const PegBitmap* displayModeImage(int32_t state, bool pressed) {
+    if (state == 2 || state == 10)
+        return pressed ? &kDisplayPlainButtonPressed : &kDisplayPlainButton;
+    if (state == 3 || state == 11)
+        return pressed ? &kDisplayStatisticsButtonPressed : &kDisplayStatisticsButton;
+    return pressed ? &kDisplayAnnotatedButtonPressed : &kDisplayAnnotatedButton;
+}
+
+DualTextButton* cornerButton(const PegRect& rect, uint16_t id, const PegBitmap& released,
+                             const PegBitmap& pressed) {
+    return RequireScreen(new (std::nothrow) DualTextButton(rect, id, &released, &pressed,
+                                                           uint16_t(0), uint16_t(0), kStyleEnabled),
+                         "DualTextButton");
+}
+
+DualTextButton* textButton(const PegRect& rect, uint16_t id, const PegBitmap& released,
+                           const PegBitmap& pressed, uint16_t sid) {
+    DualTextButton* button =
+        RequireScreen(new (std::nothrow) DualTextButton(rect, id, &released, &pressed, sid,
+                                                        uint16_t(0), kStyleEnabled),
+                      "DualTextButton");
+    button->SetLeftFlags(kLeftTextFlags);
+    return button;
+}
+
+PegRect sizedAt(int32_t left, int32_t top, const PegBitmap& image) {
+    return PegRect(left, top, left + image.width - 1, top + image.height - 1);
+}
 
 std::u16string widen(const char* text) {
     return std::u16string(text, text + std::char_traits<char>::length(text));
@@ -38,7 +222,7 @@ std::u16string outcomeText(const Inspection& inspection) {
 
 PegRect imagePaneRect(const PegRect& home) {
     const int32_t left = home.left + (home.Width() - kImagePaneWidth) / 2;
-    const int32_t top = home.top + kStatusHeight + 4;
+    const int32_t top = home.top + (home.Height() - kImagePaneHeight) / 2;
     return PegRect(left, top, left + kImagePaneWidth - 1, top + kImagePaneHeight - 1);
 }
 
@@ -64,6 +248,7 @@ HomeLinks homeLinks() {
     links.imagePane = []() -> PegThing* {
         return gHomeScreen != nullptr ? &gHomeScreen->Overlay() : nullptr;
     };
+    links.helpWindow = nullptr;
     return links;
 }
 
@@ -73,23 +258,18 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
     : HomeScreenBase(
           PegRect(left, top, left + LogicalScreenWidth() - 1, top + LogicalScreenHeight() - 1)) {
     SetColor(kHomeBackground);
-    status = new PegPrompt(PegRect(), u"", 0, kFrameNone | kJustifyLeft, &kLatinFont17);
-    status->SetColor(kHomeBackground);
-    status->SetTextColors(kStatusText, kStatusText);
-    toolLabel = new PegPrompt(PegRect(), u"", 0, kFrameNone | kJustifyRight, &kLatinFont17);
-    toolLabel->SetColor(kHomeBackground);
-    toolLabel->SetTextColors(kStatusText, kStatusText);
-    imageView = new ImageAnnotation(PegRect());
-    overlay = new DeviceOverlayCtrl(PegRect());
-    Add(status);
-    Add(toolLabel);
-    Add(imageView);
-    Add(overlay);
-    messageBox = new R8ModalMessageBox(LogicalScreenRect());
-    RelayoutScreens(mReal);
-    overlay->LoadImagerWindow();
     gHomeScreen = this;
     SetHomeLinks(homeLinks());
+    BuildScreens();
+    setSelectionLock();
+    imageIcon = RequireScreen(
+        new (std::nothrow) PegIcon(PegRect(), nullptr, kImageIconId, kImageIconStyle), "PegIcon");
+    imageIcon->RemoveStatus(kStartStatus);
+    AddToEnd(imageIcon);
+    Center(imageIcon);
+    imageView->SetHost(this);
+    setHomeHelp();
+    SetShowAllMatches(false);
     SetHomeMessageBox(showHomeMessageBox);
     menus = new HomeMenus(*this);
 }
@@ -98,9 +278,7 @@ HomeScreen::~HomeScreen() {
     delete menus;
     SetHomeMessageBox(nullptr);
     SetHomeLinks(HomeLinks());
-    if (messageBox->Parent() != nullptr)
-        messageBox->Parent()->Remove(messageBox);
-    delete messageBox;
+    destroyScreens();
     if (gHomeScreen == this)
         gHomeScreen = nullptr;
 }
@@ -113,30 +291,856 @@ HomeScreen* GetHomeScreen() {
     return gHomeScreen;
 }
 
-void HomeScreen::RelayoutScreens(const PegRect& rect) {
-    Resize(rect);
-    status->Resize(PegRect(rect.left + 4, rect.top, rect.left + rect.Width() / 2,
-                           rect.top + kStatusHeight - 1));
-    toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top, rect.right - 4,
-                              rect.top + kStatusHeight - 1));
-    const PegRect pane = imagePaneRect(rect);
-    imageView->Resize(pane);
-    overlay->Resize(pane);
-    messageBox->Resize(LogicalScreenRect());
-    if (menus != nullptr)
-        menus->Relayout();
+// Every screen is made once here and kept: a screen that cannot be made
+// ends the start-up (MakeScreen), so no pointer below is ever null. None is
+// attached here but the image view and the live overlay control; each
+// other screen is added where it is opened.
+void HomeScreen::BuildScreens() {
+    imageView = MakeScreen<ImageAnnotation>("ImageAnnotation");
+    liveOverlay = MakeScreen<DeviceOverlayCtrl>("DeviceOverlayCtrl");
+    logOverlay = MakeScreen<DeviceOverlayCtrl>("DeviceOverlayCtrl");
+    logOverlay->selectionLocked = 1;
+    overlay = liveOverlay;
+    Add(overlay);
+    logView = false;
+
+    mainMenu = MakeScreen<MainMenu>("MainMenu");
+    logViewerWnd = MakeScreen<LogViewerWnd>("LogViewerWnd", mReal);
+    helpWindow = MakeScreen<HelpWnd>("HelpWnd", GetWindowBodyRect());
+    systemLogWnd = MakeScreen<SystemLogWnd>("SystemLogWnd");
+    deviceInforWnd = MakeScreen<CDeviceInforWnd>("CDeviceInforWnd");
+    queloStatPage = MakeScreen<QueloStatPage>("QueloStatPage");
+    inspectionTimeSummaryScrn = MakeScreen<InspectionTimeSummaryScrn>("InspectionTimeSummaryScrn");
+    inspDetailsWnd = MakeScreen<DisplayInspDetailsWnd>("DisplayInspDetailsWnd");
+    fwUpdateWnd = MakeScreen<CFWUpdateWnd>("CFWUpdateWnd");
+    sliderWindow = MakeScreen<SliderWnd>("SliderWnd");
+    autoExpWnd = MakeScreen<CAutoExpWnd>("CAutoExpWnd");
+    progressWindow = MakeScreen<ProgressBarWnd>("ProgressBarWnd");
+    radioButtons = MakeScreen<MultipleRadioButtons>("MultipleRadioButtons");
+    debugLogVw = MakeScreen<CDebugLogVw>("CDebugLogVw");
+    statusBar = MakeScreen<MultiStatusBar>("MultiStatusBar", mReal);
+    menuPane = MakeScreen<MenuCtrl>("MenuCtrl");
+    testConditionScrn = MakeScreen<TestConditionScrn>("TestConditionScrn");
+    triggerModesScrn = MakeScreen<TriggerModesScrn>("TriggerModesScrn");
+    resolutionScrn = MakeScreen<ResolutionScrn>("ResolutionScrn");
+    touchScrnCal = MakeScreen<TouchScrnCal>("TouchScrnCal");
+    backupAndRestoreSysConfigScrn =
+        MakeScreen<BackupAndRestoreSysConfigScrn>("BackupAndRestoreSysConfigScrn", mReal);
+    deviceLockWnd = MakeScreen<DeviceLockWnd>("DeviceLockWnd", mReal);
+
+    progressBar = MakeScreen<PegProgressBar>("PegProgressBar", GetBottomTextLineRect(),
+                                             kProgressBarStyle, 0, 10, 0);
+    focusLine = MakeScreen<PegTextBox>("PegTextBox", GetBottomBarRect(), uint16_t(0),
+                                       kFocusLineStyle, nullptr, kFocusLineLength, &kLatinFont17);
+    focusLine->SetTextColors(kYellowText, kYellowText);
+    focusLine->SetColor(0);
+    focusLine->RemoveStatus(kThingEnabled);
+    if (!IsFirstGeneration()) {
+        inspectionNameButton = textButton(PegRect(), kInspectionNameButtonId, kWideButton,
+                                          kWideButtonPressed, kSidInspectionName);
+        inspectionNameButton->SetLeftStyle(kStatusText, &kLatinFont17);
+    }
+    messageBox = MakeScreen<R8ModalMessageBox>("R8ModalMessageBox", LogicalScreenRect());
+    buildEdgeButtons();
+    inspLogNavCtrl = MakeScreen<InspLogNavCtrl>("InspLogNavCtrl");
+    inspLogNavCtrl->SetTarget(logViewerWnd);
+    teachButton = textButton(GetBottomRightButtonRect(), kTeachButtonId, kStandardButton,
+                             kStandardButtonPressed, kSidTeachPattern);
+    saveButton = textButton(GetBottomCenterButtonRect(), kSaveButtonId, kStandardButton,
+                            kStandardButtonPressed, kSidSave);
+
+    roiAndMaskEnableScrn = MakeScreen<ROIAndMaskEnableScrn>("ROIAndMaskEnableScrn");
+    barcodeTypeSelScrn = MakeScreen<BarcodeTypeSelScrn>("BarcodeTypeSelScrn");
+    dmParamsScrn = MakeScreen<DMParamsScrn>("DMParamsScrn");
+    dmFiltersScrn = MakeScreen<DMFiltersScrn>("DMFiltersScrn");
+    linearParamsScrn = MakeScreen<LinearParamsScrn>("LinearParamsScrn");
+    pharmacodeParamsScrn = MakeScreen<PharmacodeParamsScrn>("PharmacodeParamsScrn");
+    qrCodeParamsScrn = MakeScreen<QRCodeParamsScrn>("QRCodeParamsScrn");
+    barcodeCountScrn = MakeScreen<BarcodeCountScrn>("BarcodeCountScrn");
+    marqSetCompareDataScrn = MakeScreen<MarqSetCompareDataScrn>("MarqSetCompareDataScrn");
+    barcodeDataCompareScrn = MakeScreen<BarcodeDataCompareScrn>("BarcodeDataCompareScrn");
+    marqMaskEdit = MakeScreen<MarqMaskEdit>("MarqMaskEdit");
+
+    sharedEditBox =
+        MakeScreen<AdvEditBox>("AdvEditBox", PegRect(0, 0, 50, 50), kSharedEditBoxId,
+                               kSharedEditBoxStyle, nullptr, 0, kSharedEditCapacity, true, true);
+    sharedEditBox->RemoveStatus(kStartStatus);
+    editorScreen = MakeScreen<EditorScrn>("EditorScrn");
+
+    serialPortSettingScrn = MakeScreen<SerialPortSettingScrn>("SerialPortSettingScrn");
+    channelConnectScrn = MakeScreen<ChannelConnectScrn>("ChannelConnectScrn");
+    delimitersScrn = MakeScreen<DelimitersScrn>("DelimitersScrn");
+    channelLogWnd = MakeScreen<ChannelLogWnd>("ChannelLogWnd");
+    channelLogDetail = MakeScreen<ChannelLogDetail>("ChannelLogDetail");
+    portStatusScrn = MakeScreen<PortStatusScrn>("PortStatusScrn");
+    portErrorsScrn = MakeScreen<PortErrorsScrn>("PortErrorsScrn");
+    ethernetSettingsScrn = MakeScreen<EthernetSettingsScrn>("EthernetSettingsScrn");
+    ethernetStatusScrn = MakeScreen<EthernetStatusScrn>("EthernetStatusScrn");
+    ipAdrEditScrn = MakeScreen<IPAdrEditScrn>("IPAdrEditScrn");
+    dataExportSelScrn = MakeScreen<DataExportSelScrn>("DataExportSelScrn");
+    exportTimeoutScrn = MakeScreen<ExportTimeoutScrn>("ExportTimeoutScrn");
+    industrialEthernetSettingScrn =
+        MakeScreen<IndustrialEthernetSettingScrn>("IndustrialEthernetSettingScrn");
+    industrialEthMapScrn = MakeScreen<IndustrialEthMapScrn>("IndustrialEthMapScrn");
+    industrialEthernetCustomMapScrn =
+        MakeScreen<IndustrialEthernetCustomMapScrn>("IndustrialEthernetCustomMapScrn");
+    industrialEthernetStatusScrn =
+        MakeScreen<IndustrialEthernetStatusScrn>("IndustrialEthernetStatusScrn");
+    industrialEthConnectScrn = MakeScreen<IndustrialEthConnectScrn>("IndustrialEthConnectScrn");
+    profinetModuleMapScrn = MakeScreen<ProfinetModuleMapScrn>("ProfinetModuleMapScrn");
+
+    inspectionNumberScrn = MakeScreen<InspectionNumberScrn>("InspectionNumberScrn");
+    portEditScrn = MakeScreen<PortEditScrn>("PortEditScrn");
+    outputSignalScrn = MakeScreen<OutputSignalScrn>("OutputSignalScrn");
+    outputSignalMapScrn = MakeScreen<OutputSignalMapScrn>("OutputSignalMapScrn");
+    comboBox =
+        MakeScreen<PullUpComboBox>("PullUpComboBox", GetBottomRowsRect(1), kComboBoxId,
+                                   uint16_t(kStyleEnabled | kFrameThin | kComboBoxExtraStyle));
+
+    advDispSettingScrn = MakeScreen<AdvDispSettingScrn>("AdvDispSettingScrn");
+    advExportSettingScrn = MakeScreen<AdvExportSettingScrn>("AdvExportSettingScrn");
+    checkBoxScrn = MakeScreen<CheckBoxScrn>("CheckBoxScrn");
+    inspectionManagementScrn = MakeScreen<InspectionManagementScrn>("InspectionManagementScrn");
+    addNewInspectionScrn = MakeScreen<AddNewInspectionScrn>("AddNewInspectionScrn");
+    addNewSensorScrn = MakeScreen<AddNewSensorScrn>("AddNewSensorScrn");
+    selectSensorTypeScrn = MakeScreen<SelectSensorTypeScrn>("SelectSensorTypeScrn");
+    sensorModeScrn = MakeScreen<SensorModeScrn>("SensorModeScrn");
+    sensorNameEditScreen = MakeScreen<SensorNameEditScrn>("SensorNameEditScrn");
+    sensorsScrn = MakeScreen<SensorsScrn>("SensorsScrn");
+
+    storedPatterns = MakeScreen<StoredPatterns>("StoredPatterns");
+    storedPatternsScrn = MakeScreen<StoredPatternsScrn>("StoredPatternsScrn");
+    storedPatternsListViewScrn =
+        MakeScreen<StoredPatternsListViewScrn>("StoredPatternsListViewScrn");
+    sortPassCriteria = MakeScreen<SortPassCriteria>("SortPassCriteria");
+    sortPatternEditScrn = MakeScreen<SortPatternEditScrn>("SortPatternEditScrn");
+
+    pendingLine = MakeScreen<PegPrompt>("PegPrompt", pendingLineRect(), u"Pending: \"Area0\".",
+                                        kPendingLineId, kPendingLineStyle, &kLatinFont12);
+    pendingLine->SetTextColors(kStatusText, kStatusText);
+    roiSelectionDlg = MakeScreen<ROISelectionDlg>("ROISelectionDlg");
+
+    status = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
+                                   uint16_t(kFrameNone | kJustifyLeft), &kLatinFont17);
+    status->SetColor(kHomeBackground);
+    status->SetTextColors(kStatusText, kStatusText);
+    toolLabel = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
+                                      uint16_t(kFrameNone | kJustifyRight), &kLatinFont17);
+    toolLabel->SetColor(kHomeBackground);
+    toolLabel->SetTextColors(kStatusText, kStatusText);
+    Add(status);
+    Add(toolLabel);
+    ResetZoom();
+    RelayoutScreens(mReal);
 }
+
+void HomeScreen::buildEdgeButtons() {
+    homeButton =
+        cornerButton(GetTopLeftCornerRect(), kHomeButtonId, kHomeButton, kHomeButtonPressed);
+    mainMenuButton =
+        cornerButton(GetBottomLeftCornerRect(), kMainMenuButtonId, kMenuButton, kMenuButtonPressed);
+    displayModeButton = cornerButton(GetTopLeftCornerRect(), kDisplayModeButtonId,
+                                     kDisplayAnnotatedButton, kDisplayAnnotatedButtonPressed);
+    helpButton =
+        cornerButton(GetTopRightCornerRect(), kHelpButtonId, kHelpButton, kHelpButtonPressed);
+    resetButton = textButton(GetBottomCenterButtonRect(), kResetButtonId, kStandardButton,
+                             kStandardButtonPressed, kSidReset);
+    clearButton = textButton(GetBottomCenterButtonRect(), kClearButtonId, kStandardButton,
+                             kStandardButtonPressed, kSidClear);
+    backButton =
+        cornerButton(GetBottomLeftCornerRect(), kBackButtonId, kBackButton, kBackButtonPressed);
+    logNoticeButton = cornerButton(GetBottomRightCornerRect(), kLogNoticeButtonId, kDoneButton,
+                                   kDoneButtonPressed);
+    triggerButton = cornerButton(GetBottomRightCornerRect(), kTriggerButtonId, kTriggerButton,
+                                 kTriggerButtonPressed);
+    addMaskButton =
+        cornerButton(PegRect(), kAddMaskButtonId, kAddMaskButton, kAddMaskButtonPressed);
+    deleteMaskButton =
+        cornerButton(PegRect(), kDeleteMaskButtonId, kDeleteMaskButton, kDeleteMaskButtonPressed);
+    shapeButton = cornerButton(PegRect(), kShapeButtonId, kShapeButton, kShapeButtonPressed);
+    zoomInButton = cornerButton(GetRightEdgeUpperButtonRect(), kZoomInButtonId, kZoomInButton,
+                                kZoomInButtonPressed);
+    zoomOutButton = cornerButton(GetRightEdgeMiddleButtonRect(), kZoomOutButtonId, kZoomOutButton,
+                                 kZoomOutButtonPressed);
+    sliderHideButton =
+        cornerButton(PegRect(), kSliderHideButtonId, kCloseButton, kCloseButtonPressed);
+    zoomLabel =
+        RequireScreen(new (std::nothrow) PegPrompt(GetRightEdgeLowerButtonRect(), u"1x",
+                                                   kZoomLabelId, kZoomLabelStyle, &kLatinFont17),
+                      "PegPrompt");
+    zoomLabel->SetTextColors(kYellowText, kYellowText);
+}
+
+void HomeScreen::destroyScreens() {
+    // Every screen on every model; each is taken off whatever it is
+    // attached to first: an attached parent does not own it, and must not
+    // destroy it a second time.
+    PegThing* things[] = {imageIcon,
+                          toolLabel,
+                          status,
+                          roiSelectionDlg,
+                          pendingLine,
+                          sortPatternEditScrn,
+                          sortPassCriteria,
+                          storedPatternsListViewScrn,
+                          storedPatternsScrn,
+                          sensorsScrn,
+                          sensorNameEditScreen,
+                          sensorModeScrn,
+                          selectSensorTypeScrn,
+                          addNewSensorScrn,
+                          addNewInspectionScrn,
+                          inspectionManagementScrn,
+                          checkBoxScrn,
+                          advExportSettingScrn,
+                          advDispSettingScrn,
+                          comboBox,
+                          outputSignalMapScrn,
+                          outputSignalScrn,
+                          portEditScrn,
+                          inspectionNumberScrn,
+                          profinetModuleMapScrn,
+                          industrialEthConnectScrn,
+                          industrialEthernetStatusScrn,
+                          industrialEthernetCustomMapScrn,
+                          industrialEthMapScrn,
+                          industrialEthernetSettingScrn,
+                          exportTimeoutScrn,
+                          dataExportSelScrn,
+                          ipAdrEditScrn,
+                          ethernetStatusScrn,
+                          ethernetSettingsScrn,
+                          portErrorsScrn,
+                          portStatusScrn,
+                          channelLogDetail,
+                          channelLogWnd,
+                          delimitersScrn,
+                          channelConnectScrn,
+                          serialPortSettingScrn,
+                          editorScreen,
+                          sharedEditBox,
+                          marqMaskEdit,
+                          barcodeDataCompareScrn,
+                          marqSetCompareDataScrn,
+                          barcodeCountScrn,
+                          qrCodeParamsScrn,
+                          pharmacodeParamsScrn,
+                          linearParamsScrn,
+                          dmFiltersScrn,
+                          dmParamsScrn,
+                          barcodeTypeSelScrn,
+                          roiAndMaskEnableScrn,
+                          saveButton,
+                          teachButton,
+                          inspLogNavCtrl,
+                          zoomLabel,
+                          sliderHideButton,
+                          zoomOutButton,
+                          zoomInButton,
+                          shapeButton,
+                          deleteMaskButton,
+                          addMaskButton,
+                          triggerButton,
+                          logNoticeButton,
+                          backButton,
+                          clearButton,
+                          resetButton,
+                          helpButton,
+                          displayModeButton,
+                          mainMenuButton,
+                          homeButton,
+                          messageBox,
+                          inspectionNameButton,
+                          focusLine,
+                          progressBar,
+                          deviceLockWnd,
+                          backupAndRestoreSysConfigScrn,
+                          touchScrnCal,
+                          resolutionScrn,
+                          triggerModesScrn,
+                          testConditionScrn,
+                          menuPane,
+                          statusBar,
+                          debugLogVw,
+                          radioButtons,
+                          progressWindow,
+                          autoExpWnd,
+                          sliderWindow,
+                          fwUpdateWnd,
+                          inspDetailsWnd,
+                          inspectionTimeSummaryScrn,
+                          queloStatPage,
+                          deviceInforWnd,
+                          systemLogWnd,
+                          helpWindow,
+                          logViewerWnd,
+                          mainMenu,
+                          logOverlay,
+                          liveOverlay};
+    for (PegThing* thing : things) {
+        takeOff(thing);
+        delete thing;
+    }
+    delete storedPatterns;
+    delete imageView;
+    messageBox = nullptr;
+}
+
+PegThing* HomeScreen::Control(uint16_t id) const {
+    PegThing* controls[] = {
+        displayModeButton, helpButton,    mainMenuButton,   backButton,
+        logNoticeButton,   homeButton,    triggerButton,    resetButton,
+        zoomInButton,      zoomOutButton, zoomLabel,        sliderHideButton,
+        teachButton,       saveButton,    clearButton,      inspectionNameButton,
+        pendingLine,       addMaskButton, deleteMaskButton, shapeButton,
+        imageIcon,         comboBox};
+    for (PegThing* control : controls)
+        if (control != nullptr && control->Id() == id)
+            return control;
+    return nullptr;
+}
+
+PegRect HomeScreen::pendingLineRect() const {
+    const PegRect topLeft = GetTopLeftCornerRect();
+    const PegRect topRight = GetTopRightCornerRect();
+    return PegRect(topLeft.left, topLeft.bottom, topRight.right, topLeft.bottom + kPendingLineDrop);
+}
+
+void HomeScreen::placeInspectionNameButton() {
+    if (inspectionNameButton == nullptr)
+        return;
+    const PegRect row = GetTopLeftCornerRect();
+    const int32_t width = kWideButton.width;
+    const int32_t height = kWideButton.height;
+    const int32_t left = mReal.left + (mReal.Width() - width) / 2;
+    const int32_t top = (row.top + row.bottom) / 2 + kNameButtonDrop - height / 2;
+    inspectionNameButton->Resize(PegRect(left, top, left + width - 1, top + height - 1));
+}
+
+void HomeScreen::placeEdgeControls() {
+    addMaskButton->Resize(GetVerticallyPlacedRect(2, kAddMaskButton.width, kAddMaskButton.height));
+    deleteMaskButton->Resize(
+        GetVerticallyPlacedRect(0, kDeleteMaskButton.width, kDeleteMaskButton.height));
+    shapeButton->Resize(GetVerticallyPlacedRect(1, kShapeButton.width, kShapeButton.height));
+    homeButton->Resize(GetTopLeftCornerRect());
+    mainMenuButton->Resize(GetBottomLeftCornerRect());
+    displayModeButton->Resize(GetTopLeftCornerRect());
+    helpButton->Resize(GetTopRightCornerRect());
+    backButton->Resize(GetBottomLeftCornerRect());
+    logNoticeButton->Resize(GetBottomRightCornerRect());
+    triggerButton->Resize(GetBottomRightCornerRect());
+    zoomInButton->Resize(GetRightEdgeUpperButtonRect());
+    zoomOutButton->Resize(GetRightEdgeMiddleButtonRect());
+    sliderHideButton->Resize(sizedAt(2, zoomOutButton->Rect().top, kCloseButton));
+    zoomLabel->Resize(GetRightEdgeLowerButtonRect());
+    teachButton->Resize(GetBottomRightButtonRect());
+    saveButton->Resize(GetBottomCenterButtonRect());
+}
+
+// Re-lays the screens that take the new rectangle.
+template <class... Screens> void relayoutEach(const PegRect& rect, Screens*... screens) {
+    (screens->Relayout(rect), ...);
+}
+
+void HomeScreen::RelayoutScreens(const PegRect& rect) {
+    placeEdgeControls();
+    liveOverlay->Resize(imagePaneRect(rect));
+    logOverlay->Resize(imagePaneRect(rect));
+    sliderWindow->Resize();
+    relayoutEach(rect, autoExpWnd, backupAndRestoreSysConfigScrn, deviceLockWnd, logViewerWnd);
+    statusBar->Resize(rect);
+    focusLine->Resize(GetBottomBarRect());
+    inspLogNavCtrl->Relayout(rect);
+    for (PegThing* centred :
+         {static_cast<PegThing*>(mainMenu), static_cast<PegThing*>(menuPane),
+          static_cast<PegThing*>(testConditionScrn), static_cast<PegThing*>(radioButtons),
+          static_cast<PegThing*>(helpWindow)}) {
+        if (centred->Parent() != nullptr)
+            centred->Parent()->Center(centred);
+    }
+    if (menuPane->Parent() != nullptr)
+        menuPane->UpdateScrollBar();
+    relayoutEach(rect, systemLogWnd, deviceInforWnd, inspectionTimeSummaryScrn, inspDetailsWnd,
+                 triggerModesScrn, resolutionScrn, roiAndMaskEnableScrn, serialPortSettingScrn,
+                 channelConnectScrn, delimitersScrn, channelLogWnd, channelLogDetail,
+                 portStatusScrn, portErrorsScrn, ethernetSettingsScrn, ethernetStatusScrn,
+                 ipAdrEditScrn, dataExportSelScrn, exportTimeoutScrn, industrialEthernetSettingScrn,
+                 industrialEthMapScrn, industrialEthernetCustomMapScrn,
+                 industrialEthernetStatusScrn, industrialEthConnectScrn, profinetModuleMapScrn,
+                 inspectionNumberScrn, portEditScrn, outputSignalScrn, outputSignalMapScrn,
+                 advDispSettingScrn, advExportSettingScrn, checkBoxScrn, inspectionManagementScrn,
+                 addNewInspectionScrn, addNewSensorScrn, selectSensorTypeScrn, sensorModeScrn,
+                 sensorsScrn, storedPatternsScrn, storedPatternsListViewScrn, sortPassCriteria,
+                 sortPatternEditScrn, roiSelectionDlg);
+    queloStatPage->Relayout();
+    messageBox->Resize(LogicalScreenRect());
+    editorScreen->Resize(rect);
+    sensorNameEditScreen->Resize(rect);
+    placeInspectionNameButton();
+    Resize(rect);
+    status->Resize(PegRect(rect.left + 80, rect.top + 8, rect.left + rect.Width() / 2,
+                           rect.top + 8 + kStatusHeight - 1));
+    toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top + 8, rect.right - 44,
+                              rect.top + 8 + kStatusHeight - 1));
+    if (imageIcon != nullptr)
+        Center(imageIcon);
+    resetButton->Resize(GetBottomCenterButtonRect());
+    clearButton->Resize(GetBottomCenterButtonRect());
+    if (IsMarqProductLine()) {
+        relayoutEach(rect, barcodeTypeSelScrn, dmParamsScrn, dmFiltersScrn, linearParamsScrn,
+                     pharmacodeParamsScrn, qrCodeParamsScrn, marqSetCompareDataScrn,
+                     barcodeDataCompareScrn, marqMaskEdit);
+        if (barcodeCountScrn->Parent() != nullptr)
+            barcodeCountScrn->Parent()->Center(barcodeCountScrn);
+    }
+    comboBox->Resize(GetBottomRowsRect(kComboBoxRows));
+    pendingLine->Resize(pendingLineRect());
+}
+
+int32_t HomeScreen::SetLayoutState(int32_t state, int32_t force) {
+    const LayoutRow* next = findRow(state);
+    if (next == nullptr)
+        return kLayoutStateUnknown;
+    const LayoutRow* current = findRow(layoutState);
+    BeginDraw();
+    for (int32_t pane = 0; pane < 4; ++pane) {
+        if (current == nullptr)
+            placePane(0, next->pane[pane], false);
+        else if (current->pane[pane] != next->pane[pane] || force == 1)
+            placePane(current->pane[pane], next->pane[pane], true);
+    }
+    HideZoomControls();
+    statusBar->ShowIcon(state != 18);
+    applyStateContent(state, layoutState);
+    if (isHomeState(state))
+        lastHomeState = state;
+    imageView->RefreshPane();
+    if (isHomeState(state)) {
+        UpdateInspectionNameButton(true);
+    } else if (inspectionNameButton != nullptr) {
+        takeOff(inspectionNameButton);
+        redrawMainFrame();
+    }
+    redrawMainFrame();
+    layoutState = state;
+    EndDraw();
+    return 0;
+}
+
+// Takes the old pane's button off and puts the new one up; only the
+// buttons of the placement list are ever moved.
+void HomeScreen::placePane(int32_t oldKind, int32_t newKind, bool remove) {
+    for (uint16_t id : kPaneButtonIds) {
+        if (remove && id == oldKind)
+            takeOff(Control(id));
+    }
+    for (uint16_t id : kPaneButtonIds) {
+        if (id != newKind)
+            continue;
+        int32_t mode = 0;
+        if (id == kTriggerButtonId && DevSettingsGetTriggerMode(mode) == 0 &&
+            mode == kTriggerModeNoManual)
+            return;
+        putOn(this, Control(id));
+        return;
+    }
+}
+
+void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
+    switch (state) {
+    case 18:
+        ShowStatPage(false);
+        return;
+    case 1:
+        overlay->SetVisibility(overlay->visibilityMode);
+        showActiveFrame(true, true);
+        [[fallthrough]];
+    case 9:
+    case 13:
+        putOn(this, zoomInButton);
+        putOn(this, zoomOutButton);
+        if (imageView->GetZoom() > 0)
+            putOn(this, zoomLabel);
+        SetAnnotationEnabled(true);
+        SetMarkResults(true);
+        overlay->enabled = 1;
+        takeStatPageOff();
+        if (isHomeState(previous))
+            setHomeHelp();
+        takeOff(resetButton);
+        return;
+    case 2:
+    case 10:
+    case 14:
+        ShowZoomControls();
+        SetAnnotationEnabled(true);
+        SetMarkResults(false);
+        overlay->enabled = 1;
+        ShowStatPage(false);
+        return;
+    case 3:
+    case 11:
+        HideZoomControls();
+        SetAnnotationEnabled(true);
+        SetMarkResults(false);
+        overlay->enabled = 0;
+        ShowStatisticsView();
+        return;
+    case 4:
+        ShowZoomControls();
+        SetAnnotationEnabled(true);
+        SetMarkResults(teachRequested || !storedPatternsScrn->teachStarted);
+        overlay->enabled = 1;
+        ShowStatPage(false);
+        return;
+    case 12:
+        HideZoomControls();
+        SetAnnotationEnabled(false);
+        SetMarkResults(false);
+        overlay->enabled = 0;
+        ShowStatisticsView();
+        return;
+    default:
+        ShowStatPage(false);
+        return;
+    }
+}
+
+void HomeScreen::CycleHomeState() {
+    int32_t next = 0;
+    for (const StatePair& pair : kHomeStateCycle) {
+        if (pair.current == 0)
+            break;
+        if (pair.current == layoutState) {
+            next = pair.next;
+            break;
+        }
+    }
+    SetLayoutState(next, 0);
+}
+
+void HomeScreen::OnShow() {
+    Inspection* running = nullptr;
+    if (GetInspectionList().FindByName(running, nullptr) == 0 && running != nullptr) {
+        overlay->BuildItems(running);
+        imageView->SetFullResolution(running->Resolution == kFullResolution, false);
+    }
+    putOn(this, overlay);
+    autoExpWnd->Open();
+    progressWindow->CreateControls();
+    SetLayoutState(kHomeState, 0);
+    putOn(this, statusBar);
+    putOn(this, zoomInButton);
+    putOn(this, zoomOutButton);
+    ShowWaitingForTrigger();
+}
+
+int HomeScreen::Message(const PegMessage& message) {
+    if (IsSignal(message.type) && SignalCode(message.type) == kSignalClicked) {
+        onClicked(SignalId(message.type));
+        return 0;
+    }
+    switch (message.type) {
+    case kMsgShow: {
+        OnShow();
+        const int result = HomeScreenBase::Message(message);
+        if (MainFrame* frame = GetMainFrame())
+            frame->RunNextInspection();
+        statusNormal = true;
+        statusBar->ShowMessage(0);
+        statusBar->SetMode(kStatusBarIcon);
+        return result;
+    }
+    case kMsgLeftUp:
+        if (sliderWindow->Parent() != nullptr && sliderWindow->ZoomSlider() != nullptr)
+            sliderWindow->ZoomSlider()->PointerUp();
+        return HomeScreenBase::Message(message);
+    case kMsgShowHomeControls:
+        SetHomeControlsVisible(true);
+        return 0;
+    case kMsgRegionSelected:
+        StartRoiEdit(0);
+        return 0;
+    case kMsgSelectionCleared:
+        AcceptRoiEdit();
+        RestoreHelpTopic();
+        return 0;
+    case kMsgBoxResult:
+        onBoxResult(message);
+        return 0;
+    default:
+        return HomeScreenBase::Message(message);
+    }
+}
+
+void HomeScreen::onClicked(uint16_t id) {
+    switch (id) {
+    case kDisplayModeButtonId:
+        onDisplayModeClicked();
+        return;
+    case kHelpButtonId:
+        ShowHelp();
+        overlay->StopMessageTimer();
+        redrawMainFrame();
+        return;
+    case kMainMenuButtonId:
+        layoutState = lastHomeState;
+        overlay->EndEditAndNotify();
+        statusBar->SetMode(kStatusBarIcon);
+        menus->ShowMainMenu();
+        statusBar->ShowMessage(0);
+        return;
+    case kBackButtonId:
+        GoBack();
+        return;
+    case kLogNoticeButtonId:
+        logViewerWnd->ShowSensorOnlyNotice();
+        return;
+    case kHomeButtonId:
+        overlay->EndEditAndNotify();
+        ReturnHome();
+        return;
+    case kTriggerButtonId:
+        onTriggerClicked();
+        return;
+    case 15:
+        overlay->teachStatusShown = 1;
+        redrawMainFrame();
+        return;
+    case kResetButtonId:
+        RefreshStatPage();
+        redrawMainFrame();
+        return;
+    case kZoomInButtonId:
+        ZoomIn();
+        return;
+    case kZoomOutButtonId:
+        ZoomOut();
+        return;
+    case kSliderHideButtonId:
+        onSliderHideClicked();
+        return;
+    case kClearButtonId:
+        redrawMainFrame();
+        return;
+    case kInspectionNameButtonId:
+        onInspectionNameClicked();
+        return;
+    default:
+        return;
+    }
+}
+
+void HomeScreen::onDisplayModeClicked() {
+    RefreshStatusText();
+    CycleHomeState();
+    displayModeButton->SetReleasedBitmap(displayModeImage(layoutState, false));
+    displayModeButton->SetPressedBitmap(displayModeImage(layoutState, true));
+    if (layoutState == 1 || layoutState == 9)
+        showActiveFrame(true, false);
+    else if (layoutState == 2 || layoutState == 10)
+        showActiveFrame(false, true);
+    if (!logView)
+        overlay->EndEditAndNotify();
+    displayModeButton->Invalidate();
+    redrawMainFrame();
+}
+
+void HomeScreen::onTriggerClicked() {
+    if (IsSensorBusy())
+        return;
+    overlay->EndEditAndNotify();
+    if (MainFrame* frame = GetMainFrame())
+        frame->TriggerOnce();
+    RefreshStatusText();
+    overlay->waitingForTrigger = false;
+}
+
+void HomeScreen::onSliderHideClicked() {
+    takeOff(sliderHideButton);
+    takeOff(sliderWindow);
+    overlay->selectionLocked = 1;
+    sliderHidden = true;
+    SetMarkResults(false);
+    showActiveFrame(true, false);
+    redrawMainFrame();
+}
+
+// The start-up error box ends the program itself when it is answered; any
+// other answer goes on to the box's own callback and closes the box.
+void HomeScreen::onBoxResult(const PegMessage& message) {
+    if (messageBox != nullptr && !messageBox->InModalLoop())
+        messageBox->Close();
+}
+
+void HomeScreen::showActiveFrame(bool keepImage, bool skipMarks) {
+    MainFrame* frame = GetMainFrame();
+    if (frame != nullptr && frame->GetActiveInspBuf() != nullptr)
+        imageView->ShowFrame(frame->GetActiveInspBuf(), keepImage, skipMarks);
+}
+
+void HomeScreen::redrawMainFrame() {
+    if (MainFrame* frame = GetMainFrame())
+        frame->Redraw();
+}
+
+// The device lock holds the selection as well as a busy sensor does: Home
+// must not undo a lock.
+void HomeScreen::setSelectionLock() {
+    overlay->selectionLocked = IsSensorBusy() || IsDeviceLocked() ? 1 : 0;
+}
+
+void HomeScreen::setHomeHelp() {
+    helpWindow->SetTopic(kSidHelpTitle,
+                         IsMarqProductLine() ? kSidHomeHelpBarcodeLine : kSidHomeHelp);
+}
+
+void HomeScreen::RestoreHelpTopic() {
+    if (returnHomeOnBack) {
+        setHomeHelp();
+        return;
+    }
+    if (!isHomeState(layoutState))
+        menuPane->SetHelpTopic();
+}
+
+void HomeScreen::ShowHelp() {
+    putOn(Parent() != nullptr ? Parent() : this, helpWindow);
+    helpWindow->ShowTopic();
+}
+
+void HomeScreen::ResetZoom() {
+    SetZoomLabel(1);
+    imageView->SetZoom(1);
+}
+
+void HomeScreen::SetZoomLabel(int32_t level) {
+    char text[16] = {};
+    std::snprintf(text, sizeof text, "%d x", level);
+    zoomLabel->DataSet(widen(text).c_str());
+}
+
+void HomeScreen::ShowZoomControls() {
+    putOn(this, zoomInButton);
+    putOn(this, zoomOutButton);
+    if (imageView->GetZoom() > 0)
+        putOn(this, zoomLabel);
+}
+
+void HomeScreen::HideZoomControls() {
+    takeOff(zoomInButton);
+    takeOff(zoomOutButton);
+    takeOff(zoomLabel);
+}
+
+void HomeScreen::ZoomIn() {
+    const int32_t zoom = imageView->GetZoom();
+    if (zoom >= 16)
+        return;
+    imageView->SetZoom(zoom == 0 ? 1 : zoom * 2);
+    SetZoomLabel(imageView->GetZoom());
+    imageView->RenderImage(0, 0);
+}
+
+void HomeScreen::ZoomOut() {
+    const int32_t zoom = imageView->GetZoom();
+    if (zoom <= 0)
+        return;
+    imageView->SetZoom(zoom == 1 ? 0 : zoom / 2);
+    SetZoomLabel(imageView->GetZoom());
+    imageView->RenderImage(0, 0);
+}
+
+void HomeScreen::ShowStatPage(bool show) {
+    if (show) {
+        ShowStatisticsView();
+        return;
+    }
+    takeStatPageOff();
+    if (isHomeState(layoutState))
+        setHomeHelp();
+    takeOff(resetButton);
+}
+
+void HomeScreen::takeStatPageOff() {
+    if (GetMainFrame() != nullptr && queloStatPage->Parent() == GetMainFrame())
+        GetMainFrame()->Remove(queloStatPage);
+}
+
+void HomeScreen::ShowStatisticsView() {
+    if (inspDetailsWnd->IsVisible()) {
+        inspDetailsWnd->Refresh();
+        return;
+    }
+    if (inspectionTimeSummaryScrn->IsVisible() || barcodeDataCompareScrn->IsVisible() ||
+        helpWindow->IsVisible())
+        return;
+    queloStatPage->ShowPage();
+    MainFrame* frame = GetMainFrame();
+    if (frame != nullptr && !queloStatPage->IsVisible() &&
+        inspectionManagementScrn->Parent() == nullptr)
+        frame->Add(queloStatPage);
+}
+
+void HomeScreen::RefreshStatPage() {
+    queloStatPage->Refresh();
+    if (queloStatPage->Parent() == nullptr)
+        return;
+    ShowStatisticsView();
+    queloStatPage->Invalidate();
+    queloStatPage->Redraw();
+}
+
+void HomeScreen::RefreshStatusText() {
+    if (isHomeState(layoutState)) {
+        statusBar->ShowMessage(0);
+        statusBar->SetMode(kStatusBarIcon);
+    } else {
+        statusBar->SetMode(kStatusBarIconAndMessage);
+    }
+}
+
+void HomeScreen::onInspectionNameClicked() {
+    layoutState = lastHomeState;
+    if (layoutState == 3) {
+        inspectionManagementScrn->restoreStatistics = true;
+        ShowStatPage(false);
+    }
+    menus->OpenInspectionManagement(0);
+    inspectionManagementScrn->openedFromHome = true;
+    redrawMainFrame();
+}
+
+void HomeScreen::UpdateInspectionNameButton(bool show) {
+    if (inspectionNameButton == nullptr)
+        return;
+    if (!show || logView) {
+        takeOff(inspectionNameButton);
+        redrawMainFrame();
+        return;
+    }
+    putOn(this, inspectionNameButton);
+}
+
+void HomeScreen::ShowWaitingForTrigger() {
+    if (logView) {
+        takeOff(pendingLine);
+        return;
+    }
+    putOn(this, pendingLine);
+    pendingLine->DataSet(LookupSidText(kSidWaitingForTrigger));
+    redrawMainFrame();
+}
+
+void HomeScreen::SetHomeControlsVisible(bool visible) {}
+
+void HomeScreen::StartRoiEdit(int32_t mode) {}
+
+void HomeScreen::AcceptRoiEdit() {}
 
 void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
     SetToolLabel(u"");
     status->DataSet(outcomeText(buffer.inspection).c_str());
-}
-
-int32_t HomeScreen::SetLayoutState(int32_t state, int32_t option) {
-    if (state < kHomeLayout || state > kLastLayoutState)
-        return kUnknownLayoutState;
-    layoutState = state;
-    return 0;
 }
 
 void HomeScreen::SetToolLabel(const char16_t* name) {
@@ -172,13 +1176,14 @@ void HomeScreen::GoBack() {
     const bool home = menus->GoBack();
     saveMarkedChange();
     if (home)
-        SetLayoutState(kHomeLayout, 0);
+        SetLayoutState(lastHomeState, 0);
 }
 
 void HomeScreen::ReturnHome() {
     menus->ReturnHome();
     saveMarkedChange();
-    SetLayoutState(kHomeLayout, 0);
-    if (GetMainFrame() != nullptr)
-        GetMainFrame()->Redraw();
+    sliderHidden = false;
+    SetLayoutState(lastHomeState, 0);
+    setSelectionLock();
+    redrawMainFrame();
 }

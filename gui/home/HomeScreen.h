@@ -1,57 +1,350 @@
 #pragma once
 
-// The home screen as far as the main frame and the menus need it until the
-// screens of the image display land: the image pane with its overlay
-// control, a status line with the last run's outcome, the message box, and
-// going back or home with the save of a marked change.
+// The root pane of the touch screen. It makes every screen, window and
+// dialog of the GUI once at start-up and keeps them for the program's life;
+// it owns the controls on the screen's edges, and one table of layout
+// states decides which corner buttons are up.
 
 #include "gui/home/DeviceOverlayCtrl.h"
 #include "gui/home/HomeMenus.h"
 #include "gui/home/ImageAnnotation.h"
+#include "platform/peg/PegBitmap.h"
 #include "shell/HomeScreenBase.h"
 
+#include <cstdint>
 #include <string>
 
+class AdvEditBox;
+class AddNewInspectionScrn;
+class AddNewSensorScrn;
+class AdvDispSettingScrn;
+class AdvExportSettingScrn;
+class BackupAndRestoreSysConfigScrn;
+class BarcodeCountScrn;
+class BarcodeDataCompareScrn;
+class BarcodeTypeSelScrn;
+class CAutoExpWnd;
+class CDebugLogVw;
+class CDeviceInforWnd;
+class CFWUpdateWnd;
+class ChannelConnectScrn;
+class ChannelLogDetail;
+class ChannelLogWnd;
+class CheckBoxScrn;
+class DMFiltersScrn;
+class DMParamsScrn;
+class DataExportSelScrn;
+class DelimitersScrn;
+class DeviceLockWnd;
+class EthernetSettingsScrn;
+class EthernetStatusScrn;
+class ExportTimeoutScrn;
+class IPAdrEditScrn;
+class IndustrialEthConnectScrn;
+class IndustrialEthMapScrn;
+class IndustrialEthernetCustomMapScrn;
+class IndustrialEthernetSettingScrn;
+class IndustrialEthernetStatusScrn;
+class InspLogNavCtrl;
+class InspectionManagementScrn;
+class InspectionNumberScrn;
+class InspectionTimeSummaryScrn;
+class LinearParamsScrn;
+class LogViewerWnd;
+class MarqMaskEdit;
+class MarqSetCompareDataScrn;
+class MultiStatusBar;
+class OutputSignalMapScrn;
+class OutputSignalScrn;
+class PharmacodeParamsScrn;
+class PortEditScrn;
+class PortErrorsScrn;
+class PortStatusScrn;
+class ProfinetModuleMapScrn;
+class QRCodeParamsScrn;
+class QueloStatPage;
+class ROIAndMaskEnableScrn;
+class ROISelectionDlg;
+class ResolutionScrn;
+class SelectSensorTypeScrn;
+class SensorModeScrn;
+class SensorsScrn;
+class SerialPortSettingScrn;
+class SortPassCriteria;
+class SortPatternEditScrn;
+class StoredPatterns;
+class StoredPatternsListViewScrn;
+class StoredPatternsScrn;
+class SystemLogWnd;
+class TestConditionScrn;
+class TouchScrnCal;
+class TriggerModesScrn;
+class DisplayInspDetailsWnd;
+class DualTextButton;
+class EditorScrn;
+class HelpWnd;
+class MainMenu;
+class MenuCtrl;
+class MultipleRadioButtons;
+class PegIcon;
+class PegProgressBar;
 class PegPrompt;
+class PegTextBox;
+class ProgressBarWnd;
+class PullUpComboBox;
+class SensorNameEditScrn;
+class SliderWnd;
 
-class HomeScreen : public HomeScreenBase {
+constexpr int32_t kLayoutStateUnknown = 1001;
+
+// Ids of the home screen's edge controls.
+constexpr uint16_t kDisplayModeButtonId = 8;
+constexpr uint16_t kHelpButtonId = 9;
+constexpr uint16_t kMainMenuButtonId = 10;
+constexpr uint16_t kBackButtonId = 11;
+constexpr uint16_t kLogNoticeButtonId = 12;
+constexpr uint16_t kHomeButtonId = 13;
+constexpr uint16_t kTriggerButtonId = 14;
+constexpr uint16_t kResetButtonId = 16;
+constexpr uint16_t kImageIconId = 17;
+constexpr uint16_t kZoomInButtonId = 18;
+constexpr uint16_t kZoomOutButtonId = 19;
+constexpr uint16_t kZoomLabelId = 20;
+constexpr uint16_t kSliderHideButtonId = 23;
+constexpr uint16_t kTeachButtonId = 24;
+constexpr uint16_t kSaveButtonId = 25;
+constexpr uint16_t kClearButtonId = 26;
+constexpr uint16_t kComboBoxId = 28;
+constexpr uint16_t kInspectionNameButtonId = 29;
+constexpr uint16_t kPendingLineId = 30;
+constexpr uint16_t kAddMaskButtonId = 31;
+constexpr uint16_t kDeleteMaskButtonId = 32;
+constexpr uint16_t kShapeButtonId = 33;
+
+// Messages the overlay control sends the home screen.
+constexpr uint16_t kMsgShowHomeControls = 16385;
+constexpr uint16_t kMsgRegionSelected = 16391;
+constexpr uint16_t kMsgSelectionCleared = 16392;
+
+// The trigger mode that never shows the Manual Trigger button.
+constexpr int32_t kTriggerModeNoManual = 48;
+
+// One row of the layout table: a state and the button id of each pane
+// (top left, bottom left, top right, bottom right), 0 for none.
+struct LayoutRow {
+    int32_t state;
+    int32_t pane[4];
+};
+
+class HomeScreen : public HomeScreenBase, public ImageViewHost {
 public:
     HomeScreen(int32_t left, int32_t top);
     ~HomeScreen() override;
 
+    int Message(const PegMessage& message) override;
+
     void UpdateOverlaysFromResults(InspBuf& buffer) override;
     void RelayoutScreens(const PegRect& rect) override;
-    int32_t SetLayoutState(int32_t state, int32_t option) override;
+    int32_t SetLayoutState(int32_t state, int32_t force) override;
     void SetToolLabel(const char16_t* name) override;
-    void SetZoomLabel(int32_t factor) override {}
+    void SetZoomLabel(int32_t level) override;
+    PegThing& ImageHolder() override { return *this; }
+    PegIcon& ImageIcon() override { return *imageIcon; }
+    bool IsPendingShown() const override { return pendingShown; }
     ImageAnnotationBase& ImageView() override { return *imageView; }
     DeviceOverlayCtrlBase& OverlayCtrl() override { return *overlay; }
 
+    void OnShow();
+    void CycleHomeState();
+    void RestoreHelpTopic();
     void GoBack();
     void ReturnHome();
     // Records whether a logged frame is shown and tells the main frame
     // unless told to skip it.
     void SetLogViewMode(bool on, bool skipMainFrame);
+    void ResetZoom();
+    void ShowZoomControls();
+    void HideZoomControls();
+    void ZoomIn();
+    void ZoomOut();
+    void ShowStatPage(bool show);
+    void ShowStatisticsView();
+    void RefreshStatPage();
+    void RefreshStatusText();
+    void UpdateInspectionNameButton(bool show);
+    void ShowWaitingForTrigger();
+    void SetHomeControlsVisible(bool visible);
+    void StartRoiEdit(int32_t mode);
+    void AcceptRoiEdit();
+    void ShowHelp();
 
     int32_t LayoutState() const { return layoutState; }
+    int32_t LastHomeState() const { return lastHomeState; }
     const std::u16string& StatusText() const;
     const std::u16string& ToolLabel() const;
     ImageAnnotation& Image() { return *imageView; }
     DeviceOverlayCtrl& Overlay() { return *overlay; }
     HomeMenus& Menus() { return *menus; }
+    // An edge control by id (the table's buttons and the others above); null
+    // for an id the home screen has none of.
+    PegThing* Control(uint16_t id) const;
 
     // Builds the one home screen; the main frame calls it.
     static HomeScreenBase* Create(int32_t left, int32_t top);
 
-private:
-    void saveMarkedChange();
+    MainMenu* mainMenu = nullptr;
+    HelpWnd* helpWindow = nullptr;
+    SliderWnd* sliderWindow = nullptr;
+    ProgressBarWnd* progressWindow = nullptr;
+    MultipleRadioButtons* radioButtons = nullptr;
+    MenuCtrl* menuPane = nullptr;
+    DisplayInspDetailsWnd* inspDetailsWnd = nullptr;
+    EditorScrn* editorScreen = nullptr;
+    SensorNameEditScrn* sensorNameEditScreen = nullptr;
+    AdvEditBox* sharedEditBox = nullptr;
+    PullUpComboBox* comboBox = nullptr;
+    PegProgressBar* progressBar = nullptr;
+    // The screens of the setup, system and communication subsystems.
+    LogViewerWnd* logViewerWnd = nullptr;
+    SystemLogWnd* systemLogWnd = nullptr;
+    CDeviceInforWnd* deviceInforWnd = nullptr;
+    QueloStatPage* queloStatPage = nullptr;
+    InspectionTimeSummaryScrn* inspectionTimeSummaryScrn = nullptr;
+    CFWUpdateWnd* fwUpdateWnd = nullptr;
+    CDebugLogVw* debugLogVw = nullptr;
+    TriggerModesScrn* triggerModesScrn = nullptr;
+    TouchScrnCal* touchScrnCal = nullptr;
+    BackupAndRestoreSysConfigScrn* backupAndRestoreSysConfigScrn = nullptr;
+    DeviceLockWnd* deviceLockWnd = nullptr;
+    InspLogNavCtrl* inspLogNavCtrl = nullptr;
+    OutputSignalScrn* outputSignalScrn = nullptr;
+    SensorModeScrn* sensorModeScrn = nullptr;
+    CAutoExpWnd* autoExpWnd = nullptr;
+    TestConditionScrn* testConditionScrn = nullptr;
+    ResolutionScrn* resolutionScrn = nullptr;
+    ROIAndMaskEnableScrn* roiAndMaskEnableScrn = nullptr;
+    BarcodeTypeSelScrn* barcodeTypeSelScrn = nullptr;
+    DMParamsScrn* dmParamsScrn = nullptr;
+    DMFiltersScrn* dmFiltersScrn = nullptr;
+    LinearParamsScrn* linearParamsScrn = nullptr;
+    PharmacodeParamsScrn* pharmacodeParamsScrn = nullptr;
+    QRCodeParamsScrn* qrCodeParamsScrn = nullptr;
+    BarcodeCountScrn* barcodeCountScrn = nullptr;
+    MarqSetCompareDataScrn* marqSetCompareDataScrn = nullptr;
+    BarcodeDataCompareScrn* barcodeDataCompareScrn = nullptr;
+    MarqMaskEdit* marqMaskEdit = nullptr;
+    InspectionNumberScrn* inspectionNumberScrn = nullptr;
+    InspectionManagementScrn* inspectionManagementScrn = nullptr;
+    AddNewInspectionScrn* addNewInspectionScrn = nullptr;
+    AddNewSensorScrn* addNewSensorScrn = nullptr;
+    SelectSensorTypeScrn* selectSensorTypeScrn = nullptr;
+    SensorsScrn* sensorsScrn = nullptr;
+    StoredPatterns* storedPatterns = nullptr;
+    StoredPatternsScrn* storedPatternsScrn = nullptr;
+    StoredPatternsListViewScrn* storedPatternsListViewScrn = nullptr;
+    SortPassCriteria* sortPassCriteria = nullptr;
+    SortPatternEditScrn* sortPatternEditScrn = nullptr;
+    ROISelectionDlg* roiSelectionDlg = nullptr;
+    SerialPortSettingScrn* serialPortSettingScrn = nullptr;
+    ChannelConnectScrn* channelConnectScrn = nullptr;
+    DelimitersScrn* delimitersScrn = nullptr;
+    ChannelLogWnd* channelLogWnd = nullptr;
+    ChannelLogDetail* channelLogDetail = nullptr;
+    PortStatusScrn* portStatusScrn = nullptr;
+    PortErrorsScrn* portErrorsScrn = nullptr;
+    EthernetSettingsScrn* ethernetSettingsScrn = nullptr;
+    EthernetStatusScrn* ethernetStatusScrn = nullptr;
+    IPAdrEditScrn* ipAdrEditScrn = nullptr;
+    DataExportSelScrn* dataExportSelScrn = nullptr;
+    ExportTimeoutScrn* exportTimeoutScrn = nullptr;
+    IndustrialEthernetSettingScrn* industrialEthernetSettingScrn = nullptr;
+    IndustrialEthMapScrn* industrialEthMapScrn = nullptr;
+    IndustrialEthernetCustomMapScrn* industrialEthernetCustomMapScrn = nullptr;
+    IndustrialEthernetStatusScrn* industrialEthernetStatusScrn = nullptr;
+    IndustrialEthConnectScrn* industrialEthConnectScrn = nullptr;
+    ProfinetModuleMapScrn* profinetModuleMapScrn = nullptr;
+    PortEditScrn* portEditScrn = nullptr;
+    OutputSignalMapScrn* outputSignalMapScrn = nullptr;
+    AdvDispSettingScrn* advDispSettingScrn = nullptr;
+    AdvExportSettingScrn* advExportSettingScrn = nullptr;
+    CheckBoxScrn* checkBoxScrn = nullptr;
+    MultiStatusBar* statusBar = nullptr;
 
-    PegPrompt* status;
-    PegPrompt* toolLabel;
-    ImageAnnotation* imageView;
-    DeviceOverlayCtrl* overlay;
+    bool returnHomeOnBack = false;
+    bool regionChangedSinceTeach = false;
+    bool sliderHidden = false;
+    bool teachRequested = false;
+    bool imagerWindowAtMaximum = false;
+    bool mainMenuOpen = false;
+    bool menuPageOpen = false;
+    bool openedFromStatistics = false;
+    int32_t currentMenuPage = 0;
+    bool pendingShown = false;
+    bool saveOffered = false;
+    bool focusLineShown = false;
+    bool statusNormal = true;
+    int32_t stateBeforeRegionEdit = 0;
+    bool sliderHiddenForEdit = false;
+    bool sliderButtonHiddenForEdit = false;
+    bool comboHiddenForEdit = false;
+
+private:
+    void BuildScreens();
+    void buildEdgeButtons();
+    void placeEdgeControls();
+    void placeInspectionNameButton();
+    PegRect pendingLineRect() const;
+    void placePane(int32_t oldKind, int32_t newKind, bool remove);
+    void applyStateContent(int32_t state, int32_t previous);
+    void setHomeHelp();
+    void setSelectionLock();
+    void onClicked(uint16_t id);
+    void onDisplayModeClicked();
+    void onTriggerClicked();
+    void onSliderHideClicked();
+    void onInspectionNameClicked();
+    void takeStatPageOff();
+    void onBoxResult(const PegMessage& message);
+    void showActiveFrame(bool keepImage, bool skipMarks);
+    void redrawMainFrame();
+    void saveMarkedChange();
+    void destroyScreens();
+
+    ImageAnnotation* imageView = nullptr;
+    DeviceOverlayCtrl* overlay = nullptr;
+    DeviceOverlayCtrl* liveOverlay = nullptr;
+    DeviceOverlayCtrl* logOverlay = nullptr;
     HomeMenus* menus = nullptr;
-    int32_t layoutState = 1;
+
+    DualTextButton* displayModeButton = nullptr;
+    DualTextButton* helpButton = nullptr;
+    DualTextButton* mainMenuButton = nullptr;
+    DualTextButton* backButton = nullptr;
+    DualTextButton* logNoticeButton = nullptr;
+    DualTextButton* homeButton = nullptr;
+    DualTextButton* triggerButton = nullptr;
+    DualTextButton* resetButton = nullptr;
+    DualTextButton* clearButton = nullptr;
+    DualTextButton* zoomInButton = nullptr;
+    DualTextButton* zoomOutButton = nullptr;
+    DualTextButton* addMaskButton = nullptr;
+    DualTextButton* deleteMaskButton = nullptr;
+    DualTextButton* shapeButton = nullptr;
+    DualTextButton* sliderHideButton = nullptr;
+    DualTextButton* teachButton = nullptr;
+    DualTextButton* saveButton = nullptr;
+    DualTextButton* inspectionNameButton = nullptr;
+    PegPrompt* zoomLabel = nullptr;
+    PegPrompt* pendingLine = nullptr;
+    PegTextBox* focusLine = nullptr;
+    PegIcon* imageIcon = nullptr;
+    // The status line until the status bar lands.
+    PegPrompt* status = nullptr;
+    PegPrompt* toolLabel = nullptr;
+
+    int32_t layoutState = 0;
+    int32_t lastHomeState = 1;
+    char16_t pendingText[128] = {};
 };
 
 // The home screen built last; null before and after it lives.

@@ -1,36 +1,156 @@
 #pragma once
 
-// The image view, as far as the main frame needs it for now: the displayed
-// buffer's grey image at half the sensor's size in the image pane (a
-// full-resolution frame is shown at every second pixel), black where the
-// imager window leaves no pixels. Zoom and result marks come with the
-// home screen itself.
+// The image view: the displayed inspection buffer's image in the home
+// screen's image pane at zoom 0 (the whole image shrunk into the pane), 1, 2,
+// 4, 8 or 16, panned around a stored centre, and scaled up as a whole when
+// the window is large. The picture is prepared once per frame into a work
+// buffer (the shown pyramid level in RGB565, or the overview at zoom 0),
+// then cut and replicated into the pane on every render. The home screen
+// shows it through its image icon.
 
 #include "platform/peg/PegBitmap.h"
-#include "platform/peg/PegThing.h"
+#include "platform/peg/PegScaledBitmap.h"
 #include "shell/HomeScreenBase.h"
+#include "vision/geometry/IntBox.h"
+#include "vision/geometry/Point.h"
+#include "vision/images/Image.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
-constexpr int32_t kImagePaneWidth = 376;
+class PegIcon;
+class PegThing;
+
+constexpr int32_t kImagePaneWidth = 320;
 constexpr int32_t kImagePaneHeight = 240;
+constexpr int32_t kHalfImageWidth = 376;
+constexpr int32_t kHalfImageHeight = 240;
+constexpr int32_t kFullImageWidth = 752;
+constexpr int32_t kFullImageHeight = 480;
 
-class ImageAnnotation : public PegThing, public ImageAnnotationBase {
+// The centre of the view, in the units of the shown image.
+class ImageViewState {
 public:
-    explicit ImageAnnotation(const PegRect& rect);
+    explicit ImageViewState(bool full);
 
-    void Draw() override;
-    void ShowFrame(InspBuf* buffer, int32_t flag, int32_t unused) override;
+    // Converts the home and the centre when the resolution changes.
+    void SetFullResolution(bool full);
+    // The centre at that zoom's level: zoom 0 the half-resolution home; a
+    // negative zoom leaves the outputs as they are.
+    void GetCentreForZoom(float& x, float& y, int32_t zoom) const;
+
+    bool fullResolution;
+    float homeX, homeY;
+    float centreX, centreY;
+};
+
+// What the view needs of the screen that shows it: the home screen.
+class ImageViewHost {
+public:
+    virtual ~ImageViewHost() = default;
+
+    // The thing that holds the image icon, centres it and is redrawn.
+    virtual PegThing& ImageHolder() = 0;
+    virtual PegIcon& ImageIcon() = 0;
+    virtual void SetZoomLabel(int32_t factor) = 0;
+    // The home screen's "pending shown": a pending inspection or a product
+    // change is shown and has not run yet, so the old results are not
+    // marked on the new image.
+    virtual bool IsPendingShown() const = 0;
+};
+
+class ImageAnnotation : public ImageAnnotationBase {
+public:
+    ImageAnnotation();
+    ~ImageAnnotation() override;
+    ImageAnnotation(const ImageAnnotation&) = delete;
+    ImageAnnotation& operator=(const ImageAnnotation&) = delete;
+
+    // The screen it shows the picture in; none while there is none.
+    void SetHost(ImageViewHost* screen) { host = screen; }
+
     int32_t GetZoom() const override { return zoom; }
-    void SetZoom(int32_t level) override { zoom = level; }
-    void RenderImage(int32_t dx, int32_t dy) override;
+    void SetZoom(int32_t level) override;
+    bool IsFullResolution() const override { return fullResolution; }
+    void SetFullResolution(bool full, bool force);
 
-    // The rendered pixel at (x, y) of the pane, RGB565.
-    COLORVAL PixelAt(int32_t x, int32_t y) const;
+    void ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks) override;
+    void RenderImage(int32_t dx, int32_t dy) override;
+    void Refresh();
+    void RefreshPane();
+
+    void PrepareImage(InspBuf* buffer);
+    void BuildOverview(InspBuf* buffer);
+    // Result marks are painted into the work buffer by the marking step.
+    void MarkResults(InspBuf*) {}
+
+    void GetPaneSize(float& w, float& h) const;
+    void GetZoomedImageSize(float& w, float& h) const;
+    int32_t GetReplicationFactor() const;
+    int32_t GetScreenScale() const;
+    void GetZoomedCentre(VC::FloatPoint& out) const;
+    bool IsZoomed() const { return zoom >= 1; }
+    bool ShowsHalfLevel() const { return !fullResolution || zoom == 1; }
+    int32_t GetShownImageWidth() const { return imageWidth; }
+    int32_t GetShownImageHeight() const { return imageHeight; }
+    float GetOverviewScale() const;
+    VC::IntPoint ImageToOverview(const VC::IntPoint& p, bool noBorder) const;
+
+    const ImageViewState& View() const { return *view; }
+    ImageViewState& View() { return *view; }
+    // What the pane shows at display scale 1, and the bitmap handed to the
+    // icon at the last render.
+    const COLORVAL* PanePixels() const { return pane.data(); }
+    const PegBitmap* ShownBitmap() const { return shownBitmap; }
+    // The 300 x 192 grey image the overview is shrunk into (the log viewer's
+    // frame buttons use it for thumbnails) and the 376 x 240 one the log
+    // viewer fills.
+    VC::GrayImage& ShrunkImage() { return shrunk; }
+    VC::GrayImage& LogViewImage() { return logViewImage; }
 
 private:
-    InspBuf* shown = nullptr;
-    int32_t zoom = 0;
-    std::vector<COLORVAL> pixels;
-    PegBitmap bitmap;
+    int32_t shownLevel() const { return ShowsHalfLevel() ? 1 : 0; }
+    int32_t workForm(int32_t level) const;
+    bool isWholeImage(const VC::IntBox& box) const;
+    void applyScaledFullResolutionRule();
+    void renderAtScaleOne(int32_t levelWidth, int32_t levelHeight, const VC::IntBox& region,
+                          bool windowed, int32_t baseLevel);
+    void storeCentre(int32_t x, int32_t y, bool doubled);
+    void showBitmap(int32_t scale);
+    void showImageIcon(bool shown);
+
+    std::unique_ptr<ImageViewState> view;
+    int32_t zoom = 1;
+    bool fullResolution = false;
+    int32_t imageWidth = kHalfImageWidth;
+    int32_t imageHeight = kHalfImageHeight;
+
+    ImageViewHost* host = nullptr;
+    std::vector<COLORVAL> work;
+    std::vector<COLORVAL> pane;
+    std::vector<COLORVAL> scaled;
+    PegBitmap displayBitmap;
+    PegScaledBitmap scaledCopy;
+    const PegBitmap* shownBitmap = nullptr;
+    VC::GrayImage shrunk;
+    VC::GrayImage windowBackground;
+    VC::GrayImage logViewImage;
+    VC::GrayImage overview;
 };
+
+// The display flags of the view.
+void SetAnnotationEnabled(bool on);
+bool IsAnnotationEnabled();
+void SetMarkResults(bool on);
+bool GetMarkResults();
+void SetAreaRangePreview(bool on);
+bool IsAreaRangePreview();
+void SetShowAllMatches(bool on);
+bool GetShowAllMatches();
+bool SetParamPreview(bool on);
+
+// (0, 0) to (width - 1, height - 1).
+VC::IntBox GetFullBox(const VC::GrayImage& image);
+// The box at the next coarser level: x0 / 2, y0 / 2, (x1 - 1) / 2, (y1 - 1) / 2.
+void HalveBox(VC::IntBox& box);

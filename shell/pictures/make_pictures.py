@@ -203,6 +203,34 @@ def lines_glyph(c, s):
         c.stroke([(w * 0.25 + s, h * y + s), (w * 0.75 + s, h * y + s)], h * 0.08, GLYPH)
 
 
+def frame_glyph(c, s):
+    """The image with its regions marked."""
+    w, h = c.width, c.height
+    c.fill(int(w * 0.22) + s, int(h * 0.28) + s, int(w * 0.78) + s, int(h * 0.72) + s, GLYPH)
+    c.fill(int(w * 0.34) + s, int(h * 0.40) + s, int(w * 0.66) + s, int(h * 0.60) + s, DARK)
+    c.fill(int(w * 0.42) + s, int(h * 0.46) + s, int(w * 0.58) + s, int(h * 0.54) + s, GLYPH)
+
+
+def plain_glyph(c, s):
+    """The image alone."""
+    w, h = c.width, c.height
+    c.fill(int(w * 0.22) + s, int(h * 0.28) + s, int(w * 0.78) + s, int(h * 0.72) + s, GLYPH)
+
+
+def bars_glyph(c, s):
+    """The statistics."""
+    w, h = c.width, c.height
+    for i, top in enumerate((0.55, 0.3, 0.45)):
+        x = w * (0.25 + 0.18 * i)
+        c.fill(int(x) + s, int(h * top) + s, int(x + w * 0.12) + s, int(h * 0.75) + s, GLYPH)
+
+
+def ellipse_glyph(c, s):
+    w, h = c.width, c.height
+    c.disc(w * 0.5 + s, h * 0.5 + s, w * 0.28, GLYPH)
+    c.disc(w * 0.5 + s, h * 0.5 + s, w * 0.18, DARK)
+
+
 def list_handle(height, state):
     """The yellow button at a list row's end; its arrow says which row is open."""
     c = row(35, height, (240, 208, 32), (170, 140, 10), (250, 230, 120))
@@ -294,6 +322,15 @@ PICTURES = (
     + pair("kListRenameButton", lambda p: steel(35, 20, p), pen_glyph)
     + pair("kListDownButton", lambda p: steel(35, 20, p), arrow("down", GLYPH))
     + pair("kListUpButton", lambda p: steel(35, 20, p), arrow("up", GLYPH))
+    + pair("kDisplayAnnotatedButton", lambda p: steel(32, 32, p), frame_glyph)
+    + pair("kDisplayPlainButton", lambda p: steel(32, 32, p), plain_glyph)
+    + pair("kDisplayStatisticsButton", lambda p: steel(32, 32, p), bars_glyph)
+    + pair("kTriggerButton", lambda p: steel(32, 32, p), arrow("right", GLYPH))
+    + pair("kZoomInButton", lambda p: steel(32, 32, p), sign(True, GLYPH))
+    + pair("kZoomOutButton", lambda p: steel(32, 32, p), sign(False, GLYPH))
+    + pair("kAddMaskButton", lambda p: steel(32, 32, p), sign(True, (60, 120, 230)))
+    + pair("kDeleteMaskButton", lambda p: steel(32, 32, p), bin_glyph)
+    + pair("kShapeButton", lambda p: steel(32, 32, p), ellipse_glyph)
     + pair("kToolButton", lambda p: steel(188, 33, p))
     + [(name, lambda colour=colour, draw=draw: status_icon(colour, draw))
        for name, colour, draw in STATUS_ICONS]

@@ -52,11 +52,13 @@ struct ShownResult {
 
 class FakeImageView : public ImageAnnotationBase {
 public:
-    void ShowFrame(InspBuf* buffer, int32_t, int32_t) override { shown = buffer; }
+    void ShowFrame(InspBuf* buffer, bool, bool) override { shown = buffer; }
     int32_t GetZoom() const override { return zoom; }
     void SetZoom(int32_t level) override { zoom = level; }
     void RenderImage(int32_t, int32_t) override { ++renders; }
+    bool IsFullResolution() const override { return full; }
 
+    bool full = true;
     InspBuf* shown = nullptr;
     int32_t zoom = 0;
     int32_t renders = 0;
@@ -356,7 +358,7 @@ TEST_F(MainFrameTest, ADamagedLogIsSkippedAndTheNextFileTaken) {
         EXPECT_EQ("", compareWithPgm(r, kCameraImages + "/b_mono1.full.pgm"));
     EXPECT_NE(std::string::npos, console.find("damaged.log skipped: not a usable inspection log"))
         << console;
-    EXPECT_FALSE(home().overlay.noImage);
+    EXPECT_FALSE(home().overlay.noImageShown);
 }
 
 TEST_F(MainFrameTest, AFolderWithoutUsableFilesShowsTheNoImageIndication) {
@@ -381,7 +383,7 @@ TEST_F(MainFrameTest, AFolderWithoutUsableFilesShowsTheNoImageIndication) {
         ticks(4);
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(home().results.empty()) << c.what;
-        EXPECT_EQ(c.noImage, home().overlay.noImage) << c.what;
+        EXPECT_EQ(c.noImage, home().overlay.noImageShown) << c.what;
     }
 }
 
@@ -540,8 +542,10 @@ TEST_F(MainFrameTest, TheCommandLineDLStoresEnglish) {
 TEST_F(MainFrameTest, AResizeRelaysTheScreensAndLimitsTheZoom) {
     struct Case {
         int32_t width, height;
+        bool full;
         int32_t maxZoom;
-    } cases[] = {{1280, 720, 3}, {639, 479, 1}, {1920, 1080, 3}, {400, 300, 1}};
+    } cases[] = {{1280, 720, true, 3}, {639, 479, true, 1}, {1920, 1080, true, 3},
+                 {400, 300, true, 1}, {1920, 1080, false, 4}, {1280, 720, false, 3}};
     start();
     for (const Case& c : cases) {
         HostEvent resize;
@@ -549,6 +553,8 @@ TEST_F(MainFrameTest, AResizeRelaysTheScreensAndLimitsTheZoom) {
         resize.width = c.width;
         resize.height = c.height;
         home().view.zoom = 0;
+        home().view.full = c.full;
+        home().zoomLabel = 0;
         EmulatorWindowProc(resize);
         pump();
         EXPECT_EQ(c.maxZoom, frame().MaxZoom()) << c.width << " x " << c.height;
@@ -556,7 +562,10 @@ TEST_F(MainFrameTest, AResizeRelaysTheScreensAndLimitsTheZoom) {
         const PegRect screen = PegThing::Presentation()->Rect();
         EXPECT_EQ(PegRect(0, 0, screen.Width() - 1, screen.Height() - 1), home().relayouts.back());
         EXPECT_EQ(frame().Rect(), home().relayouts.back());
-        EXPECT_EQ(c.maxZoom >= 2 ? 2 : 0, home().view.zoom);
+        // Only a full-resolution image is zoomed in, and the label follows the zoom.
+        const int32_t zoom = c.full && c.maxZoom >= 2 ? 2 : 0;
+        EXPECT_EQ(zoom, home().view.zoom) << c.width << " x " << c.height;
+        EXPECT_EQ(zoom, home().zoomLabel) << c.width << " x " << c.height;
     }
     EXPECT_EQ(MaxZoomFactor(1280, 720), 3);
     EXPECT_EQ(MaxZoomFactor(639, 479), 1);
@@ -593,6 +602,27 @@ TEST_F(MainFrameTest, AConfigurationThatCannotBeUsedIsReportedWithTheFolder) {
         EndShell();
         started = false;
     }
+}
+
+TEST_F(MainFrameTest, OnlyTheAnswerToTheStartupErrorEndsTheProgramAsAFailure) {
+    std::ofstream("CONFIG.CFG", std::ios::binary) << std::string(4000, 'x');
+    // Another box's answer reaching the frame, while the configuration is
+    // still unusable, goes on; the error box's own OK ends with code 1.
+    EXPECT_EXIT(
+        {
+            start();
+            if (home().messageBox->Parent() == nullptr)
+                std::_Exit(3);
+            PegMessage other(kMsgBoxResult, uint16_t(kResultOk));
+            frame().Message(other);
+            PegThing::Presentation()->Dispatch(other);
+            pump();
+            if (home().messageBox->Parent() == nullptr)
+                std::_Exit(4);
+            home().messageBox->Box()->OnButton(kBoxLeftButtonId);
+            std::_Exit(5);
+        },
+        testing::ExitedWithCode(1), "");
 }
 
 TEST_F(MainFrameTest, TheLegacyConversionAsksFirstAndNoEndsWithoutWriting) {

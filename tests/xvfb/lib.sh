@@ -65,7 +65,7 @@ wait_for_exit() {
 }
 
 # Waits up to 20 s for the home screen of the emulator's window to be drawn
-# (its menu button stands top right); the window becomes the one tap uses.
+# (its help button stands top right); the window becomes the one tap uses.
 wait_for_home_screen() {
     TAP_WINDOW=$1
     local left top
@@ -75,7 +75,7 @@ wait_for_home_screen() {
         [ "$(pixel565 "$SCENARIO_DIR/start.png" $((left + 366)) $((top + 8)))" != 000000 ] && return 0
         sleep 0.2
     done
-    fail "the home screen shows no menu button"
+    fail "the home screen shows no help button"
 }
 
 # Taps a point of the window; the program is built with the sanitizers, so

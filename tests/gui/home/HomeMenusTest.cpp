@@ -4,6 +4,12 @@
 #include "datastore/InspAccess.h"
 #include "datastore/SystemData.h"
 #include "gui/home/HomeScreen.h"
+#include "gui/setup/AddNewInspectionScrn.h"
+#include "gui/setup/AddNewSensorScrn.h"
+#include "gui/setup/InspectionManagementScrn.h"
+#include "gui/setup/InspectionNumberScrn.h"
+#include "gui/setup/ResolutionScrn.h"
+#include "gui/system/TriggerModesScrn.h"
 #include "platform/host/HostFiles.h"
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegRadioButton.h"
@@ -148,6 +154,33 @@ TEST_F(HomeMenusTest, RenameFromThePropertiesPageStoresTheNameOnDone) {
     EXPECT_EQ(std::u16string(name), u"Renamed");
     EXPECT_EQ(home->Menus().CurrentPage(), 7);
     EXPECT_TRUE(menu().IsVisible());
+}
+
+TEST_F(HomeMenusTest, TheScreensTheNodesOpenComeUpAndHomeTakesThemOff) {
+    struct Opened {
+        const char* what;
+        void (*open)(MenuHost&);
+        PegThing* (*screen)(HomeScreen&);
+    } opened[] = {
+        {"trigger modes", [](MenuHost& h) { h.OpenTriggerScreen(); },
+         [](HomeScreen& s) -> PegThing* { return s.triggerModesScrn; }},
+        {"resolution", [](MenuHost& h) { h.OpenResolutionScreen(); },
+         [](HomeScreen& s) -> PegThing* { return s.resolutionScrn; }},
+        {"inspection management", [](MenuHost& h) { h.OpenInspectionManagement(0); },
+         [](HomeScreen& s) -> PegThing* { return s.inspectionManagementScrn; }},
+        {"add new sensor", [](MenuHost& h) { h.OpenAddNewSensor(1); },
+         [](HomeScreen& s) -> PegThing* { return s.addNewSensorScrn; }},
+        {"add new inspection", [](MenuHost& h) { h.OpenAddNewInspection(7); },
+         [](HomeScreen& s) -> PegThing* { return s.addNewInspectionScrn; }},
+        {"inspection number", [](MenuHost& h) { h.OpenInspectionNumber(); },
+         [](HomeScreen& s) -> PegThing* { return s.inspectionNumberScrn; }},
+    };
+    for (const Opened& c : opened) {
+        c.open(GetMenuHost());
+        EXPECT_TRUE(c.screen(*home)->IsVisible()) << c.what;
+        home->ReturnHome();
+        EXPECT_EQ(nullptr, c.screen(*home)->Parent()) << c.what;
+    }
 }
 
 } // namespace

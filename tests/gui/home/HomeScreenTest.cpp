@@ -1,15 +1,29 @@
 #include "gui/home/HomeScreen.h"
 
+#include "datastore/DevSettingsAccess.h"
 #include "datastore/InspBuf.h"
+#include "datastore/PlatformHooks.h"
+#include "gui/home/ScreenCheck.h"
+#include "platform/peg/PegIcon.h"
+#include "platform/peg/PegPrompt.h"
 #include "shell/ConfigChangedMark.h"
+#include "shell/DualTextButton.h"
+#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
+#include "shell/MenuCtrl.h"
+#include "shell/MultiStatusBar.h"
+#include "shell/Pictures.h"
+#include "shell/R8ModalMessageBox.h"
+#include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
 #include "support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -56,27 +70,14 @@ TEST_F(HomeScreenTest, BackAndHomeSaveTheConfigurationOnlyWhenAChangeIsMarked) {
     }
 }
 
-TEST_F(HomeScreenTest, TheImagePaneShowsTheFrameAtHalfSizeAndTheOutcome) {
+// The pane's picture at every zoom is checked in ImageAnnotationTest.
+TEST_F(HomeScreenTest, TheStatusLineShowsTheOutcomeAndTheFrameNumber) {
     InspBuf buffer;
-    ASSERT_EQ(0, buffer.album.configure(0, VC::IntBox(0, 0, 751, 479)));
-    VC::GrayImage& level0 = buffer.album.gray.levels[0];
-    for (int32_t y = 0; y < level0.height; ++y)
-        for (int32_t x = 0; x < level0.width; ++x)
-            level0.row(y)[x] = uint8_t((x / 2 + y) & 0xFF);
-    ASSERT_TRUE(buffer.album.gray.setLevelValid(0, true));
     buffer.inspection.InspectionOutcome = kInspPass;
     buffer.inspection.InspFrameNumber = 7;
 
     home->UpdateOverlaysFromResults(buffer);
-    home->Image().ShowFrame(&buffer, 0, 0);
     EXPECT_EQ(u"PASS   Frame 7", home->StatusText());
-    // Pane pixel (x, y) is sensor pixel (2x, 2y): grey x + 2y, in RGB565.
-    for (auto [x, y] : {std::pair{0, 0}, {10, 3}, {375, 239}, {200, 100}}) {
-        const uint32_t v = uint32_t(x + 2 * y) & 0xFF;
-        EXPECT_EQ(COLORVAL(((v >> 3) << 11) | ((v >> 2) << 5) | (v >> 3)),
-                  home->Image().PixelAt(x, y))
-            << x << ", " << y;
-    }
 }
 
 TEST_F(HomeScreenTest, TheOverlayControlFindsItemsByKindAndByName) {
@@ -103,6 +104,253 @@ TEST_F(HomeScreenTest, TheOverlayControlFindsItemsByKindAndByName) {
     EXPECT_EQ(kOverlaySortRegion + 3, found.overlayKind);
     home->Overlay().SelectItem(3);
     EXPECT_FALSE(home->Overlay().GetSelectedItem(found));
+}
+
+// The layout table as the home screen's panes show it: state, then the
+// button of the top-left, bottom-left, top-right and bottom-right pane.
+struct ExpectedRow {
+    int32_t state;
+    int32_t pane[4];
+};
+constexpr ExpectedRow kExpectedRows[] = {
+    {1, {8, 10, 9, 14}},   {2, {8, 10, 9, 14}},   {3, {8, 10, 9, 14}},   {4, {13, 11, 9, 0}},
+    {8, {13, 11, 9, 12}},  {5, {13, 11, 9, 0}},   {6, {13, 11, 9, 0}},   {7, {13, 11, 9, 0}},
+    {9, {8, 11, 9, 0}},    {10, {8, 11, 9, 0}},   {11, {8, 11, 9, 0}},   {12, {8, 11, 9, 0}},
+    {13, {13, 11, 9, 14}}, {14, {13, 11, 9, 14}}, {15, {13, 11, 9, 14}}, {16, {13, 11, 9, 0}},
+    {18, {0, 0, 9, 0}},
+};
+// Every button a pane can hold; 12 is never put up, whatever the table says.
+constexpr uint16_t kPaneButtons[] = {8, 9, 10, 11, 12, 13, 14};
+
+class HomeLayoutTest : public HomeScreenTest {
+protected:
+    void SetUp() override {
+        emptyInspectionList(kBarcodeProductLine);
+        GetDeviceSettings().SetDefaults();
+        ASSERT_EQ(0, DevSettingsSetTriggerMode(16, 0, 0));
+        HomeScreenTest::SetUp();
+    }
+    void TearDown() override {
+        HomeScreenTest::TearDown();
+        GetInspectionList().Clear();
+    }
+
+    bool shown(uint16_t id) const {
+        const PegThing* button = home->Control(id);
+        return button != nullptr && button->Parent() == home;
+    }
+    std::set<int32_t> shownPaneButtons() const {
+        std::set<int32_t> ids;
+        for (uint16_t id : kPaneButtons)
+            if (shown(id))
+                ids.insert(id);
+        return ids;
+    }
+    static std::set<int32_t> expectedButtons(const ExpectedRow& row, bool trigger) {
+        std::set<int32_t> ids;
+        for (int32_t id : row.pane)
+            if (id != 0 && id != 12 && (id != 14 || trigger))
+                ids.insert(id);
+        return ids;
+    }
+    // True when the button was put up again after the marker went on top.
+    bool putUpAgain(uint16_t id, const PegThing& marker) const {
+        for (const PegThing* c = home->First(); c != &marker && c != nullptr; c = c->Next())
+            if (c->Id() == id && c == home->Control(id))
+                return true;
+        return false;
+    }
+    void clickButton(uint16_t id) {
+        PegThing* button = home->Control(id);
+        ASSERT_TRUE(shown(id)) << id;
+        toolkit.clickAt(button->Rect().left + 4, button->Rect().top + 4);
+    }
+};
+
+TEST_F(HomeLayoutTest, EachRowPlacesItsButtonsFromEveryOtherRow) {
+    for (const int32_t triggerMode : {16, kTriggerModeNoManual}) {
+        ASSERT_EQ(0, DevSettingsSetTriggerMode(triggerMode, 0, 0));
+        const bool trigger = triggerMode != kTriggerModeNoManual;
+        for (const ExpectedRow& from : kExpectedRows) {
+            for (const ExpectedRow& to : kExpectedRows) {
+                for (const int32_t force : {0, 1}) {
+                    const std::string what =
+                        "mode " + std::to_string(triggerMode) + ", " + std::to_string(from.state) +
+                        " to " + std::to_string(to.state) + " force " + std::to_string(force);
+                    ASSERT_EQ(0, home->SetLayoutState(from.state, 1)) << what;
+                    PegThing marker;
+                    home->Add(&marker);
+                    ASSERT_EQ(0, home->SetLayoutState(to.state, force)) << what;
+                    EXPECT_EQ(to.state, home->LayoutState()) << what;
+                    EXPECT_EQ(expectedButtons(to, trigger), shownPaneButtons()) << what;
+                    for (int32_t pane = 0; pane < 4; ++pane) {
+                        const int32_t id = to.pane[pane];
+                        if (id == 0 || id == 12 || (id == 14 && !trigger))
+                            continue;
+                        const bool changed = from.pane[pane] != id;
+                        EXPECT_EQ(changed || force == 1, putUpAgain(uint16_t(id), marker))
+                            << what << ", pane " << pane + 1;
+                    }
+                    home->Remove(&marker);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(HomeLayoutTest, AStateOutsideTheTableChangesNothing) {
+    ASSERT_EQ(0, home->SetLayoutState(5, 0));
+    const std::set<int32_t> before = shownPaneButtons();
+    for (const int32_t state : {0, 17, 19, -1, 1001}) {
+        EXPECT_EQ(kLayoutStateUnknown, home->SetLayoutState(state, 1)) << state;
+        EXPECT_EQ(5, home->LayoutState()) << state;
+        EXPECT_EQ(before, shownPaneButtons()) << state;
+    }
+}
+
+TEST_F(HomeLayoutTest, TheFirstShowIsTheAnnotatedHomeState) {
+    EXPECT_EQ(1, home->LayoutState());
+    EXPECT_EQ((std::set<int32_t>{8, 9, 10, 14}), shownPaneButtons());
+    EXPECT_TRUE(shown(kZoomInButtonId));
+    EXPECT_TRUE(shown(kZoomOutButtonId));
+    EXPECT_TRUE(shown(kPendingLineId));
+    EXPECT_FALSE(shown(kLogNoticeButtonId));
+    EXPECT_FALSE(shown(kClearButtonId));
+}
+
+TEST_F(HomeLayoutTest, DisplayModeClicksCycleTheHomeAndTheLoggedFrameStates) {
+    struct Case {
+        const char* what;
+        int32_t start;
+        std::vector<int32_t> states;
+        const PegBitmap* images[3];
+    } cases[] = {
+        {"live image",
+         1,
+         {2, 3, 1},
+         {&kDisplayPlainButton, &kDisplayStatisticsButton, &kDisplayAnnotatedButton}},
+        {"logged frame",
+         9,
+         {10, 11, 9},
+         {&kDisplayPlainButton, &kDisplayStatisticsButton, &kDisplayAnnotatedButton}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(0, home->SetLayoutState(c.start, 0));
+        for (size_t i = 0; i < c.states.size(); ++i) {
+            clickButton(kDisplayModeButtonId);
+            EXPECT_EQ(c.states[i], home->LayoutState()) << c.what << ", click " << i + 1;
+            auto* button = static_cast<DualTextButton*>(home->Control(kDisplayModeButtonId));
+            EXPECT_EQ(c.images[i]->pixels, button->ReleasedBitmap().pixels) << c.what << " " << i;
+        }
+    }
+    ASSERT_EQ(0, home->SetLayoutState(4, 0));
+    EXPECT_FALSE(shown(kDisplayModeButtonId)) << "not shown while a region is edited";
+    home->CycleHomeState();
+    EXPECT_EQ(4, home->LayoutState()) << "a state outside the cycle stays";
+}
+
+TEST_F(HomeLayoutTest, MainMenuHomeAndBackClicksSwitchTheLayout) {
+    clickButton(kDisplayModeButtonId);
+    ASSERT_EQ(2, home->LayoutState());
+    clickButton(kMainMenuButtonId);
+    EXPECT_EQ(5, home->LayoutState());
+    EXPECT_EQ((std::set<int32_t>{9, 11, 13}), shownPaneButtons());
+    clickButton(kBackButtonId);
+    EXPECT_EQ(2, home->LayoutState()) << "back from the main menu returns to the last home state";
+    clickButton(kMainMenuButtonId);
+    clickButton(kHomeButtonId);
+    EXPECT_EQ(2, home->LayoutState());
+    EXPECT_EQ((std::set<int32_t>{8, 9, 10, 14}), shownPaneButtons());
+}
+
+TEST_F(HomeLayoutTest, StateEighteenShowsOnlyHelpAndNoStatusIcon) {
+    ASSERT_EQ(0, home->SetLayoutState(1, 0));
+    EXPECT_EQ(home->statusBar, home->statusBar->StatusIcon()->Parent());
+    ASSERT_EQ(0, home->SetLayoutState(18, 0));
+    EXPECT_EQ((std::set<int32_t>{9}), shownPaneButtons());
+    EXPECT_FALSE(shown(kZoomInButtonId));
+    EXPECT_FALSE(shown(kInspectionNameButtonId));
+    EXPECT_EQ(nullptr, home->statusBar->StatusIcon()->Parent());
+    ASSERT_EQ(0, home->SetLayoutState(1, 0));
+    EXPECT_EQ(home->statusBar, home->statusBar->StatusIcon()->Parent());
+}
+
+TEST_F(HomeLayoutTest, CornerButtonsFollowAResize) {
+    struct Corner {
+        uint16_t id;
+        PegRect (*rect)();
+        bool right;
+        bool bottom;
+    } corners[] = {
+        {kDisplayModeButtonId, GetTopLeftCornerRect, false, false},
+        {kHomeButtonId, GetTopLeftCornerRect, false, false},
+        {kMainMenuButtonId, GetBottomLeftCornerRect, false, true},
+        {kBackButtonId, GetBottomLeftCornerRect, false, true},
+        {kHelpButtonId, GetTopRightCornerRect, true, false},
+        {kTriggerButtonId, GetBottomRightCornerRect, true, true},
+        {kLogNoticeButtonId, GetBottomRightCornerRect, true, true},
+    };
+    for (auto [width, height] : {std::pair{640, 480}, {1280, 720}, {400, 300}}) {
+        SetLogicalScreenSize(width, height);
+        UpdateScreenRect();
+        home->RelayoutScreens(LogicalScreenRect());
+        for (const Corner& c : corners) {
+            const PegRect rect = home->Control(c.id)->Rect();
+            EXPECT_EQ(c.rect(), rect) << c.id << " at " << width << " x " << height;
+            // Within a button's size of its own corner of the screen.
+            const int32_t x = c.right ? width - 1 - rect.right : rect.left;
+            const int32_t y = c.bottom ? height - 1 - rect.bottom : rect.top;
+            EXPECT_TRUE(x >= 0 && x < kCornerButtonSize && y >= 0 && y < kCornerButtonSize)
+                << c.id << " at " << width << " x " << height;
+        }
+        const PegRect pending = home->Control(kPendingLineId)->Rect();
+        EXPECT_EQ(21, pending.bottom - pending.top + 1) << width << " x " << height;
+        EXPECT_EQ(GetTopLeftCornerRect().left, pending.left);
+        EXPECT_EQ(GetTopRightCornerRect().right, pending.right);
+        EXPECT_EQ(home->Rect(), LogicalScreenRect());
+    }
+}
+
+TEST_F(HomeLayoutTest, TheDeviceLockKeepsTheSelectionLockedAfterHome) {
+    for (const bool locked : {true, false}) {
+        SetDeviceLocked(locked);
+        home->SetLayoutState(5, 0);
+        clickButton(kHomeButtonId);
+        EXPECT_EQ(locked, home->Overlay().selectionLocked) << locked;
+    }
+    SetDeviceLocked(false);
+}
+
+TEST_F(HomeLayoutTest, AnAnswerToAnotherBoxEndsNothing) {
+    home->messageBox->ShowSid(1391, 1231, home, kBoxOk);
+    PegMessage answer(kMsgBoxResult, uint16_t(kResultOk));
+    home->Message(answer);
+    EXPECT_EQ(nullptr, home->messageBox->Parent()) << "the box is closed, the program goes on";
+}
+
+TEST(HomeScreenBuild, IsBuiltAndDestroyedOnEveryModel) {
+    WorkingFolder folder{"homebuild"};
+    for (const uint32_t line : {kBarcodeProductLine, kOtherProductLine}) {
+        emptyInspectionList(line);
+        ToolkitHarness toolkit;
+        SetLogicalScreenSize(400, 300);
+        UpdateScreenRect();
+        auto* home = new HomeScreen(0, 0);
+        toolkit.pm->Add(home);
+        ASSERT_EQ(0, home->SetLayoutState(5, 0));
+        // Screens left attached elsewhere are the home screen's to destroy.
+        toolkit.pm->Add(home->helpWindow);
+        home->Add(home->menuPane);
+        delete toolkit.pm->Remove(home);
+        EXPECT_EQ(nullptr, toolkit.pm->First()) << line;
+        EXPECT_EQ(nullptr, GetHomeScreen());
+        GetInspectionList().Clear();
+    }
+}
+
+TEST(HomeScreenBuild, AScreenThatCannotBeMadeEndsTheStartWithItsName) {
+    EXPECT_EXIT(RequireScreen(static_cast<PegThing*>(nullptr), "TestConditionScrn"),
+                testing::ExitedWithCode(1), "TestConditionScrn");
 }
 
 } // namespace

@@ -10,7 +10,7 @@ start_program emulator "$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"
 emulator=$STARTED_PID
 id=$(wait_for_window "Quelo Maxo Marq Wave2 Emulator")
 wait_for_home_screen "$id"
-tap 378 12  # the menu button, top right
+tap 21 278  # the Main Menu button, bottom left
 tap 252 114 # the main menu's Imager button
 tap 290 212 # the list's bar below its thumb: a page down
 tap 120 145 # the Strobe row

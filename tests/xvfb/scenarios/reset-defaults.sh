@@ -21,7 +21,7 @@ start_program emulator "$program"
 emulator=$STARTED_PID
 id=$(wait_for_window "$title")
 wait_for_home_screen "$id"
-tap 378 12  # the menu button, top right
+tap 21 278  # the Main Menu button, bottom left
 tap 274 216 # the main menu's System button
 tap 120 145 # the Configuration row
 tap 120 180 # the Reset to Defaults row

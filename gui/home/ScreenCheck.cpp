@@ -1,0 +1,10 @@
+#include "gui/home/ScreenCheck.h"
+
+#include "shell/ProcessExit.h"
+
+#include <cstdio>
+
+void ScreenNotMade(const char* className) {
+    std::fprintf(stderr, "HomeScreen: cannot make %s\n", className);
+    EndProcessNow(1);
+}
