@@ -173,10 +173,11 @@ void MultiStatusBar::Resize(const PegRect& screen) {
     const int32_t middle = (screen.left + screen.right + 1) / 2;
     PegThing::Resize(PegRect(screen.left + kSideInset, screen.top, screen.right - kSideInset,
                              screen.top + kBarHeight - 1));
-    const int32_t width = mToolButton->Rect().Width();
+    // As big as its picture, which fits the bar below the drop.
+    const int32_t left = middle - kToolButton.width / 2;
     const int32_t top = mReal.top + kPartsDown;
-    mToolButton->Resize(PegRect(middle - width / 2, top, middle - width / 2 + width - 1,
-                                top + mToolButton->Rect().Height() - 1));
+    mToolButton->Resize(
+        PegRect(left, top, left + kToolButton.width - 1, top + kToolButton.height - 1));
     placeParts();
 }
 
@@ -346,10 +347,11 @@ void MultiStatusBar::ShowMessage(uint16_t sid) {
 
 void MultiStatusBar::SetToolButtonText(const char16_t* text) {
     const PegFont* font = FontForText(text, kToolFont);
+    // The font decides where the title stands, so it is set first.
+    mToolButton->SetLeftStyle(kWhite, font);
     const std::u16string shown =
         fitToWidth(text, font, mToolButton->TextBox()->LeftTextRect().Width());
     mToolButton->SetTextStrings(shown.c_str(), nullptr);
-    mToolButton->SetLeftStyle(kWhite, font);
     Redraw();
 }
 
