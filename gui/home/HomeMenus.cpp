@@ -2,16 +2,47 @@
 
 #include "datastore/InspAccess.h"
 #include "datastore/PlatformHooks.h"
+#include "datastore/SelectedToolRef.h"
 #include "datastore/SidTexts.h"
+#include "datastore/SystemData.h"
+#include "gui/comms/AdvDispSettingScrn.h"
+#include "gui/comms/AdvExportSettingScrn.h"
+#include "gui/comms/ChannelConnectScrn.h"
+#include "gui/comms/CheckBoxScrn.h"
+#include "gui/comms/DataExportSelScrn.h"
+#include "gui/comms/DelimitersScrn.h"
+#include "gui/comms/EthernetSettingsScrn.h"
+#include "gui/comms/ExportTimeoutScrn.h"
+#include "gui/comms/IndustrialEthConnectScrn.h"
+#include "gui/comms/IndustrialEthMapScrn.h"
+#include "gui/comms/IndustrialEthernetSettingScrn.h"
+#include "gui/comms/IndustrialEthernetStatusScrn.h"
+#include "gui/comms/ProfinetModuleMapScrn.h"
+#include "gui/comms/SerialPortSettingScrn.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
+#include "gui/setup/BarcodeCountScrn.h"
+#include "gui/setup/BarcodeTypeSelScrn.h"
 #include "gui/setup/InspectionManagementScrn.h"
 #include "gui/setup/InspectionNumberScrn.h"
+#include "gui/setup/MarqSetCompareDataScrn.h"
+#include "gui/setup/ROIAndMaskEnableScrn.h"
 #include "gui/setup/ResolutionScrn.h"
+#include "gui/setup/SelectSensorTypeScrn.h"
+#include "gui/setup/SensorsScrn.h"
+#include "gui/setup/SortPassCriteria.h"
+#include "gui/setup/StoredPatternsListViewScrn.h"
+#include "gui/setup/StoredPatternsScrn.h"
+#include "gui/setup/TestConditionScrn.h"
+#include "gui/system/BackupAndRestoreSysConfigScrn.h"
+#include "gui/system/CDeviceInforWnd.h"
+#include "gui/system/LogViewerWnd.h"
+#include "gui/system/OutputSignalScrn.h"
 #include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegPrompt.h"
 #include "shell/DualTextButton.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
@@ -19,8 +50,10 @@
 #include "shell/MainFrame.h"
 #include "shell/MenuCtrl.h"
 #include "shell/MenuPageTable.h"
+#include "shell/MultiStatusBar.h"
 #include "shell/MultipleRadioButtons.h"
 #include "shell/Pictures.h"
+#include "shell/PullUpComboBox.h"
 #include "shell/R8ModalMessageBox.h"
 #include "shell/SensorNameEditScrn.h"
 #include "shell/SliderWnd.h"
@@ -173,12 +206,23 @@ void HomeMenus::takePanelsOff() {
     RemovePanel(home.sensorNameEditScreen);
     home.sensorNameEditScreen->inUse = false;
     RemovePanel(FocusPanel());
-    for (PegThing* screen : {static_cast<PegThing*>(home.triggerModesScrn),
-                             static_cast<PegThing*>(home.resolutionScrn),
-                             static_cast<PegThing*>(home.inspectionManagementScrn),
-                             static_cast<PegThing*>(home.addNewSensorScrn),
-                             static_cast<PegThing*>(home.addNewInspectionScrn),
-                             static_cast<PegThing*>(home.inspectionNumberScrn)})
+    RemovePanel(home.comboBox);
+    pullUpChanged = nullptr;
+    // Every screen a node can put up.
+    PegThing* const screens[] = {
+        home.triggerModesScrn, home.resolutionScrn, home.inspectionManagementScrn,
+        home.addNewSensorScrn, home.addNewInspectionScrn, home.inspectionNumberScrn,
+        home.selectSensorTypeScrn, home.deviceInforWnd, home.backupAndRestoreSysConfigScrn,
+        home.advDispSettingScrn, home.outputSignalScrn, home.ethernetSettingsScrn,
+        home.serialPortSettingScrn, home.channelConnectScrn, home.dataExportSelScrn,
+        home.delimitersScrn, home.advExportSettingScrn, home.exportTimeoutScrn,
+        home.industrialEthConnectScrn, home.industrialEthernetSettingScrn,
+        home.industrialEthMapScrn, home.profinetModuleMapScrn,
+        home.industrialEthernetStatusScrn, home.checkBoxScrn, home.sensorsScrn,
+        home.roiAndMaskEnableScrn, home.sortPassCriteria, home.barcodeTypeSelScrn,
+        home.marqSetCompareDataScrn, home.storedPatternsScrn, home.storedPatternsListViewScrn,
+        home.testConditionScrn, home.barcodeCountScrn};
+    for (PegThing* screen : screens)
         RemovePanel(screen);
     if (home.messageBox != nullptr)
         home.messageBox->Close();
@@ -288,4 +332,268 @@ void HomeMenus::ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_
 void HomeMenus::CloseMessageBox() {
     if (home.messageBox != nullptr)
         home.messageBox->Close();
+}
+
+void HomeMenus::ShowStatusMessage(uint16_t sid) {
+    home.statusBar->ShowMessage(sid);
+}
+
+// The text only; the mode that shows it is set on its own.
+void HomeMenus::SetStatusBarText(uint16_t sid) {
+    home.statusBar->MessageLine()->DataSet(LookupSidText(sid));
+}
+
+void HomeMenus::SetStatusBarMode(int32_t mode) {
+    home.statusBar->SetMode(mode);
+}
+
+void HomeMenus::RestoreStatusBar() {
+    if (home.statusBar->Parent() == nullptr)
+        home.Add(home.statusBar);
+}
+
+void HomeMenus::SetOverlayActive(bool active) {
+    home.Overlay().enabled = active ? 1 : 0;
+}
+
+void HomeMenus::SetOverlayVisibility(int32_t mode) {
+    home.Overlay().visibilityMode = mode;
+    home.Overlay().SetVisibility(mode);
+}
+
+int32_t HomeMenus::SelectedOverlayKind() {
+    OverlayItem item;
+    return home.Overlay().GetSelectedItem(item) ? item.overlayKind : 0;
+}
+
+void HomeMenus::StopOverlayTimer() {
+    home.Overlay().StopMessageTimer();
+}
+
+int32_t HomeMenus::RoiArea() {
+    return home.Overlay().GetRoiArea(GetSelectedToolRef().name);
+}
+
+void HomeMenus::ClearOverlaySelection() {
+    home.Overlay().Deselect();
+}
+
+bool HomeMenus::ReshapeSelectedItem(int32_t kind) {
+    OverlayItem item;
+    if (!home.Overlay().GetSelectedItem(item))
+        return false;
+    home.Overlay().SetShapeKindByKind(item.overlayKind, kind, false);
+    return true;
+}
+
+void HomeMenus::RefreshToolShapes(const char16_t* toolName, int32_t kind, int32_t flag) {
+    home.Overlay().SetShapeKindByName(toolName, kind, flag != 0);
+}
+
+void HomeMenus::RedrawOverlay() {
+    home.Overlay().Redraw();
+}
+
+void HomeMenus::ClearOverlayToolLabel() {
+    home.Overlay().SetToolLabel(nullptr);
+}
+
+void HomeMenus::AddLocatePath(int32_t kind) {
+    home.Overlay().AddLocatePath(kind, GetInspectionList().GetRunning());
+}
+
+void HomeMenus::RemoveLocatePath(int32_t kind) {
+    home.Overlay().RemoveItemOfKind(kind);
+}
+
+PullUpComboBox* HomeMenus::PullUpList() {
+    return home.comboBox;
+}
+
+void HomeMenus::RunOneShotTeach() {
+    if (MainFrame* frame = GetMainFrame())
+        frame->runOneShot(true);
+}
+
+bool HomeMenus::UseSharedInspBuf() {
+    MainFrame* frame = GetMainFrame();
+    return frame != nullptr && frame->UseSharedInspBuf(false);
+}
+
+InspBuf* HomeMenus::CurrentInspBuf() {
+    MainFrame* frame = GetMainFrame();
+    return frame != nullptr ? frame->GetCurrentInspBuf() : nullptr;
+}
+
+InspBuf* HomeMenus::ActiveInspBuf() {
+    MainFrame* frame = GetMainFrame();
+    return frame != nullptr ? frame->GetActiveInspBuf() : nullptr;
+}
+
+void HomeMenus::ShowZoomControls(bool shown) {
+    if (shown)
+        home.ShowZoomControls();
+    else
+        home.HideZoomControls();
+}
+
+void HomeMenus::OpenSensorType() {
+    AddPanel(home.selectSensorTypeScrn);
+}
+
+void HomeMenus::OpenDeviceInformation() {
+    AddPanel(home.deviceInforWnd);
+}
+
+void HomeMenus::CloseDeviceInformation() {
+    RemovePanel(home.deviceInforWnd);
+}
+
+void HomeMenus::OpenBackupRestore(bool) {
+    AddPanel(home.backupAndRestoreSysConfigScrn);
+}
+
+void HomeMenus::OpenAdvancedDisplay() {
+    AddPanel(home.advDispSettingScrn);
+}
+
+void HomeMenus::OpenOutputSignal(int32_t) {
+    AddPanel(home.outputSignalScrn);
+}
+
+void HomeMenus::OpenEthernetSettings() {
+    AddPanel(home.ethernetSettingsScrn);
+}
+
+void HomeMenus::CloseEthernetSettings() {
+    RemovePanel(home.ethernetSettingsScrn);
+}
+
+void HomeMenus::OpenSerialSettings() {
+    AddPanel(home.serialPortSettingScrn);
+}
+
+void HomeMenus::CloseSerialSettings() {
+    RemovePanel(home.serialPortSettingScrn);
+}
+
+void HomeMenus::OpenChannelConnect(int32_t) {
+    AddPanel(home.channelConnectScrn);
+}
+
+void HomeMenus::OpenDataExportSelection() {
+    AddPanel(home.dataExportSelScrn);
+}
+
+void HomeMenus::OpenDelimiters(int32_t) {
+    AddPanel(home.delimitersScrn);
+}
+
+void HomeMenus::CloseDelimiters() {
+    RemovePanel(home.delimitersScrn);
+}
+
+void HomeMenus::OpenAdvancedExport() {
+    AddPanel(home.advExportSettingScrn);
+}
+
+void HomeMenus::OpenExportTimeout() {
+    AddPanel(home.exportTimeoutScrn);
+}
+
+void HomeMenus::CloseExportTimeout() {
+    RemovePanel(home.exportTimeoutScrn);
+}
+
+void HomeMenus::OpenIndustrialEthConnect() {
+    AddPanel(home.industrialEthConnectScrn);
+}
+
+void HomeMenus::OpenIndustrialEthSettings() {
+    AddPanel(home.industrialEthernetSettingScrn);
+}
+
+void HomeMenus::OpenIndustrialEthMap(bool profinet) {
+    if (profinet)
+        AddPanel(home.profinetModuleMapScrn);
+    else
+        AddPanel(home.industrialEthMapScrn);
+}
+
+void HomeMenus::OpenIndustrialEthStatus() {
+    AddPanel(home.industrialEthernetStatusScrn);
+}
+
+// The viewer holds no logs until log loading lands.
+bool HomeMenus::ShowLogViewer() {
+    AddPanel(home.logViewerWnd);
+    return false;
+}
+
+void HomeMenus::HideLogViewer() {
+    RemovePanel(home.logViewerWnd);
+}
+
+void HomeMenus::OpenCheckBox(uint16_t, uint16_t, uint16_t, uint16_t, bool) {
+    AddPanel(home.checkBoxScrn);
+}
+
+void HomeMenus::OpenSensorsScreen() {
+    AddPanel(home.sensorsScrn);
+}
+
+void HomeMenus::OpenRoiAndMaskScreen() {
+    AddPanel(home.roiAndMaskEnableScrn);
+}
+
+void HomeMenus::OpenSortPassCriteria() {
+    AddPanel(home.sortPassCriteria);
+}
+
+void HomeMenus::OpenBarcodeTypeScreen() {
+    AddPanel(home.barcodeTypeSelScrn);
+}
+
+void HomeMenus::OpenCompareDataEditor() {
+    AddPanel(home.marqSetCompareDataScrn);
+}
+
+void HomeMenus::CloseCompareDataEditor() {
+    RemovePanel(home.marqSetCompareDataScrn);
+}
+
+void HomeMenus::OpenPatternListView() {
+    AddPanel(home.storedPatternsListViewScrn);
+}
+
+void HomeMenus::OpenStoredPatterns() {
+    home.storedPatternsScrn->Open(1);
+    AddPanel(home.storedPatternsScrn);
+}
+
+void HomeMenus::ClosePatternListView() {
+    RemovePanel(home.storedPatternsListViewScrn);
+    RemovePanel(home.storedPatternsScrn);
+}
+
+void HomeMenus::OpenCountScreen(uint16_t, int32_t, int32_t, int32_t count, void (*)()) {
+    home.testConditionScrn->SetCountValue(count);
+    AddPanel(home.testConditionScrn);
+    if (PegThing::Presentation() != nullptr)
+        PegThing::Presentation()->SetInputFocus(home.testConditionScrn);
+}
+
+void HomeMenus::CloseCountScreen() {
+    RemovePanel(home.testConditionScrn);
+}
+
+void HomeMenus::OpenBarcodeCountScreen(uint16_t, int32_t, int32_t passCount, void (*)()) {
+    home.barcodeCountScrn->SetReadCountValue(passCount);
+    AddPanel(home.barcodeCountScrn);
+    if (PegThing::Presentation() != nullptr)
+        PegThing::Presentation()->SetInputFocus(home.barcodeCountScrn);
+}
+
+void HomeMenus::CloseBarcodeCountScreen() {
+    RemovePanel(home.barcodeCountScrn);
 }

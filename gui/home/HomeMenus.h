@@ -64,6 +64,70 @@ public:
                         R8MessageBox::Callback callback) override;
     void CloseMessageBox() override;
 
+    void ShowStatusMessage(uint16_t sid) override;
+    void SetStatusBarText(uint16_t sid) override;
+    void SetStatusBarMode(int32_t mode) override;
+    void RestoreStatusBar() override;
+    void SetOverlayActive(bool active) override;
+    void SetOverlayVisibility(int32_t mode) override;
+    int32_t SelectedOverlayKind() override;
+    void StopOverlayTimer() override;
+    int32_t RoiArea() override;
+    void ClearOverlaySelection() override;
+    bool ReshapeSelectedItem(int32_t kind) override;
+    void RefreshToolShapes(const char16_t* toolName, int32_t kind, int32_t flag) override;
+    void RedrawOverlay() override;
+    void ClearOverlayToolLabel() override;
+    void AddLocatePath(int32_t kind) override;
+    void RemoveLocatePath(int32_t kind) override;
+    PullUpComboBox* PullUpList() override;
+    void RunOneShotTeach() override;
+    bool UseSharedInspBuf() override;
+    InspBuf* CurrentInspBuf() override;
+    InspBuf* ActiveInspBuf() override;
+    void ShowZoomControls(bool shown) override;
+
+    void OpenSensorType() override;
+    void OpenDeviceInformation() override;
+    void CloseDeviceInformation() override;
+    void OpenBackupRestore(bool save) override;
+    void OpenAdvancedDisplay() override;
+    void OpenOutputSignal(int32_t output) override;
+    void OpenEthernetSettings() override;
+    void CloseEthernetSettings() override;
+    void OpenSerialSettings() override;
+    void CloseSerialSettings() override;
+    void OpenChannelConnect(int32_t channel) override;
+    void OpenDataExportSelection() override;
+    void OpenDelimiters(int32_t mode) override;
+    void CloseDelimiters() override;
+    void OpenAdvancedExport() override;
+    void OpenExportTimeout() override;
+    void CloseExportTimeout() override;
+    void OpenIndustrialEthConnect() override;
+    void OpenIndustrialEthSettings() override;
+    void OpenIndustrialEthMap(bool profinet) override;
+    void OpenIndustrialEthStatus() override;
+    bool ShowLogViewer() override;
+    void HideLogViewer() override;
+    void OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,
+                      uint16_t textSid, bool checked) override;
+    void OpenSensorsScreen() override;
+    void OpenRoiAndMaskScreen() override;
+    void OpenSortPassCriteria() override;
+    void OpenBarcodeTypeScreen() override;
+    void OpenCompareDataEditor() override;
+    void CloseCompareDataEditor() override;
+    void OpenPatternListView() override;
+    void OpenStoredPatterns() override;
+    void ClosePatternListView() override;
+    void OpenCountScreen(uint16_t titleSid, int32_t low, int32_t high, int32_t count,
+                         void (*changed)()) override;
+    void CloseCountScreen() override;
+    void OpenBarcodeCountScreen(uint16_t titleSid, int32_t count, int32_t passCount,
+                                void (*changed)()) override;
+    void CloseBarcodeCountScreen() override;
+
 private:
     void takeMenusOff();
     void takePanelsOff();

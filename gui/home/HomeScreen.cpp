@@ -840,6 +840,12 @@ int HomeScreen::Message(const PegMessage& message) {
         onClicked(SignalId(message.type));
         return 0;
     }
+    if (IsSignal(message.type) && SignalId(message.type) == kComboBoxId &&
+        SignalCode(message.type) == kSignalSelectChanged) {
+        if (menus->pullUpChanged != nullptr)
+            menus->pullUpChanged();
+        return 0;
+    }
     switch (message.type) {
     case kMsgShow: {
         OnShow();

@@ -2,22 +2,46 @@
 
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/InspAccess.h"
+#include "datastore/SidTexts.h"
 #include "datastore/SystemData.h"
+#include "gui/comms/AdvDispSettingScrn.h"
+#include "gui/comms/AdvExportSettingScrn.h"
+#include "gui/comms/ChannelConnectScrn.h"
+#include "gui/comms/DataExportSelScrn.h"
+#include "gui/comms/DelimitersScrn.h"
+#include "gui/comms/EthernetSettingsScrn.h"
+#include "gui/comms/ExportTimeoutScrn.h"
+#include "gui/comms/IndustrialEthConnectScrn.h"
+#include "gui/comms/IndustrialEthMapScrn.h"
+#include "gui/comms/IndustrialEthernetSettingScrn.h"
+#include "gui/comms/ProfinetModuleMapScrn.h"
+#include "gui/comms/SerialPortSettingScrn.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
 #include "gui/setup/InspectionManagementScrn.h"
 #include "gui/setup/InspectionNumberScrn.h"
+#include "gui/setup/BarcodeTypeSelScrn.h"
+#include "gui/setup/MarqSetCompareDataScrn.h"
 #include "gui/setup/ResolutionScrn.h"
+#include "gui/setup/SelectSensorTypeScrn.h"
+#include "gui/setup/SensorsScrn.h"
+#include "gui/setup/StoredPatternsScrn.h"
+#include "gui/system/BackupAndRestoreSysConfigScrn.h"
+#include "gui/system/CDeviceInforWnd.h"
+#include "gui/system/OutputSignalScrn.h"
 #include "gui/system/TriggerModesScrn.h"
 #include "platform/host/HostFiles.h"
 #include "platform/peg/PegList.h"
+#include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
 #include "shell/DualTextButton.h"
 #include "shell/Layout.h"
 #include "shell/MenuCtrl.h"
 #include "shell/MenuPageTable.h"
+#include "shell/MultiStatusBar.h"
 #include "shell/MultipleRadioButtons.h"
+#include "shell/PullUpComboBox.h"
 #include "shell/SensorNameEditScrn.h"
 #include "support/SavedDeviceSetting.h"
 #include "support/StoredInspections.h"
@@ -181,6 +205,74 @@ TEST_F(HomeMenusTest, TheScreensTheNodesOpenComeUpAndHomeTakesThemOff) {
         home->ReturnHome();
         EXPECT_EQ(nullptr, c.screen(*home)->Parent()) << c.what;
     }
+}
+
+TEST_F(HomeMenusTest, EachScreenNodePutsItsScreenOverTheHomeScreenAndHomeTakesItOff) {
+    struct Case {
+        int32_t node;
+        PegThing* (*screen)(HomeScreen&);
+    } cases[] = {
+        {139, [](HomeScreen& s) -> PegThing* { return s.selectSensorTypeScrn; }},
+        {70, [](HomeScreen& s) -> PegThing* { return s.deviceInforWnd; }},
+        {73, [](HomeScreen& s) -> PegThing* { return s.backupAndRestoreSysConfigScrn; }},
+        {74, [](HomeScreen& s) -> PegThing* { return s.backupAndRestoreSysConfigScrn; }},
+        {66, [](HomeScreen& s) -> PegThing* { return s.advDispSettingScrn; }},
+        {56, [](HomeScreen& s) -> PegThing* { return s.outputSignalScrn; }},
+        {81, [](HomeScreen& s) -> PegThing* { return s.ethernetSettingsScrn; }},
+        {80, [](HomeScreen& s) -> PegThing* { return s.serialPortSettingScrn; }},
+        {85, [](HomeScreen& s) -> PegThing* { return s.channelConnectScrn; }},
+        {96, [](HomeScreen& s) -> PegThing* { return s.dataExportSelScrn; }},
+        {91, [](HomeScreen& s) -> PegThing* { return s.delimitersScrn; }},
+        {67, [](HomeScreen& s) -> PegThing* { return s.advExportSettingScrn; }},
+        {97, [](HomeScreen& s) -> PegThing* { return s.exportTimeoutScrn; }},
+        {155, [](HomeScreen& s) -> PegThing* { return s.industrialEthConnectScrn; }},
+        {157, [](HomeScreen& s) -> PegThing* { return s.industrialEthernetSettingScrn; }},
+        {156, [](HomeScreen& s) -> PegThing* { return s.industrialEthMapScrn; }},
+        {151, [](HomeScreen& s) -> PegThing* { return s.sensorsScrn; }},
+        {131, [](HomeScreen& s) -> PegThing* { return s.barcodeTypeSelScrn; }},
+        {135, [](HomeScreen& s) -> PegThing* { return s.marqSetCompareDataScrn; }},
+        {21, [](HomeScreen& s) -> PegThing* { return s.storedPatternsScrn; }},
+    };
+    for (const Case& c : cases) {
+        home->Menus().RunMenuNode(c.node);
+        EXPECT_EQ(c.screen(*home)->Parent(), home) << c.node;
+        home->ReturnHome();
+        EXPECT_EQ(c.screen(*home)->Parent(), nullptr) << c.node;
+    }
+    // With PROFINET the map row opens the module map instead.
+    DevSettingsSetIndustrialEthMode(4, 0, 0);
+    home->Menus().RunMenuNode(156);
+    EXPECT_EQ(home->profinetModuleMapScrn->Parent(), home);
+    EXPECT_EQ(home->industrialEthMapScrn->Parent(), nullptr);
+    home->ReturnHome();
+    EXPECT_EQ(home->profinetModuleMapScrn->Parent(), nullptr);
+}
+
+int gPullUpChanges = 0;
+
+TEST_F(HomeMenusTest, ThePullUpListShowsOnTheHomeScreenAndReportsAChoice) {
+    home->Menus().RunMenuNode(17); // Rotation
+    PullUpComboBox* box = home->comboBox;
+    ASSERT_EQ(box->Parent(), home);
+    EXPECT_TRUE(box->IsVisible());
+    ASSERT_EQ(box->Count(), 2);
+    EXPECT_EQ(box->Item(0)->Id(), 1);
+    EXPECT_EQ(box->Item(1)->Id(), 2);
+    EXPECT_EQ(std::u16string(home->statusBar->MessageLine()->Text()), LookupSidText(635));
+    EXPECT_EQ(home->Overlay().visibilityMode, 2);
+
+    // The choice reaches the node's callback through the home screen.
+    ASSERT_NE(home->Menus().pullUpChanged, nullptr);
+    gPullUpChanges = 0;
+    home->Menus().pullUpChanged = [] { ++gPullUpChanges; };
+    box->Choose(box->GetSelectedIndex() == 0 ? 1 : 0);
+    kit.pump();
+    EXPECT_EQ(gPullUpChanges, 1);
+
+    home->ReturnHome();
+    EXPECT_EQ(box->Parent(), nullptr);
+    EXPECT_EQ(home->Menus().pullUpChanged, nullptr);
+    EXPECT_EQ(home->Overlay().visibilityMode, 0);
 }
 
 } // namespace
