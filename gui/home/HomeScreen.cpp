@@ -2,6 +2,7 @@
 
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/HomeMessageBox.h"
+#include "datastore/InspAccess.h"
 #include "datastore/InspBuf.h"
 #include "datastore/PlatformHooks.h"
 #include "datastore/SidTexts.h"
@@ -86,6 +87,7 @@
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
 #include "shell/MenuCtrl.h"
+#include "shell/MenuPageTable.h"
 #include "shell/MenuPane.h"
 #include "shell/MultiStatusBar.h"
 #include "shell/MultipleRadioButtons.h"
@@ -1010,9 +1012,77 @@ void HomeScreen::RestoreHelpTopic() {
         menuPane->SetHelpTopic();
 }
 
+namespace {
+
+using HelpTopic = HomeScreen::HelpTopic;
+
+constexpr HelpTopic kLogViewHelp = {1081, 902};
+// Statistics pages 3 to 6 of a logged frame on the barcode-reading line.
+constexpr HelpTopic kBarcodeLogPageHelp[] = {{1065, 986}, {1050, 985}, {1049, 982}, {1051, 990}};
+// Statistics pages 0 to 2 of the live view.
+constexpr HelpTopic kBarcodeStatPageHelp[] = {{1066, 988}, {1066, 986}, {1049, 984}};
+constexpr HelpTopic kStatPageHelp[] = {{1066, 987}, {1066, 983}, {1049, 984}};
+constexpr HelpTopic kRoiEditHelp = {1390, 957};
+constexpr HelpTopic kPropertiesHelp = {1320, 950};
+constexpr HelpTopic kBarcodeMainMenuHelp = {1170, 925};
+constexpr HelpTopic kMainMenuHelp = {1170, 924};
+constexpr uint16_t kSidModifyFov = 1196;
+constexpr uint16_t kSidFovHelpFull = 871;
+constexpr uint16_t kSidFovHelpHalf = 870;
+
+} // namespace
+
+// The topic for what is on the screen; false keeps the one the window holds
+// (re-shown from its start when `reshow` is set).
+bool HomeScreen::chooseHelpTopic(HelpTopic& topic, bool& reshow) const {
+    const bool barcodeLine = IsMarqProductLine();
+    const bool statPageShown = queloStatPage->Parent() != nullptr;
+    const int32_t kind = queloStatPage->pageKind;
+    reshow = false;
+    if (logView) {
+        if (!statPageShown || !barcodeLine) {
+            topic = kLogViewHelp;
+            return true;
+        }
+        if (kind < 3 || kind > 6)
+            return false;
+        topic = kBarcodeLogPageHelp[kind - 3];
+        return true;
+    }
+    if (layoutState == 4 && !barcodeLine) {
+        topic = kRoiEditHelp;
+        return true;
+    }
+    if (layoutState == 3) {
+        if (kind < 0 || kind > 2)
+            return false;
+        topic = barcodeLine ? kBarcodeStatPageHelp[kind] : kStatPageHelp[kind];
+        return true;
+    }
+    if (barcodeLine && menus->MenuPageShown() && menus->CurrentPage() == kPropertiesPage) {
+        topic = kPropertiesHelp;
+        return true;
+    }
+    if (menus->MainMenuShown()) {
+        topic = barcodeLine ? kBarcodeMainMenuHelp : kMainMenuHelp;
+        return true;
+    }
+    if (overlay->editMode) {
+        topic = {kSidModifyFov, InspIsFullResolution(nullptr) ? kSidFovHelpFull : kSidFovHelpHalf};
+        return true;
+    }
+    reshow = true;
+    return false;
+}
+
 void HomeScreen::ShowHelp() {
+    HelpTopic topic{};
+    bool reshow = false;
+    if (chooseHelpTopic(topic, reshow))
+        helpWindow->SetTopic(topic.title, topic.body);
     putOn(Parent() != nullptr ? Parent() : this, helpWindow);
-    helpWindow->ShowTopic();
+    if (reshow)
+        helpWindow->ShowTopic();
 }
 
 void HomeScreen::ResetZoom() {
