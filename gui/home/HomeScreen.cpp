@@ -5,6 +5,7 @@
 #include "datastore/InspAccess.h"
 #include "datastore/InspBuf.h"
 #include "datastore/PlatformHooks.h"
+#include "datastore/SelectedToolRef.h"
 #include "datastore/SidTexts.h"
 #include "datastore/SystemData.h"
 #include "gui/comms/AdvDispSettingScrn.h"
@@ -73,6 +74,7 @@
 #include "gui/system/TouchScrnCal.h"
 #include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
+#include "inspection/Tool.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegProgressBar.h"
@@ -115,6 +117,11 @@ constexpr int32_t kHomeState = 1;
 constexpr uint16_t kSidHelpTitle = 782;
 constexpr uint16_t kSidHomeHelpBarcodeLine = 874;
 constexpr uint16_t kSidHomeHelp = 873;
+constexpr uint16_t kSidInspectionLogs = 1081;
+constexpr uint16_t kSidViewLogs = 1697;
+constexpr uint16_t kSidViewLogsHelp = 893;
+constexpr int32_t kRoiEditState = 4;
+constexpr int32_t kLogListState = 8;
 constexpr uint16_t kSidInspectionName = 17;
 constexpr uint16_t kSidReset = 1374;
 constexpr uint16_t kSidClear = 123;
@@ -1244,22 +1251,81 @@ void HomeScreen::saveMarkedChange() {
     ConfigChangedMark = 0;
 }
 
+void HomeScreen::backToLogList() {
+    SetLogViewMode(false, false);
+    ResetZoom();
+    if (MainFrame* frame = GetMainFrame())
+        putOn(frame, logViewerWnd);
+    SetLayoutState(kLogListState, 0);
+    statusBar->ShowMessage(kSidInspectionLogs);
+    statusBar->SetMode(kStatusBarIconAndMessage);
+    helpWindow->SetTopic(kSidViewLogs, kSidViewLogsHelp);
+    showActiveFrame(false, false);
+    takeOff(inspLogNavCtrl);
+    redrawMainFrame();
+}
+
 void HomeScreen::GoBack() {
+    statusNormal = true;
     if (logView) {
-        SetLogViewMode(false, false);
+        backToLogList();
         return;
     }
-    const bool home = menus->GoBack();
-    saveMarkedChange();
-    if (home)
-        SetLayoutState(lastHomeState, 0);
+    if (layoutState == kRoiEditState) {
+        overlay->SelectItem(-1);
+        AcceptRoiEdit();
+        RestoreHelpTopic();
+        return;
+    }
+    ZoomSliderCtrl* slider = sliderWindow->ZoomSlider();
+    if (sliderWindow->Parent() != nullptr && slider != nullptr && slider->IsZoomed()) {
+        slider->SetZoomed(false);
+        redrawMainFrame();
+        return;
+    }
+    overlay->EndEditAndNotify();
+    if (returnHomeOnBack) {
+        returnHomeOnBack = false;
+        ReturnHome();
+        return;
+    }
+    if (openedFromStatistics) {
+        statusBar->ShowMessage(0);
+        menuPane->OnRowSelected();
+        saveMarkedChange();
+        SetLayoutState(3, 0);
+        openedFromStatistics = false;
+        return;
+    }
+    // A page goes to its parent or the main menu without saving; a screen
+    // opened from a page goes back to that page and saves what it changed.
+    const bool fromScreen = !menus->MenuPageShown() && !menus->MainMenuShown();
+    if (menus->GoBack()) {
+        ReturnHome();
+        return;
+    }
+    if (fromScreen)
+        saveMarkedChange();
+    else if (menus->MainMenuShown())
+        statusBar->SetMode(kStatusBarIcon);
 }
 
 void HomeScreen::ReturnHome() {
     menus->ReturnHome();
-    saveMarkedChange();
-    sliderHidden = false;
-    SetLayoutState(lastHomeState, 0);
-    setSelectionLock();
+    overlay->enabled = 1;
+    SetLayoutState(isHomeState(lastHomeState) ? lastHomeState : 1, 0);
     redrawMainFrame();
+    setSelectionLock();
+    statusNormal = true;
+    statusBar->ShowMessage(0);
+    statusBar->SetMode(kStatusBarIcon);
+    stateBeforeRegionEdit = 0;
+    sliderHiddenForEdit = sliderButtonHiddenForEdit = comboHiddenForEdit = false;
+    sliderHidden = false;
+    helpWindow->SetTopic(kSidHelpTitle, GetSelectedToolRef().type == Insp::kBarcodeTool
+                                            ? kSidHomeHelpBarcodeLine
+                                            : kSidHomeHelp);
+    saveMarkedChange();
+    if (sliderWindow->Mode() != 0)
+        sliderWindow->SetMode(0);
 }

@@ -310,6 +310,7 @@ private:
     void showActiveFrame(bool keepImage, bool skipMarks);
     void redrawMainFrame();
     void saveMarkedChange();
+    void backToLogList();
     void destroyScreens();
 
     ImageAnnotation* imageView = nullptr;
