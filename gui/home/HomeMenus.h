@@ -30,6 +30,7 @@ public:
     void RunMenuNode(int32_t nodeId);
 
     bool MainMenuShown() const { return mainMenuShown; }
+    bool MenuPageShown() const { return menuShown; }
     int32_t CurrentPage() const { return currentPage; }
     MainMenu* GetMainMenu() const;
     PegThing* MenuButton() const;

@@ -2,8 +2,10 @@
 
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/HomeMessageBox.h"
+#include "datastore/InspAccess.h"
 #include "datastore/InspBuf.h"
 #include "datastore/PlatformHooks.h"
+#include "datastore/SelectedToolRef.h"
 #include "datastore/SidTexts.h"
 #include "datastore/SystemData.h"
 #include "gui/comms/AdvDispSettingScrn.h"
@@ -72,6 +74,7 @@
 #include "gui/system/TouchScrnCal.h"
 #include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
+#include "inspection/Tool.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegProgressBar.h"
@@ -86,6 +89,7 @@
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
 #include "shell/MenuCtrl.h"
+#include "shell/MenuPageTable.h"
 #include "shell/MenuPane.h"
 #include "shell/MultiStatusBar.h"
 #include "shell/MultipleRadioButtons.h"
@@ -113,6 +117,11 @@ constexpr int32_t kHomeState = 1;
 constexpr uint16_t kSidHelpTitle = 782;
 constexpr uint16_t kSidHomeHelpBarcodeLine = 874;
 constexpr uint16_t kSidHomeHelp = 873;
+constexpr uint16_t kSidInspectionLogs = 1081;
+constexpr uint16_t kSidViewLogs = 1697;
+constexpr uint16_t kSidViewLogsHelp = 893;
+constexpr int32_t kRoiEditState = 4;
+constexpr int32_t kLogListState = 8;
 constexpr uint16_t kSidInspectionName = 17;
 constexpr uint16_t kSidReset = 1374;
 constexpr uint16_t kSidClear = 123;
@@ -1010,9 +1019,77 @@ void HomeScreen::RestoreHelpTopic() {
         menuPane->SetHelpTopic();
 }
 
+namespace {
+
+using HelpTopic = HomeScreen::HelpTopic;
+
+constexpr HelpTopic kLogViewHelp = {1081, 902};
+// Statistics pages 3 to 6 of a logged frame on the barcode-reading line.
+constexpr HelpTopic kBarcodeLogPageHelp[] = {{1065, 986}, {1050, 985}, {1049, 982}, {1051, 990}};
+// Statistics pages 0 to 2 of the live view.
+constexpr HelpTopic kBarcodeStatPageHelp[] = {{1066, 988}, {1066, 986}, {1049, 984}};
+constexpr HelpTopic kStatPageHelp[] = {{1066, 987}, {1066, 983}, {1049, 984}};
+constexpr HelpTopic kRoiEditHelp = {1390, 957};
+constexpr HelpTopic kPropertiesHelp = {1320, 950};
+constexpr HelpTopic kBarcodeMainMenuHelp = {1170, 925};
+constexpr HelpTopic kMainMenuHelp = {1170, 924};
+constexpr uint16_t kSidModifyFov = 1196;
+constexpr uint16_t kSidFovHelpFull = 871;
+constexpr uint16_t kSidFovHelpHalf = 870;
+
+} // namespace
+
+// The topic for what is on the screen; false keeps the one the window holds
+// (re-shown from its start when `reshow` is set).
+bool HomeScreen::chooseHelpTopic(HelpTopic& topic, bool& reshow) const {
+    const bool barcodeLine = IsMarqProductLine();
+    const bool statPageShown = queloStatPage->Parent() != nullptr;
+    const int32_t kind = queloStatPage->pageKind;
+    reshow = false;
+    if (logView) {
+        if (!statPageShown || !barcodeLine) {
+            topic = kLogViewHelp;
+            return true;
+        }
+        if (kind < 3 || kind > 6)
+            return false;
+        topic = kBarcodeLogPageHelp[kind - 3];
+        return true;
+    }
+    if (layoutState == 4 && !barcodeLine) {
+        topic = kRoiEditHelp;
+        return true;
+    }
+    if (layoutState == 3) {
+        if (kind < 0 || kind > 2)
+            return false;
+        topic = barcodeLine ? kBarcodeStatPageHelp[kind] : kStatPageHelp[kind];
+        return true;
+    }
+    if (barcodeLine && menus->MenuPageShown() && menus->CurrentPage() == kPropertiesPage) {
+        topic = kPropertiesHelp;
+        return true;
+    }
+    if (menus->MainMenuShown()) {
+        topic = barcodeLine ? kBarcodeMainMenuHelp : kMainMenuHelp;
+        return true;
+    }
+    if (overlay->editMode) {
+        topic = {kSidModifyFov, InspIsFullResolution(nullptr) ? kSidFovHelpFull : kSidFovHelpHalf};
+        return true;
+    }
+    reshow = true;
+    return false;
+}
+
 void HomeScreen::ShowHelp() {
+    HelpTopic topic{};
+    bool reshow = false;
+    if (chooseHelpTopic(topic, reshow))
+        helpWindow->SetTopic(topic.title, topic.body);
     putOn(Parent() != nullptr ? Parent() : this, helpWindow);
-    helpWindow->ShowTopic();
+    if (reshow)
+        helpWindow->ShowTopic();
 }
 
 void HomeScreen::ResetZoom() {
@@ -1174,22 +1251,81 @@ void HomeScreen::saveMarkedChange() {
     ConfigChangedMark = 0;
 }
 
+void HomeScreen::backToLogList() {
+    SetLogViewMode(false, false);
+    ResetZoom();
+    if (MainFrame* frame = GetMainFrame())
+        putOn(frame, logViewerWnd);
+    SetLayoutState(kLogListState, 0);
+    statusBar->ShowMessage(kSidInspectionLogs);
+    statusBar->SetMode(kStatusBarIconAndMessage);
+    helpWindow->SetTopic(kSidViewLogs, kSidViewLogsHelp);
+    showActiveFrame(false, false);
+    takeOff(inspLogNavCtrl);
+    redrawMainFrame();
+}
+
 void HomeScreen::GoBack() {
+    statusNormal = true;
     if (logView) {
-        SetLogViewMode(false, false);
+        backToLogList();
         return;
     }
-    const bool home = menus->GoBack();
-    saveMarkedChange();
-    if (home)
-        SetLayoutState(lastHomeState, 0);
+    if (layoutState == kRoiEditState) {
+        overlay->SelectItem(-1);
+        AcceptRoiEdit();
+        RestoreHelpTopic();
+        return;
+    }
+    ZoomSliderCtrl* slider = sliderWindow->ZoomSlider();
+    if (sliderWindow->Parent() != nullptr && slider != nullptr && slider->IsZoomed()) {
+        slider->SetZoomed(false);
+        redrawMainFrame();
+        return;
+    }
+    overlay->EndEditAndNotify();
+    if (returnHomeOnBack) {
+        returnHomeOnBack = false;
+        ReturnHome();
+        return;
+    }
+    if (openedFromStatistics) {
+        statusBar->ShowMessage(0);
+        menuPane->OnRowSelected();
+        saveMarkedChange();
+        SetLayoutState(3, 0);
+        openedFromStatistics = false;
+        return;
+    }
+    // A page goes to its parent or the main menu without saving; a screen
+    // opened from a page goes back to that page and saves what it changed.
+    const bool fromScreen = !menus->MenuPageShown() && !menus->MainMenuShown();
+    if (menus->GoBack()) {
+        ReturnHome();
+        return;
+    }
+    if (fromScreen)
+        saveMarkedChange();
+    else if (menus->MainMenuShown())
+        statusBar->SetMode(kStatusBarIcon);
 }
 
 void HomeScreen::ReturnHome() {
     menus->ReturnHome();
-    saveMarkedChange();
-    sliderHidden = false;
-    SetLayoutState(lastHomeState, 0);
-    setSelectionLock();
+    overlay->enabled = 1;
+    SetLayoutState(isHomeState(lastHomeState) ? lastHomeState : 1, 0);
     redrawMainFrame();
+    setSelectionLock();
+    statusNormal = true;
+    statusBar->ShowMessage(0);
+    statusBar->SetMode(kStatusBarIcon);
+    stateBeforeRegionEdit = 0;
+    sliderHiddenForEdit = sliderButtonHiddenForEdit = comboHiddenForEdit = false;
+    sliderHidden = false;
+    helpWindow->SetTopic(kSidHelpTitle, GetSelectedToolRef().type == Insp::kBarcodeTool
+                                            ? kSidHomeHelpBarcodeLine
+                                            : kSidHomeHelp);
+    saveMarkedChange();
+    if (sliderWindow->Mode() != 0)
+        sliderWindow->SetMode(0);
 }

@@ -176,6 +176,10 @@ public:
     void SetHomeControlsVisible(bool visible);
     void StartRoiEdit(int32_t mode);
     void AcceptRoiEdit();
+    struct HelpTopic {
+        uint16_t title;
+        uint16_t body;
+    };
     void ShowHelp();
 
     int32_t LayoutState() const { return layoutState; }
@@ -275,10 +279,7 @@ public:
     bool sliderHidden = false;
     bool teachRequested = false;
     bool imagerWindowAtMaximum = false;
-    bool mainMenuOpen = false;
-    bool menuPageOpen = false;
     bool openedFromStatistics = false;
-    int32_t currentMenuPage = 0;
     bool pendingShown = false;
     bool saveOffered = false;
     bool focusLineShown = false;
@@ -297,6 +298,7 @@ private:
     void placePane(int32_t oldKind, int32_t newKind, bool remove);
     void applyStateContent(int32_t state, int32_t previous);
     void setHomeHelp();
+    bool chooseHelpTopic(HelpTopic& topic, bool& reshow) const;
     void setSelectionLock();
     void onClicked(uint16_t id);
     void onDisplayModeClicked();
@@ -308,6 +310,7 @@ private:
     void showActiveFrame(bool keepImage, bool skipMarks);
     void redrawMainFrame();
     void saveMarkedChange();
+    void backToLogList();
     void destroyScreens();
 
     ImageAnnotation* imageView = nullptr;

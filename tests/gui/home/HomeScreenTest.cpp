@@ -4,6 +4,7 @@
 #include "datastore/InspBuf.h"
 #include "datastore/PlatformHooks.h"
 #include "gui/home/ScreenCheck.h"
+#include "gui/system/QueloStatPage.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/ConfigChangedMark.h"
@@ -12,6 +13,7 @@
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/MenuCtrl.h"
+#include "shell/MenuPageTable.h"
 #include "shell/MultiStatusBar.h"
 #include "shell/Pictures.h"
 #include "shell/R8ModalMessageBox.h"
@@ -354,3 +356,187 @@ TEST(HomeScreenBuild, AScreenThatCannotBeMadeEndsTheStartWithItsName) {
 }
 
 } // namespace
+
+TEST_F(HomeLayoutTest, HelpShowsTheTopicOfTheSituationOnBothLines) {
+    struct Topic {
+        uint16_t title;
+        uint16_t body;
+    };
+    // What the window held before; a situation without its own topic keeps it.
+    constexpr Topic kHeld = {1697, 893};
+    struct Case {
+        const char* what;
+        void (*enter)(HomeScreen&);
+        int32_t statPageKind; // -1: the statistics page is not shown
+        Topic barcodeLine;
+        Topic otherLines;
+    } cases[] = {
+        {"logged frame",
+         [](HomeScreen& h) { h.SetLogViewMode(true, true); },
+         -1,
+         {1081, 902},
+         {1081, 902}},
+        {"logged frame, page 3",
+         [](HomeScreen& h) { h.SetLogViewMode(true, true); },
+         3,
+         {1065, 986},
+         {1081, 902}},
+        {"logged frame, page 4",
+         [](HomeScreen& h) { h.SetLogViewMode(true, true); },
+         4,
+         {1050, 985},
+         {1081, 902}},
+        {"logged frame, page 5",
+         [](HomeScreen& h) { h.SetLogViewMode(true, true); },
+         5,
+         {1049, 982},
+         {1081, 902}},
+        {"logged frame, page 6",
+         [](HomeScreen& h) { h.SetLogViewMode(true, true); },
+         6,
+         {1051, 990},
+         {1081, 902}},
+        {"logged frame, page 1",
+         [](HomeScreen& h) { h.SetLogViewMode(true, true); },
+         1,
+         kHeld,
+         {1081, 902}},
+        {"region editing", [](HomeScreen& h) { h.SetLayoutState(4, 0); }, -1, kHeld, {1390, 957}},
+        {"statistics, page 0",
+         [](HomeScreen& h) { h.SetLayoutState(3, 0); },
+         0,
+         {1066, 988},
+         {1066, 987}},
+        {"statistics, page 1",
+         [](HomeScreen& h) { h.SetLayoutState(3, 0); },
+         1,
+         {1066, 986},
+         {1066, 983}},
+        {"statistics, page 2",
+         [](HomeScreen& h) { h.SetLayoutState(3, 0); },
+         2,
+         {1049, 984},
+         {1049, 984}},
+        {"statistics, page 5", [](HomeScreen& h) { h.SetLayoutState(3, 0); }, 5, kHeld, kHeld},
+        {"properties page",
+         [](HomeScreen& h) { h.Menus().ShowMenuPage(7, 2); },
+         -1,
+         {1320, 950},
+         kHeld},
+        {"another page", [](HomeScreen& h) { h.Menus().ShowMenuPage(4, 2); }, -1, kHeld, kHeld},
+        {"main menu",
+         [](HomeScreen& h) { h.Menus().ShowMainMenu(); },
+         -1,
+         {1170, 925},
+         {1170, 924}},
+        {"imager window, full resolution",
+         [](HomeScreen& h) { h.Overlay().editMode = 1; },
+         -1,
+         {1196, 871},
+         {1196, 871}},
+        {"imager window, half resolution",
+         [](HomeScreen& h) {
+             h.Overlay().editMode = 1;
+             GetInspectionList().GetRunning()->Resolution = kHalfResolution;
+         },
+         -1,
+         {1196, 870},
+         {1196, 870}},
+        {"home", [](HomeScreen&) {}, -1, kHeld, kHeld},
+    };
+    ASSERT_NE(nullptr, storeInspection(u"Help", 1));
+    for (const uint32_t line : {kBarcodeProductLine, kOtherProductLine}) {
+        GetDeviceModelInfo().SetFields(2, 0, line, 1, 1, 1, 0, 2);
+        for (const Case& c : cases) {
+            c.enter(*home);
+            if (c.statPageKind >= 0) {
+                home->queloStatPage->pageKind = c.statPageKind;
+                toolkit.pm->Add(home->queloStatPage);
+            }
+            home->helpWindow->SetTopic(kHeld.title, kHeld.body);
+            if (home->helpWindow->Parent() != nullptr)
+                home->helpWindow->Parent()->Remove(home->helpWindow);
+            home->Message(PegMessage(SignalType(kHelpButtonId, kSignalClicked)));
+
+            const Topic want = line == kBarcodeProductLine ? c.barcodeLine : c.otherLines;
+            EXPECT_EQ(want.title, home->helpWindow->TitleSid()) << c.what << ", line " << line;
+            EXPECT_EQ(want.body, home->helpWindow->BodySid()) << c.what << ", line " << line;
+            EXPECT_NE(nullptr, home->helpWindow->Parent()) << c.what << ", line " << line;
+
+            if (c.statPageKind >= 0)
+                toolkit.pm->Remove(home->queloStatPage);
+            home->SetLogViewMode(false, true);
+            home->Menus().ReturnHome();
+            home->Overlay().editMode = 0;
+            GetInspectionList().GetRunning()->Resolution = kFullResolution;
+            home->SetLayoutState(1, 0);
+        }
+    }
+}
+
+TEST_F(HomeLayoutTest, BackAndHomeReachTheirStateAndSaveOnlyWhereTheyShould) {
+    constexpr int32_t kStrobeOptionRow = 1;
+    struct Case {
+        const char* what;
+        void (*enter)(HomeScreen&, ToolkitHarness&);
+        uint16_t button;
+        int32_t state;
+        bool saved;
+    } cases[] = {
+        {"back from the main menu",
+         [](HomeScreen& h, ToolkitHarness&) { h.Menus().ShowMainMenu(); }, kBackButtonId, 1, true},
+        {"back from a page under the main menu",
+         [](HomeScreen& h, ToolkitHarness&) {
+             h.Menus().ShowMainMenu();
+             h.Menus().ShowMenuPage(kImagerPage, 2);
+         },
+         kBackButtonId, 5, false},
+        {"back from a page under another page",
+         [](HomeScreen& h, ToolkitHarness&) {
+             h.Menus().ShowMenuPage(kImagerPage, 2);
+             h.Menus().ShowMenuPage(kStrobePage, 2);
+         },
+         kBackButtonId, 7, false},
+        {"back from what a page's row opened",
+         [](HomeScreen& h, ToolkitHarness& kit) {
+             h.Menus().ShowMenuPage(kImagerPage, 2);
+             h.Menus().ShowMenuPage(kStrobePage, 2);
+             const PegRect row = h.Menus().Menu()->RowButton(kStrobeOptionRow)->Rect();
+             kit.clickAt(row.left + 2, row.top + 1);
+         },
+         kBackButtonId, 7, true},
+        {"back on a logged frame",
+         [](HomeScreen& h, ToolkitHarness&) { h.SetLogViewMode(true, true); }, kBackButtonId, 8,
+         false},
+        {"back that was asked to go home",
+         [](HomeScreen& h, ToolkitHarness&) {
+             h.Menus().ShowMenuPage(kImagerPage, 2);
+             h.returnHomeOnBack = true;
+         },
+         kBackButtonId, 1, true},
+        {"home from a page",
+         [](HomeScreen& h, ToolkitHarness&) { h.Menus().ShowMenuPage(kStrobePage, 2); },
+         kHomeButtonId, 1, true},
+    };
+    for (const Case& c : cases) {
+        for (const uint8_t mark : {0, 1}) {
+            c.enter(*home, toolkit);
+            fs::remove("CONFIG.CFG");
+            ConfigChangedMark = mark;
+            home->Message(PegMessage(SignalType(c.button, kSignalClicked)));
+
+            const bool saved = c.saved && mark != 0;
+            EXPECT_EQ(c.state, home->LayoutState()) << c.what << ", mark " << int(mark);
+            EXPECT_EQ(saved, fs::exists("CONFIG.CFG")) << c.what << ", mark " << int(mark);
+            EXPECT_EQ(mark != 0 && !saved, ConfigChangedMark != 0)
+                << c.what << ", mark " << int(mark);
+            EXPECT_FALSE(home->returnHomeOnBack) << c.what;
+            if (c.state == 8) {
+                EXPECT_EQ(1697, home->helpWindow->TitleSid()) << c.what;
+                EXPECT_EQ(893, home->helpWindow->BodySid()) << c.what;
+            }
+            home->ReturnHome();
+            ConfigChangedMark = 0;
+        }
+    }
+}
