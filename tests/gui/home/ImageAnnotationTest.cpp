@@ -67,19 +67,20 @@ uint8_t pattern(int32_t x, int32_t y) {
     return uint8_t((x * 7 + y * 13 + (x / 5) * (y / 3)) & 0xFF);
 }
 
-// The level image in RGB565, widened to 8-bit RGB as the frame comparison
-// does, by python from the grey PGM.
+// Level images in RGB565, widened to 8-bit RGB as the frame comparison
+// does, by python from grey PGMs: arguments in pairs, PGM then PPM.
 constexpr const char* kGreyTo565Script = R"(
 import re, sys
-data = open(sys.argv[1], 'rb').read()
-header = re.match(rb'P5\s+(\d+)\s+(\d+)\s+255\s', data)
-w, h = int(header.group(1)), int(header.group(2))
-pixels = data[header.end():header.end() + w * h]
-out = bytearray()
-for g in pixels:
-    r, gg, b = g >> 3, g >> 2, g >> 3
-    out += bytes(((r << 3) | (r >> 2), (gg << 2) | (gg >> 4), (b << 3) | (b >> 2)))
-open(sys.argv[2], 'wb').write(b'P6\n%d %d\n255\n' % (w, h) + bytes(out))
+for source, target in zip(sys.argv[1::2], sys.argv[2::2]):
+    data = open(source, 'rb').read()
+    header = re.match(rb'P5\s+(\d+)\s+(\d+)\s+255\s', data)
+    w, h = int(header.group(1)), int(header.group(2))
+    pixels = data[header.end():header.end() + w * h]
+    out = bytearray()
+    for g in pixels:
+        r, gg, b = g >> 3, g >> 2, g >> 3
+        out += bytes(((r << 3) | (r >> 2), (gg << 2) | (gg >> 4), (b << 3) | (b >> 2)))
+    open(target, 'wb').write(b'P6\n%d %d\n255\n' % (w, h) + bytes(out))
 print('ok')
 )";
 
@@ -171,7 +172,6 @@ TEST_F(ImageAnnotationTest, ANewViewIsAtZoomOneAroundTheHalfImageCentre) {
 }
 
 TEST_F(ImageAnnotationTest, ThePaneAtEveryZoomIsTheCropOfTheLevelEnlarged) {
-    ASSERT_EQ("ok\n", RunPython("check", "print('ok')"));
     struct Case {
         const char* name;
         bool full;
@@ -191,6 +191,10 @@ TEST_F(ImageAnnotationTest, ThePaneAtEveryZoomIsTheCropOfTheLevelEnlarged) {
         {"full_zoom8", true, 8, 0, "80x60+336+210", 400},
         {"full_zoom16", true, 16, 0, "40x30+356+225", 800},
     };
+    const auto levelName = [](const Case& c) {
+        return std::string(c.full ? "full" : "half") + "_level" + std::to_string(c.shownLevel);
+    };
+    std::string levels; // each level image once, for one python run
     for (const Case& c : cases) {
         fillWhole(frameBuffer(), c.full);
         view().ShowFrame(&frameBuffer(), false, true);
@@ -199,20 +203,28 @@ TEST_F(ImageAnnotationTest, ThePaneAtEveryZoomIsTheCropOfTheLevelEnlarged) {
         view().View().centreY = view().View().homeY;
         view().ShowFrame(&frameBuffer(), false, true);
         const std::string name = c.name;
-        writePgm(name + ".pgm", frameBuffer().album.gray.levels[c.shownLevel]);
-        ASSERT_EQ("ok\n", RunPython("grey565", kGreyTo565Script, name + ".pgm " + name + ".ppm"));
-        EXPECT_EQ("", frame_compare::run("convert " + name + ".ppm -crop " + c.crop +
-                                         " +repage -sample " + std::to_string(c.percent) + "% " +
-                                         name + "_ref.png"))
-            << name;
-        EXPECT_EQ("0", differingPixels(name, name + "_ref.png", view().PanePixels(), 320, 240))
-            << name;
+        const std::string level = levelName(c);
+        if (levels.find(level + ".pgm") == std::string::npos) {
+            writePgm(level + ".pgm", frameBuffer().album.gray.levels[c.shownLevel]);
+            levels += level + ".pgm " + level + ".ppm ";
+        }
+        const COLORVAL* pane = view().PanePixels();
+        frame_compare::writePpm(name + "_pane.ppm", 320, 240,
+                                [&](int32_t x, int32_t y) { return pane[y * 320 + x]; });
         // The stored centre stays in the image's own units.
         EXPECT_EQ(view().View().homeX, view().View().centreX) << name;
         EXPECT_EQ(view().View().homeY, view().View().centreY) << name;
-        EXPECT_EQ(view().PanePixels(), reinterpret_cast<const COLORVAL*>(home().icon->GetIcon()->pixels))
-            << name;
+        EXPECT_EQ(pane, reinterpret_cast<const COLORVAL*>(home().icon->GetIcon()->pixels)) << name;
         EXPECT_EQ(PegRect(40, 30, 359, 269), home().icon->Rect()) << name << ": centred";
+    }
+    ASSERT_EQ("ok\n", RunPython("grey565", kGreyTo565Script, levels));
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        EXPECT_EQ("0", frame_compare::run("convert " + levelName(c) + ".ppm -crop " + c.crop +
+                                          " +repage -sample " + std::to_string(c.percent) +
+                                          "% png:- | compare -metric AE png:- " + name +
+                                          "_pane.ppm null:"))
+            << name;
     }
 }
 
