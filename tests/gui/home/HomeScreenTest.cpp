@@ -9,15 +9,20 @@
 #include "datastore/ToolAccess.h"
 #include "gui/home/ScreenCheck.h"
 #include "gui/setup/SensorsScrn.h"
+#include "gui/setup/StoredPatterns.h"
+#include "gui/setup/StoredPatternsScrn.h"
 #include "gui/system/QueloStatPage.h"
+#include "platform/host/FakeHost.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/DualTextButton.h"
+#include "shell/EmulatorWinMain.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
+#include "shell/MainFrame.h"
 #include "shell/MenuCtrl.h"
 #include "shell/MenuPageTable.h"
 #include "shell/MultiStatusBar.h"
@@ -817,6 +822,171 @@ TEST_F(HomeRoiEditTest, RunMenuNodeRunsTheNodeInTheSliderStateAndSetsItsHelp) {
         EXPECT_FALSE(shown(kSaveButtonId)) << c.what;
         home->ReturnHome();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The real program around the home screen: the main frame holds the
+// taught-pattern flag the reminders ask about.
+class HomeReminderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.IsMade());
+        fs::create_directory("InspLog");
+        SetEdition(Edition::Tolv);
+        SetHomeScreenFactory(HomeScreen::Create);
+        ASSERT_TRUE(StartShell(host, "", CreateMainFrame));
+        GetMainFrame()->StopTriggerTimer();
+        home = GetHomeScreen();
+        ASSERT_NE(nullptr, home);
+        emptyInspectionList(kOtherProductLine, Edition::Tolv);
+        Inspection* inspection = storeInspection(u"Reminders", 1);
+        ASSERT_NE(nullptr, inspection);
+        ASSERT_EQ(kInspAccessOk, AddAreaTool(inspection));
+        ASSERT_EQ(kInspAccessOk, AddMatchTool(inspection));
+        ASSERT_EQ(kInspAccessOk, AddSortTool(inspection));
+        home->Overlay().BuildItems(nullptr);
+        home->SetLayoutState(1, 0);
+    }
+    void TearDown() override {
+        ConfigChangedMark = 0;
+        EndShell();
+        SetHomeScreenFactory(nullptr);
+        GetInspectionList().Clear();
+        GetSelectedToolRef() = SelectedToolRef();
+        SetEdition(Edition::Marq);
+    }
+
+    void selectRegion(const char16_t* tool) {
+        DeviceOverlayCtrl& overlay = home->Overlay();
+        for (int32_t i = 0; i < overlay.ItemCount(); ++i)
+            if (std::u16string(overlay.ItemAt(i).toolName) == tool &&
+                overlay.ItemAt(i).maskIndex == kOverlayOwnRegion)
+                overlay.SelectItem(i);
+        home->Message(PegMessage(kMsgRegionSelected));
+    }
+    void click(uint16_t id) { home->Message(PegMessage(SignalType(id, kSignalClicked))); }
+    bool boxShown() const { return home->messageBox->Parent() != nullptr; }
+
+    WorkingFolder folder{"homereminder"};
+    FakeHost host;
+    HomeScreen* home = nullptr;
+};
+
+enum class Leave { Back, Home, Discard };
+
+TEST_F(HomeReminderTest, RemindersAskByToolAndTheirAnswersKeepTheChangedMark) {
+    struct Case {
+        const char* what;
+        const char16_t* tool;
+        bool changed;
+        bool taught;
+        Leave leave;
+        const char16_t* text; // null: no reminder
+        uint16_t style;
+        int32_t answer;
+        int32_t state;
+    } cases[] = {
+        {"Match, changed, Yes ends the edit", u"Match1", true, false, Leave::Back,
+         u"Exit without teaching new pattern?", kBoxYesNo, kResultYes, 1},
+        {"Match, changed, No keeps the edit", u"Match1", true, false, Leave::Back,
+         u"Exit without teaching new pattern?", kBoxYesNo, kResultNo, 4},
+        {"Match, changed, Home asks too", u"Match1", true, false, Leave::Home,
+         u"Exit without teaching new pattern?", kBoxYesNo, kResultYes, 1},
+        {"Match, unchanged", u"Match1", false, false, Leave::Back, nullptr, 0, 0, 1},
+        {"Match, changed and taught", u"Match1", true, true, Leave::Back, nullptr, 0, 0, 1},
+        {"Sort, taught, Discard drops the pattern", u"Sort1", false, true, Leave::Back,
+         u"To use the taught pattern with this inspection, select Save.\r\n\r\nTo abort this "
+         u"operation and discard the taught pattern, select Discard.",
+         kBoxSaveAsDiscard, kResultDiscardNamed, 1},
+        {"Sort, taught, Save... opens the patterns", u"Sort1", false, true, Leave::Back,
+         u"To use the taught pattern with this inspection, select Save.\r\n\r\nTo abort this "
+         u"operation and discard the taught pattern, select Discard.",
+         kBoxSaveAsDiscard, kResultSaveAs, 4},
+        {"Sort, changed, OK discards the change", u"Sort1", true, false, Leave::Back,
+         u"ROI was modified without teaching a pattern.\r\n\r\nClick OK to discard ROI "
+         u"change.\r\nClick Cancel to teach a pattern.",
+         kBoxOkCancel, kResultOk, 1},
+        {"Sort, changed, Cancel keeps the edit", u"Sort1", true, false, Leave::Back,
+         u"ROI was modified without teaching a pattern.\r\n\r\nClick OK to discard ROI "
+         u"change.\r\nClick Cancel to teach a pattern.",
+         kBoxOkCancel, kResultCancel, 4},
+        {"Sort, taught, the patterns screen's Discard", u"Sort1", false, true, Leave::Discard,
+         u"To use the taught pattern with this inspection, select Save.\r\n\r\nTo abort this "
+         u"operation and discard the taught pattern, select Discard.",
+         kBoxSaveAsDiscardOther, kResultDiscardOther, 12},
+        {"Area never asks", u"Area1", true, true, Leave::Back, nullptr, 0, 0, 1},
+    };
+    MainFrame& frame = *GetMainFrame();
+    for (const Case& c : cases) {
+        for (const uint8_t mark : {0, 1}) {
+            const std::string what = std::string(c.what) + ", mark " + std::to_string(mark);
+            selectRegion(c.tool);
+            ASSERT_EQ(4, home->LayoutState()) << what;
+            home->regionChangedSinceTeach = c.changed;
+            frame.teachDone = c.taught;
+            ConfigChangedMark = mark;
+            const fs::file_time_type before = agedConfig();
+            if (c.leave == Leave::Discard)
+                home->DiscardRoiEdit();
+            else
+                click(c.leave == Leave::Back ? kBackButtonId : kHomeButtonId);
+
+            ASSERT_EQ(c.text != nullptr, boxShown()) << what;
+            if (c.text != nullptr) {
+                EXPECT_EQ(u"Reminder", home->messageBox->Box()->TitleBox()->Text()) << what;
+                EXPECT_EQ(c.text, home->messageBox->Box()->TextBox()->Text()) << what;
+                EXPECT_EQ(c.style, home->messageBox->Box()->ButtonStyle()) << what;
+                EXPECT_EQ(4, home->LayoutState()) << what << ": still editing while asked";
+                home->Message(PegMessage(kMsgBoxResult, uint16_t(c.answer)));
+                EXPECT_FALSE(boxShown()) << what;
+            }
+            EXPECT_EQ(c.state, home->LayoutState()) << what;
+            EXPECT_EQ(mark, ConfigChangedMark) << what << ": the changed mark is kept";
+            EXPECT_EQ(before, fs::last_write_time("CONFIG.CFG")) << what << ": nothing saved";
+            if (c.answer == kResultSaveAs)
+                EXPECT_NE(nullptr, home->storedPatternsScrn->Parent()) << what;
+            if (c.answer == kResultDiscardNamed || c.answer == kResultDiscardOther ||
+                c.answer == kResultOk) {
+                EXPECT_FALSE(home->regionChangedSinceTeach) << what;
+                EXPECT_EQ(kNoPatternLocation, home->storedPatterns->location) << what;
+            }
+            if (c.answer == kResultDiscardOther)
+                EXPECT_EQ(kStoredPatternsIdle, home->storedPatterns->mode) << what;
+
+            home->messageBox->Close();
+            ConfigChangedMark = 0;
+            frame.teachDone = false;
+            home->ReturnHome();
+            home->SetLayoutState(1, 0);
+        }
+    }
+}
+
+TEST_F(HomeReminderTest, TeachWithoutAPatternNamesTheToolAndATaughtPatternOffersSave) {
+    selectRegion(u"Match1");
+    ASSERT_NE(nullptr, home->Control(kTeachButtonId)->Parent());
+    click(kTeachButtonId);
+    EXPECT_TRUE(home->teachRequested);
+    EXPECT_FALSE(GetMainFrame()->teachDone) << "no image to teach on";
+    EXPECT_EQ(u"Match1", std::u16string(home->Overlay().ToolLabel()));
+    EXPECT_EQ(0, home->Overlay().teachingShown);
+
+    selectRegion(u"Sort1");
+    home->SetToolLabel(u"");
+    EXPECT_TRUE(home->saveOffered);
+    ASSERT_NE(nullptr, home->Control(kSaveButtonId)->Parent());
+    click(kSaveButtonId);
+    EXPECT_EQ(nullptr, home->Control(kSaveButtonId)->Parent());
+    EXPECT_NE(nullptr, home->storedPatternsScrn->Parent()) << "opened to store the pattern";
+    EXPECT_EQ(1, home->storedPatterns->location);
+    EXPECT_FALSE(home->saveOffered);
+
+    home->SetToolLabel(u"Sort1");
+    EXPECT_FALSE(home->saveOffered) << "a named tool means nothing was taught";
+    EXPECT_EQ(nullptr, home->Control(kSaveButtonId)->Parent());
 }
 
 } // namespace
