@@ -534,3 +534,8 @@ void HomeMenus::OpenBarcodeCountScreen(uint16_t, int32_t, int32_t passCount, voi
 void HomeMenus::CloseBarcodeCountScreen() {
     RemovePanel(home.barcodeCountScrn);
 }
+
+void HomeMenus::UpdateOverlaysFromResults() {
+    if (MainFrame* frame = GetMainFrame())
+        home.UpdateOverlaysFromResults(frame->GetActiveInspBuf());
+}

@@ -39,6 +39,8 @@ constexpr uint16_t kSidSaveTaughtPattern = 1520;
 constexpr uint16_t kSidRoiChangedWithoutTeach = 1522;
 constexpr uint16_t kSidNotice = 1231;
 constexpr uint16_t kSidMaxMasks = 1391;
+constexpr uint16_t kSidSetMax = 1477;
+constexpr uint16_t kSidSetDefault = 1474;
 
 void takeOff(PegThing* thing) {
     if (thing != nullptr && thing->Parent() != nullptr)
@@ -184,9 +186,8 @@ void HomeScreen::EndRoiEdit() {
         frame->teachDone = false;
     RefreshStatusText();
     overlay->EndEditAndNotify();
-    if (selectedType() == Insp::kSortTool && frame != nullptr &&
-        frame->GetActiveInspBuf() != nullptr)
-        UpdateOverlaysFromResults(*frame->GetActiveInspBuf());
+    if (selectedType() == Insp::kSortTool && frame != nullptr)
+        UpdateOverlaysFromResults(frame->GetActiveInspBuf());
     showActiveFrame(false, false);
     redrawMainFrame();
 }
@@ -360,6 +361,10 @@ void HomeScreen::onShapeClicked() {
 }
 
 void HomeScreen::onTeachClicked() {
+    if (overlay->editMode != 0) {
+        onImagerWindowTeachClicked();
+        return;
+    }
     MainFrame* frame = GetMainFrame();
     if (!teachesPatterns() || frame == nullptr || frame->busy)
         return;
@@ -380,6 +385,26 @@ void HomeScreen::onTeachClicked() {
     overlay->teachingShown = 0;
     overlay->StopMessageTimer();
     redrawMainFrame();
+}
+
+// While the imager window is edited the button sets it to the whole image,
+// and on the general-inspection line toggles back to the default window.
+void HomeScreen::onImagerWindowTeachClicked() {
+    BeginDraw();
+    if (!IsTolvEdition()) {
+        overlay->ResetImagerWindow();
+        takeOff(teachButton);
+    } else if (imagerWindowAtMaximum) {
+        overlay->ResetImagerWindowDefault();
+        teachButton->SetTexts(kSidSetMax, 0);
+        imagerWindowAtMaximum = false;
+    } else {
+        overlay->ResetImagerWindow();
+        teachButton->SetTexts(kSidSetDefault, 0);
+        imagerWindowAtMaximum = true;
+    }
+    redrawMainFrame();
+    EndDraw();
 }
 
 void HomeScreen::onSaveClicked() {

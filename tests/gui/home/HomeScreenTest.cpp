@@ -89,13 +89,18 @@ TEST_F(HomeScreenTest, BackAndHomeSaveTheConfigurationOnlyWhenAChangeIsMarked) {
 }
 
 // The pane's picture at every zoom is checked in ImageAnnotationTest.
-TEST_F(HomeScreenTest, TheStatusLineShowsTheOutcomeAndTheFrameNumber) {
+TEST_F(HomeScreenTest, TheStatusIconShowsTheOutcome) {
     InspBuf buffer;
-    buffer.inspection.InspectionOutcome = kInspPass;
-    buffer.inspection.InspFrameNumber = 7;
-
-    home->UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(u"PASS   Frame 7", home->StatusText());
+    ASSERT_NE(nullptr, appendTool(buffer.inspection, Insp::kTestTool, kTheTestToolName));
+    const struct {
+        int32_t outcome;
+        const PegBitmap* icon;
+    } cases[] = {{kInspPass, &kStatusPassIcon}, {kInspFail, &kStatusFailIcon}};
+    for (const auto& c : cases) {
+        buffer.inspection.InspectionOutcome = c.outcome;
+        home->UpdateOverlaysFromResults(buffer);
+        EXPECT_EQ(c.icon, home->statusBar->StatusIcon()->GetIcon()) << c.outcome;
+    }
 }
 
 TEST_F(HomeScreenTest, TheOverlayControlFindsItemsByKindAndByName) {
