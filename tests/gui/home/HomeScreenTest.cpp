@@ -995,3 +995,59 @@ TEST_F(HomeReminderTest, TeachWithoutAPatternNamesTheToolAndATaughtPatternOffers
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HomeLayoutTest, ALoggedFrameSwapsInItsOwnLockedOverlayControlInTheSamePlace) {
+    DeviceOverlayCtrl* live = &home->Overlay();
+    PegThing* below = live->Next();
+    home->SetLogViewMode(true, true);
+    DeviceOverlayCtrl* logged = &home->Overlay();
+    EXPECT_NE(live, logged);
+    EXPECT_EQ(nullptr, live->Parent());
+    EXPECT_EQ(home, logged->Parent());
+    EXPECT_EQ(below, logged->Next()) << "in the live control's place";
+    EXPECT_EQ(1, logged->selectionLocked);
+    EXPECT_TRUE(home->logView);
+
+    home->SetLogViewMode(false, true);
+    EXPECT_EQ(live, &home->Overlay());
+    EXPECT_EQ(home, live->Parent());
+    EXPECT_EQ(nullptr, logged->Parent());
+    EXPECT_EQ(below, live->Next());
+    EXPECT_FALSE(home->logView);
+}
+
+TEST_F(HomeLayoutTest, CloseMenuTakesTheMenuOffAndGoesToTheFirstOrSecondHomeState) {
+    for (const bool first : {true, false}) {
+        home->Menus().ShowMenuPage(kImagerPage, 2);
+        home->openedFromStatistics = true;
+        home->CloseMenu(first);
+        EXPECT_EQ(first ? 1 : 2, home->LayoutState()) << first;
+        EXPECT_EQ(nullptr, home->menuPane->Parent()) << first;
+        EXPECT_FALSE(home->MenuPageOpen()) << first;
+        EXPECT_FALSE(home->openedFromStatistics) << first;
+        EXPECT_EQ(1, home->Overlay().enabled) << first;
+    }
+}
+
+TEST_F(HomeLayoutTest, TheMainMenuOpensWithoutALockedPageAndAPageReplacesIt) {
+    clickButton(kMainMenuButtonId);
+    EXPECT_TRUE(home->MainMenuOpen());
+    EXPECT_NE(nullptr, home->mainMenu->Parent());
+    EXPECT_EQ(nullptr, home->menuPane->Parent()) << "no Locked page";
+    EXPECT_EQ(0, home->Overlay().enabled);
+    EXPECT_EQ(0, home->CurrentMenuPage());
+
+    home->Menus().ShowMenuPage(kPropertiesPage, 2);
+    EXPECT_FALSE(home->MainMenuOpen());
+    EXPECT_TRUE(home->MenuPageOpen());
+    EXPECT_EQ(nullptr, home->mainMenu->Parent());
+    EXPECT_NE(nullptr, home->menuPane->Parent());
+    EXPECT_EQ(6, home->LayoutState()) << "an inspection page";
+    EXPECT_EQ(kPropertiesPage, home->CurrentMenuPage());
+    home->Menus().ShowMenuPage(kImagerPage, 2);
+    EXPECT_EQ(7, home->LayoutState());
+}
+
+} // namespace
