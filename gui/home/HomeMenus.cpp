@@ -180,9 +180,12 @@ void HomeMenus::AddPanel(PegThing* panel) {
         home.Add(panel);
 }
 
+// A panel stands on the home screen, or on the main frame over the menus.
 void HomeMenus::RemovePanel(PegThing* panel) {
-    if (panel != nullptr && panel->Parent() == &home)
-        home.Remove(panel);
+    if (panel == nullptr || panel->Parent() == nullptr)
+        return;
+    if (panel->Parent() == &home || panel->Parent() == GetMainFrame())
+        panel->Parent()->Remove(panel);
 }
 
 void HomeMenus::ShowActiveFrame(int32_t flag) {

@@ -191,16 +191,6 @@ bool isInspectionPage(int32_t page) {
            page == 17 || page == kToolPage;
 }
 
-void takeOff(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-void putOn(PegThing* parent, PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != parent)
-        parent->Add(thing);
-}
-
 const PegBitmap* displayModeImage(int32_t state, bool pressed) {
     if (state == 2 || state == 10)
         return pressed ? &kDisplayPlainButtonPressed : &kDisplayPlainButton;
@@ -582,7 +572,7 @@ void HomeScreen::destroyScreens() {
                           logOverlay,
                           liveOverlay};
     for (PegThing* thing : things) {
-        takeOff(thing);
+        TakeOff(thing);
         delete thing;
     }
     delete storedPatterns;
@@ -720,7 +710,7 @@ int32_t HomeScreen::SetLayoutState(int32_t state, int32_t force) {
     if (isHomeState(state)) {
         UpdateInspectionNameButton(true);
     } else if (inspectionNameButton != nullptr) {
-        takeOff(inspectionNameButton);
+        TakeOff(inspectionNameButton);
         redrawMainFrame();
     }
     redrawMainFrame();
@@ -734,7 +724,7 @@ int32_t HomeScreen::SetLayoutState(int32_t state, int32_t force) {
 void HomeScreen::placePane(int32_t oldKind, int32_t newKind, bool remove) {
     for (uint16_t id : kPaneButtonIds) {
         if (remove && id == oldKind)
-            takeOff(Control(id));
+            TakeOff(Control(id));
     }
     for (uint16_t id : kPaneButtonIds) {
         if (id != newKind)
@@ -743,7 +733,7 @@ void HomeScreen::placePane(int32_t oldKind, int32_t newKind, bool remove) {
         if (id == kTriggerButtonId && DevSettingsGetTriggerMode(mode) == 0 &&
             mode == kTriggerModeNoManual)
             return;
-        putOn(this, Control(id));
+        PutOn(this, Control(id));
         return;
     }
 }
@@ -759,17 +749,17 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
         [[fallthrough]];
     case 9:
     case 13:
-        putOn(this, zoomInButton);
-        putOn(this, zoomOutButton);
+        PutOn(this, zoomInButton);
+        PutOn(this, zoomOutButton);
         if (imageView->GetZoom() > 0)
-            putOn(this, zoomLabel);
+            PutOn(this, zoomLabel);
         SetAnnotationEnabled(true);
         SetMarkResults(true);
         overlay->enabled = 1;
         takeStatPageOff();
         if (isHomeState(previous))
             setHomeHelp();
-        takeOff(resetButton);
+        TakeOff(resetButton);
         return;
     case 2:
     case 10:
@@ -827,13 +817,13 @@ void HomeScreen::OnShow() {
         overlay->BuildItems(running);
         imageView->SetFullResolution(running->Resolution == kFullResolution, false);
     }
-    putOn(this, overlay);
+    PutOn(this, overlay);
     autoExpWnd->Open();
     progressWindow->CreateControls();
     SetLayoutState(kHomeState, 0);
-    putOn(this, statusBar);
-    putOn(this, zoomInButton);
-    putOn(this, zoomOutButton);
+    PutOn(this, statusBar);
+    PutOn(this, zoomInButton);
+    PutOn(this, zoomOutButton);
     ShowWaitingForTrigger();
 }
 
@@ -983,8 +973,8 @@ void HomeScreen::onTriggerClicked() {
 }
 
 void HomeScreen::onSliderHideClicked() {
-    takeOff(sliderHideButton);
-    takeOff(sliderWindow);
+    TakeOff(sliderHideButton);
+    TakeOff(sliderWindow);
     overlay->selectionLocked = 1;
     sliderHidden = true;
     SetMarkResults(false);
@@ -1099,7 +1089,7 @@ void HomeScreen::ShowHelp() {
     bool reshow = false;
     if (chooseHelpTopic(topic, reshow))
         helpWindow->SetTopic(topic.title, topic.body);
-    putOn(Parent() != nullptr ? Parent() : this, helpWindow);
+    PutOn(Parent() != nullptr ? Parent() : this, helpWindow);
     if (reshow)
         helpWindow->ShowTopic();
 }
@@ -1110,16 +1100,16 @@ void HomeScreen::ResetZoom() {
 }
 
 void HomeScreen::ShowZoomControls() {
-    putOn(this, zoomInButton);
-    putOn(this, zoomOutButton);
+    PutOn(this, zoomInButton);
+    PutOn(this, zoomOutButton);
     if (imageView->GetZoom() > 0)
-        putOn(this, zoomLabel);
+        PutOn(this, zoomLabel);
 }
 
 void HomeScreen::HideZoomControls() {
-    takeOff(zoomInButton);
-    takeOff(zoomOutButton);
-    takeOff(zoomLabel);
+    TakeOff(zoomInButton);
+    TakeOff(zoomOutButton);
+    TakeOff(zoomLabel);
 }
 
 void HomeScreen::takeStatPageOff() {
@@ -1153,9 +1143,9 @@ void HomeScreen::SetToolLabel(const char16_t* name) {
     const bool taught = name == nullptr || name[0] == u'\0';
     saveOffered = taught;
     if (taught)
-        putOn(this, saveButton);
+        PutOn(this, saveButton);
     else
-        takeOff(saveButton);
+        TakeOff(saveButton);
     overlay->SetToolLabel(name);
     toolLabel->DataSet(name != nullptr ? name : u"");
 }
@@ -1208,12 +1198,12 @@ void HomeScreen::OpenMainMenu() {
     overlay->enabled = 0;
     SetLayoutState(kMainMenuState, 0);
     takeStatPageOff();
-    takeOff(resetButton);
+    TakeOff(resetButton);
     MainMenu::ResetPageStack();
     PegThing& frame = frameOrHome();
-    putOn(&frame, mainMenu);
+    PutOn(&frame, mainMenu);
     frame.Center(mainMenu);
-    takeOff(menuPane);
+    TakeOff(menuPane);
     menus->menuShown = false;
     mainMenuOpen = true;
     redrawMainFrame();
@@ -1228,14 +1218,14 @@ void HomeScreen::ShowMenuPage(int32_t page, int32_t mode) {
     overlay->enabled = 0;
     SetLayoutState(isInspectionPage(page) ? kInspectionPageState : kMenuPageState, 0);
     takeStatPageOff();
-    takeOff(resetButton);
+    TakeOff(resetButton);
     menuPane->BuildPage(page, mode);
     PegThing& frame = frameOrHome();
-    putOn(&frame, menuPane);
+    PutOn(&frame, menuPane);
     frame.Center(menuPane);
     if (Presentation() != nullptr)
         Presentation()->SetInputFocus(menuPane);
-    takeOff(mainMenu);
+    TakeOff(mainMenu);
     menuPane->Invalidate();
     statusBar->ShowMessage(0);
     redrawMainFrame();
@@ -1248,8 +1238,8 @@ void HomeScreen::CloseMenu(bool toFirstHomeState) {
     mainMenuOpen = false;
     menus->menuShown = false;
     openedFromStatistics = false;
-    takeOff(menuPane);
-    takeOff(touchScrnCal);
+    TakeOff(menuPane);
+    TakeOff(touchScrnCal);
     overlay->enabled = 1;
     SetLayoutState(toFirstHomeState ? 1 : 2, 0);
     redrawMainFrame();
@@ -1257,13 +1247,13 @@ void HomeScreen::CloseMenu(bool toFirstHomeState) {
 
 void HomeScreen::backToLogList() {
     SetLogViewMode(false, false);
-    putOn(&frameOrHome(), logViewerWnd);
+    PutOn(&frameOrHome(), logViewerWnd);
     SetLayoutState(kLogListState, 0);
     statusBar->ShowMessage(kSidInspectionLogs);
     statusBar->SetMode(kStatusBarIconAndMessage);
     helpWindow->SetTopic(kSidViewLogs, kSidViewLogsHelp);
     showActiveFrame(false, false);
-    takeOff(inspLogNavCtrl);
+    TakeOff(inspLogNavCtrl);
     redrawMainFrame();
 }
 
@@ -1286,7 +1276,7 @@ void HomeScreen::GoBack() {
         return;
     }
     if (currentMenuPage == kToolPage && MenuPageOpen()) {
-        putOn(&frameOrHome(), sensorsScrn);
+        PutOn(&frameOrHome(), sensorsScrn);
         currentMenuPage = kInspectionPage;
         menuPane->SetParentPage(kInspectionPage);
         return;
@@ -1331,10 +1321,10 @@ void HomeScreen::GoBack() {
 
 void HomeScreen::closeMenusForHome() {
     if (mainMenuOpen) {
-        takeOff(mainMenu);
+        TakeOff(mainMenu);
         mainMenuOpen = false;
     } else if (MenuPageOpen()) {
-        takeOff(menuPane);
+        TakeOff(menuPane);
         menus->menuShown = false;
     } else if (!isHomeState(layoutState) && ConfigChangedMark != 0) {
         menuPane->OnRowSelected();
@@ -1344,14 +1334,14 @@ void HomeScreen::closeMenusForHome() {
 
 // What Home takes off besides the panels the menu's nodes put up.
 void HomeScreen::takeHomeScreensOff() {
-    takeOff(fwUpdateWnd);
+    TakeOff(fwUpdateWnd);
     if (logViewerWnd->Parent() != nullptr)
         InspLogViewExit();
     if (liveOverlay->editMode != 0)
         FovDone();
     menus->ReturnHome();
     if (focusLineShown) {
-        takeOff(focusLine);
+        TakeOff(focusLine);
         focusLineShown = false;
     }
     storedPatterns->mode = kStoredPatternsIdle;
@@ -1362,7 +1352,7 @@ void HomeScreen::takeHomeScreensOff() {
         linearParamsScrn,    pharmacodeParamsScrn, qrCodeParamsScrn, barcodeDataCompareScrn,
         marqMaskEdit,        sharedEditBox,        editorScreen};
     for (PegThing* screen : screens)
-        takeOff(screen);
+        TakeOff(screen);
 }
 
 void HomeScreen::ReturnHome() {
@@ -1403,8 +1393,8 @@ void HomeScreen::RunMenuNode(int32_t nodeId) {
     if (GetSelectedToolRef().type != Insp::kSortTool || nodeId != kRoiAndMaskNode)
         overlay->EndEditAndNotify();
     menuPane->RunNode(nodeId);
-    takeOff(teachButton);
-    takeOff(saveButton);
+    TakeOff(teachButton);
+    TakeOff(saveButton);
     redrawMainFrame();
 }
 

@@ -8,6 +8,7 @@
 #include "datastore/SelectedToolRef.h"
 #include "datastore/SystemData.h"
 #include "datastore/ToolAccess.h"
+#include "gui/home/ScreenCheck.h"
 #include "gui/setup/StoredPatterns.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "inspection/DeviceModel.h"
@@ -42,27 +43,17 @@ constexpr uint16_t kSidMaxMasks = 1391;
 constexpr uint16_t kSidSetMax = 1477;
 constexpr uint16_t kSidSetDefault = 1474;
 
-void takeOff(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-void putOn(PegThing* parent, PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != parent)
-        parent->Add(thing);
-}
-
 // Takes a control off for the edit and remembers that it was up.
 void hideForEdit(PegThing* thing, bool& mark) {
     if (thing->Parent() == nullptr)
         return;
-    takeOff(thing);
+    TakeOff(thing);
     mark = true;
 }
 
 void showAfterEdit(PegThing* parent, PegThing* thing, bool& mark) {
     if (mark)
-        putOn(parent, thing);
+        PutOn(parent, thing);
     mark = false;
 }
 
@@ -120,9 +111,9 @@ void HomeScreen::StartRoiEdit(bool reArm) {
     }
     if (teachesPatterns()) {
         teachButton->SetTexts(kSidTeachPattern, 0);
-        putOn(this, teachButton);
+        PutOn(this, teachButton);
     } else {
-        takeOff(teachButton);
+        TakeOff(teachButton);
     }
     overlay->SetToolLabel(nullptr);
     redrawMainFrame();
@@ -135,18 +126,18 @@ void HomeScreen::UpdateRoiEditButtons() {
         (item.overlayKind == kOverlayAreaRegion || item.overlayKind == kOverlayBlemishRegion) &&
         masksEnabled(item);
     if (editable && item.maskIndex >= 0) {
-        takeOff(addMaskButton);
+        TakeOff(addMaskButton);
         SetShapeButtonImage(item.shapeKind);
-        putOn(this, deleteMaskButton);
-        putOn(this, shapeButton);
+        PutOn(this, deleteMaskButton);
+        PutOn(this, shapeButton);
     } else if (editable) {
-        putOn(this, addMaskButton);
-        takeOff(deleteMaskButton);
-        takeOff(shapeButton);
+        PutOn(this, addMaskButton);
+        TakeOff(deleteMaskButton);
+        TakeOff(shapeButton);
     } else {
-        takeOff(addMaskButton);
-        takeOff(deleteMaskButton);
-        takeOff(shapeButton);
+        TakeOff(addMaskButton);
+        TakeOff(deleteMaskButton);
+        TakeOff(shapeButton);
     }
     redrawMainFrame();
 }
@@ -177,10 +168,10 @@ void HomeScreen::EndRoiEdit() {
     showAfterEdit(this, sliderWindow, sliderHiddenForEdit);
     showAfterEdit(this, sliderHideButton, sliderButtonHiddenForEdit);
     if (!comboHiddenForEdit)
-        takeOff(comboBox);
+        TakeOff(comboBox);
     showAfterEdit(this, comboBox, comboHiddenForEdit);
-    takeOff(teachButton);
-    takeOff(saveButton);
+    TakeOff(teachButton);
+    TakeOff(saveButton);
     MainFrame* frame = GetMainFrame();
     if (frame != nullptr)
         frame->teachDone = false;
@@ -393,7 +384,7 @@ void HomeScreen::onImagerWindowTeachClicked() {
     BeginDraw();
     if (!IsTolvEdition()) {
         overlay->ResetImagerWindow();
-        takeOff(teachButton);
+        TakeOff(teachButton);
     } else if (imagerWindowAtMaximum) {
         overlay->ResetImagerWindowDefault();
         teachButton->SetTexts(kSidSetMax, 0);
@@ -408,7 +399,7 @@ void HomeScreen::onImagerWindowTeachClicked() {
 }
 
 void HomeScreen::onSaveClicked() {
-    takeOff(saveButton);
+    TakeOff(saveButton);
     OpenPatternSave();
 }
 
@@ -417,7 +408,7 @@ void HomeScreen::OpenPatternSave() {
         overlay->teachingShown = 0;
         if (saveOffered) {
             storedPatternsScrn->Open(kStoreTaughtMode);
-            putOn(&frameOrHome(), storedPatternsScrn);
+            PutOn(&frameOrHome(), storedPatternsScrn);
             storedPatterns->location = kFirstPatternLocation;
             storedPatternsScrn->SelectPattern(true);
         }

@@ -592,14 +592,16 @@ TEST_F(HomeLayoutTest, BackAndHomeReachTheirStateAndSaveOnlyWhereTheyShould) {
             EXPECT_EQ(std::u16string(c.statusSid != 0 ? LookupSidText(c.statusSid) : u""),
                       home->statusBar->MessageLine()->Text())
                 << what;
-            if (c.statusMode != kAnyMode)
+            if (c.statusMode != kAnyMode) {
                 EXPECT_EQ(c.statusMode, home->statusBar->Mode()) << what;
+            }
             if (c.state == 8) {
                 EXPECT_EQ(1697, home->helpWindow->TitleSid()) << what;
                 EXPECT_EQ(893, home->helpWindow->BodySid()) << what;
             }
-            if (saved)
+            if (saved) {
                 EXPECT_NE(std::string::npos, archivedNames().find("DevConf.xml")) << what;
+            }
             home->ReturnHome();
             home->SetLayoutState(1, 0);
             ConfigChangedMark = 0;
@@ -951,15 +953,17 @@ TEST_F(HomeReminderTest, RemindersAskByToolAndTheirAnswersKeepTheChangedMark) {
             EXPECT_EQ(c.state, home->LayoutState()) << what;
             EXPECT_EQ(mark, ConfigChangedMark) << what << ": the changed mark is kept";
             EXPECT_EQ(before, fs::last_write_time("CONFIG.CFG")) << what << ": nothing saved";
-            if (c.answer == kResultSaveAs)
+            if (c.answer == kResultSaveAs) {
                 EXPECT_NE(nullptr, home->storedPatternsScrn->Parent()) << what;
+            }
             if (c.answer == kResultDiscardNamed || c.answer == kResultDiscardOther ||
                 c.answer == kResultOk) {
                 EXPECT_FALSE(home->regionChangedSinceTeach) << what;
                 EXPECT_EQ(kNoPatternLocation, home->storedPatterns->location) << what;
             }
-            if (c.answer == kResultDiscardOther)
+            if (c.answer == kResultDiscardOther) {
                 EXPECT_EQ(kStoredPatternsIdle, home->storedPatterns->mode) << what;
+            }
 
             home->messageBox->Close();
             ConfigChangedMark = 0;
@@ -1048,6 +1052,27 @@ TEST_F(HomeLayoutTest, TheMainMenuOpensWithoutALockedPageAndAPageReplacesIt) {
     EXPECT_EQ(kPropertiesPage, home->CurrentMenuPage());
     home->Menus().ShowMenuPage(kImagerPage, 2);
     EXPECT_EQ(7, home->LayoutState());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HomeReminderTest, TheMenusStandOnTheMainFrameAndHomeTakesOffWhatTheyOpened) {
+    MainFrame* frame = GetMainFrame();
+    home->Menus().ShowMenuPage(kToolPage, 2);
+    EXPECT_EQ(frame, home->menuPane->Parent());
+    click(kBackButtonId);
+    EXPECT_EQ(frame, home->sensorsScrn->Parent()) << "over the menu pane";
+    click(kHomeButtonId);
+    EXPECT_EQ(nullptr, home->sensorsScrn->Parent());
+    EXPECT_EQ(nullptr, home->menuPane->Parent());
+    EXPECT_EQ(1, home->LayoutState());
+
+    click(kMainMenuButtonId);
+    EXPECT_EQ(frame, home->mainMenu->Parent());
+    click(kHomeButtonId);
+    EXPECT_EQ(nullptr, home->mainMenu->Parent());
 }
 
 } // namespace
