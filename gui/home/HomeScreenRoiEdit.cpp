@@ -369,6 +369,8 @@ void HomeScreen::onTeachClicked() {
         frame->runOneShot(false);
     } else {
         BeginDraw();
+        imageView->MarkSortTeachPattern(GetSelectedToolRef().name, frame->GetCurrentInspBuf(),
+                                        nullptr, imageView->WorkPixels());
         imageView->Refresh();
         frame->Redraw();
         EndDraw();
