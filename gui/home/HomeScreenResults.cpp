@@ -83,8 +83,6 @@ constexpr uint16_t kNameButtonFlags = 128;
 constexpr COLORVAL kNameButtonText = 0xFFFF;
 constexpr int32_t kMaxZoom = 16;
 constexpr int32_t kSortPatternItems = 10;
-// The default box a Sort region item shows while no pattern matched.
-constexpr float kUnshifted = 0.0f;
 
 // The barcode line's status details.
 constexpr int32_t kIconPlain = 0;
@@ -125,12 +123,20 @@ void redrawFrame() {
 }
 
 // Tools keep their geometry relative to the imager window; items hold
-// full-image coordinates.
+// full-image coordinates. A window that is not valid reads as the full
+// frame, as it did when the items were built.
+VC::IntPoint windowOrigin(const Inspection& inspection) {
+    VC::IntBox box = inspection.getFOV();
+    const bool full = inspection.Resolution == kFullResolution;
+    if ((IsValidImagerWindow(box, full) & kWindowAnswerBit) == 0)
+        MakeFullFrameBox(box, inspection.Resolution);
+    return box.p0;
+}
 float originX(const Inspection& inspection) {
-    return static_cast<float>(inspection.getFOV().p0.x);
+    return static_cast<float>(windowOrigin(inspection).x);
 }
 float originY(const Inspection& inspection) {
-    return static_cast<float>(inspection.getFOV().p0.y);
+    return static_cast<float>(windowOrigin(inspection).y);
 }
 
 bool holdsShape(const VC::GenericShape& shape) {
@@ -476,7 +482,7 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
         } else {
             VC::GenericShape box;
             SortToolApplyRoi(box, inspection.Resolution == kFullResolution);
-            region.FromShape(box, kUnshifted, kUnshifted);
+            region.FromShape(box, dx, dy);
             region.shown = 1;
             if (isHomeState(layoutState))
                 overlay->SetToolLabel(tool.name);
@@ -780,8 +786,10 @@ void HomeScreen::showProductChangeNotice() {
     else if (layoutState == kMenuPageState)
         textSid = kSidHomeAfterProductChange;
     if (textSid != 0) {
-        messageBox->ShowSid(kSidNotice, textSid, Parent() != nullptr ? Parent() : this, kBoxOk);
+        // Going home closes any box, so the notice comes up over the home
+        // screen.
         ReturnHome();
+        messageBox->ShowSid(kSidNotice, textSid, Parent() != nullptr ? Parent() : this, kBoxOk);
         return;
     }
     if (isAttached(inspectionManagementScrn) && inspectionManagementScrn->mode == 0)
