@@ -259,3 +259,108 @@ TEST_F(ImageAnnotationMarksTest, AreaRunsAtEachFormOfTheWorkBuffer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImageAnnotationMarksTest, MatchEdgesAtMatchesTheTrainedPlaceOrTheNearMatches) {
+    struct Case {
+        const char* what;
+        bool withMatch;
+        bool withNear;
+        bool showAll;
+        COLORVAL atMatch, atTrained, atNear;
+        int32_t marks;
+    } cases[] = {
+        {"a match is drawn in the tool's colour", true, true, false, kGreen, kGreyBackground,
+         kGreyBackground, 1},
+        {"no match: the pattern in red where it was taught", false, false, false,
+         kGreyBackground, kRed, kGreyBackground, 0},
+        {"no match, near matches shown: only those, in yellow", false, true, true,
+         kGreyBackground, kGreyBackground, kYellow, 0},
+        {"no match, near matches not shown: the taught place", false, true, false,
+         kGreyBackground, kRed, kGreyBackground, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto* match = addTool<Insp::MatchTool>(Insp::kMatchTool, u"Match1");
+        // One edge point 2 right of the centre, at the base level (1).
+        teachTarget(match->myParamTarget, 1, {{2, 0}}, 40, 40);
+        match->myParamMatchQualityThreshold = 70;
+        match->myResultMatches.reset(1);
+        match->myResultNearMatches.reset(2);
+        if (c.withMatch)
+            match->myResultMatches.append(matchAt(100, 60));
+        if (c.withNear) {
+            match->myResultNearMatches.append(matchAt(200, 150, 0, 60));
+            match->myResultNearMatches.append(matchAt(300, 150, 0, 40)); // too poor
+        }
+        SetShowAllMatches(c.showAll);
+        overlay().AddItem(itemOf(u"Match1", true));
+        view().MarkResults(&buffer());
+        // The edge lands at the pose plus (2, 0): a 3 x 3 block around it.
+        EXPECT_EQ(c.atMatch, work(101, 59, 376)) << c.what;
+        EXPECT_EQ(c.atMatch, work(103, 61, 376)) << c.what;
+        EXPECT_EQ(c.atTrained, work(42, 40, 376)) << c.what;
+        EXPECT_EQ(c.atNear, work(202, 150, 376)) << c.what;
+        EXPECT_EQ(kGreyBackground, work(302, 150, 376)) << c.what << ": below threshold - 20";
+        EXPECT_EQ(c.marks, overlay().MarkCount()) << c.what;
+        buffer().inspection.removeAllTools();
+    }
+}
+
+TEST_F(ImageAnnotationMarksTest, TurnedMatchTurnsTheEdgesAboutItsCentre) {
+    auto* match = addTool<Insp::MatchTool>(Insp::kMatchTool, u"Match1");
+    teachTarget(match->myParamTarget, 1, {{10, 0}}, 40, 40);
+    match->myResultMatches.reset(1);
+    match->myResultMatches.append(matchAt(100, 100, 90.0f));
+    overlay().AddItem(itemOf(u"Match1", false));
+    view().MarkResults(&buffer());
+    // (10, 0) a quarter turn on (y down) is (0, 10).
+    EXPECT_EQ(kRed, work(100, 110, 376));
+    EXPECT_EQ(kGreyBackground, work(110, 100, 376));
+}
+
+// Numbered marks draw their number in yellow; unnumbered ones a blue cross.
+int32_t yellowPixelsOfMarks() {
+    FrameScreen frame;
+    frame.screen->Invalidate(PegRect(0, 0, 399, 299));
+    frame.screen->BeginDraw(nullptr);
+    frame.screen->RectFill(PegRect(0, 0, 399, 299), 0x0000);
+    frame.screen->EndDraw();
+    frame.draw(&MarksHome::current->overlay);
+    int32_t n = 0;
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 400; ++x)
+            n += frame.at(x, y) == kYellow ? 1 : 0;
+    return n;
+}
+
+TEST_F(ImageAnnotationMarksTest, SortMarksCarrySlotNumbersOnlyWithTwoSlotsMatched) {
+    for (const bool twoSlots : {false, true}) {
+        SetUp();
+        auto* sort = addTool<Insp::SortTool>(Insp::kSortTool, u"Sort1");
+        BlockHeap* heap = buffer().inspection.heap;
+        const int32_t slots[] = {1, 10};
+        for (const int32_t slot : slots) {
+            sort->patterns[slot] = new (heap) Insp::SortPattern(heap);
+            teachTarget(sort->patterns[slot]->target, 1, {{0, 0}}, 0, 0);
+            sort->resultSets[slot] = new (heap) Insp::SortResultSet(heap);
+        }
+        sort->resultSets[1]->matches.append(matchAt(50, 50));
+        if (twoSlots)
+            sort->resultSets[10]->matches.append(matchAt(150, 150));
+        overlay().AddItem(itemOf(u"Sort1", true));
+        view().MarkResults(&buffer());
+        EXPECT_EQ(kGreen, work(50, 50, 376));
+        EXPECT_EQ(twoSlots ? kGreen : kGreyBackground, work(150, 150, 376));
+        EXPECT_EQ(twoSlots ? 2 : 1, overlay().MarkCount());
+        const int32_t yellow = yellowPixelsOfMarks();
+        if (twoSlots)
+            EXPECT_GT(yellow, 0) << "slot numbers, 10 among them";
+        else
+            EXPECT_EQ(0, yellow) << "an unnumbered cross";
+        buffer().inspection.removeAllTools();
+    }
+}
+
+} // namespace
