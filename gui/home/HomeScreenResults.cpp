@@ -767,6 +767,7 @@ void HomeScreen::OnProductChanged() {
     storedPatternsScrn->ResetForInspection();
     sortPatternEditScrn->ClearState();
     storedPatterns->Reset();
+    inspDetailsWnd->Reset();
 
     overlay->SetToolLabel(u"");
     overlay->BuildItems(nullptr);
@@ -780,11 +781,17 @@ void HomeScreen::OnProductChanged() {
 // inspection.
 void HomeScreen::showProductChangeNotice() {
     uint16_t textSid = 0;
-    if (layoutState == kRegionEditState || layoutState == kSliderEditState ||
-             layoutState == 14 || layoutState == 15)
+    const bool regionEdit = layoutState == kRegionEditState;
+    if (regionEdit && overlay->PointerIsDown() && overlay->Dragged()) {
+        // The dragged region is not committed: the selection ends with it.
+        overlay->EndEditAndNotify();
+        textSid = kSidDragCancelledByProductChange;
+    } else if (regionEdit || layoutState == kSliderEditState || layoutState == 14 ||
+               layoutState == 15) {
         textSid = kSidSavedBeforeProductChange;
-    else if (layoutState == kMenuPageState)
+    } else if (layoutState == kMenuPageState) {
         textSid = kSidHomeAfterProductChange;
+    }
     if (textSid != 0) {
         // Going home closes any box, so the notice comes up over the home
         // screen.

@@ -1,5 +1,7 @@
 #include "gui/home/HomeScreen.h"
 
+#include "gui/home/OverlayGeometry.h"
+
 #include "datastore/InspAccess.h"
 #include "datastore/InspBuf.h"
 #include "datastore/InspectionList.h"
@@ -561,6 +563,26 @@ TEST_F(HomeScreenResultsTest, AProductChangeTellsTheUserByStateAndGoesHome) {
                   static_cast<PegPrompt*>(home().Control(kPendingLineId))->Text())
             << c.what;
     }
+}
+
+TEST_F(HomeScreenResultsTest, AProductChangeDuringADragCancelsIt) {
+    emptyInspectionList(kOtherProductLine);
+    running(Insp::kAreaTool, u"Parts");
+    DeviceOverlayCtrl& overlay = home().Overlay();
+    ASSERT_EQ(0, home().SetLayoutState(4, 0));
+    overlay.SelectItem(0);
+    OverlayItem region;
+    ASSERT_TRUE(overlay.GetSelectedItem(region));
+    const VC::FloatPoint centre =
+        ImageToScreenF((region.x1 + region.x2) / 2, (region.y1 + region.y2) / 2);
+    overlay.OnPointerDown(int32_t(centre.x), int32_t(centre.y));
+    overlay.OnPointerMove(int32_t(centre.x) + 15, int32_t(centre.y) + 5);
+    ASSERT_TRUE(overlay.PointerIsDown() && overlay.Dragged()) << "a drag in progress";
+
+    home().OnProductChanged();
+    EXPECT_EQ(std::u16string(LookupSidText(681)), boxText());
+    EXPECT_EQ(-1, overlay.SelectedIndex()) << "the drag's selection is gone";
+    EXPECT_EQ(home().LastHomeState(), home().LayoutState());
 }
 
 } // namespace
