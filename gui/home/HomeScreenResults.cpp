@@ -577,6 +577,10 @@ void HomeScreen::UpdateFocusText() {
     redrawFrame();
 }
 
+const std::u16string& HomeScreen::FocusText() const {
+    return focusLine->Text();
+}
+
 void HomeScreen::UpdateInspectionNameButton(bool show) {
     if (inspectionNameButton == nullptr)
         return;

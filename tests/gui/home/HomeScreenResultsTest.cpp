@@ -33,6 +33,7 @@
 #include "shell/Pictures.h"
 #include "shell/R8ModalMessageBox.h"
 #include "shell/SliderWnd.h"
+#include "shell/WideText.h"
 #include "shell/ZoomSliderCtrl.h"
 #include "vision/base/WideString.h"
 #include "support/StoredInspections.h"
@@ -583,6 +584,69 @@ TEST_F(HomeScreenResultsTest, AProductChangeDuringADragCancelsIt) {
     EXPECT_EQ(std::u16string(LookupSidText(681)), boxText());
     EXPECT_EQ(-1, overlay.SelectedIndex()) << "the drag's selection is gone";
     EXPECT_EQ(home().LastHomeState(), home().LayoutState());
+}
+
+TEST(HasWideChars, IsTrueForAnyUnitAbove255) {
+    struct Case {
+        const char16_t* text;
+        bool wide;
+    } cases[] = {
+        {nullptr, false}, {u"", false}, {u"plain", false}, {u"\u00ff\u00e9", false},
+        {u"a\u0100", true}, {u"\u65e5\u672c", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.wide, HasWideChars(c.text)) << (c.text != nullptr ? narrow(c.text) : "none");
+}
+
+TEST_F(HomeScreenResultsTest, TheFocusLineShowsTheCurrentImagesFocusNumber) {
+    InspBuf& buffer = *GetMainFrame()->GetCurrentInspBuf();
+    VC::Album& album = buffer.album;
+    const int32_t level = album.level;
+    album.level = -1;
+    home().UpdateFocusText();
+    EXPECT_EQ(u"Focus : ?", home().FocusText()) << "no image";
+    album.level = level;
+
+    ASSERT_EQ(0, album.configure(1, VC::IntBox(0, 0, 375, 239)));
+    album.gray.invalidateLevels();
+    // A flat picture has no difference between any two pixels.
+    VC::GrayImage& image = album.gray.levels[album.level];
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            image.row(y)[x] = 90;
+    ASSERT_TRUE(album.gray.setLevelValid(album.level, true));
+    home().UpdateFocusText();
+    EXPECT_EQ(u"Focus : 0", home().FocusText());
+}
+
+TEST_F(HomeScreenResultsTest, ATouchEditHidesTheEdgeControlsUntilItEnds) {
+    emptyInspectionList(kOtherProductLine);
+    running(Insp::kAreaTool, u"Parts");
+    ASSERT_EQ(0, home().SetLayoutState(1, 0));
+    DeviceOverlayCtrl& overlay = home().Overlay();
+    ASSERT_GT(overlay.ItemCount(), 0);
+    std::vector<uint16_t> up;
+    for (int32_t id : HomeScreen::FindLayoutRow(1)->pane)
+        if (id != 0 && home().Control(uint16_t(id))->Parent() != nullptr)
+            up.push_back(uint16_t(id));
+    up.push_back(kZoomInButtonId);
+    up.push_back(kZoomOutButtonId);
+    ASSERT_GE(up.size(), 5u);
+    PegThing* icon = home().statusBar->StatusIcon();
+    ASSERT_NE(nullptr, icon->Parent());
+
+    home().SetHomeControlsVisible(false);
+    for (uint16_t id : up)
+        EXPECT_EQ(nullptr, home().Control(id)->Parent()) << "hidden: " << id;
+    EXPECT_EQ(nullptr, icon->Parent()) << "the status bar is hidden";
+    EXPECT_EQ(0, overlay.ItemAt(0).displayed) << "only the selected tool stays drawn";
+    EXPECT_EQ(kShowAllItems, overlay.visibilityMode) << "the chosen mode is kept";
+
+    home().Message(PegMessage(kMsgShowHomeControls));
+    for (uint16_t id : up)
+        EXPECT_NE(nullptr, home().Control(id)->Parent()) << "back: " << id;
+    EXPECT_NE(nullptr, icon->Parent());
+    EXPECT_EQ(1, overlay.ItemAt(0).displayed);
 }
 
 } // namespace
