@@ -13,6 +13,7 @@
 #include "gui/setup/TestConditionScrn.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BarcodeTool.h"
+#include "inspection/BlemishTool.h"
 #include "inspection/LocateTool.h"
 #include "inspection/MatchTool.h"
 #include "inspection/SortTool.h"
@@ -647,6 +648,69 @@ TEST_F(HomeScreenResultsTest, ATouchEditHidesTheEdgeControlsUntilItEnds) {
         EXPECT_NE(nullptr, home().Control(id)->Parent()) << "back: " << id;
     EXPECT_NE(nullptr, icon->Parent());
     EXPECT_EQ(1, overlay.ItemAt(0).displayed);
+}
+
+TEST_F(HomeScreenResultsTest, TheSelectedToolsResultsBecomeTheSliderMarks) {
+    AdvSliderCtrl& slider = *home().sliderWindow->ZoomSlider()->Zoomed();
+    auto marks = [&] {
+        std::vector<int32_t> values;
+        for (int32_t i = 0; i < slider.marks.count; ++i)
+            values.push_back(slider.marks[i]);
+        return values;
+    };
+    auto select = [](Insp::Tool* tool) {
+        SelectedToolRef::Set(GetSelectedToolRef(), tool->name, -1, nullptr);
+    };
+
+    emptyInspectionList(kOtherProductLine, Edition::Tolv);
+    running(Insp::kMatchTool, u"Match");
+    InspBuf matchBuffer;
+    copyRunning(matchBuffer);
+    auto* match =
+        static_cast<Insp::MatchTool*>(firstOfType(matchBuffer.inspection, Insp::kMatchTool));
+    ASSERT_NE(nullptr, match);
+    select(match);
+    match->myParamMatchQualityThreshold = 80;
+    ASSERT_TRUE(match->myResultMatches.reset(2));
+    ASSERT_TRUE(match->myResultNearMatches.reset(3));
+    VC::FeatureFindMatch found;
+    for (int32_t quality : {80, 90}) {
+        found.quality = quality;
+        match->myResultMatches.append(found);
+    }
+    for (int32_t quality : {61, 60, 70}) {
+        found.quality = quality;
+        match->myResultNearMatches.append(found);
+    }
+    home().sliderWindow->SetMode(6);
+    home().UpdateOverlaysFromResults(matchBuffer);
+    EXPECT_EQ((std::vector<int32_t>{80, 90, 61, 70}), marks())
+        << "near matches more than 20 below the threshold get none";
+    EXPECT_TRUE(GetShowAllMatches());
+    home().sliderWindow->SetMode(1);
+    home().UpdateOverlaysFromResults(matchBuffer);
+    EXPECT_FALSE(GetShowAllMatches());
+
+    emptyInspectionList(kOtherProductLine);
+    running(Insp::kBlemishTool, u"Flaws");
+    InspBuf blemishBuffer;
+    copyRunning(blemishBuffer);
+    auto* blemish =
+        static_cast<Insp::BlemishTool*>(firstOfType(blemishBuffer.inspection, Insp::kBlemishTool));
+    ASSERT_NE(nullptr, blemish);
+    select(blemish);
+    ASSERT_TRUE(blemish->myResultSegmentSizes.reset(2));
+    blemish->myResultSegmentSizes.append(3);
+    blemish->myResultSegmentSizes.append(10);
+    blemish->myResultPixelCount = 25;
+    home().sliderWindow->SetMode(9);
+    home().UpdateOverlaysFromResults(blemishBuffer);
+    EXPECT_EQ((std::vector<int32_t>{4, 11}), marks()) << "edge lengths, counted from 1";
+    home().sliderWindow->SetMode(10);
+    home().UpdateOverlaysFromResults(blemishBuffer);
+    EXPECT_EQ((std::vector<int32_t>{26}), marks()) << "the pixel count, counted from 1";
+    home().sliderWindow->SetMode(0);
+    SetEdition(Edition::Marq);
 }
 
 } // namespace
