@@ -741,6 +741,7 @@ void HomeScreen::restoreEdgeControls() {
         if (saveOffered)
             attach(this, saveButton);
     }
+    UpdateRoiEditButtons();
     overlay->SetVisibility(overlay->visibilityMode);
 }
 

@@ -96,7 +96,7 @@ bool maskButtonsAct() {
 
 bool patternTaught() {
     const MainFrame* frame = GetMainFrame();
-    return frame != nullptr && frame->teachDone;
+    return frame != nullptr && frame->taughtPattern;
 }
 
 } // namespace
@@ -183,7 +183,7 @@ void HomeScreen::EndRoiEdit() {
     takeOff(saveButton);
     MainFrame* frame = GetMainFrame();
     if (frame != nullptr)
-        frame->teachDone = false;
+        frame->taughtPattern = false;
     RefreshStatusText();
     overlay->EndEditAndNotify();
     if (selectedType() == Insp::kSortTool && frame != nullptr)
