@@ -33,6 +33,7 @@
 #include "gui/comms/SerialPortSettingScrn.h"
 #include "gui/home/DisplayInspDetailsWnd.h"
 #include "gui/home/ScreenCheck.h"
+#include "gui/home/ThingPlacement.h"
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
 #include "gui/setup/BarcodeCountScrn.h"
@@ -189,16 +190,6 @@ bool isHomeState(int32_t state) {
 bool isInspectionPage(int32_t page) {
     return page == kInspectionPage || (page >= kPropertiesPage && page <= 13) || page == 16 ||
            page == 17 || page == kToolPage;
-}
-
-void takeOff(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-void putOn(PegThing* parent, PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != parent)
-        parent->Add(thing);
 }
 
 const PegBitmap* displayModeImage(int32_t state, bool pressed) {

@@ -15,6 +15,7 @@
 #include "datastore/ToolAccess.h"
 #include "gui/comms/OutputSignalMapScrn.h"
 #include "gui/home/DisplayInspDetailsWnd.h"
+#include "gui/home/ThingPlacement.h"
 #include "gui/setup/BarcodeCountScrn.h"
 #include "gui/setup/BarcodeDataCompareScrn.h"
 #include "gui/setup/InspectionManagementScrn.h"
@@ -89,20 +90,6 @@ constexpr int32_t kIconPlain = 0;
 constexpr int32_t kIconNoRead = 1;
 constexpr int32_t kIconTimedOut = 3;
 constexpr int32_t kIconDataMismatch = 4;
-
-void detach(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-void attach(PegThing* parent, PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != parent)
-        parent->Add(thing);
-}
-
-bool isAttached(const PegThing* thing) {
-    return thing != nullptr && thing->Parent() != nullptr;
-}
 
 bool sameName(const char16_t* a, const char16_t* b) {
     return a != nullptr && b != nullptr && wideStrCmp(a, b) == 0;
@@ -247,7 +234,7 @@ void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
 // belong to the new inspection.
 void HomeScreen::removePendingLine() {
     if (isAttached(pendingLine)) {
-        detach(pendingLine);
+        takeOff(pendingLine);
         if (inspectionManagementScrn->IsVisible() && inspectionManagementScrn->mode == 0)
             inspectionManagementScrn->UpdateList();
     }
@@ -517,7 +504,7 @@ void HomeScreen::ShowStatPage(bool show) {
     takeStatPageOff();
     if (isHomeState(layoutState))
         setHomeHelp();
-    detach(resetButton);
+    takeOff(resetButton);
 }
 
 void HomeScreen::ShowStatisticsView() {
@@ -544,7 +531,7 @@ void HomeScreen::RefreshStatView() {
     } else if (isAttached(queloStatPage)) {
         takeStatPageOff();
         setHomeHelp();
-        detach(resetButton);
+        takeOff(resetButton);
     }
     redrawFrame();
 }
@@ -585,7 +572,7 @@ void HomeScreen::UpdateInspectionNameButton(bool show) {
     if (inspectionNameButton == nullptr)
         return;
     if (!show || logView) {
-        detach(inspectionNameButton);
+        takeOff(inspectionNameButton);
         redrawFrame();
         return;
     }
@@ -599,7 +586,7 @@ void HomeScreen::UpdateInspectionNameButton(bool show) {
                                                             : &kLatinFont17);
     inspectionNameButton->SetLeftFlags(kNameButtonFlags);
     BeginDraw();
-    attach(this, inspectionNameButton);
+    putOn(this, inspectionNameButton);
     EndDraw();
 }
 
@@ -620,9 +607,9 @@ void HomeScreen::ShowPendingInspection(bool show) {
         AppendBounded(pendingText, units, name);
         AppendBounded(pendingText, units, u"\"");
         pendingLine->DataSet(pendingText);
-        attach(this, pendingLine);
+        putOn(this, pendingLine);
     } else {
-        detach(pendingLine);
+        takeOff(pendingLine);
     }
     if (inspectionManagementScrn->IsVisible() && inspectionManagementScrn->mode == 0)
         inspectionManagementScrn->UpdateList();
@@ -630,10 +617,10 @@ void HomeScreen::ShowPendingInspection(bool show) {
 
 void HomeScreen::ShowWaitingForTrigger() {
     if (logView) {
-        detach(pendingLine);
+        takeOff(pendingLine);
         return;
     }
-    attach(this, pendingLine);
+    putOn(this, pendingLine);
     pendingLine->DataSet(LookupSidText(kSidWaitingForTrigger));
     BeginDraw();
     pendingLine->Draw();
@@ -647,7 +634,7 @@ void HomeScreen::ShowSortPatternName(int32_t patternNumber) {
     if (pattern == nullptr)
         return;
     statusBar->MessageLine()->DataSet(pattern->name);
-    attach(this, statusBar);
+    putOn(this, statusBar);
     statusBar->Invalidate();
     statusBar->Draw();
     statusNormal = false;
@@ -684,7 +671,7 @@ void HomeScreen::setZoomStep(int32_t level) {
 void HomeScreen::SetZoomLabel(int32_t level) {
     const std::string text = std::to_string(level) + " x";
     zoomLabel->DataSet(std::u16string(text.begin(), text.end()).c_str());
-    attach(this, zoomLabel);
+    putOn(this, zoomLabel);
 }
 
 // The button that cannot go further shows pressed.
@@ -715,17 +702,17 @@ void HomeScreen::SetHomeControlsVisible(bool visible) {
 void HomeScreen::hideEdgeControls() {
     for (int32_t id : FindLayoutRow(layoutState)->pane)
         if (id != 0)
-            detach(Control(static_cast<uint16_t>(id)));
+            takeOff(Control(static_cast<uint16_t>(id)));
     statusBar->SetVisible(false);
     if (layoutState == kRegionEditState && isPatternToolSelected()) {
-        detach(teachButton);
-        detach(saveButton);
+        takeOff(teachButton);
+        takeOff(saveButton);
     }
     HideZoomControls();
     UpdateInspectionNameButton(false);
-    detach(addMaskButton);
-    detach(deleteMaskButton);
-    detach(shapeButton);
+    takeOff(addMaskButton);
+    takeOff(deleteMaskButton);
+    takeOff(shapeButton);
     // Only the region being moved stays drawn; the chosen mode comes back
     // when the edit ends.
     overlay->SetVisibility(kShowSelectedTool);
@@ -737,9 +724,9 @@ void HomeScreen::restoreEdgeControls() {
     if (!liveOverlay->editMode && layoutState != kStatisticsState)
         ShowZoomControls();
     if (layoutState == kRegionEditState && isPatternToolSelected()) {
-        attach(this, teachButton);
+        putOn(this, teachButton);
         if (saveOffered)
-            attach(this, saveButton);
+            putOn(this, saveButton);
     }
     UpdateRoiEditButtons();
     overlay->SetVisibility(overlay->visibilityMode);
@@ -764,7 +751,7 @@ void HomeScreen::OnProductChanged() {
 
     if (sensorNameEditScreen->inUse) {
         sensorNameEditScreen->inUse = false;
-        detach(sensorNameEditScreen);
+        takeOff(sensorNameEditScreen);
     }
 
     SetLayoutState(layoutState, 0);

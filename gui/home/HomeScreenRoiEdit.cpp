@@ -8,6 +8,7 @@
 #include "datastore/SelectedToolRef.h"
 #include "datastore/SystemData.h"
 #include "datastore/ToolAccess.h"
+#include "gui/home/ThingPlacement.h"
 #include "gui/setup/StoredPatterns.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "inspection/DeviceModel.h"
@@ -41,16 +42,6 @@ constexpr uint16_t kSidNotice = 1231;
 constexpr uint16_t kSidMaxMasks = 1391;
 constexpr uint16_t kSidSetMax = 1477;
 constexpr uint16_t kSidSetDefault = 1474;
-
-void takeOff(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-void putOn(PegThing* parent, PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != parent)
-        parent->Add(thing);
-}
 
 // Takes a control off for the edit and remembers that it was up.
 void hideForEdit(PegThing* thing, bool& mark) {
