@@ -33,6 +33,7 @@
 #include "gui/comms/SerialPortSettingScrn.h"
 #include "gui/home/DisplayInspDetailsWnd.h"
 #include "gui/home/ScreenCheck.h"
+#include "gui/home/ThingPlacement.h"
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
 #include "gui/setup/BarcodeCountScrn.h"
@@ -572,7 +573,7 @@ void HomeScreen::destroyScreens() {
                           logOverlay,
                           liveOverlay};
     for (PegThing* thing : things) {
-        TakeOff(thing);
+        takeOff(thing);
         delete thing;
     }
     delete storedPatterns;
@@ -710,7 +711,7 @@ int32_t HomeScreen::SetLayoutState(int32_t state, int32_t force) {
     if (isHomeState(state)) {
         UpdateInspectionNameButton(true);
     } else if (inspectionNameButton != nullptr) {
-        TakeOff(inspectionNameButton);
+        takeOff(inspectionNameButton);
         redrawMainFrame();
     }
     redrawMainFrame();
@@ -724,7 +725,7 @@ int32_t HomeScreen::SetLayoutState(int32_t state, int32_t force) {
 void HomeScreen::placePane(int32_t oldKind, int32_t newKind, bool remove) {
     for (uint16_t id : kPaneButtonIds) {
         if (remove && id == oldKind)
-            TakeOff(Control(id));
+            takeOff(Control(id));
     }
     for (uint16_t id : kPaneButtonIds) {
         if (id != newKind)
@@ -733,7 +734,7 @@ void HomeScreen::placePane(int32_t oldKind, int32_t newKind, bool remove) {
         if (id == kTriggerButtonId && DevSettingsGetTriggerMode(mode) == 0 &&
             mode == kTriggerModeNoManual)
             return;
-        PutOn(this, Control(id));
+        putOn(this, Control(id));
         return;
     }
 }
@@ -749,17 +750,17 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
         [[fallthrough]];
     case 9:
     case 13:
-        PutOn(this, zoomInButton);
-        PutOn(this, zoomOutButton);
+        putOn(this, zoomInButton);
+        putOn(this, zoomOutButton);
         if (imageView->GetZoom() > 0)
-            PutOn(this, zoomLabel);
+            putOn(this, zoomLabel);
         SetAnnotationEnabled(true);
         SetMarkResults(true);
         overlay->enabled = 1;
         takeStatPageOff();
         if (isHomeState(previous))
             setHomeHelp();
-        TakeOff(resetButton);
+        takeOff(resetButton);
         return;
     case 2:
     case 10:
@@ -817,13 +818,13 @@ void HomeScreen::OnShow() {
         overlay->BuildItems(running);
         imageView->SetFullResolution(running->Resolution == kFullResolution, false);
     }
-    PutOn(this, overlay);
+    putOn(this, overlay);
     autoExpWnd->Open();
     progressWindow->CreateControls();
     SetLayoutState(kHomeState, 0);
-    PutOn(this, statusBar);
-    PutOn(this, zoomInButton);
-    PutOn(this, zoomOutButton);
+    putOn(this, statusBar);
+    putOn(this, zoomInButton);
+    putOn(this, zoomOutButton);
     ShowWaitingForTrigger();
 }
 
@@ -973,8 +974,8 @@ void HomeScreen::onTriggerClicked() {
 }
 
 void HomeScreen::onSliderHideClicked() {
-    TakeOff(sliderHideButton);
-    TakeOff(sliderWindow);
+    takeOff(sliderHideButton);
+    takeOff(sliderWindow);
     overlay->selectionLocked = 1;
     sliderHidden = true;
     SetMarkResults(false);
@@ -1089,7 +1090,7 @@ void HomeScreen::ShowHelp() {
     bool reshow = false;
     if (chooseHelpTopic(topic, reshow))
         helpWindow->SetTopic(topic.title, topic.body);
-    PutOn(Parent() != nullptr ? Parent() : this, helpWindow);
+    putOn(Parent() != nullptr ? Parent() : this, helpWindow);
     if (reshow)
         helpWindow->ShowTopic();
 }
@@ -1100,16 +1101,16 @@ void HomeScreen::ResetZoom() {
 }
 
 void HomeScreen::ShowZoomControls() {
-    PutOn(this, zoomInButton);
-    PutOn(this, zoomOutButton);
+    putOn(this, zoomInButton);
+    putOn(this, zoomOutButton);
     if (imageView->GetZoom() > 0)
-        PutOn(this, zoomLabel);
+        putOn(this, zoomLabel);
 }
 
 void HomeScreen::HideZoomControls() {
-    TakeOff(zoomInButton);
-    TakeOff(zoomOutButton);
-    TakeOff(zoomLabel);
+    takeOff(zoomInButton);
+    takeOff(zoomOutButton);
+    takeOff(zoomLabel);
 }
 
 void HomeScreen::takeStatPageOff() {
@@ -1143,9 +1144,9 @@ void HomeScreen::SetToolLabel(const char16_t* name) {
     const bool taught = name == nullptr || name[0] == u'\0';
     saveOffered = taught;
     if (taught)
-        PutOn(this, saveButton);
+        putOn(this, saveButton);
     else
-        TakeOff(saveButton);
+        takeOff(saveButton);
     overlay->SetToolLabel(name);
     toolLabel->DataSet(name != nullptr ? name : u"");
 }
@@ -1198,12 +1199,12 @@ void HomeScreen::OpenMainMenu() {
     overlay->enabled = 0;
     SetLayoutState(kMainMenuState, 0);
     takeStatPageOff();
-    TakeOff(resetButton);
+    takeOff(resetButton);
     MainMenu::ResetPageStack();
     PegThing& frame = frameOrHome();
-    PutOn(&frame, mainMenu);
+    putOn(&frame, mainMenu);
     frame.Center(mainMenu);
-    TakeOff(menuPane);
+    takeOff(menuPane);
     menus->menuShown = false;
     mainMenuOpen = true;
     redrawMainFrame();
@@ -1218,14 +1219,14 @@ void HomeScreen::ShowMenuPage(int32_t page, int32_t mode) {
     overlay->enabled = 0;
     SetLayoutState(isInspectionPage(page) ? kInspectionPageState : kMenuPageState, 0);
     takeStatPageOff();
-    TakeOff(resetButton);
+    takeOff(resetButton);
     menuPane->BuildPage(page, mode);
     PegThing& frame = frameOrHome();
-    PutOn(&frame, menuPane);
+    putOn(&frame, menuPane);
     frame.Center(menuPane);
     if (Presentation() != nullptr)
         Presentation()->SetInputFocus(menuPane);
-    TakeOff(mainMenu);
+    takeOff(mainMenu);
     menuPane->Invalidate();
     statusBar->ShowMessage(0);
     redrawMainFrame();
@@ -1238,8 +1239,8 @@ void HomeScreen::CloseMenu(bool toFirstHomeState) {
     mainMenuOpen = false;
     menus->menuShown = false;
     openedFromStatistics = false;
-    TakeOff(menuPane);
-    TakeOff(touchScrnCal);
+    takeOff(menuPane);
+    takeOff(touchScrnCal);
     overlay->enabled = 1;
     SetLayoutState(toFirstHomeState ? 1 : 2, 0);
     redrawMainFrame();
@@ -1247,13 +1248,13 @@ void HomeScreen::CloseMenu(bool toFirstHomeState) {
 
 void HomeScreen::backToLogList() {
     SetLogViewMode(false, false);
-    PutOn(&frameOrHome(), logViewerWnd);
+    putOn(&frameOrHome(), logViewerWnd);
     SetLayoutState(kLogListState, 0);
     statusBar->ShowMessage(kSidInspectionLogs);
     statusBar->SetMode(kStatusBarIconAndMessage);
     helpWindow->SetTopic(kSidViewLogs, kSidViewLogsHelp);
     showActiveFrame(false, false);
-    TakeOff(inspLogNavCtrl);
+    takeOff(inspLogNavCtrl);
     redrawMainFrame();
 }
 
@@ -1276,7 +1277,7 @@ void HomeScreen::GoBack() {
         return;
     }
     if (currentMenuPage == kToolPage && MenuPageOpen()) {
-        PutOn(&frameOrHome(), sensorsScrn);
+        putOn(&frameOrHome(), sensorsScrn);
         currentMenuPage = kInspectionPage;
         menuPane->SetParentPage(kInspectionPage);
         return;
@@ -1321,10 +1322,10 @@ void HomeScreen::GoBack() {
 
 void HomeScreen::closeMenusForHome() {
     if (mainMenuOpen) {
-        TakeOff(mainMenu);
+        takeOff(mainMenu);
         mainMenuOpen = false;
     } else if (MenuPageOpen()) {
-        TakeOff(menuPane);
+        takeOff(menuPane);
         menus->menuShown = false;
     } else if (!isHomeState(layoutState) && ConfigChangedMark != 0) {
         menuPane->OnRowSelected();
@@ -1334,14 +1335,14 @@ void HomeScreen::closeMenusForHome() {
 
 // What Home takes off besides the panels the menu's nodes put up.
 void HomeScreen::takeHomeScreensOff() {
-    TakeOff(fwUpdateWnd);
+    takeOff(fwUpdateWnd);
     if (logViewerWnd->Parent() != nullptr)
         InspLogViewExit();
     if (liveOverlay->editMode != 0)
         FovDone();
     menus->ReturnHome();
     if (focusLineShown) {
-        TakeOff(focusLine);
+        takeOff(focusLine);
         focusLineShown = false;
     }
     storedPatterns->mode = kStoredPatternsIdle;
@@ -1352,7 +1353,7 @@ void HomeScreen::takeHomeScreensOff() {
         linearParamsScrn,    pharmacodeParamsScrn, qrCodeParamsScrn, barcodeDataCompareScrn,
         marqMaskEdit,        sharedEditBox,        editorScreen};
     for (PegThing* screen : screens)
-        TakeOff(screen);
+        takeOff(screen);
 }
 
 void HomeScreen::ReturnHome() {
@@ -1393,8 +1394,8 @@ void HomeScreen::RunMenuNode(int32_t nodeId) {
     if (GetSelectedToolRef().type != Insp::kSortTool || nodeId != kRoiAndMaskNode)
         overlay->EndEditAndNotify();
     menuPane->RunNode(nodeId);
-    TakeOff(teachButton);
-    TakeOff(saveButton);
+    takeOff(teachButton);
+    takeOff(saveButton);
     redrawMainFrame();
 }
 

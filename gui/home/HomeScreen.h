@@ -414,6 +414,7 @@ public:
     // Another inspection was selected by an external product change.
     void OnProductChanged();
     const char16_t* PendingText() const { return pendingText; }
+    const std::u16string& FocusText() const;
     // The layout table's row of a state; null for a state it lacks.
     static const LayoutRow* FindLayoutRow(int32_t state);
 

@@ -15,6 +15,7 @@
 #include "datastore/ToolAccess.h"
 #include "gui/comms/OutputSignalMapScrn.h"
 #include "gui/home/DisplayInspDetailsWnd.h"
+#include "gui/home/ThingPlacement.h"
 #include "gui/setup/BarcodeCountScrn.h"
 #include "gui/setup/BarcodeDataCompareScrn.h"
 #include "gui/setup/InspectionManagementScrn.h"
@@ -83,28 +84,12 @@ constexpr uint16_t kNameButtonFlags = 128;
 constexpr COLORVAL kNameButtonText = 0xFFFF;
 constexpr int32_t kMaxZoom = 16;
 constexpr int32_t kSortPatternItems = 10;
-// The default box a Sort region item shows while no pattern matched.
-constexpr float kUnshifted = 0.0f;
 
 // The barcode line's status details.
 constexpr int32_t kIconPlain = 0;
 constexpr int32_t kIconNoRead = 1;
 constexpr int32_t kIconTimedOut = 3;
 constexpr int32_t kIconDataMismatch = 4;
-
-void detach(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-void attach(PegThing* parent, PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != parent)
-        parent->Add(thing);
-}
-
-bool isAttached(const PegThing* thing) {
-    return thing != nullptr && thing->Parent() != nullptr;
-}
 
 bool sameName(const char16_t* a, const char16_t* b) {
     return a != nullptr && b != nullptr && wideStrCmp(a, b) == 0;
@@ -125,12 +110,20 @@ void redrawFrame() {
 }
 
 // Tools keep their geometry relative to the imager window; items hold
-// full-image coordinates.
+// full-image coordinates. A window that is not valid reads as the full
+// frame, as it did when the items were built.
+VC::IntPoint windowOrigin(const Inspection& inspection) {
+    VC::IntBox box = inspection.getFOV();
+    const bool full = inspection.Resolution == kFullResolution;
+    if ((IsValidImagerWindow(box, full) & kWindowAnswerBit) == 0)
+        MakeFullFrameBox(box, inspection.Resolution);
+    return box.p0;
+}
 float originX(const Inspection& inspection) {
-    return static_cast<float>(inspection.getFOV().p0.x);
+    return static_cast<float>(windowOrigin(inspection).x);
 }
 float originY(const Inspection& inspection) {
-    return static_cast<float>(inspection.getFOV().p0.y);
+    return static_cast<float>(windowOrigin(inspection).y);
 }
 
 bool holdsShape(const VC::GenericShape& shape) {
@@ -241,7 +234,7 @@ void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
 // belong to the new inspection.
 void HomeScreen::removePendingLine() {
     if (isAttached(pendingLine)) {
-        detach(pendingLine);
+        takeOff(pendingLine);
         if (inspectionManagementScrn->IsVisible() && inspectionManagementScrn->mode == 0)
             inspectionManagementScrn->UpdateList();
     }
@@ -476,7 +469,7 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
         } else {
             VC::GenericShape box;
             SortToolApplyRoi(box, inspection.Resolution == kFullResolution);
-            region.FromShape(box, kUnshifted, kUnshifted);
+            region.FromShape(box, dx, dy);
             region.shown = 1;
             if (isHomeState(layoutState))
                 overlay->SetToolLabel(tool.name);
@@ -511,7 +504,7 @@ void HomeScreen::ShowStatPage(bool show) {
     takeStatPageOff();
     if (isHomeState(layoutState))
         setHomeHelp();
-    detach(resetButton);
+    takeOff(resetButton);
 }
 
 void HomeScreen::ShowStatisticsView() {
@@ -538,7 +531,7 @@ void HomeScreen::RefreshStatView() {
     } else if (isAttached(queloStatPage)) {
         takeStatPageOff();
         setHomeHelp();
-        detach(resetButton);
+        takeOff(resetButton);
     }
     redrawFrame();
 }
@@ -571,11 +564,15 @@ void HomeScreen::UpdateFocusText() {
     redrawFrame();
 }
 
+const std::u16string& HomeScreen::FocusText() const {
+    return focusLine->Text();
+}
+
 void HomeScreen::UpdateInspectionNameButton(bool show) {
     if (inspectionNameButton == nullptr)
         return;
     if (!show || logView) {
-        detach(inspectionNameButton);
+        takeOff(inspectionNameButton);
         redrawFrame();
         return;
     }
@@ -589,7 +586,7 @@ void HomeScreen::UpdateInspectionNameButton(bool show) {
                                                             : &kLatinFont17);
     inspectionNameButton->SetLeftFlags(kNameButtonFlags);
     BeginDraw();
-    attach(this, inspectionNameButton);
+    putOn(this, inspectionNameButton);
     EndDraw();
 }
 
@@ -610,9 +607,9 @@ void HomeScreen::ShowPendingInspection(bool show) {
         AppendBounded(pendingText, units, name);
         AppendBounded(pendingText, units, u"\"");
         pendingLine->DataSet(pendingText);
-        attach(this, pendingLine);
+        putOn(this, pendingLine);
     } else {
-        detach(pendingLine);
+        takeOff(pendingLine);
     }
     if (inspectionManagementScrn->IsVisible() && inspectionManagementScrn->mode == 0)
         inspectionManagementScrn->UpdateList();
@@ -620,10 +617,10 @@ void HomeScreen::ShowPendingInspection(bool show) {
 
 void HomeScreen::ShowWaitingForTrigger() {
     if (logView) {
-        detach(pendingLine);
+        takeOff(pendingLine);
         return;
     }
-    attach(this, pendingLine);
+    putOn(this, pendingLine);
     pendingLine->DataSet(LookupSidText(kSidWaitingForTrigger));
     BeginDraw();
     pendingLine->Draw();
@@ -637,7 +634,7 @@ void HomeScreen::ShowSortPatternName(int32_t patternNumber) {
     if (pattern == nullptr)
         return;
     statusBar->MessageLine()->DataSet(pattern->name);
-    attach(this, statusBar);
+    putOn(this, statusBar);
     statusBar->Invalidate();
     statusBar->Draw();
     statusNormal = false;
@@ -674,7 +671,7 @@ void HomeScreen::setZoomStep(int32_t level) {
 void HomeScreen::SetZoomLabel(int32_t level) {
     const std::string text = std::to_string(level) + " x";
     zoomLabel->DataSet(std::u16string(text.begin(), text.end()).c_str());
-    attach(this, zoomLabel);
+    putOn(this, zoomLabel);
 }
 
 // The button that cannot go further shows pressed.
@@ -705,17 +702,17 @@ void HomeScreen::SetHomeControlsVisible(bool visible) {
 void HomeScreen::hideEdgeControls() {
     for (int32_t id : FindLayoutRow(layoutState)->pane)
         if (id != 0)
-            detach(Control(static_cast<uint16_t>(id)));
+            takeOff(Control(static_cast<uint16_t>(id)));
     statusBar->SetVisible(false);
     if (layoutState == kRegionEditState && isPatternToolSelected()) {
-        detach(teachButton);
-        detach(saveButton);
+        takeOff(teachButton);
+        takeOff(saveButton);
     }
     HideZoomControls();
     UpdateInspectionNameButton(false);
-    detach(addMaskButton);
-    detach(deleteMaskButton);
-    detach(shapeButton);
+    takeOff(addMaskButton);
+    takeOff(deleteMaskButton);
+    takeOff(shapeButton);
     // Only the region being moved stays drawn; the chosen mode comes back
     // when the edit ends.
     overlay->SetVisibility(kShowSelectedTool);
@@ -727,10 +724,11 @@ void HomeScreen::restoreEdgeControls() {
     if (!liveOverlay->editMode && layoutState != kStatisticsState)
         ShowZoomControls();
     if (layoutState == kRegionEditState && isPatternToolSelected()) {
-        attach(this, teachButton);
+        putOn(this, teachButton);
         if (saveOffered)
-            attach(this, saveButton);
+            putOn(this, saveButton);
     }
+    UpdateRoiEditButtons();
     overlay->SetVisibility(overlay->visibilityMode);
 }
 
@@ -753,7 +751,7 @@ void HomeScreen::OnProductChanged() {
 
     if (sensorNameEditScreen->inUse) {
         sensorNameEditScreen->inUse = false;
-        detach(sensorNameEditScreen);
+        takeOff(sensorNameEditScreen);
     }
 
     SetLayoutState(layoutState, 0);
@@ -761,6 +759,7 @@ void HomeScreen::OnProductChanged() {
     storedPatternsScrn->ResetForInspection();
     sortPatternEditScrn->ClearState();
     storedPatterns->Reset();
+    inspDetailsWnd->Reset();
 
     overlay->SetToolLabel(u"");
     overlay->BuildItems(nullptr);
@@ -774,14 +773,22 @@ void HomeScreen::OnProductChanged() {
 // inspection.
 void HomeScreen::showProductChangeNotice() {
     uint16_t textSid = 0;
-    if (layoutState == kRegionEditState || layoutState == kSliderEditState ||
-             layoutState == 14 || layoutState == 15)
+    const bool regionEdit = layoutState == kRegionEditState;
+    if (regionEdit && overlay->PointerIsDown() && overlay->Dragged()) {
+        // The dragged region is not committed: the selection ends with it.
+        overlay->EndEditAndNotify();
+        textSid = kSidDragCancelledByProductChange;
+    } else if (regionEdit || layoutState == kSliderEditState || layoutState == 14 ||
+               layoutState == 15) {
         textSid = kSidSavedBeforeProductChange;
-    else if (layoutState == kMenuPageState)
+    } else if (layoutState == kMenuPageState) {
         textSid = kSidHomeAfterProductChange;
+    }
     if (textSid != 0) {
-        messageBox->ShowSid(kSidNotice, textSid, Parent() != nullptr ? Parent() : this, kBoxOk);
+        // Going home closes any box, so the notice comes up over the home
+        // screen.
         ReturnHome();
+        messageBox->ShowSid(kSidNotice, textSid, Parent() != nullptr ? Parent() : this, kBoxOk);
         return;
     }
     if (isAttached(inspectionManagementScrn) && inspectionManagementScrn->mode == 0)

@@ -8,7 +8,7 @@
 #include "datastore/SelectedToolRef.h"
 #include "datastore/SystemData.h"
 #include "datastore/ToolAccess.h"
-#include "gui/home/ScreenCheck.h"
+#include "gui/home/ThingPlacement.h"
 #include "gui/setup/StoredPatterns.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "inspection/DeviceModel.h"
@@ -47,13 +47,13 @@ constexpr uint16_t kSidSetDefault = 1474;
 void hideForEdit(PegThing* thing, bool& mark) {
     if (thing->Parent() == nullptr)
         return;
-    TakeOff(thing);
+    takeOff(thing);
     mark = true;
 }
 
 void showAfterEdit(PegThing* parent, PegThing* thing, bool& mark) {
     if (mark)
-        PutOn(parent, thing);
+        putOn(parent, thing);
     mark = false;
 }
 
@@ -87,7 +87,7 @@ bool maskButtonsAct() {
 
 bool patternTaught() {
     const MainFrame* frame = GetMainFrame();
-    return frame != nullptr && frame->teachDone;
+    return frame != nullptr && frame->taughtPattern;
 }
 
 } // namespace
@@ -111,9 +111,9 @@ void HomeScreen::StartRoiEdit(bool reArm) {
     }
     if (teachesPatterns()) {
         teachButton->SetTexts(kSidTeachPattern, 0);
-        PutOn(this, teachButton);
+        putOn(this, teachButton);
     } else {
-        TakeOff(teachButton);
+        takeOff(teachButton);
     }
     overlay->SetToolLabel(nullptr);
     redrawMainFrame();
@@ -126,18 +126,18 @@ void HomeScreen::UpdateRoiEditButtons() {
         (item.overlayKind == kOverlayAreaRegion || item.overlayKind == kOverlayBlemishRegion) &&
         masksEnabled(item);
     if (editable && item.maskIndex >= 0) {
-        TakeOff(addMaskButton);
+        takeOff(addMaskButton);
         SetShapeButtonImage(item.shapeKind);
-        PutOn(this, deleteMaskButton);
-        PutOn(this, shapeButton);
+        putOn(this, deleteMaskButton);
+        putOn(this, shapeButton);
     } else if (editable) {
-        PutOn(this, addMaskButton);
-        TakeOff(deleteMaskButton);
-        TakeOff(shapeButton);
+        putOn(this, addMaskButton);
+        takeOff(deleteMaskButton);
+        takeOff(shapeButton);
     } else {
-        TakeOff(addMaskButton);
-        TakeOff(deleteMaskButton);
-        TakeOff(shapeButton);
+        takeOff(addMaskButton);
+        takeOff(deleteMaskButton);
+        takeOff(shapeButton);
     }
     redrawMainFrame();
 }
@@ -168,13 +168,13 @@ void HomeScreen::EndRoiEdit() {
     showAfterEdit(this, sliderWindow, sliderHiddenForEdit);
     showAfterEdit(this, sliderHideButton, sliderButtonHiddenForEdit);
     if (!comboHiddenForEdit)
-        TakeOff(comboBox);
+        takeOff(comboBox);
     showAfterEdit(this, comboBox, comboHiddenForEdit);
-    TakeOff(teachButton);
-    TakeOff(saveButton);
+    takeOff(teachButton);
+    takeOff(saveButton);
     MainFrame* frame = GetMainFrame();
     if (frame != nullptr)
-        frame->teachDone = false;
+        frame->taughtPattern = false;
     RefreshStatusText();
     overlay->EndEditAndNotify();
     if (selectedType() == Insp::kSortTool && frame != nullptr)
@@ -357,7 +357,7 @@ void HomeScreen::onTeachClicked() {
         return;
     }
     MainFrame* frame = GetMainFrame();
-    if (!teachesPatterns() || frame == nullptr || frame->busy)
+    if (!teachesPatterns() || frame == nullptr || frame->teachBusy)
         return;
     teachRequested = true;
     overlay->teachingShown = 1;
@@ -386,7 +386,7 @@ void HomeScreen::onImagerWindowTeachClicked() {
     BeginDraw();
     if (!IsTolvEdition()) {
         overlay->ResetImagerWindow();
-        TakeOff(teachButton);
+        takeOff(teachButton);
     } else if (imagerWindowAtMaximum) {
         overlay->ResetImagerWindowDefault();
         teachButton->SetTexts(kSidSetMax, 0);
@@ -401,7 +401,7 @@ void HomeScreen::onImagerWindowTeachClicked() {
 }
 
 void HomeScreen::onSaveClicked() {
-    TakeOff(saveButton);
+    takeOff(saveButton);
     OpenPatternSave();
 }
 
@@ -410,7 +410,7 @@ void HomeScreen::OpenPatternSave() {
         overlay->teachingShown = 0;
         if (saveOffered) {
             storedPatternsScrn->Open(kStoreTaughtMode);
-            PutOn(&frameOrHome(), storedPatternsScrn);
+            putOn(&frameOrHome(), storedPatternsScrn);
             storedPatterns->location = kFirstPatternLocation;
             storedPatternsScrn->SelectPattern(true);
         }

@@ -933,7 +933,7 @@ TEST_F(HomeReminderTest, RemindersAskByToolAndTheirAnswersKeepTheChangedMark) {
             selectRegion(c.tool);
             ASSERT_EQ(4, home->LayoutState()) << what;
             home->regionChangedSinceTeach = c.changed;
-            frame.teachDone = c.taught;
+            frame.taughtPattern = c.taught;
             ConfigChangedMark = mark;
             const fs::file_time_type before = agedConfig();
             if (c.leave == Leave::Discard)
@@ -967,7 +967,7 @@ TEST_F(HomeReminderTest, RemindersAskByToolAndTheirAnswersKeepTheChangedMark) {
 
             home->messageBox->Close();
             ConfigChangedMark = 0;
-            frame.teachDone = false;
+            frame.taughtPattern = false;
             home->ReturnHome();
             home->SetLayoutState(1, 0);
         }
