@@ -89,10 +89,23 @@ const VC::MaskedGenericShape* maskedRegionOf(const Insp::Tool& tool) {
     return nullptr;
 }
 
-void storeIntoTool(const OverlayItem& item, int32_t flag) {
+bool storesOnShapeChange(int32_t kind) {
+    return kind == kOverlayAreaRegion || kind == kOverlayMatchRegion ||
+           kind == kOverlayBlemishRegion;
+}
+
+} // namespace
+
+void StoreOverlayItemIntoTool(const OverlayItem& item, int32_t flag) {
     switch (item.overlayKind) {
     case kOverlayAreaRegion:
         ApplyOverlayToAreaToolRoi(item, flag);
+        break;
+    case kOverlayLocate1Path:
+        ApplyOverlayToLocate1Path(item, flag);
+        break;
+    case kOverlayLocate2Path:
+        ApplyOverlayToLocate2Path(item, flag);
         break;
     case kOverlayMatchRegion:
         ApplyOverlayToMatchToolRoi(item, flag);
@@ -105,16 +118,7 @@ void storeIntoTool(const OverlayItem& item, int32_t flag) {
     }
 }
 
-bool storesOnShapeChange(int32_t kind) {
-    return kind == kOverlayAreaRegion || kind == kOverlayMatchRegion ||
-           kind == kOverlayBlemishRegion;
-}
-
-} // namespace
-
 DeviceOverlayCtrl::DeviceOverlayCtrl() {
-    // Touches reach the image view until the control edits regions itself.
-    AddStatus(kThingClickThrough);
     Reset();
 }
 
@@ -357,7 +361,7 @@ void DeviceOverlayCtrl::changeShapeKind(OverlayItem& item, int32_t shapeKind, bo
     if (!IsTolvEdition())
         return;
     if (storesOnShapeChange(item.overlayKind))
-        storeIntoTool(item, flag ? 1 : 0);
+        StoreOverlayItemIntoTool(item, flag ? 1 : 0);
     if ((storesOnShapeChange(item.overlayKind) || item.overlayKind >= kOverlaySortRegion) &&
         shapeKind == kOverlayEllipse)
         SetEllipseOutlineStale();
@@ -428,11 +432,6 @@ void DeviceOverlayCtrl::Deselect() {
 void DeviceOverlayCtrl::StopMessageTimer() {
     unselectMessageShown = 0;
     KillTimer(kUnselectTimerId);
-}
-
-void DeviceOverlayCtrl::EndEditAndNotify() {
-    StopMessageTimer();
-    Deselect();
 }
 
 bool DeviceOverlayCtrl::GetSelectedItem(OverlayItem& out) const {

@@ -29,6 +29,12 @@ constexpr int32_t kOverlayItemCapacity = 70;
 // Raises "Unselect ROI for Live mode" a while after a touch selection.
 constexpr uint16_t kUnselectTimerId = 16393;
 constexpr int32_t kOverlayMarkCapacity = 1000;
+// 12 seconds at the toolkit's 50 ms tick.
+constexpr uint32_t kUnselectTicks = 240;
+
+// A touch selection stopped the trigger timer: the configuration is saved
+// when that selection ends.
+extern uint8_t touchEditPending;
 
 // Visibility modes of SetVisibility.
 constexpr int32_t kShowAllItems = 0;
@@ -41,11 +47,15 @@ struct QuadLabelPlace {
     int32_t budget = 0;
 };
 
-// A text of n or more units becomes n units ending in "..".
+// A text of n or more units becomes n units ending in ".."; below 2 units it
+// is only cut.
 void TruncateWithDots(char16_t* text, int32_t n);
 // Appends text after what dst holds, the whole kept within capacity units
 // with its terminator.
 void AppendBounded(char16_t* dst, int32_t capacity, const char16_t* text);
+// Stores a region or path item into its tool by its overlay kind; Sort
+// items are not stored from the overlay.
+void StoreOverlayItemIntoTool(const OverlayItem& item, int32_t flag);
 
 class DeviceOverlayCtrl : public PegThing, public DeviceOverlayCtrlBase {
 public:
@@ -86,6 +96,7 @@ public:
     void SelectByName(const char16_t* toolName, int32_t maskIndex);
     void Deselect();
     int32_t SelectedIndex() const { return selectedIndex; }
+    int32_t PreviousSelection() const { return previousSelection; }
     // The unselect message goes and its timer stops.
     void StopMessageTimer();
     // Ends a selection: the unselect message and timer go, nothing stays
@@ -143,6 +154,40 @@ public:
     uint8_t enabled = 1;
     uint8_t editMode = 0;
 
+    // Touch editing of the items and the imager window.
+    int Message(const PegMessage& message) override;
+    void OnPointerDown(int32_t x, int32_t y);
+    void OnPointerMove(int32_t x, int32_t y);
+    void OnPointerUp(int32_t x, int32_t y);
+    // Drag steps: the motion since the last pointer message.
+    void MoveSelected(int32_t x, int32_t y, int32_t lastX, int32_t lastY);
+    void ResizeSelected(int32_t x, int32_t y, int32_t lastX, int32_t lastY, int32_t part);
+    void RotateSelected(int32_t x, int32_t y, int32_t lastX, int32_t lastY);
+    void MoveImagerWindow(int32_t x, int32_t y, int32_t lastX, int32_t lastY);
+    void ResizeImagerWindow(int32_t x, int32_t y, int32_t lastX, int32_t lastY, int32_t part);
+    // How far the point lies beyond the selected item's side, in screen
+    // pixels (negative inside).
+    float EdgeGrowth(int32_t x, int32_t y, int32_t side) const;
+    void HitTestItems(int32_t x, int32_t y);
+    // A small mask inside its own region is picked alone.
+    void ResolveMaskPick();
+    bool HitsSelectedTool(int32_t x, int32_t y) const;
+    int32_t PickCount() const { return pickList.count; }
+    int32_t PickAt(int32_t index) const { return pickList[index]; }
+    void Pan(int32_t x, int32_t y, int32_t lastX, int32_t lastY);
+    void LayoutNavigator();
+    // The commit at a release; the choice dialog commits with it too.
+    void ApplyEditedRoi();
+    void BeginTouchSelection();
+    void EndEdit();
+    void SetEditMode(bool on);
+    void ResetImagerWindow();
+    void ResetImagerWindowDefault();
+    void StoreAllItems();
+    int32_t GrabbedPart() const { return grabbedPart; }
+    bool PointerIsDown() const { return pointerDown != 0; }
+    bool Dragged() const { return dragged != 0; }
+
 private:
     void addMaskItems(const OverlayItem& main, const VC::MaskedGenericShape& region, float dx,
                       float dy);
@@ -179,4 +224,26 @@ private:
     uint8_t hitToggle = 0;
     uint8_t panned = 0;
     char16_t toolLabel[kOverlayToolNameUnits] = {};
+
+    // Touch editing.
+    int onRelease(const PegMessage& message);
+    PegRect pictureRect() const;
+    bool anyOnPicture(const VC::FloatPoint points[], int32_t count) const;
+    bool regionOnPicture(const OverlayBox& screenBox, int32_t shapeKind, float angle) const;
+    int32_t hitTestSelectedParts(int32_t x, int32_t y);
+    bool hitsItemBody(const OverlayItem& item, const VC::FloatPoint& p) const;
+    bool hitsItemForPick(const OverlayItem& item, const VC::FloatPoint& p) const;
+    void resizeLine(int32_t x, int32_t y, int32_t lastX, int32_t lastY, int32_t part);
+    void resizeRegion(int32_t x, int32_t y, int32_t part);
+    bool tapAt(int32_t x, int32_t y);
+    void openChoiceDialog();
+    void commitImagerWindow();
+    void showSetMaxButton(bool shown);
+    void commitItem();
+    void updateSliderRange(int32_t overlayKind);
+    void storeImagerWindow(const VC::IntBox& box);
+    void notifyParent(uint16_t type);
+    void setHomeControlsVisible(bool visible);
+    void restartUnselectTimer();
+    void endSelection();
 };

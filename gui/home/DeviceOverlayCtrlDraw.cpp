@@ -40,6 +40,8 @@ void DeviceOverlayCtrl::Draw() {
             drawMarks();
             if (!hasSelection())
                 DrawSortPatternLabels();
+        } else if (ImageAnnotation* view = ShownImageView()) {
+            view->MarkBarcodeResults();
         }
         drawNavigator();
         const HomeScreen* home = GetHomeScreen();

@@ -33,6 +33,7 @@
 #include "gui/comms/SerialPortSettingScrn.h"
 #include "gui/home/DisplayInspDetailsWnd.h"
 #include "gui/home/ScreenCheck.h"
+#include "gui/home/ThingPlacement.h"
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
 #include "gui/setup/BarcodeCountScrn.h"
@@ -77,6 +78,7 @@
 #include "inspection/Tool.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegIcon.h"
+#include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegProgressBar.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
@@ -86,6 +88,8 @@
 #include "shell/EditorScrn.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
+#include "shell/ImagerNodes.h"
+#include "shell/InspectionNodes.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
 #include "shell/MenuCtrl.h"
@@ -121,13 +125,16 @@ constexpr uint16_t kSidInspectionLogs = 1081;
 constexpr uint16_t kSidViewLogs = 1697;
 constexpr uint16_t kSidViewLogsHelp = 893;
 constexpr int32_t kRoiEditState = 4;
+constexpr int32_t kMainMenuState = 5;
+constexpr int32_t kInspectionPageState = 6;
+constexpr int32_t kMenuPageState = 7;
 constexpr int32_t kLogListState = 8;
+// The ROI and mask node keeps a Sort tool's pattern selected.
+constexpr int32_t kRoiAndMaskNode = 26;
 constexpr uint16_t kSidInspectionName = 17;
 constexpr uint16_t kSidReset = 1374;
 constexpr uint16_t kSidClear = 123;
-constexpr uint16_t kSidTeachPattern = 1627;
 constexpr uint16_t kSidSave = 1523;
-constexpr uint16_t kSidWaitingForTrigger = 1699;
 
 constexpr uint16_t kLeftTextFlags = 128;
 constexpr uint16_t kProgressBarStyle = 258;
@@ -179,14 +186,10 @@ bool isHomeState(int32_t state) {
     return state >= 1 && state <= 3;
 }
 
-void takeOff(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-void putOn(PegThing* parent, PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != parent)
-        parent->Add(thing);
+// The inspection pages show the image beside them.
+bool isInspectionPage(int32_t page) {
+    return page == kInspectionPage || (page >= kPropertiesPage && page <= 13) || page == 16 ||
+           page == 17 || page == kToolPage;
 }
 
 const PegBitmap* displayModeImage(int32_t state, bool pressed) {
@@ -216,17 +219,6 @@ DualTextButton* textButton(const PegRect& rect, uint16_t id, const PegBitmap& re
 
 PegRect sizedAt(int32_t left, int32_t top, const PegBitmap& image) {
     return PegRect(left, top, left + image.width - 1, top + image.height - 1);
-}
-
-std::u16string widen(const char* text) {
-    return std::u16string(text, text + std::char_traits<char>::length(text));
-}
-
-std::u16string outcomeText(const Inspection& inspection) {
-    char line[64] = {};
-    std::snprintf(line, sizeof line, "%s   Frame %d", OutcomeText(inspection.InspectionOutcome),
-                  inspection.InspFrameNumber);
-    return widen(line);
 }
 
 PegRect imagePaneRect(const PegRect& home) {
@@ -429,15 +421,10 @@ void HomeScreen::BuildScreens() {
     pendingLine->SetTextColors(kStatusText, kStatusText);
     roiSelectionDlg = MakeScreen<ROISelectionDlg>("ROISelectionDlg");
 
-    status = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
-                                   uint16_t(kFrameNone | kJustifyLeft), &kLatinFont17);
-    status->SetColor(kHomeBackground);
-    status->SetTextColors(kStatusText, kStatusText);
     toolLabel = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
                                       uint16_t(kFrameNone | kJustifyRight), &kLatinFont17);
     toolLabel->SetColor(kHomeBackground);
     toolLabel->SetTextColors(kStatusText, kStatusText);
-    Add(status);
     Add(toolLabel);
     ResetZoom();
     RelayoutScreens(mReal);
@@ -486,7 +473,6 @@ void HomeScreen::destroyScreens() {
     // destroy it a second time.
     PegThing* things[] = {imageIcon,
                           toolLabel,
-                          status,
                           roiSelectionDlg,
                           pendingLine,
                           sortPatternEditScrn,
@@ -687,8 +673,6 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     sensorNameEditScreen->Resize(rect);
     placeInspectionNameButton();
     Resize(rect);
-    status->Resize(PegRect(rect.left + 80, rect.top + 8, rect.left + rect.Width() / 2,
-                           rect.top + 8 + kStatusHeight - 1));
     toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top + 8, rect.right - 44,
                               rect.top + 8 + kStatusHeight - 1));
     if (imageIcon != nullptr)
@@ -874,7 +858,7 @@ int HomeScreen::Message(const PegMessage& message) {
         SetHomeControlsVisible(true);
         return 0;
     case kMsgRegionSelected:
-        StartRoiEdit(0);
+        StartRoiEdit(false);
         return 0;
     case kMsgSelectionCleared:
         AcceptRoiEdit();
@@ -902,7 +886,7 @@ void HomeScreen::onClicked(uint16_t id) {
         layoutState = lastHomeState;
         overlay->EndEditAndNotify();
         statusBar->SetMode(kStatusBarIcon);
-        menus->ShowMainMenu();
+        OpenMainMenu();
         statusBar->ShowMessage(0);
         return;
     case kBackButtonId:
@@ -912,8 +896,7 @@ void HomeScreen::onClicked(uint16_t id) {
         logViewerWnd->ShowSensorOnlyNotice();
         return;
     case kHomeButtonId:
-        overlay->EndEditAndNotify();
-        ReturnHome();
+        onHomeClicked();
         return;
     case kTriggerButtonId:
         onTriggerClicked();
@@ -940,6 +923,25 @@ void HomeScreen::onClicked(uint16_t id) {
         return;
     case kInspectionNameButtonId:
         onInspectionNameClicked();
+        return;
+    case kTeachButtonId:
+        onTeachClicked();
+        return;
+    case kSaveButtonId:
+        onSaveClicked();
+        return;
+    case kAddMaskButtonId:
+        onAddMaskClicked();
+        return;
+    case kDeleteMaskButtonId:
+        onDeleteMaskClicked();
+        runOnce();
+        redrawMainFrame();
+        return;
+    case kShapeButtonId:
+        onShapeClicked();
+        runOnce();
+        redrawMainFrame();
         return;
     default:
         return;
@@ -981,9 +983,10 @@ void HomeScreen::onSliderHideClicked() {
     redrawMainFrame();
 }
 
-// The start-up error box ends the program itself when it is answered; any
-// other answer goes on to the box's own callback and closes the box.
+// The start-up error box ends the program itself when it is answered; the
+// only boxes that answer the home screen are its reminders.
 void HomeScreen::onBoxResult(const PegMessage& message) {
+    onReminderAnswer(message.datum);
     if (messageBox != nullptr && !messageBox->InModalLoop())
         messageBox->Close();
 }
@@ -1056,7 +1059,7 @@ bool HomeScreen::chooseHelpTopic(HelpTopic& topic, bool& reshow) const {
         topic = kBarcodeLogPageHelp[kind - 3];
         return true;
     }
-    if (layoutState == 4 && !barcodeLine) {
+    if (layoutState == kRoiEditState && !barcodeLine) {
         topic = kRoiEditHelp;
         return true;
     }
@@ -1066,11 +1069,11 @@ bool HomeScreen::chooseHelpTopic(HelpTopic& topic, bool& reshow) const {
         topic = barcodeLine ? kBarcodeStatPageHelp[kind] : kStatPageHelp[kind];
         return true;
     }
-    if (barcodeLine && menus->MenuPageShown() && menus->CurrentPage() == kPropertiesPage) {
+    if (barcodeLine && MenuPageOpen() && currentMenuPage == kPropertiesPage) {
         topic = kPropertiesHelp;
         return true;
     }
-    if (menus->MainMenuShown()) {
+    if (mainMenuOpen) {
         topic = barcodeLine ? kBarcodeMainMenuHelp : kMainMenuHelp;
         return true;
     }
@@ -1097,12 +1100,6 @@ void HomeScreen::ResetZoom() {
     imageView->SetZoom(1);
 }
 
-void HomeScreen::SetZoomLabel(int32_t level) {
-    char text[16] = {};
-    std::snprintf(text, sizeof text, "%d x", level);
-    zoomLabel->DataSet(widen(text).c_str());
-}
-
 void HomeScreen::ShowZoomControls() {
     putOn(this, zoomInButton);
     putOn(this, zoomOutButton);
@@ -1116,62 +1113,9 @@ void HomeScreen::HideZoomControls() {
     takeOff(zoomLabel);
 }
 
-void HomeScreen::ZoomIn() {
-    const int32_t zoom = imageView->GetZoom();
-    if (zoom >= 16)
-        return;
-    imageView->SetZoom(zoom == 0 ? 1 : zoom * 2);
-    SetZoomLabel(imageView->GetZoom());
-    imageView->RenderImage(0, 0);
-}
-
-void HomeScreen::ZoomOut() {
-    const int32_t zoom = imageView->GetZoom();
-    if (zoom <= 0)
-        return;
-    imageView->SetZoom(zoom == 1 ? 0 : zoom / 2);
-    SetZoomLabel(imageView->GetZoom());
-    imageView->RenderImage(0, 0);
-}
-
-void HomeScreen::ShowStatPage(bool show) {
-    if (show) {
-        ShowStatisticsView();
-        return;
-    }
-    takeStatPageOff();
-    if (isHomeState(layoutState))
-        setHomeHelp();
-    takeOff(resetButton);
-}
-
 void HomeScreen::takeStatPageOff() {
     if (GetMainFrame() != nullptr && queloStatPage->Parent() == GetMainFrame())
         GetMainFrame()->Remove(queloStatPage);
-}
-
-void HomeScreen::ShowStatisticsView() {
-    if (inspDetailsWnd->IsVisible()) {
-        inspDetailsWnd->Refresh();
-        return;
-    }
-    if (inspectionTimeSummaryScrn->IsVisible() || barcodeDataCompareScrn->IsVisible() ||
-        helpWindow->IsVisible())
-        return;
-    queloStatPage->ShowPage();
-    MainFrame* frame = GetMainFrame();
-    if (frame != nullptr && !queloStatPage->IsVisible() &&
-        inspectionManagementScrn->Parent() == nullptr)
-        frame->Add(queloStatPage);
-}
-
-void HomeScreen::RefreshStatPage() {
-    queloStatPage->Refresh();
-    if (queloStatPage->Parent() == nullptr)
-        return;
-    ShowStatisticsView();
-    queloStatPage->Invalidate();
-    queloStatPage->Redraw();
 }
 
 void HomeScreen::RefreshStatusText() {
@@ -1194,54 +1138,38 @@ void HomeScreen::onInspectionNameClicked() {
     redrawMainFrame();
 }
 
-void HomeScreen::UpdateInspectionNameButton(bool show) {
-    if (inspectionNameButton == nullptr)
-        return;
-    if (!show || logView) {
-        takeOff(inspectionNameButton);
-        redrawMainFrame();
-        return;
-    }
-    putOn(this, inspectionNameButton);
-}
-
-void HomeScreen::ShowWaitingForTrigger() {
-    if (logView) {
-        takeOff(pendingLine);
-        return;
-    }
-    putOn(this, pendingLine);
-    pendingLine->DataSet(LookupSidText(kSidWaitingForTrigger));
-    redrawMainFrame();
-}
-
-void HomeScreen::SetHomeControlsVisible(bool visible) {}
-
-void HomeScreen::StartRoiEdit(int32_t mode) {}
-
-void HomeScreen::AcceptRoiEdit() {}
-
-void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
-    SetToolLabel(u"");
-    status->DataSet(outcomeText(buffer.inspection).c_str());
-}
-
+// After a teach run an empty label means a pattern was taught: it can be
+// saved.
 void HomeScreen::SetToolLabel(const char16_t* name) {
+    const bool taught = name == nullptr || name[0] == u'\0';
+    saveOffered = taught;
+    if (taught)
+        putOn(this, saveButton);
+    else
+        takeOff(saveButton);
+    overlay->SetToolLabel(name);
     toolLabel->DataSet(name != nullptr ? name : u"");
-}
-
-const std::u16string& HomeScreen::StatusText() const {
-    return status->Text();
 }
 
 const std::u16string& HomeScreen::ToolLabel() const {
     return toolLabel->Text();
 }
 
-void HomeScreen::SetLogViewMode(bool on, bool skipMainFrame) {
-    if (!skipMainFrame && GetMainFrame() != nullptr)
-        GetMainFrame()->SetLogViewMode(on);
-    logView = on;
+void HomeScreen::SetLogViewMode(bool enter, bool keepMainFrame) {
+    DeviceOverlayCtrl* old = overlay;
+    PegThing* below = old->Next();
+    const bool attached = old->Parent() == this;
+    if (attached)
+        Remove(old);
+    overlay = enter ? logOverlay : liveOverlay;
+    if (attached)
+        AddAbove(overlay, below);
+    if (enter)
+        overlay->selectionLocked = 1;
+    ResetZoom();
+    if (!keepMainFrame && Parent() != nullptr && GetMainFrame() != nullptr)
+        GetMainFrame()->SetLogViewMode(enter);
+    logView = enter;
 }
 
 void HomeScreen::saveMarkedChange() {
@@ -1251,11 +1179,76 @@ void HomeScreen::saveMarkedChange() {
     ConfigChangedMark = 0;
 }
 
+PegThing& HomeScreen::frameOrHome() {
+    if (MainFrame* frame = GetMainFrame())
+        return *frame;
+    return *this;
+}
+
+bool HomeScreen::MenuPageOpen() const {
+    return menus->menuShown;
+}
+
+bool HomeScreen::IsHomeState() const {
+    return isHomeState(layoutState);
+}
+
+void HomeScreen::OpenMainMenu() {
+    Invalidate();
+    BeginDraw();
+    overlay->enabled = 0;
+    SetLayoutState(kMainMenuState, 0);
+    takeStatPageOff();
+    takeOff(resetButton);
+    MainMenu::ResetPageStack();
+    PegThing& frame = frameOrHome();
+    putOn(&frame, mainMenu);
+    frame.Center(mainMenu);
+    takeOff(menuPane);
+    menus->menuShown = false;
+    mainMenuOpen = true;
+    redrawMainFrame();
+    EndDraw();
+    currentMenuPage = 0;
+}
+
+void HomeScreen::ShowMenuPage(int32_t page, int32_t mode) {
+    Invalidate();
+    BeginDraw();
+    currentMenuPage = page;
+    overlay->enabled = 0;
+    SetLayoutState(isInspectionPage(page) ? kInspectionPageState : kMenuPageState, 0);
+    takeStatPageOff();
+    takeOff(resetButton);
+    menuPane->BuildPage(page, mode);
+    PegThing& frame = frameOrHome();
+    putOn(&frame, menuPane);
+    frame.Center(menuPane);
+    if (Presentation() != nullptr)
+        Presentation()->SetInputFocus(menuPane);
+    takeOff(mainMenu);
+    menuPane->Invalidate();
+    statusBar->ShowMessage(0);
+    redrawMainFrame();
+    EndDraw();
+    mainMenuOpen = false;
+    menus->menuShown = true;
+}
+
+void HomeScreen::CloseMenu(bool toFirstHomeState) {
+    mainMenuOpen = false;
+    menus->menuShown = false;
+    openedFromStatistics = false;
+    takeOff(menuPane);
+    takeOff(touchScrnCal);
+    overlay->enabled = 1;
+    SetLayoutState(toFirstHomeState ? 1 : 2, 0);
+    redrawMainFrame();
+}
+
 void HomeScreen::backToLogList() {
     SetLogViewMode(false, false);
-    ResetZoom();
-    if (MainFrame* frame = GetMainFrame())
-        putOn(frame, logViewerWnd);
+    putOn(&frameOrHome(), logViewerWnd);
     SetLayoutState(kLogListState, 0);
     statusBar->ShowMessage(kSidInspectionLogs);
     statusBar->SetMode(kStatusBarIconAndMessage);
@@ -1283,10 +1276,28 @@ void HomeScreen::GoBack() {
         redrawMainFrame();
         return;
     }
+    if (currentMenuPage == kToolPage && MenuPageOpen()) {
+        putOn(&frameOrHome(), sensorsScrn);
+        currentMenuPage = kInspectionPage;
+        menuPane->SetParentPage(kInspectionPage);
+        return;
+    }
     overlay->EndEditAndNotify();
+    menus->RemovePanel(sliderWindow);
     if (returnHomeOnBack) {
         returnHomeOnBack = false;
         ReturnHome();
+        return;
+    }
+    if (MenuPageOpen()) {
+        // A page goes to its parent or the main menu without saving.
+        const int32_t parent = menuPane->ParentPage();
+        if (parent != 0) {
+            ShowMenuPage(parent, kPageBack);
+            return;
+        }
+        OpenMainMenu();
+        statusBar->SetMode(kStatusBarIcon);
         return;
     }
     if (openedFromStatistics) {
@@ -1297,28 +1308,76 @@ void HomeScreen::GoBack() {
         openedFromStatistics = false;
         return;
     }
-    // A page goes to its parent or the main menu without saving; a screen
-    // opened from a page goes back to that page and saves what it changed.
-    const bool fromScreen = !menus->MenuPageShown() && !menus->MainMenuShown();
-    if (menus->GoBack()) {
+    // With no page to go back to, Back goes home.
+    if (mainMenuOpen || currentMenuPage == 0) {
         ReturnHome();
         return;
     }
-    if (fromScreen)
-        saveMarkedChange();
-    else if (menus->MainMenuShown())
-        statusBar->SetMode(kStatusBarIcon);
+    // A screen opened from a page goes back to that page and saves what it
+    // changed.
+    menuPane->OnRowSelected();
+    ShowMenuPage(currentMenuPage, kPageInPlace);
+    saveMarkedChange();
+}
+
+void HomeScreen::closeMenusForHome() {
+    if (mainMenuOpen) {
+        takeOff(mainMenu);
+        mainMenuOpen = false;
+    } else if (MenuPageOpen()) {
+        takeOff(menuPane);
+        menus->menuShown = false;
+    } else if (!isHomeState(layoutState) && ConfigChangedMark != 0) {
+        menuPane->OnRowSelected();
+    }
+    currentMenuPage = 0;
+}
+
+// What Home takes off besides the panels the menu's nodes put up.
+void HomeScreen::takeHomeScreensOff() {
+    takeOff(fwUpdateWnd);
+    if (logViewerWnd->Parent() != nullptr)
+        InspLogViewExit();
+    if (liveOverlay->editMode != 0)
+        FovDone();
+    menus->ReturnHome();
+    if (focusLineShown) {
+        takeOff(focusLine);
+        focusLineShown = false;
+    }
+    storedPatterns->mode = kStoredPatternsIdle;
+    PegThing* const screens[] = {
+        autoExpWnd,          progressWindow,       debugLogVw,       sliderHideButton,
+        inspLogNavCtrl,      clearButton,          teachButton,      saveButton,
+        sortPatternEditScrn, inspDetailsWnd,       dmParamsScrn,     dmFiltersScrn,
+        linearParamsScrn,    pharmacodeParamsScrn, qrCodeParamsScrn, barcodeDataCompareScrn,
+        marqMaskEdit,        sharedEditBox,        editorScreen};
+    for (PegThing* screen : screens)
+        takeOff(screen);
 }
 
 void HomeScreen::ReturnHome() {
-    menus->ReturnHome();
+    closeMenusForHome();
+    SetShowAllMatches(false);
+    overlay->visibilityMode = kShowAllItems;
+    overlay->SetVisibility(kShowAllItems);
+    BeginDraw();
+    takeHomeScreensOff();
     overlay->enabled = 1;
     SetLayoutState(isHomeState(lastHomeState) ? lastHomeState : 1, 0);
+    displayModeButton->SetReleasedBitmap(displayModeImage(layoutState, false));
+    displayModeButton->SetPressedBitmap(displayModeImage(layoutState, true));
     redrawMainFrame();
     setSelectionLock();
+    SetAreaRangePreview(false);
+    SetParamPreview(false);
     statusNormal = true;
     statusBar->ShowMessage(0);
     statusBar->SetMode(kStatusBarIcon);
+    MainFrame* frame = GetMainFrame();
+    if (!pendingShown && frame != nullptr)
+        UpdateOverlaysFromResults(frame->GetActiveInspBuf());
+    EndDraw();
     stateBeforeRegionEdit = 0;
     sliderHiddenForEdit = sliderButtonHiddenForEdit = comboHiddenForEdit = false;
     sliderHidden = false;
@@ -1328,4 +1387,18 @@ void HomeScreen::ReturnHome() {
     saveMarkedChange();
     if (sliderWindow->Mode() != 0)
         sliderWindow->SetMode(0);
+}
+
+void HomeScreen::RunMenuNode(int32_t nodeId) {
+    SetLayoutState(kLayoutNodePanel, 0);
+    if (GetSelectedToolRef().type != Insp::kSortTool || nodeId != kRoiAndMaskNode)
+        overlay->EndEditAndNotify();
+    menuPane->RunNode(nodeId);
+    takeOff(teachButton);
+    takeOff(saveButton);
+    redrawMainFrame();
+}
+
+const LayoutRow* HomeScreen::FindLayoutRow(int32_t state) {
+    return findRow(state);
 }

@@ -94,6 +94,12 @@ class ProgressBarWnd;
 class PullUpComboBox;
 class SensorNameEditScrn;
 class SliderWnd;
+namespace Insp {
+class Tool;
+}
+namespace VC {
+class MaskedGenericShape;
+}
 
 constexpr int32_t kLayoutStateUnknown = 1001;
 
@@ -120,6 +126,10 @@ constexpr uint16_t kPendingLineId = 30;
 constexpr uint16_t kAddMaskButtonId = 31;
 constexpr uint16_t kDeleteMaskButtonId = 32;
 constexpr uint16_t kShapeButtonId = 33;
+
+// The Teach Pattern button's own text; it shows others while the imager
+// window is edited.
+constexpr uint16_t kSidTeachPattern = 1627;
 
 // Messages the overlay control sends the home screen.
 constexpr uint16_t kMsgShowHomeControls = 16385;
@@ -157,11 +167,17 @@ public:
     void OnShow();
     void CycleHomeState();
     void RestoreHelpTopic();
+    void OpenMainMenu();
+    // mode: kPageBack, kPageInPlace or kPageDeeper.
+    void ShowMenuPage(int32_t page, int32_t mode);
+    void CloseMenu(bool toFirstHomeState);
     void GoBack();
     void ReturnHome();
-    // Records whether a logged frame is shown and tells the main frame
-    // unless told to skip it.
-    void SetLogViewMode(bool on, bool skipMainFrame);
+    // Runs a node's action as if its row had been clicked.
+    void RunMenuNode(int32_t nodeId);
+    // Swaps in the log-view or the live overlay control and tells the main
+    // frame unless told to keep it.
+    void SetLogViewMode(bool enter, bool keepMainFrame);
     void ResetZoom();
     void ShowZoomControls();
     void HideZoomControls();
@@ -174,8 +190,16 @@ public:
     void UpdateInspectionNameButton(bool show);
     void ShowWaitingForTrigger();
     void SetHomeControlsVisible(bool visible);
-    void StartRoiEdit(int32_t mode);
+    // Region editing.
+    void StartRoiEdit(bool reArm);
+    void EndRoiEdit();
     void AcceptRoiEdit();
+    void DiscardRoiEdit();
+    void UpdateRoiEditButtons();
+    void SetShapeButtonImage(int32_t shapeKind);
+    void ShowMaxMasksNotice();
+    void OpenPatternSave();
+    bool IsHomeState() const;
     struct HelpTopic {
         uint16_t title;
         uint16_t body;
@@ -184,7 +208,9 @@ public:
 
     int32_t LayoutState() const { return layoutState; }
     int32_t LastHomeState() const { return lastHomeState; }
-    const std::u16string& StatusText() const;
+    bool MainMenuOpen() const { return mainMenuOpen; }
+    bool MenuPageOpen() const;
+    int32_t CurrentMenuPage() const { return currentMenuPage; }
     const std::u16string& ToolLabel() const;
     ImageAnnotation& Image() { return *imageView; }
     DeviceOverlayCtrl& Overlay() { return *overlay; }
@@ -305,12 +331,31 @@ private:
     void onTriggerClicked();
     void onSliderHideClicked();
     void onInspectionNameClicked();
+    void onHomeClicked();
+    void onAddMaskClicked();
+    void onDeleteMaskClicked();
+    void onShapeClicked();
+    void onTeachClicked();
+    void onImagerWindowTeachClicked();
+    void onSaveClicked();
+    // The reminder before leaving a region with an untaught pattern; false
+    // when none is due.
+    bool askReminder(uint16_t textSid, uint16_t style);
+    bool regionEditReminderDue();
+    void onReminderAnswer(int32_t result);
+    void resetTeachState();
+    void reselectAndReArm();
+    void rebuildOverlayItems();
+    void runOnce();
+    PegThing& frameOrHome();
     void takeStatPageOff();
     void onBoxResult(const PegMessage& message);
     void showActiveFrame(bool keepImage, bool skipMarks);
     void redrawMainFrame();
     void saveMarkedChange();
     void backToLogList();
+    void closeMenusForHome();
+    void takeHomeScreensOff();
     void destroyScreens();
 
     ImageAnnotation* imageView = nullptr;
@@ -341,13 +386,52 @@ private:
     PegPrompt* pendingLine = nullptr;
     PegTextBox* focusLine = nullptr;
     PegIcon* imageIcon = nullptr;
-    // The status line until the status bar lands.
-    PegPrompt* status = nullptr;
     PegPrompt* toolLabel = nullptr;
 
     int32_t layoutState = 0;
     int32_t lastHomeState = 1;
+    bool mainMenuOpen = false;
+    int32_t currentMenuPage = 0;
     char16_t pendingText[128] = {};
+
+    // ---- Results of a run, the edge-line texts and the zoom steps
+    // (HomeScreenResults.cpp).
+public:
+    // Nothing happens without a buffer.
+    void UpdateOverlaysFromResults(InspBuf* buffer);
+    void UpdateAreaOverlay(const Inspection& inspection, const Insp::Tool& tool);
+    void UpdateBlemishOverlay(const Inspection& inspection, const Insp::Tool& tool);
+    void UpdateLocateOverlay(const Inspection& inspection, const Insp::Tool& tool);
+    void UpdateMatchOverlay(const Inspection& inspection, const Insp::Tool& tool);
+    void UpdateSortOverlays(const Inspection& inspection, const Insp::Tool& tool);
+    void UpdateBarcodeStatus(const InspBuf& buffer, const Insp::Tool& tool);
+    void RefreshStatView();
+    void UpdateFocusText();
+    void ShowPendingInspection(bool show);
+    // Pattern number 1 to 10 of the selected Sort tool.
+    void ShowSortPatternName(int32_t patternNumber);
+    void UpdateZoomButtons(int32_t level);
+    // Another inspection was selected by an external product change.
+    void OnProductChanged();
+    const char16_t* PendingText() const { return pendingText; }
+    const std::u16string& FocusText() const;
+    // The layout table's row of a state; null for a state it lacks.
+    static const LayoutRow* FindLayoutRow(int32_t state);
+
+private:
+    void removePendingLine();
+    void setZoomStep(int32_t level);
+    void updateRegionOverlay(const Inspection& inspection, const Insp::Tool& tool,
+                             const VC::MaskedGenericShape& relocated,
+                             const VC::MaskedGenericShape& reference, int32_t count);
+    void setSliderMarks(const int32_t* values, int32_t count, int32_t added);
+    void clearSliderMarks();
+    void addSliderMark(int32_t value);
+    int32_t sliderMode() const;
+    bool isSelectedTool(const Insp::Tool& tool) const;
+    void hideEdgeControls();
+    void restoreEdgeControls();
+    void showProductChangeNotice();
 };
 
 // The home screen built last; null before and after it lives.
