@@ -104,37 +104,19 @@ bool isPatternToolSelected() {
     return type == Insp::kMatchTool || type == Insp::kSortTool;
 }
 
-void redrawFrame() {
-    if (MainFrame* frame = GetMainFrame())
-        frame->Redraw();
-}
-
 // Tools keep their geometry relative to the imager window; items hold
 // full-image coordinates. A window that is not valid reads as the full
 // frame, as it did when the items were built.
-VC::IntPoint windowOrigin(const Inspection& inspection) {
+VC::FloatPoint windowOrigin(const Inspection& inspection) {
     VC::IntBox box = inspection.getFOV();
     const bool full = inspection.Resolution == kFullResolution;
     if ((IsValidImagerWindow(box, full) & kWindowAnswerBit) == 0)
         MakeFullFrameBox(box, inspection.Resolution);
-    return box.p0;
-}
-float originX(const Inspection& inspection) {
-    return static_cast<float>(windowOrigin(inspection).x);
-}
-float originY(const Inspection& inspection) {
-    return static_cast<float>(windowOrigin(inspection).y);
+    return VC::FloatPoint(static_cast<float>(box.p0.x), static_cast<float>(box.p0.y));
 }
 
 bool holdsShape(const VC::GenericShape& shape) {
     return shape.getTypeId() != VC::kShapeTypeNil;
-}
-
-const Insp::Tool* firstToolOfType(const Inspection& inspection, int32_t type) {
-    for (const Insp::Tool* tool = inspection.firstTool; tool != nullptr; tool = tool->next)
-        if (tool->getToolType() == type)
-            return tool;
-    return nullptr;
 }
 
 struct StatusIcon {
@@ -216,7 +198,7 @@ void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
                 statusBar->SetIcon(inspection.InspectionOutcome == kInspPass, kIconPlain);
             break;
         case Insp::kBarcodeTool:
-            UpdateBarcodeStatus(buffer, *firstToolOfType(inspection, Insp::kBarcodeTool));
+            UpdateBarcodeStatus(buffer, *inspection.findToolByType(Insp::kBarcodeTool));
             break;
         case Insp::kSortTool:
             UpdateSortOverlays(inspection, *tool);
@@ -275,8 +257,9 @@ void HomeScreen::setSliderMarks(const int32_t* values, int32_t count, int32_t ad
 void HomeScreen::updateRegionOverlay(const Inspection& inspection, const Insp::Tool& tool,
                                      const VC::MaskedGenericShape& relocated,
                                      const VC::MaskedGenericShape& reference, int32_t count) {
-    const float dx = originX(inspection);
-    const float dy = originY(inspection);
+    const VC::FloatPoint origin = windowOrigin(inspection);
+    const float dx = origin.x;
+    const float dy = origin.y;
     // A region relocated mostly out of the image is drawn where it was taught.
     const bool useRelocated =
         holdsShape(relocated.primary) && tool.myResultStatus != Insp::kToolRoiOutOfBounds;
@@ -334,8 +317,9 @@ void HomeScreen::UpdateLocateOverlay(const Inspection& inspection, const Insp::T
     else
         return;
     const auto& locate = static_cast<const Insp::LocateTool&>(tool);
-    const float dx = originX(inspection);
-    const float dy = originY(inspection);
+    const VC::FloatPoint origin = windowOrigin(inspection);
+    const float dx = origin.x;
+    const float dy = origin.y;
     OverlayItem item;
     overlay->FindItem(kind, kOverlayOwnRegion, item);
     item.shapeKind = kOverlayLine;
@@ -375,8 +359,10 @@ void HomeScreen::UpdateMatchOverlay(const Inspection& inspection, const Insp::To
     OverlayItem item;
     overlay->FindItemByName(tool.name, kOverlayOwnRegion, item);
     if (!holdsShape(match.myParamPatternROI.primary) ||
-        tool.myResultStatus == Insp::kToolRoiOutOfBounds)
-        item.FromMaskedShape(match.myParamPatternROI, originX(inspection), originY(inspection));
+        tool.myResultStatus == Insp::kToolRoiOutOfBounds) {
+        const VC::FloatPoint origin = windowOrigin(inspection);
+        item.FromMaskedShape(match.myParamPatternROI, origin.x, origin.y);
+    }
     item.relocated = 0;
     if (tool.myResultStatus == Insp::kToolInvalidPattern)
         overlay->SetToolLabel(tool.name);
@@ -424,8 +410,9 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
             matched = matched || (results != nullptr && results->matches.count > 0);
         }
         const bool withNearMatches = percentMatch || !matched;
-        const float dx = originX(inspection);
-        const float dy = originY(inspection);
+        const VC::FloatPoint origin = windowOrigin(inspection);
+        const float dx = origin.x;
+        const float dy = origin.y;
         bool anyShown = false;
         for (int32_t i = 0; i < kSortPatternItems; ++i) {
             const int32_t kind = kOverlayFirstSortPattern + i;
@@ -533,7 +520,7 @@ void HomeScreen::RefreshStatView() {
         setHomeHelp();
         takeOff(resetButton);
     }
-    redrawFrame();
+    redrawMainFrame();
 }
 
 void HomeScreen::RefreshStatPage() {
@@ -561,7 +548,7 @@ void HomeScreen::UpdateFocusText() {
         AppendBounded(text, 64, u"?");
     }
     focusLine->DataSet(text);
-    redrawFrame();
+    redrawMainFrame();
 }
 
 const std::u16string& HomeScreen::FocusText() const {
@@ -573,7 +560,7 @@ void HomeScreen::UpdateInspectionNameButton(bool show) {
         return;
     if (!show || logView) {
         takeOff(inspectionNameButton);
-        redrawFrame();
+        redrawMainFrame();
         return;
     }
     char16_t name[kInspNameUnits] = {};
@@ -624,7 +611,7 @@ void HomeScreen::ShowWaitingForTrigger() {
     pendingLine->DataSet(LookupSidText(kSidWaitingForTrigger));
     BeginDraw();
     pendingLine->Draw();
-    redrawFrame();
+    redrawMainFrame();
     EndDraw();
 }
 
@@ -763,7 +750,7 @@ void HomeScreen::OnProductChanged() {
 
     overlay->SetToolLabel(u"");
     overlay->BuildItems(nullptr);
-    redrawFrame();
+    redrawMainFrame();
     if (!logView)
         showActiveFrame(true, true);
 }
