@@ -244,4 +244,5 @@ private:
     void setHomeControlsVisible(bool visible);
     void restartUnselectTimer();
     void endSelection();
+    void drawImagerWindow();
 };

@@ -41,6 +41,8 @@ void DeviceOverlayCtrl::Draw() {
             if (!hasSelection())
                 DrawSortPatternLabels();
         }
+        if (editMode)
+            drawImagerWindow();
         drawNavigator();
         const HomeScreen* home = GetHomeScreen();
         if (home == nullptr || (home->LayoutState() != kStatisticsHomeState && !home->logView))
