@@ -54,6 +54,19 @@ bool IsRoundShapeKind(int32_t kind) {
     return kind == kOverlayCircle || kind == kOverlayEllipse;
 }
 
+int32_t OverlayItem::NextShapeKind(int32_t shapeKind) {
+    switch (shapeKind) {
+    case kOverlayRectangle:
+        return kOverlayEllipse;
+    case kOverlayEllipse:
+        return kOverlayCircle;
+    case kOverlayCircle:
+        return kOverlayRectangle;
+    default:
+        return shapeKind;
+    }
+}
+
 OverlayItem::OverlayItem() = default;
 
 void OverlayItem::Assign(const OverlayItem& other) {

@@ -53,6 +53,10 @@ public:
         return *this;
     }
 
+    // The shape button's step: rectangle, ellipse, circle, rectangle; an
+    // item without a shape keeps none.
+    static int32_t NextShapeKind(int32_t shapeKind);
+
     // Every field; the name bounded to 31 units and terminated.
     void Assign(const OverlayItem& other);
     void SetToolName(const char16_t* text);

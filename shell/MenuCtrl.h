@@ -74,6 +74,8 @@ public:
     int32_t RowNodeId(int32_t row) const { return row >= 0 && row < kMenuRows ? mRowIds[row] : 0; }
     DualTextButton* RowButton(int32_t row) const;
     int32_t ParentPage() const { return mParentPage; }
+    // Where Back goes from a page shown in place of another.
+    void SetParentPage(int32_t page) { mParentPage = page; }
     int32_t CurrentPage() const { return mPage; }
     uint16_t HelpTitleSid() const { return mHelpTitle; }
     uint16_t HelpBodySid() const { return mHelpBody; }

@@ -115,8 +115,14 @@ extern const PegBitmap kAddMaskButton;
 extern const PegBitmap kAddMaskButtonPressed;
 extern const PegBitmap kDeleteMaskButton;
 extern const PegBitmap kDeleteMaskButtonPressed;
+// The shape button shows the selected mask's shape: circle, rectangle,
+// ellipse.
 extern const PegBitmap kShapeButton;
 extern const PegBitmap kShapeButtonPressed;
+extern const PegBitmap kShapeRectangleButton;
+extern const PegBitmap kShapeRectangleButtonPressed;
+extern const PegBitmap kShapeEllipseButton;
+extern const PegBitmap kShapeEllipseButtonPressed;
 
 // The status bar: its tool button, 188 x 33, and its 33 x 33 icons: pass,
 // the failure of each status type (and of any other), and the busy sensor.

@@ -95,6 +95,7 @@ public:
     void SelectByName(const char16_t* toolName, int32_t maskIndex);
     void Deselect();
     int32_t SelectedIndex() const { return selectedIndex; }
+    int32_t PreviousSelection() const { return previousSelection; }
     // The unselect message goes and its timer stops.
     void StopMessageTimer();
     // Ends a selection: the unselect message and timer go, nothing stays

@@ -58,26 +58,6 @@
 #include "shell/SensorNameEditScrn.h"
 #include "shell/SliderWnd.h"
 
-namespace {
-
-constexpr int32_t kHomeLayout = 1;
-constexpr int32_t kMainMenuLayout = 5;
-constexpr int32_t kInspectionPageLayout = 6;
-constexpr int32_t kMenuPageLayout = 7;
-constexpr uint16_t kMainMenuHelpSid = 1170;
-
-// The inspection pages show the image beside them.
-bool isInspectionPage(int32_t page) {
-    return page == 4 || (page >= 7 && page <= 13) || page == 16 || page == 17 || page == kToolPage;
-}
-
-void takeOff(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-} // namespace
-
 HomeMenus::HomeMenus(HomeScreen& homeScreen) : home(homeScreen) {
     HomeLinks links = GetHomeLinks();
     links.helpWindow = home.helpWindow;
@@ -125,79 +105,16 @@ SensorNameEditScrn* HomeMenus::NameEntry() {
     return home.sensorNameEditScreen;
 }
 
-void HomeMenus::ShowMainMenu() {
-    takeMenusOff();
-    takePanelsOff();
-    home.SetLayoutState(kMainMenuLayout, 0);
-    MainMenu::ResetPageStack();
-    currentPage = 0;
-    if (IsSensorBusy()) {
-        ShowMenuPage(kLockedPage, kPageInPlace);
-        return;
-    }
-    home.helpWindow->SetTopic(kMainMenuHelpSid, kMainMenuHelpSid);
-    home.Add(home.mainMenu);
-    mainMenuShown = true;
-    Redraw();
-}
-
 void HomeMenus::ShowMenuPage(int32_t page, int32_t mode) {
-    currentPage = page;
-    home.SetLayoutState(isInspectionPage(page) ? kInspectionPageLayout : kMenuPageLayout, 0);
-    home.menuPane->BuildPage(page, mode);
-    home.Add(home.menuPane);
-    if (PegThing::Presentation() != nullptr)
-        PegThing::Presentation()->SetInputFocus(home.menuPane);
-    takeOff(home.mainMenu);
-    RedrawMainFrame();
-    menuShown = true;
-    mainMenuShown = false;
-}
-
-bool HomeMenus::GoBack() {
-    RemovePanel(home.sliderWindow);
-    if (menuShown) {
-        const int32_t parent = home.menuPane->ParentPage();
-        if (parent != 0) {
-            ShowMenuPage(parent, kPageBack);
-            return false;
-        }
-        takeMenusOff();
-        ShowMainMenu();
-        return false;
-    }
-    if (mainMenuShown) {
-        takeMenusOff();
-        return true;
-    }
-    if (currentPage != 0) {
-        home.menuPane->OnRowSelected();
-        ShowMenuPage(currentPage, kPageInPlace);
-        return false;
-    }
-    return true;
+    home.ShowMenuPage(page, mode);
 }
 
 void HomeMenus::ReturnHome() {
-    if (!menuShown && !mainMenuShown && currentPage != 0 && ConfigChangedMark != 0)
-        home.menuPane->OnRowSelected();
-    takeMenusOff();
     takePanelsOff();
-    SetOverlayVisibility(0);
-    currentPage = 0;
 }
 
 void HomeMenus::RunMenuNode(int32_t nodeId) {
-    home.SetLayoutState(kLayoutNodePanel, 0);
-    home.menuPane->RunNode(nodeId);
-    RedrawMainFrame();
-}
-
-void HomeMenus::takeMenusOff() {
-    takeOff(home.mainMenu);
-    takeOff(home.menuPane);
-    mainMenuShown = false;
-    menuShown = false;
+    home.RunMenuNode(nodeId);
 }
 
 void HomeMenus::takePanelsOff() {
@@ -209,19 +126,39 @@ void HomeMenus::takePanelsOff() {
     RemovePanel(home.comboBox);
     pullUpChanged = nullptr;
     // Every screen a node can put up.
-    PegThing* const screens[] = {
-        home.triggerModesScrn, home.resolutionScrn, home.inspectionManagementScrn,
-        home.addNewSensorScrn, home.addNewInspectionScrn, home.inspectionNumberScrn,
-        home.selectSensorTypeScrn, home.deviceInforWnd, home.backupAndRestoreSysConfigScrn,
-        home.advDispSettingScrn, home.outputSignalScrn, home.ethernetSettingsScrn,
-        home.serialPortSettingScrn, home.channelConnectScrn, home.dataExportSelScrn,
-        home.delimitersScrn, home.advExportSettingScrn, home.exportTimeoutScrn,
-        home.industrialEthConnectScrn, home.industrialEthernetSettingScrn,
-        home.industrialEthMapScrn, home.profinetModuleMapScrn,
-        home.industrialEthernetStatusScrn, home.checkBoxScrn, home.sensorsScrn,
-        home.roiAndMaskEnableScrn, home.sortPassCriteria, home.barcodeTypeSelScrn,
-        home.marqSetCompareDataScrn, home.storedPatternsScrn, home.storedPatternsListViewScrn,
-        home.testConditionScrn, home.barcodeCountScrn};
+    PegThing* const screens[] = {home.triggerModesScrn,
+                                 home.resolutionScrn,
+                                 home.inspectionManagementScrn,
+                                 home.addNewSensorScrn,
+                                 home.addNewInspectionScrn,
+                                 home.inspectionNumberScrn,
+                                 home.selectSensorTypeScrn,
+                                 home.deviceInforWnd,
+                                 home.backupAndRestoreSysConfigScrn,
+                                 home.advDispSettingScrn,
+                                 home.outputSignalScrn,
+                                 home.ethernetSettingsScrn,
+                                 home.serialPortSettingScrn,
+                                 home.channelConnectScrn,
+                                 home.dataExportSelScrn,
+                                 home.delimitersScrn,
+                                 home.advExportSettingScrn,
+                                 home.exportTimeoutScrn,
+                                 home.industrialEthConnectScrn,
+                                 home.industrialEthernetSettingScrn,
+                                 home.industrialEthMapScrn,
+                                 home.profinetModuleMapScrn,
+                                 home.industrialEthernetStatusScrn,
+                                 home.checkBoxScrn,
+                                 home.sensorsScrn,
+                                 home.roiAndMaskEnableScrn,
+                                 home.sortPassCriteria,
+                                 home.barcodeTypeSelScrn,
+                                 home.marqSetCompareDataScrn,
+                                 home.storedPatternsScrn,
+                                 home.storedPatternsListViewScrn,
+                                 home.testConditionScrn,
+                                 home.barcodeCountScrn};
     for (PegThing* screen : screens)
         RemovePanel(screen);
     if (home.messageBox != nullptr)

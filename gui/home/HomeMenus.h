@@ -20,18 +20,10 @@ public:
     HomeMenus(const HomeMenus&) = delete;
     HomeMenus& operator=(const HomeMenus&) = delete;
 
-    void ShowMainMenu();
-    // The menus' part of Back; true when the home layout is to be restored.
-    bool GoBack();
-    // The menus' part of Home: what is open is closed (a marked node's
-    // leave function runs first) and every panel taken off.
+    // The menus' part of Home: every panel a node put up taken off.
     void ReturnHome();
-    // Runs a node by id, as the parameter menus do.
-    void RunMenuNode(int32_t nodeId);
+    void RunMenuNode(int32_t nodeId) override;
 
-    bool MainMenuShown() const { return mainMenuShown; }
-    bool MenuPageShown() const { return menuShown; }
-    int32_t CurrentPage() const { return currentPage; }
     MainMenu* GetMainMenu() const;
     PegThing* MenuButton() const;
     PegThing* BackButton() const;
@@ -130,11 +122,7 @@ public:
     void CloseBarcodeCountScreen() override;
 
 private:
-    void takeMenusOff();
     void takePanelsOff();
 
     HomeScreen& home;
-    bool mainMenuShown = false;
-    // The page shown, or whose node's panel is open; 0 for none.
-    int32_t currentPage = 0;
 };

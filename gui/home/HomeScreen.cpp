@@ -77,6 +77,7 @@
 #include "inspection/Tool.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegIcon.h"
+#include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegProgressBar.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
@@ -86,6 +87,8 @@
 #include "shell/EditorScrn.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
+#include "shell/ImagerNodes.h"
+#include "shell/InspectionNodes.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
 #include "shell/MenuCtrl.h"
@@ -121,11 +124,15 @@ constexpr uint16_t kSidInspectionLogs = 1081;
 constexpr uint16_t kSidViewLogs = 1697;
 constexpr uint16_t kSidViewLogsHelp = 893;
 constexpr int32_t kRoiEditState = 4;
+constexpr int32_t kMainMenuState = 5;
+constexpr int32_t kInspectionPageState = 6;
+constexpr int32_t kMenuPageState = 7;
 constexpr int32_t kLogListState = 8;
+// The ROI and mask node keeps a Sort tool's pattern selected.
+constexpr int32_t kRoiAndMaskNode = 26;
 constexpr uint16_t kSidInspectionName = 17;
 constexpr uint16_t kSidReset = 1374;
 constexpr uint16_t kSidClear = 123;
-constexpr uint16_t kSidTeachPattern = 1627;
 constexpr uint16_t kSidSave = 1523;
 constexpr uint16_t kSidWaitingForTrigger = 1699;
 
@@ -177,6 +184,12 @@ const LayoutRow* findRow(int32_t state) {
 
 bool isHomeState(int32_t state) {
     return state >= 1 && state <= 3;
+}
+
+// The inspection pages show the image beside them.
+bool isInspectionPage(int32_t page) {
+    return page == kInspectionPage || (page >= kPropertiesPage && page <= 13) || page == 16 ||
+           page == 17 || page == kToolPage;
 }
 
 void takeOff(PegThing* thing) {
@@ -874,7 +887,7 @@ int HomeScreen::Message(const PegMessage& message) {
         SetHomeControlsVisible(true);
         return 0;
     case kMsgRegionSelected:
-        StartRoiEdit(0);
+        StartRoiEdit(false);
         return 0;
     case kMsgSelectionCleared:
         AcceptRoiEdit();
@@ -902,7 +915,7 @@ void HomeScreen::onClicked(uint16_t id) {
         layoutState = lastHomeState;
         overlay->EndEditAndNotify();
         statusBar->SetMode(kStatusBarIcon);
-        menus->ShowMainMenu();
+        OpenMainMenu();
         statusBar->ShowMessage(0);
         return;
     case kBackButtonId:
@@ -912,8 +925,7 @@ void HomeScreen::onClicked(uint16_t id) {
         logViewerWnd->ShowSensorOnlyNotice();
         return;
     case kHomeButtonId:
-        overlay->EndEditAndNotify();
-        ReturnHome();
+        onHomeClicked();
         return;
     case kTriggerButtonId:
         onTriggerClicked();
@@ -940,6 +952,25 @@ void HomeScreen::onClicked(uint16_t id) {
         return;
     case kInspectionNameButtonId:
         onInspectionNameClicked();
+        return;
+    case kTeachButtonId:
+        onTeachClicked();
+        return;
+    case kSaveButtonId:
+        onSaveClicked();
+        return;
+    case kAddMaskButtonId:
+        onAddMaskClicked();
+        return;
+    case kDeleteMaskButtonId:
+        onDeleteMaskClicked();
+        runOnce();
+        redrawMainFrame();
+        return;
+    case kShapeButtonId:
+        onShapeClicked();
+        runOnce();
+        redrawMainFrame();
         return;
     default:
         return;
@@ -981,9 +1012,10 @@ void HomeScreen::onSliderHideClicked() {
     redrawMainFrame();
 }
 
-// The start-up error box ends the program itself when it is answered; any
-// other answer goes on to the box's own callback and closes the box.
+// The start-up error box ends the program itself when it is answered; the
+// only boxes that answer the home screen are its reminders.
 void HomeScreen::onBoxResult(const PegMessage& message) {
+    onReminderAnswer(message.datum);
     if (messageBox != nullptr && !messageBox->InModalLoop())
         messageBox->Close();
 }
@@ -1056,7 +1088,7 @@ bool HomeScreen::chooseHelpTopic(HelpTopic& topic, bool& reshow) const {
         topic = kBarcodeLogPageHelp[kind - 3];
         return true;
     }
-    if (layoutState == 4 && !barcodeLine) {
+    if (layoutState == kRoiEditState && !barcodeLine) {
         topic = kRoiEditHelp;
         return true;
     }
@@ -1066,11 +1098,11 @@ bool HomeScreen::chooseHelpTopic(HelpTopic& topic, bool& reshow) const {
         topic = barcodeLine ? kBarcodeStatPageHelp[kind] : kStatPageHelp[kind];
         return true;
     }
-    if (barcodeLine && menus->MenuPageShown() && menus->CurrentPage() == kPropertiesPage) {
+    if (barcodeLine && MenuPageOpen() && currentMenuPage == kPropertiesPage) {
         topic = kPropertiesHelp;
         return true;
     }
-    if (menus->MainMenuShown()) {
+    if (mainMenuOpen) {
         topic = barcodeLine ? kBarcodeMainMenuHelp : kMainMenuHelp;
         return true;
     }
@@ -1217,16 +1249,21 @@ void HomeScreen::ShowWaitingForTrigger() {
 
 void HomeScreen::SetHomeControlsVisible(bool visible) {}
 
-void HomeScreen::StartRoiEdit(int32_t mode) {}
-
-void HomeScreen::AcceptRoiEdit() {}
-
 void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
     SetToolLabel(u"");
     status->DataSet(outcomeText(buffer.inspection).c_str());
 }
 
+// After a teach run an empty label means a pattern was taught: it can be
+// saved.
 void HomeScreen::SetToolLabel(const char16_t* name) {
+    const bool taught = name == nullptr || name[0] == u'\0';
+    saveOffered = taught;
+    if (taught)
+        putOn(this, saveButton);
+    else
+        takeOff(saveButton);
+    overlay->SetToolLabel(name);
     toolLabel->DataSet(name != nullptr ? name : u"");
 }
 
@@ -1238,10 +1275,21 @@ const std::u16string& HomeScreen::ToolLabel() const {
     return toolLabel->Text();
 }
 
-void HomeScreen::SetLogViewMode(bool on, bool skipMainFrame) {
-    if (!skipMainFrame && GetMainFrame() != nullptr)
-        GetMainFrame()->SetLogViewMode(on);
-    logView = on;
+void HomeScreen::SetLogViewMode(bool enter, bool keepMainFrame) {
+    DeviceOverlayCtrl* old = overlay;
+    PegThing* below = old->Next();
+    const bool attached = old->Parent() == this;
+    if (attached)
+        Remove(old);
+    overlay = enter ? logOverlay : liveOverlay;
+    if (attached)
+        AddAbove(overlay, below);
+    if (enter)
+        overlay->selectionLocked = 1;
+    ResetZoom();
+    if (!keepMainFrame && Parent() != nullptr && GetMainFrame() != nullptr)
+        GetMainFrame()->SetLogViewMode(enter);
+    logView = enter;
 }
 
 void HomeScreen::saveMarkedChange() {
@@ -1251,11 +1299,76 @@ void HomeScreen::saveMarkedChange() {
     ConfigChangedMark = 0;
 }
 
+PegThing& HomeScreen::frameOrHome() {
+    if (MainFrame* frame = GetMainFrame())
+        return *frame;
+    return *this;
+}
+
+bool HomeScreen::MenuPageOpen() const {
+    return menus->menuShown;
+}
+
+bool HomeScreen::IsHomeState() const {
+    return isHomeState(layoutState);
+}
+
+void HomeScreen::OpenMainMenu() {
+    Invalidate();
+    BeginDraw();
+    overlay->enabled = 0;
+    SetLayoutState(kMainMenuState, 0);
+    takeStatPageOff();
+    takeOff(resetButton);
+    MainMenu::ResetPageStack();
+    PegThing& frame = frameOrHome();
+    putOn(&frame, mainMenu);
+    frame.Center(mainMenu);
+    takeOff(menuPane);
+    menus->menuShown = false;
+    mainMenuOpen = true;
+    redrawMainFrame();
+    EndDraw();
+    currentMenuPage = 0;
+}
+
+void HomeScreen::ShowMenuPage(int32_t page, int32_t mode) {
+    Invalidate();
+    BeginDraw();
+    currentMenuPage = page;
+    overlay->enabled = 0;
+    SetLayoutState(isInspectionPage(page) ? kInspectionPageState : kMenuPageState, 0);
+    takeStatPageOff();
+    takeOff(resetButton);
+    menuPane->BuildPage(page, mode);
+    PegThing& frame = frameOrHome();
+    putOn(&frame, menuPane);
+    frame.Center(menuPane);
+    if (Presentation() != nullptr)
+        Presentation()->SetInputFocus(menuPane);
+    takeOff(mainMenu);
+    menuPane->Invalidate();
+    statusBar->ShowMessage(0);
+    redrawMainFrame();
+    EndDraw();
+    mainMenuOpen = false;
+    menus->menuShown = true;
+}
+
+void HomeScreen::CloseMenu(bool toFirstHomeState) {
+    mainMenuOpen = false;
+    menus->menuShown = false;
+    openedFromStatistics = false;
+    takeOff(menuPane);
+    takeOff(touchScrnCal);
+    overlay->enabled = 1;
+    SetLayoutState(toFirstHomeState ? 1 : 2, 0);
+    redrawMainFrame();
+}
+
 void HomeScreen::backToLogList() {
     SetLogViewMode(false, false);
-    ResetZoom();
-    if (MainFrame* frame = GetMainFrame())
-        putOn(frame, logViewerWnd);
+    putOn(&frameOrHome(), logViewerWnd);
     SetLayoutState(kLogListState, 0);
     statusBar->ShowMessage(kSidInspectionLogs);
     statusBar->SetMode(kStatusBarIconAndMessage);
@@ -1283,10 +1396,28 @@ void HomeScreen::GoBack() {
         redrawMainFrame();
         return;
     }
+    if (currentMenuPage == kToolPage && MenuPageOpen()) {
+        putOn(&frameOrHome(), sensorsScrn);
+        currentMenuPage = kInspectionPage;
+        menuPane->SetParentPage(kInspectionPage);
+        return;
+    }
     overlay->EndEditAndNotify();
+    menus->RemovePanel(sliderWindow);
     if (returnHomeOnBack) {
         returnHomeOnBack = false;
         ReturnHome();
+        return;
+    }
+    if (MenuPageOpen()) {
+        // A page goes to its parent or the main menu without saving.
+        const int32_t parent = menuPane->ParentPage();
+        if (parent != 0) {
+            ShowMenuPage(parent, kPageBack);
+            return;
+        }
+        OpenMainMenu();
+        statusBar->SetMode(kStatusBarIcon);
         return;
     }
     if (openedFromStatistics) {
@@ -1297,28 +1428,76 @@ void HomeScreen::GoBack() {
         openedFromStatistics = false;
         return;
     }
-    // A page goes to its parent or the main menu without saving; a screen
-    // opened from a page goes back to that page and saves what it changed.
-    const bool fromScreen = !menus->MenuPageShown() && !menus->MainMenuShown();
-    if (menus->GoBack()) {
+    // With no page to go back to, Back goes home.
+    if (mainMenuOpen || currentMenuPage == 0) {
         ReturnHome();
         return;
     }
-    if (fromScreen)
-        saveMarkedChange();
-    else if (menus->MainMenuShown())
-        statusBar->SetMode(kStatusBarIcon);
+    // A screen opened from a page goes back to that page and saves what it
+    // changed.
+    menuPane->OnRowSelected();
+    ShowMenuPage(currentMenuPage, kPageInPlace);
+    saveMarkedChange();
+}
+
+void HomeScreen::closeMenusForHome() {
+    if (mainMenuOpen) {
+        takeOff(mainMenu);
+        mainMenuOpen = false;
+    } else if (MenuPageOpen()) {
+        takeOff(menuPane);
+        menus->menuShown = false;
+    } else if (!isHomeState(layoutState) && ConfigChangedMark != 0) {
+        menuPane->OnRowSelected();
+    }
+    currentMenuPage = 0;
+}
+
+// What Home takes off besides the panels the menu's nodes put up.
+void HomeScreen::takeHomeScreensOff() {
+    takeOff(fwUpdateWnd);
+    if (logViewerWnd->Parent() != nullptr)
+        InspLogViewExit();
+    if (liveOverlay->editMode != 0)
+        FovDone();
+    menus->ReturnHome();
+    if (focusLineShown) {
+        takeOff(focusLine);
+        focusLineShown = false;
+    }
+    storedPatterns->mode = kStoredPatternsIdle;
+    PegThing* const screens[] = {
+        autoExpWnd,          progressWindow,       debugLogVw,       sliderHideButton,
+        inspLogNavCtrl,      clearButton,          teachButton,      saveButton,
+        sortPatternEditScrn, inspDetailsWnd,       dmParamsScrn,     dmFiltersScrn,
+        linearParamsScrn,    pharmacodeParamsScrn, qrCodeParamsScrn, barcodeDataCompareScrn,
+        marqMaskEdit,        sharedEditBox,        editorScreen};
+    for (PegThing* screen : screens)
+        takeOff(screen);
 }
 
 void HomeScreen::ReturnHome() {
-    menus->ReturnHome();
+    closeMenusForHome();
+    SetShowAllMatches(false);
+    overlay->visibilityMode = kShowAllItems;
+    overlay->SetVisibility(kShowAllItems);
+    BeginDraw();
+    takeHomeScreensOff();
     overlay->enabled = 1;
     SetLayoutState(isHomeState(lastHomeState) ? lastHomeState : 1, 0);
+    displayModeButton->SetReleasedBitmap(displayModeImage(layoutState, false));
+    displayModeButton->SetPressedBitmap(displayModeImage(layoutState, true));
     redrawMainFrame();
     setSelectionLock();
+    SetAreaRangePreview(false);
+    SetParamPreview(false);
     statusNormal = true;
     statusBar->ShowMessage(0);
     statusBar->SetMode(kStatusBarIcon);
+    MainFrame* frame = GetMainFrame();
+    if (!pendingShown && frame != nullptr && frame->GetActiveInspBuf() != nullptr)
+        UpdateOverlaysFromResults(*frame->GetActiveInspBuf());
+    EndDraw();
     stateBeforeRegionEdit = 0;
     sliderHiddenForEdit = sliderButtonHiddenForEdit = comboHiddenForEdit = false;
     sliderHidden = false;
@@ -1328,4 +1507,14 @@ void HomeScreen::ReturnHome() {
     saveMarkedChange();
     if (sliderWindow->Mode() != 0)
         sliderWindow->SetMode(0);
+}
+
+void HomeScreen::RunMenuNode(int32_t nodeId) {
+    SetLayoutState(kLayoutNodePanel, 0);
+    if (GetSelectedToolRef().type != Insp::kSortTool || nodeId != kRoiAndMaskNode)
+        overlay->EndEditAndNotify();
+    menuPane->RunNode(nodeId);
+    takeOff(teachButton);
+    takeOff(saveButton);
+    redrawMainFrame();
 }

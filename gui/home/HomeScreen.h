@@ -121,6 +121,10 @@ constexpr uint16_t kAddMaskButtonId = 31;
 constexpr uint16_t kDeleteMaskButtonId = 32;
 constexpr uint16_t kShapeButtonId = 33;
 
+// The Teach Pattern button's own text; it shows others while the imager
+// window is edited.
+constexpr uint16_t kSidTeachPattern = 1627;
+
 // Messages the overlay control sends the home screen.
 constexpr uint16_t kMsgShowHomeControls = 16385;
 constexpr uint16_t kMsgRegionSelected = 16391;
@@ -157,11 +161,17 @@ public:
     void OnShow();
     void CycleHomeState();
     void RestoreHelpTopic();
+    void OpenMainMenu();
+    // mode: kPageBack, kPageInPlace or kPageDeeper.
+    void ShowMenuPage(int32_t page, int32_t mode);
+    void CloseMenu(bool toFirstHomeState);
     void GoBack();
     void ReturnHome();
-    // Records whether a logged frame is shown and tells the main frame
-    // unless told to skip it.
-    void SetLogViewMode(bool on, bool skipMainFrame);
+    // Runs a node's action as if its row had been clicked.
+    void RunMenuNode(int32_t nodeId);
+    // Swaps in the log-view or the live overlay control and tells the main
+    // frame unless told to keep it.
+    void SetLogViewMode(bool enter, bool keepMainFrame);
     void ResetZoom();
     void ShowZoomControls();
     void HideZoomControls();
@@ -174,8 +184,16 @@ public:
     void UpdateInspectionNameButton(bool show);
     void ShowWaitingForTrigger();
     void SetHomeControlsVisible(bool visible);
-    void StartRoiEdit(int32_t mode);
+    // Region editing.
+    void StartRoiEdit(bool reArm);
+    void EndRoiEdit();
     void AcceptRoiEdit();
+    void DiscardRoiEdit();
+    void UpdateRoiEditButtons();
+    void SetShapeButtonImage(int32_t shapeKind);
+    void ShowMaxMasksNotice();
+    void OpenPatternSave();
+    bool IsHomeState() const;
     struct HelpTopic {
         uint16_t title;
         uint16_t body;
@@ -184,6 +202,9 @@ public:
 
     int32_t LayoutState() const { return layoutState; }
     int32_t LastHomeState() const { return lastHomeState; }
+    bool MainMenuOpen() const { return mainMenuOpen; }
+    bool MenuPageOpen() const;
+    int32_t CurrentMenuPage() const { return currentMenuPage; }
     const std::u16string& StatusText() const;
     const std::u16string& ToolLabel() const;
     ImageAnnotation& Image() { return *imageView; }
@@ -305,12 +326,30 @@ private:
     void onTriggerClicked();
     void onSliderHideClicked();
     void onInspectionNameClicked();
+    void onHomeClicked();
+    void onAddMaskClicked();
+    void onDeleteMaskClicked();
+    void onShapeClicked();
+    void onTeachClicked();
+    void onSaveClicked();
+    // The reminder before leaving a region with an untaught pattern; false
+    // when none is due.
+    bool askReminder(uint16_t textSid, uint16_t style);
+    bool regionEditReminderDue();
+    void onReminderAnswer(int32_t result);
+    void resetTeachState();
+    void reselectAndReArm();
+    void rebuildOverlayItems();
+    void runOnce();
+    PegThing& frameOrHome();
     void takeStatPageOff();
     void onBoxResult(const PegMessage& message);
     void showActiveFrame(bool keepImage, bool skipMarks);
     void redrawMainFrame();
     void saveMarkedChange();
     void backToLogList();
+    void closeMenusForHome();
+    void takeHomeScreensOff();
     void destroyScreens();
 
     ImageAnnotation* imageView = nullptr;
@@ -347,6 +386,8 @@ private:
 
     int32_t layoutState = 0;
     int32_t lastHomeState = 1;
+    bool mainMenuOpen = false;
+    int32_t currentMenuPage = 0;
     char16_t pendingText[128] = {};
 };
 

@@ -231,6 +231,19 @@ def ellipse_glyph(c, s):
     c.disc(w * 0.5 + s, h * 0.5 + s, w * 0.18, DARK)
 
 
+def oval_glyph(c, s):
+    w, h = c.width, c.height
+    cx, cy = w * 0.5 + s, h * 0.5 + s
+    c.shape(lambda px, py: ((px - cx) / (w * 0.34)) ** 2 + ((py - cy) / (h * 0.22)) ** 2 <= 1, GLYPH)
+    c.shape(lambda px, py: ((px - cx) / (w * 0.22)) ** 2 + ((py - cy) / (h * 0.11)) ** 2 <= 1, DARK)
+
+
+def square_glyph(c, s):
+    w, h = c.width, c.height
+    c.fill(int(w * 0.22) + s, int(h * 0.22) + s, int(w * 0.78) + s, int(h * 0.78) + s, GLYPH)
+    c.fill(int(w * 0.34) + s, int(h * 0.34) + s, int(w * 0.66) + s, int(h * 0.66) + s, DARK)
+
+
 def list_handle(height, state):
     """The yellow button at a list row's end; its arrow says which row is open."""
     c = row(35, height, (240, 208, 32), (170, 140, 10), (250, 230, 120))
@@ -331,6 +344,8 @@ PICTURES = (
     + pair("kAddMaskButton", lambda p: steel(32, 32, p), sign(True, (60, 120, 230)))
     + pair("kDeleteMaskButton", lambda p: steel(32, 32, p), bin_glyph)
     + pair("kShapeButton", lambda p: steel(32, 32, p), ellipse_glyph)
+    + pair("kShapeRectangleButton", lambda p: steel(32, 32, p), square_glyph)
+    + pair("kShapeEllipseButton", lambda p: steel(32, 32, p), oval_glyph)
     + pair("kToolButton", lambda p: steel(188, 33, p))
     + [(name, lambda colour=colour, draw=draw: status_icon(colour, draw))
        for name, colour, draw in STATUS_ICONS]

@@ -19,9 +19,9 @@
 #include "gui/home/HomeScreen.h"
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
+#include "gui/setup/BarcodeTypeSelScrn.h"
 #include "gui/setup/InspectionManagementScrn.h"
 #include "gui/setup/InspectionNumberScrn.h"
-#include "gui/setup/BarcodeTypeSelScrn.h"
 #include "gui/setup/MarqSetCompareDataScrn.h"
 #include "gui/setup/ResolutionScrn.h"
 #include "gui/setup/SelectSensorTypeScrn.h"
@@ -102,14 +102,12 @@ struct HomeMenusTest : ::testing::Test {
     void openStrobePage() {
         click(home->Menus().MenuButton());
         click(mainMenuButton(kMainMenuImagerId));
-        ASSERT_EQ(home->Menus().CurrentPage(), kImagerPage);
+        ASSERT_EQ(home->CurrentMenuPage(), kImagerPage);
         clickRow(kStrobeRow);
-        ASSERT_EQ(home->Menus().CurrentPage(), kStrobePage);
+        ASSERT_EQ(home->CurrentMenuPage(), kStrobePage);
     }
     void choose(int32_t option) { click(home->Menus().OptionPane()->Option(option)); }
-    std::string savedSetting(const char* name) {
-        return SavedDeviceSetting(folder, name);
-    }
+    std::string savedSetting(const char* name) { return SavedDeviceSetting(folder, name); }
 
     std::string start;
     std::string folder;
@@ -137,17 +135,17 @@ TEST_F(HomeMenusTest, BackSavesAfterTheNodeAndWalksUpThePages) {
     choose(0); // "Always ON"
     click(home->Menus().BackButton());
     EXPECT_EQ(savedSetting("ExternalStrobeMode"), "1\n");
-    EXPECT_EQ(home->Menus().CurrentPage(), kStrobePage);
+    EXPECT_EQ(home->CurrentMenuPage(), kStrobePage);
     EXPECT_TRUE(menu().IsVisible());
     EXPECT_EQ(menu().List()->GetSelectedIndex(), kExternalRow);
 
     click(home->Menus().BackButton());
-    EXPECT_EQ(home->Menus().CurrentPage(), kImagerPage);
+    EXPECT_EQ(home->CurrentMenuPage(), kImagerPage);
     EXPECT_EQ(menu().List()->GetSelectedIndex(), kStrobeRow);
     click(home->Menus().BackButton());
-    EXPECT_TRUE(home->Menus().MainMenuShown());
+    EXPECT_TRUE(home->MainMenuOpen());
     click(home->Menus().BackButton());
-    EXPECT_FALSE(home->Menus().MainMenuShown());
+    EXPECT_FALSE(home->MainMenuOpen());
     EXPECT_EQ(home->LayoutState(), 1);
     EXPECT_TRUE(home->Menus().MenuButton()->IsVisible());
 }
@@ -176,7 +174,7 @@ TEST_F(HomeMenusTest, RenameFromThePropertiesPageStoresTheNameOnDone) {
     char16_t name[kInspNameUnits] = {};
     InspGetNameA(name, nullptr);
     EXPECT_EQ(std::u16string(name), u"Renamed");
-    EXPECT_EQ(home->Menus().CurrentPage(), 7);
+    EXPECT_EQ(home->CurrentMenuPage(), 7);
     EXPECT_TRUE(menu().IsVisible());
 }
 

@@ -1,28 +1,44 @@
 #include "gui/home/HomeScreen.h"
 
 #include "datastore/DevSettingsAccess.h"
+#include "datastore/InspAccess.h"
 #include "datastore/InspBuf.h"
 #include "datastore/PlatformHooks.h"
+#include "datastore/SelectedToolRef.h"
+#include "datastore/SidTexts.h"
+#include "datastore/ToolAccess.h"
 #include "gui/home/ScreenCheck.h"
+#include "gui/setup/SensorsScrn.h"
+#include "gui/setup/StoredPatterns.h"
+#include "gui/setup/StoredPatternsScrn.h"
 #include "gui/system/QueloStatPage.h"
+#include "platform/host/FakeHost.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegTextBox.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/DualTextButton.h"
+#include "shell/EmulatorWinMain.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
+#include "shell/MainFrame.h"
 #include "shell/MenuCtrl.h"
 #include "shell/MenuPageTable.h"
 #include "shell/MultiStatusBar.h"
 #include "shell/Pictures.h"
+#include "shell/PullUpComboBox.h"
 #include "shell/R8ModalMessageBox.h"
+#include "shell/SliderWnd.h"
+#include "support/PythonOracle.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
 #include "support/WorkingFolder.h"
+#include "vision/regions/MaskedGenericShape.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -424,11 +440,7 @@ TEST_F(HomeLayoutTest, HelpShowsTheTopicOfTheSituationOnBothLines) {
          {1320, 950},
          kHeld},
         {"another page", [](HomeScreen& h) { h.Menus().ShowMenuPage(4, 2); }, -1, kHeld, kHeld},
-        {"main menu",
-         [](HomeScreen& h) { h.Menus().ShowMainMenu(); },
-         -1,
-         {1170, 925},
-         {1170, 924}},
+        {"main menu", [](HomeScreen& h) { h.OpenMainMenu(); }, -1, {1170, 925}, {1170, 924}},
         {"imager window, full resolution",
          [](HomeScreen& h) { h.Overlay().editMode = 1; },
          -1,
@@ -466,7 +478,7 @@ TEST_F(HomeLayoutTest, HelpShowsTheTopicOfTheSituationOnBothLines) {
             if (c.statPageKind >= 0)
                 toolkit.pm->Remove(home->queloStatPage);
             home->SetLogViewMode(false, true);
-            home->Menus().ReturnHome();
+            home->ReturnHome();
             home->Overlay().editMode = 0;
             GetInspectionList().GetRunning()->Resolution = kFullResolution;
             home->SetLayoutState(1, 0);
@@ -474,29 +486,51 @@ TEST_F(HomeLayoutTest, HelpShowsTheTopicOfTheSituationOnBothLines) {
     }
 }
 
+// CONFIG.CFG made an hour old, so that a save shows in its time.
+fs::file_time_type agedConfig() {
+    if (!fs::exists("CONFIG.CFG"))
+        SaveSystemConfig();
+    fs::last_write_time("CONFIG.CFG", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    return fs::last_write_time("CONFIG.CFG");
+}
+
+// The names of the archive behind CONFIG.CFG's header, read by python.
+std::string archivedNames() {
+    return RunPython("archive", R"(import sys, tarfile
+with open(sys.argv[1], 'rb') as f:
+    f.seek(3072)
+    with tarfile.open(fileobj=f, mode='r:', ignore_zeros=True) as t:
+        print(' '.join(sorted(t.getnames())))
+)",
+                     "CONFIG.CFG");
+}
+
 TEST_F(HomeLayoutTest, BackAndHomeReachTheirStateAndSaveOnlyWhereTheyShould) {
     constexpr int32_t kStrobeOptionRow = 1;
+    constexpr int32_t kAnyMode = -1;
     struct Case {
         const char* what;
         void (*enter)(HomeScreen&, ToolkitHarness&);
         uint16_t button;
         int32_t state;
         bool saved;
+        uint16_t statusSid;
+        int32_t statusMode;
     } cases[] = {
-        {"back from the main menu",
-         [](HomeScreen& h, ToolkitHarness&) { h.Menus().ShowMainMenu(); }, kBackButtonId, 1, true},
+        {"back from the main menu", [](HomeScreen& h, ToolkitHarness&) { h.OpenMainMenu(); },
+         kBackButtonId, 1, true, 0, kStatusBarIcon},
         {"back from a page under the main menu",
          [](HomeScreen& h, ToolkitHarness&) {
-             h.Menus().ShowMainMenu();
+             h.OpenMainMenu();
              h.Menus().ShowMenuPage(kImagerPage, 2);
          },
-         kBackButtonId, 5, false},
+         kBackButtonId, 5, false, 0, kStatusBarIcon},
         {"back from a page under another page",
          [](HomeScreen& h, ToolkitHarness&) {
              h.Menus().ShowMenuPage(kImagerPage, 2);
              h.Menus().ShowMenuPage(kStrobePage, 2);
          },
-         kBackButtonId, 7, false},
+         kBackButtonId, 7, false, 0, kAnyMode},
         {"back from what a page's row opened",
          [](HomeScreen& h, ToolkitHarness& kit) {
              h.Menus().ShowMenuPage(kImagerPage, 2);
@@ -504,39 +538,455 @@ TEST_F(HomeLayoutTest, BackAndHomeReachTheirStateAndSaveOnlyWhereTheyShould) {
              const PegRect row = h.Menus().Menu()->RowButton(kStrobeOptionRow)->Rect();
              kit.clickAt(row.left + 2, row.top + 1);
          },
-         kBackButtonId, 7, true},
+         kBackButtonId, 7, true, 0, kAnyMode},
         {"back on a logged frame",
          [](HomeScreen& h, ToolkitHarness&) { h.SetLogViewMode(true, true); }, kBackButtonId, 8,
-         false},
+         false, 1081, kStatusBarIconAndMessage},
         {"back that was asked to go home",
          [](HomeScreen& h, ToolkitHarness&) {
              h.Menus().ShowMenuPage(kImagerPage, 2);
              h.returnHomeOnBack = true;
          },
-         kBackButtonId, 1, true},
+         kBackButtonId, 1, true, 0, kStatusBarIcon},
+        {"back from region editing",
+         [](HomeScreen& h, ToolkitHarness&) {
+             h.SetLayoutState(2, 0);
+             h.Message(PegMessage(kMsgRegionSelected));
+         },
+         kBackButtonId, 2, false, 0, kStatusBarIcon},
+        {"back from a screen opened from statistics",
+         [](HomeScreen& h, ToolkitHarness&) {
+             h.SetLayoutState(13, 0);
+             h.openedFromStatistics = true;
+         },
+         kBackButtonId, 3, true, 0, kAnyMode},
         {"home from a page",
          [](HomeScreen& h, ToolkitHarness&) { h.Menus().ShowMenuPage(kStrobePage, 2); },
-         kHomeButtonId, 1, true},
+         kHomeButtonId, 1, true, 0, kStatusBarIcon},
+        {"home from the main menu on the plain view",
+         [](HomeScreen& h, ToolkitHarness&) {
+             h.SetLayoutState(2, 0);
+             h.OpenMainMenu();
+         },
+         kHomeButtonId, 2, true, 0, kStatusBarIcon},
     };
     for (const Case& c : cases) {
         for (const uint8_t mark : {0, 1}) {
             c.enter(*home, toolkit);
-            fs::remove("CONFIG.CFG");
+            const fs::file_time_type before = agedConfig();
             ConfigChangedMark = mark;
             home->Message(PegMessage(SignalType(c.button, kSignalClicked)));
 
+            const std::string what = std::string(c.what) + ", mark " + std::to_string(mark);
             const bool saved = c.saved && mark != 0;
-            EXPECT_EQ(c.state, home->LayoutState()) << c.what << ", mark " << int(mark);
-            EXPECT_EQ(saved, fs::exists("CONFIG.CFG")) << c.what << ", mark " << int(mark);
-            EXPECT_EQ(mark != 0 && !saved, ConfigChangedMark != 0)
-                << c.what << ", mark " << int(mark);
-            EXPECT_FALSE(home->returnHomeOnBack) << c.what;
+            EXPECT_EQ(c.state, home->LayoutState()) << what;
+            EXPECT_EQ(saved, fs::last_write_time("CONFIG.CFG") != before) << what;
+            EXPECT_EQ(mark != 0 && !saved, ConfigChangedMark != 0) << what;
+            EXPECT_FALSE(home->returnHomeOnBack) << what;
+            EXPECT_FALSE(home->openedFromStatistics) << what;
+            EXPECT_EQ(std::u16string(c.statusSid != 0 ? LookupSidText(c.statusSid) : u""),
+                      home->statusBar->MessageLine()->Text())
+                << what;
+            if (c.statusMode != kAnyMode)
+                EXPECT_EQ(c.statusMode, home->statusBar->Mode()) << what;
             if (c.state == 8) {
-                EXPECT_EQ(1697, home->helpWindow->TitleSid()) << c.what;
-                EXPECT_EQ(893, home->helpWindow->BodySid()) << c.what;
+                EXPECT_EQ(1697, home->helpWindow->TitleSid()) << what;
+                EXPECT_EQ(893, home->helpWindow->BodySid()) << what;
             }
+            if (saved)
+                EXPECT_NE(std::string::npos, archivedNames().find("DevConf.xml")) << what;
             home->ReturnHome();
+            home->SetLayoutState(1, 0);
             ConfigChangedMark = 0;
         }
     }
 }
+
+TEST_F(HomeLayoutTest, BackFromTheToolPageShowsTheSensorsScreenUnderTheInspectionPage) {
+    home->Menus().ShowMenuPage(kToolPage, 2);
+    ConfigChangedMark = 1;
+    const fs::file_time_type before = agedConfig();
+    home->Message(PegMessage(SignalType(kBackButtonId, kSignalClicked)));
+
+    EXPECT_NE(nullptr, home->sensorsScrn->Parent());
+    EXPECT_EQ(kInspectionPage, home->CurrentMenuPage());
+    EXPECT_EQ(kInspectionPage, home->menuPane->ParentPage());
+    EXPECT_EQ(before, fs::last_write_time("CONFIG.CFG")) << "no save";
+
+    home->Message(PegMessage(SignalType(kBackButtonId, kSignalClicked)));
+    EXPECT_EQ(kInspectionPage, home->menuPane->CurrentPage()) << "the next Back shows that page";
+    EXPECT_TRUE(home->MenuPageOpen());
+}
+
+namespace {
+
+// The general-inspection edition with one tool of each editable kind in
+// the running inspection.
+class HomeRoiEditTest : public HomeScreenTest {
+protected:
+    void SetUp() override {
+        emptyInspectionList(kOtherProductLine, Edition::Tolv);
+        GetDeviceSettings().SetDefaults();
+        inspection = storeInspection(u"Regions", 1);
+        ASSERT_NE(nullptr, inspection);
+        ASSERT_EQ(kInspAccessOk, AddAreaTool(inspection));
+        ASSERT_EQ(kInspAccessOk, AddBlemishTool(inspection));
+        ASSERT_EQ(kInspAccessOk, AddMatchTool(inspection));
+        ASSERT_EQ(kInspAccessOk, AddSortTool(inspection));
+        GetSelectedToolRef() = SelectedToolRef();
+        HomeScreenTest::SetUp();
+        home->Overlay().BuildItems(nullptr);
+    }
+    void TearDown() override {
+        HomeScreenTest::TearDown();
+        GetInspectionList().Clear();
+        GetSelectedToolRef() = SelectedToolRef();
+        SetEdition(Edition::Marq);
+    }
+
+    int32_t itemIndex(const char16_t* tool, int32_t maskIndex) const {
+        const DeviceOverlayCtrl& overlay = home->Overlay();
+        for (int32_t i = 0; i < overlay.ItemCount(); ++i)
+            if (std::u16string(overlay.ItemAt(i).toolName) == tool &&
+                overlay.ItemAt(i).maskIndex == maskIndex)
+                return i;
+        return -1;
+    }
+    int32_t itemsOf(const char16_t* tool) const {
+        int32_t count = 0;
+        for (int32_t i = 0; i < home->Overlay().ItemCount(); ++i)
+            count += std::u16string(home->Overlay().ItemAt(i).toolName) == tool;
+        return count;
+    }
+    // A touch on the region as the overlay control reports it.
+    void selectRegion(const char16_t* tool, int32_t maskIndex) {
+        const int32_t index = itemIndex(tool, maskIndex);
+        ASSERT_GE(index, 0) << narrow(tool) << " " << maskIndex;
+        home->Overlay().SelectItem(index);
+        home->Message(PegMessage(kMsgRegionSelected));
+    }
+    OverlayItem selected() const {
+        OverlayItem item;
+        item.maskIndex = -2;
+        home->Overlay().GetSelectedItem(item);
+        return item;
+    }
+    void click(uint16_t id) { home->Message(PegMessage(SignalType(id, kSignalClicked))); }
+    bool shown(uint16_t id) const { return home->Control(id)->Parent() == home; }
+    std::u16string boxTitle() const { return home->messageBox->Box()->TitleBox()->DataGet(); }
+    std::u16string boxText() const { return home->messageBox->Box()->TextBox()->DataGet(); }
+
+    Inspection* inspection = nullptr;
+};
+
+TEST_F(HomeRoiEditTest, AddMaskFillsTheTenPlacesAndTheEleventhShowsTheNotice) {
+    for (const char16_t* tool : {u"Area1", u"Blemish1"}) {
+        const bool area = std::u16string(tool) == u"Area1";
+        ASSERT_EQ(kInspAccessOk, area ? AreaToolSetMaskEnabled(true, tool, 1, nullptr, 1)
+                                      : BlemishToolSetMaskEnabled(true, tool, 1, nullptr, 1));
+        home->Overlay().BuildItems(nullptr);
+        for (int32_t mask = 0; mask < 10; ++mask) {
+            selectRegion(tool, kOverlayOwnRegion);
+            ASSERT_TRUE(shown(kAddMaskButtonId)) << narrow(tool) << " " << mask;
+            click(kAddMaskButtonId);
+            EXPECT_EQ(mask, selected().maskIndex) << narrow(tool) << ": the new mask is selected";
+            EXPECT_EQ(mask, GetSelectedToolRef().extraId) << narrow(tool);
+            EXPECT_FALSE(shown(kAddMaskButtonId)) << narrow(tool) << " " << mask;
+            EXPECT_TRUE(shown(kDeleteMaskButtonId)) << narrow(tool) << " " << mask;
+            EXPECT_TRUE(shown(kShapeButtonId)) << narrow(tool) << " " << mask;
+            EXPECT_EQ(nullptr, home->messageBox->Parent()) << narrow(tool) << " " << mask;
+        }
+        selectRegion(tool, kOverlayOwnRegion);
+        click(kAddMaskButtonId);
+        ASSERT_NE(nullptr, home->messageBox->Parent()) << narrow(tool);
+        EXPECT_EQ(u"Notice", boxTitle()) << narrow(tool);
+        EXPECT_EQ(u"The maximum number of masks has been reached.  One must be deleted before "
+                  u"adding another.",
+                  boxText())
+            << narrow(tool);
+        EXPECT_EQ(kBoxOk, home->messageBox->Box()->ButtonStyle()) << narrow(tool);
+        EXPECT_EQ(11, itemsOf(tool)) << narrow(tool) << ": the region and ten masks";
+        EXPECT_EQ(kOverlayOwnRegion, selected().maskIndex) << narrow(tool);
+        EXPECT_EQ(4, home->LayoutState()) << narrow(tool);
+        home->messageBox->Close();
+    }
+}
+
+TEST_F(HomeRoiEditTest, ShapeButtonStepsAMaskThroughRectangleEllipseAndCircle) {
+    ASSERT_EQ(kInspAccessOk, AreaToolSetMaskEnabled(true, u"Area1", 1, nullptr, 1));
+    home->Overlay().BuildItems(nullptr);
+    selectRegion(u"Area1", kOverlayOwnRegion);
+    click(kAddMaskButtonId);
+    ASSERT_EQ(0, selected().maskIndex);
+    ASSERT_EQ(kOverlayRectangle, selected().shapeKind);
+    struct Step {
+        int32_t kind;
+        const PegBitmap* image;
+    } steps[] = {{kOverlayEllipse, &kShapeEllipseButton},
+                 {kOverlayCircle, &kShapeButton},
+                 {kOverlayRectangle, &kShapeRectangleButton}};
+    auto* shape = static_cast<DualTextButton*>(home->Control(kShapeButtonId));
+    for (const Step& step : steps) {
+        selectRegion(u"Area1", 0);
+        click(kShapeButtonId);
+        VC::MaskedGenericShape roi;
+        ASSERT_EQ(kInspAccessOk, AreaToolGetRoi(roi, u"Area1", nullptr));
+        OverlayItem stored;
+        stored.FromShape(roi.masks[0], 0, 0);
+        EXPECT_EQ(step.kind, stored.shapeKind) << "the tool's mask";
+        OverlayItem item;
+        ASSERT_TRUE(home->Overlay().FindItemByName(u"Area1", 0, item));
+        EXPECT_EQ(step.kind, item.shapeKind) << "the rebuilt item";
+        EXPECT_EQ(step.image->pixels, shape->ReleasedBitmap().pixels) << step.kind;
+    }
+}
+
+TEST_F(HomeRoiEditTest, DeleteMaskRemovesTheSelectedMaskAndSelectsTheRegion) {
+    ASSERT_EQ(kInspAccessOk, AreaToolSetMaskEnabled(true, u"Area1", 1, nullptr, 1));
+    home->Overlay().BuildItems(nullptr);
+    for (int32_t i = 0; i < 2; ++i) {
+        selectRegion(u"Area1", kOverlayOwnRegion);
+        click(kAddMaskButtonId);
+    }
+    selectRegion(u"Area1", 0);
+    click(kDeleteMaskButtonId);
+
+    EXPECT_EQ(-1, itemIndex(u"Area1", 0));
+    EXPECT_GE(itemIndex(u"Area1", 1), 0) << "the other mask stays";
+    EXPECT_EQ(kOverlayOwnRegion, selected().maskIndex);
+    EXPECT_EQ(kOverlayOwnRegion, GetSelectedToolRef().extraId);
+    EXPECT_TRUE(shown(kAddMaskButtonId));
+    EXPECT_FALSE(shown(kDeleteMaskButtonId));
+    EXPECT_FALSE(shown(kShapeButtonId));
+}
+
+TEST_F(HomeRoiEditTest, MaskButtonsDoNothingForThePatternTools) {
+    ASSERT_EQ(kInspAccessOk, AreaToolSetMaskEnabled(true, u"Area1", 1, nullptr, 1));
+    home->Overlay().BuildItems(nullptr);
+    const int32_t before = home->Overlay().ItemCount();
+    for (const char16_t* tool : {u"Match1", u"Sort1"}) {
+        selectRegion(tool, kOverlayOwnRegion);
+        EXPECT_FALSE(shown(kAddMaskButtonId)) << narrow(tool);
+        for (const uint16_t id : {kAddMaskButtonId, kDeleteMaskButtonId, kShapeButtonId})
+            click(id);
+        EXPECT_EQ(before, home->Overlay().ItemCount()) << narrow(tool);
+        EXPECT_EQ(tool, std::u16string(selected().toolName)) << narrow(tool);
+    }
+}
+
+TEST_F(HomeRoiEditTest, RegionEditingHidesTheSliderAndTheListAndBringsThemBack) {
+    home->Add(home->sliderWindow);
+    home->Add(home->comboBox);
+    home->SetLayoutState(2, 0);
+    selectRegion(u"Match1", kOverlayOwnRegion);
+    EXPECT_EQ(4, home->LayoutState());
+    EXPECT_EQ(nullptr, home->sliderWindow->Parent());
+    EXPECT_EQ(nullptr, home->comboBox->Parent());
+    EXPECT_TRUE(shown(kTeachButtonId)) << "a Match tool teaches";
+    EXPECT_EQ(kStatusBarTool, home->statusBar->Mode());
+
+    home->Overlay().SelectItem(-1);
+    home->Message(PegMessage(kMsgSelectionCleared));
+    EXPECT_EQ(2, home->LayoutState());
+    EXPECT_EQ(home, home->sliderWindow->Parent());
+    EXPECT_EQ(home, home->comboBox->Parent());
+    EXPECT_FALSE(shown(kTeachButtonId));
+}
+
+TEST_F(HomeRoiEditTest, RunMenuNodeRunsTheNodeInTheSliderStateAndSetsItsHelp) {
+    struct Case {
+        const char* what;
+        int32_t node;
+        const char16_t* tool;
+        bool selectionKept;
+        uint16_t title;
+        uint16_t body;
+    } cases[] = {
+        {"a node without help of its own", 26, u"Area1", false, 1393, 873},
+        {"the same node keeps a Sort tool's selection", 26, u"Sort1", true, 1393, 873},
+        {"a node the table lacks", 9999, u"Area1", false, 1697, 893},
+    };
+    for (const Case& c : cases) {
+        home->SetLayoutState(1, 0);
+        selectRegion(c.tool, kOverlayOwnRegion);
+        home->Add(home->Control(kTeachButtonId));
+        home->Add(home->Control(kSaveButtonId));
+        home->helpWindow->SetTopic(1697, 893);
+        home->RunMenuNode(c.node);
+
+        EXPECT_EQ(13, home->LayoutState()) << c.what;
+        EXPECT_EQ(c.selectionKept, home->Overlay().SelectedIndex() >= 0) << c.what;
+        EXPECT_EQ(c.title, home->helpWindow->TitleSid()) << c.what;
+        EXPECT_EQ(c.body, home->helpWindow->BodySid()) << c.what;
+        EXPECT_FALSE(shown(kTeachButtonId)) << c.what;
+        EXPECT_FALSE(shown(kSaveButtonId)) << c.what;
+        home->ReturnHome();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The real program around the home screen: the main frame holds the
+// taught-pattern flag the reminders ask about.
+class HomeReminderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.IsMade());
+        fs::create_directory("InspLog");
+        SetEdition(Edition::Tolv);
+        SetHomeScreenFactory(HomeScreen::Create);
+        ASSERT_TRUE(StartShell(host, "", CreateMainFrame));
+        GetMainFrame()->StopTriggerTimer();
+        home = GetHomeScreen();
+        ASSERT_NE(nullptr, home);
+        emptyInspectionList(kOtherProductLine, Edition::Tolv);
+        Inspection* inspection = storeInspection(u"Reminders", 1);
+        ASSERT_NE(nullptr, inspection);
+        ASSERT_EQ(kInspAccessOk, AddAreaTool(inspection));
+        ASSERT_EQ(kInspAccessOk, AddMatchTool(inspection));
+        ASSERT_EQ(kInspAccessOk, AddSortTool(inspection));
+        home->Overlay().BuildItems(nullptr);
+        home->SetLayoutState(1, 0);
+    }
+    void TearDown() override {
+        ConfigChangedMark = 0;
+        EndShell();
+        SetHomeScreenFactory(nullptr);
+        GetInspectionList().Clear();
+        GetSelectedToolRef() = SelectedToolRef();
+        SetEdition(Edition::Marq);
+    }
+
+    void selectRegion(const char16_t* tool) {
+        DeviceOverlayCtrl& overlay = home->Overlay();
+        for (int32_t i = 0; i < overlay.ItemCount(); ++i)
+            if (std::u16string(overlay.ItemAt(i).toolName) == tool &&
+                overlay.ItemAt(i).maskIndex == kOverlayOwnRegion)
+                overlay.SelectItem(i);
+        home->Message(PegMessage(kMsgRegionSelected));
+    }
+    void click(uint16_t id) { home->Message(PegMessage(SignalType(id, kSignalClicked))); }
+    bool boxShown() const { return home->messageBox->Parent() != nullptr; }
+
+    WorkingFolder folder{"homereminder"};
+    FakeHost host;
+    HomeScreen* home = nullptr;
+};
+
+enum class Leave { Back, Home, Discard };
+
+TEST_F(HomeReminderTest, RemindersAskByToolAndTheirAnswersKeepTheChangedMark) {
+    struct Case {
+        const char* what;
+        const char16_t* tool;
+        bool changed;
+        bool taught;
+        Leave leave;
+        const char16_t* text; // null: no reminder
+        uint16_t style;
+        int32_t answer;
+        int32_t state;
+    } cases[] = {
+        {"Match, changed, Yes ends the edit", u"Match1", true, false, Leave::Back,
+         u"Exit without teaching new pattern?", kBoxYesNo, kResultYes, 1},
+        {"Match, changed, No keeps the edit", u"Match1", true, false, Leave::Back,
+         u"Exit without teaching new pattern?", kBoxYesNo, kResultNo, 4},
+        {"Match, changed, Home asks too", u"Match1", true, false, Leave::Home,
+         u"Exit without teaching new pattern?", kBoxYesNo, kResultYes, 1},
+        {"Match, unchanged", u"Match1", false, false, Leave::Back, nullptr, 0, 0, 1},
+        {"Match, changed and taught", u"Match1", true, true, Leave::Back, nullptr, 0, 0, 1},
+        {"Sort, taught, Discard drops the pattern", u"Sort1", false, true, Leave::Back,
+         u"To use the taught pattern with this inspection, select Save.\r\n\r\nTo abort this "
+         u"operation and discard the taught pattern, select Discard.",
+         kBoxSaveAsDiscard, kResultDiscardNamed, 1},
+        {"Sort, taught, Save... opens the patterns", u"Sort1", false, true, Leave::Back,
+         u"To use the taught pattern with this inspection, select Save.\r\n\r\nTo abort this "
+         u"operation and discard the taught pattern, select Discard.",
+         kBoxSaveAsDiscard, kResultSaveAs, 4},
+        {"Sort, changed, OK discards the change", u"Sort1", true, false, Leave::Back,
+         u"ROI was modified without teaching a pattern.\r\n\r\nClick OK to discard ROI "
+         u"change.\r\nClick Cancel to teach a pattern.",
+         kBoxOkCancel, kResultOk, 1},
+        {"Sort, changed, Cancel keeps the edit", u"Sort1", true, false, Leave::Back,
+         u"ROI was modified without teaching a pattern.\r\n\r\nClick OK to discard ROI "
+         u"change.\r\nClick Cancel to teach a pattern.",
+         kBoxOkCancel, kResultCancel, 4},
+        {"Sort, taught, the patterns screen's Discard", u"Sort1", false, true, Leave::Discard,
+         u"To use the taught pattern with this inspection, select Save.\r\n\r\nTo abort this "
+         u"operation and discard the taught pattern, select Discard.",
+         kBoxSaveAsDiscardOther, kResultDiscardOther, 12},
+        {"Area never asks", u"Area1", true, true, Leave::Back, nullptr, 0, 0, 1},
+    };
+    MainFrame& frame = *GetMainFrame();
+    for (const Case& c : cases) {
+        for (const uint8_t mark : {0, 1}) {
+            const std::string what = std::string(c.what) + ", mark " + std::to_string(mark);
+            selectRegion(c.tool);
+            ASSERT_EQ(4, home->LayoutState()) << what;
+            home->regionChangedSinceTeach = c.changed;
+            frame.teachDone = c.taught;
+            ConfigChangedMark = mark;
+            const fs::file_time_type before = agedConfig();
+            if (c.leave == Leave::Discard)
+                home->DiscardRoiEdit();
+            else
+                click(c.leave == Leave::Back ? kBackButtonId : kHomeButtonId);
+
+            ASSERT_EQ(c.text != nullptr, boxShown()) << what;
+            if (c.text != nullptr) {
+                EXPECT_EQ(u"Reminder", home->messageBox->Box()->TitleBox()->Text()) << what;
+                EXPECT_EQ(c.text, home->messageBox->Box()->TextBox()->Text()) << what;
+                EXPECT_EQ(c.style, home->messageBox->Box()->ButtonStyle()) << what;
+                EXPECT_EQ(4, home->LayoutState()) << what << ": still editing while asked";
+                home->Message(PegMessage(kMsgBoxResult, uint16_t(c.answer)));
+                EXPECT_FALSE(boxShown()) << what;
+            }
+            EXPECT_EQ(c.state, home->LayoutState()) << what;
+            EXPECT_EQ(mark, ConfigChangedMark) << what << ": the changed mark is kept";
+            EXPECT_EQ(before, fs::last_write_time("CONFIG.CFG")) << what << ": nothing saved";
+            if (c.answer == kResultSaveAs)
+                EXPECT_NE(nullptr, home->storedPatternsScrn->Parent()) << what;
+            if (c.answer == kResultDiscardNamed || c.answer == kResultDiscardOther ||
+                c.answer == kResultOk) {
+                EXPECT_FALSE(home->regionChangedSinceTeach) << what;
+                EXPECT_EQ(kNoPatternLocation, home->storedPatterns->location) << what;
+            }
+            if (c.answer == kResultDiscardOther)
+                EXPECT_EQ(kStoredPatternsIdle, home->storedPatterns->mode) << what;
+
+            home->messageBox->Close();
+            ConfigChangedMark = 0;
+            frame.teachDone = false;
+            home->ReturnHome();
+            home->SetLayoutState(1, 0);
+        }
+    }
+}
+
+TEST_F(HomeReminderTest, TeachWithoutAPatternNamesTheToolAndATaughtPatternOffersSave) {
+    selectRegion(u"Match1");
+    ASSERT_NE(nullptr, home->Control(kTeachButtonId)->Parent());
+    click(kTeachButtonId);
+    EXPECT_TRUE(home->teachRequested);
+    EXPECT_FALSE(GetMainFrame()->teachDone) << "no image to teach on";
+    EXPECT_EQ(u"Match1", std::u16string(home->Overlay().ToolLabel()));
+    EXPECT_EQ(0, home->Overlay().teachingShown);
+
+    selectRegion(u"Sort1");
+    home->SetToolLabel(u"");
+    EXPECT_TRUE(home->saveOffered);
+    ASSERT_NE(nullptr, home->Control(kSaveButtonId)->Parent());
+    click(kSaveButtonId);
+    EXPECT_EQ(nullptr, home->Control(kSaveButtonId)->Parent());
+    EXPECT_NE(nullptr, home->storedPatternsScrn->Parent()) << "opened to store the pattern";
+    EXPECT_EQ(1, home->storedPatterns->location);
+    EXPECT_FALSE(home->saveOffered);
+
+    home->SetToolLabel(u"Sort1");
+    EXPECT_FALSE(home->saveOffered) << "a named tool means nothing was taught";
+    EXPECT_EQ(nullptr, home->Control(kSaveButtonId)->Parent());
+}
+
+} // namespace
