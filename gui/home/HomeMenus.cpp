@@ -534,3 +534,9 @@ void HomeMenus::OpenBarcodeCountScreen(uint16_t, int32_t, int32_t passCount, voi
 void HomeMenus::CloseBarcodeCountScreen() {
     RemovePanel(home.barcodeCountScrn);
 }
+
+void HomeMenus::SetImagerWindowEditing(bool on) {
+    home.Overlay().SetEditMode(on);
+    home.Overlay().enabled = on ? 1 : 0;
+    RedrawMainFrame();
+}

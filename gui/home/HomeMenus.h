@@ -121,6 +121,9 @@ public:
                                 void (*changed)()) override;
     void CloseBarcodeCountScreen() override;
 
+    // The imager window's set-up on the overlay control.
+    void SetImagerWindowEditing(bool on) override;
+
 private:
     void takePanelsOff();
 
