@@ -7,6 +7,7 @@
 #include "datastore/InspAccess.h"
 #include "datastore/PlatformHooks.h"
 #include "datastore/SelectedToolRef.h"
+#include "datastore/SidTexts.h"
 #include "datastore/ToolAccess.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/home/OverlayDrawing.h"
@@ -57,6 +58,8 @@ constexpr int32_t kSliderModeBlemishLast = 10;
 constexpr float kDegreesPerRadianTurn = 360.0f / 6.28318530718f;
 constexpr float kRadiansPerDegreeTouch = 3.1416f / 180.0f;
 constexpr float kDegreesRadiansExact = 0.017453292f;
+
+constexpr uint16_t kSidSetMax = 1477;
 
 constexpr COLORVAL kWindowColor = 0x07E0;
 // The marks in the middle of the window's sides: a line from the side in,
@@ -860,7 +863,7 @@ void DeviceOverlayCtrl::showSetMaxButton(bool shown) {
     if (button == nullptr)
         return;
     if (shown) {
-        button->SetTextStrings(u"Set Max", u"Set Max");
+        button->SetTextStrings(LookupSidText(kSidSetMax), u"");
         home->Add(button);
     } else if (button->Parent() != nullptr) {
         button->Parent()->Remove(button);
