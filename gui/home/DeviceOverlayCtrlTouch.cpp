@@ -155,12 +155,10 @@ int DeviceOverlayCtrl::Message(const PegMessage& message) {
             OnPointerMove(p.x, p.y);
             EndDraw();
         }
-        if (sliderShown && slider->ZoomSlider() != nullptr) {
-            ZoomSliderCtrl* zoom = slider->ZoomSlider();
-            zoom->Coarse()->PointerMove(p);
-            zoom->Zoomed()->PointerMove(p);
-            zoom->PointerMove(p);
-        }
+        // A slider drag goes on over the picture; the zoom slider moves
+        // both its sliders.
+        if (sliderShown && slider->ZoomSlider() != nullptr)
+            slider->ZoomSlider()->PointerMove(p);
         return 0;
     case kMsgLeftDown:
         if (enabled) {
