@@ -44,6 +44,9 @@ public:
     int32_t setEdgeSensitivity(int32_t sensitivity);
     void setResultAnchor(const VC::Anchor& anchor) { myResultAnchor = anchor; }
     void setResultTransform(const VC::Transform& transform) { myResultTransform = transform; }
+    // Copies of this run's relocated search line and of the edge found on it.
+    void getResultTransformedPath(VC::GenericPath& out) const { out = myResultTransformedPath; }
+    void getResultTransition(VC::Transition& out) const { out = myResultTransition; }
 
     VC::GenericPath myParamPath;
     int32_t myParamEdgeSensitivity = 0;

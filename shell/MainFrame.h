@@ -20,6 +20,7 @@
 #include <vector>
 
 class PegPresentationManager;
+struct SelectedToolRef;
 
 constexpr uint16_t kTriggerTimerId = 16388;
 constexpr int32_t kTickMs = 50;
@@ -90,6 +91,13 @@ public:
     // Set by setup screens that edit inspections: one-shot and teach runs
     // then do nothing.
     bool busy = false;
+    // A teach of the selected tool found a pattern that region editing has
+    // not ended yet.
+    bool taughtPattern = false;
+    // While runTeach runs: a second teach does nothing.
+    bool teachBusy = false;
+    // Set when an external product change selected another inspection.
+    bool productChanged = false;
 
 private:
     struct HeapPair {
@@ -116,6 +124,7 @@ private:
     bool placeBitmap(const char16_t* path, const VC::IntBox& window, bool fullResolution);
     void setIndication(bool& flag, bool on);
     void applyOverlayShapes(Inspection& inspection);
+    void teachSelectedTool(const SelectedToolRef& selected, int32_t overlayIndex);
     void teachSortPattern(Inspection& inspection, Insp::Tool& tool, int32_t overlayIndex);
 
     HomeScreenBase* homeScreen = nullptr;

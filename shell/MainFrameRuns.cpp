@@ -142,9 +142,17 @@ void MainFrame::runOneShot(bool teach) {
 
 void MainFrame::runTeach(int32_t overlayIndex) {
     SelectedToolRef& selected = GetSelectedToolRef();
-    if (busy || currentBuffer == nullptr ||
+    if (teachBusy || busy || currentBuffer == nullptr ||
         (selected.type != Insp::kMatchTool && selected.type != Insp::kSortTool))
         return;
+    teachBusy = true;
+    teachSelectedTool(selected, overlayIndex);
+    teachBusy = false;
+    if (teachDone)
+        taughtPattern = true;
+}
+
+void MainFrame::teachSelectedTool(const SelectedToolRef& selected, int32_t overlayIndex) {
     teachDone = false;
     if (selected.type == Insp::kSortTool && !namesSortPattern(overlayIndex)) {
         std::printf("runTeach: overlay index %d names no Sort pattern\n", overlayIndex);

@@ -47,7 +47,8 @@ struct QuadLabelPlace {
     int32_t budget = 0;
 };
 
-// A text of n or more units becomes n units ending in "..".
+// A text of n or more units becomes n units ending in ".."; below 2 units it
+// is only cut.
 void TruncateWithDots(char16_t* text, int32_t n);
 // Appends text after what dst holds, the whole kept within capacity units
 // with its terminator.

@@ -40,6 +40,8 @@ void DeviceOverlayCtrl::Draw() {
             drawMarks();
             if (!hasSelection())
                 DrawSortPatternLabels();
+        } else if (ImageAnnotation* view = ShownImageView()) {
+            view->MarkBarcodeResults();
         }
         if (editMode)
             drawImagerWindow();

@@ -122,10 +122,16 @@ Inspection* shownInspection() {
 } // namespace
 
 void TruncateWithDots(char16_t* text, int32_t n) {
-    if (text == nullptr || n < 2 || wideStrLen(text) < n)
+    if (text == nullptr)
         return;
-    text[n - 2] = u'.';
-    text[n - 1] = u'.';
+    // Too short for the dots: only cut, and never before the text.
+    n = std::max(n, 0);
+    if (wideStrLen(text) < n)
+        return;
+    if (n >= 2) {
+        text[n - 2] = u'.';
+        text[n - 1] = u'.';
+    }
     text[n] = u'\0';
 }
 

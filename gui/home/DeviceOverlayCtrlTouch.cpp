@@ -340,8 +340,11 @@ bool DeviceOverlayCtrl::tapAt(int32_t x, int32_t y) {
         selectedIndex = pickList[0];
         BeginTouchSelection();
         const OverlayItem& item = items[selectedIndex];
-        if (isSortPattern(item.overlayKind))
+        if (isSortPattern(item.overlayKind)) {
             SelectedToolRef::Set(GetSelectedToolRef(), item.toolName, item.maskIndex, nullptr);
+            if (HomeScreen* home = GetHomeScreen())
+                home->ShowSortPatternName(item.overlayKind - kOverlaySortRegion);
+        }
         editItem = item;
         return true;
     }

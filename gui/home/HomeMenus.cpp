@@ -180,9 +180,12 @@ void HomeMenus::AddPanel(PegThing* panel) {
         home.Add(panel);
 }
 
+// A panel stands on the home screen, or on the main frame over the menus.
 void HomeMenus::RemovePanel(PegThing* panel) {
-    if (panel != nullptr && panel->Parent() == &home)
-        home.Remove(panel);
+    if (panel == nullptr || panel->Parent() == nullptr)
+        return;
+    if (panel->Parent() == &home || panel->Parent() == GetMainFrame())
+        panel->Parent()->Remove(panel);
 }
 
 void HomeMenus::ShowActiveFrame(int32_t flag) {
@@ -533,6 +536,11 @@ void HomeMenus::OpenBarcodeCountScreen(uint16_t, int32_t, int32_t passCount, voi
 
 void HomeMenus::CloseBarcodeCountScreen() {
     RemovePanel(home.barcodeCountScrn);
+}
+
+void HomeMenus::UpdateOverlaysFromResults() {
+    if (MainFrame* frame = GetMainFrame())
+        home.UpdateOverlaysFromResults(frame->GetActiveInspBuf());
 }
 
 void HomeMenus::SetImagerWindowEditing(bool on) {

@@ -120,6 +120,8 @@ public:
     void OpenBarcodeCountScreen(uint16_t titleSid, int32_t count, int32_t passCount,
                                 void (*changed)()) override;
     void CloseBarcodeCountScreen() override;
+    // The active buffer's results, for a slider that opens.
+    void UpdateOverlaysFromResults() override;
 
     // The imager window's set-up on the overlay control.
     void SetImagerWindowEditing(bool on) override;

@@ -33,6 +33,7 @@
 #include "gui/comms/SerialPortSettingScrn.h"
 #include "gui/home/DisplayInspDetailsWnd.h"
 #include "gui/home/ScreenCheck.h"
+#include "gui/home/ThingPlacement.h"
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
 #include "gui/setup/BarcodeCountScrn.h"
@@ -134,7 +135,6 @@ constexpr uint16_t kSidInspectionName = 17;
 constexpr uint16_t kSidReset = 1374;
 constexpr uint16_t kSidClear = 123;
 constexpr uint16_t kSidSave = 1523;
-constexpr uint16_t kSidWaitingForTrigger = 1699;
 
 constexpr uint16_t kLeftTextFlags = 128;
 constexpr uint16_t kProgressBarStyle = 258;
@@ -192,16 +192,6 @@ bool isInspectionPage(int32_t page) {
            page == 17 || page == kToolPage;
 }
 
-void takeOff(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-void putOn(PegThing* parent, PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != parent)
-        parent->Add(thing);
-}
-
 const PegBitmap* displayModeImage(int32_t state, bool pressed) {
     if (state == 2 || state == 10)
         return pressed ? &kDisplayPlainButtonPressed : &kDisplayPlainButton;
@@ -229,17 +219,6 @@ DualTextButton* textButton(const PegRect& rect, uint16_t id, const PegBitmap& re
 
 PegRect sizedAt(int32_t left, int32_t top, const PegBitmap& image) {
     return PegRect(left, top, left + image.width - 1, top + image.height - 1);
-}
-
-std::u16string widen(const char* text) {
-    return std::u16string(text, text + std::char_traits<char>::length(text));
-}
-
-std::u16string outcomeText(const Inspection& inspection) {
-    char line[64] = {};
-    std::snprintf(line, sizeof line, "%s   Frame %d", OutcomeText(inspection.InspectionOutcome),
-                  inspection.InspFrameNumber);
-    return widen(line);
 }
 
 PegRect imagePaneRect(const PegRect& home) {
@@ -444,15 +423,10 @@ void HomeScreen::BuildScreens() {
     pendingLine->SetTextColors(kStatusText, kStatusText);
     roiSelectionDlg = MakeScreen<ROISelectionDlg>("ROISelectionDlg");
 
-    status = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
-                                   uint16_t(kFrameNone | kJustifyLeft), &kLatinFont17);
-    status->SetColor(kHomeBackground);
-    status->SetTextColors(kStatusText, kStatusText);
     toolLabel = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
                                       uint16_t(kFrameNone | kJustifyRight), &kLatinFont17);
     toolLabel->SetColor(kHomeBackground);
     toolLabel->SetTextColors(kStatusText, kStatusText);
-    Add(status);
     Add(toolLabel);
     ResetZoom();
     RelayoutScreens(mReal);
@@ -501,7 +475,6 @@ void HomeScreen::destroyScreens() {
     // destroy it a second time.
     PegThing* things[] = {imageIcon,
                           toolLabel,
-                          status,
                           roiSelectionDlg,
                           pendingLine,
                           sortPatternEditScrn,
@@ -702,8 +675,6 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     sensorNameEditScreen->Resize(rect);
     placeInspectionNameButton();
     Resize(rect);
-    status->Resize(PegRect(rect.left + 80, rect.top + 8, rect.left + rect.Width() / 2,
-                           rect.top + 8 + kStatusHeight - 1));
     toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top + 8, rect.right - 44,
                               rect.top + 8 + kStatusHeight - 1));
     if (imageIcon != nullptr)
@@ -1131,12 +1102,6 @@ void HomeScreen::ResetZoom() {
     imageView->SetZoom(1);
 }
 
-void HomeScreen::SetZoomLabel(int32_t level) {
-    char text[16] = {};
-    std::snprintf(text, sizeof text, "%d x", level);
-    zoomLabel->DataSet(widen(text).c_str());
-}
-
 void HomeScreen::ShowZoomControls() {
     putOn(this, zoomInButton);
     putOn(this, zoomOutButton);
@@ -1150,62 +1115,9 @@ void HomeScreen::HideZoomControls() {
     takeOff(zoomLabel);
 }
 
-void HomeScreen::ZoomIn() {
-    const int32_t zoom = imageView->GetZoom();
-    if (zoom >= 16)
-        return;
-    imageView->SetZoom(zoom == 0 ? 1 : zoom * 2);
-    SetZoomLabel(imageView->GetZoom());
-    imageView->RenderImage(0, 0);
-}
-
-void HomeScreen::ZoomOut() {
-    const int32_t zoom = imageView->GetZoom();
-    if (zoom <= 0)
-        return;
-    imageView->SetZoom(zoom == 1 ? 0 : zoom / 2);
-    SetZoomLabel(imageView->GetZoom());
-    imageView->RenderImage(0, 0);
-}
-
-void HomeScreen::ShowStatPage(bool show) {
-    if (show) {
-        ShowStatisticsView();
-        return;
-    }
-    takeStatPageOff();
-    if (isHomeState(layoutState))
-        setHomeHelp();
-    takeOff(resetButton);
-}
-
 void HomeScreen::takeStatPageOff() {
     if (GetMainFrame() != nullptr && queloStatPage->Parent() == GetMainFrame())
         GetMainFrame()->Remove(queloStatPage);
-}
-
-void HomeScreen::ShowStatisticsView() {
-    if (inspDetailsWnd->IsVisible()) {
-        inspDetailsWnd->Refresh();
-        return;
-    }
-    if (inspectionTimeSummaryScrn->IsVisible() || barcodeDataCompareScrn->IsVisible() ||
-        helpWindow->IsVisible())
-        return;
-    queloStatPage->ShowPage();
-    MainFrame* frame = GetMainFrame();
-    if (frame != nullptr && !queloStatPage->IsVisible() &&
-        inspectionManagementScrn->Parent() == nullptr)
-        frame->Add(queloStatPage);
-}
-
-void HomeScreen::RefreshStatPage() {
-    queloStatPage->Refresh();
-    if (queloStatPage->Parent() == nullptr)
-        return;
-    ShowStatisticsView();
-    queloStatPage->Invalidate();
-    queloStatPage->Redraw();
 }
 
 void HomeScreen::RefreshStatusText() {
@@ -1228,34 +1140,6 @@ void HomeScreen::onInspectionNameClicked() {
     redrawMainFrame();
 }
 
-void HomeScreen::UpdateInspectionNameButton(bool show) {
-    if (inspectionNameButton == nullptr)
-        return;
-    if (!show || logView) {
-        takeOff(inspectionNameButton);
-        redrawMainFrame();
-        return;
-    }
-    putOn(this, inspectionNameButton);
-}
-
-void HomeScreen::ShowWaitingForTrigger() {
-    if (logView) {
-        takeOff(pendingLine);
-        return;
-    }
-    putOn(this, pendingLine);
-    pendingLine->DataSet(LookupSidText(kSidWaitingForTrigger));
-    redrawMainFrame();
-}
-
-void HomeScreen::SetHomeControlsVisible(bool visible) {}
-
-void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
-    SetToolLabel(u"");
-    status->DataSet(outcomeText(buffer.inspection).c_str());
-}
-
 // After a teach run an empty label means a pattern was taught: it can be
 // saved.
 void HomeScreen::SetToolLabel(const char16_t* name) {
@@ -1267,10 +1151,6 @@ void HomeScreen::SetToolLabel(const char16_t* name) {
         takeOff(saveButton);
     overlay->SetToolLabel(name);
     toolLabel->DataSet(name != nullptr ? name : u"");
-}
-
-const std::u16string& HomeScreen::StatusText() const {
-    return status->Text();
 }
 
 const std::u16string& HomeScreen::ToolLabel() const {
@@ -1497,8 +1377,8 @@ void HomeScreen::ReturnHome() {
     statusBar->ShowMessage(0);
     statusBar->SetMode(kStatusBarIcon);
     MainFrame* frame = GetMainFrame();
-    if (!pendingShown && frame != nullptr && frame->GetActiveInspBuf() != nullptr)
-        UpdateOverlaysFromResults(*frame->GetActiveInspBuf());
+    if (!pendingShown && frame != nullptr)
+        UpdateOverlaysFromResults(frame->GetActiveInspBuf());
     EndDraw();
     stateBeforeRegionEdit = 0;
     sliderHiddenForEdit = sliderButtonHiddenForEdit = comboHiddenForEdit = false;
@@ -1519,4 +1399,8 @@ void HomeScreen::RunMenuNode(int32_t nodeId) {
     takeOff(teachButton);
     takeOff(saveButton);
     redrawMainFrame();
+}
+
+const LayoutRow* HomeScreen::FindLayoutRow(int32_t state) {
+    return findRow(state);
 }

@@ -94,6 +94,12 @@ class ProgressBarWnd;
 class PullUpComboBox;
 class SensorNameEditScrn;
 class SliderWnd;
+namespace Insp {
+class Tool;
+}
+namespace VC {
+class MaskedGenericShape;
+}
 
 constexpr int32_t kLayoutStateUnknown = 1001;
 
@@ -205,7 +211,6 @@ public:
     bool MainMenuOpen() const { return mainMenuOpen; }
     bool MenuPageOpen() const;
     int32_t CurrentMenuPage() const { return currentMenuPage; }
-    const std::u16string& StatusText() const;
     const std::u16string& ToolLabel() const;
     ImageAnnotation& Image() { return *imageView; }
     DeviceOverlayCtrl& Overlay() { return *overlay; }
@@ -331,6 +336,7 @@ private:
     void onDeleteMaskClicked();
     void onShapeClicked();
     void onTeachClicked();
+    void onImagerWindowTeachClicked();
     void onSaveClicked();
     // The reminder before leaving a region with an untaught pattern; false
     // when none is due.
@@ -380,8 +386,6 @@ private:
     PegPrompt* pendingLine = nullptr;
     PegTextBox* focusLine = nullptr;
     PegIcon* imageIcon = nullptr;
-    // The status line until the status bar lands.
-    PegPrompt* status = nullptr;
     PegPrompt* toolLabel = nullptr;
 
     int32_t layoutState = 0;
@@ -389,6 +393,45 @@ private:
     bool mainMenuOpen = false;
     int32_t currentMenuPage = 0;
     char16_t pendingText[128] = {};
+
+    // ---- Results of a run, the edge-line texts and the zoom steps
+    // (HomeScreenResults.cpp).
+public:
+    // Nothing happens without a buffer.
+    void UpdateOverlaysFromResults(InspBuf* buffer);
+    void UpdateAreaOverlay(const Inspection& inspection, const Insp::Tool& tool);
+    void UpdateBlemishOverlay(const Inspection& inspection, const Insp::Tool& tool);
+    void UpdateLocateOverlay(const Inspection& inspection, const Insp::Tool& tool);
+    void UpdateMatchOverlay(const Inspection& inspection, const Insp::Tool& tool);
+    void UpdateSortOverlays(const Inspection& inspection, const Insp::Tool& tool);
+    void UpdateBarcodeStatus(const InspBuf& buffer, const Insp::Tool& tool);
+    void RefreshStatView();
+    void UpdateFocusText();
+    void ShowPendingInspection(bool show);
+    // Pattern number 1 to 10 of the selected Sort tool.
+    void ShowSortPatternName(int32_t patternNumber);
+    void UpdateZoomButtons(int32_t level);
+    // Another inspection was selected by an external product change.
+    void OnProductChanged();
+    const char16_t* PendingText() const { return pendingText; }
+    const std::u16string& FocusText() const;
+    // The layout table's row of a state; null for a state it lacks.
+    static const LayoutRow* FindLayoutRow(int32_t state);
+
+private:
+    void removePendingLine();
+    void setZoomStep(int32_t level);
+    void updateRegionOverlay(const Inspection& inspection, const Insp::Tool& tool,
+                             const VC::MaskedGenericShape& relocated,
+                             const VC::MaskedGenericShape& reference, int32_t count);
+    void setSliderMarks(const int32_t* values, int32_t count, int32_t added);
+    void clearSliderMarks();
+    void addSliderMark(int32_t value);
+    int32_t sliderMode() const;
+    bool isSelectedTool(const Insp::Tool& tool) const;
+    void hideEdgeControls();
+    void restoreEdgeControls();
+    void showProductChangeNotice();
 };
 
 // The home screen built last; null before and after it lives.

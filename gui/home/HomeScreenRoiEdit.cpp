@@ -8,6 +8,7 @@
 #include "datastore/SelectedToolRef.h"
 #include "datastore/SystemData.h"
 #include "datastore/ToolAccess.h"
+#include "gui/home/ThingPlacement.h"
 #include "gui/setup/StoredPatterns.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "inspection/DeviceModel.h"
@@ -39,16 +40,8 @@ constexpr uint16_t kSidSaveTaughtPattern = 1520;
 constexpr uint16_t kSidRoiChangedWithoutTeach = 1522;
 constexpr uint16_t kSidNotice = 1231;
 constexpr uint16_t kSidMaxMasks = 1391;
-
-void takeOff(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-void putOn(PegThing* parent, PegThing* thing) {
-    if (thing != nullptr && thing->Parent() != parent)
-        parent->Add(thing);
-}
+constexpr uint16_t kSidSetMax = 1477;
+constexpr uint16_t kSidSetDefault = 1474;
 
 // Takes a control off for the edit and remembers that it was up.
 void hideForEdit(PegThing* thing, bool& mark) {
@@ -94,7 +87,7 @@ bool maskButtonsAct() {
 
 bool patternTaught() {
     const MainFrame* frame = GetMainFrame();
-    return frame != nullptr && frame->teachDone;
+    return frame != nullptr && frame->taughtPattern;
 }
 
 } // namespace
@@ -181,12 +174,11 @@ void HomeScreen::EndRoiEdit() {
     takeOff(saveButton);
     MainFrame* frame = GetMainFrame();
     if (frame != nullptr)
-        frame->teachDone = false;
+        frame->taughtPattern = false;
     RefreshStatusText();
     overlay->EndEditAndNotify();
-    if (selectedType() == Insp::kSortTool && frame != nullptr &&
-        frame->GetActiveInspBuf() != nullptr)
-        UpdateOverlaysFromResults(*frame->GetActiveInspBuf());
+    if (selectedType() == Insp::kSortTool && frame != nullptr)
+        UpdateOverlaysFromResults(frame->GetActiveInspBuf());
     showActiveFrame(false, false);
     redrawMainFrame();
 }
@@ -360,8 +352,12 @@ void HomeScreen::onShapeClicked() {
 }
 
 void HomeScreen::onTeachClicked() {
+    if (overlay->editMode != 0) {
+        onImagerWindowTeachClicked();
+        return;
+    }
     MainFrame* frame = GetMainFrame();
-    if (!teachesPatterns() || frame == nullptr || frame->busy)
+    if (!teachesPatterns() || frame == nullptr || frame->teachBusy)
         return;
     teachRequested = true;
     overlay->teachingShown = 1;
@@ -373,6 +369,8 @@ void HomeScreen::onTeachClicked() {
         frame->runOneShot(false);
     } else {
         BeginDraw();
+        imageView->MarkSortTeachPattern(GetSelectedToolRef().name, frame->GetCurrentInspBuf(),
+                                        nullptr, imageView->WorkPixels());
         imageView->Refresh();
         frame->Redraw();
         EndDraw();
@@ -380,6 +378,26 @@ void HomeScreen::onTeachClicked() {
     overlay->teachingShown = 0;
     overlay->StopMessageTimer();
     redrawMainFrame();
+}
+
+// While the imager window is edited the button sets it to the whole image,
+// and on the general-inspection line toggles back to the default window.
+void HomeScreen::onImagerWindowTeachClicked() {
+    BeginDraw();
+    if (!IsTolvEdition()) {
+        overlay->ResetImagerWindow();
+        takeOff(teachButton);
+    } else if (imagerWindowAtMaximum) {
+        overlay->ResetImagerWindowDefault();
+        teachButton->SetTexts(kSidSetMax, 0);
+        imagerWindowAtMaximum = false;
+    } else {
+        overlay->ResetImagerWindow();
+        teachButton->SetTexts(kSidSetDefault, 0);
+        imagerWindowAtMaximum = true;
+    }
+    redrawMainFrame();
+    EndDraw();
 }
 
 void HomeScreen::onSaveClicked() {

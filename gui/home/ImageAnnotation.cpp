@@ -453,6 +453,10 @@ bool SetParamPreview(bool on) {
     return on;
 }
 
+bool IsParamPreview() {
+    return gFlags.paramPreview;
+}
+
 VC::IntBox GetFullBox(const VC::GrayImage& image) {
     return VC::IntBox(0, 0, image.width - 1, image.height - 1);
 }

@@ -14,6 +14,7 @@
 #include "shell/HomeScreenBase.h"
 #include "vision/geometry/IntBox.h"
 #include "vision/geometry/Point.h"
+#include "vision/geometry/Streak.h"
 #include "vision/images/Image.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ constexpr int32_t kHalfImageWidth = 376;
 constexpr int32_t kHalfImageHeight = 240;
 constexpr int32_t kFullImageWidth = 752;
 constexpr int32_t kFullImageHeight = 480;
+// Every row of a full-resolution region with all ten masks cut out of it.
+constexpr int32_t kRegionRunCapacity = kFullImageHeight * 11;
 
 // The centre of the view, in the units of the shown image.
 class ImageViewState {
@@ -85,8 +88,18 @@ public:
 
     void PrepareImage(InspBuf* buffer);
     void BuildOverview(InspBuf* buffer);
-    // Result marks are painted into the work buffer by the marking step.
-    void MarkResults(InspBuf*) {}
+    // The tools' results painted into the work buffer (with only the 16-bit
+    // target of the marking functions given), their points handed to the
+    // overlay control as result marks, and the home screen redrawn.
+    void MarkResults(InspBuf* buffer);
+    // The pattern a Sort tool is being taught, at its trained place: green
+    // when the tool passes, else red. Exactly one of the targets is given.
+    void MarkSortTeachPattern(const char16_t* toolName, InspBuf* buffer, uint8_t* target8,
+                              COLORVAL* target16);
+    // The barcode boxes and texts of the main frame's current buffer, drawn
+    // by the overlay control on the barcode-reading line.
+    void MarkBarcodeResults();
+    COLORVAL* WorkPixels() { return work.data(); }
 
     void GetPaneSize(float& w, float& h) const;
     void GetZoomedImageSize(float& w, float& h) const;
@@ -122,6 +135,9 @@ private:
     void storeCentre(int32_t x, int32_t y, bool doubled);
     void showBitmap(int32_t scale);
     void showImageIcon(bool shown);
+    friend class ResultPainter;
+    void markToolResults(InspBuf& buffer, bool rangeHighlight);
+    void markTool(const char16_t* toolName, InspBuf& buffer, bool rangeHighlight);
 
     std::unique_ptr<ImageViewState> view;
     int32_t zoom = 1;
@@ -140,7 +156,21 @@ private:
     VC::GrayImage windowBackground;
     VC::GrayImage logViewImage;
     VC::GrayImage overview;
+    // Colour index of the marks of the tool being marked.
+    int32_t markColour = 0;
+    int32_t rangeMinimum = 0;
+    int32_t rangeMaximum = 0;
+    // The range highlight's runs.
+    VC::StreakList regionRuns{kRegionRunCapacity, nullptr};
 };
+
+// The view of the main frame's home screen; none before there is one.
+ImageAnnotation* ShownImageView();
+
+// The mark colours by index: 0 black, 1 green (passed), 2 red (failed),
+// 3 and above yellow (near misses and previews).
+COLORVAL MarkColor16(int32_t index);
+uint8_t MarkColor8(int32_t index);
 
 // The display flags of the view.
 void SetAnnotationEnabled(bool on);
@@ -152,6 +182,7 @@ bool IsAreaRangePreview();
 void SetShowAllMatches(bool on);
 bool GetShowAllMatches();
 bool SetParamPreview(bool on);
+bool IsParamPreview();
 
 // (0, 0) to (width - 1, height - 1).
 VC::IntBox GetFullBox(const VC::GrayImage& image);

@@ -4,4 +4,7 @@ BarcodeCountScrn::BarcodeCountScrn() {}
 
 BarcodeCountScrn::~BarcodeCountScrn() = default;
 
-void BarcodeCountScrn::SetReadCountValue(int32_t) {}
+void BarcodeCountScrn::SetReadCountValue(int32_t count) {
+    if (count <= 10)
+        readCount = count;
+}

@@ -14,4 +14,7 @@ public:
 
     // The number of codes the last run read; above 10 leaves the text.
     void SetReadCountValue(int32_t count);
+
+    // The count last shown; -1 before the first.
+    int32_t readCount = -1;
 };

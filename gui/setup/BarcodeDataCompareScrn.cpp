@@ -10,6 +10,10 @@ void BarcodeDataCompareScrn::Relayout(const PegRect& rect) {
     Resize(rect);
 }
 
-void BarcodeDataCompareScrn::SelectResult(int32_t) {}
+void BarcodeDataCompareScrn::SelectResult(int32_t count) {
+    resultCount = count;
+}
 
-void BarcodeDataCompareScrn::SetFrameNumber(int32_t) {}
+void BarcodeDataCompareScrn::SetFrameNumber(int32_t frame) {
+    frameNumber = frame;
+}

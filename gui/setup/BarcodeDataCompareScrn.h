@@ -18,4 +18,7 @@ public:
 
     // Set while a code of the last run is chosen.
     bool hasSelection = false;
+    // What the last run handed over; -1 before the first.
+    int32_t resultCount = -1;
+    int32_t frameNumber = -1;
 };

@@ -4,4 +4,6 @@ TestConditionScrn::TestConditionScrn() {}
 
 TestConditionScrn::~TestConditionScrn() = default;
 
-void TestConditionScrn::SetCountValue(int32_t) {}
+void TestConditionScrn::SetCountValue(int32_t count) {
+    countValue = count;
+}

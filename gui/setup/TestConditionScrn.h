@@ -15,4 +15,7 @@ public:
 
     // The count of the last run.
     void SetCountValue(int32_t count);
+
+    // The count last shown; -1 before the first.
+    int32_t countValue = -1;
 };

@@ -1,6 +1,7 @@
 #include "datastore/SelectedToolRef.h"
 
 #include "ToolFixture.h"
+#include "datastore/SidTexts.h"
 
 #include <string>
 
@@ -39,6 +40,18 @@ TEST_F(ToolAccessTest, SelectedToolTakesTheTypeFromTheInspection) {
         EXPECT_EQ(record.type, c.type) << c.what;
         EXPECT_EQ(record.extraId, c.extraId) << c.what;
     }
+}
+
+TEST_F(ToolAccessTest, SelectedEdgeNamesAreThoseOfTheCurrentLanguage) {
+    ASSERT_EQ(InspSetLocateMode(2, false, 0, nullptr, 0), kInspAccessOk);
+    SelectedToolRef record;
+    SetUiLanguage(kLanguageGerman);
+    SelectedToolRef::Set(record, u"Kante 2", -1, nullptr);
+    EXPECT_EQ(record.type, Insp::kLocateTool) << "German";
+    EXPECT_EQ(nameOf(record), u"Kante 2");
+    SelectedToolRef::Set(record, u"Edge 2", -1, nullptr);
+    EXPECT_EQ(record.type, 0) << "the English name in German";
+    SetUiLanguage(kLanguageEnglish);
 }
 
 TEST_F(ToolAccessTest, SelectedToolLooksInTheGivenInspection) {

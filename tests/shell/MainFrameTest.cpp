@@ -469,8 +469,14 @@ TEST_F(MainFrameTest, TeachTrainsAMatchPatternAndRefusesOverlaysThatNameNoSortSl
     ticks(4);
 
     SelectedToolRef::Set(GetSelectedToolRef(), match->name, -1, nullptr);
+    frame().teachBusy = true;
+    frame().runTeach(kOverlayMatchRegion);
+    EXPECT_FALSE(frame().teachDone) << "a teach is running";
+    frame().teachBusy = false;
     frame().runTeach(kOverlayMatchRegion);
     EXPECT_TRUE(frame().teachDone);
+    EXPECT_TRUE(frame().taughtPattern);
+    EXPECT_FALSE(frame().teachBusy) << "over when the teach is";
     EXPECT_EQ(&::GetCurrentInspBuf(), frame().GetCurrentInspBuf());
     VC::FeatureFindTarget stored(nullptr, 0, 0);
     ASSERT_EQ(0, MatchToolGetPattern(stored, match->name, nullptr));
@@ -484,6 +490,8 @@ TEST_F(MainFrameTest, TeachTrainsAMatchPatternAndRefusesOverlaysThatNameNoSortSl
         EXPECT_FALSE(frame().teachDone) << index;
         EXPECT_NE(std::string::npos, console.find("names no Sort pattern")) << console;
     }
+    EXPECT_TRUE(frame().taughtPattern) << "only the end of region editing drops the pattern";
+    frame().taughtPattern = false;
 }
 
 TEST_F(MainFrameTest, LeavingALogViewThatWasNeverEnteredGoesBackToTheLiveView) {

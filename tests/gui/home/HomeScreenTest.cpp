@@ -89,13 +89,18 @@ TEST_F(HomeScreenTest, BackAndHomeSaveTheConfigurationOnlyWhenAChangeIsMarked) {
 }
 
 // The pane's picture at every zoom is checked in ImageAnnotationTest.
-TEST_F(HomeScreenTest, TheStatusLineShowsTheOutcomeAndTheFrameNumber) {
+TEST_F(HomeScreenTest, TheStatusIconShowsTheOutcome) {
     InspBuf buffer;
-    buffer.inspection.InspectionOutcome = kInspPass;
-    buffer.inspection.InspFrameNumber = 7;
-
-    home->UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(u"PASS   Frame 7", home->StatusText());
+    ASSERT_NE(nullptr, appendTool(buffer.inspection, Insp::kTestTool, kTheTestToolName));
+    const struct {
+        int32_t outcome;
+        const PegBitmap* icon;
+    } cases[] = {{kInspPass, &kStatusPassIcon}, {kInspFail, &kStatusFailIcon}};
+    for (const auto& c : cases) {
+        buffer.inspection.InspectionOutcome = c.outcome;
+        home->UpdateOverlaysFromResults(buffer);
+        EXPECT_EQ(c.icon, home->statusBar->StatusIcon()->GetIcon()) << c.outcome;
+    }
 }
 
 TEST_F(HomeScreenTest, TheOverlayControlFindsItemsByKindAndByName) {
@@ -587,14 +592,16 @@ TEST_F(HomeLayoutTest, BackAndHomeReachTheirStateAndSaveOnlyWhereTheyShould) {
             EXPECT_EQ(std::u16string(c.statusSid != 0 ? LookupSidText(c.statusSid) : u""),
                       home->statusBar->MessageLine()->Text())
                 << what;
-            if (c.statusMode != kAnyMode)
+            if (c.statusMode != kAnyMode) {
                 EXPECT_EQ(c.statusMode, home->statusBar->Mode()) << what;
+            }
             if (c.state == 8) {
                 EXPECT_EQ(1697, home->helpWindow->TitleSid()) << what;
                 EXPECT_EQ(893, home->helpWindow->BodySid()) << what;
             }
-            if (saved)
+            if (saved) {
                 EXPECT_NE(std::string::npos, archivedNames().find("DevConf.xml")) << what;
+            }
             home->ReturnHome();
             home->SetLayoutState(1, 0);
             ConfigChangedMark = 0;
@@ -926,7 +933,7 @@ TEST_F(HomeReminderTest, RemindersAskByToolAndTheirAnswersKeepTheChangedMark) {
             selectRegion(c.tool);
             ASSERT_EQ(4, home->LayoutState()) << what;
             home->regionChangedSinceTeach = c.changed;
-            frame.teachDone = c.taught;
+            frame.taughtPattern = c.taught;
             ConfigChangedMark = mark;
             const fs::file_time_type before = agedConfig();
             if (c.leave == Leave::Discard)
@@ -946,19 +953,21 @@ TEST_F(HomeReminderTest, RemindersAskByToolAndTheirAnswersKeepTheChangedMark) {
             EXPECT_EQ(c.state, home->LayoutState()) << what;
             EXPECT_EQ(mark, ConfigChangedMark) << what << ": the changed mark is kept";
             EXPECT_EQ(before, fs::last_write_time("CONFIG.CFG")) << what << ": nothing saved";
-            if (c.answer == kResultSaveAs)
+            if (c.answer == kResultSaveAs) {
                 EXPECT_NE(nullptr, home->storedPatternsScrn->Parent()) << what;
+            }
             if (c.answer == kResultDiscardNamed || c.answer == kResultDiscardOther ||
                 c.answer == kResultOk) {
                 EXPECT_FALSE(home->regionChangedSinceTeach) << what;
                 EXPECT_EQ(kNoPatternLocation, home->storedPatterns->location) << what;
             }
-            if (c.answer == kResultDiscardOther)
+            if (c.answer == kResultDiscardOther) {
                 EXPECT_EQ(kStoredPatternsIdle, home->storedPatterns->mode) << what;
+            }
 
             home->messageBox->Close();
             ConfigChangedMark = 0;
-            frame.teachDone = false;
+            frame.taughtPattern = false;
             home->ReturnHome();
             home->SetLayoutState(1, 0);
         }
@@ -987,6 +996,83 @@ TEST_F(HomeReminderTest, TeachWithoutAPatternNamesTheToolAndATaughtPatternOffers
     home->SetToolLabel(u"Sort1");
     EXPECT_FALSE(home->saveOffered) << "a named tool means nothing was taught";
     EXPECT_EQ(nullptr, home->Control(kSaveButtonId)->Parent());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HomeLayoutTest, ALoggedFrameSwapsInItsOwnLockedOverlayControlInTheSamePlace) {
+    DeviceOverlayCtrl* live = &home->Overlay();
+    PegThing* below = live->Next();
+    home->SetLogViewMode(true, true);
+    DeviceOverlayCtrl* logged = &home->Overlay();
+    EXPECT_NE(live, logged);
+    EXPECT_EQ(nullptr, live->Parent());
+    EXPECT_EQ(home, logged->Parent());
+    EXPECT_EQ(below, logged->Next()) << "in the live control's place";
+    EXPECT_EQ(1, logged->selectionLocked);
+    EXPECT_TRUE(home->logView);
+
+    home->SetLogViewMode(false, true);
+    EXPECT_EQ(live, &home->Overlay());
+    EXPECT_EQ(home, live->Parent());
+    EXPECT_EQ(nullptr, logged->Parent());
+    EXPECT_EQ(below, live->Next());
+    EXPECT_FALSE(home->logView);
+}
+
+TEST_F(HomeLayoutTest, CloseMenuTakesTheMenuOffAndGoesToTheFirstOrSecondHomeState) {
+    for (const bool first : {true, false}) {
+        home->Menus().ShowMenuPage(kImagerPage, 2);
+        home->openedFromStatistics = true;
+        home->CloseMenu(first);
+        EXPECT_EQ(first ? 1 : 2, home->LayoutState()) << first;
+        EXPECT_EQ(nullptr, home->menuPane->Parent()) << first;
+        EXPECT_FALSE(home->MenuPageOpen()) << first;
+        EXPECT_FALSE(home->openedFromStatistics) << first;
+        EXPECT_EQ(1, home->Overlay().enabled) << first;
+    }
+}
+
+TEST_F(HomeLayoutTest, TheMainMenuOpensWithoutALockedPageAndAPageReplacesIt) {
+    clickButton(kMainMenuButtonId);
+    EXPECT_TRUE(home->MainMenuOpen());
+    EXPECT_NE(nullptr, home->mainMenu->Parent());
+    EXPECT_EQ(nullptr, home->menuPane->Parent()) << "no Locked page";
+    EXPECT_EQ(0, home->Overlay().enabled);
+    EXPECT_EQ(0, home->CurrentMenuPage());
+
+    home->Menus().ShowMenuPage(kPropertiesPage, 2);
+    EXPECT_FALSE(home->MainMenuOpen());
+    EXPECT_TRUE(home->MenuPageOpen());
+    EXPECT_EQ(nullptr, home->mainMenu->Parent());
+    EXPECT_NE(nullptr, home->menuPane->Parent());
+    EXPECT_EQ(6, home->LayoutState()) << "an inspection page";
+    EXPECT_EQ(kPropertiesPage, home->CurrentMenuPage());
+    home->Menus().ShowMenuPage(kImagerPage, 2);
+    EXPECT_EQ(7, home->LayoutState());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HomeReminderTest, TheMenusStandOnTheMainFrameAndHomeTakesOffWhatTheyOpened) {
+    MainFrame* frame = GetMainFrame();
+    home->Menus().ShowMenuPage(kToolPage, 2);
+    EXPECT_EQ(frame, home->menuPane->Parent());
+    click(kBackButtonId);
+    EXPECT_EQ(frame, home->sensorsScrn->Parent()) << "over the menu pane";
+    click(kHomeButtonId);
+    EXPECT_EQ(nullptr, home->sensorsScrn->Parent());
+    EXPECT_EQ(nullptr, home->menuPane->Parent());
+    EXPECT_EQ(1, home->LayoutState());
+
+    click(kMainMenuButtonId);
+    EXPECT_EQ(frame, home->mainMenu->Parent());
+    click(kHomeButtonId);
+    EXPECT_EQ(nullptr, home->mainMenu->Parent());
 }
 
 } // namespace

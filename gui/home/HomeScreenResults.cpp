@@ -1,0 +1,800 @@
+// What the home screen shows of a run: each tool's overlay item, the status
+// icon, the parameter slider's marks and the statistics view. Also the texts
+// of the edge lines, the zoom steps, the edge controls around a touch edit
+// and the reaction to an external product change.
+
+#include "gui/home/HomeScreen.h"
+
+#include "datastore/InspAccess.h"
+#include "datastore/InspBuf.h"
+#include "datastore/InspectionList.h"
+#include "datastore/PlatformHooks.h"
+#include "datastore/SelectedToolRef.h"
+#include "datastore/SidTexts.h"
+#include "datastore/SystemData.h"
+#include "datastore/ToolAccess.h"
+#include "gui/comms/OutputSignalMapScrn.h"
+#include "gui/home/DisplayInspDetailsWnd.h"
+#include "gui/home/ThingPlacement.h"
+#include "gui/setup/BarcodeCountScrn.h"
+#include "gui/setup/BarcodeDataCompareScrn.h"
+#include "gui/setup/InspectionManagementScrn.h"
+#include "gui/setup/IntensityPick.h"
+#include "gui/setup/SortPatternEditScrn.h"
+#include "gui/setup/StoredPatterns.h"
+#include "gui/setup/StoredPatternsScrn.h"
+#include "gui/setup/TestConditionScrn.h"
+#include "gui/system/InspectionTimeSummaryScrn.h"
+#include "gui/system/QueloStatPage.h"
+#include "inspection/AreaTool.h"
+#include "inspection/BarcodeTool.h"
+#include "inspection/BlemishTool.h"
+#include "inspection/DeviceModel.h"
+#include "inspection/LocateTool.h"
+#include "inspection/MatchTool.h"
+#include "inspection/SortTool.h"
+#include "inspection/TestTool.h"
+#include "platform/peg/PegFont.h"
+#include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegTextBox.h"
+#include "shell/AdvSliderCtrl.h"
+#include "shell/DualTextButton.h"
+#include "shell/HelpWnd.h"
+#include "shell/InspectionNodes.h"
+#include "shell/Layout.h"
+#include "shell/MainFrame.h"
+#include "shell/MultiStatusBar.h"
+#include "shell/Pictures.h"
+#include "shell/R8ModalMessageBox.h"
+#include "shell/SensorNameEditScrn.h"
+#include "shell/SliderWnd.h"
+#include "shell/WideText.h"
+#include "shell/ZoomSliderCtrl.h"
+#include "vision/base/WideString.h"
+
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr uint16_t kSidFocus = 718;
+constexpr uint16_t kSidPending = 1292;
+constexpr uint16_t kSidWaitingForTrigger = 1699;
+constexpr uint16_t kSidNotice = 1231;
+constexpr uint16_t kSidDragCancelledByProductChange = 681;
+constexpr uint16_t kSidSavedBeforeProductChange = 682;
+constexpr uint16_t kSidHomeAfterProductChange = 683;
+
+// The slider modes whose sliders take result marks.
+constexpr int32_t kSliderAreaRange = 1;
+constexpr int32_t kSliderIntensityRange = 5;
+constexpr int32_t kSliderPercentMatch = 6;
+constexpr int32_t kSliderEdgeLengthRange = 9;
+constexpr int32_t kSliderPassCount = 10;
+// Near matches this far below the pass threshold still get a mark.
+constexpr int32_t kNearMatchMarkMargin = 20;
+
+constexpr int32_t kRegionEditState = 4;
+constexpr int32_t kSliderEditState = 13;
+constexpr int32_t kMenuPageState = 6;
+constexpr int32_t kStatisticsState = 3;
+constexpr int32_t kNameButtonUnits = 14;
+constexpr uint16_t kNameButtonFlags = 128;
+constexpr COLORVAL kNameButtonText = 0xFFFF;
+constexpr int32_t kMaxZoom = 16;
+constexpr int32_t kSortPatternItems = 10;
+
+// The barcode line's status details.
+constexpr int32_t kIconPlain = 0;
+constexpr int32_t kIconNoRead = 1;
+constexpr int32_t kIconTimedOut = 3;
+constexpr int32_t kIconDataMismatch = 4;
+
+bool sameName(const char16_t* a, const char16_t* b) {
+    return a != nullptr && b != nullptr && wideStrCmp(a, b) == 0;
+}
+
+bool isHomeState(int32_t state) {
+    return state >= 1 && state <= 3;
+}
+
+bool isPatternToolSelected() {
+    const int32_t type = GetSelectedToolRef().type;
+    return type == Insp::kMatchTool || type == Insp::kSortTool;
+}
+
+void redrawFrame() {
+    if (MainFrame* frame = GetMainFrame())
+        frame->Redraw();
+}
+
+// Tools keep their geometry relative to the imager window; items hold
+// full-image coordinates. A window that is not valid reads as the full
+// frame, as it did when the items were built.
+VC::IntPoint windowOrigin(const Inspection& inspection) {
+    VC::IntBox box = inspection.getFOV();
+    const bool full = inspection.Resolution == kFullResolution;
+    if ((IsValidImagerWindow(box, full) & kWindowAnswerBit) == 0)
+        MakeFullFrameBox(box, inspection.Resolution);
+    return box.p0;
+}
+float originX(const Inspection& inspection) {
+    return static_cast<float>(windowOrigin(inspection).x);
+}
+float originY(const Inspection& inspection) {
+    return static_cast<float>(windowOrigin(inspection).y);
+}
+
+bool holdsShape(const VC::GenericShape& shape) {
+    return shape.getTypeId() != VC::kShapeTypeNil;
+}
+
+const Insp::Tool* firstToolOfType(const Inspection& inspection, int32_t type) {
+    for (const Insp::Tool* tool = inspection.firstTool; tool != nullptr; tool = tool->next)
+        if (tool->getToolType() == type)
+            return tool;
+    return nullptr;
+}
+
+struct StatusIcon {
+    bool pass;
+    int32_t detail;
+};
+
+// The barcode line's icon: a read failed for want of codes, or read the
+// wrong data, or the reader ran out of time.
+StatusIcon barcodeStatusIcon(const Inspection& inspection, const Insp::Tool& barcode) {
+    const int32_t outcome = inspection.InspectionOutcome;
+    if (outcome == kInspPass)
+        return {true, kIconPlain};
+    const auto* test = static_cast<const Insp::TestTool*>(
+        inspection.findToolByNameAndType(kTheTestToolName, Insp::kTestTool));
+    if (test == nullptr)
+        return {false, kIconPlain};
+    if (outcome == kInspExpectedError || outcome == kInspUnexpectedError)
+        return {false,
+                barcode.myResultStatus == Insp::kToolTimedOut ? kIconTimedOut : kIconNoRead};
+    if (outcome == kInspFail && test->myResultOutcome == Insp::kOutcomeFail) {
+        const int32_t reason = inspection.getToolFailReason(&barcode);
+        if (reason == Insp::kReasonTooLow)
+            return {false, kIconNoRead};
+        if (reason == Insp::kReasonStringsDiffer)
+            return {false, kIconDataMismatch};
+    }
+    return {false, kIconPlain};
+}
+
+// A slot's best match, the first of equals; a near match only when it is
+// strictly better.
+struct SortCandidate {
+    int32_t index = -1;
+    bool nearMatch = false;
+    int32_t quality = -1;
+};
+
+SortCandidate bestCandidate(const Insp::SortResultSet& results, bool withNearMatches) {
+    SortCandidate best;
+    const int32_t index = VC::bestIndex(results.matches);
+    if (index >= 0)
+        best = {index, false, results.matches[index].quality};
+    const int32_t nearIndex = withNearMatches ? VC::bestIndex(results.nearMatches) : -1;
+    if (nearIndex >= 0 && results.nearMatches[nearIndex].quality > best.quality)
+        best = {nearIndex, true, results.nearMatches[nearIndex].quality};
+    return best;
+}
+
+} // namespace
+
+// ---- the result refresh ---------------------------------------------------------
+
+void HomeScreen::UpdateOverlaysFromResults(InspBuf* buffer) {
+    if (buffer != nullptr)
+        UpdateOverlaysFromResults(*buffer);
+}
+
+void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
+    overlay->SetToolLabel(u"");
+    removePendingLine();
+    const Inspection& inspection = buffer.inspection;
+    for (const Insp::Tool* tool = inspection.firstTool; tool != nullptr; tool = tool->next) {
+        switch (tool->getToolType()) {
+        case Insp::kAreaTool:
+            UpdateAreaOverlay(inspection, *tool);
+            break;
+        case Insp::kLocateTool:
+            UpdateLocateOverlay(inspection, *tool);
+            break;
+        case Insp::kMatchTool:
+            UpdateMatchOverlay(inspection, *tool);
+            break;
+        case Insp::kBlemishTool:
+            UpdateBlemishOverlay(inspection, *tool);
+            break;
+        case Insp::kTestTool:
+            if (!IsMarqProductLine())
+                statusBar->SetIcon(inspection.InspectionOutcome == kInspPass, kIconPlain);
+            break;
+        case Insp::kBarcodeTool:
+            UpdateBarcodeStatus(buffer, *firstToolOfType(inspection, Insp::kBarcodeTool));
+            break;
+        case Insp::kSortTool:
+            UpdateSortOverlays(inspection, *tool);
+            break;
+        default:
+            break;
+        }
+    }
+    RefreshStatView();
+    if (focusLineShown)
+        UpdateFocusText();
+}
+
+// The pending line is up until the first run after it: that run's results
+// belong to the new inspection.
+void HomeScreen::removePendingLine() {
+    if (isAttached(pendingLine)) {
+        takeOff(pendingLine);
+        if (inspectionManagementScrn->IsVisible() && inspectionManagementScrn->mode == 0)
+            inspectionManagementScrn->UpdateList();
+    }
+    pendingShown = false;
+}
+
+bool HomeScreen::isSelectedTool(const Insp::Tool& tool) const {
+    return sameName(GetSelectedToolRef().name, tool.name);
+}
+
+int32_t HomeScreen::sliderMode() const {
+    return sliderWindow->Mode();
+}
+
+void HomeScreen::clearSliderMarks() {
+    ZoomSliderCtrl* zoom = sliderWindow->ZoomSlider();
+    if (zoom == nullptr)
+        return;
+    ClearSliderMarks(0, zoom->Coarse());
+    ClearSliderMarks(0, zoom->Zoomed());
+}
+
+void HomeScreen::addSliderMark(int32_t value) {
+    ZoomSliderCtrl* zoom = sliderWindow->ZoomSlider();
+    if (zoom == nullptr)
+        return;
+    zoom->Coarse()->AddMark(value);
+    zoom->Zoomed()->AddMark(value);
+}
+
+// The marks become the values, each raised by `added`.
+void HomeScreen::setSliderMarks(const int32_t* values, int32_t count, int32_t added) {
+    clearSliderMarks();
+    for (int32_t i = 0; i < count; ++i)
+        addSliderMark(values[i] + added);
+}
+
+void HomeScreen::updateRegionOverlay(const Inspection& inspection, const Insp::Tool& tool,
+                                     const VC::MaskedGenericShape& relocated,
+                                     const VC::MaskedGenericShape& reference, int32_t count) {
+    const float dx = originX(inspection);
+    const float dy = originY(inspection);
+    // A region relocated mostly out of the image is drawn where it was taught.
+    const bool useRelocated =
+        holdsShape(relocated.primary) && tool.myResultStatus != Insp::kToolRoiOutOfBounds;
+    OverlayItem item;
+    if (overlay->FindItemByName(tool.name, kOverlayOwnRegion, item)) {
+        item.FromMaskedShape(useRelocated ? relocated : reference, dx, dy);
+        item.relocated = useRelocated ? 1 : 0;
+        item.passed = inspection.isToolPassing(&tool) ? 1 : 0;
+        overlay->UpdateItemByName(tool.name, kOverlayOwnRegion, item);
+    }
+    if (isSelectedTool(tool) && testConditionScrn->IsVisible())
+        testConditionScrn->SetCountValue(count);
+    if (!relocated.hasMasks())
+        return;
+    for (int32_t i = 0; i < VC::kMaskCount; ++i) {
+        if (!holdsShape(relocated.masks[i]))
+            continue;
+        if (OverlayItem* mask = overlay->FindItemPtr(tool.name, i))
+            mask->FromShape(relocated.masks[i], dx, dy);
+    }
+}
+
+void HomeScreen::UpdateAreaOverlay(const Inspection& inspection, const Insp::Tool& tool) {
+    const auto& area = static_cast<const Insp::AreaTool&>(tool);
+    updateRegionOverlay(inspection, tool, area.myResultTransformedROI, area.myParamROI,
+                        area.myResultBlobCount);
+    if (!isSelectedTool(tool))
+        return;
+    if (sliderMode() == kSliderAreaRange)
+        setSliderMarks(area.myResultAllBlobAreas.elements, area.myResultAllBlobAreas.count, 0);
+    if (IsAreaRangePreview() && sliderMode() == kSliderIntensityRange)
+        FillIntensityHistogram(sliderWindow);
+}
+
+void HomeScreen::UpdateBlemishOverlay(const Inspection& inspection, const Insp::Tool& tool) {
+    const auto& blemish = static_cast<const Insp::BlemishTool&>(tool);
+    updateRegionOverlay(inspection, tool, blemish.myResultTransformedROI, blemish.myParamROI,
+                        blemish.myResultPixelCount);
+    if (!isSelectedTool(tool))
+        return;
+    // The sliders count from 1.
+    if (sliderMode() == kSliderEdgeLengthRange)
+        setSliderMarks(blemish.myResultSegmentSizes.elements, blemish.myResultSegmentSizes.count,
+                       1);
+    else if (sliderMode() == kSliderPassCount)
+        setSliderMarks(&blemish.myResultPixelCount, 1, 1);
+}
+
+void HomeScreen::UpdateLocateOverlay(const Inspection& inspection, const Insp::Tool& tool) {
+    int32_t kind = 0;
+    if (sameName(tool.name, kTheLocate1ToolName))
+        kind = kOverlayLocate1Path;
+    else if (sameName(tool.name, kTheLocate2ToolName))
+        kind = kOverlayLocate2Path;
+    else
+        return;
+    const auto& locate = static_cast<const Insp::LocateTool&>(tool);
+    const float dx = originX(inspection);
+    const float dy = originY(inspection);
+    OverlayItem item;
+    overlay->FindItem(kind, kOverlayOwnRegion, item);
+    item.shapeKind = kOverlayLine;
+
+    VC::GenericPath path;
+    locate.getResultTransformedPath(path);
+    if (path.getTypeId() != VC::GenericPath::kNilPath &&
+        tool.myResultStatus != Insp::kToolRoiOutOfBounds) {
+        item.FromPath(path, dx, dy);
+        item.relocated = 1;
+        item.refPoint = VC::FloatPoint(locate.myResultAnchor.location.x + dx,
+                                       locate.myResultAnchor.location.y + dy);
+        item.refAngle = locate.myResultAnchor.angle;
+    } else {
+        item.FromPath(locate.myParamPath, dx, dy);
+        item.relocated = 0;
+        item.refPoint = locate.myParamReferenceAnchor.location;
+        item.refAngle = locate.myParamReferenceAnchor.angle;
+    }
+
+    const bool found = tool.myResultStatus == Insp::kToolOk;
+    item.passed = found ? 1 : 0;
+    item.edgeMarkShown = found ? 1 : 0;
+    if (found) {
+        VC::Transition edge;
+        locate.getResultTransition(edge);
+        item.edgePoint = VC::FloatPoint(locate.myResultAnchor.location.x + dx,
+                                        locate.myResultAnchor.location.y + dy);
+        item.edgeAngle = edge.angleInImage;
+    }
+    item.angle = locate.myParamRelocationType == Insp::kRotationAndTranslation ? 1.0f : 0.0f;
+    overlay->UpdateItem(kind, item);
+}
+
+void HomeScreen::UpdateMatchOverlay(const Inspection& inspection, const Insp::Tool& tool) {
+    const auto& match = static_cast<const Insp::MatchTool&>(tool);
+    OverlayItem item;
+    overlay->FindItemByName(tool.name, kOverlayOwnRegion, item);
+    if (!holdsShape(match.myParamPatternROI.primary) ||
+        tool.myResultStatus == Insp::kToolRoiOutOfBounds)
+        item.FromMaskedShape(match.myParamPatternROI, originX(inspection), originY(inspection));
+    item.relocated = 0;
+    if (tool.myResultStatus == Insp::kToolInvalidPattern)
+        overlay->SetToolLabel(tool.name);
+    item.passed = tool.myResultStatus != Insp::kToolTimedOut && inspection.isToolPassing(&tool);
+    overlay->teachStatusShown = 0;
+    overlay->UpdateItemByName(tool.name, kOverlayOwnRegion, item);
+
+    if (!isSelectedTool(tool))
+        return;
+    if (testConditionScrn->IsVisible())
+        testConditionScrn->SetCountValue(match.myResultMatchCount);
+    const bool percentMatch = sliderMode() == kSliderPercentMatch;
+    if (percentMatch) {
+        clearSliderMarks();
+        for (int32_t i = 0; i < match.myResultMatches.count; ++i)
+            addSliderMark(match.myResultMatches[i].quality);
+        const int32_t floor = match.myParamMatchQualityThreshold - kNearMatchMarkMargin;
+        for (int32_t i = 0; i < match.myResultNearMatches.count; ++i)
+            if (match.myResultNearMatches[i].quality > floor)
+                addSliderMark(match.myResultNearMatches[i].quality);
+    }
+    SetShowAllMatches(percentMatch);
+}
+
+void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::Tool& tool) {
+    const auto& sort = static_cast<const Insp::SortTool&>(tool);
+    const bool passed = inspection.isToolPassing(&tool);
+    OverlayItem item;
+    if (overlay->FindItemByName(tool.name, kOverlayOwnRegion, item)) {
+        item.passed = passed ? 1 : 0;
+        overlay->UpdateItemByName(tool.name, kOverlayOwnRegion, item);
+    }
+    const bool percentMatch = sliderMode() == kSliderPercentMatch;
+    if (percentMatch)
+        clearSliderMarks();
+    SetShowAllMatches(percentMatch);
+
+    if (storedPatterns->mode == kStoredPatternsBrowse) {
+        if (isHomeState(layoutState) || storedPatternsScrn->teachStarted)
+            overlay->SetToolLabel(tool.name);
+    } else {
+        bool matched = false;
+        for (int32_t i = 0; i < kSortPatternItems; ++i) {
+            const Insp::SortResultSet* results = sort.getResultSet(i + 1);
+            matched = matched || (results != nullptr && results->matches.count > 0);
+        }
+        const bool withNearMatches = percentMatch || !matched;
+        const float dx = originX(inspection);
+        const float dy = originY(inspection);
+        bool anyShown = false;
+        for (int32_t i = 0; i < kSortPatternItems; ++i) {
+            const int32_t kind = kOverlayFirstSortPattern + i;
+            const Insp::SortResultSet* results = sort.getResultSet(i + 1);
+            const SortCandidate best =
+                results != nullptr ? bestCandidate(*results, withNearMatches) : SortCandidate();
+            OverlayItem pattern;
+            overlay->FindItem(kind, kOverlayOwnRegion, pattern);
+            if (best.index < 0) {
+                pattern.shown = 0;
+                pattern.passed = 0;
+                overlay->UpdateItem(kind, pattern);
+                continue;
+            }
+            anyShown = true;
+            overlay->SetItemEnabledByKind(kind, true);
+            VC::MaskedGenericShape region;
+            if (sort.getPattern(i + 1) != nullptr &&
+                sort.getMatchROI(i + 1, best.index, best.nearMatch, region) == Insp::kToolOk &&
+                overlay->FindItem(kind, kOverlayOwnRegion, pattern)) {
+                pattern.FromMaskedShape(region, dx, dy);
+                pattern.passed = passed ? 1 : 0;
+                pattern.relocated = 1;
+                overlay->UpdateItem(kind, pattern);
+                imageView->markFlag = true;
+            }
+            if (!percentMatch)
+                continue;
+            for (int32_t m = 0; m < results->matches.count; ++m)
+                addSliderMark(results->matches[m].quality);
+            for (int32_t m = 0; withNearMatches && m < results->nearMatches.count; ++m)
+                addSliderMark(results->nearMatches[m].quality);
+        }
+        if (isSelectedTool(tool))
+            SetShowAllMatches(percentMatch || !matched);
+
+        OverlayItem region;
+        overlay->FindItem(kOverlaySortRegion, kOverlayOwnRegion, region);
+        if (anyShown || logView) {
+            region.shown = 0;
+        } else {
+            VC::GenericShape box;
+            SortToolApplyRoi(box, inspection.Resolution == kFullResolution);
+            region.FromShape(box, dx, dy);
+            region.shown = 1;
+            if (isHomeState(layoutState))
+                overlay->SetToolLabel(tool.name);
+        }
+        overlay->UpdateItem(kOverlaySortRegion, region);
+    }
+    overlay->Redraw();
+    overlay->teachStatusShown = 0;
+}
+
+void HomeScreen::UpdateBarcodeStatus(const InspBuf& buffer, const Insp::Tool& tool) {
+    removePendingLine();
+    const StatusIcon icon = barcodeStatusIcon(buffer.inspection, tool);
+    statusBar->SetIcon(icon.pass, icon.detail);
+    overlay->teachStatusShown = 0;
+    const auto& barcode = static_cast<const Insp::BarcodeTool&>(tool);
+    // A logged frame's codes are not those the viewer compares.
+    if (isAttached(barcodeDataCompareScrn) && !logView) {
+        barcodeDataCompareScrn->SelectResult(barcode.myParamNumBarcodesToLookFor);
+        barcodeDataCompareScrn->SetFrameNumber(buffer.inspection.InspFrameNumber);
+    }
+    barcodeCountScrn->SetReadCountValue(barcode.myResultBarcodeCount);
+}
+
+// ---- the statistics view ---------------------------------------------------------
+
+void HomeScreen::ShowStatPage(bool show) {
+    if (show) {
+        ShowStatisticsView();
+        return;
+    }
+    takeStatPageOff();
+    if (isHomeState(layoutState))
+        setHomeHelp();
+    takeOff(resetButton);
+}
+
+void HomeScreen::ShowStatisticsView() {
+    if (inspDetailsWnd->IsVisible()) {
+        inspDetailsWnd->Refresh();
+        return;
+    }
+    if (inspectionTimeSummaryScrn->IsVisible()) {
+        RefreshInspectionTimeSummary();
+        return;
+    }
+    if (barcodeDataCompareScrn->IsVisible() || helpWindow->IsVisible())
+        return;
+    queloStatPage->ShowPage();
+    MainFrame* frame = GetMainFrame();
+    if (frame != nullptr && !queloStatPage->IsVisible() &&
+        inspectionManagementScrn->Parent() == nullptr)
+        frame->Add(queloStatPage);
+}
+
+void HomeScreen::RefreshStatView() {
+    if (layoutState == kStatisticsState) {
+        ShowStatisticsView();
+    } else if (isAttached(queloStatPage)) {
+        takeStatPageOff();
+        setHomeHelp();
+        takeOff(resetButton);
+    }
+    redrawFrame();
+}
+
+void HomeScreen::RefreshStatPage() {
+    queloStatPage->Refresh();
+    if (queloStatPage->Parent() == nullptr)
+        return;
+    ShowStatisticsView();
+    queloStatPage->Invalidate();
+    queloStatPage->Redraw();
+}
+
+// ---- the edge lines' texts -------------------------------------------------------
+
+void HomeScreen::UpdateFocusText() {
+    char16_t text[64] = {};
+    AppendBounded(text, 64, LookupSidText(kSidFocus));
+    AppendBounded(text, 64, u" : ");
+    MainFrame* frame = GetMainFrame();
+    const VC::GrayImage* image = frame != nullptr ? frame->GetCurrentImage() : nullptr;
+    uint16_t focus = 0;
+    if (image != nullptr && ComputeFocusNumber(*image, focus) == 0) {
+        const std::string number = std::to_string(focus);
+        AppendBounded(text, 64, std::u16string(number.begin(), number.end()).c_str());
+    } else {
+        AppendBounded(text, 64, u"?");
+    }
+    focusLine->DataSet(text);
+    redrawFrame();
+}
+
+const std::u16string& HomeScreen::FocusText() const {
+    return focusLine->Text();
+}
+
+void HomeScreen::UpdateInspectionNameButton(bool show) {
+    if (inspectionNameButton == nullptr)
+        return;
+    if (!show || logView) {
+        takeOff(inspectionNameButton);
+        redrawFrame();
+        return;
+    }
+    char16_t name[kInspNameUnits] = {};
+    if (InspGetNameA(name, nullptr) != kInspAccessOk)
+        return;
+    TruncateWithDots(name, kNameButtonUnits);
+    inspectionNameButton->SetTextStrings(name, nullptr);
+    inspectionNameButton->SetLeftStyle(kNameButtonText, HasWideChars(name) && WideFont() != nullptr
+                                                            ? WideFont()
+                                                            : &kLatinFont17);
+    inspectionNameButton->SetLeftFlags(kNameButtonFlags);
+    BeginDraw();
+    putOn(this, inspectionNameButton);
+    EndDraw();
+}
+
+void HomeScreen::ShowPendingInspection(bool show) {
+    if (show && !logView) {
+        pendingShown = true;
+        char16_t name[kInspNameUnits] = {};
+        const int32_t slot = GetInspectionList().GetSlotOf(nullptr);
+        if (InspGetNameBySlotA(name, slot) != kInspAccessOk)
+            wideStrFromAscii(name, "UnKnown");
+        pendingLine->SetFont(HasWideChars(name) && WideFont() != nullptr ? WideFont()
+                                                                           : &kLatinFont12);
+        // A translation of any length must stay within the line's buffer.
+        const int32_t units = int32_t(std::size(pendingText));
+        pendingText[0] = u'\0';
+        AppendBounded(pendingText, units, LookupSidText(kSidPending));
+        AppendBounded(pendingText, units, u": \"");
+        AppendBounded(pendingText, units, name);
+        AppendBounded(pendingText, units, u"\"");
+        pendingLine->DataSet(pendingText);
+        putOn(this, pendingLine);
+    } else {
+        takeOff(pendingLine);
+    }
+    if (inspectionManagementScrn->IsVisible() && inspectionManagementScrn->mode == 0)
+        inspectionManagementScrn->UpdateList();
+}
+
+void HomeScreen::ShowWaitingForTrigger() {
+    if (logView) {
+        takeOff(pendingLine);
+        return;
+    }
+    putOn(this, pendingLine);
+    pendingLine->DataSet(LookupSidText(kSidWaitingForTrigger));
+    BeginDraw();
+    pendingLine->Draw();
+    redrawFrame();
+    EndDraw();
+}
+
+void HomeScreen::ShowSortPatternName(int32_t patternNumber) {
+    const Insp::SortPattern* pattern =
+        SortToolGetPattern(patternNumber, GetSelectedToolRef().name, nullptr);
+    if (pattern == nullptr)
+        return;
+    statusBar->MessageLine()->DataSet(pattern->name);
+    putOn(this, statusBar);
+    statusBar->Invalidate();
+    statusBar->Draw();
+    statusNormal = false;
+}
+
+// ---- zoom ------------------------------------------------------------------------
+
+void HomeScreen::ZoomIn() {
+    const int32_t zoom = imageView->GetZoom();
+    if (zoom >= kMaxZoom)
+        return;
+    // A large window already enlarges a full-resolution image three times.
+    if (imageView->IsFullResolution() && DisplayScale() >= 3 && zoom >= 2)
+        return;
+    setZoomStep(zoom == 0 ? 1 : zoom * 2);
+}
+
+void HomeScreen::ZoomOut() {
+    const int32_t zoom = imageView->GetZoom();
+    if (zoom <= 0 || (DisplayScale() >= 2 && zoom == 1))
+        return;
+    int32_t level = zoom == 1 ? 0 : zoom / 2;
+    if (imageView->IsFullResolution() && DisplayScale() >= 2 && level < 2)
+        level = 2;
+    setZoomStep(level);
+}
+
+void HomeScreen::setZoomStep(int32_t level) {
+    imageView->SetZoom(level);
+    SetZoomLabel(level);
+    UpdateZoomButtons(level);
+}
+
+void HomeScreen::SetZoomLabel(int32_t level) {
+    const std::string text = std::to_string(level) + " x";
+    zoomLabel->DataSet(std::u16string(text.begin(), text.end()).c_str());
+    putOn(this, zoomLabel);
+}
+
+// The button that cannot go further shows pressed.
+void HomeScreen::UpdateZoomButtons(int32_t level) {
+    overlay->StopMessageTimer();
+    imageView->RenderImage(0, 0);
+    imageView->markFlag = true;
+    zoomOutButton->SetReleasedBitmap(level == 0 ? &kZoomOutButtonPressed : &kZoomOutButton);
+    zoomInButton->SetReleasedBitmap(level == kMaxZoom ? &kZoomInButtonPressed : &kZoomInButton);
+    zoomInButton->Redraw();
+    zoomOutButton->Redraw();
+    overlay->Redraw();
+}
+
+// ---- the edge controls around a touch edit ---------------------------------------
+
+void HomeScreen::SetHomeControlsVisible(bool visible) {
+    if (FindLayoutRow(layoutState) == nullptr)
+        return;
+    BeginDraw();
+    if (visible)
+        restoreEdgeControls();
+    else
+        hideEdgeControls();
+    EndDraw();
+}
+
+void HomeScreen::hideEdgeControls() {
+    for (int32_t id : FindLayoutRow(layoutState)->pane)
+        if (id != 0)
+            takeOff(Control(static_cast<uint16_t>(id)));
+    statusBar->SetVisible(false);
+    if (layoutState == kRegionEditState && isPatternToolSelected()) {
+        takeOff(teachButton);
+        takeOff(saveButton);
+    }
+    HideZoomControls();
+    UpdateInspectionNameButton(false);
+    takeOff(addMaskButton);
+    takeOff(deleteMaskButton);
+    takeOff(shapeButton);
+    // Only the region being moved stays drawn; the chosen mode comes back
+    // when the edit ends.
+    overlay->SetVisibility(kShowSelectedTool);
+}
+
+void HomeScreen::restoreEdgeControls() {
+    SetLayoutState(layoutState, 1);
+    statusBar->SetVisible(true);
+    if (!liveOverlay->editMode && layoutState != kStatisticsState)
+        ShowZoomControls();
+    if (layoutState == kRegionEditState && isPatternToolSelected()) {
+        putOn(this, teachButton);
+        if (saveOffered)
+            putOn(this, saveButton);
+    }
+    UpdateRoiEditButtons();
+    overlay->SetVisibility(overlay->visibilityMode);
+}
+
+// ---- an external product change --------------------------------------------------
+
+void HomeScreen::OnProductChanged() {
+    pendingShown = true;
+    overlay->LoadImagerWindow();
+    SetPendingInspectionSlot(-1);
+    MainFrame* frame = GetMainFrame();
+    if (frame != nullptr) {
+        frame->ProcessExtProdChanged();
+        frame->productChanged = true;
+    }
+
+    ShowWaitingForTrigger();
+    if (layoutState == 1 || layoutState == kStatisticsState)
+        UpdateInspectionNameButton(true);
+    showProductChangeNotice();
+
+    if (sensorNameEditScreen->inUse) {
+        sensorNameEditScreen->inUse = false;
+        takeOff(sensorNameEditScreen);
+    }
+
+    SetLayoutState(layoutState, 0);
+    imageView->markFlag = true;
+    storedPatternsScrn->ResetForInspection();
+    sortPatternEditScrn->ClearState();
+    storedPatterns->Reset();
+    inspDetailsWnd->Reset();
+
+    overlay->SetToolLabel(u"");
+    overlay->BuildItems(nullptr);
+    redrawFrame();
+    if (!logView)
+        showActiveFrame(true, true);
+}
+
+// Where the user was editing, the box says what became of the edit and the
+// home screen comes back; elsewhere the open screens follow the new
+// inspection.
+void HomeScreen::showProductChangeNotice() {
+    uint16_t textSid = 0;
+    const bool regionEdit = layoutState == kRegionEditState;
+    if (regionEdit && overlay->PointerIsDown() && overlay->Dragged()) {
+        // The dragged region is not committed: the selection ends with it.
+        overlay->EndEditAndNotify();
+        textSid = kSidDragCancelledByProductChange;
+    } else if (regionEdit || layoutState == kSliderEditState || layoutState == 14 ||
+               layoutState == 15) {
+        textSid = kSidSavedBeforeProductChange;
+    } else if (layoutState == kMenuPageState) {
+        textSid = kSidHomeAfterProductChange;
+    }
+    if (textSid != 0) {
+        // Going home closes any box, so the notice comes up over the home
+        // screen.
+        ReturnHome();
+        messageBox->ShowSid(kSidNotice, textSid, Parent() != nullptr ? Parent() : this, kBoxOk);
+        return;
+    }
+    if (isAttached(inspectionManagementScrn) && inspectionManagementScrn->mode == 0)
+        inspectionManagementScrn->MarkRunning();
+    if (isAttached(outputSignalMapScrn) && !outputSignalMapScrn->RefreshSensorNames()) {
+        std::printf("Output Signal Map Screen Refresh failed\n");
+        std::fflush(stdout);
+    }
+}

@@ -1,0 +1,366 @@
+// Results painted into the image view's work buffer and handed to the
+// overlay control, on generated results of Area, Match and Sort tools.
+
+#include "gui/home/ImageAnnotation.h"
+
+#include "datastore/InspBuf.h"
+#include "datastore/SelectedToolRef.h"
+#include "gui/home/DeviceOverlayCtrl.h"
+#include "inspection/AreaTool.h"
+#include "inspection/BarcodeTool.h"
+#include "inspection/MatchTool.h"
+#include "inspection/SortTool.h"
+#include "platform/host/FakeHost.h"
+#include "platform/peg/PegIcon.h"
+#include "shell/EmulatorWinMain.h"
+#include "shell/Layout.h"
+#include "shell/MainFrame.h"
+#include "support/FrameScreen.h"
+#include "support/StoredInspections.h"
+#include "support/WorkingFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr COLORVAL kGreen = 0x05E0;
+constexpr COLORVAL kRed = 0xB800;
+constexpr COLORVAL kYellow = 0xFFE0;
+constexpr COLORVAL kGreyBackground = 0x8410; // grey 128 in RGB565
+
+// The least home screen with the view and a real overlay control.
+class MarksHome : public HomeScreenBase, public ImageViewHost {
+public:
+    MarksHome(int32_t left, int32_t top)
+        : HomeScreenBase(PegRect(left, top, left + 399, top + 299)) {
+        icon = new PegIcon(PegRect(), nullptr, 17, 1);
+        AddToEnd(icon);
+        view.SetHost(this);
+        current = this;
+    }
+    ~MarksHome() override { current = nullptr; }
+
+    void UpdateOverlaysFromResults(InspBuf&) override {}
+    void RelayoutScreens(const PegRect& rect) override { Resize(rect); }
+    int32_t SetLayoutState(int32_t, int32_t) override { return 0; }
+    void SetToolLabel(const char16_t*) override {}
+    void SetZoomLabel(int32_t) override {}
+    ImageAnnotationBase& ImageView() override { return view; }
+    DeviceOverlayCtrlBase& OverlayCtrl() override { return overlay; }
+    PegThing& ImageHolder() override { return *this; }
+    PegIcon& ImageIcon() override { return *icon; }
+    bool IsPendingShown() const override { return false; }
+
+    static HomeScreenBase* Create(int32_t left, int32_t top) { return new MarksHome(left, top); }
+    static MarksHome* current;
+
+    ImageAnnotation view;
+    DeviceOverlayCtrl overlay;
+    PegIcon* icon = nullptr;
+};
+
+MarksHome* MarksHome::current = nullptr;
+
+OverlayItem itemOf(const char16_t* tool, bool passed) {
+    OverlayItem item;
+    item.shapeKind = kOverlayRectangle;
+    item.overlayKind = kOverlayAreaRegion;
+    item.x1 = 1;
+    item.y1 = 1;
+    item.x2 = 50;
+    item.y2 = 50;
+    item.passed = passed ? 1 : 0;
+    item.SetToolName(tool);
+    return item;
+}
+
+// A taught target at level `level` whose edges sit at the given offsets
+// from its centre.
+void teachTarget(VC::FeatureFindTarget& target, int32_t level,
+                 std::initializer_list<std::pair<int16_t, int16_t>> edges, int16_t cx,
+                 int16_t cy) {
+    target.edges.reset(int32_t(edges.size()));
+    for (const auto& e : edges)
+        target.edges.append(VC::GradientPoint(e.first, e.second, 0));
+    target.level = level;
+    target.centerBaseLevel = VC::ShortPoint(cx, cy);
+    target.valid = 1;
+}
+
+VC::FeatureFindMatch matchAt(float x, float y, float angle = 0.0f, int32_t quality = 90) {
+    VC::FeatureFindMatch m;
+    m.position = VC::FloatPoint(x, y);
+    m.angle = angle;
+    m.quality = quality;
+    return m;
+}
+
+class ImageAnnotationMarksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new WorkingFolder("imagemarks");
+        host = new FakeHost;
+        SetHomeScreenFactory(MarksHome::Create);
+        ASSERT_TRUE(StartShell(*host, "", CreateMainFrame));
+        GetMainFrame()->StopTriggerTimer();
+    }
+    static void TearDownTestSuite() {
+        EndShell();
+        SetHomeScreenFactory(nullptr);
+        delete host;
+        delete folder;
+    }
+    void SetUp() override {
+        ASSERT_NE(nullptr, MarksHome::current);
+        emptyInspectionList(kOtherProductLine, Edition::Tolv);
+        SetDisplayScale(1);
+        SetAnnotationEnabled(true);
+        SetMarkResults(true);
+        SetShowAllMatches(false);
+        SetAreaRangePreview(false);
+        SetParamPreview(false);
+        GetSelectedToolRef() = SelectedToolRef();
+        buffer().inspection.removeAllTools();
+        overlay().BuildItems(&buffer().inspection);
+        overlay().ClearMarks();
+        buffer().inspection.setFOV(0, 0, 375, 239);
+        showGrey(false);
+    }
+    void TearDown() override {
+        buffer().inspection.removeAllTools();
+        SetEdition(Edition::Marq);
+    }
+
+    static ImageAnnotation& view() { return MarksHome::current->view; }
+    static DeviceOverlayCtrl& overlay() { return MarksHome::current->overlay; }
+    static InspBuf& buffer() { return GetMainFrame()->GetRunBuffer(); }
+
+    // A plain grey frame at half or full resolution, prepared at zoom 1.
+    static void showGrey(bool full, int32_t zoom = 1) {
+        VC::Album& album = buffer().album;
+        ASSERT_EQ(0, album.configure(full ? 0 : 1, full ? VC::IntBox(0, 0, 751, 479)
+                                                         : VC::IntBox(0, 0, 375, 239)));
+        album.gray.invalidateLevels();
+        album.gray.levels[album.level].fill(128);
+        ASSERT_TRUE(album.gray.setLevelValid(album.level, true));
+        buffer().inspection.Resolution = full ? kFullResolution : kHalfResolution;
+        view().ShowFrame(&buffer(), false, true);
+        view().SetZoom(zoom);
+        view().ShowFrame(&buffer(), false, true);
+    }
+
+    template <class T> static T* addTool(int32_t type, const char16_t* name) {
+        Insp::Tool* made = nullptr;
+        EXPECT_EQ(0, buffer().inspection.createToolAtTail(type, name, &made));
+        return static_cast<T*>(made);
+    }
+    static Insp::AreaTool* areaWithRun(const char16_t* name, int16_t row, int16_t x0, int16_t x1) {
+        auto* area = addTool<Insp::AreaTool>(Insp::kAreaTool, name);
+        area->myResultStreaks.reset(1);
+        area->myResultStreaks.append(VC::Streak(row, x0, x1));
+        return area;
+    }
+
+    // Pixel (x, y) of the work buffer with rows of the given length.
+    static COLORVAL work(int32_t x, int32_t y, int32_t rowLength) {
+        return view().WorkPixels()[y * rowLength + x];
+    }
+
+    static WorkingFolder* folder;
+    static FakeHost* host;
+};
+
+WorkingFolder* ImageAnnotationMarksTest::folder = nullptr;
+FakeHost* ImageAnnotationMarksTest::host = nullptr;
+
+TEST_F(ImageAnnotationMarksTest, TheColourTable) {
+    struct Case {
+        int32_t index;
+        COLORVAL rgb565;
+        uint8_t rgb332;
+    } cases[] = {{0, 0x0000, 0x00}, {1, 0x05E0, 0x1C}, {2, 0xB800, 0xE0},
+                 {3, 0xFFE0, 0xFC}, {9, 0xFFE0, 0xFC}, {-1, 0x0000, 0x00}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.rgb565, MarkColor16(c.index)) << c.index;
+        EXPECT_EQ(c.rgb332, MarkColor8(c.index)) << c.index;
+    }
+}
+
+TEST_F(ImageAnnotationMarksTest, FailedToolsPaintLastWhateverTheirOrder) {
+    areaWithRun(u"Failed", 50, 15, 30);
+    auto* passed = areaWithRun(u"Passed", 50, 10, 20);
+    passed->myResultBlobs.reset(1);
+    VC::BlobRecord blob;
+    blob.centroid = VC::FloatPoint(12, 50);
+    passed->myResultBlobs.append(blob);
+    overlay().AddItem(itemOf(u"Failed", false));
+    overlay().AddItem(itemOf(u"Passed", true));
+    view().MarkResults(&buffer());
+    // Half resolution at zoom 1: the level as it is, 376 to a row.
+    EXPECT_EQ(kGreen, work(10, 50, 376));
+    EXPECT_EQ(kGreen, work(14, 50, 376));
+    EXPECT_EQ(kRed, work(15, 50, 376)) << "where both marked, red";
+    EXPECT_EQ(kRed, work(20, 50, 376));
+    EXPECT_EQ(kRed, work(30, 50, 376)) << "the last column is marked";
+    EXPECT_EQ(kGreyBackground, work(31, 50, 376));
+    EXPECT_EQ(kGreyBackground, work(10, 51, 376));
+    EXPECT_EQ(1, overlay().MarkCount()) << "one blob centre";
+
+    // Marking off: the marks go and nothing is painted.
+    showGrey(false);
+    SetMarkResults(false);
+    view().MarkResults(&buffer());
+    EXPECT_EQ(kGreyBackground, work(10, 50, 376));
+    EXPECT_EQ(0, overlay().MarkCount());
+}
+
+TEST_F(ImageAnnotationMarksTest, AreaRunsAtEachFormOfTheWorkBuffer) {
+    struct Probe {
+        int32_t x, y;
+        COLORVAL want;
+    };
+    struct Case {
+        const char* what;
+        bool full;
+        int32_t zoom;
+        int16_t row, x0, x1;
+        int32_t rowLength;
+        std::vector<Probe> probes;
+    } cases[] = {
+        // Overview: X = 9 + R(x * 0.8) + 2 with R(v) = trunc(v) - 1 from 1 on,
+        // Y = 24 + R(y * 0.8) + 2; the run's last column is left out.
+        {"half resolution overview", false, 0, 100, 10, 20, 320,
+         {{9 + 7 + 2, 24 + 79 + 2, kRed}, {9 + 14 + 2, 24 + 79 + 2, kRed},
+          {9 + 15 + 2, 24 + 79 + 2, kGreyBackground}}},
+        // Full resolution at zoom 1 shows level 1: columns x / 2, even rows only.
+        {"full resolution, even row", true, 1, 100, 10, 21, 376,
+         {{5, 50, kRed}, {10, 50, kRed}, {11, 50, kGreyBackground}}},
+        {"full resolution, odd row skipped", true, 1, 101, 10, 21, 376,
+         {{5, 50, kGreyBackground}, {10, 50, kGreyBackground}}},
+        {"full resolution at zoom 2", true, 2, 101, 10, 21, 752,
+         {{10, 101, kRed}, {21, 101, kRed}, {22, 101, kGreyBackground}}},
+        {"clipped to the level", false, 1, 10, -5, 1000, 376,
+         {{0, 10, kRed}, {375, 10, kRed}, {0, 11, kGreyBackground}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        showGrey(c.full, c.zoom);
+        areaWithRun(u"Area1", c.row, c.x0, c.x1);
+        overlay().AddItem(itemOf(u"Area1", false));
+        view().MarkResults(&buffer());
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(p.want, work(p.x, p.y, c.rowLength))
+                << c.what << " at " << p.x << ", " << p.y;
+        buffer().inspection.removeAllTools();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImageAnnotationMarksTest, MatchEdgesAtMatchesTheTrainedPlaceOrTheNearMatches) {
+    struct Case {
+        const char* what;
+        bool withMatch;
+        bool withNear;
+        bool showAll;
+        COLORVAL atMatch, atTrained, atNear;
+        int32_t marks;
+    } cases[] = {
+        {"a match is drawn in the tool's colour", true, true, false, kGreen, kGreyBackground,
+         kGreyBackground, 1},
+        {"no match: the pattern in red where it was taught", false, false, false,
+         kGreyBackground, kRed, kGreyBackground, 0},
+        {"no match, near matches shown: only those, in yellow", false, true, true,
+         kGreyBackground, kGreyBackground, kYellow, 0},
+        {"no match, near matches not shown: the taught place", false, true, false,
+         kGreyBackground, kRed, kGreyBackground, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto* match = addTool<Insp::MatchTool>(Insp::kMatchTool, u"Match1");
+        // One edge point 2 right of the centre, at the base level (1).
+        teachTarget(match->myParamTarget, 1, {{2, 0}}, 40, 40);
+        match->myParamMatchQualityThreshold = 70;
+        match->myResultMatches.reset(1);
+        match->myResultNearMatches.reset(2);
+        if (c.withMatch)
+            match->myResultMatches.append(matchAt(100, 60));
+        if (c.withNear) {
+            match->myResultNearMatches.append(matchAt(200, 150, 0, 60));
+            match->myResultNearMatches.append(matchAt(300, 150, 0, 40)); // too poor
+        }
+        SetShowAllMatches(c.showAll);
+        overlay().AddItem(itemOf(u"Match1", true));
+        view().MarkResults(&buffer());
+        // The edge lands at the pose plus (2, 0): a 3 x 3 block around it.
+        EXPECT_EQ(c.atMatch, work(101, 59, 376)) << c.what;
+        EXPECT_EQ(c.atMatch, work(103, 61, 376)) << c.what;
+        EXPECT_EQ(c.atTrained, work(42, 40, 376)) << c.what;
+        EXPECT_EQ(c.atNear, work(202, 150, 376)) << c.what;
+        EXPECT_EQ(kGreyBackground, work(302, 150, 376)) << c.what << ": below threshold - 20";
+        EXPECT_EQ(c.marks, overlay().MarkCount()) << c.what;
+        buffer().inspection.removeAllTools();
+    }
+}
+
+TEST_F(ImageAnnotationMarksTest, TurnedMatchTurnsTheEdgesAboutItsCentre) {
+    auto* match = addTool<Insp::MatchTool>(Insp::kMatchTool, u"Match1");
+    teachTarget(match->myParamTarget, 1, {{10, 0}}, 40, 40);
+    match->myResultMatches.reset(1);
+    match->myResultMatches.append(matchAt(100, 100, 90.0f));
+    overlay().AddItem(itemOf(u"Match1", false));
+    view().MarkResults(&buffer());
+    // (10, 0) a quarter turn on (y down) is (0, 10).
+    EXPECT_EQ(kRed, work(100, 110, 376));
+    EXPECT_EQ(kGreyBackground, work(110, 100, 376));
+}
+
+// Numbered marks draw their number in yellow; unnumbered ones a blue cross.
+int32_t yellowPixelsOfMarks() {
+    FrameScreen frame;
+    frame.screen->Invalidate(PegRect(0, 0, 399, 299));
+    frame.screen->BeginDraw(nullptr);
+    frame.screen->RectFill(PegRect(0, 0, 399, 299), 0x0000);
+    frame.screen->EndDraw();
+    frame.draw(&MarksHome::current->overlay);
+    int32_t n = 0;
+    for (int32_t y = 0; y < 300; ++y)
+        for (int32_t x = 0; x < 400; ++x)
+            n += frame.at(x, y) == kYellow ? 1 : 0;
+    return n;
+}
+
+TEST_F(ImageAnnotationMarksTest, SortMarksCarrySlotNumbersOnlyWithTwoSlotsMatched) {
+    for (const bool twoSlots : {false, true}) {
+        SetUp();
+        auto* sort = addTool<Insp::SortTool>(Insp::kSortTool, u"Sort1");
+        BlockHeap* heap = buffer().inspection.heap;
+        const int32_t slots[] = {1, 10};
+        for (const int32_t slot : slots) {
+            sort->patterns[slot] = new (heap) Insp::SortPattern(heap);
+            teachTarget(sort->patterns[slot]->target, 1, {{0, 0}}, 0, 0);
+            sort->resultSets[slot] = new (heap) Insp::SortResultSet(heap);
+        }
+        sort->resultSets[1]->matches.append(matchAt(50, 50));
+        if (twoSlots)
+            sort->resultSets[10]->matches.append(matchAt(150, 150));
+        overlay().AddItem(itemOf(u"Sort1", true));
+        view().MarkResults(&buffer());
+        EXPECT_EQ(kGreen, work(50, 50, 376));
+        EXPECT_EQ(twoSlots ? kGreen : kGreyBackground, work(150, 150, 376));
+        EXPECT_EQ(twoSlots ? 2 : 1, overlay().MarkCount());
+        const int32_t yellow = yellowPixelsOfMarks();
+        if (twoSlots)
+            EXPECT_GT(yellow, 0) << "slot numbers, 10 among them";
+        else
+            EXPECT_EQ(0, yellow) << "an unnumbered cross";
+        buffer().inspection.removeAllTools();
+    }
+}
+
+} // namespace
