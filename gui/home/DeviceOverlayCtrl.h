@@ -246,4 +246,5 @@ private:
     void setHomeControlsVisible(bool visible);
     void restartUnselectTimer();
     void endSelection();
+    void drawImagerWindow();
 };

@@ -43,6 +43,8 @@ void DeviceOverlayCtrl::Draw() {
         } else if (ImageAnnotation* view = ShownImageView()) {
             view->MarkBarcodeResults();
         }
+        if (editMode)
+            drawImagerWindow();
         drawNavigator();
         const HomeScreen* home = GetHomeScreen();
         if (home == nullptr || (home->LayoutState() != kStatisticsHomeState && !home->logView))

@@ -7,13 +7,16 @@
 #include "datastore/InspAccess.h"
 #include "datastore/PlatformHooks.h"
 #include "datastore/SelectedToolRef.h"
+#include "datastore/SidTexts.h"
 #include "datastore/ToolAccess.h"
 #include "gui/home/HomeScreen.h"
+#include "gui/home/OverlayDrawing.h"
 #include "gui/setup/IntensityPick.h"
 #include "gui/setup/ROISelectionDlg.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Tool.h"
 #include "platform/peg/PegMessage.h"
+#include "platform/peg/PegScreen.h"
 #include "shell/AdvSliderCtrl.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/DualTextButton.h"
@@ -55,6 +58,16 @@ constexpr int32_t kSliderModeBlemishLast = 10;
 constexpr float kDegreesPerRadianTurn = 360.0f / 6.28318530718f;
 constexpr float kRadiansPerDegreeTouch = 3.1416f / 180.0f;
 constexpr float kDegreesRadiansExact = 0.017453292f;
+
+constexpr uint16_t kSidSetMax = 1477;
+
+constexpr COLORVAL kWindowColor = 0x07E0;
+// The marks in the middle of the window's sides: a line from the side in,
+// then a square further in.
+constexpr int32_t kSideMarkLine = 16;
+constexpr int32_t kSideMarkSquareIn = 16;
+constexpr int32_t kSideMarkSquare = 8;
+constexpr int32_t kSideMarkWidth = 2;
 
 bool isRegionKind(int32_t shapeKind) {
     return shapeKind == kOverlayRectangle || shapeKind == kOverlayCircle ||
@@ -142,12 +155,10 @@ int DeviceOverlayCtrl::Message(const PegMessage& message) {
             OnPointerMove(p.x, p.y);
             EndDraw();
         }
-        if (sliderShown && slider->ZoomSlider() != nullptr) {
-            ZoomSliderCtrl* zoom = slider->ZoomSlider();
-            zoom->Coarse()->PointerMove(p);
-            zoom->Zoomed()->PointerMove(p);
-            zoom->PointerMove(p);
-        }
+        // A slider drag goes on over the picture; the zoom slider moves
+        // both its sliders.
+        if (sliderShown && slider->ZoomSlider() != nullptr)
+            slider->ZoomSlider()->PointerMove(p);
         return 0;
     case kMsgLeftDown:
         if (enabled) {
@@ -329,8 +340,11 @@ bool DeviceOverlayCtrl::tapAt(int32_t x, int32_t y) {
         selectedIndex = pickList[0];
         BeginTouchSelection();
         const OverlayItem& item = items[selectedIndex];
-        if (isSortPattern(item.overlayKind))
+        if (isSortPattern(item.overlayKind)) {
             SelectedToolRef::Set(GetSelectedToolRef(), item.toolName, item.maskIndex, nullptr);
+            if (HomeScreen* home = GetHomeScreen())
+                home->ShowSortPatternName(item.overlayKind - kOverlaySortRegion);
+        }
         editItem = item;
         return true;
     }
@@ -850,7 +864,7 @@ void DeviceOverlayCtrl::showSetMaxButton(bool shown) {
     if (button == nullptr)
         return;
     if (shown) {
-        button->SetTextStrings(u"Set Max", u"Set Max");
+        button->SetTextStrings(LookupSidText(kSidSetMax), u"");
         home->Add(button);
     } else if (button->Parent() != nullptr) {
         button->Parent()->Remove(button);
@@ -996,4 +1010,37 @@ void DeviceOverlayCtrl::StoreAllItems() {
     for (int32_t i = 0; i < items.count; ++i)
         if (items[i].overlayKind < kOverlaySortRegion)
             StoreOverlayItemIntoTool(items[i], 0);
+}
+
+// Drawing in edit mode.
+
+void DeviceOverlayCtrl::drawImagerWindow() {
+    const OverlayBox w =
+        ImageBoxToScreen(imagerWindow.x1, imagerWindow.y1, imagerWindow.x2, imagerWindow.y2);
+    const PegColor colour{kWindowColor, kWindowColor, 0};
+    PegScreen& screen = *Screen();
+    const int32_t x1 = int32_t(w.x1);
+    const int32_t y1 = int32_t(w.y1);
+    const int32_t x2 = int32_t(w.x2);
+    const int32_t y2 = int32_t(w.y2);
+    screen.Rectangle(PegRect(x1, y1, x2, y2), kWindowColor, 1);
+    DrawHandleBox(*this, w.x1, w.y1, colour);
+    DrawHandleBox(*this, w.x2, w.y2, colour);
+    const int32_t mx = x1 + (x2 - x1 + 1) / 2;
+    const int32_t my = y1 + (y2 - y1 + 1) / 2;
+    const int32_t q = kSideMarkSquare;
+    const int32_t in = kSideMarkSquareIn;
+    screen.Line(mx, y1, mx, y1 + kSideMarkLine, mReal, kWindowColor, 1);
+    screen.Rectangle(PegRect(mx - q / 2, y1 + in, mx + q / 2 - 1, y1 + in + q - 1), kWindowColor,
+                     kSideMarkWidth);
+    screen.Line(mx, y2, mx, y2 - kSideMarkLine, mReal, kWindowColor, 1);
+    screen.Rectangle(PegRect(mx - q / 2, y2 - in - q + 1, mx + q / 2 - 1, y2 - in), kWindowColor,
+                     kSideMarkWidth);
+    screen.Line(x1, my, x1 + kSideMarkLine, my, mReal, kWindowColor, 1);
+    screen.Rectangle(PegRect(x1 + in, my - q / 2, x1 + in + q - 1, my + q / 2 - 1), kWindowColor,
+                     kSideMarkWidth);
+    screen.Line(x2, my, x2 - kSideMarkLine, my, mReal, kWindowColor, 1);
+    screen.Rectangle(PegRect(x2 - in - q + 1, my - q / 2, x2 - in, my + q / 2 - 1), kWindowColor,
+                     kSideMarkWidth);
+    DrawRectangleHighlight(*this, grabbedPart, w.x1, w.y1, w.x2, w.y2, 0.0f, true);
 }

@@ -542,3 +542,9 @@ void HomeMenus::UpdateOverlaysFromResults() {
     if (MainFrame* frame = GetMainFrame())
         home.UpdateOverlaysFromResults(frame->GetActiveInspBuf());
 }
+
+void HomeMenus::SetImagerWindowEditing(bool on) {
+    home.Overlay().SetEditMode(on);
+    home.Overlay().enabled = on ? 1 : 0;
+    RedrawMainFrame();
+}

@@ -123,6 +123,9 @@ public:
     // The active buffer's results, for a slider that opens.
     void UpdateOverlaysFromResults() override;
 
+    // The imager window's set-up on the overlay control.
+    void SetImagerWindowEditing(bool on) override;
+
 private:
     void takePanelsOff();
 

@@ -269,6 +269,7 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
     AddToEnd(imageIcon);
     Center(imageIcon);
     imageView->SetHost(this);
+    SetOverlayViewSource(imageView);
     setHomeHelp();
     SetShowAllMatches(false);
     SetHomeMessageBox(showHomeMessageBox);
@@ -276,6 +277,7 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
 }
 
 HomeScreen::~HomeScreen() {
+    SetOverlayViewSource(nullptr);
     delete menus;
     SetHomeMessageBox(nullptr);
     SetHomeLinks(HomeLinks());

@@ -348,6 +348,21 @@ void ImageAnnotation::RefreshPane() {
         frame->Redraw();
 }
 
+OverlayView ImageAnnotation::CurrentOverlayView() const {
+    OverlayView v;
+    v.zoom = zoom;
+    v.fullResolution = fullResolution;
+    v.screenScale = GetScreenScale();
+    v.overviewScale = GetOverviewScale();
+    v.shownWidth = imageWidth;
+    v.shownHeight = imageHeight;
+    v.centre = VC::FloatPoint(view->centreX, view->centreY);
+    v.displayScale = DisplayScale();
+    v.screenWidth = LogicalScreenWidth();
+    v.screenHeight = LogicalScreenHeight();
+    return v;
+}
+
 void ImageAnnotation::GetPaneSize(float& w, float& h) const {
     w = kImagePaneWidth;
     h = kImagePaneHeight;

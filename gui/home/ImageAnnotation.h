@@ -8,6 +8,7 @@
 // then cut and replicated into the pane on every render. The home screen
 // shows it through its image icon.
 
+#include "gui/home/OverlayGeometry.h"
 #include "platform/peg/PegBitmap.h"
 #include "platform/peg/PegScaledBitmap.h"
 #include "shell/HomeScreenBase.h"
@@ -63,7 +64,7 @@ public:
     virtual bool IsPendingShown() const = 0;
 };
 
-class ImageAnnotation : public ImageAnnotationBase {
+class ImageAnnotation : public ImageAnnotationBase, public OverlayViewSource {
 public:
     ImageAnnotation();
     ~ImageAnnotation() override;
@@ -77,6 +78,8 @@ public:
     void SetZoom(int32_t level) override;
     bool IsFullResolution() const override { return fullResolution; }
     void SetFullResolution(bool full, bool force);
+    // What the overlay's geometry maps through.
+    OverlayView CurrentOverlayView() const override;
 
     void ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks) override;
     void RenderImage(int32_t dx, int32_t dy) override;
