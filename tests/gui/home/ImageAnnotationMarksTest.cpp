@@ -1,28 +1,28 @@
 // Results painted into the image view's work buffer and handed to the
-// overlay control, on generated results of Area, Match and Sort tools.
+// overlay control, on generated results of Area, Match and Sort tools, and
+// the barcode marks of symbols made by the public encoders, read by the
+// Barcode tool and checked against the public decoders.
 
 #include "gui/home/ImageAnnotation.h"
 
 #include "datastore/InspBuf.h"
+#include "datastore/InspectionList.h"
 #include "datastore/SelectedToolRef.h"
-#include "gui/home/DeviceOverlayCtrl.h"
 #include "inspection/AreaTool.h"
-#include "inspection/BarcodeTool.h"
 #include "inspection/MatchTool.h"
 #include "inspection/SortTool.h"
-#include "platform/host/FakeHost.h"
-#include "platform/peg/PegIcon.h"
-#include "shell/EmulatorWinMain.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
+#include "support/FrameCompare.h"
 #include "support/FrameScreen.h"
+#include "support/RecordingScreen.h"
 #include "support/StoredInspections.h"
-#include "support/WorkingFolder.h"
+#include "support/ViewHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -31,38 +31,6 @@ constexpr COLORVAL kRed = 0xB800;
 constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kGreyBackground = 0x8410; // grey 128 in RGB565
 
-// The least home screen with the view and a real overlay control.
-class MarksHome : public HomeScreenBase, public ImageViewHost {
-public:
-    MarksHome(int32_t left, int32_t top)
-        : HomeScreenBase(PegRect(left, top, left + 399, top + 299)) {
-        icon = new PegIcon(PegRect(), nullptr, 17, 1);
-        AddToEnd(icon);
-        view.SetHost(this);
-        current = this;
-    }
-    ~MarksHome() override { current = nullptr; }
-
-    void UpdateOverlaysFromResults(InspBuf&) override {}
-    void RelayoutScreens(const PegRect& rect) override { Resize(rect); }
-    int32_t SetLayoutState(int32_t, int32_t) override { return 0; }
-    void SetToolLabel(const char16_t*) override {}
-    void SetZoomLabel(int32_t) override {}
-    ImageAnnotationBase& ImageView() override { return view; }
-    DeviceOverlayCtrlBase& OverlayCtrl() override { return overlay; }
-    PegThing& ImageHolder() override { return *this; }
-    PegIcon& ImageIcon() override { return *icon; }
-    bool IsPendingShown() const override { return false; }
-
-    static HomeScreenBase* Create(int32_t left, int32_t top) { return new MarksHome(left, top); }
-    static MarksHome* current;
-
-    ImageAnnotation view;
-    DeviceOverlayCtrl overlay;
-    PegIcon* icon = nullptr;
-};
-
-MarksHome* MarksHome::current = nullptr;
 
 OverlayItem itemOf(const char16_t* tool, bool passed) {
     OverlayItem item;
@@ -100,21 +68,10 @@ VC::FeatureFindMatch matchAt(float x, float y, float angle = 0.0f, int32_t quali
 
 class ImageAnnotationMarksTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        folder = new WorkingFolder("imagemarks");
-        host = new FakeHost;
-        SetHomeScreenFactory(MarksHome::Create);
-        ASSERT_TRUE(StartShell(*host, "", CreateMainFrame));
-        GetMainFrame()->StopTriggerTimer();
-    }
-    static void TearDownTestSuite() {
-        EndShell();
-        SetHomeScreenFactory(nullptr);
-        delete host;
-        delete folder;
-    }
+    static void SetUpTestSuite() { shell = new ViewHomeShell("imagemarks"); }
+    static void TearDownTestSuite() { delete shell; }
     void SetUp() override {
-        ASSERT_NE(nullptr, MarksHome::current);
+        ASSERT_TRUE(shell->started);
         emptyInspectionList(kOtherProductLine, Edition::Tolv);
         SetDisplayScale(1);
         SetAnnotationEnabled(true);
@@ -134,8 +91,8 @@ protected:
         SetEdition(Edition::Marq);
     }
 
-    static ImageAnnotation& view() { return MarksHome::current->view; }
-    static DeviceOverlayCtrl& overlay() { return MarksHome::current->overlay; }
+    static ImageAnnotation& view() { return ViewHome::current()->view; }
+    static DeviceOverlayCtrl& overlay() { return ViewHome::current()->overlay; }
     static InspBuf& buffer() { return GetMainFrame()->GetRunBuffer(); }
 
     // A plain grey frame at half or full resolution, prepared at zoom 1.
@@ -169,12 +126,10 @@ protected:
         return view().WorkPixels()[y * rowLength + x];
     }
 
-    static WorkingFolder* folder;
-    static FakeHost* host;
+    static ViewHomeShell* shell;
 };
 
-WorkingFolder* ImageAnnotationMarksTest::folder = nullptr;
-FakeHost* ImageAnnotationMarksTest::host = nullptr;
+ViewHomeShell* ImageAnnotationMarksTest::shell = nullptr;
 
 TEST_F(ImageAnnotationMarksTest, TheColourTable) {
     struct Case {
@@ -327,7 +282,7 @@ int32_t yellowPixelsOfMarks() {
     frame.screen->BeginDraw(nullptr);
     frame.screen->RectFill(PegRect(0, 0, 399, 299), 0x0000);
     frame.screen->EndDraw();
-    frame.draw(&MarksHome::current->overlay);
+    frame.draw(&ViewHome::current()->overlay);
     int32_t n = 0;
     for (int32_t y = 0; y < 300; ++y)
         for (int32_t x = 0; x < 400; ++x)
@@ -361,6 +316,83 @@ TEST_F(ImageAnnotationMarksTest, SortMarksCarrySlotNumbersOnlyWithTwoSlotsMatche
             EXPECT_EQ(0, yellow) << "an unnumbered cross";
         buffer().inspection.removeAllTools();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Bit 1 of the product field: the barcode-reading line.
+constexpr uint32_t kBarcodeProductLine = 2;
+
+struct Symbol {
+    const char* file;
+    const char* make;   // writes <file>.png
+    const char* decode; // prints what the symbol holds
+};
+
+// A symbol of a public encoder, centred in a white 752 x 480 frame, as an
+// 8-bit grey bitmap.
+void placeInFrame(const std::string& png, const std::string& bmp) {
+    frame_compare::run("convert -size 752x480 xc:white " + png +
+                       " -gravity center -composite -type Grayscale -depth 8 BMP3:" + bmp);
+}
+
+TEST_F(ImageAnnotationMarksTest, DecodedSymbolsGetGreenQuadsAndTheirEscapedTexts) {
+    const Symbol symbols[] = {
+        {"qr", "printf 'QR\\tTAB' | qrencode -s 4 -o qr.png", "zbarimg -q --raw qr.png"},
+        {"code128", "zint -b 20 -d 'Code 128 here' -o code128.png", "zbarimg -q --raw code128.png"},
+        {"datamatrix", "printf 'DM text 1' | dmtxwrite -o datamatrix.png", "dmtxread datamatrix.png"},
+    };
+    emptyInspectionList(kBarcodeProductLine, Edition::Marq);
+    ASSERT_EQ(0, GetInspectionList().ResetToDefaults());
+    namespace fs = std::filesystem;
+    for (const Symbol& s : symbols) {
+        fs::remove_all("InspLog");
+        fs::create_directory("InspLog");
+        frame_compare::run(std::string(s.make) + " 2>/dev/null");
+        placeInFrame(std::string(s.file) + ".png", std::string("InspLog/") + s.file + ".bmp");
+        std::string read = frame_compare::run(std::string(s.decode) + " 2>/dev/null");
+        while (!read.empty() && read.back() == '\n')
+            read.pop_back();
+        ASSERT_FALSE(read.empty()) << s.file << ": the public decoder reads the symbol";
+        // Displayed as printable characters, others as \xNN.
+        std::u16string expected;
+        for (const char c : read) {
+            if (c >= 0x20 && c <= 0x7E) {
+                expected += char16_t(c);
+                continue;
+            }
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02x", unsigned(uint8_t(c)));
+            expected += std::u16string(hex, hex + 4);
+        }
+
+        GetMainFrame()->RunNextInspection();
+        FrameScreen frame;
+        frame.screen->Invalidate(PegRect(0, 0, 399, 299));
+        frame.screen->BeginDraw(nullptr);
+        frame.screen->RectFill(PegRect(0, 0, 399, 299), 0x0000);
+        frame.screen->EndDraw();
+        frame.draw(&overlay());
+        int32_t green = 0, red = 0;
+        for (int32_t y = 0; y < 300; ++y)
+            for (int32_t x = 0; x < 400; ++x) {
+                green += frame.at(x, y) == kGreen ? 1 : 0;
+                red += frame.at(x, y) == kRed ? 1 : 0;
+            }
+        EXPECT_GT(green, 40) << s.file << ": the quad of a read code";
+        EXPECT_EQ(0, red) << s.file;
+
+        RecordingScreen recording;
+        PegScreen* before = PegThing::Screen();
+        PegThing::SetScreen(&recording);
+        overlay().Draw();
+        PegThing::SetScreen(before);
+        EXPECT_NE(nullptr, recording.Text(expected))
+            << s.file << ": label " << std::string(read.begin(), read.end());
+    }
+    fs::remove_all("InspLog");
 }
 
 } // namespace
