@@ -331,6 +331,11 @@ struct Symbol {
     const char* decode; // prints what the symbol holds
 };
 
+// What the command prints, without what it reports on its error stream.
+std::string quietly(const char* command) {
+    return frame_compare::run(std::string("sh -c \"exec 2>/dev/null; ") + command + "\"");
+}
+
 // A symbol of a public encoder, centred in a white 752 x 480 frame, as an
 // 8-bit grey bitmap.
 void placeInFrame(const std::string& png, const std::string& bmp) {
@@ -350,9 +355,9 @@ TEST_F(ImageAnnotationMarksTest, DecodedSymbolsGetGreenQuadsAndTheirEscapedTexts
     for (const Symbol& s : symbols) {
         fs::remove_all("InspLog");
         fs::create_directory("InspLog");
-        frame_compare::run(std::string(s.make) + " 2>/dev/null");
+        quietly(s.make);
         placeInFrame(std::string(s.file) + ".png", std::string("InspLog/") + s.file + ".bmp");
-        std::string read = frame_compare::run(std::string(s.decode) + " 2>/dev/null");
+        std::string read = quietly(s.decode);
         while (!read.empty() && read.back() == '\n')
             read.pop_back();
         ASSERT_FALSE(read.empty()) << s.file << ": the public decoder reads the symbol";
