@@ -95,13 +95,13 @@ protected:
     static DeviceOverlayCtrl& overlay() { return ViewHome::current()->overlay; }
     static InspBuf& buffer() { return GetMainFrame()->GetRunBuffer(); }
 
-    // A plain grey frame at half or full resolution, prepared at zoom 1.
-    static void showGrey(bool full, int32_t zoom = 1) {
+    // A plain grey frame at half or full resolution, prepared at the zoom.
+    static void showGrey(bool full, int32_t zoom = 1, uint8_t grey = 128) {
         VC::Album& album = buffer().album;
         ASSERT_EQ(0, album.configure(full ? 0 : 1, full ? VC::IntBox(0, 0, 751, 479)
                                                          : VC::IntBox(0, 0, 375, 239)));
         album.gray.invalidateLevels();
-        album.gray.levels[album.level].fill(128);
+        album.gray.levels[album.level].fill(grey);
         ASSERT_TRUE(album.gray.setLevelValid(album.level, true));
         buffer().inspection.Resolution = full ? kFullResolution : kHalfResolution;
         view().ShowFrame(&buffer(), false, true);
@@ -273,6 +273,23 @@ TEST_F(ImageAnnotationMarksTest, TurnedMatchTurnsTheEdgesAboutItsCentre) {
     // (10, 0) a quarter turn on (y down) is (0, 10).
     EXPECT_EQ(kRed, work(100, 110, 376));
     EXPECT_EQ(kGreyBackground, work(110, 100, 376));
+}
+
+TEST_F(ImageAnnotationMarksTest, TheRangeHighlightCoversARegionOfElevenRunsARow) {
+    // Black pixels lie in the preview's range of 0 to 0.
+    showGrey(true, 2, 0);
+    SetParamPreview(true);
+    auto* area = addTool<Insp::AreaTool>(Insp::kAreaTool, u"Area1");
+    area->myParamROI.primary.setIntBox(VC::IntBox(0, 0, 751, 479));
+    // Ten strips cut every row into eleven runs: 5280 in all.
+    for (int32_t i = 0; i < VC::kMaskCount; ++i)
+        area->myParamROI.masks[i].setIntBox(VC::IntBox(60 * (i + 1), 0, 60 * (i + 1) + 3, 479));
+    overlay().AddItem(itemOf(u"Area1", true));
+    view().MarkResults(&buffer());
+    EXPECT_EQ(kYellow, work(5, 0, 752));
+    EXPECT_EQ(kYellow, work(5, 479, 752)) << "the last row too";
+    EXPECT_EQ(kYellow, work(700, 479, 752));
+    EXPECT_NE(kYellow, work(61, 479, 752)) << "inside a mask";
 }
 
 // Numbered marks draw their number in yellow; unnumbered ones a blue cross.
