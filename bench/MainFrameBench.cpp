@@ -195,7 +195,8 @@ BENCHMARK(BM_RenderImage)
     ->Unit(benchmark::kMicrosecond);
 
 // Marking the results of one frame: an Area tool near the overlay's 1000
-// marks (1000 blobs, each with two runs), at zoom 0 (the overview) and 1.
+// marks (999 blobs, each of two runs), at zoom 0 (the overview) and 1. The
+// results sit in a buffer of their own beside the frame's picture.
 void BM_MarkResults(benchmark::State& state) {
     const WorkingFolder folder(752, 480);
     Emulator emulator;
@@ -206,17 +207,26 @@ void BM_MarkResults(benchmark::State& state) {
     MainFrame& frame = *GetMainFrame();
     frame.RunNextInspection();
     auto* view = dynamic_cast<ImageAnnotation*>(&frame.GetHomeScreen()->ImageView());
-    InspBuf* buffer = frame.GetActiveInspBuf();
+    auto* overlay = dynamic_cast<DeviceOverlayCtrl*>(&frame.GetHomeScreen()->OverlayCtrl());
+    auto marked = std::make_unique<InspBuf>();
     Insp::Tool* made = nullptr;
-    if (view == nullptr || buffer == nullptr ||
-        buffer->inspection.createToolAtTail(Insp::kAreaTool, u"BenchArea", &made) != 0) {
-        state.SkipWithError("no image view or no Area tool");
+    if (view == nullptr || overlay == nullptr ||
+        marked->album.copyFrom(frame.GetActiveInspBuf()->album) != 0 ||
+        marked->inspection.createToolAtTail(Insp::kAreaTool, u"BenchArea", &made) != 0) {
+        state.SkipWithError("no image view, overlay or Area tool");
         return;
     }
     auto* area = static_cast<Insp::AreaTool*>(made);
+    // More results than a tool's heap holds: from the ordinary allocator.
     constexpr int32_t kBlobs = 999;
-    area->myResultBlobs.reset(kBlobs);
-    area->myResultStreaks.reset(2 * kBlobs);
+    area->myResultBlobs.release();
+    area->myResultStreaks.release();
+    area->myResultBlobs.heap = nullptr;
+    area->myResultStreaks.heap = nullptr;
+    if (!area->myResultBlobs.reset(kBlobs) || !area->myResultStreaks.reset(2 * kBlobs)) {
+        state.SkipWithError("no room for the results");
+        return;
+    }
     for (int32_t i = 0; i < kBlobs; ++i) {
         const int16_t x = int16_t((i % 37) * 20);
         const int16_t y = int16_t((i / 37) * 17);
@@ -226,13 +236,18 @@ void BM_MarkResults(benchmark::State& state) {
         area->myResultStreaks.append(VC::Streak(y, x, int16_t(x + 9)));
         area->myResultStreaks.append(VC::Streak(int16_t(y + 1), x, int16_t(x + 9)));
     }
+    // Tool marks are painted on the general-inspection line only.
     const Edition edition = GetEdition();
+    const uint32_t model = GetDeviceModelInfo().code;
     SetEdition(Edition::Tolv);
-    SelectedToolRef::Set(GetSelectedToolRef(), u"BenchArea", -1, &buffer->inspection);
+    GetDeviceModelInfo().SetFields(2, 0, 1, 1, 1, 1, 0, 2);
+    SelectedToolRef::Set(GetSelectedToolRef(), u"BenchArea", -1, &marked->inspection);
     view->SetZoom(static_cast<int32_t>(state.range(0)));
     for (auto _ : state)
-        view->MarkResults(buffer);
+        view->MarkResults(marked.get());
+    state.counters["marks"] = overlay->MarkCount();
     GetSelectedToolRef() = SelectedToolRef();
+    GetDeviceModelInfo().code = model;
     SetEdition(edition);
 }
 BENCHMARK(BM_MarkResults)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
