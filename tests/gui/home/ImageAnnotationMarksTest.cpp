@@ -8,7 +8,9 @@
 #include "datastore/InspBuf.h"
 #include "datastore/InspectionList.h"
 #include "datastore/SelectedToolRef.h"
+#include "gui/home/OverlayGeometry.h"
 #include "inspection/AreaTool.h"
+#include "inspection/BarcodeTool.h"
 #include "inspection/MatchTool.h"
 #include "inspection/SortTool.h"
 #include "shell/Layout.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 namespace {
@@ -415,6 +418,37 @@ TEST_F(ImageAnnotationMarksTest, DecodedSymbolsGetGreenQuadsAndTheirEscapedTexts
             << s.file << ": label " << std::string(read.begin(), read.end());
     }
     fs::remove_all("InspLog");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImageAnnotationMarksTest, CornersOutOfRangeAreKeptToSixteenBits) {
+    emptyInspectionList(kBarcodeProductLine, Edition::Marq);
+    auto* tool = addTool<Insp::BarcodeTool>(Insp::kBarcodeTool, u"Barcode1");
+    BlockHeap* heap = buffer().inspection.heap;
+    auto* code = new (heap) Insp::Barcode(heap);
+    code->myRegion.valid = true;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    code->myRegion.corners[Insp::CodeRegion::kUpperLeft] = VC::FloatPoint(nan, nan);
+    code->myRegion.corners[Insp::CodeRegion::kUpperRight] = VC::FloatPoint(100, 0);
+    code->myRegion.corners[Insp::CodeRegion::kLowerLeft] = VC::FloatPoint(0, 100);
+    code->myRegion.corners[Insp::CodeRegion::kLowerRight] = VC::FloatPoint(1e30f, -1e30f);
+    tool->myResultBarcodes[0] = code;
+    tool->myResultBarcodeCount = 1;
+    buffer().inspection.InspectionOutcome = kInspPass;
+    FrameScreen frame;
+    frame.screen->Invalidate(PegRect(0, 0, 399, 299));
+    frame.screen->BeginDraw(nullptr);
+    frame.screen->RectFill(PegRect(0, 0, 399, 299), 0x0000);
+    frame.screen->EndDraw();
+    frame.draw(&overlay());
+    // The NaN corner counts as the image origin: the top side runs from it.
+    const PackedPoint origin = ImageToScreen(0, 0);
+    const PackedPoint right = ImageToScreen(50, 0);
+    EXPECT_EQ(kGreen, frame.at(PackedX(origin) + 1, PackedY(origin)));
+    EXPECT_EQ(kGreen, frame.at(PackedX(right), PackedY(right)));
 }
 
 } // namespace
