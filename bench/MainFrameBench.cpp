@@ -5,8 +5,11 @@
 // save not timed) with the process's resident memory then; and the image
 // view's render of the frame shown.
 #include "datastore/InspAccess.h"
+#include "datastore/InspBuf.h"
+#include "datastore/SelectedToolRef.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/home/ImageAnnotation.h"
+#include "inspection/AreaTool.h"
 #include "inspection/DeviceModel.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/HostFiles.h"
@@ -190,5 +193,63 @@ void BM_RenderImage(benchmark::State& state) {
 BENCHMARK(BM_RenderImage)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 4, 8, 16}, {1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
+
+// Marking the results of one frame: an Area tool near the overlay's 1000
+// marks (999 blobs, each of two runs), at zoom 0 (the overview) and 1. The
+// results sit in a buffer of their own beside the frame's picture.
+void BM_MarkResults(benchmark::State& state) {
+    const WorkingFolder folder(752, 480);
+    Emulator emulator;
+    if (!folder.ready || !emulator.started) {
+        state.SkipWithError("the emulator did not start");
+        return;
+    }
+    MainFrame& frame = *GetMainFrame();
+    frame.RunNextInspection();
+    auto* view = dynamic_cast<ImageAnnotation*>(&frame.GetHomeScreen()->ImageView());
+    auto* overlay = dynamic_cast<DeviceOverlayCtrl*>(&frame.GetHomeScreen()->OverlayCtrl());
+    auto marked = std::make_unique<InspBuf>();
+    Insp::Tool* made = nullptr;
+    if (view == nullptr || overlay == nullptr ||
+        marked->album.copyFrom(frame.GetActiveInspBuf()->album) != 0 ||
+        marked->inspection.createToolAtTail(Insp::kAreaTool, u"BenchArea", &made) != 0) {
+        state.SkipWithError("no image view, overlay or Area tool");
+        return;
+    }
+    auto* area = static_cast<Insp::AreaTool*>(made);
+    // More results than a tool's heap holds: from the ordinary allocator.
+    constexpr int32_t kBlobs = 999;
+    area->myResultBlobs.release();
+    area->myResultStreaks.release();
+    area->myResultBlobs.heap = nullptr;
+    area->myResultStreaks.heap = nullptr;
+    if (!area->myResultBlobs.reset(kBlobs) || !area->myResultStreaks.reset(2 * kBlobs)) {
+        state.SkipWithError("no room for the results");
+        return;
+    }
+    for (int32_t i = 0; i < kBlobs; ++i) {
+        const int16_t x = int16_t((i % 37) * 20);
+        const int16_t y = int16_t((i / 37) * 17);
+        VC::BlobRecord blob;
+        blob.centroid = VC::FloatPoint(x + 4.5f, y + 1.0f);
+        area->myResultBlobs.append(blob);
+        area->myResultStreaks.append(VC::Streak(y, x, int16_t(x + 9)));
+        area->myResultStreaks.append(VC::Streak(int16_t(y + 1), x, int16_t(x + 9)));
+    }
+    // Tool marks are painted on the general-inspection line only.
+    const Edition edition = GetEdition();
+    const uint32_t model = GetDeviceModelInfo().code;
+    SetEdition(Edition::Tolv);
+    GetDeviceModelInfo().SetFields(2, 0, 1, 1, 1, 1, 0, 2);
+    SelectedToolRef::Set(GetSelectedToolRef(), u"BenchArea", -1, &marked->inspection);
+    view->SetZoom(static_cast<int32_t>(state.range(0)));
+    for (auto _ : state)
+        view->MarkResults(marked.get());
+    state.counters["marks"] = overlay->MarkCount();
+    GetSelectedToolRef() = SelectedToolRef();
+    GetDeviceModelInfo().code = model;
+    SetEdition(edition);
+}
+BENCHMARK(BM_MarkResults)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

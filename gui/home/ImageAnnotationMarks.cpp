@@ -374,7 +374,7 @@ void ImageAnnotation::markTool(const char16_t* toolName, InspBuf& buffer, bool r
                          item.passed
                      ? kMarkGreen
                      : kMarkRed;
-    if (!IsTolvEdition() || IsMarqProductLine())
+    if (!IsTolvEdition())
         return;
     ResultPainter painter(*this, buffer, nullptr, work.data());
     const Inspection& inspection = buffer.inspection;

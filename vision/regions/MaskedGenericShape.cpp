@@ -30,10 +30,12 @@ void halveWhenLarge(Rectangle& shape) {
 }
 
 // Cuts the moved mask's runs out of the list through two work lists on the
-// list's heap. On failure the caller empties the list.
+// list's heap, as large as the list when it is larger than the usual work
+// list. On failure the caller empties the list.
 int cutMask(const GenericShape& mask, const Transform& t, StreakList& streaks) {
-    StreakList maskRuns(kStreakWorkListCapacity, streaks.heap);
-    StreakList difference(kStreakWorkListCapacity, streaks.heap);
+    const int32_t capacity = std::max(kStreakWorkListCapacity, streaks.capacity);
+    StreakList maskRuns(capacity, streaks.heap);
+    StreakList difference(capacity, streaks.heap);
     if (maskRuns.elements == nullptr || difference.elements == nullptr)
         return kShapeStreakListFull;
     int status = mask.transformAndRasterize(t, maskRuns);

@@ -5,19 +5,14 @@
 
 #include "datastore/InspBuf.h"
 #include "datastore/SelectedToolRef.h"
-#include "gui/home/DeviceOverlayCtrl.h"
-#include "gui/home/ImageAnnotation.h"
 #include "inspection/SortTool.h"
-#include "platform/host/FakeHost.h"
-#include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
-#include "shell/EmulatorWinMain.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
 #include "shell/TableWnd.h"
 #include "support/StoredInspections.h"
-#include "support/WorkingFolder.h"
+#include "support/ViewHome.h"
 
 #include <gtest/gtest.h>
 
@@ -26,31 +21,6 @@
 
 namespace {
 
-class DetailsHome : public HomeScreenBase, public ImageViewHost {
-public:
-    DetailsHome(int32_t left, int32_t top)
-        : HomeScreenBase(PegRect(left, top, left + 399, top + 299)) {
-        icon = new PegIcon(PegRect(), nullptr, 17, 1);
-        AddToEnd(icon);
-        view.SetHost(this);
-    }
-    void UpdateOverlaysFromResults(InspBuf&) override {}
-    void RelayoutScreens(const PegRect& rect) override { Resize(rect); }
-    int32_t SetLayoutState(int32_t, int32_t) override { return 0; }
-    void SetToolLabel(const char16_t*) override {}
-    void SetZoomLabel(int32_t) override {}
-    ImageAnnotationBase& ImageView() override { return view; }
-    DeviceOverlayCtrlBase& OverlayCtrl() override { return overlay; }
-    PegThing& ImageHolder() override { return *this; }
-    PegIcon& ImageIcon() override { return *icon; }
-    bool IsPendingShown() const override { return false; }
-    static HomeScreenBase* Create(int32_t left, int32_t top) { return new DetailsHome(left, top); }
-
-    ImageAnnotation view;
-    DeviceOverlayCtrl overlay;
-    PegIcon* icon = nullptr;
-};
-
 std::u16string cellText(const DisplayInspDetailsWnd& wnd, int32_t row, int32_t column) {
     const auto* cell = dynamic_cast<const PegPrompt*>(wnd.Table()->Table()->GetCellClient(row, column));
     return cell != nullptr ? cell->Text() : u"<none>";
@@ -58,20 +28,10 @@ std::u16string cellText(const DisplayInspDetailsWnd& wnd, int32_t row, int32_t c
 
 class DisplayInspDetailsWndTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        folder = new WorkingFolder("inspdetails");
-        host = new FakeHost;
-        SetHomeScreenFactory(DetailsHome::Create);
-        ASSERT_TRUE(StartShell(*host, "", CreateMainFrame));
-        GetMainFrame()->StopTriggerTimer();
-    }
-    static void TearDownTestSuite() {
-        EndShell();
-        SetHomeScreenFactory(nullptr);
-        delete host;
-        delete folder;
-    }
+    static void SetUpTestSuite() { shell = new ViewHomeShell("inspdetails"); }
+    static void TearDownTestSuite() { delete shell; }
     void SetUp() override {
+        ASSERT_TRUE(shell->started);
         emptyInspectionList(kOtherProductLine, Edition::Tolv);
         inspection().removeAllTools();
         Insp::Tool* made = nullptr;
@@ -99,14 +59,12 @@ protected:
         sort->slotMaxQuality[slot] = maxQuality;
     }
 
-    static WorkingFolder* folder;
-    static FakeHost* host;
+    static ViewHomeShell* shell;
     Insp::SortTool* sort = nullptr;
     std::unique_ptr<DisplayInspDetailsWnd> wnd;
 };
 
-WorkingFolder* DisplayInspDetailsWndTest::folder = nullptr;
-FakeHost* DisplayInspDetailsWndTest::host = nullptr;
+ViewHomeShell* DisplayInspDetailsWndTest::shell = nullptr;
 
 TEST_F(DisplayInspDetailsWndTest, TrainedPatternsGiveRowsByTheirSlotNumbers) {
     addPattern(1, u"Bolt", true, 3);

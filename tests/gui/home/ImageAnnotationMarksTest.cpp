@@ -1,28 +1,31 @@
 // Results painted into the image view's work buffer and handed to the
-// overlay control, on generated results of Area, Match and Sort tools.
+// overlay control, on generated results of Area, Match and Sort tools, and
+// the barcode marks of symbols made by the public encoders, read by the
+// Barcode tool and checked against the public decoders.
 
 #include "gui/home/ImageAnnotation.h"
 
 #include "datastore/InspBuf.h"
+#include "datastore/InspectionList.h"
 #include "datastore/SelectedToolRef.h"
-#include "gui/home/DeviceOverlayCtrl.h"
+#include "gui/home/OverlayGeometry.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BarcodeTool.h"
 #include "inspection/MatchTool.h"
 #include "inspection/SortTool.h"
-#include "platform/host/FakeHost.h"
-#include "platform/peg/PegIcon.h"
-#include "shell/EmulatorWinMain.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
+#include "support/FrameCompare.h"
 #include "support/FrameScreen.h"
+#include "support/RecordingScreen.h"
 #include "support/StoredInspections.h"
-#include "support/WorkingFolder.h"
+#include "support/ViewHome.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -31,38 +34,6 @@ constexpr COLORVAL kRed = 0xB800;
 constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kGreyBackground = 0x8410; // grey 128 in RGB565
 
-// The least home screen with the view and a real overlay control.
-class MarksHome : public HomeScreenBase, public ImageViewHost {
-public:
-    MarksHome(int32_t left, int32_t top)
-        : HomeScreenBase(PegRect(left, top, left + 399, top + 299)) {
-        icon = new PegIcon(PegRect(), nullptr, 17, 1);
-        AddToEnd(icon);
-        view.SetHost(this);
-        current = this;
-    }
-    ~MarksHome() override { current = nullptr; }
-
-    void UpdateOverlaysFromResults(InspBuf&) override {}
-    void RelayoutScreens(const PegRect& rect) override { Resize(rect); }
-    int32_t SetLayoutState(int32_t, int32_t) override { return 0; }
-    void SetToolLabel(const char16_t*) override {}
-    void SetZoomLabel(int32_t) override {}
-    ImageAnnotationBase& ImageView() override { return view; }
-    DeviceOverlayCtrlBase& OverlayCtrl() override { return overlay; }
-    PegThing& ImageHolder() override { return *this; }
-    PegIcon& ImageIcon() override { return *icon; }
-    bool IsPendingShown() const override { return false; }
-
-    static HomeScreenBase* Create(int32_t left, int32_t top) { return new MarksHome(left, top); }
-    static MarksHome* current;
-
-    ImageAnnotation view;
-    DeviceOverlayCtrl overlay;
-    PegIcon* icon = nullptr;
-};
-
-MarksHome* MarksHome::current = nullptr;
 
 OverlayItem itemOf(const char16_t* tool, bool passed) {
     OverlayItem item;
@@ -100,21 +71,10 @@ VC::FeatureFindMatch matchAt(float x, float y, float angle = 0.0f, int32_t quali
 
 class ImageAnnotationMarksTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        folder = new WorkingFolder("imagemarks");
-        host = new FakeHost;
-        SetHomeScreenFactory(MarksHome::Create);
-        ASSERT_TRUE(StartShell(*host, "", CreateMainFrame));
-        GetMainFrame()->StopTriggerTimer();
-    }
-    static void TearDownTestSuite() {
-        EndShell();
-        SetHomeScreenFactory(nullptr);
-        delete host;
-        delete folder;
-    }
+    static void SetUpTestSuite() { shell = new ViewHomeShell("imagemarks"); }
+    static void TearDownTestSuite() { delete shell; }
     void SetUp() override {
-        ASSERT_NE(nullptr, MarksHome::current);
+        ASSERT_TRUE(shell->started);
         emptyInspectionList(kOtherProductLine, Edition::Tolv);
         SetDisplayScale(1);
         SetAnnotationEnabled(true);
@@ -134,17 +94,17 @@ protected:
         SetEdition(Edition::Marq);
     }
 
-    static ImageAnnotation& view() { return MarksHome::current->view; }
-    static DeviceOverlayCtrl& overlay() { return MarksHome::current->overlay; }
+    static ImageAnnotation& view() { return ViewHome::current()->view; }
+    static DeviceOverlayCtrl& overlay() { return ViewHome::current()->overlay; }
     static InspBuf& buffer() { return GetMainFrame()->GetRunBuffer(); }
 
-    // A plain grey frame at half or full resolution, prepared at zoom 1.
-    static void showGrey(bool full, int32_t zoom = 1) {
+    // A plain grey frame at half or full resolution, prepared at the zoom.
+    static void showGrey(bool full, int32_t zoom = 1, uint8_t grey = 128) {
         VC::Album& album = buffer().album;
         ASSERT_EQ(0, album.configure(full ? 0 : 1, full ? VC::IntBox(0, 0, 751, 479)
                                                          : VC::IntBox(0, 0, 375, 239)));
         album.gray.invalidateLevels();
-        album.gray.levels[album.level].fill(128);
+        album.gray.levels[album.level].fill(grey);
         ASSERT_TRUE(album.gray.setLevelValid(album.level, true));
         buffer().inspection.Resolution = full ? kFullResolution : kHalfResolution;
         view().ShowFrame(&buffer(), false, true);
@@ -169,12 +129,10 @@ protected:
         return view().WorkPixels()[y * rowLength + x];
     }
 
-    static WorkingFolder* folder;
-    static FakeHost* host;
+    static ViewHomeShell* shell;
 };
 
-WorkingFolder* ImageAnnotationMarksTest::folder = nullptr;
-FakeHost* ImageAnnotationMarksTest::host = nullptr;
+ViewHomeShell* ImageAnnotationMarksTest::shell = nullptr;
 
 TEST_F(ImageAnnotationMarksTest, TheColourTable) {
     struct Case {
@@ -320,6 +278,23 @@ TEST_F(ImageAnnotationMarksTest, TurnedMatchTurnsTheEdgesAboutItsCentre) {
     EXPECT_EQ(kGreyBackground, work(110, 100, 376));
 }
 
+TEST_F(ImageAnnotationMarksTest, TheRangeHighlightCoversARegionOfElevenRunsARow) {
+    // Black pixels lie in the preview's range of 0 to 0.
+    showGrey(true, 2, 0);
+    SetParamPreview(true);
+    auto* area = addTool<Insp::AreaTool>(Insp::kAreaTool, u"Area1");
+    area->myParamROI.primary.setIntBox(VC::IntBox(0, 0, 751, 479));
+    // Ten strips cut every row into eleven runs: 5280 in all.
+    for (int32_t i = 0; i < VC::kMaskCount; ++i)
+        area->myParamROI.masks[i].setIntBox(VC::IntBox(60 * (i + 1), 0, 60 * (i + 1) + 3, 479));
+    overlay().AddItem(itemOf(u"Area1", true));
+    view().MarkResults(&buffer());
+    EXPECT_EQ(kYellow, work(5, 0, 752));
+    EXPECT_EQ(kYellow, work(5, 479, 752)) << "the last row too";
+    EXPECT_EQ(kYellow, work(700, 479, 752));
+    EXPECT_NE(kYellow, work(61, 479, 752)) << "inside a mask";
+}
+
 // Numbered marks draw their number in yellow; unnumbered ones a blue cross.
 int32_t yellowPixelsOfMarks() {
     FrameScreen frame;
@@ -327,7 +302,7 @@ int32_t yellowPixelsOfMarks() {
     frame.screen->BeginDraw(nullptr);
     frame.screen->RectFill(PegRect(0, 0, 399, 299), 0x0000);
     frame.screen->EndDraw();
-    frame.draw(&MarksHome::current->overlay);
+    frame.draw(&ViewHome::current()->overlay);
     int32_t n = 0;
     for (int32_t y = 0; y < 300; ++y)
         for (int32_t x = 0; x < 400; ++x)
@@ -361,6 +336,119 @@ TEST_F(ImageAnnotationMarksTest, SortMarksCarrySlotNumbersOnlyWithTwoSlotsMatche
             EXPECT_EQ(0, yellow) << "an unnumbered cross";
         buffer().inspection.removeAllTools();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Bit 1 of the product field: the barcode-reading line.
+constexpr uint32_t kBarcodeProductLine = 2;
+
+struct Symbol {
+    const char* file;
+    const char* make;   // writes <file>.png
+    const char* decode; // prints what the symbol holds
+};
+
+// What the command prints, without what it reports on its error stream.
+std::string quietly(const char* command) {
+    return frame_compare::run(std::string("sh -c \"exec 2>/dev/null; ") + command + "\"");
+}
+
+// A symbol of a public encoder, centred in a white 752 x 480 frame, as an
+// 8-bit grey bitmap.
+void placeInFrame(const std::string& png, const std::string& bmp) {
+    frame_compare::run("convert -size 752x480 xc:white " + png +
+                       " -gravity center -composite -type Grayscale -depth 8 BMP3:" + bmp);
+}
+
+TEST_F(ImageAnnotationMarksTest, DecodedSymbolsGetGreenQuadsAndTheirEscapedTexts) {
+    const Symbol symbols[] = {
+        {"qr", "printf 'QR\\tTAB' | qrencode -s 4 -o qr.png", "zbarimg -q --raw qr.png"},
+        {"code128", "zint -b 20 -d 'Code 128 here' -o code128.png", "zbarimg -q --raw code128.png"},
+        {"datamatrix", "printf 'DM text 1' | dmtxwrite -o datamatrix.png", "dmtxread datamatrix.png"},
+    };
+    emptyInspectionList(kBarcodeProductLine, Edition::Marq);
+    ASSERT_EQ(0, GetInspectionList().ResetToDefaults());
+    namespace fs = std::filesystem;
+    for (const Symbol& s : symbols) {
+        fs::remove_all("InspLog");
+        fs::create_directory("InspLog");
+        quietly(s.make);
+        placeInFrame(std::string(s.file) + ".png", std::string("InspLog/") + s.file + ".bmp");
+        std::string read = quietly(s.decode);
+        while (!read.empty() && read.back() == '\n')
+            read.pop_back();
+        ASSERT_FALSE(read.empty()) << s.file << ": the public decoder reads the symbol";
+        // Displayed as printable characters, others as \xNN.
+        std::u16string expected;
+        for (const char c : read) {
+            if (c >= 0x20 && c <= 0x7E) {
+                expected += char16_t(c);
+                continue;
+            }
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02x", unsigned(uint8_t(c)));
+            expected += std::u16string(hex, hex + 4);
+        }
+
+        GetMainFrame()->RunNextInspection();
+        FrameScreen frame;
+        frame.screen->Invalidate(PegRect(0, 0, 399, 299));
+        frame.screen->BeginDraw(nullptr);
+        frame.screen->RectFill(PegRect(0, 0, 399, 299), 0x0000);
+        frame.screen->EndDraw();
+        frame.draw(&overlay());
+        int32_t green = 0, red = 0;
+        for (int32_t y = 0; y < 300; ++y)
+            for (int32_t x = 0; x < 400; ++x) {
+                green += frame.at(x, y) == kGreen ? 1 : 0;
+                red += frame.at(x, y) == kRed ? 1 : 0;
+            }
+        EXPECT_GT(green, 40) << s.file << ": the quad of a read code";
+        EXPECT_EQ(0, red) << s.file;
+
+        RecordingScreen recording;
+        PegScreen* before = PegThing::Screen();
+        PegThing::SetScreen(&recording);
+        overlay().Draw();
+        PegThing::SetScreen(before);
+        EXPECT_NE(nullptr, recording.Text(expected))
+            << s.file << ": label " << std::string(read.begin(), read.end());
+    }
+    fs::remove_all("InspLog");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImageAnnotationMarksTest, CornersOutOfRangeAreKeptToSixteenBits) {
+    emptyInspectionList(kBarcodeProductLine, Edition::Marq);
+    auto* tool = addTool<Insp::BarcodeTool>(Insp::kBarcodeTool, u"Barcode1");
+    BlockHeap* heap = buffer().inspection.heap;
+    auto* code = new (heap) Insp::Barcode(heap);
+    code->myRegion.valid = true;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    code->myRegion.corners[Insp::CodeRegion::kUpperLeft] = VC::FloatPoint(nan, nan);
+    code->myRegion.corners[Insp::CodeRegion::kUpperRight] = VC::FloatPoint(100, 0);
+    code->myRegion.corners[Insp::CodeRegion::kLowerLeft] = VC::FloatPoint(0, 100);
+    code->myRegion.corners[Insp::CodeRegion::kLowerRight] = VC::FloatPoint(1e30f, -1e30f);
+    tool->myResultBarcodes[0] = code;
+    tool->myResultBarcodeCount = 1;
+    buffer().inspection.InspectionOutcome = kInspPass;
+    FrameScreen frame;
+    frame.screen->Invalidate(PegRect(0, 0, 399, 299));
+    frame.screen->BeginDraw(nullptr);
+    frame.screen->RectFill(PegRect(0, 0, 399, 299), 0x0000);
+    frame.screen->EndDraw();
+    frame.draw(&overlay());
+    // The NaN corner counts as the image origin: the top side runs from it.
+    const PackedPoint origin = ImageToScreen(0, 0);
+    const PackedPoint right = ImageToScreen(50, 0);
+    EXPECT_EQ(kGreen, frame.at(PackedX(origin) + 1, PackedY(origin)));
+    EXPECT_EQ(kGreen, frame.at(PackedX(right), PackedY(right)));
 }
 
 } // namespace

@@ -215,6 +215,16 @@ TEST(MaskedGenericShape, MaskTallerThanWorkListFailsWithEmptyList) {
     EXPECT_EQ(runs.count, 0);
 }
 
+TEST(MaskedGenericShape, ResultBeyondTheWorkListFitsAListSizedForIt) {
+    // Ten strips cut 480 rows into eleven runs each.
+    std::vector<GenericShape> strips;
+    for (int32_t i = 1; i <= 10; ++i)
+        strips.push_back(intBox(60 * i, 0, 60 * i + 3, 479));
+    StreakList runs(480 * 11, nullptr);
+    EXPECT_EQ(masked(intBox(0, 0, 751, 479), strips).rasterize(runs), VC::kShapeDone);
+    EXPECT_EQ(runs.count, 480 * 11);
+}
+
 TEST(MaskedGenericShape, ListWithoutStorageFails) {
     StreakList none(0, nullptr);
     EXPECT_EQ(masked(intBox(0, 0, 9, 9), {}).rasterize(none), VC::kShapeStreakListFull);
