@@ -128,6 +128,11 @@ public:
     void OpenBarcodeCountScreen(uint16_t titleSid, int32_t count, int32_t passCount,
                                 void (*changed)()) override;
     void CloseBarcodeCountScreen() override;
+    bool OpenSystemLog() override;
+    void CloseSystemLog() override;
+    bool OpenChannelLog(int32_t log) override;
+    void ShowMessageText(const char16_t* title, const char16_t* text, uint16_t style,
+                         R8MessageBox::Callback callback) override;
 
 private:
     void takeMenusOff();
