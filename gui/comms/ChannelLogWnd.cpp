@@ -51,7 +51,7 @@ constexpr LogTypeTexts kLogTypes[] = {
 
 constexpr int32_t kTimeColumnWidth = 110;
 constexpr int32_t kIconColumnWidth = 20;
-constexpr int32_t kDataColumnMargin = 45; // less the time column when shown
+constexpr int32_t kDataColumnMargin = 45; // and the time column when shown
 constexpr int32_t kRowHeight = 20;
 constexpr int32_t kListTopShift = 30;
 constexpr int32_t kListBottomShift = 3;
@@ -342,10 +342,14 @@ void ChannelLogWnd::CreateList(int32_t rows) {
         list->ClearCells(true);
     }
     rowsShown = rows;
-    setColumnWidths(*list, body.right - body.left - kIconColumnWidth - kDataColumnMargin -
-                               kTimeColumnWidth + (timeColumnShown ? 0 : kTimeColumnWidth));
+    setColumnWidths(*list, dataColumnWidth());
     for (int32_t r = 0; r < rows; ++r)
         list->Table()->SetRowHeight(r, kRowHeight);
+}
+
+int32_t ChannelLogWnd::dataColumnWidth() const {
+    const PegRect body = GetWindowBodyRect();
+    return body.right - body.left - kDataColumnMargin - (timeColumnShown ? kTimeColumnWidth : 0);
 }
 
 void ChannelLogWnd::setColumnWidths(TableWnd& table, int32_t dataWidth) {
@@ -421,13 +425,10 @@ const PegBitmap* ChannelLogWnd::iconFor(uint32_t sequence, const ChannelLogEntry
 }
 
 void ChannelLogWnd::LayoutColumns() {
-    const PegRect body = GetWindowBodyRect();
-    const int32_t timeWidth = timeColumnShown ? kTimeColumnWidth : 0;
-    setColumnWidths(*columnHeader, body.right - body.left - kDataColumnMargin - timeWidth);
+    setColumnWidths(*columnHeader, dataColumnWidth());
     if (list == nullptr || rowsShown == 0)
         return;
-    setColumnWidths(*list, body.right - body.left - kIconColumnWidth - kDataColumnMargin -
-                               timeWidth);
+    setColumnWidths(*list, dataColumnWidth());
     list->CheckScrollBars();
 }
 

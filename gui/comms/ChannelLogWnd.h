@@ -87,6 +87,7 @@ private:
     void place();
     void addEmptyRow(int32_t row);
     const PegBitmap* iconFor(uint32_t sequence, const ChannelLogEntry& entry) const;
+    int32_t dataColumnWidth() const;
     void setColumnWidths(TableWnd& table, int32_t dataWidth);
     void onHelp();
     void onToggleTimeColumn();
