@@ -8,6 +8,7 @@
 #include "gui/comms/AdvDispSettingScrn.h"
 #include "gui/comms/AdvExportSettingScrn.h"
 #include "gui/comms/ChannelConnectScrn.h"
+#include "gui/comms/ChannelLogDetail.h"
 #include "gui/comms/ChannelLogWnd.h"
 #include "gui/comms/CheckBoxScrn.h"
 #include "gui/comms/DataExportSelScrn.h"
@@ -226,6 +227,7 @@ void HomeMenus::takePanelsOff() {
         home.testConditionScrn, home.barcodeCountScrn};
     for (PegThing* screen : screens)
         RemovePanel(screen);
+    takeLogViewersOff();
     if (home.messageBox != nullptr)
         home.messageBox->Close();
     screenOpen = false;
@@ -601,6 +603,14 @@ void HomeMenus::CloseBarcodeCountScreen() {
 }
 
 // The log viewers of the Logs page and the Communication Logs pages.
+// The channel log's detail window stands over everything else.
+void HomeMenus::takeLogViewersOff() {
+    RemovePanel(home.systemLogWnd);
+    RemovePanel(home.channelLogWnd);
+    if (home.channelLogDetail->Parent() != nullptr)
+        home.channelLogDetail->Parent()->Remove(home.channelLogDetail);
+}
+
 bool HomeMenus::OpenSystemLog() {
     home.Invalidate();
     if (!home.systemLogWnd->LoadSystemLog())

@@ -137,6 +137,7 @@ public:
 private:
     void takeMenusOff();
     void takePanelsOff();
+    void takeLogViewersOff();
 
     HomeScreen& home;
     bool mainMenuShown = false;
