@@ -39,7 +39,8 @@ bool readHeader(const std::vector<uint8_t>& bytes, SystemLogFile& log) {
         return false;
     log.upTimer = uint64_t{high} << 32 | low;
     const uint64_t held = (bytes.size() - kSystemLogHeaderBytes) / kSystemLogEntrySize;
-    log.entryCount = static_cast<uint32_t>(std::min<uint64_t>(entriesLength / kSystemLogEntrySize, held));
+    log.entryCount =
+        static_cast<uint32_t>(std::min<uint64_t>(entriesLength / kSystemLogEntrySize, held));
     return true;
 }
 
@@ -51,7 +52,8 @@ int32_t ReadSystemLog(std::vector<uint8_t> bytes, SystemLogFile& log) {
     // header of its kind before any field is read.
     if (bytes.empty() || ValidateRecordHeader(bytes.data(), bytes.size()) != kRecordValid)
         return kSystemLogNotFound;
-    const uint16_t kind = static_cast<uint16_t>(GetConfigHeaderKind(bytes.data(), bytes.size()).kindWord);
+    const uint16_t kind =
+        static_cast<uint16_t>(GetConfigHeaderKind(bytes.data(), bytes.size()).kindWord);
     if (kind == kKindOlderRecord)
         return kSystemLogOtherGeneration;
     if (kind != kKindOlderRecordB || bytes.size() < kSystemLogHeaderBytes)

@@ -22,9 +22,9 @@ constexpr size_t kTickTimeChars = 16;
 
 enum SystemLogStatus : int32_t {
     kSystemLogOk = 0,
-    kSystemLogNotFound = 1,       // missing, unreadable, too long, or failing its header check
+    kSystemLogNotFound = 1,        // missing, unreadable, too long, or failing its header check
     kSystemLogOtherGeneration = 2, // kind 0x0003
-    kSystemLogBadVersion = 3,     // entry format other than 1 and 2
+    kSystemLogBadVersion = 3,      // entry format other than 1 and 2
 };
 
 struct SystemLogFile {

@@ -7,6 +7,7 @@
 #include "platform/peg/PegTable.h"
 #include "shell/AdvEditBox.h"
 #include "shell/DualTextButton.h"
+#include "shell/GuiHelpers.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
@@ -50,21 +51,11 @@ constexpr COLORVAL kBlack = 0x0000;
 constexpr COLORVAL kWhite = 0xFFFF;
 constexpr COLORVAL kYellow = 0xFFE0;
 
-DualTextButton* cornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
-
 PegPrompt* line(uint16_t id = 0) {
     auto* p = new PegPrompt(PegRect(), u"", id, kFrameNone | kJustifyLeft | kStyleTransparent,
                             &kLatinFont15);
     p->SetTextColors(kWhite, kWhite);
     return p;
-}
-
-std::u16string sidText(uint16_t sid) {
-    const char16_t* text = LookupSidText(sid);
-    return text != nullptr ? text : u"";
 }
 
 // "%02X " for each of the first 76 characters; the rest (the "...") as it is.
@@ -91,17 +82,16 @@ void showBytes(AdvEditBox& box, const std::string& text) {
 
 ChannelLogDetail::ChannelLogDetail()
     : PegWindow(LogicalScreenRect()),
-      homeButton(cornerButton(kHomeId, kHomeButton, kHomeButtonPressed)),
+      homeButton(MakeCornerButton(kHomeId, kHomeButton, kHomeButtonPressed)),
       title(new PegPrompt(PegRect(), LookupSidText(kDetailTitleSid), kTitleId,
                           kFrameNone | kJustifyCenter, &kLatinFont17)),
-      helpButton(cornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
-      backButton(cornerButton(kBackId, kBackButton, kBackButtonPressed)),
+      helpButton(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
+      backButton(MakeCornerButton(kBackId, kBackButton, kBackButtonPressed)),
       previousButton(new DualTextButtonExt(PegRect(), kPreviousId, &kLogPreviousButton,
                                            &kLogPreviousButtonPressed, uint16_t(0), uint16_t(0),
                                            kStyleEnabled)),
-      nextButton(new DualTextButtonExt(PegRect(), kNextId, &kLogNextButton,
-                                       &kLogNextButtonPressed, uint16_t(0), uint16_t(0),
-                                       kStyleEnabled)),
+      nextButton(new DualTextButtonExt(PegRect(), kNextId, &kLogNextButton, &kLogNextButtonPressed,
+                                       uint16_t(0), uint16_t(0), kStyleEnabled)),
       position(line()),
       modeButton(new DualTextButton(PegRect(), kModeId, &kStandardButton, &kStandardButtonPressed,
                                     u"HEX", u"", kStyleEnabled)),
@@ -142,25 +132,27 @@ void ChannelLogDetail::place() {
     homeButton->Resize(topLeft);
     helpButton->Resize(topRight);
     backButton->Resize(bottomLeft);
-    title->Resize(PegRect(topLeft.right + 2, topLeft.top + 3, topRight.left - 2, topLeft.bottom - 3));
+    title->Resize(
+        PegRect(topLeft.right + 2, topLeft.top + 3, topRight.left - 2, topLeft.bottom - 3));
     const int32_t middle = (screen.left + screen.right) / 2;
     const int32_t top = bottomLeft.top;
     const PegBitmap& step = kLogPreviousButton;
     previousButton->Resize(PegRect(middle - kStepOffset - step.width / 2, top,
-                                   middle - kStepOffset + step.width / 2 - 1, top + step.height - 1));
+                                   middle - kStepOffset + step.width / 2 - 1,
+                                   top + step.height - 1));
     nextButton->Resize(PegRect(middle + kStepOffset - step.width / 2, top,
                                middle + kStepOffset + step.width / 2 - 1, top + step.height - 1));
-    position->Resize(PegRect(middle - kPositionWidth / 2, top + 8, middle + kPositionWidth / 2,
-                             top + 24));
+    position->Resize(
+        PegRect(middle - kPositionWidth / 2, top + 8, middle + kPositionWidth / 2, top + 24));
     const int32_t modeRight = screen.right - kModeMargin;
     modeButton->Resize(PegRect(modeRight - kButtonWidth + 1, bottomLeft.bottom - kButtonHeight + 1,
                                modeRight, bottomLeft.bottom));
     dataBox->Resize(PegRect(body.left, body.top + 15, body.right, body.bottom - 5));
     icon->Resize(PegRect(kIconPlace.x, kIconPlace.y, kIconPlace.x + 17, kIconPlace.y + 17));
-    timeLine->Resize(PegRect(kTimeLeft, body.top - kLineHalfHeight, kTimeRight,
-                             body.top + kLineHalfHeight));
-    lengthLine->Resize(PegRect(kLengthLeft, body.top - kLineHalfHeight, kLengthRight,
-                               body.top + kLineHalfHeight));
+    timeLine->Resize(
+        PegRect(kTimeLeft, body.top - kLineHalfHeight, kTimeRight, body.top + kLineHalfHeight));
+    lengthLine->Resize(
+        PegRect(kLengthLeft, body.top - kLineHalfHeight, kLengthRight, body.top + kLineHalfHeight));
 }
 
 void ChannelLogDetail::Relayout(const PegRect& rect) {
@@ -209,9 +201,9 @@ void ChannelLogDetail::Refresh() {
         else if (rowIcon == nullptr && icon->Parent() != nullptr)
             Remove(icon);
         auto* time = dynamic_cast<PegPrompt*>(list->Table()->GetCellClient(row, 0));
-        timeLine->DataSet((sidText(kTimeSid) + u": " + (time != nullptr ? time->Text() : u""))
-                              .c_str());
-        lengthLine->DataSet((sidText(kLengthSid) + u": " + shown->LengthText()).c_str());
+        timeLine->DataSet(
+            (SidString(kTimeSid) + u": " + (time != nullptr ? time->Text() : u"")).c_str());
+        lengthLine->DataSet((SidString(kLengthSid) + u": " + shown->LengthText()).c_str());
     }
     RedrawMainFrame();
 }

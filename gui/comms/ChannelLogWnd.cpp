@@ -14,6 +14,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/AdvEditBox.h"
 #include "shell/DualTextButton.h"
+#include "shell/GuiHelpers.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
@@ -76,18 +77,8 @@ constexpr COLORVAL kWhite = 0xFFFF;
 constexpr COLORVAL kHeaderColour = 0xBDE0;
 constexpr COLORVAL kYellow = 0xFFE0;
 
-DualTextButton* cornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
-
 std::u16string widen(const std::string& text) {
     return std::u16string(text.begin(), text.end());
-}
-
-std::u16string sidText(uint16_t sid) {
-    const char16_t* text = LookupSidText(sid);
-    return text != nullptr ? text : u"";
 }
 
 PegPrompt* prompt(const std::u16string& text, int32_t width, COLORVAL colour) {
@@ -134,9 +125,8 @@ RowData rowData(const ChannelLogEntry& entry, int32_t kind) {
 void maskLogin(const ChannelLogEntry& entry, int32_t kind, std::string& shown) {
     if (!entry.IsLoginCommand())
         return;
-    const uint32_t start = kind == kAfterSplitRow && !entry.IsText()
-                               ? std::min(entry.value, entry.dataLength)
-                               : 0;
+    const uint32_t start =
+        kind == kAfterSplitRow && !entry.IsText() ? std::min(entry.value, entry.dataLength) : 0;
     for (size_t i = 0; i < shown.size(); ++i)
         if (start + i >= kLoginCommandBytes && shown[i] != '\r' && shown[i] != '\n')
             shown[i] = '*';
@@ -193,9 +183,10 @@ ChannelLogWnd::ChannelLogWnd()
     : PegWindow(LogicalScreenRect()),
       title(new PegPrompt(PegRect(), LookupSidText(kCommunicationLogSid), kTitleId,
                           kFrameNone | kJustifyCenter, &kLatinFont17)),
-      tableButton(cornerButton(kTableButtonId, kTableCollapseButton, kTableCollapseButtonPressed)),
-      helpButton(cornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
-      backButton(cornerButton(kBackId, kBackButton, kBackButtonPressed)),
+      tableButton(
+          MakeCornerButton(kTableButtonId, kTableCollapseButton, kTableCollapseButtonPressed)),
+      helpButton(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
+      backButton(MakeCornerButton(kBackId, kBackButton, kBackButtonPressed)),
       headerLine(new PegTextBox(PegRect(), 0, kFrameNone | kJustifyLeft, u"Hour Count:", 0,
                                 &kLatinFont15)),
       columnHeader(new TableWnd(GetWindowBodyRect(), 1, 3)) {
@@ -207,9 +198,9 @@ ChannelLogWnd::ChannelLogWnd()
     columnHeader->SetColor(kBlack);
     columnHeader->ClearCells(true);
     PegTable* grid = columnHeader->Table();
-    grid->SetCellClient(0, 0, prompt(sidText(kTimeSid), kHeaderTimeWidth, kHeaderColour));
+    grid->SetCellClient(0, 0, prompt(SidString(kTimeSid), kHeaderTimeWidth, kHeaderColour));
     grid->SetCellClient(0, 1, prompt(u"", kIconColumnWidth, kHeaderColour));
-    grid->SetCellClient(0, 2, fittedPrompt(sidText(kDescriptionSid), kHeaderColour));
+    grid->SetCellClient(0, 2, fittedPrompt(SidString(kDescriptionSid), kHeaderColour));
     Add(title);
     Add(tableButton);
     Add(helpButton);
@@ -232,14 +223,15 @@ void ChannelLogWnd::place() {
     tableButton->Resize(topLeft);
     helpButton->Resize(topRight);
     backButton->Resize(GetBottomLeftCornerRect());
-    title->Resize(PegRect(topLeft.right + 2, topLeft.top + 3, topRight.left - 2, topLeft.bottom - 3));
+    title->Resize(
+        PegRect(topLeft.right + 2, topLeft.top + 3, topRight.left - 2, topLeft.bottom - 3));
     headerLine->Resize(
         PegRect(body.left, topLeft.bottom + 1, body.right, topLeft.bottom + kHeaderLineHeight));
     columnHeader->Resize(
         PegRect(body.left, body.top + kHeaderTop, body.right, body.top + kHeaderBottom));
     if (list != nullptr)
-        list->Resize(
-            PegRect(body.left, body.top + kListTopShift, body.right, body.bottom + kListBottomShift));
+        list->Resize(PegRect(body.left, body.top + kListTopShift, body.right,
+                             body.bottom + kListBottomShift));
 }
 
 void ChannelLogWnd::Relayout(const PegRect& rect) {
@@ -278,8 +270,8 @@ bool ChannelLogWnd::LoadLog() {
 }
 
 void ChannelLogWnd::SetHeaderLine(uint32_t hourCount, const char* upTimer) {
-    const std::u16string text = sidText(kTimeSid) + u" " + widen(std::to_string(hourCount)) +
-                                u"-" + widen(upTimer) + u"          " + sidText(kTotalErrorsSid) +
+    const std::u16string text = SidString(kTimeSid) + u" " + widen(std::to_string(hourCount)) +
+                                u"-" + widen(upTimer) + u"          " + SidString(kTotalErrorsSid) +
                                 u" " + widen(std::to_string(GetChannelLog().GetErrorCount()));
     headerLine->DataSet(text.c_str());
 }
@@ -289,8 +281,9 @@ void ChannelLogWnd::RefreshList() {
     const int64_t newest = int64_t{log.GetCount()} - 1;
     int64_t rows = log.GetCount();
     if (newest >= 0)
-        rows += log.CountFlagged(static_cast<uint32_t>(std::max<int64_t>(0, newest - kChannelLogMaxRows)),
-                                 static_cast<uint32_t>(newest));
+        rows += log.CountFlagged(
+            static_cast<uint32_t>(std::max<int64_t>(0, newest - kChannelLogMaxRows)),
+            static_cast<uint32_t>(newest));
     if (rows == 0) {
         if (list != nullptr && list->Parent() != nullptr)
             list->Parent()->Remove(list);
@@ -334,9 +327,9 @@ void ChannelLogWnd::CreateList(int32_t rows) {
     }
     const PegRect body = GetWindowBodyRect();
     if (list == nullptr) {
-        list = new TableWnd(
-            PegRect(body.left, body.top + kListTopShift, body.right, body.bottom + kListBottomShift),
-            rows, 3);
+        list = new TableWnd(PegRect(body.left, body.top + kListTopShift, body.right,
+                                    body.bottom + kListBottomShift),
+                            rows, 3);
         list->SetColor(kBlack);
         list->SetScrollMode(kScrollVertical);
         list->ClearCells(true);
@@ -376,14 +369,14 @@ void ChannelLogWnd::AddRow(int32_t row, uint32_t sequence, int32_t kind) {
     PegTable* grid = list->Table();
     char time[kTickTimeChars];
     FormatTicksAsTime(entry->stamp, tickRate, time, sizeof time);
-    grid->SetCellClient(row, 0,
-                        fittedPrompt(widen(std::to_string(entry->sequence % 1000) + "-" + time),
-                                     kWhite));
+    grid->SetCellClient(
+        row, 0, fittedPrompt(widen(std::to_string(entry->sequence % 1000) + "-" + time), kWhite));
     if (const PegBitmap* icon = iconFor(sequence, *entry))
         grid->SetCellClient(row, 1, new PegIcon(PegPoint{0, 0}, icon));
     RowData data = rowData(*entry, kind);
     maskLogin(*entry, kind, data.shown);
-    grid->SetCellClient(row, 2, new ChannelLogRow(this, data.shown, widen(std::to_string(data.length))));
+    grid->SetCellClient(row, 2,
+                        new ChannelLogRow(this, data.shown, widen(std::to_string(data.length))));
 }
 
 const PegBitmap* ChannelLogWnd::iconFor(uint32_t sequence, const ChannelLogEntry& e) const {

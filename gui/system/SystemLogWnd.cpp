@@ -10,6 +10,7 @@
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/DualTextButton.h"
+#include "shell/GuiHelpers.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/MenuHost.h"
@@ -73,22 +74,11 @@ constexpr COLORVAL kLevel1Colour = 0xB800;
 constexpr COLORVAL kBootColour = 0x05E0;
 constexpr COLORVAL kInspectionSetColour = 0x05F7;
 
-DualTextButton* cornerButton(const PegRect& rect, uint16_t id, const PegBitmap& released,
-                             const PegBitmap& pressed) {
-    return new DualTextButton(rect, id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
-
 std::u16string widen(const char* text) {
     std::u16string wide;
     for (; *text != 0; ++text)
         wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(*text)));
     return wide;
-}
-
-std::u16string sidText(uint16_t sid) {
-    const char16_t* text = LookupSidText(sid);
-    return text != nullptr ? text : u"";
 }
 
 // The value word as the value form reads it.
@@ -110,8 +100,8 @@ const PegFont* cellFont() {
 
 PegPrompt* cellPrompt(const std::u16string& text, COLORVAL colour, const PegFont* font) {
     const int32_t width = TextWidth(text.c_str(), measureFont()) + kCellPadding;
-    auto* prompt = new PegPrompt(PegRect(0, 0, width - 1, kRowHeight - 1), text.c_str(), 0,
-                                 kCellStyle, font);
+    auto* prompt =
+        new PegPrompt(PegRect(0, 0, width - 1, kRowHeight - 1), text.c_str(), 0, kCellStyle, font);
     prompt->SetTextColors(colour, colour);
     return prompt;
 }
@@ -153,11 +143,11 @@ std::u16string eventText(const SystemLogEntry& entry, int32_t event, int32_t mes
     const int32_t nameLength = static_cast<int32_t>(name.size());
     const bool nameForm = valueForm == kSysLogText || valueForm == kSysLogInteger2;
 
-    std::u16string text = u"[" + widen(std::to_string(event).c_str()) + u"] ";
+    std::u16string text = u"[" + IntToText(event) + u"] ";
     if (!nameForm && nameLength >= 1 && nameLength <= kMaxQuotedName)
         text += u"\"" + name + u"\" ";
     if (messageSid > 0)
-        text += sidText(static_cast<uint16_t>(messageSid));
+        text += SidString(static_cast<uint16_t>(messageSid));
     char value[48] = "";
     switch (valueForm) {
     case kSysLogOneDecimal:
@@ -188,15 +178,15 @@ void closeBox(const PegMessage&) {
 
 SystemLogWnd::SystemLogWnd()
     : PegWindow(LogicalScreenRect(), 0, kFrameThin),
-      timeButton(cornerButton(GetTopLeftCornerRect(), kTimeColumnId, kTableCollapseButton,
-                              kTableCollapseButtonPressed)),
-      helpButton(cornerButton(PegRect(), kHelpId, kHelpButton, kHelpButtonPressed)),
+      timeButton(
+          MakeCornerButton(kTimeColumnId, kTableCollapseButton, kTableCollapseButtonPressed)),
+      helpButton(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
       title(new PegTextBox(PegRect(), kTitleId, kTextBoxStyle, LookupSidText(kSystemLogSid),
                            kTitleLength, &kLatinFont17)),
       headerLine(new PegTextBox(PegRect(), kHeaderLineId, kTextBoxStyle, u"Hour Count:", 0,
                                 &kLatinFont15)),
       table(new TableWnd(GetWindowBodyRect(), 5, 2)),
-      backButton(cornerButton(PegRect(), kBackId, kBackButton, kBackButtonPressed)) {
+      backButton(MakeCornerButton(kBackId, kBackButton, kBackButtonPressed)) {
     SetColor(kBlack);
     title->SetColor(kYellow);
     title->SetTextColors(kBlack, kBlack);
@@ -204,6 +194,7 @@ SystemLogWnd::SystemLogWnd()
     headerLine->SetTextColors(kYellow, kYellow);
     table->SetColor(kBlack);
     table->SetScrollMode(kScrollAutoVertical);
+    timeButton->Resize(GetTopLeftCornerRect());
     Add(timeButton);
     Add(helpButton);
     Add(title);
@@ -225,8 +216,8 @@ void SystemLogWnd::place() {
         PegRect(body.left, topLeft.bottom, body.right, topLeft.bottom + kHeaderLineHeight - 1));
     title->Resize(PegRect(topLeft.right + kTitleGap, topLeft.top + kTitleInset,
                           topRight.left - kTitleGap, topLeft.bottom - kTitleInset));
-    table->Resize(PegRect(body.left, body.top + kTableTopShift, body.right,
-                          body.bottom + kTableBottomShift));
+    table->Resize(
+        PegRect(body.left, body.top + kTableTopShift, body.right, body.bottom + kTableBottomShift));
 }
 
 void SystemLogWnd::Relayout(const PegRect& rect) {
@@ -288,8 +279,8 @@ void SystemLogWnd::SetTableRows(int32_t count, bool rebuild) {
 void SystemLogWnd::AddHeaderRow() {
     const PegFont* font = IsWideFontLanguage() && WideFont() != nullptr ? WideFont() : nullptr;
     PegTable* grid = table->Table();
-    grid->SetCellClient(0, 0, cellPrompt(sidText(kTimeSid), kTitleRowColour, font));
-    grid->SetCellClient(0, 1, cellPrompt(sidText(kEventsSid), kTitleRowColour, font));
+    grid->SetCellClient(0, 0, cellPrompt(SidString(kTimeSid), kTitleRowColour, font));
+    grid->SetCellClient(0, 1, cellPrompt(SidString(kEventsSid), kTitleRowColour, font));
 }
 
 void SystemLogWnd::AddLogRow(int32_t row, const SystemLogEntry& entry, int32_t event,
@@ -298,9 +289,8 @@ void SystemLogWnd::AddLogRow(int32_t row, const SystemLogEntry& entry, int32_t e
     const COLORVAL colour = rowColour(IsKnownSysLogEvent(event), level, messageSid);
     PegTable* grid = table->Table();
     grid->SetCellClient(row, 0, cellPrompt(timeText(entry, tickRate), colour, cellFont()));
-    grid->SetCellClient(row, 1,
-                        cellPrompt(eventText(entry, event, messageSid, valueForm), colour,
-                                   cellFont()));
+    grid->SetCellClient(
+        row, 1, cellPrompt(eventText(entry, event, messageSid, valueForm), colour, cellFont()));
 }
 
 void SystemLogWnd::refuse(uint16_t titleSid, const char16_t* text) {
@@ -321,21 +311,21 @@ bool SystemLogWnd::LoadSystemLog() {
         refuse(kWarningSid, LookupSidText(kOtherGenerationSid));
         return false;
     case kSystemLogBadVersion:
-        refuse(kSystemLogSid, (sidText(kBadVersionSid) + kVersionRange).c_str());
+        refuse(kSystemLogSid, (SidString(kBadVersionSid) + kVersionRange).c_str());
         return false;
     default:
         refuse(kSystemLogSid, LookupSidText(kNotFoundSid));
         return false;
     }
 
-    std::u16string header = sidText(kHourCountSid) + u" " +
-                            widen(std::to_string(log.hourCount).c_str());
+    std::u16string header =
+        SidString(kHourCountSid) + u" " + widen(std::to_string(log.hourCount).c_str());
     if (log.upTimer != 0) {
         int32_t language = kEnglish;
         DevSettingsGetLanguageIndex(language);
         char time[kTickTimeChars];
         FormatTicksAsTime(log.upTimer, log.tickRate, time, sizeof time);
-        header += std::u16string(language == kEnglish ? 10 : 1, u' ') + sidText(kUpTimerSid) +
+        header += std::u16string(language == kEnglish ? 10 : 1, u' ') + SidString(kUpTimerSid) +
                   u" " + widen(time);
     }
     headerLine->DataSet(header.c_str());

@@ -40,20 +40,20 @@ TEST(FormatTicksAsTime, EqualsTheSinglePrecisionModel) {
         uint32_t rate;
     };
     const std::vector<Case> cases = {
-        {3725000, 1000},          // the 12-1:2:5 example
-        {0, 1000},                //
-        {123456, 0},              // rate 0: always 0:0:0
-        {1, 3},                   //
-        {16777215, 1000},         // 2^24 - 1: still exact as a float
-        {16777216, 1000},         // 2^24
-        {16777217, 1000},         // rounds to 2^24
-        {99999999, 7},            //
-        {4294967, 1},             // just below 2^32 ms
-        {4294968, 1},             // just above: held at 2^32 - 1 ms
-        {uint64_t{1} << 40, 1},   //
-        {UINT64_MAX, 1},          //
-        {1000000007, 33333333},   //
-        {86399999, 1000},         // a day less a tick
+        {3725000, 1000},        // the 12-1:2:5 example
+        {0, 1000},              //
+        {123456, 0},            // rate 0: always 0:0:0
+        {1, 3},                 //
+        {16777215, 1000},       // 2^24 - 1: still exact as a float
+        {16777216, 1000},       // 2^24
+        {16777217, 1000},       // rounds to 2^24
+        {99999999, 7},          //
+        {4294967, 1},           // just below 2^32 ms
+        {4294968, 1},           // just above: held at 2^32 - 1 ms
+        {uint64_t{1} << 40, 1}, //
+        {UINT64_MAX, 1},        //
+        {1000000007, 33333333}, //
+        {86399999, 1000},       // a day less a tick
     };
     std::ostringstream arguments;
     std::string ours;
@@ -105,8 +105,7 @@ TEST_F(SystemLogFileTest, RefusesEachBadFileWithItsStatus) {
          kSystemLogNotFound},
         {"shorter than the header", R"({"log": "system", "cut": 2000})", kSystemLogNotFound},
         {"configuration kind", R"({"log": "system", "kind": 1379401746})", kSystemLogNotFound},
-        {"other generation", R"({"log": "system", "kind": 1379401731})",
-         kSystemLogOtherGeneration},
+        {"other generation", R"({"log": "system", "kind": 1379401731})", kSystemLogOtherGeneration},
         {"entry format 3", R"({"log": "system", "version": 3})", kSystemLogBadVersion},
         {"entry format 0", R"({"log": "system", "version": 0})", kSystemLogBadVersion},
     };

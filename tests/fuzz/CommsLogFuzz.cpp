@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // From a buffer of its exact size, as read from a file.
     const std::vector<uint8_t> file(data, data + size);
     const uint8_t* bytes = file.empty() ? nullptr : file.data();
-    for (int32_t type : {kCommandChannelLog, kDataExportLog, kImageExportLog,
-                         kIndustrialEthernetLog}) {
+    for (int32_t type :
+         {kCommandChannelLog, kDataExportLog, kImageExportLog, kIndustrialEthernetLog}) {
         CommsLogSection section;
         if (!FindCommsLogSection(bytes, size, type, section))
             continue;

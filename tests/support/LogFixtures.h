@@ -10,8 +10,9 @@
 inline bool MakeLogFile(const std::string& description, const std::string& file) {
     const std::string json = file + ".json";
     std::ofstream(json) << description;
-    const std::string command = std::string(QUELO_PYTHON) + " " QUELO_SOURCE_DIR
-                                "/tests/fixtures/make_log_files.py " + json + " " + file;
+    const std::string command = std::string(QUELO_PYTHON) +
+                                " " QUELO_SOURCE_DIR "/tests/fixtures/make_log_files.py " + json +
+                                " " + file;
     std::string output;
     if (FILE* p = popen(command.c_str(), "r")) {
         char buffer[64];

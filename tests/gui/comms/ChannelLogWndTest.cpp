@@ -1,5 +1,5 @@
-#include "gui/comms/ChannelLogDetail.h"
 #include "gui/comms/ChannelLogWnd.h"
+#include "gui/comms/ChannelLogDetail.h"
 
 #include "datastore/CommsLogFile.h"
 #include "datastore/SystemData.h"
@@ -42,7 +42,8 @@ std::string bytesOf(const AdvEditBox& box) {
 // A COMMS.LOG whose command channel section holds the entries.
 std::string commandLog(const std::string& entries) {
     return R"({"log": "comms", "hours": 9, "up": 3600000, "rate": 1000,
-               "sections": [[{}], [], [{}, {}], [)" + entries + R"(], [], [], []]})";
+               "sections": [[{}], [], [{}, {}], [)" +
+           entries + R"(], [], [], []]})";
 }
 
 class ChannelLogWndTest : public ::testing::Test {
@@ -66,7 +67,9 @@ protected:
     ChannelLogRow* row(int32_t r) const {
         return dynamic_cast<ChannelLogRow*>(rows()->GetCellClient(r, 2));
     }
-    std::string data(int32_t r) const { return row(r) != nullptr ? bytesOf(*row(r)->DataBox()) : "<none>"; }
+    std::string data(int32_t r) const {
+        return row(r) != nullptr ? bytesOf(*row(r)->DataBox()) : "<none>";
+    }
     std::string length(int32_t r) const { return Utf16ToUtf8(row(r)->LengthText()); }
     const uint8_t* icon(int32_t r) const {
         auto* i = dynamic_cast<PegIcon*>(rows()->GetCellClient(r, 1));
@@ -103,19 +106,22 @@ TEST_F(ChannelLogWndTest, ShowsPartsKeptToTheHeldBytes) {
         std::vector<std::pair<std::string, std::string>> rows; // data, length
     };
     const std::vector<Case> cases = {
-        {"split 5 of 12", R"({"flags": 2052, "value": 5, "data": "HELLOWORLD!!"})",
+        {"split 5 of 12",
+         R"({"flags": 2052, "value": 5, "data": "HELLOWORLD!!"})",
          {{"HELLO", "5"}, {"WORLD!!", "7"}}},
-        {"100 bytes", R"({"length": 100, "data": ")" + held76 + R"("})",
-         {{held76 + "...", "100"}}},
+        {"100 bytes", R"({"length": 100, "data": ")" + held76 + R"("})", {{held76 + "...", "100"}}},
         {"exactly 76", R"({"data": ")" + held76 + R"("})", {{held76 + "...", "76"}}},
-        {"text without a terminator", R"({"flags": 516, "length": 300, "data": ")" + held76 + R"("})",
+        {"text without a terminator",
+         R"({"flags": 516, "length": 300, "data": ")" + held76 + R"("})",
          {{held76, "300"}}},
-        {"split value past the length", R"({"flags": 2052, "value": 200, "data": "HELLOWORLD!!"})",
+        {"split value past the length",
+         R"({"flags": 2052, "value": 200, "data": "HELLOWORLD!!"})",
          {{"HELLOWORLD!!", "12"}, {"", "0"}}},
-        {"split past the held bytes", R"({"flags": 2052, "value": 80, "length": 100, "data": ")" +
-                                          held76 + R"("})",
+        {"split past the held bytes",
+         R"({"flags": 2052, "value": 80, "length": 100, "data": ")" + held76 + R"("})",
          {{held76 + "...", "80"}, {"", "20"}}},
-        {"split value 0xFFFFFFFF", R"({"flags": 2052, "value": 4294967295, "data": "AB"})",
+        {"split value 0xFFFFFFFF",
+         R"({"flags": 2052, "value": 4294967295, "data": "AB"})",
          {{"AB", "2"}, {"", "0"}}},
     };
     for (const Case& c : cases) {
@@ -139,9 +145,11 @@ TEST_F(ChannelLogWndTest, NoRowOrDetailRevealsALoginPassword) {
         {"lower case", R"({"data": "login pw"})", {"login **"}},
         {"status request", R"({"flags": 32772, "data": "LOGIN secret"})", {"LOGIN ******"}},
         {"text request", R"({"flags": 516, "data": "LOGIN secret"})", {"LOGIN ******"}},
-        {"split request", R"({"flags": 2052, "value": 9, "data": "LOGIN password\r\n"})",
+        {"split request",
+         R"({"flags": 2052, "value": 9, "data": "LOGIN password\r\n"})",
          {"LOGIN ***", "*****\r\n"}},
-        {"split in the command word", R"({"flags": 2052, "value": 3, "data": "LOGIN pw"})",
+        {"split in the command word",
+         R"({"flags": 2052, "value": 3, "data": "LOGIN pw"})",
          {"LOG", "IN **"}},
         {"response is not a login", R"({"flags": 8, "data": "LOGIN ok"})", {"LOGIN ok"}},
     };
@@ -173,31 +181,37 @@ TEST_F(ChannelLogWndTest, IconsFollowKindAndState) {
         std::vector<const PegBitmap*> icons;
     };
     const std::vector<Case> cases = {
-        {"request answered by an error", kCommandChannelLog,
+        {"request answered by an error",
+         kCommandChannelLog,
          R"({"stamp": 1, "flags": 4}, {"stamp": 2, "flags": 16392})",
          {&kLogRedUpArrow, &kLogGreenDownArrow}},
-        {"status requests", kCommandChannelLog,
+        {"status requests",
+         kCommandChannelLog,
          R"({"stamp": 1, "flags": 32772}, {"stamp": 2, "flags": 32772})",
          {&kLogGreenUpArrow, &kLogHourglass}},
-        {"responses", kCommandChannelLog,
+        {"responses",
+         kCommandChannelLog,
          R"({"stamp": 1, "flags": 49160}, {"stamp": 2, "flags": 32776}, {"stamp": 3, "flags": 8},
             {"stamp": 4, "flags": 4})",
          {&kLogRedDownArrow, &kLogGreenDownArrow, &kLogYellowDownArrow, &kLogGreenUpArrow}},
-        {"events", kCommandChannelLog,
+        {"events",
+         kCommandChannelLog,
          R"({"stamp": 1, "flags": 32769}, {"stamp": 2, "flags": 32800}, {"stamp": 3, "flags": 49216},
             {"stamp": 4, "flags": 1024})",
          {&kLogLightGreenBall, &kLogDarkGreenBall, &kLogRedDownArrow, nullptr}},
-        {"industrial Ethernet", kIndustrialEthernetLog,
+        {"industrial Ethernet",
+         kIndustrialEthernetLog,
          R"({"stamp": 1, "flags": 16388}, {"stamp": 2, "flags": 4}, {"stamp": 3, "flags": 16392},
             {"stamp": 4, "flags": 8}, {"stamp": 5, "flags": 16}, {"stamp": 6, "flags": 1024})",
          {&kLogRedUpArrow, &kLogGreenUpArrow, &kLogRedDownArrow, nullptr, &kLogLightGreenBall,
           &kLogGreenUpArrow}},
     };
     for (const Case& c : cases) {
-        const std::string file = c.type == kCommandChannelLog
-                                     ? commandLog(c.entries)
-                                     : R"({"log": "comms", "sections": [[], [], [], [], [], [], [)" +
-                                           std::string(c.entries) + "]]}";
+        const std::string file =
+            c.type == kCommandChannelLog
+                ? commandLog(c.entries)
+                : R"({"log": "comms", "sections": [[], [], [], [], [], [], [)" +
+                      std::string(c.entries) + "]]}";
         ASSERT_TRUE(open(file, c.type)) << c.what;
         ASSERT_EQ(window.RowsShown(), int32_t(c.icons.size())) << c.what;
         for (int32_t r = 0; r < window.RowsShown(); ++r)

@@ -7,8 +7,8 @@
 
 #include "datastore/SystemData.h"
 #include "platform/host/HostFiles.h"
-#include "shell/Layout.h"
 #include "platform/peg/PegTable.h"
+#include "shell/Layout.h"
 #include "shell/R8ModalMessageBox.h"
 #include "shell/TableWnd.h"
 #include "support/LogFixtures.h"
@@ -52,7 +52,8 @@ struct LogMenusTest : ::testing::Test {
 };
 
 TEST_F(LogMenusTest, SystemLogsOpensTheLoadedLogAndHomeTakesItOff) {
-    ASSERT_TRUE(MakeLogFile(R"({"log": "system", "repeat": 2, "repeat_event": 100})", "SYSTEM.LOG"));
+    ASSERT_TRUE(
+        MakeLogFile(R"({"log": "system", "repeat": 2, "repeat_event": 100})", "SYSTEM.LOG"));
     home->Menus().RunMenuNode(kSystemLogsNode);
     EXPECT_EQ(home->systemLogWnd->Parent(), home);
     EXPECT_EQ(home->systemLogWnd->Table()->Table()->Rows(), 8);

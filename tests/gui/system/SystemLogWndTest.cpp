@@ -1,8 +1,8 @@
 #include "gui/system/SystemLogWnd.h"
 
 #include "datastore/DevSettingsAccess.h"
-#include "datastore/SystemData.h"
 #include "datastore/SidTexts.h"
+#include "datastore/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "platform/host/HostText.h"
 #include "platform/peg/PegPrompt.h"
@@ -151,7 +151,8 @@ TEST_F(SystemLogWndTest, EventCellShowsNameMessageAndValueByValueForm) {
     };
     const std::vector<Case> cases = {
         {"integer", R"({"event": 105, "int": -3})", "[105] System error, value -3"},
-        {"one decimal", R"({"event": 1643, "float": 2.25})", "[1643] Same code hold time set to 2.2"},
+        {"one decimal", R"({"event": 1643, "float": 2.25})",
+         "[1643] Same code hold time set to 2.2"},
         {"quoted name", R"({"event": 1041, "name": "Tool A"})",
          "[1041] Inspection ID set to \"Tool A\""},
         {"quoted name of 30 units", R"({"event": 1041, "name": ")" + name30 + R"("})",
@@ -161,8 +162,8 @@ TEST_F(SystemLogWndTest, EventCellShowsNameMessageAndValueByValueForm) {
         {"plain name", R"({"event": 1043, "name": "VGA"})", "[1043] Resolution changedVGA"},
         {"name before the message", R"({"event": 100, "name": "Cam"})",
          "[100] \"Cam\" System error"},
-        {"31-unit name before the message dropped", R"({"event": 100, "name": ")" + name31 + R"("})",
-         "[100] System error"},
+        {"31-unit name before the message dropped",
+         R"({"event": 100, "name": ")" + name31 + R"("})", "[100] System error"},
         {"unknown event", R"({"event": 9999, "int": 5})", "[9999] Information not available"},
     };
     for (const Case& c : cases) {
@@ -247,7 +248,8 @@ TEST_F(SystemLogWndTest, ConvertsVersion1EntriesBeforeShowingThem) {
     ASSERT_TRUE(load(R"({"log": "system", "version": 1, "entries": [
         {"event": 105, "int": 77, "hours": 8, "up": 2000, "source": 2},
         {"event": 1300},
-        {"event": 1041, "name": ")" + name32 + R"("},
+        {"event": 1041, "name": ")" +
+                     name32 + R"("},
         {"event": 9999, "int": 1}]})"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "error in GetLogEntryFromV1\n");
     EXPECT_EQ(text(4, 1), "[105] System error, value 77");
