@@ -40,6 +40,13 @@ std::u16string IntToText(int32_t value) {
     return IntToWStr(value, text);
 }
 
+std::u16string WidenText(const std::string& text) {
+    std::u16string wide;
+    for (char c : text)
+        wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(c)));
+    return wide;
+}
+
 std::u16string SidString(uint16_t sid) {
     const char16_t* text = LookupSidText(sid);
     return text != nullptr ? text : u"";

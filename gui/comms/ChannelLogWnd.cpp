@@ -77,10 +77,6 @@ constexpr COLORVAL kWhite = 0xFFFF;
 constexpr COLORVAL kHeaderColour = 0xBDE0;
 constexpr COLORVAL kYellow = 0xFFE0;
 
-std::u16string widen(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 PegPrompt* prompt(const std::u16string& text, int32_t width, COLORVAL colour) {
     auto* p = new PegPrompt(PegRect(0, 0, width - 1, kRowHeight - 1), text.c_str(), 0,
                             kFrameNone | kJustifyLeft | kStyleTransparent, &kLatinFont15);
@@ -270,9 +266,10 @@ bool ChannelLogWnd::LoadLog() {
 }
 
 void ChannelLogWnd::SetHeaderLine(uint32_t hourCount, const char* upTimer) {
-    const std::u16string text = SidString(kTimeSid) + u" " + widen(std::to_string(hourCount)) +
-                                u"-" + widen(upTimer) + u"          " + SidString(kTotalErrorsSid) +
-                                u" " + widen(std::to_string(GetChannelLog().GetErrorCount()));
+    const std::u16string text = SidString(kTimeSid) + u" " + WidenText(std::to_string(hourCount)) +
+                                u"-" + WidenText(upTimer) + u"          " +
+                                SidString(kTotalErrorsSid) + u" " +
+                                WidenText(std::to_string(GetChannelLog().GetErrorCount()));
     headerLine->DataSet(text.c_str());
 }
 
@@ -370,13 +367,14 @@ void ChannelLogWnd::AddRow(int32_t row, uint32_t sequence, int32_t kind) {
     char time[kTickTimeChars];
     FormatTicksAsTime(entry->stamp, tickRate, time, sizeof time);
     grid->SetCellClient(
-        row, 0, fittedPrompt(widen(std::to_string(entry->sequence % 1000) + "-" + time), kWhite));
+        row, 0,
+        fittedPrompt(WidenText(std::to_string(entry->sequence % 1000) + "-" + time), kWhite));
     if (const PegBitmap* icon = iconFor(sequence, *entry))
         grid->SetCellClient(row, 1, new PegIcon(PegPoint{0, 0}, icon));
     RowData data = rowData(*entry, kind);
     maskLogin(*entry, kind, data.shown);
-    grid->SetCellClient(row, 2,
-                        new ChannelLogRow(this, data.shown, widen(std::to_string(data.length))));
+    grid->SetCellClient(
+        row, 2, new ChannelLogRow(this, data.shown, WidenText(std::to_string(data.length))));
 }
 
 const PegBitmap* ChannelLogWnd::iconFor(uint32_t sequence, const ChannelLogEntry& e) const {

@@ -74,13 +74,6 @@ constexpr COLORVAL kLevel1Colour = 0xB800;
 constexpr COLORVAL kBootColour = 0x05E0;
 constexpr COLORVAL kInspectionSetColour = 0x05F7;
 
-std::u16string widen(const char* text) {
-    std::u16string wide;
-    for (; *text != 0; ++text)
-        wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(*text)));
-    return wide;
-}
-
 // The value word as the value form reads it.
 template <typename T> T valueAs(const SystemLogEntry& entry) {
     const uint32_t word = SystemLogEntryValue(entry);
@@ -125,7 +118,7 @@ std::u16string timeText(const SystemLogEntry& entry, uint32_t tickRate) {
     FormatTicksAsTime(SystemLogEntryUpTimer(entry), tickRate, time, sizeof time);
     char text[48];
     std::snprintf(text, sizeof text, "%u-%s", SystemLogEntryHourCount(entry), time);
-    std::u16string result = widen(text);
+    std::u16string result = WidenText(text);
     if (HasEthernet() || HasSerialPort()) {
         static constexpr const char16_t* kSourceMarks[] = {u" (D)", u" (C)", u" (I)"};
         const uint32_t source = SystemLogEntrySource(entry);
@@ -167,7 +160,7 @@ std::u16string eventText(const SystemLogEntry& entry, int32_t event, int32_t mes
     default:
         break;
     }
-    return text + widen(value);
+    return text + WidenText(value);
 }
 
 void closeBox(const PegMessage&) {
@@ -319,14 +312,14 @@ bool SystemLogWnd::LoadSystemLog() {
     }
 
     std::u16string header =
-        SidString(kHourCountSid) + u" " + widen(std::to_string(log.hourCount).c_str());
+        SidString(kHourCountSid) + u" " + WidenText(std::to_string(log.hourCount));
     if (log.upTimer != 0) {
         int32_t language = kEnglish;
         DevSettingsGetLanguageIndex(language);
         char time[kTickTimeChars];
         FormatTicksAsTime(log.upTimer, log.tickRate, time, sizeof time);
         header += std::u16string(language == kEnglish ? 10 : 1, u' ') + SidString(kUpTimerSid) +
-                  u" " + widen(time);
+                  u" " + WidenText(time);
     }
     headerLine->DataSet(header.c_str());
 
