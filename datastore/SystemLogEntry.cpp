@@ -8,6 +8,9 @@ constexpr int64_t kEventOffset = 12;
 constexpr int64_t kValueOffset = 16;
 constexpr int64_t kNameOffset = 20;
 constexpr int64_t kV1TextOffset = 16;
+constexpr int64_t kUpTimerOffset = 0;
+constexpr int64_t kHourCountOffset = 88;
+constexpr int64_t kSourceOffset = 96;
 
 uint32_t wordAt(const SystemLogEntry& entry, int64_t offset) {
     VC::ByteReader reader(entry.bytes, kSystemLogEntrySize);
@@ -32,6 +35,16 @@ void unitsAt(const SystemLogEntry& entry, int64_t offset, char16_t (&units)[kSys
 uint32_t SystemLogEntryEvent(const SystemLogEntry& entry) { return wordAt(entry, kEventOffset); }
 
 uint32_t SystemLogEntryValue(const SystemLogEntry& entry) { return wordAt(entry, kValueOffset); }
+
+uint64_t SystemLogEntryUpTimer(const SystemLogEntry& entry) {
+    return uint64_t{wordAt(entry, kUpTimerOffset + 4)} << 32 | wordAt(entry, kUpTimerOffset);
+}
+
+uint32_t SystemLogEntryHourCount(const SystemLogEntry& entry) {
+    return wordAt(entry, kHourCountOffset);
+}
+
+uint32_t SystemLogEntrySource(const SystemLogEntry& entry) { return wordAt(entry, kSourceOffset); }
 
 void SystemLogEntryName(const SystemLogEntry& entry, char16_t (&name)[kSystemLogNameUnits]) {
     unitsAt(entry, kNameOffset, name);

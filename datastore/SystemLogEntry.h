@@ -18,6 +18,10 @@ struct SystemLogEntry {
 
 uint32_t SystemLogEntryEvent(const SystemLogEntry& entry);
 uint32_t SystemLogEntryValue(const SystemLogEntry& entry);
+uint64_t SystemLogEntryUpTimer(const SystemLogEntry& entry);
+uint32_t SystemLogEntryHourCount(const SystemLogEntry& entry);
+// 1, 2 or 3 for the device, the command channel or industrial Ethernet.
+uint32_t SystemLogEntrySource(const SystemLogEntry& entry);
 
 // The name field, units as stored; a name of 32 units has no terminator.
 void SystemLogEntryName(const SystemLogEntry& entry, char16_t (&name)[kSystemLogNameUnits]);

@@ -140,6 +140,11 @@ DualTextButtonExt::DualTextButtonExt(const PegRect& rect, uint16_t id, const Peg
     SetLeftFlags(kCentredTitle);
 }
 
+DualTextButton* MakeCornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
+    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
+                              kStyleEnabled);
+}
+
 DualTextButton* MakeKeyButton(uint16_t id, const PegBitmap* released, const PegBitmap* pressed,
                               uint16_t style, const char16_t* caption, const PegFont* font,
                               COLORVAL colour) {

@@ -63,6 +63,9 @@ public:
                       uint16_t style);
 };
 
+// A corner button: pictures only, placed by its screen.
+DualTextButton* MakeCornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed);
+
 // A key of the on-screen keyboards and pads: a button as big as its
 // released picture with one caption centred on it.
 DualTextButton* MakeKeyButton(uint16_t id, const PegBitmap* released, const PegBitmap* pressed,

@@ -1,5 +1,7 @@
 #include "shell/GuiHelpers.h"
 
+#include "datastore/SidTexts.h"
+
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegThing.h"
 
@@ -36,6 +38,18 @@ char16_t* IntToWStr(int32_t value, char16_t* buffer) {
 std::u16string IntToText(int32_t value) {
     char16_t text[kIntTextSize];
     return IntToWStr(value, text);
+}
+
+std::u16string WidenText(const std::string& text) {
+    std::u16string wide;
+    for (char c : text)
+        wide.push_back(static_cast<char16_t>(static_cast<uint8_t>(c)));
+    return wide;
+}
+
+std::u16string SidString(uint16_t sid) {
+    const char16_t* text = LookupSidText(sid);
+    return text != nullptr ? text : u"";
 }
 
 int32_t WStrToInt(const char16_t* text) {

@@ -22,6 +22,10 @@ void SetChildVisible(PegThing* parent, PegThing* child, bool show);
 char16_t* IntToWStr(int32_t value, char16_t* buffer);
 // The value in decimal.
 std::u16string IntToText(int32_t value);
+// An 8-bit text (figures formatted with printf) widened unit by unit.
+std::u16string WidenText(const std::string& text);
+// The text of a string id; empty for none.
+std::u16string SidString(uint16_t sid);
 // The value of a decimal text (an optional sign, then digits; it ends at
 // the first other character); 0 for none, held to the 32-bit range.
 int32_t WStrToInt(const char16_t* text);

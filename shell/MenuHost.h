@@ -85,6 +85,9 @@ public:
     virtual void CloseSystemLog() {}
     // The channel-log window takes itself off when the user leaves it.
     virtual bool OpenChannelLog(int32_t /*log*/) { return false; }
+    // A box with texts of its own (the system log's refusals).
+    virtual void ShowMessageText(const char16_t* /*title*/, const char16_t* /*text*/,
+                                 uint16_t /*style*/, R8MessageBox::Callback /*callback*/) {}
     // The home screen's text entry screen.
     virtual SensorNameEditScrn* NameEntry() { return nullptr; }
 

@@ -137,3 +137,28 @@ extern const PegBitmap kStatusType4Icon;
 extern const PegBitmap kStatusType5Icon;
 extern const PegBitmap kStatusType7Icon;
 extern const PegBitmap kSensorBusyIcon;
+
+// The log viewers. 32 x 32: the time-column button, collapsing the column
+// (a table with a minus sign) or expanding it (with a plus sign).
+extern const PegBitmap kTableCollapseButton;
+extern const PegBitmap kTableCollapseButtonPressed;
+extern const PegBitmap kTableExpandButton;
+extern const PegBitmap kTableExpandButtonPressed;
+// The channel log's icons: 18 x 18 arrows (up a request, down a response)
+// and hourglass, 16 x 16 balls (channel events).
+extern const PegBitmap kLogRedUpArrow;
+extern const PegBitmap kLogGreenUpArrow;
+extern const PegBitmap kLogYellowUpArrow;
+extern const PegBitmap kLogRedDownArrow;
+extern const PegBitmap kLogGreenDownArrow;
+extern const PegBitmap kLogYellowDownArrow;
+extern const PegBitmap kLogLightGreenBall;
+extern const PegBitmap kLogDarkGreenBall;
+extern const PegBitmap kLogHourglass;
+// 20 x 19: a row's detail button; 40 x 32: the detail view's step buttons.
+extern const PegBitmap kLogDetailButton;
+extern const PegBitmap kLogDetailButtonPressed;
+extern const PegBitmap kLogPreviousButton;
+extern const PegBitmap kLogPreviousButtonPressed;
+extern const PegBitmap kLogNextButton;
+extern const PegBitmap kLogNextButtonPressed;

@@ -8,6 +8,8 @@
 #include "gui/comms/AdvDispSettingScrn.h"
 #include "gui/comms/AdvExportSettingScrn.h"
 #include "gui/comms/ChannelConnectScrn.h"
+#include "gui/comms/ChannelLogDetail.h"
+#include "gui/comms/ChannelLogWnd.h"
 #include "gui/comms/CheckBoxScrn.h"
 #include "gui/comms/DataExportSelScrn.h"
 #include "gui/comms/DelimitersScrn.h"
@@ -38,6 +40,7 @@
 #include "gui/system/BackupAndRestoreSysConfigScrn.h"
 #include "gui/system/CDeviceInforWnd.h"
 #include "gui/system/LogViewerWnd.h"
+#include "gui/system/SystemLogWnd.h"
 #include "gui/system/OutputSignalScrn.h"
 #include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
@@ -161,6 +164,7 @@ void HomeMenus::takePanelsOff() {
                                  home.barcodeCountScrn};
     for (PegThing* screen : screens)
         RemovePanel(screen);
+    takeLogViewersOff();
     if (home.messageBox != nullptr)
         home.messageBox->Close();
     screenOpen = false;
@@ -547,4 +551,44 @@ void HomeMenus::SetImagerWindowEditing(bool on) {
     home.Overlay().SetEditMode(on);
     home.Overlay().enabled = on ? 1 : 0;
     RedrawMainFrame();
+}
+
+// The log viewers of the Logs page and the Communication Logs pages.
+// The channel log's detail window stands over everything else.
+void HomeMenus::takeLogViewersOff() {
+    RemovePanel(home.systemLogWnd);
+    RemovePanel(home.channelLogWnd);
+    if (home.channelLogDetail->Parent() != nullptr)
+        home.channelLogDetail->Parent()->Remove(home.channelLogDetail);
+}
+
+bool HomeMenus::OpenSystemLog() {
+    home.Invalidate();
+    if (!home.systemLogWnd->LoadSystemLog())
+        return false;
+    AddPanel(home.systemLogWnd);
+    home.systemLogWnd->Redraw();
+    return true;
+}
+
+void HomeMenus::CloseSystemLog() {
+    RemovePanel(home.systemLogWnd);
+}
+
+bool HomeMenus::OpenChannelLog(int32_t log) {
+    home.channelLogWnd->SetDetailWindow(home.channelLogDetail);
+    if (!home.channelLogWnd->Open(log))
+        return false;
+    AddPanel(home.channelLogWnd);
+    home.channelLogWnd->Redraw();
+    return true;
+}
+
+void HomeMenus::ShowMessageText(const char16_t* title, const char16_t* text, uint16_t style,
+                                R8MessageBox::Callback callback) {
+    R8ModalMessageBox* box = home.messageBox;
+    if (box == nullptr)
+        return;
+    PegThing* parent = GetMainFrame() != nullptr ? static_cast<PegThing*>(GetMainFrame()) : &home;
+    box->ShowTextWithCallback(title, text, nullptr, parent, callback, style);
 }

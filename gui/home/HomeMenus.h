@@ -126,8 +126,15 @@ public:
     // The imager window's set-up on the overlay control.
     void SetImagerWindowEditing(bool on) override;
 
+    bool OpenSystemLog() override;
+    void CloseSystemLog() override;
+    bool OpenChannelLog(int32_t log) override;
+    void ShowMessageText(const char16_t* title, const char16_t* text, uint16_t style,
+                         R8MessageBox::Callback callback) override;
+
 private:
     void takePanelsOff();
+    void takeLogViewersOff();
 
     HomeScreen& home;
 };

@@ -283,6 +283,50 @@ STATUS_ICONS = [
 ]
 
 
+def table_glyph(plus):
+    """A small table with a sign: collapse (-) or expand (+) its first column."""
+    def draw(c, s):
+        w, h = c.width, c.height
+        x0, y0, x1, y1 = int(w * 0.16) + s, int(h * 0.22) + s, int(w * 0.84) + s, int(h * 0.78) + s
+        c.frame(x0, y0, x1, y1, GLYPH, GLYPH)
+        for y in (0.41, 0.6):
+            c.fill(x0, int(h * y) + s, x1, int(h * y) + s, GLYPH)
+        c.fill(int(w * 0.42) + s, y0, int(w * 0.42) + s, y1, GLYPH)
+        c.disc(w * 0.3 + s, h * 0.5 + s, w * 0.17, (200, 40, 40) if not plus else (40, 150, 60))
+        c.stroke([(w * 0.2 + s, h * 0.5 + s), (w * 0.4 + s, h * 0.5 + s)], w * 0.07, (255, 255, 255))
+        if plus:
+            c.stroke([(w * 0.3 + s, h * 0.4 + s), (w * 0.3 + s, h * 0.6 + s)], w * 0.07,
+                     (255, 255, 255))
+    return draw
+
+
+def log_arrow(direction, colour):
+    """An 18 x 18 arrow of the channel log: up for a request, down for a response."""
+    c = Canvas(18, 18)
+    w = 18
+    tips = {"up": [(9, 1), (2, 9), (6.5, 9), (6.5, 17), (11.5, 17), (11.5, 9), (16, 9)],
+            "down": [(9, 17), (2, 9), (6.5, 9), (6.5, 1), (11.5, 1), (11.5, 9), (16, 9)]}
+    c.polygon([(x * w / 18, y) for x, y in tips[direction]], colour)
+    return c
+
+
+def ball(colour):
+    c = Canvas(16, 16)
+    c.disc(8, 8, 7, colour)
+    c.disc(6, 6, 2.5, mix(colour, (255, 255, 255), 0.5))
+    return c
+
+
+def hourglass():
+    c = Canvas(18, 18)
+    sand = (230, 200, 90)
+    c.fill(3, 1, 14, 2, GLYPH)
+    c.fill(3, 15, 14, 16, GLYPH)
+    c.polygon([(4, 3), (13, 3), (9, 9), (8, 9)], sand)
+    c.polygon([(8, 9), (9, 9), (13, 14), (4, 14)], mix(sand, DARK, 0.3))
+    return c
+
+
 def pair(name, make, draw=None):
     """A released and a pressed picture."""
     out = []
@@ -349,6 +393,22 @@ PICTURES = (
     + pair("kToolButton", lambda p: steel(188, 33, p))
     + [(name, lambda colour=colour, draw=draw: status_icon(colour, draw))
        for name, colour, draw in STATUS_ICONS]
+    # The log viewers: the time-column button, the channel log's icons, its
+    # detail button and the detail view's step buttons.
+    + pair("kTableCollapseButton", lambda p: steel(32, 32, p), table_glyph(False))
+    + pair("kTableExpandButton", lambda p: steel(32, 32, p), table_glyph(True))
+    + [("kLogRedUpArrow", lambda: log_arrow("up", (220, 30, 30))),
+       ("kLogGreenUpArrow", lambda: log_arrow("up", (40, 200, 60))),
+       ("kLogYellowUpArrow", lambda: log_arrow("up", (240, 220, 40))),
+       ("kLogRedDownArrow", lambda: log_arrow("down", (220, 30, 30))),
+       ("kLogGreenDownArrow", lambda: log_arrow("down", (40, 200, 60))),
+       ("kLogYellowDownArrow", lambda: log_arrow("down", (240, 220, 40))),
+       ("kLogLightGreenBall", lambda: ball((120, 230, 120))),
+       ("kLogDarkGreenBall", lambda: ball((20, 110, 30))),
+       ("kLogHourglass", hourglass)]
+    + pair("kLogDetailButton", lambda p: steel(20, 19, p), arrow("right", GLYPH))
+    + pair("kLogPreviousButton", lambda p: steel(40, 32, p), arrow("left", GLYPH))
+    + pair("kLogNextButton", lambda p: steel(40, 32, p), arrow("right", GLYPH))
 )
 
 

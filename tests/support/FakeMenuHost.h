@@ -4,6 +4,7 @@
 // is given, puts panels on the presentation manager, and writes down what
 // else it was asked ("status 0", "layout 13", "overlay active 1" ...).
 
+#include "platform/host/HostText.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "shell/MenuCtrl.h"
 #include "shell/MenuHost.h"
@@ -80,6 +81,12 @@ public:
     bool OpenChannelLog(int32_t n) override {
         log("channel log " + std::to_string(n));
         return logOpens;
+    }
+    void ShowMessageText(const char16_t* title, const char16_t* text, uint16_t style,
+                         R8MessageBox::Callback callback) override {
+        log("box " + Utf16ToUtf8(title != nullptr ? title : u"") + " | " +
+            Utf16ToUtf8(text != nullptr ? text : u"") + " " + std::to_string(style));
+        boxCallback = callback;
     }
     void ShowMessageBox(uint16_t titleSid, const char16_t*, uint16_t textSid, uint16_t style,
                         R8MessageBox::Callback callback) override {

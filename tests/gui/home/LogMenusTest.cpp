@@ -1,0 +1,96 @@
+// The Logs page's "System Logs" entry and the communication-log entries
+// open their viewers over the home screen; Home takes them off.
+#include "gui/comms/ChannelLogWnd.h"
+#include "gui/home/HomeMenus.h"
+#include "gui/home/HomeScreen.h"
+#include "gui/system/SystemLogWnd.h"
+
+#include "datastore/SystemData.h"
+#include "platform/host/HostFiles.h"
+#include "platform/peg/PegTable.h"
+#include "shell/Layout.h"
+#include "shell/R8ModalMessageBox.h"
+#include "shell/TableWnd.h"
+#include "support/LogFixtures.h"
+#include "support/StoredInspections.h"
+#include "support/ToolkitHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t kSystemLogsNode = 43;
+
+struct LogMenusTest : ::testing::Test {
+    void SetUp() override {
+        start = HostCurrentFolder();
+        folder = HostMakePrivateFolder("quelo-logmenus-");
+        ASSERT_FALSE(folder.empty());
+        ASSERT_EQ(0, chdir(folder.c_str()));
+        SetLogicalScreenSize(400, 300);
+        UpdateScreenRect();
+        emptyInspectionList(kBarcodeProductLine);
+        GetDeviceSettings().SetDefaults();
+        storeInspection(u"Logs", 1);
+        home = new HomeScreen(0, 0);
+        kit.pm->Add(home);
+    }
+    void TearDown() override {
+        GetInspectionList().Clear();
+        EXPECT_EQ(0, chdir(start.c_str()));
+        EXPECT_TRUE(HostRemoveFolder(folder));
+    }
+    bool boxShown() const { return home->messageBox->Parent() != nullptr; }
+
+    std::string start;
+    std::string folder;
+    ToolkitHarness kit;
+    HomeScreen* home = nullptr;
+};
+
+TEST_F(LogMenusTest, SystemLogsOpensTheLoadedLogAndHomeTakesItOff) {
+    ASSERT_TRUE(
+        MakeLogFile(R"({"log": "system", "repeat": 2, "repeat_event": 100})", "SYSTEM.LOG"));
+    home->Menus().RunMenuNode(kSystemLogsNode);
+    EXPECT_EQ(home->systemLogWnd->Parent(), home);
+    EXPECT_EQ(home->systemLogWnd->Table()->Table()->Rows(), 8);
+    EXPECT_FALSE(boxShown());
+    home->Menus().ReturnHome();
+    EXPECT_EQ(home->systemLogWnd->Parent(), nullptr);
+}
+
+TEST_F(LogMenusTest, SystemLogsWithoutAFileShowsTheBoxInstead) {
+    home->Menus().RunMenuNode(kSystemLogsNode);
+    EXPECT_EQ(home->systemLogWnd->Parent(), nullptr);
+    EXPECT_TRUE(boxShown());
+}
+
+TEST_F(LogMenusTest, EachCommunicationLogEntryOpensItsSection) {
+    ASSERT_TRUE(MakeLogFile(R"({"log": "comms", "sections": [[], [], [], [{"data": "A"}],
+                                [{"data": "B"}], [{"data": "C"}], [{"data": "D"}]]})",
+                            "COMMS.LOG"));
+    const struct {
+        int32_t node;
+        int32_t type;
+    } cases[] = {{46, 1}, {47, 2}, {48, 3}, {50, 999}};
+    for (const auto& c : cases) {
+        home->Menus().RunMenuNode(c.node);
+        EXPECT_EQ(home->channelLogWnd->Parent(), home) << c.node;
+        EXPECT_EQ(home->channelLogWnd->LogType(), c.type) << c.node;
+        EXPECT_EQ(home->channelLogWnd->RowsShown(), 1) << c.node;
+        EXPECT_FALSE(boxShown()) << c.node;
+        home->Menus().ReturnHome();
+        EXPECT_EQ(home->channelLogWnd->Parent(), nullptr) << c.node;
+    }
+}
+
+TEST_F(LogMenusTest, ACommunicationLogWithoutItsSectionShowsTheBox) {
+    home->Menus().RunMenuNode(46);
+    EXPECT_EQ(home->channelLogWnd->Parent(), nullptr);
+    EXPECT_TRUE(boxShown());
+}
+
+} // namespace
