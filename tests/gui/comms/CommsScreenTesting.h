@@ -9,8 +9,11 @@
 #include "datastore/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "platform/host/HostFiles.h"
+#include "platform/peg/PegTextThing.h"
 #include "shell/ConfigChangedMark.h"
+#include "shell/DualTextButton.h"
 #include "shell/HomeLinks.h"
+#include "shell/KeyboardCtrl.h"
 #include "shell/Layout.h"
 #include "support/SavedDeviceSetting.h"
 #include "support/ToolkitHarness.h"
@@ -89,6 +92,22 @@ struct CommsScreenTest : ::testing::Test {
                                        int16_t((r.top + r.bottom) / 2)};
             kit.queue.Push(m);
         }
+    }
+    // Types on the on-screen keyboard's keys shown.
+    void TypeOnKeys(KeyboardCtrl* keys, const std::string& text) {
+        for (char c : text) {
+            int32_t key = -1;
+            for (int32_t i = 0; i < kKeyboardKeys; ++i)
+                if (keys->KeyCharacter(i) == char16_t(c) && keys->Key(i)->IsVisible())
+                    key = i;
+            ASSERT_GE(key, 0) << c;
+            Click(keys->Key(key));
+        }
+    }
+    // Backspace on the keyboard until the entry is empty.
+    void EmptyEntry(KeyboardCtrl* keys, const PegTextThing* entry) {
+        for (int32_t i = 0; i < 20 && !entry->Text().empty(); ++i)
+            Click(keys->Key(kBackspaceKeyIndex));
     }
     bool ConfigExists() const { return access((folder + "/CONFIG.CFG").c_str(), F_OK) == 0; }
     std::string Saved(const char* name) const { return SavedDeviceSetting(folder, name); }
