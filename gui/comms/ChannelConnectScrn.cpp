@@ -101,7 +101,7 @@ ChannelConnectScrn::ChannelConnectScrn()
       mHelp(cornerButton(kConnectHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(cornerButton(kConnectBackId, kDoneButton, kDoneButtonPressed)),
       mLabel(new PegPrompt(PegRect(), sidText(kConnectionSid), kConnectLabelId,
-                           kFrameNone | kJustifyLeft, &kLatinFont17)),
+                           kFrameNone | kJustifyLeft, &kLatinFont15)),
       mCombo(new PegComboBox(PegRect(), kConnectComboId)),
       mPortButton(new DualTextButtonExt(kConnectPortId, &kCursorRightKey, &kCursorRightKeyPressed,
                                         uint16_t(0), uint16_t(0), kStyleEnabled)),
@@ -113,7 +113,7 @@ ChannelConnectScrn::ChannelConnectScrn()
     mLabel->SetColor(kBlack);
     mLabel->SetTextColors(kWhite, kWhite);
     mLabel->SetAlternateFont(WideFont());
-    mLabel->SetFont(&kLatinFont17);
+    mLabel->SetFont(&kLatinFont15);
     mTriggerNote->DataSet(sidText(kCommandModeNoteSid));
     for (PegThing* child : {static_cast<PegThing*>(mTitle), static_cast<PegThing*>(mHome),
                             static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
