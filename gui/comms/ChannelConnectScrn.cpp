@@ -17,6 +17,7 @@
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
+#include "shell/MainFrame.h"
 #include "shell/Pictures.h"
 #include "shell/R8ModalMessageBox.h"
 
@@ -235,8 +236,11 @@ bool ChannelConnectScrn::serialConflictAccepted(int32_t otherChannel) {
     if (box == nullptr)
         return false;
     const bool dataExport = mChannel == kDataExportChannel;
-    box->ShowSid(dataExport ? 630 : 629, dataExport ? 159 : 158, Presentation(),
-                 kBoxContinueCancel);
+    // Over the whole frame, so the frame's redraws keep it shown.
+    PegThing* parent = GetMainFrame() != nullptr ? static_cast<PegThing*>(GetMainFrame())
+                                                 : Presentation();
+    box->ShowSid(dataExport ? 630 : 629, dataExport ? 159 : 158, parent, kBoxContinueCancel);
+    RedrawMainFrame();
     // Only Continue gives the port away: a window closed meanwhile is no
     // consent.
     return box->Execute() == kResultContinue && otherChannel >= 0;
@@ -269,6 +273,8 @@ void ChannelConnectScrn::leave(bool home) {
     if (selected == nullptr)
         return;
     SelectConnection(selected->Id(), true);
+    // An open list would stay on the screen without its box.
+    CloseDropDowns(this);
     if (Parent() != nullptr)
         Parent()->Remove(this);
     if (home) {
@@ -284,6 +290,7 @@ void ChannelConnectScrn::leave(bool home) {
 void ChannelConnectScrn::onPortClicked() {
     if (portEditor == nullptr || Presentation() == nullptr)
         return;
+    CloseDropDowns(this);
     Presentation()->Add(portEditor);
     portEditor->labelSid = kIpPortSid;
     portEditor->SetChannel(mChannel);

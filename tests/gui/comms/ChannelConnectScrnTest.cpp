@@ -217,13 +217,18 @@ TEST_F(ChannelConnect, ThePortButtonOpensThePortEditorOverTheScreen) {
     delete editor;
 }
 
-TEST_F(ChannelConnect, LoadingClosesAListLeftOpen) {
+TEST_F(ChannelConnect, LoadingAndLeavingCloseAnOpenList) {
     open(kDataExportChannel);
     Click(screen->ConnectionList());
     ASSERT_TRUE(screen->ConnectionList()->IsOpen());
     screen->Parent()->Remove(screen);
     open(kDataExportChannel);
     EXPECT_FALSE(screen->ConnectionList()->IsOpen());
+    Click(screen->ConnectionList());
+    Clicked(screen, kConnectBackId);
+    EXPECT_EQ(screen->Parent(), nullptr);
+    EXPECT_FALSE(screen->ConnectionList()->IsOpen()) << "no list left behind on leaving";
+    EXPECT_EQ(kit.pm->First(), nullptr);
 }
 
 } // namespace
