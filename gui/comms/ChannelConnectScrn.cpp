@@ -58,16 +58,11 @@ struct StateText {
     uint16_t sid;
 };
 constexpr StateText kDescriptions[] = {
-    {kDataExportChannel, kChannelOff, 562},   {kDataExportChannel, kChannelSerial, 564},
-    {kDataExportChannel, kChannelEthernet, 563}, {kImageExportChannel, kChannelOff, 566},
+    {kDataExportChannel, kChannelOff, 562},       {kDataExportChannel, kChannelSerial, 564},
+    {kDataExportChannel, kChannelEthernet, 563},  {kImageExportChannel, kChannelOff, 566},
     {kImageExportChannel, kChannelEthernet, 567}, {kCommandChannel, kChannelOff, 559},
-    {kCommandChannel, kChannelSerial, 561},   {kCommandChannel, kChannelEthernet, 560},
+    {kCommandChannel, kChannelSerial, 561},       {kCommandChannel, kChannelEthernet, 560},
 };
-
-const char16_t* sidText(uint16_t sid) {
-    const char16_t* text = LookupSidText(sid);
-    return text != nullptr ? text : u"";
-}
 
 // The channel that may hold the serial port instead of this one; -1 for
 // the image export channel, which never uses it.
@@ -96,18 +91,17 @@ PegTextBox* textBox(uint16_t id, COLORVAL colour) {
 
 ChannelConnectScrn::ChannelConnectScrn()
     : PegWindow(LogicalScreenRect()),
-      mTitle(new PegPrompt(PegRect(), sidText(kConnectionSid), kConnectTitleId,
+      mTitle(new PegPrompt(PegRect(), SidTextOrEmpty(kConnectionSid), kConnectTitleId,
                            kFrameNone | kJustifyCenter, &kLatinFont17)),
       mHome(cornerButton(kConnectHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(cornerButton(kConnectHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(cornerButton(kConnectBackId, kDoneButton, kDoneButtonPressed)),
-      mLabel(new PegPrompt(PegRect(), sidText(kConnectionSid), kConnectLabelId,
+      mLabel(new PegPrompt(PegRect(), SidTextOrEmpty(kConnectionSid), kConnectLabelId,
                            kFrameNone | kJustifyLeft, &kLatinFont15)),
       mCombo(new PegComboBox(PegRect(), kConnectComboId)),
       mPortButton(new DualTextButtonExt(kConnectPortId, &kCursorRightKey, &kCursorRightKeyPressed,
                                         uint16_t(0), uint16_t(0), kStyleEnabled)),
-      mDescription(textBox(kConnectDescriptionId, kYellow)),
-      mTriggerNote(textBox(0, kRed)) {
+      mDescription(textBox(kConnectDescriptionId, kYellow)), mTriggerNote(textBox(0, kRed)) {
     SetColor(kBlack);
     mTitle->SetColor(kYellow);
     mTitle->SetTextColors(kBlack, kBlack);
@@ -115,7 +109,7 @@ ChannelConnectScrn::ChannelConnectScrn()
     mLabel->SetTextColors(kWhite, kWhite);
     mLabel->SetAlternateFont(WideFont());
     mLabel->SetFont(&kLatinFont15);
-    mTriggerNote->DataSet(sidText(kCommandModeNoteSid));
+    mTriggerNote->DataSet(SidTextOrEmpty(kCommandModeNoteSid));
     for (PegThing* child : {static_cast<PegThing*>(mTitle), static_cast<PegThing*>(mHome),
                             static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
                             static_cast<PegThing*>(mLabel), static_cast<PegThing*>(mDescription),
@@ -168,7 +162,7 @@ void ChannelConnectScrn::SetChannel(int32_t channel) {
 void ChannelConnectScrn::FillConnectionList() {
     mCombo->RemoveAllItems();
     const auto addItem = [this](uint16_t sid, uint16_t id) {
-        auto* item = new PegPrompt(PegRect(0, 0, 100, kItemHeight - 1), sidText(sid), id,
+        auto* item = new PegPrompt(PegRect(0, 0, 100, kItemHeight - 1), SidTextOrEmpty(sid), id,
                                    kFrameNone | kJustifyLeft, &kLatinFont15);
         item->SetColor(kBlack);
         item->SetTextColors(kWhite, kWhite);
@@ -184,9 +178,9 @@ void ChannelConnectScrn::FillConnectionList() {
 
 int32_t ChannelConnectScrn::RefreshEthernetItem() {
     const int32_t port = DevSettingsGetChannelTcpPort(mChannel);
-    std::u16string text = sidText(kEthernetSid);
+    std::u16string text = SidTextOrEmpty(kEthernetSid);
     text += u" [ ";
-    text += sidText(kIpPortSid);
+    text += SidTextOrEmpty(kIpPortSid);
     text += u" ";
     text += IntToText(port);
     text += u" ]";
@@ -221,7 +215,7 @@ void ChannelConnectScrn::showState(int32_t state) {
     for (const StateText& d : kDescriptions)
         if (d.channel == mChannel && d.state == state)
             sid = d.sid;
-    mDescription->DataSet(sid != 0 ? sidText(sid) : u"");
+    mDescription->DataSet(sid != 0 ? SidTextOrEmpty(sid) : u"");
     int32_t mode = 0;
     DevSettingsGetTriggerMode(mode);
     SetChildVisible(this, mTriggerNote,
@@ -237,8 +231,8 @@ bool ChannelConnectScrn::serialConflictAccepted(int32_t otherChannel) {
         return false;
     const bool dataExport = mChannel == kDataExportChannel;
     // Over the whole frame, so the frame's redraws keep it shown.
-    PegThing* parent = GetMainFrame() != nullptr ? static_cast<PegThing*>(GetMainFrame())
-                                                 : Presentation();
+    PegThing* parent =
+        GetMainFrame() != nullptr ? static_cast<PegThing*>(GetMainFrame()) : Presentation();
     box->ShowSid(dataExport ? 630 : 629, dataExport ? 159 : 158, parent, kBoxContinueCancel);
     RedrawMainFrame();
     // Only Continue gives the port away: a window closed meanwhile is no

@@ -21,25 +21,5 @@ R8ModalMessageBox* HomeMessageBox();
 // by the offset, its top 15 pixels lower still.
 PegRect EditorRowRect(int32_t offset);
 
-class DualTextButton;
-class KeyboardCtrl;
-class PegPrompt;
-class PegTextBox;
-
-// What the port and the address editor have alike: the yellow label of the
-// edited value, the digit keyboard, the cursor keys and the red error text.
-struct DigitEditorParts {
-    PegPrompt* label = nullptr;
-    KeyboardCtrl* keyboard = nullptr;
-    DualTextButton* left = nullptr;
-    DualTextButton* right = nullptr;
-    PegTextBox* error = nullptr;
-};
-// Made and added to the editor; the error text starts hidden.
-DigitEditorParts AddDigitEditorParts(PegThing* editor, uint16_t keyboardId, uint16_t leftId,
-                                     uint16_t rightId);
-// The label at the left of the editor row, the error text under the row,
-// the keyboard below it and the cursor keys centred at the bottom.
-void PlaceDigitEditorParts(const DigitEditorParts& parts);
-// Shows the text of the SID as the error; SID 0 hides the error text.
-void ShowEditorError(PegThing* editor, PegTextBox* error, uint16_t sid);
+// The text of the SID, empty for an id without one.
+const char16_t* SidTextOrEmpty(uint16_t sid);

@@ -48,11 +48,6 @@ constexpr Getter kGetters[kAddressRows] = {DevSettingsGetIpAddress, DevSettingsG
 constexpr Setter kSetters[kAddressRows] = {DevSettingsSetIpAddress, DevSettingsSetIpMask,
                                            DevSettingsSetIpGateway};
 
-const char16_t* sidText(uint16_t sid) {
-    const char16_t* text = LookupSidText(sid);
-    return text != nullptr ? text : u"";
-}
-
 uint32_t octetOf(uint32_t address, int32_t octet) {
     return (address >> (24 - 8 * octet)) & 0xFFu;
 }
@@ -65,7 +60,7 @@ EthernetSettingsScrn::EthernetSettingsScrn()
                                     kStyleEnabled)) {
     for (int32_t row = 0; row < kAddressRows; ++row) {
         const AddressRow& r = kRows[row];
-        mLabels[row] = new PegPrompt(PegRect(), sidText(r.labelSid), 0,
+        mLabels[row] = new PegPrompt(PegRect(), SidTextOrEmpty(r.labelSid), 0,
                                      kFrameNone | kJustifyLeft, &kLatinFont17);
         mLabels[row]->SetColor(kBlack);
         mLabels[row]->SetTextColors(kYellow, kYellow);
@@ -78,9 +73,9 @@ EthernetSettingsScrn::EthernetSettingsScrn()
             mOctets[row][i] = box;
             Add(box);
         }
-        mEditButtons[row] = new DualTextButtonExt(r.buttonId, &kCursorRightKey,
-                                                  &kCursorRightKeyPressed, uint16_t(0),
-                                                  uint16_t(0), kStyleEnabled);
+        mEditButtons[row] =
+            new DualTextButtonExt(r.buttonId, &kCursorRightKey, &kCursorRightKeyPressed,
+                                  uint16_t(0), uint16_t(0), kStyleEnabled);
         Add(mEditButtons[row]);
     }
     Add(mStatus);
@@ -140,7 +135,7 @@ void EthernetSettingsScrn::Refresh() {
     mStatus->Enable(!mChanged);
     mStatus->SetLeftStyle(mChanged ? kLightGrey : kYellow, &kLatinFont17);
     for (int32_t row = 0; row < kAddressRows; ++row) {
-        mLabels[row]->DataSet(sidText(kRows[row].labelSid));
+        mLabels[row]->DataSet(SidTextOrEmpty(kRows[row].labelSid));
         mLabels[row]->SetTextColors(kYellow, kYellow);
     }
     Invalidate();

@@ -1,6 +1,6 @@
 #include "gui/comms/EthernetStatusScrn.h"
 
-#include "datastore/SidTexts.h"
+#include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/EthernetSettingsScrn.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPresentationManager.h"
@@ -38,9 +38,8 @@ EthernetStatusScrn::EthernetStatusScrn()
     mTable->ClearCells(true);
     PegTable* table = mTable->Table();
     for (int32_t row = 0; row < kEthernetStatusRows; ++row) {
-        const char16_t* label = LookupSidText(kRowLabels[row]);
-        table->SetCellClient(row, 0, cellPrompt(label != nullptr ? label : u"", kLabelWidth,
-                                                kYellow));
+        table->SetCellClient(row, 0,
+                             cellPrompt(SidTextOrEmpty(kRowLabels[row]), kLabelWidth, kYellow));
         table->SetCellClient(row, 1, cellPrompt(u"", kValueWidth, kWhite));
     }
     Add(mTable);

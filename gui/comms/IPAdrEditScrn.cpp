@@ -44,35 +44,21 @@ void setTextColour(PegEditBoxEx* field, COLORVAL colour) {
 
 } // namespace
 
-IPAdrEditScrn::IPAdrEditScrn() {
-    // Only the bottom-left button, which is Back.
-    Remove(HomeButton());
-    Remove(HelpButton());
+IPAdrEditScrn::IPAdrEditScrn()
+    : DigitEditorScrn(kAddressKeyboardId, kAddressLeftId, kAddressRightId) {
     for (int32_t i = 0; i < kOctetFields; ++i) {
-        mOctets[i] = new PegEditBoxEx(PegRect(), uint16_t(kFirstOctetId + i),
-                                      kFrameThin | kJustifyLeft, nullptr, kOctetTextLength,
-                                      kFilterDigits);
+        mOctets[i] =
+            new PegEditBoxEx(PegRect(), uint16_t(kFirstOctetId + i), kFrameThin | kJustifyLeft,
+                             nullptr, kOctetTextLength, kFilterDigits);
         mOctets[i]->SetColor(kLightGrey);
         mOctets[i]->SetTextColors(kBlack, kBlack);
         mOctets[i]->SetFont(&kLatinFont17);
         Add(mOctets[i]);
     }
-    const DigitEditorParts parts = AddDigitEditorParts(this, kAddressKeyboardId, kAddressLeftId,
-                                                       kAddressRightId);
-    mLabel = parts.label;
-    mKeyboard = parts.keyboard;
-    mLeft = parts.left;
-    mRight = parts.right;
-    mError = parts.error;
     layout();
 }
 
-IPAdrEditScrn::~IPAdrEditScrn() {
-    delete HomeButton();
-    delete HelpButton();
-    if (mError->Parent() == nullptr)
-        delete mError;
-}
+IPAdrEditScrn::~IPAdrEditScrn() = default;
 
 void IPAdrEditScrn::Relayout(const PegRect& rect) {
     Resize(rect);
@@ -80,7 +66,7 @@ void IPAdrEditScrn::Relayout(const PegRect& rect) {
 }
 
 void IPAdrEditScrn::layout() {
-    PlaceDigitEditorParts({mLabel, mKeyboard, mLeft, mRight, mError});
+    placeParts();
     const PegRect row = EditorRowRect(30);
     const int32_t first = LogicalScreenWidth() / 2 - 30;
     for (int32_t i = 0; i < kOctetFields; ++i) {
@@ -100,8 +86,7 @@ void IPAdrEditScrn::Open() {
 
 void IPAdrEditScrn::LoadAddress() {
     RefreshTitle();
-    const char16_t* label = LookupSidText(labelSid);
-    mLabel->DataSet(label != nullptr ? label : u"");
+    showLabel();
     const uint32_t value = address != nullptr ? *address : 0;
     for (int32_t i = 0; i < kOctetFields; ++i)
         mOctets[i]->DataSet(IntToText(int32_t((value >> (24 - 8 * i)) & 0xFFu)).c_str());
@@ -118,10 +103,6 @@ void IPAdrEditScrn::ReadAddress() {
     *address = value;
 }
 
-void IPAdrEditScrn::fail(uint16_t sid) {
-    ShowEditorError(this, mError, sid);
-}
-
 void IPAdrEditScrn::ValidateAddress() {
     ReadAddress();
     mValid = false;
@@ -135,24 +116,24 @@ void IPAdrEditScrn::ValidateAddress() {
         }
     }
     if (tooBig) {
-        fail(kOctetTooBigSid);
+        showError(kOctetTooBigSid);
         return;
     }
     if (labelSid == kIpAddressSid || labelSid == kGatewaySid) {
         if (fieldValue(mOctets[0]) > kHighestFirstOctet) {
             setTextColour(mOctets[0], kRed);
-            fail(kFirstOctetTooBigSid);
+            showError(kFirstOctetTooBigSid);
             return;
         }
         const uint32_t value = address != nullptr ? *address : 0;
         if (value >= kLoopbackLow && value <= kLoopbackHigh) {
             for (PegEditBoxEx* field : mOctets)
                 setTextColour(field, kRed);
-            fail(kLoopbackSid);
+            showError(kLoopbackSid);
             return;
         }
     }
-    ShowEditorError(this, mError, 0);
+    showError(0);
     mValid = true;
 }
 

@@ -5,16 +5,12 @@
 // types and puts the opening value back when the address is invalid on
 // leaving.
 
-#include "shell/BaseScrn.h"
+#include "gui/comms/DigitEditorScrn.h"
 
 #include <cstdint>
 
-class DualTextButton;
 class EthernetSettingsScrn;
-class KeyboardCtrl;
 class PegEditBoxEx;
-class PegPrompt;
-class PegTextBox;
 
 constexpr uint16_t kAddressKeyboardId = 6;
 constexpr uint16_t kFirstOctetId = 7;
@@ -27,7 +23,7 @@ constexpr uint16_t kIpAddressSid = 1116;
 constexpr uint16_t kSubnetMaskSid = 1565;
 constexpr uint16_t kGatewaySid = 777;
 
-class IPAdrEditScrn : public BaseScrn {
+class IPAdrEditScrn : public DigitEditorScrn {
 public:
     IPAdrEditScrn();
     ~IPAdrEditScrn() override;
@@ -48,13 +44,10 @@ public:
     bool IsValid() const { return mValid; }
     PegEditBoxEx* Octet(int32_t index) const { return mOctets[index]; }
     PegEditBoxEx* FocusedOctet() const { return mFocused; }
-    PegTextBox* ErrorText() const { return mError; }
-    KeyboardCtrl* Keyboard() const { return mKeyboard; }
 
     // The edited address, first octet in the most significant byte; owned
     // by the opener.
     uint32_t* address = nullptr;
-    uint16_t labelSid = 0;
     // Refreshed from its working copies when the editor closes.
     EthernetSettingsScrn* settingsScreen = nullptr;
 
@@ -62,7 +55,6 @@ private:
     void layout();
     int32_t focusedIndex() const;
     void putKey(uint16_t key);
-    void fail(uint16_t sid);
     void onCursorLeft();
     void onCursorRight();
 
@@ -70,10 +62,5 @@ private:
     bool mValid = false;
     PegEditBoxEx* mFocused = nullptr;
 
-    PegPrompt* mLabel;
     PegEditBoxEx* mOctets[kOctetFields];
-    KeyboardCtrl* mKeyboard;
-    DualTextButton* mLeft;
-    DualTextButton* mRight;
-    PegTextBox* mError;
 };

@@ -21,11 +21,6 @@ constexpr int32_t kBoxExtraWidth = 30;
 constexpr int32_t kBoxHeight = 50;
 constexpr int32_t kBoxGap = 30;
 
-const char16_t* sidText(uint16_t sid) {
-    const char16_t* text = LookupSidText(sid);
-    return text != nullptr ? text : u"";
-}
-
 DualTextButton* cornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
     return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
                               kStyleEnabled);
@@ -35,12 +30,12 @@ DualTextButton* cornerButton(uint16_t id, const PegBitmap& released, const PegBi
 
 OneCheckBoxWnd::OneCheckBoxWnd(uint16_t titleSid, uint16_t textSid)
     : PegWindow(LogicalScreenRect()),
-      mTitle(new PegPrompt(PegRect(), sidText(titleSid), kOneCheckTitleId,
+      mTitle(new PegPrompt(PegRect(), SidTextOrEmpty(titleSid), kOneCheckTitleId,
                            kFrameNone | kJustifyCenter, &kLatinFont17)),
       mHome(cornerButton(kOneCheckHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(cornerButton(kOneCheckHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(cornerButton(kOneCheckBackId, kDoneButton, kDoneButtonPressed)),
-      mCheck(new PegCheckBox(PegRect(), sidText(textSid), kOneCheckBoxId, kStyleEnabled,
+      mCheck(new PegCheckBox(PegRect(), SidTextOrEmpty(textSid), kOneCheckBoxId, kStyleEnabled,
                              &kLatinFont17)) {
     SetColor(kBlack);
     mTitle->SetColor(kYellow);

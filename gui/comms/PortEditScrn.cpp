@@ -43,31 +43,17 @@ void otherChannels(int32_t channel, int32_t (&others)[2]) {
 } // namespace
 
 PortEditScrn::PortEditScrn()
-    : mEdit(new PegEditBoxEx(PegRect(), kPortEditId, kFrameThin | kJustifyLeft, nullptr,
+    : DigitEditorScrn(kPortKeyboardId, kPortLeftId, kPortRightId),
+      mEdit(new PegEditBoxEx(PegRect(), kPortEditId, kFrameThin | kJustifyLeft, nullptr,
                              kPortTextLength, kFilterDigits)) {
-    // Only the bottom-left button, which is Back.
-    Remove(HomeButton());
-    Remove(HelpButton());
     mEdit->SetColor(kWhite);
     mEdit->SetTextColors(kBlack, kBlack);
     mEdit->SetFont(&kLatinFont17);
     Add(mEdit);
-    const DigitEditorParts parts = AddDigitEditorParts(this, kPortKeyboardId, kPortLeftId,
-                                                       kPortRightId);
-    mLabel = parts.label;
-    mKeyboard = parts.keyboard;
-    mLeft = parts.left;
-    mRight = parts.right;
-    mError = parts.error;
     layout();
 }
 
-PortEditScrn::~PortEditScrn() {
-    delete HomeButton();
-    delete HelpButton();
-    if (mError->Parent() == nullptr)
-        delete mError;
-}
+PortEditScrn::~PortEditScrn() = default;
 
 void PortEditScrn::Relayout(const PegRect& rect) {
     Resize(rect);
@@ -75,7 +61,7 @@ void PortEditScrn::Relayout(const PegRect& rect) {
 }
 
 void PortEditScrn::layout() {
-    PlaceDigitEditorParts({mLabel, mKeyboard, mLeft, mRight, mError});
+    placeParts();
     const PegRect row = EditorRowRect(30);
     const int32_t left = LogicalScreenWidth() / 2 - 30;
     mEdit->Resize(PegRect(left, row.top, left + kEditWidth - 1, row.bottom));
@@ -85,11 +71,10 @@ void PortEditScrn::SetChannel(int32_t channel) {
     mChannel = channel;
     SetTitleSid(kConnectionSid);
     mPort = DevSettingsGetChannelTcpPort(channel);
-    ShowEditorError(this, mError, 0);
+    showError(0);
     mEdit->SetTextColors(kBlack, kBlack);
     RefreshTitle();
-    const char16_t* label = LookupSidText(labelSid);
-    mLabel->DataSet(label != nullptr ? label : u"");
+    showLabel();
     mEdit->DataSet(IntToText(mPort).c_str());
     if (Presentation() != nullptr)
         Presentation()->SetInputFocus(mEdit);
@@ -98,8 +83,7 @@ void PortEditScrn::SetChannel(int32_t channel) {
 
 void PortEditScrn::Refresh() {
     RefreshTitle();
-    const char16_t* label = LookupSidText(labelSid);
-    mLabel->DataSet(label != nullptr ? label : u"");
+    showLabel();
     mEdit->DataSet(IntToText(mPort).c_str());
     Redraw();
 }
@@ -108,9 +92,9 @@ int32_t PortEditScrn::ReadPort() const {
     return WStrToInt(mEdit->DataGet());
 }
 
-void PortEditScrn::showError(uint16_t sid) {
+void PortEditScrn::refuse(uint16_t sid) {
     mEdit->SetTextColors(kRed, kRed);
-    ShowEditorError(this, mError, sid);
+    showError(sid);
     mEdit->Redraw();
 }
 
@@ -119,18 +103,18 @@ void PortEditScrn::ValidatePort() {
     mValid = false;
     // The text keeps the old lower limit of 1034; 1024 is the limit.
     if (mPort < kLowestPort || mPort > kHighestPort) {
-        showError(kPortRangeSid);
+        refuse(kPortRangeSid);
         return;
     }
     int32_t others[2];
     otherChannels(mChannel, others);
     for (int32_t other : others) {
         if (DevSettingsGetChannelTcpPort(other) == mPort) {
-            showError(kPortTakenSid);
+            refuse(kPortTakenSid);
             return;
         }
     }
-    ShowEditorError(this, mError, 0);
+    showError(0);
     mEdit->SetTextColors(kBlack, kBlack);
     mEdit->Redraw();
     mValid = true;

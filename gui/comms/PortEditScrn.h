@@ -3,16 +3,12 @@
 // The editor of one channel's TCP port, with the on-screen digit keys; a
 // valid port is stored when the user goes back.
 
-#include "shell/BaseScrn.h"
+#include "gui/comms/DigitEditorScrn.h"
 
 #include <cstdint>
 
 class ChannelConnectScrn;
-class DualTextButton;
-class KeyboardCtrl;
 class PegEditBoxEx;
-class PegPrompt;
-class PegTextBox;
 
 constexpr uint16_t kPortKeyboardId = 6;
 constexpr uint16_t kPortEditId = 7;
@@ -22,7 +18,7 @@ constexpr int32_t kPortTextLength = 15;
 constexpr int32_t kLowestPort = 1024;
 constexpr int32_t kHighestPort = 65535;
 
-class PortEditScrn : public BaseScrn {
+class PortEditScrn : public DigitEditorScrn {
 public:
     PortEditScrn();
     ~PortEditScrn() override;
@@ -42,26 +38,18 @@ public:
     int32_t Port() const { return mPort; }
     bool IsValid() const { return mValid; }
     PegEditBoxEx* EditBox() const { return mEdit; }
-    PegTextBox* ErrorText() const { return mError; }
-    KeyboardCtrl* Keyboard() const { return mKeyboard; }
 
-    uint16_t labelSid = 0;
     // Told the new port when the editor closes.
     ChannelConnectScrn* connectScreen = nullptr;
 
 private:
     void layout();
-    void showError(uint16_t sid);
+    void refuse(uint16_t sid);
     void putKey(uint16_t key);
 
     int32_t mChannel = 0;
     int32_t mPort = 0;
     bool mValid = false;
 
-    PegPrompt* mLabel;
     PegEditBoxEx* mEdit;
-    KeyboardCtrl* mKeyboard;
-    DualTextButton* mLeft;
-    DualTextButton* mRight;
-    PegTextBox* mError;
 };

@@ -30,8 +30,7 @@ inline std::string SavedDeviceSetting(const std::string& folder, const char* nam
 }
 
 // A setting of one node, e.g. the ChannelState of the CommandChannel.
-inline std::string SavedNodeSetting(const std::string& folder, const char* node,
-                                    const char* name) {
+inline std::string SavedNodeSetting(const std::string& folder, const char* node, const char* name) {
     return SavedDeviceValue(folder, std::string("string(//Node[@type=\"") + node +
                                         "\"]/Obj[@name=\"" + name + "\"]/@val)");
 }

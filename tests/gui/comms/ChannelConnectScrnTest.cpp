@@ -79,9 +79,15 @@ TEST_F(ChannelConnect, OffersTheConnectionsTheModelHasAndNeverSerialOnTheImageCh
         int32_t channel;
         std::vector<std::u16string> items;
     } cases[] = {
-        {"both, data export", true, true, 0,
+        {"both, data export",
+         true,
+         true,
+         0,
          {u"Disabled", u"Ethernet [ IP Port # 32100 ]", u"Serial I/O"}},
-        {"both, command", true, true, 2,
+        {"both, command",
+         true,
+         true,
+         2,
          {u"Disabled", u"Ethernet [ IP Port # 32000 ]", u"Serial I/O"}},
         {"both, image export", true, true, 1, {u"Disabled", u"Ethernet [ IP Port # 32200 ]"}},
         {"no serial port", false, true, 0, {u"Disabled", u"Ethernet [ IP Port # 32100 ]"}},

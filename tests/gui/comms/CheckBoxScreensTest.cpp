@@ -117,8 +117,8 @@ TEST_F(CheckBoxScreens, TheGeneralScreenShowsTheHelpItWasGivenAndLeaves) {
 }
 
 TEST_F(CheckBoxScreens, TheCheckBoxIsCentredUnderTheTitleAsWideAsItsText) {
-    for (OneCheckBoxWnd* screen : {static_cast<OneCheckBoxWnd*>(display),
-                                   static_cast<OneCheckBoxWnd*>(general)}) {
+    for (OneCheckBoxWnd* screen :
+         {static_cast<OneCheckBoxWnd*>(display), static_cast<OneCheckBoxWnd*>(general)}) {
         const PegRect box = screen->CheckBox()->Rect();
         EXPECT_EQ(box.Height(), 50);
         EXPECT_EQ(box.top, GetTopLeftCornerRect().bottom + 30);

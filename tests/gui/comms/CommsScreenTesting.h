@@ -88,8 +88,8 @@ struct CommsScreenTest : ::testing::Test {
     void QueueClick(const PegRect& r) {
         for (uint16_t type : {kMsgLeftDown, kMsgLeftUp}) {
             PegMessage m(type);
-            m.payload.point = PegPoint{int16_t((r.left + r.right) / 2),
-                                       int16_t((r.top + r.bottom) / 2)};
+            m.payload.point =
+                PegPoint{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)};
             kit.queue.Push(m);
         }
     }

@@ -108,9 +108,9 @@ TEST_F(EthernetSettings, AGatewayEditAndBackStoresAllThreeAndTheNextSaveWritesTh
     Click(settings->BottomLeftButton());
     EXPECT_EQ(settings->Parent(), nullptr);
     EXPECT_EQ(gHomeCounts.back, 1);
-    EXPECT_EQ(stores(), (std::vector<std::string>{"text 1921 '192.168.0.10'",
-                                                  "text 1922 '255.255.255.0'",
-                                                  "text 1923 '192.168.0.254'"}));
+    EXPECT_EQ(stores(),
+              (std::vector<std::string>{"text 1921 '192.168.0.10'", "text 1922 '255.255.255.0'",
+                                        "text 1923 '192.168.0.254'"}));
     EXPECT_EQ(DevSettingsGetIpGateway(), 0xC0A800FEu);
     EXPECT_FALSE(ConfigExists()) << "stored without a save";
 

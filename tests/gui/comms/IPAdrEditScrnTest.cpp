@@ -105,7 +105,8 @@ for a in sys.argv[1:]:
         print(int(ipaddress.IPv4Address(a)))
     except ValueError:
         print('invalid')
-)", addresses);
+)",
+                                         addresses);
     std::stringstream oracle(packed);
     for (const Case& c : cases) {
         std::string expected;
@@ -118,8 +119,8 @@ for a in sys.argv[1:]:
             EXPECT_EQ(editor->ErrorText()->Text(), c.error) << c.typed;
         }
         for (int32_t i = 0; i < kOctetFields; ++i) {
-            const bool red = std::find(c.redFields.begin(), c.redFields.end(), i) !=
-                             c.redFields.end();
+            const bool red =
+                std::find(c.redFields.begin(), c.redFields.end(), i) != c.redFields.end();
             EXPECT_EQ(editor->Octet(i)->TextColor(), red ? kRed : kBlack) << c.typed << " " << i;
         }
         if (expected != "invalid") {

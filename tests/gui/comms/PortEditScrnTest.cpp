@@ -87,8 +87,8 @@ TEST_F(PortEdit, ReadsTheEntryWithSaturationAndEmptyAsZero) {
     const struct {
         const char16_t* text;
         int32_t value;
-    } cases[] = {{u"", 0}, {u"65535", 65535}, {u"4294968320", 2147483647},
-                 {u"999999999999999", 2147483647}};
+    } cases[] = {
+        {u"", 0}, {u"65535", 65535}, {u"4294968320", 2147483647}, {u"999999999999999", 2147483647}};
     for (const auto& c : cases) {
         editor->EditBox()->DataSet(c.text);
         EXPECT_EQ(editor->ReadPort(), c.value);

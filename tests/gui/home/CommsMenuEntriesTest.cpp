@@ -89,12 +89,9 @@ struct CommsMenuEntries : ::testing::Test {
     HomeScreen* home = nullptr;
 };
 
-
 TEST_F(CommsMenuEntries, EachConnectionEntryOpensTheScreenOnItsChannelLoaded) {
     ChannelConnectScrn* screen = home->channelConnectScrn;
-    const struct {
-        int32_t node, channel;
-    } cases[] = {{85, 0}, {86, 1}, {87, 2}};
+    const struct { int32_t node, channel; } cases[] = {{85, 0}, {86, 1}, {87, 2}};
     DevSettingsSetChannelState(kImageExportChannel, kChannelOff, 0, 0);
     for (const auto& c : cases) {
         screen->openedFromTriggerModes = true;
