@@ -2,6 +2,7 @@
 
 #include "gui/comms/CommsScreenHelpers.h"
 #include "platform/peg/PegFont.h"
+#include "platform/peg/PegKeys.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/DualTextButton.h"
@@ -51,6 +52,35 @@ DigitEditorScrn::~DigitEditorScrn() {
     delete HelpButton();
     if (mError->Parent() == nullptr)
         delete mError;
+}
+
+int DigitEditorScrn::Message(const PegMessage& m) {
+    if (m.type == kMsgKey || m.type == kMsgKeyRelease) {
+        validate();
+        return BaseScrn::Message(m);
+    }
+    if (!IsControlSignal(m))
+        return BaseScrn::Message(m);
+    const uint16_t id = SignalId(m.type);
+    const uint16_t code = SignalCode(m.type);
+    if (id == mKeyboard->Id() && (code == kSignalKeyTyped || code == kSignalKeyBackspace)) {
+        putKey(code == kSignalKeyTyped ? uint16_t(m.datum & 0xFF) : kKeyBackspace);
+        validate();
+        return 0;
+    }
+    if (onEntrySignal(id, code))
+        return 0;
+    if (code != kSignalClicked)
+        return BaseScrn::Message(m);
+    if (id == mLeft->Id())
+        onCursorLeft();
+    else if (id == mRight->Id())
+        onCursorRight();
+    else if (id == kBaseBottomLeftId)
+        storeAndClose();
+    else
+        return BaseScrn::Message(m);
+    return 0;
 }
 
 void DigitEditorScrn::placeParts() {

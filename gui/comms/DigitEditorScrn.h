@@ -19,6 +19,10 @@ public:
     DigitEditorScrn(uint16_t keyboardId, uint16_t leftId, uint16_t rightId);
     ~DigitEditorScrn() override;
 
+    // The keyboard's keys go into the entry, each followed by a check;
+    // Back stores and closes.
+    int Message(const PegMessage& message) override;
+
     PegTextBox* ErrorText() const { return mError; }
     KeyboardCtrl* Keyboard() const { return mKeyboard; }
 
@@ -26,6 +30,15 @@ public:
     uint16_t labelSid = 0;
 
 protected:
+    virtual void validate() = 0;
+    virtual void storeAndClose() = 0;
+    // Into the entry that has the focus.
+    virtual void putKey(uint16_t key) = 0;
+    virtual void onCursorLeft() = 0;
+    virtual void onCursorRight() = 0;
+    // A notification of one of the editor's entries; false for any other.
+    virtual bool onEntrySignal(uint16_t id, uint16_t code) = 0;
+
     void placeParts();
     // The label shows the text of labelSid.
     void showLabel();

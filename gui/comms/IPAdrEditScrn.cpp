@@ -203,40 +203,12 @@ void IPAdrEditScrn::onCursorRight() {
     RedrawMainFrame();
 }
 
-int IPAdrEditScrn::Message(const PegMessage& m) {
-    if (m.type == kMsgKey || m.type == kMsgKeyRelease) {
+bool IPAdrEditScrn::onEntrySignal(uint16_t id, uint16_t code) {
+    if (id < kFirstOctetId || id >= kFirstOctetId + kOctetFields)
+        return false;
+    if (code == kSignalCursorMoved) // touched
+        SelectOctet(mOctets[id - kFirstOctetId]);
+    else if (code == kSignalTextChanged) // typed on the computer's keyboard
         ValidateAddress();
-        return BaseScrn::Message(m);
-    }
-    if (!IsControlSignal(m))
-        return BaseScrn::Message(m);
-    const uint16_t id = SignalId(m.type);
-    const uint16_t code = SignalCode(m.type);
-    if (id == kAddressKeyboardId && (code == kSignalKeyTyped || code == kSignalKeyBackspace)) {
-        putKey(code == kSignalKeyTyped ? uint16_t(m.datum & 0xFF) : kKeyBackspace);
-        ValidateAddress();
-        return 0;
-    }
-    if (id >= kFirstOctetId && id < kFirstOctetId + kOctetFields) {
-        if (code == kSignalCursorMoved)
-            SelectOctet(mOctets[id - kFirstOctetId]);
-        else if (code == kSignalTextChanged) // typed on the computer's keyboard
-            ValidateAddress();
-        return 0;
-    }
-    if (code != kSignalClicked)
-        return BaseScrn::Message(m);
-    switch (id) {
-    case kAddressLeftId:
-        onCursorLeft();
-        return 0;
-    case kAddressRightId:
-        onCursorRight();
-        return 0;
-    case kBaseBottomLeftId:
-        StoreAndClose();
-        return 0;
-    default:
-        return BaseScrn::Message(m);
-    }
+    return true;
 }

@@ -28,7 +28,6 @@ public:
     IPAdrEditScrn();
     ~IPAdrEditScrn() override;
 
-    int Message(const PegMessage& message) override;
     void Relayout(const PegRect& rect);
 
     // Set address and labelSid first.
@@ -54,9 +53,12 @@ public:
 private:
     void layout();
     int32_t focusedIndex() const;
-    void putKey(uint16_t key);
-    void onCursorLeft();
-    void onCursorRight();
+    void validate() override { ValidateAddress(); }
+    void storeAndClose() override { StoreAndClose(); }
+    void putKey(uint16_t key) override;
+    void onCursorLeft() override;
+    void onCursorRight() override;
+    bool onEntrySignal(uint16_t id, uint16_t code) override;
 
     uint32_t mOpenedValue = 0;
     bool mValid = false;

@@ -136,37 +136,21 @@ void PortEditScrn::putKey(uint16_t key) {
     mEdit->Message(PegMessage(kMsgKey, key, mEdit));
 }
 
-int PortEditScrn::Message(const PegMessage& m) {
-    if (m.type == kMsgKey || m.type == kMsgKeyRelease) {
+void PortEditScrn::onCursorLeft() {
+    putKey(kKeyLeft);
+    RedrawMainFrame();
+}
+
+void PortEditScrn::onCursorRight() {
+    putKey(kKeyRight);
+    RedrawMainFrame();
+}
+
+// Keys typed on the computer's keyboard reach the focused edit box.
+bool PortEditScrn::onEntrySignal(uint16_t id, uint16_t code) {
+    if (id != kPortEditId)
+        return false;
+    if (code == kSignalTextChanged)
         ValidatePort();
-        return BaseScrn::Message(m);
-    }
-    if (!IsControlSignal(m))
-        return BaseScrn::Message(m);
-    const uint16_t id = SignalId(m.type);
-    const uint16_t code = SignalCode(m.type);
-    if (id == kPortKeyboardId && (code == kSignalKeyTyped || code == kSignalKeyBackspace)) {
-        putKey(code == kSignalKeyTyped ? m.datum : kKeyBackspace);
-        ValidatePort();
-        return 0;
-    }
-    // Keys typed on the computer's keyboard reach the focused edit box.
-    if (id == kPortEditId && code == kSignalTextChanged) {
-        ValidatePort();
-        return 0;
-    }
-    if (code != kSignalClicked)
-        return BaseScrn::Message(m);
-    switch (id) {
-    case kPortLeftId:
-    case kPortRightId:
-        putKey(id == kPortLeftId ? kKeyLeft : kKeyRight);
-        RedrawMainFrame();
-        return 0;
-    case kBaseBottomLeftId:
-        StoreAndClose();
-        return 0;
-    default:
-        return BaseScrn::Message(m);
-    }
+    return true;
 }

@@ -23,7 +23,6 @@ public:
     PortEditScrn();
     ~PortEditScrn() override;
 
-    int Message(const PegMessage& message) override;
     void Relayout(const PegRect& rect);
 
     // Set labelSid first.
@@ -43,9 +42,14 @@ public:
     ChannelConnectScrn* connectScreen = nullptr;
 
 private:
+    void validate() override { ValidatePort(); }
+    void storeAndClose() override { StoreAndClose(); }
+    void putKey(uint16_t key) override;
+    void onCursorLeft() override;
+    void onCursorRight() override;
+    bool onEntrySignal(uint16_t id, uint16_t code) override;
     void layout();
     void refuse(uint16_t sid);
-    void putKey(uint16_t key);
 
     int32_t mChannel = 0;
     int32_t mPort = 0;
