@@ -191,6 +191,20 @@ TEST_F(ChannelConnect, CancelInTheConflictBoxStoresNothingAndStillLeaves) {
     EXPECT_EQ(std::system("cmp -s CONFIG.CFG before.cfg"), 0) << "CONFIG.CFG was not written";
 }
 
+TEST_F(ChannelConnect, AWindowClosedWhileTheBoxAsksIsNoConsent) {
+    DevSettingsSetChannelState(kCommandChannel, kChannelSerial, 0, 0);
+    open(kDataExportChannel);
+    choose(kConnectSerialItem);
+    kit.queue.Push(PegMessage(kMsgExit));
+    Clicked(screen, kConnectBackId);
+    EXPECT_EQ(DevSettingsGetChannelState(kDataExportChannel), kChannelEthernet);
+    EXPECT_EQ(DevSettingsGetChannelState(kCommandChannel), kChannelSerial);
+    EXPECT_FALSE(ConfigExists());
+    PegMessage left;
+    ASSERT_TRUE(kit.queue.Pop(left));
+    EXPECT_EQ(left.type, kMsgExit) << "left for the program's own loop";
+}
+
 TEST_F(ChannelConnect, TheCommandModeNoteShowsOnlyForADisabledCommandChannel) {
     DevSettingsSetTriggerMode(256, 0, 0);
     open(kCommandChannel);
