@@ -223,7 +223,7 @@ void ChannelConnectScrn::showState(int32_t state) {
                         state == kChannelOff);
 }
 
-bool ChannelConnectScrn::serialConflictAccepted(int32_t otherChannel) {
+bool ChannelConnectScrn::serialConflictAccepted() {
     R8ModalMessageBox* box = messageBox;
     if (box == nullptr)
         box = HomeMessageBox();
@@ -237,7 +237,7 @@ bool ChannelConnectScrn::serialConflictAccepted(int32_t otherChannel) {
     RedrawMainFrame();
     // Only Continue gives the port away: a window closed meanwhile is no
     // consent.
-    return box->Execute() == kResultContinue && otherChannel >= 0;
+    return box->Execute() == kResultContinue;
 }
 
 void ChannelConnectScrn::SelectConnection(uint16_t itemId, bool apply) {
@@ -247,7 +247,7 @@ void ChannelConnectScrn::SelectConnection(uint16_t itemId, bool apply) {
         const int32_t other = otherSerialChannel(mChannel);
         if (state == kChannelSerial && other >= 0 &&
             DevSettingsGetChannelState(other) == kChannelSerial) {
-            if (!serialConflictAccepted(other)) {
+            if (!serialConflictAccepted()) {
                 RedrawMainFrame();
                 return;
             }

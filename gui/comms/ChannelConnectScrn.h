@@ -67,7 +67,7 @@ public:
 private:
     void layout();
     void showState(int32_t state);
-    bool serialConflictAccepted(int32_t otherChannel);
+    bool serialConflictAccepted();
     void leave(bool home);
     void onPortClicked();
     void onHelpClicked();
