@@ -105,6 +105,7 @@ public:
     void HideLogViewer() override;
     void OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,
                       uint16_t textSid, bool checked) override;
+    bool CheckBoxChecked(bool& checked) override;
     void OpenSensorsScreen() override;
     void OpenRoiAndMaskScreen() override;
     void OpenSortPassCriteria() override;
@@ -135,6 +136,9 @@ public:
 private:
     void takePanelsOff();
     void takeLogViewersOff();
+
+    // The communication screens told which of them they open.
+    void linkCommsScreens();
 
     HomeScreen& home;
 };

@@ -1,0 +1,35 @@
+#include "gui/comms/CommsScreenHelpers.h"
+
+#include "datastore/SidTexts.h"
+#include "platform/peg/PegComboBox.h"
+#include "shell/Layout.h"
+#include "shell/MainFrame.h"
+
+void CloseDropDowns(PegThing* screen) {
+    if (screen == nullptr)
+        return;
+    for (PegThing* child = screen->First(); child != nullptr; child = child->Next()) {
+        if (auto* combo = dynamic_cast<PegComboBox*>(child))
+            combo->Close();
+        else
+            CloseDropDowns(child);
+    }
+}
+
+R8ModalMessageBox* HomeMessageBox() {
+    const MainFrame* frame = GetMainFrame();
+    HomeScreenBase* home = frame != nullptr ? frame->GetHomeScreen() : nullptr;
+    return home != nullptr ? home->messageBox : nullptr;
+}
+
+PegRect EditorRowRect(int32_t offset) {
+    PegRect row = GetTitleRect();
+    row.Shift(0, offset);
+    row.top = int16_t(row.top + 15);
+    return row;
+}
+
+const char16_t* SidTextOrEmpty(uint16_t sid) {
+    const char16_t* text = LookupSidText(sid);
+    return text != nullptr ? text : u"";
+}
