@@ -131,3 +131,7 @@ extern const PegBitmap kStatusType4Icon;
 extern const PegBitmap kStatusType5Icon;
 extern const PegBitmap kStatusType7Icon;
 extern const PegBitmap kSensorBusyIcon;
+
+// 18 x 18 green arrows beside the example frames of the delimiters.
+extern const PegBitmap kGreenUpArrowIcon;
+extern const PegBitmap kGreenDownArrowIcon;

@@ -270,6 +270,12 @@ STATUS_ICONS = [
 ]
 
 
+def arrow_icon(direction):
+    c = Canvas(18, 18)
+    arrow(direction, (0, 220, 0))(c, 0)
+    return c
+
+
 def pair(name, make, draw=None):
     """A released and a pressed picture."""
     out = []
@@ -334,6 +340,8 @@ PICTURES = (
     + pair("kToolButton", lambda p: steel(188, 33, p))
     + [(name, lambda colour=colour, draw=draw: status_icon(colour, draw))
        for name, colour, draw in STATUS_ICONS]
+    + [("kGreenUpArrowIcon", lambda: arrow_icon("up")),
+       ("kGreenDownArrowIcon", lambda: arrow_icon("down"))]
 )
 
 
