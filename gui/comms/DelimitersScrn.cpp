@@ -350,7 +350,7 @@ void DelimitersScrn::SaveChanges() {
 }
 
 int DelimitersScrn::Message(const PegMessage& m) {
-    if (IsSignal(m.type) && SignalCode(m.type) == kSignalSelectChanged) {
+    if (IsControlSignal(m) && SignalCode(m.type) == kSignalSelectChanged) {
         UpdateExample();
         return 0;
     }

@@ -174,7 +174,7 @@ void SerialPortSettingScrn::OpenStatus() {
 }
 
 int SerialPortSettingScrn::Message(const PegMessage& m) {
-    if (IsSignal(m.type) && SignalCode(m.type) == kSignalSelectChanged) {
+    if (IsControlSignal(m) && SignalCode(m.type) == kSignalSelectChanged) {
         const int32_t setting = settingOfList(SignalId(m.type));
         if (setting >= 0) {
             mChanged[setting] = true;
