@@ -2,6 +2,7 @@
 
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/SidTexts.h"
+#include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/SettingScreen.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegIcon.h"
@@ -212,7 +213,7 @@ int32_t DelimitersScrn::shownIndex() const {
 
 void DelimitersScrn::showChannel(int32_t index) {
     const int32_t other = index == kCommand ? kExport : kCommand;
-    closeLists();
+    CloseDropDowns(this);
     if (mTables[other]->Parent() == this) {
         Remove(mTables[other]);
         for (PegComboBox* list : mLists[other])
@@ -226,11 +227,6 @@ void DelimitersScrn::showChannel(int32_t index) {
     mShown = index;
 }
 
-void DelimitersScrn::closeLists() {
-    for (auto& lists : mLists)
-        for (PegComboBox* list : lists)
-            list->Close();
-}
 
 void DelimitersScrn::Refresh() {
     const int32_t index = shownIndex();
@@ -247,7 +243,7 @@ void DelimitersScrn::Refresh() {
     LayoutTable();
     LayoutExample();
     UpdateExample();
-    closeLists();
+    CloseDropDowns(this);
 }
 
 void DelimitersScrn::FillRow(int32_t row) {
@@ -356,12 +352,12 @@ int DelimitersScrn::Message(const PegMessage& m) {
     }
     if (m.type == SignalType(kBaseHomeId, kSignalClicked)) {
         SaveChanges();
-        closeLists();
+        CloseDropDowns(this);
         return BaseScrn::Message(m);
     }
     if (m.type == SignalType(kBaseBottomLeftId, kSignalClicked)) {
         SaveChanges();
-        closeLists();
+        CloseDropDowns(this);
         GoBackHome();
         return 0;
     }

@@ -55,7 +55,6 @@ private:
     int32_t shownIndex() const;
     void showChannel(int32_t index);
     void FillRow(int32_t row);
-    void closeLists();
 
     int32_t mChannel = kDelimitersCommandChannel;
     int32_t mShown = kCommand;

@@ -3,6 +3,7 @@
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/PlatformHooks.h"
 #include "datastore/SidTexts.h"
+#include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/PortStatusScrn.h"
 #include "gui/comms/SettingScreen.h"
 #include "platform/peg/PegComboBox.h"
@@ -118,10 +119,6 @@ void SerialPortSettingScrn::layout() {
     MoveBottomEdgeToY(mStatus, screen.bottom - kBottomGap);
 }
 
-void SerialPortSettingScrn::closeLists() {
-    for (PegComboBox* list : mLists)
-        list->Close();
-}
 
 int32_t SerialPortSettingScrn::settingOfList(uint16_t id) const {
     for (int32_t s = 0; s < kSettingCount; ++s)
@@ -140,7 +137,7 @@ void SerialPortSettingScrn::LoadSettings() {
     // A value outside its list shows no choice and stays as stored.
     for (int32_t s = 0; s < kSettingCount; ++s)
         SelectSettingPosition(*mLists[s], positionOf(kLists[s], stored[s]));
-    closeLists();
+    CloseDropDowns(this);
 }
 
 void SerialPortSettingScrn::SaveChanges() {
@@ -167,7 +164,7 @@ void SerialPortSettingScrn::SaveChanges() {
 
 void SerialPortSettingScrn::OpenStatus() {
     SaveChanges();
-    closeLists();
+    CloseDropDowns(this);
     if (mStatusScreen != nullptr)
         mStatusScreen->Open();
     ShowScreenInstead(this, mStatusScreen);
@@ -183,12 +180,12 @@ int SerialPortSettingScrn::Message(const PegMessage& m) {
     }
     if (m.type == SignalType(kBaseHomeId, kSignalClicked)) {
         SaveChanges();
-        closeLists();
+        CloseDropDowns(this);
         return BaseScrn::Message(m);
     }
     if (m.type == SignalType(kBaseBottomLeftId, kSignalClicked)) {
         SaveChanges();
-        closeLists();
+        CloseDropDowns(this);
         GoBackHome();
         return 0;
     }

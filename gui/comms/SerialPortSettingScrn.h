@@ -41,7 +41,6 @@ public:
 
 private:
     void layout();
-    void closeLists();
     int32_t settingOfList(uint16_t id) const;
 
     TableWnd* mTable;
