@@ -29,6 +29,7 @@
 #include "shell/DualTextButton.h"
 #include "shell/Layout.h"
 #include "shell/MenuCtrl.h"
+#include "support/FrameScreen.h"
 #include "support/PythonOracle.h"
 #include "support/RecordingSettingsHooks.h"
 #include "support/SavedDeviceSetting.h"
@@ -345,6 +346,23 @@ TEST_F(SerialAndDelimiterScreensTest, ExportExampleFramesTheDataWithStartAndEndS
     EXPECT_FALSE(screen.UpArrow()->IsVisible());
     EXPECT_EQ(bytesOf(*screen.ResponseBox()), "\x02<data1>,<data2>\r\n");
     expectNothingOpenOrPressed(screen, {screen.List(0), screen.List(1), screen.List(2)});
+}
+
+TEST_F(SerialAndDelimiterScreensTest, ExampleRowsAreDrawnOnlyForTheShownChannel) {
+    FrameScreen frame;
+    DelimitersScrn& screen = openDelimiters(true);
+    const PegRect request = screen.RequestBox()->Rect();
+    const PegRect response = screen.ResponseBox()->Rect();
+    frame.draw(kit.pm);
+    // Past the text, inside the frame: the boxes' own background.
+    EXPECT_EQ(frame.at(request.right - 3, request.top + 3), 0x2945);
+    EXPECT_EQ(frame.at(response.right - 3, response.top + 3), 0x2945);
+    click(screen.HomeButton());
+
+    openDelimiters(false);
+    frame.draw(kit.pm);
+    EXPECT_EQ(frame.at(request.right - 3, request.top + 3), 0x0000);
+    EXPECT_EQ(frame.at(response.right - 3, response.top + 3), 0x2945);
 }
 
 TEST_F(SerialAndDelimiterScreensTest, NoneStoresAnEmptyTokenDisabledOnlyForDataExport) {
