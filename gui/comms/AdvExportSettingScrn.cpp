@@ -73,7 +73,7 @@ AdvExportSettingScrn::AdvExportSettingScrn()
 AdvExportSettingScrn::~AdvExportSettingScrn() = default;
 
 void AdvExportSettingScrn::Resize(const PegRect& rect) {
-    BaseScrn::Resize(rect);
+    SettingScrn::Resize(rect);
     layout();
 }
 
@@ -111,18 +111,9 @@ void AdvExportSettingScrn::Apply() {
         DevSettingsSetExportTimeout(kDoNotHoldReady, kStoreEventA, kStoreEventB);
 }
 
-int AdvExportSettingScrn::Message(const PegMessage& m) {
-    if (m.type == SignalType(kBaseHomeId, kSignalClicked)) {
-        Apply();
-        return BaseScrn::Message(m);
-    }
-    if (m.type == SignalType(kBaseBottomLeftId, kSignalClicked)) {
-        Apply();
-        if (Parent() != nullptr)
-            Parent()->Remove(this);
-        GetMenuHost().CloseMessageBox();
-        GoBackHome();
-        return 0;
-    }
-    return BaseScrn::Message(m);
+void AdvExportSettingScrn::LeaveBack() {
+    if (Parent() != nullptr)
+        Parent()->Remove(this);
+    GetMenuHost().CloseMessageBox();
+    GoBackHome();
 }

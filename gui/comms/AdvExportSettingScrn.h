@@ -4,7 +4,7 @@
 // frames are sent) or not (some frames may be dropped). Leaving the screen
 // stores a changed choice; it reaches CONFIG.CFG with the next save.
 
-#include "shell/BaseScrn.h"
+#include "gui/comms/SettingScreen.h"
 
 #include <cstdint>
 
@@ -14,12 +14,11 @@ class PegRadioButton;
 constexpr uint16_t kExportHoldReadyId = 2007;
 constexpr uint16_t kExportDoNotHoldId = 2008;
 
-class AdvExportSettingScrn : public BaseScrn {
+class AdvExportSettingScrn : public SettingScrn {
 public:
     AdvExportSettingScrn();
     ~AdvExportSettingScrn() override;
 
-    int Message(const PegMessage& message) override;
     void Resize(const PegRect& rect) override;
     void Relayout(const PegRect& rect);
 
@@ -28,6 +27,10 @@ public:
 
     PegRadioButton* HoldReady() const { return mHold; }
     PegRadioButton* DoNotHoldReady() const { return mDoNotHold; }
+
+protected:
+    void StoreOnLeaving() override { Apply(); }
+    void LeaveBack() override;
 
 private:
     void layout();

@@ -10,7 +10,6 @@
 #include "platform/peg/PegTable.h"
 #include "shell/AdvEditBox.h"
 #include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/Pictures.h"
 #include "shell/TableWnd.h"
@@ -190,7 +189,7 @@ DelimitersScrn::~DelimitersScrn() {
 }
 
 void DelimitersScrn::Resize(const PegRect& rect) {
-    BaseScrn::Resize(rect);
+    SettingScrn::Resize(rect);
     LayoutTable();
     LayoutExample();
 }
@@ -350,16 +349,5 @@ int DelimitersScrn::Message(const PegMessage& m) {
         UpdateExample();
         return 0;
     }
-    if (m.type == SignalType(kBaseHomeId, kSignalClicked)) {
-        SaveChanges();
-        CloseDropDowns(this);
-        return BaseScrn::Message(m);
-    }
-    if (m.type == SignalType(kBaseBottomLeftId, kSignalClicked)) {
-        SaveChanges();
-        CloseDropDowns(this);
-        GoBackHome();
-        return 0;
-    }
-    return BaseScrn::Message(m);
+    return SettingScrn::Message(m);
 }

@@ -6,7 +6,7 @@
 // from them. Leaving the screen stores the rows the user changed; the
 // values reach CONFIG.CFG with its next save.
 
-#include "shell/BaseScrn.h"
+#include "gui/comms/SettingScreen.h"
 
 #include <cstdint>
 
@@ -21,7 +21,7 @@ constexpr int32_t kDelimitersCommandChannel = 2;
 constexpr uint16_t kDelimitersExampleId = 2011;
 constexpr uint16_t kDelimitersDataId = 2012;
 
-class DelimitersScrn : public BaseScrn {
+class DelimitersScrn : public SettingScrn {
 public:
     static constexpr int32_t kRows = 3;
 
@@ -48,6 +48,9 @@ public:
     AdvEditBox* ResponseBox() const { return mResponse; }
     PegIcon* UpArrow() const { return mUpArrow; }
     TableWnd* Table(int32_t channelIndex) const { return mTables[channelIndex]; }
+
+protected:
+    void StoreOnLeaving() override { SaveChanges(); }
 
 private:
     enum ChannelIndex { kCommand, kExport, kChannelCount };

@@ -6,7 +6,6 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/AdvSliderCtrl.h"
 #include "shell/DualTextButton.h"
-#include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/Pictures.h"
 
@@ -74,7 +73,7 @@ ExportTimeoutScrn::ExportTimeoutScrn()
 ExportTimeoutScrn::~ExportTimeoutScrn() = default;
 
 void ExportTimeoutScrn::Resize(const PegRect& rect) {
-    BaseScrn::Resize(rect);
+    SettingScrn::Resize(rect);
     layout();
 }
 
@@ -135,14 +134,7 @@ int ExportTimeoutScrn::Message(const PegMessage& m) {
         ShowValue();
         mChanged = true;
         return 0;
-    case SignalType(kBaseHomeId, kSignalClicked):
-        Save();
-        return BaseScrn::Message(m);
-    case SignalType(kBaseBottomLeftId, kSignalClicked):
-        Save();
-        GoBackHome();
-        return 0;
     default:
-        return BaseScrn::Message(m);
+        return SettingScrn::Message(m);
     }
 }

@@ -4,7 +4,7 @@
 // hold, which no menu page opens. Leaving it stores a changed value when
 // the data store accepts it.
 
-#include "shell/BaseScrn.h"
+#include "gui/comms/SettingScreen.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +18,7 @@ constexpr uint16_t kExportTimeoutDecreaseId = 2005;
 constexpr uint16_t kExportTimeoutIncreaseId = 2006;
 constexpr uint16_t kExportTimeoutSliderId = 2007;
 
-class ExportTimeoutScrn : public BaseScrn {
+class ExportTimeoutScrn : public SettingScrn {
 public:
     // The slider's range in milliseconds.
     static constexpr int32_t kMinimumMs = 1;
@@ -38,6 +38,9 @@ public:
     AdvSliderCtrl* Slider() const { return mSlider; }
     PegPrompt* ValuePrompt() const { return mValue; }
     bool Changed() const { return mChanged; }
+
+protected:
+    void StoreOnLeaving() override { Save(); }
 
 private:
     void layout();

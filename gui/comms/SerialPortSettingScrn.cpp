@@ -11,7 +11,6 @@
 #include "platform/peg/PegTable.h"
 #include "shell/DualTextButton.h"
 #include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/Pictures.h"
 #include "shell/TableWnd.h"
@@ -95,7 +94,7 @@ SerialPortSettingScrn::SerialPortSettingScrn()
 SerialPortSettingScrn::~SerialPortSettingScrn() = default;
 
 void SerialPortSettingScrn::Resize(const PegRect& rect) {
-    BaseScrn::Resize(rect);
+    SettingScrn::Resize(rect);
     layout();
 }
 
@@ -178,20 +177,9 @@ int SerialPortSettingScrn::Message(const PegMessage& m) {
             return 0;
         }
     }
-    if (m.type == SignalType(kBaseHomeId, kSignalClicked)) {
-        SaveChanges();
-        CloseDropDowns(this);
-        return BaseScrn::Message(m);
-    }
-    if (m.type == SignalType(kBaseBottomLeftId, kSignalClicked)) {
-        SaveChanges();
-        CloseDropDowns(this);
-        GoBackHome();
-        return 0;
-    }
     if (m.type == SignalType(kSerialStatusId, kSignalClicked)) {
         OpenStatus();
         return 0;
     }
-    return BaseScrn::Message(m);
+    return SettingScrn::Message(m);
 }

@@ -3,7 +3,7 @@
 // Baud rate, data bits, parity and stop bits of the serial port. Leaving
 // the screen stores the settings the user changed and saves CONFIG.CFG.
 
-#include "shell/BaseScrn.h"
+#include "gui/comms/SettingScreen.h"
 
 #include <cstdint>
 
@@ -18,7 +18,7 @@ constexpr uint16_t kSerialParityId = 2005;
 constexpr uint16_t kSerialDataBitsId = 2007;
 constexpr uint16_t kSerialStatusId = 2011;
 
-class SerialPortSettingScrn : public BaseScrn {
+class SerialPortSettingScrn : public SettingScrn {
 public:
     // The settings in table order.
     enum Setting { kBaudRate, kDataBits, kParity, kStopBits, kSettingCount };
@@ -38,6 +38,9 @@ public:
 
     PegComboBox* List(Setting setting) const { return mLists[setting]; }
     DualTextButtonExt* StatusButton() const { return mStatus; }
+
+protected:
+    void StoreOnLeaving() override { SaveChanges(); }
 
 private:
     void layout();

@@ -1,6 +1,7 @@
 #include "gui/comms/SettingScreen.h"
 
 #include "datastore/SidTexts.h"
+#include "gui/comms/CommsScreenHelpers.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPresentationManager.h"
@@ -79,4 +80,21 @@ void ShowScreenInstead(PegThing* screen, PegThing* next) {
     if (next != nullptr && parent != nullptr)
         parent->Add(next);
     RedrawMainFrame();
+}
+
+int SettingScrn::Message(const PegMessage& m) {
+    const bool home = m.type == SignalType(kBaseHomeId, kSignalClicked);
+    const bool back = m.type == SignalType(kBaseBottomLeftId, kSignalClicked);
+    if (!home && !back)
+        return BaseScrn::Message(m);
+    StoreOnLeaving();
+    CloseDropDowns(this);
+    if (home)
+        return BaseScrn::Message(m);
+    LeaveBack();
+    return 0;
+}
+
+void SettingScrn::LeaveBack() {
+    GoBackHome();
 }

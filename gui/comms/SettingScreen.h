@@ -3,9 +3,11 @@
 // The pieces the comms setting screens share: a table of yellow labels
 // with a drop-down list beside each row (the lists are the screen's own
 // children laid over the table's second column, so that their choices
-// reach the screen), and one screen taking another's place.
+// reach the screen), one screen taking another's place, and the screens
+// that store their changes when the user leaves them.
 
 #include "platform/peg/PegTypes.h"
+#include "shell/BaseScrn.h"
 
 #include <cstdint>
 
@@ -40,3 +42,15 @@ void SelectSettingPosition(PegComboBox& combo, int32_t position);
 // Takes the screen off and puts next where it stood (on the presentation
 // manager when it stood nowhere), then redraws the main frame.
 void ShowScreenInstead(PegThing* screen, PegThing* next);
+
+// A screen whose Home and Back first store what the user changed and close
+// its open lists.
+class SettingScrn : public BaseScrn {
+public:
+    int Message(const PegMessage& message) override;
+
+protected:
+    virtual void StoreOnLeaving() = 0;
+    // Back after the store: the home screen's Back.
+    virtual void LeaveBack();
+};

@@ -55,16 +55,10 @@ constexpr int32_t kImageExportAdvancedRow = 2;
 constexpr int32_t kDelimitersRow = 1;
 
 // The stored token of a channel in DevConf.xml as python reads it:
-// "enabled length bytes", or "missing".
-const char* const kTokenScript = R"(import io, sys, tarfile
+// "enabled length bytes".
+const char* const kTokenScript = R"(import sys
 import xml.etree.ElementTree as ET
-try:
-    data = open(sys.argv[1], 'rb').read()[3072:]
-except FileNotFoundError:
-    print('missing')
-    sys.exit(0)
-archive = tarfile.open(fileobj=io.BytesIO(data), ignore_zeros=True)
-root = ET.fromstring(archive.extractfile('DevConf.xml').read())
+root = ET.parse(sys.argv[1]).getroot()
 path = ".//Node[@type='%s']/Node[@type='CommToolToken'][@name='%s']" % (sys.argv[2], sys.argv[3])
 token = {o.get('name'): o.get('val') for o in root.find(path)}
 print(token['Enabled'], token['Length'], repr(bytes.fromhex(token['TokData'])))
@@ -174,9 +168,11 @@ struct SerialAndDelimiterScreensTest : ::testing::Test {
                 EXPECT_FALSE(button->IsPressed()) << button->Id();
     }
     std::string saved(const char* name) { return SavedDeviceSetting(folder, name); }
+    // Through the DevConf.xml that reading a saved setting takes out.
     std::string savedToken(const char* channel, const char* name) {
+        saved("Enabled");
         return RunPython(folder + "/token", kTokenScript,
-                         folder + "/CONFIG.CFG " + channel + " " + name);
+                         folder + "/DevConf.xml " + channel + " " + name);
     }
     void removeConfig() { std::remove((folder + "/CONFIG.CFG").c_str()); }
 
