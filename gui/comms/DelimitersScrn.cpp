@@ -226,7 +226,6 @@ void DelimitersScrn::showChannel(int32_t index) {
     mShown = index;
 }
 
-
 void DelimitersScrn::Refresh() {
     const int32_t index = shownIndex();
     if (index < 0)

@@ -34,8 +34,9 @@ public:
 
     // The channel the next refresh shows: 2 command, 0 data export.
     void SetChannel(int32_t channel) { mChannel = channel; }
-    int32_t Channel() const { return mChannel; }
     void Refresh();
+    // Selects the stored delimiter of the row and remembers its position.
+    void FillRow(int32_t row);
     void SaveChanges();
     void UpdateExample();
     void LayoutTable();
@@ -47,7 +48,6 @@ public:
     AdvEditBox* RequestBox() const { return mRequest; }
     AdvEditBox* ResponseBox() const { return mResponse; }
     PegIcon* UpArrow() const { return mUpArrow; }
-    TableWnd* Table(int32_t channelIndex) const { return mTables[channelIndex]; }
 
 protected:
     void StoreOnLeaving() override { SaveChanges(); }
@@ -57,7 +57,6 @@ private:
 
     int32_t shownIndex() const;
     void showChannel(int32_t index);
-    void FillRow(int32_t row);
 
     int32_t mChannel = kDelimitersCommandChannel;
     int32_t mShown = kCommand;

@@ -22,7 +22,6 @@ namespace {
 constexpr uint16_t kSerialIoSid = 1462;
 constexpr uint16_t kSerialHelpSid = 969;
 constexpr uint16_t kStatusSid = 1553;
-constexpr uint16_t kWidestLabelSid = 1275; // "Parity Control"
 // Event values of a store made on leaving.
 constexpr int32_t kLeaveEventA = 4;
 constexpr int32_t kLeaveEventB = 1;
@@ -30,7 +29,7 @@ constexpr int32_t kBottomGap = 5;
 
 struct SettingList {
     uint16_t id;
-    uint16_t labelSid;
+    uint16_t labelSid; // "Baud Rate", "Data Bits", "Parity Control", "Stop Bits"
     int32_t values[6];
     int32_t count;
     int32_t listHeight;
@@ -40,7 +39,7 @@ struct SettingList {
 constexpr SettingList kLists[SerialPortSettingScrn::kSettingCount] = {
     {kSerialBaudRateId, 62, {115200, 57600, 38400, 28800, 19200, 9600}, 6, 153},
     {kSerialDataBitsId, 520, {7, 8}, 2, 71},
-    {kSerialParityId, kWidestLabelSid, {2, 1, 0}, 3, 92},
+    {kSerialParityId, 1275, {2, 1, 0}, 3, 92},
     {kSerialStopBitsId, 1556, {1, 2}, 2, 71},
 };
 constexpr uint16_t kParitySids[] = {1228, 656, 1248}; // "None", "Even", "Odd"
@@ -117,7 +116,6 @@ void SerialPortSettingScrn::layout() {
     CenterOnX(mStatus, (screen.left + screen.right) / 2);
     MoveBottomEdgeToY(mStatus, screen.bottom - kBottomGap);
 }
-
 
 int32_t SerialPortSettingScrn::settingOfList(uint16_t id) const {
     for (int32_t s = 0; s < kSettingCount; ++s)
