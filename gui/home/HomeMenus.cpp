@@ -420,6 +420,7 @@ void HomeMenus::CloseEthernetSettings() {
 }
 
 void HomeMenus::OpenSerialSettings() {
+    home.serialPortSettingScrn->LoadSettings();
     AddPanel(home.serialPortSettingScrn);
 }
 
@@ -439,7 +440,9 @@ void HomeMenus::OpenDataExportSelection() {
     AddPanel(home.dataExportSelScrn);
 }
 
-void HomeMenus::OpenDelimiters(int32_t) {
+void HomeMenus::OpenDelimiters(int32_t mode) {
+    home.delimitersScrn->SetChannel(mode);
+    home.delimitersScrn->Refresh();
     AddPanel(home.delimitersScrn);
 }
 
@@ -448,10 +451,12 @@ void HomeMenus::CloseDelimiters() {
 }
 
 void HomeMenus::OpenAdvancedExport() {
+    home.advExportSettingScrn->LoadSettings();
     AddPanel(home.advExportSettingScrn);
 }
 
 void HomeMenus::OpenExportTimeout() {
+    home.exportTimeoutScrn->LoadSettings();
     AddPanel(home.exportTimeoutScrn);
 }
 

@@ -377,6 +377,9 @@ void HomeScreen::BuildScreens() {
     channelLogDetail = MakeScreen<ChannelLogDetail>("ChannelLogDetail");
     portStatusScrn = MakeScreen<PortStatusScrn>("PortStatusScrn");
     portErrorsScrn = MakeScreen<PortErrorsScrn>("PortErrorsScrn");
+    serialPortSettingScrn->SetStatusScreen(portStatusScrn);
+    portStatusScrn->SetScreens(serialPortSettingScrn, portErrorsScrn);
+    portErrorsScrn->SetStatusScreen(portStatusScrn);
     ethernetSettingsScrn = MakeScreen<EthernetSettingsScrn>("EthernetSettingsScrn");
     ethernetStatusScrn = MakeScreen<EthernetStatusScrn>("EthernetStatusScrn");
     ipAdrEditScrn = MakeScreen<IPAdrEditScrn>("IPAdrEditScrn");
