@@ -131,3 +131,7 @@ extern const PegBitmap kStatusType4Icon;
 extern const PegBitmap kStatusType5Icon;
 extern const PegBitmap kStatusType7Icon;
 extern const PegBitmap kSensorBusyIcon;
+
+// 25 x 25: the arrow that opens a deeper screen from a row.
+extern const PegBitmap kArrowButton;
+extern const PegBitmap kArrowButtonPressed;

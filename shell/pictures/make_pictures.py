@@ -332,6 +332,7 @@ PICTURES = (
     + pair("kDeleteMaskButton", lambda p: steel(32, 32, p), bin_glyph)
     + pair("kShapeButton", lambda p: steel(32, 32, p), ellipse_glyph)
     + pair("kToolButton", lambda p: steel(188, 33, p))
+    + pair("kArrowButton", lambda p: steel(25, 25, p), arrow("right", GLYPH))
     + [(name, lambda colour=colour, draw=draw: status_icon(colour, draw))
        for name, colour, draw in STATUS_ICONS]
 )
