@@ -125,9 +125,14 @@ IndustrialEthConnectScrn::~IndustrialEthConnectScrn() {
     for (PegThing* t : {static_cast<PegThing*>(mSettings), static_cast<PegThing*>(mWarning)})
         if (t->Parent() == nullptr)
             delete t;
-    // The format screen belongs to the home screen.
-    if (mFormat != nullptr && mFormat->Parent() == this)
-        Remove(mFormat);
+    // The format screen belongs to the home screen, which may have destroyed
+    // it already: it is looked for among the children, never touched.
+    for (PegThing* child = First(); child != nullptr; child = child->Next()) {
+        if (child == mFormat) {
+            Remove(child);
+            break;
+        }
+    }
 }
 
 void IndustrialEthConnectScrn::SetFormatScreen(IndustrialEthernetSettingScrn* screen) {

@@ -92,9 +92,14 @@ IndustrialEthMapScrn::IndustrialEthMapScrn()
 IndustrialEthMapScrn::~IndustrialEthMapScrn() {
     if (mArrow->Parent() == nullptr)
         delete mArrow;
-    // The editor belongs to the home screen.
-    if (mEditor != nullptr && mEditor->Parent() == this)
-        Remove(mEditor);
+    // The editor belongs to the home screen, which may have destroyed it
+    // already: it is looked for among the children, never touched.
+    for (PegThing* child = First(); child != nullptr; child = child->Next()) {
+        if (child == mEditor) {
+            Remove(child);
+            break;
+        }
+    }
 }
 
 bool IndustrialEthMapScrn::customChosen() const {

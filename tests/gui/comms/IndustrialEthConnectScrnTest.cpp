@@ -164,3 +164,14 @@ TEST_F(ConnectionScreens, StoredFormatSavesTheConfigurationAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ConnectionScreens, TappingTheProtocolBoxOpensItsList) {
+    open();
+    const PegRect box = connect->ProtocolBox()->Rect();
+    kit.clickAt(box.left + 20, box.top + 5);
+    EXPECT_TRUE(connect->ProtocolBox()->IsOpen());
+}
+
+} // namespace

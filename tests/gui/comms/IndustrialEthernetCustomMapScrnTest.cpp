@@ -202,3 +202,61 @@ TEST_F(CustomMapEditor, BackOnAKindPageSavesNothingAndOnTheGeneralPageOnlyAChang
 }
 
 } // namespace
+
+#include "gui/comms/IndustrialEthMapScrn.h"
+#include "platform/peg/PegComboBox.h"
+
+namespace {
+
+struct MapChoice : CustomMapFixture {
+    MapChoice() { screen->SetEditor(editor); }
+    ~MapChoice() override {
+        if (screen->Parent() != nullptr)
+            screen->Parent()->Remove(screen);
+        delete screen;
+    }
+    IndustrialEthMapScrn* screen = new IndustrialEthMapScrn();
+};
+
+TEST_F(MapChoice, CustomAndHomeStoresTheChoiceWithoutSavingTheConfiguration) {
+    screen->LoadSettings();
+    kit.pm->Add(screen);
+    EXPECT_EQ(screen->ArrowButton()->Parent(), nullptr);
+    screen->ChoiceBox()->Choose(1);
+    kit.pump();
+    EXPECT_EQ(screen->ArrowButton()->Parent(), screen);
+    EXPECT_EQ(screen->Description()->Text(), LookupSidText(569));
+    EXPECT_EQ(DevSettingsGetIndustrialEthMap(), 0) << "stored only on leaving";
+    click(screen->ArrowButton());
+    ASSERT_EQ(editor->Parent(), screen);
+    EXPECT_TRUE(screen->EditorOpen());
+
+    screen->Message(PegMessage(SignalType(3, kSignalClicked))); // Home
+    EXPECT_EQ(screen->Parent(), nullptr);
+    EXPECT_EQ(editor->Parent(), nullptr);
+    EXPECT_EQ(DevSettingsGetIndustrialEthMap(), 1);
+    EXPECT_FALSE(configExists());
+}
+
+TEST_F(MapChoice, ScreensGoInEitherOrderWithTheEditorOpen) {
+    for (bool editorFirst : {true, false}) {
+        auto* map = new IndustrialEthMapScrn();
+        auto* custom = new IndustrialEthernetCustomMapScrn();
+        map->SetEditor(custom);
+        map->ChoiceBox()->Choose(1);
+        kit.pump();
+        map->Message(PegMessage(SignalType(6, kSignalClicked)));
+        ASSERT_EQ(custom->Parent(), map);
+        if (editorFirst) {
+            map->Remove(custom); // as the home screen takes each off
+            delete custom;
+            delete map;
+        } else {
+            delete map;
+            EXPECT_EQ(custom->Parent(), nullptr);
+            delete custom;
+        }
+    }
+}
+
+} // namespace
