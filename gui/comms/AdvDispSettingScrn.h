@@ -1,13 +1,21 @@
 #pragma once
 
-// The advanced display setting.
+// "Optimize Display Response": the advanced display setting. A change is
+// stored when the user leaves by Home or Back and reaches CONFIG.CFG with
+// the next save.
 
-#include "platform/peg/PegWindow.h"
+#include "gui/comms/OneCheckBoxWnd.h"
 
-class AdvDispSettingScrn : public PegWindow {
+class AdvDispSettingScrn : public OneCheckBoxWnd {
 public:
     AdvDispSettingScrn();
     ~AdvDispSettingScrn() override;
 
-    void Relayout(const PegRect& rect);
+    int Message(const PegMessage& message) override;
+
+    void LoadSettings();
+    void Apply();
+
+private:
+    bool mLoadedState = false;
 };

@@ -1,9 +1,261 @@
 #include "gui/comms/IPAdrEditScrn.h"
 
-IPAdrEditScrn::IPAdrEditScrn() {}
+#include "datastore/SidTexts.h"
+#include "gui/comms/CommsScreenHelpers.h"
+#include "gui/comms/EthernetSettingsScrn.h"
+#include "platform/peg/PegFont.h"
+#include "platform/peg/PegKeys.h"
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegTextBox.h"
+#include "shell/DualTextButton.h"
+#include "shell/GuiHelpers.h"
+#include "shell/HomeLinks.h"
+#include "shell/KeyboardCtrl.h"
+#include "shell/Layout.h"
+#include "shell/PegEditBoxEx.h"
 
-IPAdrEditScrn::~IPAdrEditScrn() = default;
+namespace {
+
+constexpr COLORVAL kBlack = 0x0000;
+constexpr COLORVAL kWhite = 0xFFFF;
+constexpr COLORVAL kRed = 0xF800;
+constexpr COLORVAL kLightGrey = 0xC618;
+constexpr uint16_t kEthernetIoSid = 649;
+constexpr uint16_t kOctetTooBigSid = 1125;
+constexpr uint16_t kFirstOctetTooBigSid = 1120;
+// The loopback text shares the first-octet message.
+constexpr uint16_t kLoopbackSid = 1122;
+constexpr int32_t kOctetWidth = 35;
+constexpr int32_t kOctetPitch = 40;
+constexpr int32_t kHighestOctet = 255;
+constexpr int32_t kHighestFirstOctet = 223;
+constexpr uint32_t kLoopbackLow = 0x7F000000u;  // 127.0.0.0
+constexpr uint32_t kLoopbackHigh = 0x7F0000FFu; // 127.0.0.255
+
+int32_t fieldValue(const PegEditBoxEx* field) {
+    return WStrToInt(field->DataGet());
+}
+
+void setTextColour(PegEditBoxEx* field, COLORVAL colour) {
+    field->SetTextColors(colour, colour);
+    field->Redraw();
+}
+
+} // namespace
+
+IPAdrEditScrn::IPAdrEditScrn() {
+    // Only the bottom-left button, which is Back.
+    Remove(HomeButton());
+    Remove(HelpButton());
+    for (int32_t i = 0; i < kOctetFields; ++i) {
+        mOctets[i] = new PegEditBoxEx(PegRect(), uint16_t(kFirstOctetId + i),
+                                      kFrameThin | kJustifyLeft, nullptr, kOctetTextLength,
+                                      kFilterDigits);
+        mOctets[i]->SetColor(kLightGrey);
+        mOctets[i]->SetTextColors(kBlack, kBlack);
+        mOctets[i]->SetFont(&kLatinFont17);
+        Add(mOctets[i]);
+    }
+    const DigitEditorParts parts = AddDigitEditorParts(this, kAddressKeyboardId, kAddressLeftId,
+                                                       kAddressRightId);
+    mLabel = parts.label;
+    mKeyboard = parts.keyboard;
+    mLeft = parts.left;
+    mRight = parts.right;
+    mError = parts.error;
+    layout();
+}
+
+IPAdrEditScrn::~IPAdrEditScrn() {
+    delete HomeButton();
+    delete HelpButton();
+    if (mError->Parent() == nullptr)
+        delete mError;
+}
 
 void IPAdrEditScrn::Relayout(const PegRect& rect) {
     Resize(rect);
+    layout();
+}
+
+void IPAdrEditScrn::layout() {
+    PlaceDigitEditorParts({mLabel, mKeyboard, mLeft, mRight, mError});
+    const PegRect row = EditorRowRect(30);
+    const int32_t first = LogicalScreenWidth() / 2 - 30;
+    for (int32_t i = 0; i < kOctetFields; ++i) {
+        const int32_t left = first + i * kOctetPitch;
+        mOctets[i]->Resize(PegRect(left, row.top, left + kOctetWidth - 1, row.bottom));
+    }
+}
+
+void IPAdrEditScrn::Open() {
+    SetTitleSid(kEthernetIoSid);
+    mOpenedValue = address != nullptr ? *address : 0;
+    for (PegEditBoxEx* field : mOctets)
+        field->SetTextColors(kBlack, kBlack);
+    LoadAddress();
+    SelectOctet(mOctets[0]);
+}
+
+void IPAdrEditScrn::LoadAddress() {
+    RefreshTitle();
+    const char16_t* label = LookupSidText(labelSid);
+    mLabel->DataSet(label != nullptr ? label : u"");
+    const uint32_t value = address != nullptr ? *address : 0;
+    for (int32_t i = 0; i < kOctetFields; ++i)
+        mOctets[i]->DataSet(IntToText(int32_t((value >> (24 - 8 * i)) & 0xFFu)).c_str());
+}
+
+void IPAdrEditScrn::ReadAddress() {
+    if (address == nullptr)
+        return;
+    // ORed, so a field above 255 spills into the next octet; validation
+    // refuses that.
+    uint32_t value = 0;
+    for (int32_t i = 0; i < kOctetFields; ++i)
+        value |= uint32_t(fieldValue(mOctets[i])) << (24 - 8 * i);
+    *address = value;
+}
+
+void IPAdrEditScrn::fail(uint16_t sid) {
+    ShowEditorError(this, mError, sid);
+}
+
+void IPAdrEditScrn::ValidateAddress() {
+    ReadAddress();
+    mValid = false;
+    for (PegEditBoxEx* field : mOctets)
+        setTextColour(field, kBlack);
+    bool tooBig = false;
+    for (PegEditBoxEx* field : mOctets) {
+        if (fieldValue(field) > kHighestOctet) {
+            setTextColour(field, kRed);
+            tooBig = true;
+        }
+    }
+    if (tooBig) {
+        fail(kOctetTooBigSid);
+        return;
+    }
+    if (labelSid == kIpAddressSid || labelSid == kGatewaySid) {
+        if (fieldValue(mOctets[0]) > kHighestFirstOctet) {
+            setTextColour(mOctets[0], kRed);
+            fail(kFirstOctetTooBigSid);
+            return;
+        }
+        const uint32_t value = address != nullptr ? *address : 0;
+        if (value >= kLoopbackLow && value <= kLoopbackHigh) {
+            for (PegEditBoxEx* field : mOctets)
+                setTextColour(field, kRed);
+            fail(kLoopbackSid);
+            return;
+        }
+    }
+    ShowEditorError(this, mError, 0);
+    mValid = true;
+}
+
+void IPAdrEditScrn::SelectOctet(PegEditBoxEx* field) {
+    if (mFocused != nullptr) {
+        if (mFocused->Text().empty())
+            mFocused->DataSet(u"0");
+        mFocused->SetColor(kLightGrey);
+        mFocused->Redraw();
+    }
+    mFocused = field;
+    field->SetColor(kWhite);
+    if (Presentation() != nullptr)
+        Presentation()->SetInputFocus(field);
+    field->SetCursor(int32_t(field->Text().size()));
+    ValidateAddress();
+    Redraw();
+}
+
+int32_t IPAdrEditScrn::focusedIndex() const {
+    for (int32_t i = 0; i < kOctetFields; ++i)
+        if (mOctets[i] == mFocused)
+            return i;
+    return 0;
+}
+
+void IPAdrEditScrn::SelectNextOctet() {
+    SelectOctet(mOctets[(focusedIndex() + 1) % kOctetFields]);
+}
+
+void IPAdrEditScrn::SelectPreviousOctet() {
+    SelectOctet(mOctets[(focusedIndex() + kOctetFields - 1) % kOctetFields]);
+}
+
+void IPAdrEditScrn::StoreAndClose() {
+    // Checked again: the last key may not have been validated yet.
+    ValidateAddress();
+    if (!mValid && address != nullptr)
+        *address = mOpenedValue;
+    if (Parent() != nullptr)
+        Parent()->Remove(this);
+    if (settingsScreen != nullptr)
+        settingsScreen->Refresh();
+    RedrawMainFrame();
+}
+
+void IPAdrEditScrn::putKey(uint16_t key) {
+    if (mFocused != nullptr)
+        mFocused->Message(PegMessage(kMsgKey, key, mFocused));
+}
+
+void IPAdrEditScrn::onCursorLeft() {
+    putKey(kKeyLeft);
+    if (mFocused != nullptr && mFocused->Cursor() == 0)
+        SelectPreviousOctet();
+    RedrawMainFrame();
+}
+
+void IPAdrEditScrn::onCursorRight() {
+    if (mFocused == nullptr || mFocused->Text().empty())
+        return;
+    if (mFocused->Cursor() == int32_t(mFocused->Text().size())) {
+        SelectNextOctet();
+        return;
+    }
+    putKey(kKeyRight);
+    RedrawMainFrame();
+}
+
+int IPAdrEditScrn::Message(const PegMessage& m) {
+    if (m.type == kMsgKey || m.type == kMsgKeyRelease) {
+        ValidateAddress();
+        return BaseScrn::Message(m);
+    }
+    if (!IsControlSignal(m))
+        return BaseScrn::Message(m);
+    const uint16_t id = SignalId(m.type);
+    const uint16_t code = SignalCode(m.type);
+    if (id == kAddressKeyboardId && (code == kSignalKeyTyped || code == kSignalKeyBackspace)) {
+        putKey(code == kSignalKeyTyped ? uint16_t(m.datum & 0xFF) : kKeyBackspace);
+        ValidateAddress();
+        return 0;
+    }
+    if (id >= kFirstOctetId && id < kFirstOctetId + kOctetFields) {
+        if (code == kSignalCursorMoved)
+            SelectOctet(mOctets[id - kFirstOctetId]);
+        else if (code == kSignalTextChanged) // typed on the computer's keyboard
+            ValidateAddress();
+        return 0;
+    }
+    if (code != kSignalClicked)
+        return BaseScrn::Message(m);
+    switch (id) {
+    case kAddressLeftId:
+        onCursorLeft();
+        return 0;
+    case kAddressRightId:
+        onCursorRight();
+        return 0;
+    case kBaseBottomLeftId:
+        StoreAndClose();
+        return 0;
+    default:
+        return BaseScrn::Message(m);
+    }
 }

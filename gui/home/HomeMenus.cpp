@@ -12,11 +12,14 @@
 #include "gui/comms/DataExportSelScrn.h"
 #include "gui/comms/DelimitersScrn.h"
 #include "gui/comms/EthernetSettingsScrn.h"
+#include "gui/comms/EthernetStatusScrn.h"
+#include "gui/comms/IPAdrEditScrn.h"
 #include "gui/comms/ExportTimeoutScrn.h"
 #include "gui/comms/IndustrialEthConnectScrn.h"
 #include "gui/comms/IndustrialEthMapScrn.h"
 #include "gui/comms/IndustrialEthernetSettingScrn.h"
 #include "gui/comms/IndustrialEthernetStatusScrn.h"
+#include "gui/comms/PortEditScrn.h"
 #include "gui/comms/ProfinetModuleMapScrn.h"
 #include "gui/comms/SerialPortSettingScrn.h"
 #include "gui/home/HomeScreen.h"
@@ -83,6 +86,7 @@ HomeMenus::HomeMenus(HomeScreen& homeScreen) : home(homeScreen) {
     links.helpWindow = home.helpWindow;
     SetHomeLinks(links);
     SetMenuHost(this);
+    linkCommsScreens();
 }
 
 HomeMenus::~HomeMenus() {
@@ -454,6 +458,7 @@ void HomeMenus::OpenBackupRestore(bool) {
 }
 
 void HomeMenus::OpenAdvancedDisplay() {
+    home.advDispSettingScrn->LoadSettings();
     AddPanel(home.advDispSettingScrn);
 }
 
@@ -462,6 +467,7 @@ void HomeMenus::OpenOutputSignal(int32_t) {
 }
 
 void HomeMenus::OpenEthernetSettings() {
+    home.ethernetSettingsScrn->LoadSettings();
     AddPanel(home.ethernetSettingsScrn);
 }
 
@@ -477,8 +483,12 @@ void HomeMenus::CloseSerialSettings() {
     RemovePanel(home.serialPortSettingScrn);
 }
 
-void HomeMenus::OpenChannelConnect(int32_t) {
-    AddPanel(home.channelConnectScrn);
+void HomeMenus::OpenChannelConnect(int32_t channel) {
+    ChannelConnectScrn* screen = home.channelConnectScrn;
+    screen->SetChannel(channel);
+    screen->openedFromTriggerModes = false;
+    screen->LoadSettings();
+    AddPanel(screen);
 }
 
 void HomeMenus::OpenDataExportSelection() {
@@ -538,8 +548,15 @@ void HomeMenus::HideLogViewer() {
     RemovePanel(home.logViewerWnd);
 }
 
-void HomeMenus::OpenCheckBox(uint16_t, uint16_t, uint16_t, uint16_t, bool) {
-    AddPanel(home.checkBoxScrn);
+void HomeMenus::OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,
+                             uint16_t textSid, bool checked) {
+    CheckBoxScrn* screen = home.checkBoxScrn;
+    screen->SetTitle(LookupSidText(titleSid));
+    screen->SetHelpTopic(helpTitleSid, helpBodySid);
+    screen->SetCheckBoxText(LookupSidText(textSid));
+    screen->SetChecked(checked);
+    screen->inUse = true;
+    AddPanel(screen);
 }
 
 void HomeMenus::OpenSensorsScreen() {
@@ -600,4 +617,24 @@ void HomeMenus::OpenBarcodeCountScreen(uint16_t, int32_t, int32_t passCount, voi
 
 void HomeMenus::CloseBarcodeCountScreen() {
     RemovePanel(home.barcodeCountScrn);
+}
+
+// ---- the communication screens that open one another ----
+
+void HomeMenus::linkCommsScreens() {
+    home.channelConnectScrn->portEditor = home.portEditScrn;
+    home.portEditScrn->connectScreen = home.channelConnectScrn;
+    home.ethernetSettingsScrn->addressEditor = home.ipAdrEditScrn;
+    home.ethernetSettingsScrn->statusScreen = home.ethernetStatusScrn;
+    home.ipAdrEditScrn->settingsScreen = home.ethernetSettingsScrn;
+    home.ethernetStatusScrn->settingsScreen = home.ethernetSettingsScrn;
+}
+
+bool HomeMenus::CheckBoxChecked(bool& checked) {
+    CheckBoxScrn* screen = home.checkBoxScrn;
+    if (!screen->inUse)
+        return false;
+    checked = screen->IsChecked();
+    screen->inUse = false;
+    return true;
 }

@@ -113,6 +113,7 @@ public:
     void HideLogViewer() override;
     void OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,
                       uint16_t textSid, bool checked) override;
+    bool CheckBoxChecked(bool& checked) override;
     void OpenSensorsScreen() override;
     void OpenRoiAndMaskScreen() override;
     void OpenSortPassCriteria() override;
@@ -132,6 +133,8 @@ public:
 private:
     void takeMenusOff();
     void takePanelsOff();
+    // The communication screens told which of them they open.
+    void linkCommsScreens();
 
     HomeScreen& home;
     bool mainMenuShown = false;

@@ -15,11 +15,21 @@ constexpr int32_t kMinimumBoxHeight = 16;
 constexpr int32_t kFramedExtra = 2;
 constexpr int32_t kFramedButtonInset = 2;
 
+} // namespace
+
 // The open list: a click on an entry is the combo box's choice.
-class ComboList : public PegVertList {
+class PegComboList : public PegVertList {
 public:
-    ComboList(PegComboBox& box) : PegVertList(PegRect(), 0, kFrameThin), mBox(box) {
+    PegComboList(PegComboBox& box) : PegVertList(PegRect(), 0, kFrameThin), mBox(box) {
         SetScrollMode(kScrollAutoVertical);
+    }
+    // An open list is the presentation manager's child, which destroys it
+    // first when the whole tree goes: the box must not destroy it again.
+    ~PegComboList() override {
+        if (mBox.mList == this) {
+            mBox.mList = nullptr;
+            mBox.mOpen = false;
+        }
     }
 
     int Message(const PegMessage& m) override {
@@ -38,10 +48,8 @@ private:
     PegComboBox& mBox;
 };
 
-} // namespace
-
 PegComboBox::PegComboBox(const PegRect& rect, uint16_t id, uint16_t style)
-    : PegThing(rect, id, style), mList(new ComboList(*this)) {
+    : PegThing(rect, id, style), mList(new PegComboList(*this)) {
     SetColor(0x0000);
     Enable((style & kStyleEnabled) != 0);
     mRoom = rect;

@@ -59,6 +59,7 @@ protected:
     void PlaceInRoom();
 
 private:
+    friend class PegComboList;
     PegRect listRect() const;
 
     PegVertList* mList;

@@ -8,7 +8,8 @@
 
 #include <string>
 
-inline std::string SavedDeviceSetting(const std::string& folder, const char* name) {
+// The value the xpath expression gives in DevConf.xml.
+inline std::string SavedDeviceValue(const std::string& folder, const std::string& xpath) {
     static const char* const script = R"(import io, subprocess, sys, tarfile
 try:
     data = open(sys.argv[1], 'rb').read()[3072:]
@@ -17,10 +18,20 @@ except FileNotFoundError:
     sys.exit(0)
 archive = tarfile.open(fileobj=io.BytesIO(data), ignore_zeros=True)
 open(sys.argv[2], 'wb').write(archive.extractfile('DevConf.xml').read())
-xpath = 'string(//Obj[@name="%s"]/@val)' % sys.argv[3]
-print(subprocess.run(['xmllint', '--xpath', xpath, sys.argv[2]], capture_output=True,
+print(subprocess.run(['xmllint', '--xpath', sys.argv[3], sys.argv[2]], capture_output=True,
                      text=True).stdout.strip())
 )";
     return RunPython(folder + "/setting", script,
-                     folder + "/CONFIG.CFG " + folder + "/DevConf.xml " + name);
+                     folder + "/CONFIG.CFG " + folder + "/DevConf.xml '" + xpath + "'");
+}
+
+inline std::string SavedDeviceSetting(const std::string& folder, const char* name) {
+    return SavedDeviceValue(folder, std::string("string(//Obj[@name=\"") + name + "\"]/@val)");
+}
+
+// A setting of one node, e.g. the ChannelState of the CommandChannel.
+inline std::string SavedNodeSetting(const std::string& folder, const char* node,
+                                    const char* name) {
+    return SavedDeviceValue(folder, std::string("string(//Node[@type=\"") + node +
+                                        "\"]/Obj[@name=\"" + name + "\"]/@val)");
 }

@@ -97,3 +97,22 @@ TEST(PegComboBoxTest, DestroyingAnOpenBoxTakesItsListOffTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PegComboBoxTest, TheWholeTreeGoesSafelyWithAListOpen) {
+    PegComboBox* box = nullptr;
+    {
+        ToolkitHarness kit;
+        auto* window = new PegWindow(PegRect(0, 0, 199, 199));
+        box = new PegComboBox(PegRect(20, 20, 119, 119));
+        window->Add(box);
+        kit.pm->Add(window);
+        box->AddItem(option(u"one", 1, 20));
+        box->Open();
+        ASSERT_EQ(kit.pm->First(), box->List());
+    } // the manager destroys the open list, then the window with the box
+    SUCCEED();
+}
+
+} // namespace
