@@ -3,13 +3,14 @@
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/DeviceSettings.h"
 #include "datastore/SidTexts.h"
+#include "gui/comms/CommsScreenFrame.h"
+#include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/IndustrialEthernetSettingScrn.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/DualTextButton.h"
 #include "shell/GuiHelpers.h"
-#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/MenuHost.h"
@@ -54,8 +55,8 @@ struct Protocol {
 
 // In list order; the entry id is the position + 1.
 const Protocol kProtocols[] = {
-    {589, kIndustrialEthDisabled, 568},   {652, kIndustrialEthEtherNetIp, 565},
-    {1316, kIndustrialEthProfinet, 573},  {1041, kIndustrialEthModbus, 571},
+    {589, kIndustrialEthDisabled, 568},  {652, kIndustrialEthEtherNetIp, 565},
+    {1316, kIndustrialEthProfinet, 573}, {1041, kIndustrialEthModbus, 571},
     {1009, kIndustrialEthPccc, 572},
 };
 
@@ -71,14 +72,9 @@ bool isOtherFieldbus(int32_t mode) {
            mode == kIndustrialEthPccc;
 }
 
-DualTextButton* cornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
-
 PegTextBox* textBox(uint16_t id, COLORVAL colour, const char16_t* text) {
-    auto* box = new PegTextBox(PegRect(), id, uint16_t(kFrameNone | kJustifyLeft), text, 0,
-                               &kLatinFont15);
+    auto* box =
+        new PegTextBox(PegRect(), id, uint16_t(kFrameNone | kJustifyLeft), text, 0, &kLatinFont15);
     box->SetColor(kBlack);
     box->SetTextColors(colour, colour);
     return box;
@@ -88,11 +84,10 @@ PegTextBox* textBox(uint16_t id, COLORVAL colour, const char16_t* text) {
 
 IndustrialEthConnectScrn::IndustrialEthConnectScrn()
     : PegWindow(LogicalScreenRect()),
-      mTitle(new PegPrompt(PegRect(), LookupSidText(kSidConnection), kTitleId,
-                           uint16_t(kFrameNone | kJustifyCenter), &kLatinFont17)),
-      mHome(cornerButton(kHomeId, kHomeButton, kHomeButtonPressed)),
-      mHelp(cornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
-      mBack(cornerButton(kBackId, kBackButton, kBackButtonPressed)),
+      mTitle(MakeTitlePrompt(kTitleId, LookupSidText(kSidConnection))),
+      mHome(MakeCornerButton(kHomeId, kHomeButton, kHomeButtonPressed)),
+      mHelp(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
+      mBack(MakeCornerButton(kBackId, kBackButton, kBackButtonPressed)),
       mProtocol(new PegComboBox(PegRect(), kProtocolId)),
       mSettings(new DualTextButton(PegRect(), kSettingsId, &kStandardButton,
                                    &kStandardButtonPressed, kSidSettings, uint16_t(0),
@@ -100,12 +95,10 @@ IndustrialEthConnectScrn::IndustrialEthConnectScrn()
       mDescription(textBox(kDescriptionId, kYellow, nullptr)),
       mWarning(textBox(0, kRed, LookupSidText(kSidTriggerNeedsChannel))) {
     SetColor(kBlack);
-    mTitle->SetColor(kYellow);
-    mTitle->SetTextColors(kBlack, kBlack);
     for (size_t i = 0; i < std::size(kProtocols); ++i) {
-        auto* entry = new PegPrompt(PegRect(0, 0, 10, 20), LookupSidText(kProtocols[i].sid),
-                                    uint16_t(i + 1), uint16_t(kFrameNone | kJustifyLeft),
-                                    &kLatinFont17);
+        auto* entry =
+            new PegPrompt(PegRect(0, 0, 10, 20), LookupSidText(kProtocols[i].sid), uint16_t(i + 1),
+                          uint16_t(kFrameNone | kJustifyLeft), &kLatinFont17);
         entry->SetColor(kBlack);
         entry->SetTextColors(kWhite, kWhite);
         mProtocol->AddItem(entry);
@@ -161,6 +154,7 @@ void IndustrialEthConnectScrn::showProtocol() {
 void IndustrialEthConnectScrn::LoadSettings() {
     mProtocol->SetSelected(positionOf(DevSettingsGetIndustrialEthMode()));
     showProtocol();
+    CloseDropDowns(this);
     mChanged = false;
 }
 
@@ -190,8 +184,8 @@ void IndustrialEthConnectScrn::Relayout(const PegRect& rect) {
     const int32_t right = topRight.left - kGap - kButtonWidth - kGap;
     mProtocol->Resize(
         PegRect(topLeft.right + 1, top, right, top + GetBottomRowsRect(kListRows).Height() - 1));
-    mSettings->Resize(PegRect(right + kGap, top, right + kGap + kButtonWidth - 1,
-                              top + kButtonHeight - 1));
+    mSettings->Resize(
+        PegRect(right + kGap, top, right + kGap + kButtonWidth - 1, top + kButtonHeight - 1));
     const PegRect body = GetWindowBodyRect();
     mDescription->Resize(PegRect(body.left, body.top + kDescriptionGap, body.right, body.bottom));
     mWarning->Resize(PegRect(body.left, body.top + TextHeight(&kLatinFont15) + kWarningGap,
@@ -257,11 +251,8 @@ int IndustrialEthConnectScrn::Message(const PegMessage& m) {
         return 0;
     case SignalType(kHelpId, kSignalClicked): {
         const bool format = mFormatScreenOpen;
-        if (HelpWnd* help = GetHomeLinks().helpWindow)
-            help->SetTopic(format ? kSidIndustrialEthernet : kSidConnection,
-                           format ? kSidFormatHelp : kSidConnectionHelp);
-        if (GetHomeLinks().showHelp != nullptr)
-            GetHomeLinks().showHelp();
+        ShowHelpTopic(format ? kSidIndustrialEthernet : kSidConnection,
+                      format ? kSidFormatHelp : kSidConnectionHelp);
         return 0;
     }
     case SignalType(kBackId, kSignalClicked):

@@ -2,13 +2,14 @@
 
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/SidTexts.h"
+#include "gui/comms/CommsScreenFrame.h"
+#include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/IndustrialEthernetCustomMapScrn.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/DualTextButton.h"
 #include "shell/GuiHelpers.h"
-#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/Pictures.h"
@@ -45,11 +46,6 @@ constexpr int32_t kItemHeight = 36;
 constexpr int32_t kDescriptionGap = 20;
 constexpr int32_t kArrowSize = 25;
 
-DualTextButton* cornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
-
 PegPrompt* item(uint16_t id, uint16_t sid) {
     auto* p = new PegPrompt(PegRect(0, 0, 10, kItemHeight - 1), LookupSidText(sid), id,
                             uint16_t(kFrameNone | kJustifyLeft), &kLatinFont17);
@@ -61,19 +57,15 @@ PegPrompt* item(uint16_t id, uint16_t sid) {
 } // namespace
 
 IndustrialEthMapScrn::IndustrialEthMapScrn()
-    : PegWindow(LogicalScreenRect()),
-      mTitle(new PegPrompt(PegRect(), LookupSidText(kSidMap), kTitleId,
-                           uint16_t(kFrameNone | kJustifyCenter), &kLatinFont17)),
-      mHome(cornerButton(kHomeId, kHomeButton, kHomeButtonPressed)),
-      mHelp(cornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
-      mBack(cornerButton(kBackId, kBackButton, kBackButtonPressed)),
+    : PegWindow(LogicalScreenRect()), mTitle(MakeTitlePrompt(kTitleId, LookupSidText(kSidMap))),
+      mHome(MakeCornerButton(kHomeId, kHomeButton, kHomeButtonPressed)),
+      mHelp(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
+      mBack(MakeCornerButton(kBackId, kBackButton, kBackButtonPressed)),
       mChoice(new PegComboBox(PegRect(), kChoiceId)),
-      mArrow(cornerButton(kArrowId, kArrowButton, kArrowButtonPressed)),
+      mArrow(MakeCornerButton(kArrowId, kArrowButton, kArrowButtonPressed)),
       mDescription(new PegTextBox(PegRect(), kDescriptionId, uint16_t(kFrameNone | kJustifyLeft),
                                   nullptr, 0, &kLatinFont15)) {
     SetColor(kBlack);
-    mTitle->SetColor(kYellow);
-    mTitle->SetTextColors(kBlack, kBlack);
     mChoice->AddItem(item(kDefaultItemId, kSidDefault));
     mChoice->AddItem(item(kCustomItemId, kSidCustom));
     mChoice->SetSelected(0);
@@ -115,6 +107,7 @@ void IndustrialEthMapScrn::showChoice() {
 void IndustrialEthMapScrn::LoadSettings() {
     mChoice->SetSelected(DevSettingsGetIndustrialEthMap() == kMapCustom ? 1 : 0);
     showChoice();
+    CloseDropDowns(this);
     mChanged = false;
 }
 
@@ -171,10 +164,7 @@ void IndustrialEthMapScrn::onHelp() {
         title = kSidEditorHelpTitle;
         text = mEditor->KindPagesOpened() != 0 ? kSidKindPageHelp : kSidEditorHelp;
     }
-    if (HelpWnd* help = GetHomeLinks().helpWindow)
-        help->SetTopic(title, text);
-    if (GetHomeLinks().showHelp != nullptr)
-        GetHomeLinks().showHelp();
+    ShowHelpTopic(title, text);
 }
 
 void IndustrialEthMapScrn::onBack() {

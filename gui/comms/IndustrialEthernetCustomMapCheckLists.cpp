@@ -3,6 +3,7 @@
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/DeviceSettings.h"
 #include "datastore/SidTexts.h"
+#include "gui/comms/CommsScreenFrame.h"
 #include "gui/comms/IndustrialEthernetCustomMapScrn.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegCheckBox.h"
@@ -55,37 +56,92 @@ int32_t fieldWords(const CustomMapField& f) {
 }
 
 const CustomMapField kGeneralFields[] = {
-    {1201, {1448}, 0, kSensorNameCost, DevSettingsGetCustomMapSensorNameEnabled,
-     DevSettingsSetCustomMapSensorNameEnabled, -1},
-    {1202, {1460}, 0, 1, DevSettingsGetCustomMapSensorTypeIdEnabled,
-     DevSettingsSetCustomMapSensorTypeIdEnabled, -1},
+    {1201,
+     {1448},
+     0,
+     kSensorNameCost,
+     DevSettingsGetCustomMapSensorNameEnabled,
+     DevSettingsSetCustomMapSensorNameEnabled,
+     -1},
+    {1202,
+     {1460},
+     0,
+     1,
+     DevSettingsGetCustomMapSensorTypeIdEnabled,
+     DevSettingsSetCustomMapSensorTypeIdEnabled,
+     -1},
 };
 
 const CustomMapField kAreaFields[] = {
-    {1401, {41, 497}, 0, 2, DevSettingsGetCustomMapAreaCountEnabled,
-     DevSettingsSetCustomMapAreaCountEnabled, -1},
-    {1402, {1089, 1183}, 0, 2, DevSettingsGetCustomMapAreaRangeMinEnabled,
-     DevSettingsSetCustomMapAreaRangeMinEnabled, -1},
-    {1403, {1089, 1177}, 0, 2, DevSettingsGetCustomMapAreaRangeMaxEnabled,
-     DevSettingsSetCustomMapAreaRangeMaxEnabled, -1},
+    {1401,
+     {41, 497},
+     0,
+     2,
+     DevSettingsGetCustomMapAreaCountEnabled,
+     DevSettingsSetCustomMapAreaCountEnabled,
+     -1},
+    {1402,
+     {1089, 1183},
+     0,
+     2,
+     DevSettingsGetCustomMapAreaRangeMinEnabled,
+     DevSettingsSetCustomMapAreaRangeMinEnabled,
+     -1},
+    {1403,
+     {1089, 1177},
+     0,
+     2,
+     DevSettingsGetCustomMapAreaRangeMaxEnabled,
+     DevSettingsSetCustomMapAreaRangeMaxEnabled,
+     -1},
 };
 
 const CustomMapField kBlemishFields[] = {
-    {1601, {89, 497}, 0, 2, DevSettingsGetCustomMapBlemishCountEnabled,
-     DevSettingsSetCustomMapBlemishCountEnabled, -1},
-    {1602, {89, 1183, 614}, 0, 2, DevSettingsGetCustomMapBlemishMinEdgeLengthEnabled,
-     DevSettingsSetCustomMapBlemishMinEdgeLengthEnabled, -1},
-    {1603, {89, 1177, 614}, 0, 2, DevSettingsGetCustomMapBlemishMaxEdgeLengthEnabled,
-     DevSettingsSetCustomMapBlemishMaxEdgeLengthEnabled, -1},
+    {1601,
+     {89, 497},
+     0,
+     2,
+     DevSettingsGetCustomMapBlemishCountEnabled,
+     DevSettingsSetCustomMapBlemishCountEnabled,
+     -1},
+    {1602,
+     {89, 1183, 614},
+     0,
+     2,
+     DevSettingsGetCustomMapBlemishMinEdgeLengthEnabled,
+     DevSettingsSetCustomMapBlemishMinEdgeLengthEnabled,
+     -1},
+    {1603,
+     {89, 1177, 614},
+     0,
+     2,
+     DevSettingsGetCustomMapBlemishMaxEdgeLengthEnabled,
+     DevSettingsSetCustomMapBlemishMaxEdgeLengthEnabled,
+     -1},
 };
 
 const CustomMapField kMatchFields[] = {
-    {1801, {1174, 497}, 0, 2, DevSettingsGetCustomMapMatchCountEnabled,
-     DevSettingsSetCustomMapMatchCountEnabled, -1},
-    {1802, {1174, 1183, 1294}, 0, 1, DevSettingsGetCustomMapMatchMinPercentEnabled,
-     DevSettingsSetCustomMapMatchMinPercentEnabled, -1},
-    {1803, {1174, 1177, 1294}, 0, 1, DevSettingsGetCustomMapMatchMaxPercentEnabled,
-     DevSettingsSetCustomMapMatchMaxPercentEnabled, -1},
+    {1801,
+     {1174, 497},
+     0,
+     2,
+     DevSettingsGetCustomMapMatchCountEnabled,
+     DevSettingsSetCustomMapMatchCountEnabled,
+     -1},
+    {1802,
+     {1174, 1183, 1294},
+     0,
+     1,
+     DevSettingsGetCustomMapMatchMinPercentEnabled,
+     DevSettingsSetCustomMapMatchMinPercentEnabled,
+     -1},
+    {1803,
+     {1174, 1177, 1294},
+     0,
+     1,
+     DevSettingsGetCustomMapMatchMaxPercentEnabled,
+     DevSettingsSetCustomMapMatchMaxPercentEnabled,
+     -1},
 };
 
 constexpr CustomMapField sortPattern(int32_t index) {
@@ -93,8 +149,13 @@ constexpr CustomMapField sortPattern(int32_t index) {
 }
 
 const CustomMapField kSortFields[] = {
-    {2001, {1535, 1286, 1172}, 0, 1, DevSettingsGetCustomMapSortPatternMapEnabled,
-     DevSettingsSetCustomMapSortPatternMapEnabled, -1},
+    {2001,
+     {1535, 1286, 1172},
+     0,
+     1,
+     DevSettingsGetCustomMapSortPatternMapEnabled,
+     DevSettingsSetCustomMapSortPatternMapEnabled,
+     -1},
     sortPattern(0),
     sortPattern(1),
     sortPattern(2),
@@ -106,20 +167,29 @@ const CustomMapField kSortFields[] = {
     sortPattern(8),
     sortPattern(9),
     sortPattern(10),
-    {2004, {1535, 1183, 1294}, 0, 1, DevSettingsGetCustomMapSortMinPercentEnabled,
-     DevSettingsSetCustomMapSortMinPercentEnabled, -1},
-    {2005, {1535, 1177, 1294}, 0, 1, DevSettingsGetCustomMapSortMaxPercentEnabled,
-     DevSettingsSetCustomMapSortMaxPercentEnabled, -1},
+    {2004,
+     {1535, 1183, 1294},
+     0,
+     1,
+     DevSettingsGetCustomMapSortMinPercentEnabled,
+     DevSettingsSetCustomMapSortMinPercentEnabled,
+     -1},
+    {2005,
+     {1535, 1177, 1294},
+     0,
+     1,
+     DevSettingsGetCustomMapSortMaxPercentEnabled,
+     DevSettingsSetCustomMapSortMaxPercentEnabled,
+     -1},
 };
 
-template <size_t N>
-constexpr int32_t countOf(const CustomMapField (&)[N]) {
+template <size_t N> constexpr int32_t countOf(const CustomMapField (&)[N]) {
     return int32_t(N);
 }
 
 const CustomMapKind kKinds[kCustomMapKinds] = {
-    {1006, 1400, 1404, 41, kAreaFields, countOf(kAreaFields),
-     DevSettingsGetCustomMapAreaToolCount, DevSettingsSetCustomMapAreaToolCount},
+    {1006, 1400, 1404, 41, kAreaFields, countOf(kAreaFields), DevSettingsGetCustomMapAreaToolCount,
+     DevSettingsSetCustomMapAreaToolCount},
     {1007, 1600, 1604, 89, kBlemishFields, countOf(kBlemishFields),
      DevSettingsGetCustomMapBlemishToolCount, DevSettingsSetCustomMapBlemishToolCount},
     {1008, 1800, 1804, 1174, kMatchFields, countOf(kMatchFields),
@@ -151,13 +221,6 @@ std::u16string fieldLabel(const CustomMapField& f) {
         return joinSids(f.labelSids, 3);
     return joinSids(f.labelSids, 2) + u' ' + IntToText(f.patternNumber) + u' ' +
            LookupSidText(f.labelSids[2]);
-}
-
-PegPrompt* prompt(uint16_t id, uint16_t justify) {
-    auto* p = new PegPrompt(PegRect(), u" ", id, uint16_t(kFrameNone | justify), kListFont);
-    p->SetColor(kBlack);
-    p->SetTextColors(kYellow, kYellow);
-    return p;
 }
 
 PegRect rowRect(const PegRect& body, int32_t row, int32_t left, int32_t right) {
@@ -252,10 +315,11 @@ void IndustrialEthernetMapBaseCheckListInternal::setCost(PegPrompt* p, int32_t w
 }
 
 void IndustrialEthernetMapBaseCheckListInternal::addField(const CustomMapField& f) {
-    auto* box = new PegCheckBox(PegRect(), fieldLabel(f).c_str(), f.boxId, kStyleEnabled, kListFont);
+    auto* box =
+        new PegCheckBox(PegRect(), fieldLabel(f).c_str(), f.boxId, kStyleEnabled, kListFont);
     box->SetTextColors(kYellow, kYellow);
     mBoxes.push_back(box);
-    mCosts.push_back(prompt(0, kJustifyCenter));
+    mCosts.push_back(MakeListPrompt(0, kJustifyCenter));
     mFields.push_back(&f);
 }
 
@@ -281,7 +345,7 @@ bool IndustrialEthernetMapBaseCheckListInternal::saveFields(const CustomMapField
 }
 
 int32_t IndustrialEthernetMapBaseCheckListInternal::tickedWords(const CustomMapField* fields,
-                                                               int32_t count) const {
+                                                                int32_t count) const {
     int32_t words = 0;
     for (int32_t i = 0; i < count; ++i)
         words += mBoxes[size_t(i)]->IsChecked() ? fieldWords(fields[i]) : 0;
@@ -372,10 +436,10 @@ IndustrialEthernetCustomMapKindCheckListInternal::IndustrialEthernetCustomMapKin
 }
 
 void IndustrialEthernetCustomMapKindCheckListInternal::BuildChildren() {
-    mTitle = prompt(mKind.titleId, kJustifyLeft);
+    mTitle = MakeListPrompt(mKind.titleId, kJustifyLeft);
     const uint16_t title[] = {mKind.kindSid, kSidSensor};
     mTitle->DataSet((joinSids(title, 2) + u':').c_str());
-    mHeader = prompt(uint16_t(mKind.titleId + 1), kJustifyRight);
+    mHeader = MakeListPrompt(uint16_t(mKind.titleId + 1), kJustifyRight);
     for (int32_t i = 0; i < mKind.fieldCount; ++i)
         addField(mKind.fields[i]);
     Relayout(mReal);
@@ -425,18 +489,18 @@ IndustrialEthernetMapCheckListInternal::~IndustrialEthernetMapCheckListInternal(
 }
 
 void IndustrialEthernetMapCheckListInternal::BuildChildren() {
-    mHeader = prompt(kGeneralHeaderId, kJustifyRight);
+    mHeader = MakeListPrompt(kGeneralHeaderId, kJustifyRight);
     for (const CustomMapField& f : kGeneralFields)
         addField(f);
-    mSensors = prompt(kSensorsPromptId, kJustifyLeft);
+    mSensors = MakeListPrompt(kSensorsPromptId, kJustifyLeft);
     mSensors->DataSet(LookupSidText(kSidSensors));
-    mSensorsHeader = prompt(kSensorsHeaderId, kJustifyRight);
+    mSensorsHeader = MakeListPrompt(kSensorsHeaderId, kJustifyRight);
     for (int32_t k = 0; k < kCustomMapKinds; ++k) {
-        mKindPrompts[k] = prompt(uint16_t(kFirstKindPromptId + k), kJustifyLeft);
-        mKindButtons[k] = new DualTextButton(PegRect(), uint16_t(kFirstKindButtonId + k),
-                                             &kArrowButton, &kArrowButtonPressed, uint16_t(0),
-                                             uint16_t(0), kStyleEnabled);
-        mKindCosts[k] = prompt(0, kJustifyCenter);
+        mKindPrompts[k] = MakeListPrompt(uint16_t(kFirstKindPromptId + k), kJustifyLeft);
+        mKindButtons[k] =
+            new DualTextButton(PegRect(), uint16_t(kFirstKindButtonId + k), &kArrowButton,
+                               &kArrowButtonPressed, uint16_t(0), uint16_t(0), kStyleEnabled);
+        mKindCosts[k] = MakeListPrompt(0, kJustifyCenter);
         updateKindRow(CustomMapKindAt(k).bodyId, 0, 0);
     }
     Relayout(mReal);
@@ -490,7 +554,7 @@ int32_t IndustrialEthernetMapCheckListInternal::GetWordsPerTool() const {
 }
 
 void IndustrialEthernetMapCheckListInternal::updateKindRow(uint16_t bodyId, int32_t count,
-                                                          int32_t words) {
+                                                           int32_t words) {
     for (int32_t k = 0; k < kCustomMapKinds; ++k) {
         if (CustomMapKindAt(k).bodyId != bodyId)
             continue;

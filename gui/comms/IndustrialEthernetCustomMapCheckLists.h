@@ -70,8 +70,7 @@ int32_t StoredToolCount(const CustomMapKind& kind);
 
 class IndustrialEthernetMapBaseCheckListInternal : public PegThing {
 public:
-    IndustrialEthernetMapBaseCheckListInternal(const PegRect& rect, uint16_t id,
-                                               uint16_t windowId,
+    IndustrialEthernetMapBaseCheckListInternal(const PegRect& rect, uint16_t id, uint16_t windowId,
                                                IndustrialEthernetCustomMapScrn* editor);
     ~IndustrialEthernetMapBaseCheckListInternal() override;
 

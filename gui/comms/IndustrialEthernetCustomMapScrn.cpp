@@ -4,6 +4,8 @@
 #include "datastore/DeviceSettings.h"
 #include "datastore/PlatformHooks.h"
 #include "datastore/SidTexts.h"
+#include "gui/comms/CommsScreenFrame.h"
+#include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/IndustrialEthernetCustomMapCheckLists.h"
 #include "gui/comms/IndustrialEthernetMapFile.h"
 #include "platform/host/HostFiles.h"
@@ -11,7 +13,6 @@
 #include "platform/peg/PegPrompt.h"
 #include "shell/DualTextButton.h"
 #include "shell/GuiHelpers.h"
-#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/Pictures.h"
@@ -63,18 +64,6 @@ constexpr int32_t kListsOverhang = 8;
 constexpr int32_t kListsRightCut = 15;
 
 constexpr uint16_t kFirstWindowId = 1005;
-
-PegPrompt* prompt(uint16_t id, uint16_t justify, const char16_t* text = u" ") {
-    auto* p = new PegPrompt(PegRect(), text, id, uint16_t(kFrameNone | justify), kListFont);
-    p->SetColor(kBlack);
-    p->SetTextColors(kYellow, kYellow);
-    return p;
-}
-
-DualTextButton* cornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
 
 void deleteIfDetached(PegThing* thing) {
     if (thing != nullptr && thing->Parent() == nullptr)
@@ -132,21 +121,17 @@ constexpr uint16_t kSortCountBox = 2006;
 } // namespace
 
 IndustrialEthernetCustomMapScrn::IndustrialEthernetCustomMapScrn()
-    : PegWindow(LogicalScreenRect()),
-      mTitle(new PegPrompt(PegRect(), LookupSidText(kSidTitle), kTitleId,
-                           uint16_t(kFrameNone | kJustifyCenter), &kLatinFont17)),
-      mHelp(cornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
-      mBack(cornerButton(kBackId, kBackButton, kBackButtonPressed)),
-      mSave(cornerButton(kSaveId, kDoneButton, kDoneButtonPressed)),
-      mUsageLabel(prompt(kUsageLabelId, kJustifyLeft)), mUsed(prompt(0, kJustifyLeft)),
-      mTotalLabel(prompt(0, kJustifyLeft)),
-      mReservePrompt(prompt(kReservePromptId, kJustifyRight, LookupSidText(kSidReserve))),
+    : PegWindow(LogicalScreenRect()), mTitle(MakeTitlePrompt(kTitleId, LookupSidText(kSidTitle))),
+      mHelp(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
+      mBack(MakeCornerButton(kBackId, kBackButton, kBackButtonPressed)),
+      mSave(MakeCornerButton(kSaveId, kDoneButton, kDoneButtonPressed)),
+      mUsageLabel(MakeListPrompt(kUsageLabelId, kJustifyLeft)),
+      mUsed(MakeListPrompt(0, kJustifyLeft)), mTotalLabel(MakeListPrompt(0, kJustifyLeft)),
+      mReservePrompt(MakeListPrompt(kReservePromptId, kJustifyRight, LookupSidText(kSidReserve))),
       mReserve(new PullUpComboBox(PegRect(), kReserveId)),
-      mKindLabel(prompt(kReservePromptId, kJustifyLeft)),
+      mKindLabel(MakeListPrompt(kReservePromptId, kJustifyLeft)),
       mBox(new R8ModalMessageBox(LogicalScreenRect())) {
     SetColor(kBlack);
-    mTitle->SetColor(kYellow);
-    mTitle->SetTextColors(kBlack, kBlack);
     const PegRect lists = GetWindowBodyRect();
     mWindows[0] = new IndustrialEthernetCustomMapCheckListWnd(lists, this);
     mWindows[1] = new IndustrialEthernetCustomMapAreaCheckListWnd(lists, this);
@@ -154,7 +139,8 @@ IndustrialEthernetCustomMapScrn::IndustrialEthernetCustomMapScrn()
     mWindows[3] = new IndustrialEthernetCustomMapMatchCheckListWnd(lists, this);
     mWindows[4] = new IndustrialEthernetCustomMapSortCheckListWnd(lists, this);
     for (int32_t count = 0; count <= kCustomMapMaxTools; ++count) {
-        PegPrompt* item = prompt(uint16_t(count + 1), kJustifyCenter, IntToText(count).c_str());
+        PegPrompt* item =
+            MakeListPrompt(uint16_t(count + 1), kJustifyCenter, IntToText(count).c_str());
         mReserve->AddItem(item);
     }
     Add(mTitle);
@@ -167,14 +153,14 @@ IndustrialEthernetCustomMapScrn::IndustrialEthernetCustomMapScrn()
 IndustrialEthernetCustomMapScrn::~IndustrialEthernetCustomMapScrn() {
     for (IndustrialEthernetCustomMapBaseCheckListWnd* w : mWindows)
         deleteIfDetached(w);
-    for (PegThing* t : std::initializer_list<PegThing*>{
-             mTitle, mHelp, mSave, mUsageLabel, mUsed, mTotalLabel, mReservePrompt, mReserve,
-             mKindLabel, mBox})
+    for (PegThing* t :
+         std::initializer_list<PegThing*>{mTitle, mHelp, mSave, mUsageLabel, mUsed, mTotalLabel,
+                                          mReservePrompt, mReserve, mKindLabel, mBox})
         deleteIfDetached(t);
 }
 
-IndustrialEthernetMapBaseCheckListInternal* IndustrialEthernetCustomMapScrn::Body(
-    int32_t page) const {
+IndustrialEthernetMapBaseCheckListInternal*
+IndustrialEthernetCustomMapScrn::Body(int32_t page) const {
     return mWindows[page]->Body();
 }
 
@@ -188,6 +174,7 @@ void IndustrialEthernetCustomMapScrn::Open() {
     setText(mTotalLabel, u" / " + std::u16string(LookupSidText(kSidTotal)) + u" " +
                              IntToText(mWords ? mTotal : 2 * mTotal));
     UpdateWordsUsed();
+    CloseDropDowns(this);
     ShowPage(0);
 }
 
@@ -366,9 +353,8 @@ void IndustrialEthernetCustomMapScrn::WriteMapFile() {
         return;
     }
     const std::u16string saved = u"\n" + std::u16string(LookupSidText(kSidSaved)) + u"\n\n" +
-                                 LookupSidText(kSidFolder) + Utf8ToUtf16(folder.c_str()) +
-                                 u"\n\n" + LookupSidText(kSidFileName) +
-                                 Utf8ToUtf16(kIEMapFileName);
+                                 LookupSidText(kSidFolder) + Utf8ToUtf16(folder.c_str()) + u"\n\n" +
+                                 LookupSidText(kSidFileName) + Utf8ToUtf16(kIEMapFileName);
     showResult(kBoxOk, saved);
     std::printf("Done Saving Custom Map to USB Drive\n");
 }
@@ -401,10 +387,7 @@ void IndustrialEthernetCustomMapScrn::Relayout(const PegRect& rect) {
 int IndustrialEthernetCustomMapScrn::Message(const PegMessage& m) {
     switch (m.type) {
     case SignalType(kHelpId, kSignalClicked):
-        if (HelpWnd* help = GetHomeLinks().helpWindow)
-            help->SetTopic(kSidTitle, kSidHelpText);
-        if (GetHomeLinks().showHelp != nullptr)
-            GetHomeLinks().showHelp();
+        ShowHelpTopic(kSidTitle, kSidHelpText);
         return 0;
     case SignalType(kBackId, kSignalClicked):
         onBack();

@@ -13,7 +13,7 @@ constexpr int32_t kIEMapTextSize = 20480;
 
 enum IEMapStatus : int32_t {
     kIEMapOk = 0,
-    kIEMapOverfull = 1,  // the layout takes more words than the space holds
+    kIEMapOverfull = 1,   // the layout takes more words than the space holds
     kIEMapNotWritten = 2, // the file could not be written whole
 };
 

@@ -3,13 +3,14 @@
 #include "datastore/DevSettingsAccess.h"
 #include "datastore/PlatformHooks.h"
 #include "datastore/SidTexts.h"
+#include "gui/comms/CommsScreenFrame.h"
+#include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/IndustrialEthConnectScrn.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/Pictures.h"
@@ -42,20 +43,24 @@ struct Format {
 };
 
 const Format kFormats[kFormatRows] = {
-    {6, 2003, {u"LSW | MSW", u"MSW | LSW"}, DevSettingsGetIndustrialEth32BitFormat,
+    {6,
+     2003,
+     {u"LSW | MSW", u"MSW | LSW"},
+     DevSettingsGetIndustrialEth32BitFormat,
      DevSettingsSetIndustrialEth32BitFormat},
-    {1560, 2005, {u"2 Bytes", u"4 Bytes"}, DevSettingsGetIndustrialEthStringByteLength,
+    {1560,
+     2005,
+     {u"2 Bytes", u"4 Bytes"},
+     DevSettingsGetIndustrialEthStringByteLength,
      DevSettingsSetIndustrialEthStringByteLength},
-    {1561, 2004, {u"Low Byte | High Byte", u"High Byte | Low Byte"},
-     DevSettingsGetIndustrialEthStringFormat, DevSettingsSetIndustrialEthStringFormat},
+    {1561,
+     2004,
+     {u"Low Byte | High Byte", u"High Byte | Low Byte"},
+     DevSettingsGetIndustrialEthStringFormat,
+     DevSettingsSetIndustrialEthStringFormat},
 };
 // The order the values are stored in.
 constexpr int32_t kStoreOrder[kFormatRows] = {0, 2, 1};
-
-DualTextButton* cornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
 
 const PegFont* rowFont() {
     return WideFont() != nullptr ? WideFont() : &kLatinFont17;
@@ -71,16 +76,13 @@ int32_t storedValue(const Format& f) {
 
 IndustrialEthernetSettingScrn::IndustrialEthernetSettingScrn()
     : PegWindow(LogicalScreenRect()),
-      mTitle(new PegPrompt(PegRect(), LookupSidText(kSidIndustrialEthernet), kTitleId,
-                           uint16_t(kFrameNone | kJustifyCenter), &kLatinFont17)),
-      mHelp(cornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
-      mBack(cornerButton(kBackId, kBackButton, kBackButtonPressed)),
+      mTitle(MakeTitlePrompt(kTitleId, LookupSidText(kSidIndustrialEthernet))),
+      mHelp(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
+      mBack(MakeCornerButton(kBackId, kBackButton, kBackButtonPressed)),
       mTable(new TableWnd(GetWindowBodyRect(), kFormatRows, 2)),
       mWarning(new PegTextBox(PegRect(), kWarningId, uint16_t(kFrameNone | kJustifyLeft),
                               LookupSidText(kSidWarning), 0, &kLatinFont15)) {
     SetColor(kBlack);
-    mTitle->SetColor(kYellow);
-    mTitle->SetTextColors(kBlack, kBlack);
     mTable->SetColor(kBlack);
     mWarning->SetColor(kBlack);
     mWarning->SetTextColors(kYellow, kYellow);
@@ -123,6 +125,7 @@ void IndustrialEthernetSettingScrn::LoadSettings() {
         const int32_t value = storedValue(kFormats[row]);
         mLists[row]->SetSelected(value == 1 ? 1 : 0);
     }
+    CloseDropDowns(this);
     mChanged = false;
 }
 
@@ -180,10 +183,7 @@ void IndustrialEthernetSettingScrn::onBack() {
 int IndustrialEthernetSettingScrn::Message(const PegMessage& m) {
     switch (m.type) {
     case SignalType(kHelpId, kSignalClicked):
-        if (HelpWnd* help = GetHomeLinks().helpWindow)
-            help->SetTopic(kSidIndustrialEthernet, kSidFormatHelp);
-        if (GetHomeLinks().showHelp != nullptr)
-            GetHomeLinks().showHelp();
+        ShowHelpTopic(kSidIndustrialEthernet, kSidFormatHelp);
         return 0;
     case SignalType(kBackId, kSignalClicked):
         onBack();

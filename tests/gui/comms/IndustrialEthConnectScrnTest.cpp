@@ -73,8 +73,8 @@ TEST_F(ConnectionScreens, BackStoresTheProtocolAndClearsToolCountsOnlyAcrossProf
         int32_t countsAfter;
     } cases[] = {
         {"PROFINET over MODBUS", kIndustrialEthModbus, kProfinet, kIndustrialEthProfinet, 0},
-        {"EtherNet/IP over PROFINET", kIndustrialEthProfinet, kEtherNetIp,
-         kIndustrialEthEtherNetIp, 0},
+        {"EtherNet/IP over PROFINET", kIndustrialEthProfinet, kEtherNetIp, kIndustrialEthEtherNetIp,
+         0},
         {"Disable over PROFINET", kIndustrialEthProfinet, kDisable, kIndustrialEthDisabled, 3},
         {"PROFINET over Disable", kIndustrialEthDisabled, kProfinet, kIndustrialEthProfinet, 3},
         {"PCCC over MODBUS", kIndustrialEthModbus, kPccc, kIndustrialEthPccc, 3},
@@ -115,8 +115,11 @@ TEST_F(ConnectionScreens, SettingsButtonOnlyForModbusAndPccc) {
     const struct {
         int32_t position;
         bool shown;
-    } cases[] = {{kDisable, false}, {kEtherNetIp, false}, {kProfinet, false},
-                 {kModbus, true},   {kPccc, true}};
+    } cases[] = {{kDisable, false},
+                 {kEtherNetIp, false},
+                 {kProfinet, false},
+                 {kModbus, true},
+                 {kPccc, true}};
     for (const auto& c : cases) {
         pick(connect->ProtocolBox(), c.position);
         EXPECT_EQ(connect->SettingsButton()->Parent() == connect, c.shown) << c.position;

@@ -1,5 +1,5 @@
-#include "gui/comms/CustomMapFixture.h"
 #include "gui/comms/IndustrialEthernetMapFile.h"
+#include "gui/comms/CustomMapFixture.h"
 
 #include "datastore/SidTexts.h"
 #include "platform/host/HostFiles.h"
@@ -18,8 +18,7 @@ struct MapFile : CustomMapFixture {
     // The independent checker's verdict on the written file.
     static std::string checked(const char* protocol, const std::string& name = std::string()) {
         std::string command = std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR +
-                              "/tests/gui/comms/check_ie_map.py " + kIEMapFileName + " " +
-                              protocol;
+                              "/tests/gui/comms/check_ie_map.py " + kIEMapFileName + " " + protocol;
         if (!name.empty())
             command += " \"" + name + "\"";
         return firstLine(command);
@@ -36,9 +35,7 @@ struct MapFile : CustomMapFixture {
             out.pop_back();
         return out;
     }
-    static std::string fileKind() {
-        return firstLine(std::string("file -b ") + kIEMapFileName);
-    }
+    static std::string fileKind() { return firstLine(std::string("file -b ") + kIEMapFileName); }
     void customize() {
         DevSettingsSetCustomMapSensorNameEnabled(1, 0, 1);
         DevSettingsSetCustomMapSensorTypeIdEnabled(1, 0, 1);
