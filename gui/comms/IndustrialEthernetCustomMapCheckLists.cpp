@@ -355,6 +355,8 @@ int32_t IndustrialEthernetMapBaseCheckListInternal::tickedWords(const CustomMapF
 int32_t IndustrialEthernetMapBaseCheckListInternal::layoutRows(const PegRect& rect,
                                                                PegPrompt* title,
                                                                int32_t firstBoxRow) {
+    // At the rectangle first, so the final resize moves no child placed below.
+    Resize(rect);
     const int32_t column = columnLeft(rect);
     const int32_t boxLeft = rect.left + kTitleInset + rect.Width() / 12;
     if (title != nullptr) {
@@ -597,6 +599,7 @@ IndustrialEthernetCustomMapBaseCheckListWnd::IndustrialEthernetCustomMapBaseChec
 }
 
 void IndustrialEthernetCustomMapBaseCheckListWnd::Relayout(const PegRect& rect) {
+    SetScroll(0, 0);
     Resize(rect);
     mBody->Relayout(ClientRect());
     CheckScrollBars();

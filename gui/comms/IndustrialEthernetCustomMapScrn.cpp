@@ -91,28 +91,27 @@ std::u16string sids(std::initializer_list<uint16_t> list) {
 
 // The refused box's field in words, and which reserved count the box shows.
 struct RefusedField {
-    uint16_t firstBox;
-    uint16_t lastBox;
+    uint16_t box;
     int32_t kind; // -1: the sum of the four counts
     std::initializer_list<uint16_t> words;
 };
 
 const RefusedField kRefusedFields[] = {
-    {1201, 1201, -1, {1448}},
-    {1202, 1202, -1, {1460}},
-    {1401, 1401, 0, {41, 497}},
-    {1402, 1402, 0, {39, 1183}},
-    {1403, 1403, 0, {39, 1177}},
-    {1601, 1601, 1, {89, 497}},
-    {1602, 1602, 1, {89, 1183, 614}},
-    {1603, 1603, 1, {89, 1177, 614}},
-    {1801, 1801, 2, {1174, 497}},
-    {1802, 1802, 2, {1174, 1183, 1294}},
-    {1803, 1803, 2, {1174, 1177, 1294}},
-    {2001, 2001, 3, {1535, 1286, 1172}},
-    {2004, 2004, 3, {1535, 1183, 1294}},
-    {2005, 2005, 3, {1535, 1177, 1294}},
-    {2006, 2006, 3, {1535, 1286, 497}},
+    {1201, -1, {1448}},
+    {1202, -1, {1460}},
+    {1401, 0, {41, 497}},
+    {1402, 0, {39, 1183}},
+    {1403, 0, {39, 1177}},
+    {1601, 1, {89, 497}},
+    {1602, 1, {89, 1183, 614}},
+    {1603, 1, {89, 1177, 614}},
+    {1801, 2, {1174, 497}},
+    {1802, 2, {1174, 1183, 1294}},
+    {1803, 2, {1174, 1177, 1294}},
+    {2001, 3, {1535, 1286, 1172}},
+    {2004, 3, {1535, 1183, 1294}},
+    {2005, 3, {1535, 1177, 1294}},
+    {2006, 3, {1535, 1286, 497}},
 };
 constexpr uint16_t kFirstSortPatternBox = 2007;
 constexpr uint16_t kLastSortPatternBox = 2016;
@@ -222,8 +221,6 @@ void IndustrialEthernetCustomMapScrn::showPageControls(int32_t page, bool show) 
     PegThing* const kind[] = {mReservePrompt, mReserve, mKindLabel};
     for (PegThing* t : page == 0 ? general : kind)
         SetChildVisible(this, t, show);
-    if (!show && page != 0)
-        SetChildVisible(this, mSave, false);
 }
 
 void IndustrialEthernetCustomMapScrn::ShowPage(int32_t page) {
@@ -286,8 +283,8 @@ void IndustrialEthernetCustomMapScrn::onReserve(int32_t count) {
         body->SetReservedToolCount(kept);
         mReserve->SetSelected(kept);
         const uint16_t kindSid = CustomMapKindAt(mPage - 1).kindSid;
-        showNoSpace(std::u16string(LookupSidText(kindSid)) + u" " + LookupSidText(kSidSensors),
-                    count);
+        showNoSpace(IntToText(count) + u" " + LookupSidText(kindSid) + u" " +
+                    LookupSidText(kSidSensors));
         UpdateWordsUsed();
         return;
     }
@@ -295,9 +292,8 @@ void IndustrialEthernetCustomMapScrn::onReserve(int32_t count) {
     UpdateWordsUsed();
 }
 
-void IndustrialEthernetCustomMapScrn::showNoSpace(const std::u16string& what, int32_t count) {
-    const std::u16string text = std::u16string(LookupSidText(kSidNoSpace)) + u" " +
-                                IntToText(count) + u" " + what + u". " +
+void IndustrialEthernetCustomMapScrn::showNoSpace(const std::u16string& what) {
+    const std::u16string text = std::u16string(LookupSidText(kSidNoSpace)) + u" " + what + u". " +
                                 LookupSidText(kSidUnselect);
     mBox->ShowText(kBoxTitle, text.c_str(), this, kBoxOk);
     mBox->Execute();
@@ -311,22 +307,18 @@ void IndustrialEthernetCustomMapScrn::onRefused(uint16_t boxId) {
         return kind < 0 ? allCounts : Body(kind + 1)->ReservedToolCount();
     };
     for (const RefusedField& f : kRefusedFields) {
-        if (boxId >= f.firstBox && boxId <= f.lastBox) {
-            showNoSpace(sids(f.words), countOf(f.kind));
+        if (boxId == f.box) {
+            showNoSpace(IntToText(countOf(f.kind)) + u" " + sids(f.words));
             return;
         }
     }
     if (boxId >= kFirstSortPatternBox && boxId <= kLastSortPatternBox) {
         const std::u16string what = sids({1535, 1286}) + u" " + IntToText(boxId - kSortCountBox) +
                                     u" " + LookupSidText(497);
-        showNoSpace(what, countOf(3));
+        showNoSpace(IntToText(countOf(3)) + u" " + what);
         return;
     }
-    const std::u16string text = std::u16string(LookupSidText(kSidNoSpace)) + u" " +
-                                LookupSidText(kSidAllSelected) + u". " +
-                                LookupSidText(kSidUnselect);
-    mBox->ShowText(kBoxTitle, text.c_str(), this, kBoxOk);
-    mBox->Execute();
+    showNoSpace(LookupSidText(kSidAllSelected));
 }
 
 void IndustrialEthernetCustomMapScrn::showResult(uint16_t style, const std::u16string& text) {

@@ -62,7 +62,8 @@ private:
     void sendKindRow(int32_t kind, int32_t count);
     void sendKindRows();
     void showPageControls(int32_t page, bool show);
-    void showNoSpace(const std::u16string& what, int32_t count);
+    // "Not enough space in map for" the field, and how to make room.
+    void showNoSpace(const std::u16string& what);
     void showResult(uint16_t style, const std::u16string& text);
     void placeBottomPrompts();
 

@@ -178,3 +178,39 @@ TEST_F(ConnectionScreens, TappingTheProtocolBoxOpensItsList) {
 }
 
 } // namespace
+
+#include "shell/HomeLinks.h"
+#include "shell/MenuHost.h"
+
+namespace {
+
+int gGoBacks = 0;
+
+struct TriggerScreenHost : MenuHost {
+    TriggerScreenHost() { SetMenuHost(this); }
+    ~TriggerScreenHost() override { SetMenuHost(nullptr); }
+    void OpenTriggerScreen() override { ++opened; }
+    int opened = 0;
+};
+
+TEST_F(ConnectionScreens, BackReturnsToTheTriggerModeScreenThatOpenedIt) {
+    TriggerScreenHost host;
+    HomeLinks links;
+    links.goBack = [] { ++gGoBacks; };
+    SetHomeLinks(links);
+    gGoBacks = 0;
+
+    connect->SetCameFromTriggerMode(true);
+    open();
+    back();
+    EXPECT_EQ(host.opened, 1);
+    EXPECT_EQ(gGoBacks, 0);
+
+    open(); // from the menu now
+    back();
+    EXPECT_EQ(host.opened, 1);
+    EXPECT_EQ(gGoBacks, 1);
+    SetHomeLinks(HomeLinks());
+}
+
+} // namespace
