@@ -338,6 +338,8 @@ void IndustrialEthernetCustomMapScrn::WriteMapFile() {
     if (status != kIEMapOk) {
         if (status == kIEMapOverfull)
             std::printf("Error saving Custom IE Map: the layout is larger than the map\n");
+        else if (status == kIEMapNoMemory)
+            std::printf("Error allocating memory\n");
         else
             std::printf("Error saving Custom IE Map: Unable to open file '%s'\n", kIEMapFileName);
         // The progress box gives way to the error, so no box without a button stays.

@@ -73,15 +73,19 @@ void appendFixed(std::string& text, const FixedLine (&lines)[N], int32_t offset)
     }
 }
 
-// The customizable space's lines; none when the space cannot be had.
-void appendCustomSpace(std::string& text) {
+// The customizable space's lines, none when the space cannot be had; false
+// when there is no room to build them.
+bool appendCustomSpace(std::string& text) {
     IEPublishCustomizableSpace* space = IEPublishCustomizableSpace::GetInstance();
+    if (space == nullptr)
+        return true;
     std::unique_ptr<char[]> lines(new (std::nothrow) char[kIEMapTextSize]);
-    if (space == nullptr || lines == nullptr)
-        return;
+    if (lines == nullptr)
+        return false;
     lines[0] = '\0';
     space->UpdateCustomMap(nullptr, lines.get(), kIEMapTextSize);
     text += lines.get(); // what was written, not the length the lines would take
+    return true;
 }
 
 std::string sensorName() {
@@ -130,14 +134,14 @@ int32_t BuildIEMapText(std::string& text) {
     text += profinet ? "BYTE #, Data Label, Data Type\n" : "WORD #, Data Label, Data Type\n";
     if (profinet) {
         text += "0-3, Frame Number, 32-bit integer\n";
-        appendCustomSpace(text);
-        return kIEMapOk;
+        return appendCustomSpace(text) ? kIEMapOk : kIEMapNoMemory;
     }
     const int32_t offset =
         mode == kIndustrialEthModbus || mode == kIndustrialEthPccc ? kRegisterOffset : 0;
     appendFixed(text, kFixedHead, offset);
     text += "<Customizable Space Begin>\n";
-    appendCustomSpace(text);
+    if (!appendCustomSpace(text))
+        return kIEMapNoMemory;
     text += "<Customizable Space End>\n";
     appendFixed(text, kFixedTail, offset);
     return kIEMapOk;

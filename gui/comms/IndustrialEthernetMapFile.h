@@ -15,6 +15,7 @@ enum IEMapStatus : int32_t {
     kIEMapOk = 0,
     kIEMapOverfull = 1,   // the layout takes more words than the space holds
     kIEMapNotWritten = 2, // the file could not be written whole
+    kIEMapNoMemory = 3,   // no room for the customizable space's lines
 };
 
 // The sensor name as one CSV field: every unit outside 0x20-0x7E and every
