@@ -162,3 +162,7 @@ extern const PegBitmap kLogPreviousButton;
 extern const PegBitmap kLogPreviousButtonPressed;
 extern const PegBitmap kLogNextButton;
 extern const PegBitmap kLogNextButtonPressed;
+
+// 25 x 25: the arrow that opens a deeper screen from a row.
+extern const PegBitmap kArrowButton;
+extern const PegBitmap kArrowButtonPressed;

@@ -465,18 +465,22 @@ void HomeMenus::CloseExportTimeout() {
 }
 
 void HomeMenus::OpenIndustrialEthConnect() {
+    home.industrialEthConnectScrn->LoadSettings();
     AddPanel(home.industrialEthConnectScrn);
 }
 
 void HomeMenus::OpenIndustrialEthSettings() {
+    home.industrialEthernetSettingScrn->LoadSettings();
     AddPanel(home.industrialEthernetSettingScrn);
 }
 
 void HomeMenus::OpenIndustrialEthMap(bool profinet) {
-    if (profinet)
+    if (profinet) {
         AddPanel(home.profinetModuleMapScrn);
-    else
-        AddPanel(home.industrialEthMapScrn);
+        return;
+    }
+    home.industrialEthMapScrn->LoadSettings();
+    AddPanel(home.industrialEthMapScrn);
 }
 
 void HomeMenus::OpenIndustrialEthStatus() {

@@ -393,6 +393,8 @@ void HomeScreen::BuildScreens() {
     industrialEthernetStatusScrn =
         MakeScreen<IndustrialEthernetStatusScrn>("IndustrialEthernetStatusScrn");
     industrialEthConnectScrn = MakeScreen<IndustrialEthConnectScrn>("IndustrialEthConnectScrn");
+    industrialEthMapScrn->SetEditor(industrialEthernetCustomMapScrn);
+    industrialEthConnectScrn->SetFormatScreen(industrialEthernetSettingScrn);
     profinetModuleMapScrn = MakeScreen<ProfinetModuleMapScrn>("ProfinetModuleMapScrn");
 
     inspectionNumberScrn = MakeScreen<InspectionNumberScrn>("InspectionNumberScrn");

@@ -391,6 +391,7 @@ PICTURES = (
     + pair("kShapeRectangleButton", lambda p: steel(32, 32, p), square_glyph)
     + pair("kShapeEllipseButton", lambda p: steel(32, 32, p), oval_glyph)
     + pair("kToolButton", lambda p: steel(188, 33, p))
+    + pair("kArrowButton", lambda p: steel(25, 25, p), arrow("right", GLYPH))
     + [(name, lambda colour=colour, draw=draw: status_icon(colour, draw))
        for name, colour, draw in STATUS_ICONS]
     # The log viewers: the time-column button, the channel log's icons, its

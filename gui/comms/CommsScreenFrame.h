@@ -1,0 +1,19 @@
+#pragma once
+
+// The frame of a communication screen: its corner buttons, its title on the
+// yellow bar and its help topic.
+
+#include <cstdint>
+
+class DualTextButton;
+class PegPrompt;
+struct PegBitmap;
+
+// A 32 x 32 picture button, placed by the screen's layout.
+DualTextButton* MakeCornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed);
+// The title text, black and centred on the yellow bar, in the title font.
+PegPrompt* MakeTitlePrompt(uint16_t id, const char16_t* text);
+// A yellow label on black in the list font.
+PegPrompt* MakeListPrompt(uint16_t id, uint16_t justify, const char16_t* text = u" ");
+// Sets the help window's topic and shows it.
+void ShowHelpTopic(uint16_t titleSid, uint16_t textSid);
