@@ -12,11 +12,6 @@ constexpr COLORVAL kBlack = 0x0000;
 
 } // namespace
 
-DualTextButton* MakeCornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
-
 PegPrompt* MakeTitlePrompt(uint16_t id, const char16_t* text) {
     auto* title =
         new PegPrompt(PegRect(), text, id, uint16_t(kFrameNone | kJustifyCenter), &kLatinFont17);

@@ -3,14 +3,12 @@
 // The frame of a communication screen: its corner buttons, its title on the
 // yellow bar and its help topic.
 
+#include "shell/DualTextButton.h"
 #include <cstdint>
 
-class DualTextButton;
 class PegPrompt;
 struct PegBitmap;
 
-// A 32 x 32 picture button, placed by the screen's layout.
-DualTextButton* MakeCornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed);
 // The title text, black and centred on the yellow bar, in the title font.
 PegPrompt* MakeTitlePrompt(uint16_t id, const char16_t* text);
 // A yellow label on black in the list font.
