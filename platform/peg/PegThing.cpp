@@ -193,7 +193,17 @@ void PegThing::Redraw() {
     if (!IsVisible() || sScreen == nullptr)
         return;
     Invalidate();
+    // One pass, clipped to this thing, so what stands above it and overlaps it
+    // (an open list, a message box) is painted again over the new drawing.
+    BeginDraw();
     Draw();
+    for (PegThing* t = this; t->mParent != nullptr; t = t->mParent) {
+        for (PegThing* above = t->mPrev; above != nullptr; above = above->mPrev) {
+            if (above->IsVisible() && above->Rect().Overlap(mReal))
+                above->Draw();
+        }
+    }
+    EndDraw();
 }
 
 PegMessage PegThing::signal(uint16_t code, uint16_t datum, int32_t value) {

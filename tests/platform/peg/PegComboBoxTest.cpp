@@ -115,4 +115,30 @@ TEST(PegComboBoxTest, TheWholeTreeGoesSafelyWithAListOpen) {
     SUCCEED();
 }
 
+TEST(PegComboBoxTest, RedrawingWhatLiesUnderAnOpenListPaintsTheListAgain) {
+    ToolkitHarness kit;
+    auto* screen = new SignalLog;
+    kit.pm->Add(screen);
+    auto* box = new PegComboBox(PegRect(20, 20, 119, 119), 6);
+    screen->Add(box);
+    box->AddItem(option(u"one", 31, 20));
+    box->AddItem(option(u"three", 33, 20));
+    box->SetSelected(0);
+    auto* corner = new PegPrompt(PegRect(300, 250, 349, 269), u"corner", 40);
+    kit.pm->Add(corner); // above the screen, away from the redrawn box
+    kit.clickAt(30, 25);
+    ASSERT_TRUE(box->IsOpen());
+
+    kit.screen.Clear();
+    screen->Redraw();
+    EXPECT_NE(kit.screen.Text(u"three"), nullptr) << "the list stays on top of the screen";
+    EXPECT_NE(kit.screen.Text(u"corner"), nullptr);
+
+    kit.screen.Clear();
+    box->Redraw(); // the list hangs below the box
+    EXPECT_NE(kit.screen.Text(u"one"), nullptr);
+    EXPECT_EQ(kit.screen.Text(u"three"), nullptr) << "only what overlaps is drawn again";
+    EXPECT_EQ(kit.screen.Text(u"corner"), nullptr);
+}
+
 } // namespace
