@@ -6,11 +6,9 @@
 
 #include "gui/home/DeviceOverlayCtrl.h"
 #include "gui/home/ImageAnnotation.h"
-#include "platform/host/FakeHost.h"
 #include "platform/peg/PegIcon.h"
-#include "shell/EmulatorWinMain.h"
 #include "shell/MainFrame.h"
-#include "support/WorkingFolder.h"
+#include "support/ShellInFolder.h"
 
 class ViewHome : public HomeScreenBase, public ImageViewHost {
 public:
@@ -45,19 +43,8 @@ public:
 };
 
 // The shell with a ViewHome, the trigger stopped.
-struct ViewHomeShell {
-    explicit ViewHomeShell(const char* prefix) : folder(prefix) {
-        SetHomeScreenFactory(ViewHome::Create);
-        started = StartShell(host, "", CreateMainFrame) && ViewHome::current() != nullptr;
-        if (started)
-            GetMainFrame()->StopTriggerTimer();
+struct ViewHomeShell : ShellInFolder {
+    explicit ViewHomeShell(const char* prefix) : ShellInFolder(prefix, ViewHome::Create) {
+        started = started && ViewHome::current() != nullptr;
     }
-    ~ViewHomeShell() {
-        EndShell();
-        SetHomeScreenFactory(nullptr);
-    }
-
-    WorkingFolder folder;
-    FakeHost host;
-    bool started = false;
 };

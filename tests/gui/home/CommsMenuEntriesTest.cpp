@@ -22,6 +22,7 @@
 #include "shell/PegEditBoxEx.h"
 #include "support/RecordingSettingsHooks.h"
 #include "support/StoredInspections.h"
+#include "support/HomeInFolder.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>
@@ -35,26 +36,8 @@ namespace {
 constexpr int32_t kLogPage = 30;
 constexpr int32_t kSetupRow = 1;
 
-struct CommsMenuEntries : ::testing::Test {
-    void SetUp() override {
-        start = HostCurrentFolder();
-        folder = HostMakePrivateFolder("quelo-comms-menu-");
-        ASSERT_FALSE(folder.empty());
-        ASSERT_EQ(0, chdir(folder.c_str()));
-        SetLogicalScreenSize(400, 300);
-        UpdateScreenRect();
-        emptyInspectionList(kBarcodeProductLine);
-        GetDeviceSettings().SetDefaults();
-        storeInspection(u"Comms", 1);
-        ConfigChangedMark = 0;
-        home = new HomeScreen(0, 0);
-        kit.pm->Add(home);
-    }
-    void TearDown() override {
-        GetInspectionList().Clear();
-        EXPECT_EQ(0, chdir(start.c_str()));
-        EXPECT_TRUE(HostRemoveFolder(folder));
-    }
+struct CommsMenuEntries : HomeInFolder {
+    CommsMenuEntries() : HomeInFolder("quelo-comms-menu-", u"Comms") {}
     void click(PegThing* thing) {
         ASSERT_NE(thing, nullptr);
         ASSERT_TRUE(thing->IsVisible());
@@ -82,11 +65,7 @@ struct CommsMenuEntries : ::testing::Test {
         return events;
     }
 
-    std::string start;
-    std::string folder;
-    ToolkitHarness kit;
     RecordingSettingsHooks hooks;
-    HomeScreen* home = nullptr;
 };
 
 TEST_F(CommsMenuEntries, EachConnectionEntryOpensTheScreenOnItsChannelLoaded) {

@@ -45,6 +45,7 @@
 #include "shell/SensorNameEditScrn.h"
 #include "support/SavedDeviceSetting.h"
 #include "support/StoredInspections.h"
+#include "support/HomeInFolder.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>
@@ -58,26 +59,8 @@ constexpr int32_t kStrobeRow = 5;
 constexpr int32_t kInternalRow = 1;
 constexpr int32_t kExternalRow = 0;
 
-struct HomeMenusTest : ::testing::Test {
-    void SetUp() override {
-        start = HostCurrentFolder();
-        folder = HostMakePrivateFolder("quelo-menus-");
-        ASSERT_FALSE(folder.empty());
-        ASSERT_EQ(0, chdir(folder.c_str()));
-        SetLogicalScreenSize(400, 300);
-        UpdateScreenRect();
-        emptyInspectionList(kBarcodeProductLine);
-        GetDeviceSettings().SetDefaults();
-        storeInspection(u"Menus", 1);
-        ConfigChangedMark = 0;
-        home = new HomeScreen(0, 0);
-        kit.pm->Add(home);
-    }
-    void TearDown() override {
-        GetInspectionList().Clear();
-        EXPECT_EQ(0, chdir(start.c_str()));
-        EXPECT_TRUE(HostRemoveFolder(folder));
-    }
+struct HomeMenusTest : HomeInFolder {
+    HomeMenusTest() : HomeInFolder("quelo-menus-", u"Menus") {}
 
     void click(PegThing* thing) {
         ASSERT_NE(thing, nullptr);
@@ -109,10 +92,6 @@ struct HomeMenusTest : ::testing::Test {
     void choose(int32_t option) { click(home->Menus().OptionPane()->Option(option)); }
     std::string savedSetting(const char* name) { return SavedDeviceSetting(folder, name); }
 
-    std::string start;
-    std::string folder;
-    ToolkitHarness kit;
-    HomeScreen* home = nullptr;
 };
 
 TEST_F(HomeMenusTest, HomeSavesTheSettingChosenInTheMenu) {

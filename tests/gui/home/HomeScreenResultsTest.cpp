@@ -18,7 +18,6 @@
 #include "inspection/MatchTool.h"
 #include "inspection/SortTool.h"
 #include "inspection/TestTool.h"
-#include "platform/host/FakeHost.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
@@ -38,7 +37,7 @@
 #include "shell/ZoomSliderCtrl.h"
 #include "vision/base/WideString.h"
 #include "support/StoredInspections.h"
-#include "support/WorkingFolder.h"
+#include "support/ShellInFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,18 +70,10 @@ std::u16string text(const char* ascii) {
 class HomeScreenResultsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = new WorkingFolder("homeresults");
-        host = new FakeHost;
-        SetHomeScreenFactory(HomeScreen::Create);
-        ASSERT_TRUE(StartShell(*host, "", CreateMainFrame));
-        GetMainFrame()->StopTriggerTimer();
+        shell = new ShellInFolder("homeresults", HomeScreen::Create);
+        ASSERT_TRUE(shell->started);
     }
-    static void TearDownTestSuite() {
-        EndShell();
-        SetHomeScreenFactory(nullptr);
-        delete host;
-        delete folder;
-    }
+    static void TearDownTestSuite() { delete shell; }
     void SetUp() override {
         ASSERT_NE(nullptr, GetHomeScreen());
         SetDisplayScale(1);
@@ -148,12 +139,10 @@ protected:
         return std::u16string(home().messageBox->Box()->TextBox()->DataGet());
     }
 
-    static WorkingFolder* folder;
-    static FakeHost* host;
+    static ShellInFolder* shell;
 };
 
-WorkingFolder* HomeScreenResultsTest::folder = nullptr;
-FakeHost* HomeScreenResultsTest::host = nullptr;
+ShellInFolder* HomeScreenResultsTest::shell = nullptr;
 
 TEST(TruncateWithDots, CutsToTheUnitsAndNeverWritesBeforeTheText) {
     struct Case {

@@ -2,14 +2,13 @@
 
 #include "datastore/InspBuf.h"
 #include "gui/home/Rgb565.h"
-#include "platform/host/FakeHost.h"
 #include "platform/peg/PegIcon.h"
 #include "shell/EmulatorWinMain.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
 #include "support/FrameCompare.h"
 #include "support/PythonOracle.h"
-#include "support/WorkingFolder.h"
+#include "support/ShellInFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,18 +102,10 @@ std::string differingPixels(const std::string& name, const std::string& referenc
 class ImageAnnotationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = new WorkingFolder("imageview");
-        host = new FakeHost;
-        SetHomeScreenFactory(PaneHome::Create);
-        ASSERT_TRUE(StartShell(*host, "", CreateMainFrame));
-        GetMainFrame()->StopTriggerTimer();
+        shell = new ShellInFolder("imageview", PaneHome::Create);
+        ASSERT_TRUE(shell->started);
     }
-    static void TearDownTestSuite() {
-        EndShell();
-        SetHomeScreenFactory(nullptr);
-        delete host;
-        delete folder;
-    }
+    static void TearDownTestSuite() { delete shell; }
     void SetUp() override {
         ASSERT_NE(nullptr, PaneHome::current);
         SetDisplayScale(1);
@@ -147,12 +138,10 @@ protected:
              full ? VC::IntBox(0, 0, 751, 479) : VC::IntBox(0, 0, 375, 239), grey);
     }
 
-    static WorkingFolder* folder;
-    static FakeHost* host;
+    static ShellInFolder* shell;
 };
 
-WorkingFolder* ImageAnnotationTest::folder = nullptr;
-FakeHost* ImageAnnotationTest::host = nullptr;
+ShellInFolder* ImageAnnotationTest::shell = nullptr;
 
 TEST_F(ImageAnnotationTest, ANewViewIsAtZoomOneAroundTheHalfImageCentre) {
     ImageAnnotation fresh;

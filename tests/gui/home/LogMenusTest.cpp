@@ -13,6 +13,7 @@
 #include "shell/TableWnd.h"
 #include "support/LogFixtures.h"
 #include "support/StoredInspections.h"
+#include "support/HomeInFolder.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>
@@ -24,31 +25,10 @@ namespace {
 
 constexpr int32_t kSystemLogsNode = 43;
 
-struct LogMenusTest : ::testing::Test {
-    void SetUp() override {
-        start = HostCurrentFolder();
-        folder = HostMakePrivateFolder("quelo-logmenus-");
-        ASSERT_FALSE(folder.empty());
-        ASSERT_EQ(0, chdir(folder.c_str()));
-        SetLogicalScreenSize(400, 300);
-        UpdateScreenRect();
-        emptyInspectionList(kBarcodeProductLine);
-        GetDeviceSettings().SetDefaults();
-        storeInspection(u"Logs", 1);
-        home = new HomeScreen(0, 0);
-        kit.pm->Add(home);
-    }
-    void TearDown() override {
-        GetInspectionList().Clear();
-        EXPECT_EQ(0, chdir(start.c_str()));
-        EXPECT_TRUE(HostRemoveFolder(folder));
-    }
+struct LogMenusTest : HomeInFolder {
+    LogMenusTest() : HomeInFolder("quelo-logmenus-", u"Logs") {}
     bool boxShown() const { return home->messageBox->Parent() != nullptr; }
 
-    std::string start;
-    std::string folder;
-    ToolkitHarness kit;
-    HomeScreen* home = nullptr;
 };
 
 TEST_F(LogMenusTest, SystemLogsOpensTheLoadedLogAndHomeTakesItOff) {

@@ -34,6 +34,7 @@
 #include "support/RecordingSettingsHooks.h"
 #include "support/SavedDeviceSetting.h"
 #include "support/StoredInspections.h"
+#include "support/HomeInFolder.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>
@@ -88,26 +89,8 @@ std::u16string sid(uint16_t id) {
     return LookupSidText(id);
 }
 
-struct SerialAndDelimiterScreensTest : ::testing::Test {
-    void SetUp() override {
-        start = HostCurrentFolder();
-        folder = HostMakePrivateFolder("quelo-comms-");
-        ASSERT_FALSE(folder.empty());
-        ASSERT_EQ(0, chdir(folder.c_str()));
-        SetLogicalScreenSize(400, 300);
-        UpdateScreenRect();
-        emptyInspectionList(kBarcodeProductLine);
-        GetDeviceSettings().SetDefaults();
-        storeInspection(u"Comms", 1);
-        ConfigChangedMark = 0;
-        home = new HomeScreen(0, 0);
-        kit.pm->Add(home);
-    }
-    void TearDown() override {
-        GetInspectionList().Clear();
-        EXPECT_EQ(0, chdir(start.c_str()));
-        EXPECT_TRUE(HostRemoveFolder(folder));
-    }
+struct SerialAndDelimiterScreensTest : HomeInFolder {
+    SerialAndDelimiterScreensTest() : HomeInFolder("quelo-comms-", u"Comms") {}
 
     void click(PegThing* thing) {
         ASSERT_NE(thing, nullptr);
@@ -176,10 +159,6 @@ struct SerialAndDelimiterScreensTest : ::testing::Test {
     }
     void removeConfig() { std::remove((folder + "/CONFIG.CFG").c_str()); }
 
-    std::string start;
-    std::string folder;
-    ToolkitHarness kit;
-    HomeScreen* home = nullptr;
 };
 
 // ---- serial port ----------------------------------------------------------
