@@ -78,6 +78,19 @@ wait_for_home_screen() {
     fail "the home screen shows no help button"
 }
 
+# Starts the emulator in a new drive folder of the scenario and waits for
+# its home screen; sets folder, emulator (the program's pid) and id (its
+# window), and leaves the scenario in the folder.
+start_emulator_on_new_drive() {
+    folder="$SCENARIO_DIR/drive"
+    mkdir -p "$folder/InspLog"
+    cd "$folder" || fail "no drive folder"
+    start_program emulator "$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"
+    emulator=$STARTED_PID
+    id=$(wait_for_window "Quelo Maxo Marq Wave2 Emulator")
+    wait_for_home_screen "$id"
+}
+
 # Taps a point of the window; the program is built with the sanitizers, so
 # each tap gets time to be drawn.
 tap() { # x y

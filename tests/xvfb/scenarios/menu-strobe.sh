@@ -3,13 +3,7 @@
 # CONFIG.CFG then holds the new mode in DevConf.xml (python's tarfile and
 # xmllint read it). Points are those of the 400 x 300 start-up layout.
 
-folder="$SCENARIO_DIR/drive"
-mkdir -p "$folder/InspLog"
-cd "$folder"
-start_program emulator "$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"
-emulator=$STARTED_PID
-id=$(wait_for_window "Quelo Maxo Marq Wave2 Emulator")
-wait_for_home_screen "$id"
+start_emulator_on_new_drive
 tap 21 278  # the Main Menu button, bottom left
 tap 252 114 # the main menu's Imager button
 tap 290 212 # the list's bar below its thumb: a page down
