@@ -752,6 +752,7 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
         ShowStatPage(false);
         return;
     case 1:
+        SelectedToolRef::Set(GetSelectedToolRef(), u"", -1, nullptr);
         overlay->SetVisibility(overlay->visibilityMode);
         showActiveFrame(true, true);
         [[fallthrough]];

@@ -344,6 +344,20 @@ TEST_F(HomeLayoutTest, TheDeviceLockKeepsTheSelectionLockedAfterHome) {
     SetDeviceLocked(false);
 }
 
+TEST_F(HomeLayoutTest, HomeClearsTheSelectedToolAndShowsTheHomeHelp) {
+    SelectedToolRef& selected = GetSelectedToolRef();
+    std::char_traits<char16_t>::copy(selected.name, u"Barcode1", 9);
+    selected.type = Insp::kBarcodeTool;
+    selected.extraId = 2;
+    home->SetLayoutState(5, 0);
+    clickButton(kHomeButtonId);
+    EXPECT_EQ(1, home->LayoutState());
+    EXPECT_EQ(u'\0', selected.name[0]);
+    EXPECT_EQ(-1, selected.extraId);
+    EXPECT_EQ(782, home->helpWindow->TitleSid());
+    EXPECT_EQ(873, home->helpWindow->BodySid()) << "no Barcode tool is selected any more";
+}
+
 TEST_F(HomeLayoutTest, AnAnswerToAnotherBoxEndsNothing) {
     home->messageBox->ShowSid(1391, 1231, home, kBoxOk);
     PegMessage answer(kMsgBoxResult, uint16_t(kResultOk));
