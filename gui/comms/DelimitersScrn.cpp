@@ -123,14 +123,14 @@ int32_t positionOfBytes(const ItemList& list, const std::string& bytes) {
     return -1;
 }
 
-PegComboBox* makeList(const RowSpec& spec) {
+PegComboBox* makeList(const RowSpec& rowSpec) {
     const char16_t* texts[10] = {};
-    for (int32_t i = 0; i < spec.list->count; ++i) {
-        const char16_t* text = GetTextById(spec.list->ids[i]);
+    for (int32_t i = 0; i < rowSpec.list->count; ++i) {
+        const char16_t* text = GetTextById(rowSpec.list->ids[i]);
         texts[i] = text != nullptr ? text : u"";
     }
-    auto* combo = new PegComboBox(PegRect(), spec.listId);
-    FillSettingList(*combo, texts, spec.list->count);
+    auto* combo = new PegComboBox(PegRect(), rowSpec.listId);
+    FillSettingList(*combo, texts, rowSpec.list->count);
     return combo;
 }
 
@@ -245,14 +245,14 @@ void DelimitersScrn::Refresh() {
 }
 
 void DelimitersScrn::FillRow(int32_t row) {
-    const RowSpec& spec = kRowSpecs[mShown][row];
+    const RowSpec& rowSpec = kRowSpecs[mShown][row];
     PegComboBox& list = *mLists[mShown][row];
     CommToolToken token;
-    spec.get(token);
-    int32_t position = positionOfBytes(*spec.list, tokenBytes(token));
+    rowSpec.get(token);
+    int32_t position = positionOfBytes(*rowSpec.list, tokenBytes(token));
     if (mShown == kCommand) {
-        if (position < 0 && spec.fallbackId != 0)
-            position = positionOfId(*spec.list, spec.fallbackId);
+        if (position < 0 && rowSpec.fallbackId != 0)
+            position = positionOfId(*rowSpec.list, rowSpec.fallbackId);
         SelectSettingPosition(list, position);
     } else if (position >= 0) {
         // A stored export token that is not listed keeps the list's choice,
@@ -333,13 +333,13 @@ void DelimitersScrn::SaveChanges() {
         const int32_t position = mLists[mShown][r]->GetSelectedIndex();
         if (position < 0 || position == mRemembered[r])
             continue;
-        const RowSpec& spec = kRowSpecs[mShown][r];
-        const DelimiterItem& item = itemOf(spec.list->ids[position]);
+        const RowSpec& rowSpec = kRowSpecs[mShown][r];
+        const DelimiterItem& item = itemOf(rowSpec.list->ids[position]);
         CommToolToken token;
         token.Enabled = mShown == kExport && item.id == kNoneId ? 0 : 1;
         token.Length = item.length;
         std::memcpy(token.TokData, item.data, size_t(item.length));
-        spec.set(token, kStoreEventA, kStoreEventB);
+        rowSpec.set(token, kStoreEventA, kStoreEventB);
     }
 }
 
