@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -450,6 +451,90 @@ TEST_F(AddNewInspectionTest, NameEditorTakesAtMostAStoredNameAndANewNameOnlyWhen
     EXPECT_EQ("Line A", narrow(screen().NameField()->DataGet()));
     EXPECT_EQ(kNameEntryLength, entry.EditBox()->MaxLength());
     EXPECT_EQ(2u, storedSlots().size()) << "nothing is created before Done";
+}
+
+// The emulator's shell with the real home screen: "Start Running" takes the
+// shared buffer, and the configuration written when the emulator ends holds
+// the IDs, names and start-up slot the screens left.
+struct InspectionScreensInShell : ::testing::Test {
+    void SetUp() override {
+        shell = std::make_unique<ShellInFolder>("inspshell", HomeScreen::Create);
+        ASSERT_TRUE(shell->started);
+        GetInspectionList().Clear();
+        ASSERT_TRUE(storeInspections({{3, u"Beta", {{Insp::kBarcodeTool, u"Code B"}}},
+                                      {1, u"alpha", {{Insp::kBarcodeTool, u"Code A"}}},
+                                      {12, u"Gamma", {{Insp::kBarcodeTool, u"Code G"}}}}));
+        ASSERT_EQ(0, DevSettingsSetStartupInspection(12, 0, 0));
+        GetMainFrame()->ProcessExtProdChanged();
+    }
+    void TearDown() override { shell.reset(); }
+
+    HomeScreen& home() { return *GetHomeScreen(); }
+    void pump() {
+        PegMessageQueue* queue = PegThing::MessageQueue();
+        PegMessage m;
+        while (!queue->IsEmpty() && queue->Pop(m))
+            PegThing::Presentation()->Dispatch(m);
+    }
+    void clickAt(int32_t x, int32_t y) {
+        for (uint16_t type : {kMsgLeftDown, kMsgLeftUp}) {
+            PegMessage m(type);
+            m.payload.point = PegPoint{int16_t(x), int16_t(y)};
+            PegThing::Presentation()->Dispatch(m);
+            pump();
+        }
+    }
+    void click(const PegRect& r) { clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    void click(const PegThing& thing) { click(thing.Rect()); }
+    void useAction(int32_t slot, int32_t action) {
+        InspectionManagementScrn& screen = *home().inspectionManagementScrn;
+        AdvListViewActionInternal& list = *screen.List()->List();
+        const PegRect r = list.RowRect(screen.List()->FindRowByValue(slot));
+        clickAt(r.left + 30, (r.top + r.bottom) / 2);
+        click(list.ActionRect(action));
+    }
+    // Leaves the emulator, which saves, and reads what it wrote.
+    std::string endAndRead() {
+        EndShell();
+        return ArchivedStore("CONFIG.CFG");
+    }
+
+    std::unique_ptr<ShellInFolder> shell;
+};
+
+TEST_F(InspectionScreensInShell, StartRunningTakesTheSharedBufferAndReturnsHome) {
+    InspectionManagementScrn& screen = *home().inspectionManagementScrn;
+    home().Menus().OpenInspectionManagement(0);
+    useAction(1, 0);
+    EXPECT_EQ(1, GetInspectionList().GetSlotOf(nullptr));
+    EXPECT_EQ(nullptr, screen.Parent()) << "the screen is left";
+    EXPECT_TRUE(home().IsHomeState());
+    EXPECT_EQ(&GetCurrentInspBuf(), GetMainFrame()->GetCurrentInspBuf());
+    EXPECT_TRUE(GetMainFrame()->busy) << "teach and single shots wait for the next cycle";
+    EXPECT_EQ(12, [] {
+        int32_t slot = 0;
+        DevSettingsGetStartupInspection(slot);
+        return slot;
+    }());
+}
+
+TEST_F(InspectionScreensInShell, SavedConfigurationHoldsTheSlotsAfterASwapAndAMove) {
+    home().Menus().OpenInspectionManagement(3);
+    InspectionNumberScrn& ids = *home().inspectionNumberScrn;
+    // Gamma (12, the start-up one) and Beta (3) swap; alpha moves to 7.
+    useAction(12, 0);
+    ids.Combo()->Choose(2);
+    pump();
+    click(*childById(ids, kIdBackId));
+    useAction(1, 0);
+    ids.Combo()->Choose(6);
+    pump();
+    click(*childById(ids, kIdHomeId));
+    EXPECT_EQ("startup 3\n"
+              "Insp0003.bin Gamma: Code G\n"
+              "Insp0007.bin alpha: Code A\n"
+              "Insp0012.bin Beta: Code B\n",
+              endAndRead());
 }
 
 } // namespace
