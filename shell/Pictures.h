@@ -167,8 +167,8 @@ extern const PegBitmap kLogNextButtonPressed;
 extern const PegBitmap kArrowButton;
 extern const PegBitmap kArrowButtonPressed;
 
-// 32 x 32: the stored-inspection screens' name-editor pen and the two faces
-// of the list's sort-order button.
+// The stored-inspection screens: the name editor's pen (25 x 25) and the
+// two faces of the list's sort-order button (32 x 32).
 extern const PegBitmap kPenButton;
 extern const PegBitmap kPenButtonPressed;
 extern const PegBitmap kSortByNameButton;

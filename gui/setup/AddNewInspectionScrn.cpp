@@ -13,6 +13,7 @@
 #include "shell/DualTextButton.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
+#include "shell/InspectionNodes.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
 #include "shell/MenuHost.h"
@@ -31,7 +32,6 @@ constexpr uint16_t kInspectionNameSid = 1061;
 constexpr uint16_t kCancelSid = 107;
 constexpr uint16_t kDoneSid = 610;
 constexpr uint16_t kNewNameNoteSid = 18;
-constexpr uint16_t kNameEditSid = 1085;
 constexpr uint16_t kNoDemoSid = 1233;
 constexpr int32_t kLabelWidth = 100;
 const PegFont* const kTitleFont = &kLatinFont17;
@@ -154,24 +154,14 @@ void AddNewInspectionScrn::CreateInspection() {
 }
 
 void AddNewInspectionScrn::openNameEditor() {
-    MenuHost& host = GetMenuHost();
-    SensorNameEditScrn* entry = host.NameEntry();
-    if (entry == nullptr)
-        return;
-    entry->SetTitle(LookupSidText(kNameEditSid));
-    entry->inUse = true;
-    entry->target = this;
-    entry->closeMessage = SignalType(kAddNewEditorId, kSignalEditDone);
-    OpenNameEntryForInspection(*entry, mName->DataGet());
-    host.AddPanel(entry);
+    OpenInspectionNameEntry(mName->DataGet(), this, SignalType(kAddNewEditorId, kSignalEditDone));
 }
 
 void AddNewInspectionScrn::OnNameEdited() {
-    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
+    SensorNameEditScrn* entry = CloseInspectionNameEntry();
     if (entry == nullptr)
         return;
     const std::u16string text = entry->GetText();
-    CloseNameEntryForInspection(*entry);
     if (!text.empty() && text != mName->Text() && CheckNameUnique(text.c_str())) {
         mName->DataSet(text.c_str());
         mName->Redraw();

@@ -17,6 +17,7 @@
 #include "shell/GuiHelpers.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
+#include "shell/InspectionNodes.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
 #include "shell/MenuHost.h"
@@ -40,7 +41,6 @@ constexpr uint16_t kNameSid = 1212;
 constexpr uint16_t kSetNameIdSid = 1476;
 constexpr uint16_t kNoticeSid = 1231;
 constexpr uint16_t kInvalidNameSid = 1107;
-constexpr uint16_t kNameEditSid = 1085;
 constexpr uint16_t kHomeHelpBarcodeSid = 874;
 constexpr uint16_t kHomeHelpSid = 873;
 // Context values of the start-up setting made here.
@@ -377,27 +377,17 @@ void InspectionManagementScrn::onIdOrNameAction(int32_t row, int32_t action) {
 }
 
 void InspectionManagementScrn::openNameEditor() {
-    MenuHost& host = GetMenuHost();
-    SensorNameEditScrn* entry = host.NameEntry();
-    if (entry == nullptr)
-        return;
-    host.SetLayoutState(kLayoutNodePanel, 0);
+    GetMenuHost().SetLayoutState(kLayoutNodePanel, 0);
     char16_t name[kInspNameUnits] = {};
     InspGetNameBySlotA(name, mEditedSlot);
-    entry->SetTitle(LookupSidText(kNameEditSid));
-    entry->inUse = true;
-    entry->target = this;
-    entry->closeMessage = kMsgNameEntryClosed;
-    OpenNameEntryForInspection(*entry, name);
-    host.AddPanel(entry);
+    OpenInspectionNameEntry(name, this, kMsgNameEntryClosed);
 }
 
 void InspectionManagementScrn::CommitRename() {
-    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
+    SensorNameEditScrn* entry = CloseInspectionNameEntry();
     if (entry == nullptr)
         return;
     const std::u16string text = entry->GetText();
-    CloseNameEntryForInspection(*entry);
     char16_t current[kInspNameUnits] = {};
     InspGetNameBySlotA(current, mEditedSlot);
     if (text.empty() || text == current)

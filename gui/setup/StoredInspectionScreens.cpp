@@ -1,18 +1,15 @@
 #include "gui/setup/StoredInspectionScreens.h"
 
-#include "inspection/Inspection.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/HomeLinks.h"
 #include "shell/MenuHost.h"
 #include "shell/R8ModalMessageBox.h"
-#include "shell/SensorNameEditScrn.h"
 
 namespace {
 
 constexpr uint16_t kNamingConflictSid = 1213;
 constexpr uint16_t kNameInUseSid = 1062;
-constexpr int32_t kStoredNameLength = kInspNameUnits - 1;
 
 } // namespace
 
@@ -58,14 +55,4 @@ void ShowNamingConflict(PegThing* target) {
 
 void RunNamingConflict(PegThing* parent) {
     RunSetupBox(parent, kNamingConflictSid, kNameInUseSid);
-}
-
-void OpenNameEntryForInspection(SensorNameEditScrn& entry, const char16_t* name) {
-    entry.SetMaxLength(kStoredNameLength);
-    entry.SetText(name);
-}
-
-void CloseNameEntryForInspection(SensorNameEditScrn& entry) {
-    entry.inUse = false;
-    entry.SetMaxLength(kNameEntryLength);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 // What the stored-inspection screens share: their colours, the title
-// prompt, the boxes they show through the home screen's one message box,
-// and the name editor opened for a stored inspection's name.
+// prompt and the boxes they show through the home screen's one message box.
 
 #include "platform/peg/PegTypes.h"
 
@@ -10,7 +9,6 @@
 
 class PegPrompt;
 class PegThing;
-class SensorNameEditScrn;
 
 constexpr COLORVAL kSetupBlack = 0x0000;
 constexpr COLORVAL kSetupYellow = 0xFFE0;
@@ -33,9 +31,3 @@ void RunSetupTextBox(PegThing* parent, const char16_t* title, const char16_t* te
 // "Naming Conflict": the name is another inspection's, ignoring case.
 void ShowNamingConflict(PegThing* target);
 void RunNamingConflict(PegThing* parent);
-
-// A stored name holds 31 characters: the editor takes no more, so no
-// longer name reaches the store; closing gives the editor its own limit
-// back.
-void OpenNameEntryForInspection(SensorNameEditScrn& entry, const char16_t* name);
-void CloseNameEntryForInspection(SensorNameEditScrn& entry);

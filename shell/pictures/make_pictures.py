@@ -430,7 +430,7 @@ PICTURES = (
     + pair("kLogPreviousButton", lambda p: steel(40, 32, p), arrow("left", GLYPH))
     + pair("kLogNextButton", lambda p: steel(40, 32, p), arrow("right", GLYPH))
     # The stored-inspection screens: the name editor's pen, the list's order.
-    + pair("kPenButton", lambda p: steel(32, 32, p), pen_glyph)
+    + pair("kPenButton", lambda p: steel(25, 25, p), pen_glyph)
     + pair("kSortByNameButton", lambda p: steel(32, 32, p), sort_name_glyph)
     + pair("kSortBySlotButton", lambda p: steel(32, 32, p), sort_slot_glyph)
 )
