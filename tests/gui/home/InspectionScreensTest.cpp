@@ -141,8 +141,9 @@ TEST_F(InspectionScreensTest, EachModeShowsItsTitleRowsMarksAndActions) {
         EXPECT_EQ(c.rows, rows()) << c.mode;
         EXPECT_EQ(c.actions, actions()) << c.mode;
         EXPECT_EQ(c.countLine, attached(screen().CountLine())) << c.mode;
-        if (c.countLine)
+        if (c.countLine) {
             EXPECT_EQ("Inspection Count: 3 out of 30", text(screen().CountLine()->Text()));
+        }
         home->ReturnHome();
     }
 
@@ -434,7 +435,7 @@ TEST_F(AddNewInspectionTest, CreatedInspectionRunsInTheLowestFreeSlotAndStartupS
     EXPECT_EQ(2, GetInspectionList().GetSlotOf(u"Inspection2")) << "the lowest free slot";
     EXPECT_EQ(2, GetInspectionList().GetSlotOf(nullptr)) << "runs";
     EXPECT_EQ(1, startupSlot());
-    EXPECT_FALSE(screen().Parent() != nullptr);
+    EXPECT_EQ(nullptr, screen().Parent()) << "the screen is left";
     EXPECT_EQ(0, ConfigChangedMark);
 }
 
