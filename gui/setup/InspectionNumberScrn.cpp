@@ -181,7 +181,9 @@ void InspectionNumberScrn::ShowChangePreview() {
 
 void InspectionNumberScrn::CommitIdChange() {
     const int32_t n = chosenSlot();
-    if (mChanged && n != mSlot && n >= kFirstSlot && n <= kLastSlot) {
+    // With no inspection to change (none running) the choice changes nothing.
+    const bool inRange = mSlot >= kFirstSlot && mSlot <= kLastSlot;
+    if (mChanged && inRange && n != mSlot && n >= kFirstSlot && n <= kLastSlot) {
         if (GetInspectionList().HasSlot(n))
             InspSwapSlots(mSlot, n);
         else

@@ -451,6 +451,13 @@ TEST_F(AddNewInspectionTest, NameEditorTakesAtMostAStoredNameAndANewNameOnlyWhen
     kit.clickAt(entry.DoneButton()->Rect().left + 2, entry.DoneButton()->Rect().top + 2);
     EXPECT_EQ("Line A", narrow(screen().NameField()->DataGet()));
     EXPECT_EQ(kNameEntryLength, entry.EditBox()->MaxLength());
+
+    kit.clickAt((pen.left + pen.right) / 2, (pen.top + pen.bottom) / 2);
+    entry.SetText(u"inspection3");
+    kit.clickAt(entry.DoneButton()->Rect().left + 2, entry.DoneButton()->Rect().top + 2);
+    ASSERT_NE(nullptr, home->messageBox->Parent()) << "Naming Conflict";
+    home->messageBox->Close();
+    EXPECT_EQ("Line A", narrow(screen().NameField()->DataGet())) << "a stored name is refused";
     EXPECT_EQ(2u, storedSlots().size()) << "nothing is created before Done";
 }
 
