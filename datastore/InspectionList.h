@@ -22,6 +22,10 @@ private:
     explicit InspectionNode(uint32_t heapBytes) : Inspection(heapBytes) {}
 };
 
+// Orders two names as the store compares them, ignoring case: below 0, 0
+// or above 0.
+int32_t CompareNamesIgnoringCase(const char16_t* a, const char16_t* b);
+
 // The names of the stored inspections in list order, for the screens.
 struct InspectionNameList {
     int32_t count = 0;

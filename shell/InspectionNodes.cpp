@@ -121,31 +121,44 @@ void SetNameIdAction() {
     setHelpBody(kSetNameIdHelpSid);
 }
 
-void RenameInspectionAction() {
+SensorNameEditScrn* OpenInspectionNameEntry(const char16_t* name, PegThing* target,
+                                            uint16_t closeMessage) {
     MenuHost& host = GetMenuHost();
     SensorNameEditScrn* entry = host.NameEntry();
     if (entry == nullptr)
-        return;
-    host.SetLayoutState(kLayoutNodePanel, 0);
-    char16_t name[kInspNameUnits] = {};
-    InspGetNameA(name, nullptr);
+        return nullptr;
     entry->SetTitle(LookupSidText(kNameEditSid));
     entry->inUse = true;
-    entry->target = nullptr;
-    entry->closeMessage = 0;
+    entry->target = target;
+    entry->closeMessage = closeMessage;
     entry->SetMaxLength(kStoredNameLength);
     entry->SetText(name);
     host.AddPanel(entry);
+    return entry;
+}
+
+SensorNameEditScrn* CloseInspectionNameEntry() {
+    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
+    if (entry != nullptr) {
+        entry->inUse = false;
+        entry->SetMaxLength(kNameEntryLength);
+    }
+    return entry;
+}
+
+void RenameInspectionAction() {
+    GetMenuHost().SetLayoutState(kLayoutNodePanel, 0);
+    char16_t name[kInspNameUnits] = {};
+    InspGetNameA(name, nullptr);
+    OpenInspectionNameEntry(name, nullptr, 0);
 }
 
 void RenameInspectionLeave() {
-    MenuHost& host = GetMenuHost();
-    SensorNameEditScrn* entry = host.NameEntry();
+    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
     if (entry == nullptr || !entry->inUse)
         return;
     const std::u16string text = entry->GetText();
-    entry->inUse = false;
-    entry->SetMaxLength(kNameEntryLength);
+    CloseInspectionNameEntry();
     char16_t current[kInspNameUnits] = {};
     InspGetNameA(current, nullptr);
     // The store tells a name another inspection has (ignoring case, the
@@ -158,7 +171,7 @@ void RenameInspectionLeave() {
             // The old name stays; say so rather than look renamed.
             showOkBox(kNoticeSid, kInvalidNameSid);
     }
-    host.RemovePanel(entry);
+    GetMenuHost().RemovePanel(entry);
 }
 
 void InspectionIdAction() {

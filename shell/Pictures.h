@@ -166,3 +166,12 @@ extern const PegBitmap kLogNextButtonPressed;
 // 25 x 25: the arrow that opens a deeper screen from a row.
 extern const PegBitmap kArrowButton;
 extern const PegBitmap kArrowButtonPressed;
+
+// The stored-inspection screens: the name editor's pen (25 x 25) and the
+// two faces of the list's sort-order button (32 x 32).
+extern const PegBitmap kPenButton;
+extern const PegBitmap kPenButtonPressed;
+extern const PegBitmap kSortByNameButton;
+extern const PegBitmap kSortByNameButtonPressed;
+extern const PegBitmap kSortBySlotButton;
+extern const PegBitmap kSortBySlotButtonPressed;

@@ -247,8 +247,8 @@ void HomeMenus::OpenResolutionScreen() {
     AddPanel(home.resolutionScrn);
 }
 
-void HomeMenus::OpenInspectionManagement(int32_t) {
-    home.inspectionManagementScrn->UpdateList();
+void HomeMenus::OpenInspectionManagement(int32_t mode) {
+    home.inspectionManagementScrn->Open(mode);
     AddPanel(home.inspectionManagementScrn);
 }
 
@@ -256,11 +256,13 @@ void HomeMenus::OpenAddNewSensor(int32_t) {
     AddPanel(home.addNewSensorScrn);
 }
 
-void HomeMenus::OpenAddNewInspection(int32_t) {
+void HomeMenus::OpenAddNewInspection(int32_t kind) {
+    home.addNewInspectionScrn->Open(kind);
     AddPanel(home.addNewInspectionScrn);
 }
 
 void HomeMenus::OpenInspectionNumber() {
+    home.inspectionNumberScrn->Open(-1, nullptr);
     AddPanel(home.inspectionNumberScrn);
 }
 
@@ -628,6 +630,7 @@ void HomeMenus::linkCommsScreens() {
     home.ethernetSettingsScrn->statusScreen = home.ethernetStatusScrn;
     home.ipAdrEditScrn->settingsScreen = home.ethernetSettingsScrn;
     home.ethernetStatusScrn->settingsScreen = home.ethernetSettingsScrn;
+    home.inspectionManagementScrn->idScreen = home.inspectionNumberScrn;
 }
 
 bool HomeMenus::CheckBoxChecked(bool& checked) {
@@ -637,4 +640,43 @@ bool HomeMenus::CheckBoxChecked(bool& checked) {
     checked = screen->IsChecked();
     screen->inUse = false;
     return true;
+}
+
+// ---- what the stored-inspection screens ask ----
+
+void HomeMenus::OnProductChanged() {
+    home.OnProductChanged();
+}
+
+void HomeMenus::ShowPendingInspection(bool show) {
+    home.ShowPendingInspection(show);
+}
+
+void HomeMenus::ShowWaitingForTrigger() {
+    home.ShowWaitingForTrigger();
+}
+
+void HomeMenus::ShowStatPage(bool show) {
+    home.ShowStatPage(show);
+}
+
+void HomeMenus::UpdateInspectionNameButton(bool show) {
+    home.UpdateInspectionNameButton(show);
+}
+
+void HomeMenus::ClearOverlayMarks() {
+    home.Overlay().ClearMarks();
+}
+
+void HomeMenus::BuildOverlayItems(Inspection* inspection) {
+    home.Overlay().BuildItems(inspection);
+}
+
+void HomeMenus::ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks) {
+    if (buffer != nullptr)
+        home.ImageView().ShowFrame(buffer, keepImage, skipMarks);
+}
+
+R8ModalMessageBox* HomeMenus::MessageBox() {
+    return home.messageBox;
 }
