@@ -234,6 +234,18 @@ public:
     virtual int32_t SelectedOverlayKind() { return 0; }
     virtual void StopOverlayTimer() {}
 
+    // ---- what the sensor screens ask ----
+    // The overlay's items made again from the running inspection; its
+    // result marks dropped.
+    virtual void RebuildOverlayItems() {}
+    virtual void ClearOverlayMarks() {}
+    virtual void RefreshStatPage() {}
+    // The home screen told that another inspection runs.
+    virtual void OnProductChanged() {}
+    virtual void ShowPendingInspection(bool /*show*/) {}
+    virtual void ShowWaitingForTrigger() {}
+    virtual void UpdateInspectionNameButton(bool /*show*/) {}
+
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;
     // Set by an action that opens a screen or a message box.

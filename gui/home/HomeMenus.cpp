@@ -70,6 +70,7 @@ HomeMenus::HomeMenus(HomeScreen& homeScreen) : home(homeScreen) {
     SetHomeLinks(links);
     SetMenuHost(this);
     linkCommsScreens();
+    linkSensorScreens();
 }
 
 HomeMenus::~HomeMenus() {
@@ -252,7 +253,8 @@ void HomeMenus::OpenInspectionManagement(int32_t) {
     AddPanel(home.inspectionManagementScrn);
 }
 
-void HomeMenus::OpenAddNewSensor(int32_t) {
+void HomeMenus::OpenAddNewSensor(int32_t option) {
+    home.addNewSensorScrn->Open(option);
     AddPanel(home.addNewSensorScrn);
 }
 
@@ -386,6 +388,7 @@ void HomeMenus::ShowZoomControls(bool shown) {
 }
 
 void HomeMenus::OpenSensorType() {
+    home.selectSensorTypeScrn->Open();
     AddPanel(home.selectSensorTypeScrn);
 }
 
@@ -509,6 +512,7 @@ void HomeMenus::OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t 
 }
 
 void HomeMenus::OpenSensorsScreen() {
+    home.sensorsScrn->UpdateTitle();
     AddPanel(home.sensorsScrn);
 }
 
@@ -637,4 +641,41 @@ bool HomeMenus::CheckBoxChecked(bool& checked) {
     checked = screen->IsChecked();
     screen->inUse = false;
     return true;
+}
+
+// ---- the sensor screens ----
+
+void HomeMenus::linkSensorScreens() {
+    home.sensorsScrn->messageBox = home.messageBox;
+    home.addNewSensorScrn->messageBox = home.messageBox;
+    home.addNewSensorScrn->sensorsScreen = home.sensorsScrn;
+    home.selectSensorTypeScrn->messageBox = home.messageBox;
+}
+
+void HomeMenus::RebuildOverlayItems() {
+    home.Overlay().BuildItems(GetInspectionList().GetRunning());
+}
+
+void HomeMenus::ClearOverlayMarks() {
+    home.Overlay().ClearMarks();
+}
+
+void HomeMenus::RefreshStatPage() {
+    home.RefreshStatPage();
+}
+
+void HomeMenus::OnProductChanged() {
+    home.OnProductChanged();
+}
+
+void HomeMenus::ShowPendingInspection(bool show) {
+    home.ShowPendingInspection(show);
+}
+
+void HomeMenus::ShowWaitingForTrigger() {
+    home.ShowWaitingForTrigger();
+}
+
+void HomeMenus::UpdateInspectionNameButton(bool show) {
+    home.UpdateInspectionNameButton(show);
 }

@@ -133,12 +133,23 @@ public:
     void ShowMessageText(const char16_t* title, const char16_t* text, uint16_t style,
                          R8MessageBox::Callback callback) override;
 
+    // What the sensor screens ask.
+    void RebuildOverlayItems() override;
+    void ClearOverlayMarks() override;
+    void RefreshStatPage() override;
+    void OnProductChanged() override;
+    void ShowPendingInspection(bool show) override;
+    void ShowWaitingForTrigger() override;
+    void UpdateInspectionNameButton(bool show) override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();
 
     // The communication screens told which of them they open.
     void linkCommsScreens();
+    // The sensor screens told of one another and of the message box.
+    void linkSensorScreens();
 
     HomeScreen& home;
 };
