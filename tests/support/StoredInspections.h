@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The live stored-inspection list, emptied, for a model: generation 2 with
 // Ethernet and an embedded display; the product line decides the heap
@@ -40,6 +41,32 @@ inline Inspection* storeInspection(const char16_t* name, int32_t slot) {
 inline Insp::Tool* appendTool(Inspection& inspection, int32_t type, const char16_t* name) {
     Insp::Tool* tool = nullptr;
     return inspection.createToolAtTail(type, name, &tool) == kInspOk ? tool : nullptr;
+}
+
+// A store of chosen slots, names and tools: each inspection holds exactly
+// the tools listed, in order.
+struct StoredTool {
+    int32_t type;
+    const char16_t* name;
+};
+struct StoredSlot {
+    int32_t slot;
+    const char16_t* name;
+    std::vector<StoredTool> tools;
+};
+
+// Adds the inspections to the list in order and leaves the first one
+// running; false when the list or the engine refused any of them.
+inline bool storeInspections(const std::vector<StoredSlot>& slots) {
+    for (const StoredSlot& stored : slots) {
+        Inspection* inspection = storeInspection(stored.name, stored.slot);
+        if (inspection == nullptr)
+            return false;
+        for (const StoredTool& tool : stored.tools)
+            if (appendTool(*inspection, tool.type, tool.name) == nullptr)
+                return false;
+    }
+    return slots.empty() || GetInspectionList().SelectRunningBySlot(slots.front().slot) == 0;
 }
 
 // An ASCII name as 8-bit text, for comparing in tests.
