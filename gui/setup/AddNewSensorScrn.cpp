@@ -76,7 +76,8 @@ AddNewSensorScrn::AddNewSensorScrn()
       mBack(MakeCornerButton(kAddSensorBackId, kBackButton, kBackButtonPressed)),
       mLabel(MakeSensorLabel(kAddSensorLabelId, LookupSidText(kSelectSensorTypeSid))),
       mKinds(new PegComboBox(PegRect(), kAddSensorKindsId)),
-      mAdd(textButton(kAddSensorAddId, kAddSid)), mCancel(textButton(kAddSensorCancelId, kCancelSid)),
+      mAdd(textButton(kAddSensorAddId, kAddSid)),
+      mCancel(textButton(kAddSensorCancelId, kCancelSid)),
       mNext(textButton(kAddSensorNextId, kNextSid)),
       mDescription(new PegTextBox(PegRect(), kAddSensorDescriptionId, kFrameNone | kJustifyLeft,
                                   LookupSidText(kNewNameNoteSid), 0, &kLatinFont15)) {

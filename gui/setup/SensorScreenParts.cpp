@@ -87,8 +87,8 @@ void PlaceKindColumn(PegPrompt* label, PegComboBox* combo, PegThing* description
     combo->Resize(PegRect(body.left, comboTop, body.right,
                           comboTop + combo->BoxHeight() + listHeight + 4 - 1));
     const int32_t textTop = comboTop + combo->BoxHeight() + kDescriptionGap;
-    description->Resize(PegRect(body.left, textTop, body.right,
-                                GetBottomLeftCornerRect().top - kAboveCornerGap));
+    description->Resize(
+        PegRect(body.left, textTop, body.right, GetBottomLeftCornerRect().top - kAboveCornerGap));
 }
 
 PegThing* BoxParent() {

@@ -1,7 +1,7 @@
 #pragma once
 
-// Inspections of chosen sensors for the sensor screens' tests, and a stand-in
-// for the user who answers the modal boxes they ask with.
+// For the sensor screens' tests: the tools an inspection holds, and a
+// stand-in for the user who answers the modal boxes the screens ask with.
 
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
@@ -14,26 +14,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct ToolSpec {
-    int32_t type;
-    const char16_t* name;
-};
-
-// A stored inspection (made the running one) of the tools in that order,
-// "The Test Tool" at the tail; null when the list or the engine refused.
-inline Inspection* storeWithTools(const char16_t* name, int32_t slot,
-                                  const std::vector<ToolSpec>& tools) {
-    Inspection* inspection = storeInspection(name, slot);
-    if (inspection == nullptr)
-        return nullptr;
-    for (const ToolSpec& t : tools)
-        if (appendTool(*inspection, t.type, t.name) == nullptr)
-            return nullptr;
-    if (appendTool(*inspection, Insp::kTestTool, u"The Test Tool") == nullptr)
-        return nullptr;
-    return inspection;
-}
 
 inline std::vector<std::string> toolNamesOf(const Inspection& inspection) {
     std::vector<std::string> names;

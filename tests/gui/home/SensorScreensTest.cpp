@@ -21,7 +21,6 @@
 #include "shell/PegEditBoxEx.h"
 #include "shell/SensorNameEditScrn.h"
 #include "support/HomeInFolder.h"
-#include "support/PythonOracle.h"
 #include "support/SensorFixtures.h"
 
 #include <gtest/gtest.h>
@@ -74,10 +73,16 @@ struct SensorScreens : HomeInFolder {
 
     // The running inspection "Parts" of slot 1 with the tools, on the
     // sensors screen as the menu opens it.
-    Inspection* open(const std::vector<ToolSpec>& tools) {
-        Inspection* inspection = storeWithTools(u"Parts", 1, tools);
+    Inspection* open(const std::vector<StoredTool>& tools) {
+        store({{1, u"Parts", tools}});
         GetMenuHost().OpenSensorsScreen();
-        return inspection;
+        return GetInspectionList().GetRunning();
+    }
+    // Each inspection with "The Test Tool" at its tail.
+    static void store(std::vector<StoredSlot> slots) {
+        for (StoredSlot& s : slots)
+            s.tools.push_back({Insp::kTestTool, u"The Test Tool"});
+        ASSERT_TRUE(storeInspections(slots));
     }
     Inspection& running() const { return *GetInspectionList().GetRunning(); }
     AdvListViewActionInternal& list() const { return *screen->List()->List(); }
@@ -170,11 +175,11 @@ TEST_F(SensorScreens, ListsOnlyTheSensorsByPositionWithTheirKinds) {
 }
 
 TEST_F(SensorScreens, DeleteAsksAndTakesTheSensorTheLocateToolsOnlyInTheMotionCase) {
-    const std::u16string motion = std::u16string(kDeleteQuestion) +
-                                  u"\n\nMotion setting will be disabled.";
+    const std::u16string motion =
+        std::u16string(kDeleteQuestion) + u"\n\nMotion setting will be disabled.";
     struct Case {
         const char* what;
-        std::vector<ToolSpec> tools;
+        std::vector<StoredTool> tools;
         int32_t row;
         uint16_t answer;
         Shown asked;
@@ -189,7 +194,9 @@ TEST_F(SensorScreens, DeleteAsksAndTakesTheSensorTheLocateToolsOnlyInTheMotionCa
          {"The Locate1 Tool", "Exposure", "Area1", "The Test Tool"},
          false},
         {"the only Area sensor with motion: the Locate tools go too",
-         {{kLocateTool, kLocate1}, {kLocateTool, kLocate2}, {kAreaTool, u"Area1"},
+         {{kLocateTool, kLocate1},
+          {kLocateTool, kLocate2},
+          {kAreaTool, u"Area1"},
           {kMatchTool, u"Match1"}},
          0,
          kBoxLeftButtonId,
@@ -197,7 +204,9 @@ TEST_F(SensorScreens, DeleteAsksAndTakesTheSensorTheLocateToolsOnlyInTheMotionCa
          {"Match1", "The Test Tool"},
          true},
         {"one of two Area or Blemish sensors: the Locate tools stay",
-         {{kLocateTool, kLocate1}, {kLocateTool, kLocate2}, {kAreaTool, u"Area1"},
+         {{kLocateTool, kLocate1},
+          {kLocateTool, kLocate2},
+          {kAreaTool, u"Area1"},
           {kBlemishTool, u"Flaw"}},
          1,
          kBoxLeftButtonId,
@@ -263,7 +272,10 @@ TEST_F(SensorScreens, RenameComparesNamesExactlyAndTakesAtMost31Characters) {
          {{sid(1213), u"A tool with the same name already exists", kBoxOk}},
          {"Area1", "Match1", "The Test Tool"},
          false},
-        {"another tool's in another case", u"match1", {}, {"match1", "Match1", "The Test Tool"},
+        {"another tool's in another case",
+         u"match1",
+         {},
+         {"match1", "Match1", "The Test Tool"},
          true},
     };
     for (const Case& c : cases) {
@@ -309,9 +321,13 @@ TEST_F(SensorScreens, MovesFollowTheEngineAndRefusedOnesShowNothing) {
         int32_t button;
         Names order;
     } steps[] = {
-        {"the first sensor up: a Locate tool before it", 0, kSensorRowUp,
+        {"the first sensor up: a Locate tool before it",
+         0,
+         kSensorRowUp,
          {"Area1", "Match1", "Flaw"}},
-        {"the last sensor down: the Test tool after it", 2, kSensorRowDown,
+        {"the last sensor down: the Test tool after it",
+         2,
+         kSensorRowDown,
          {"Area1", "Match1", "Flaw"}},
         {"down", 0, kSensorRowDown, {"Match1", "Area1", "Flaw"}},
         {"up", 2, kSensorRowUp, {"Match1", "Flaw", "Area1"}},
@@ -350,23 +366,35 @@ TEST_F(SensorScreens, ChoosingASensorAppliesTheChangesAndOpensItsParameterPage) 
 TEST_F(SensorScreens, AddSensorOffersSortOnlyWithoutOneAndNewInspectionsAllFour) {
     struct Step {
         const char* what;
-        std::vector<ToolSpec> tools;
+        std::vector<StoredTool> tools;
         int32_t mode;
         std::vector<int32_t> kinds;
         uint16_t title;
     } steps[] = {
-        {"a Sort inspection", {{kSortTool, u"Sorter"}}, kAddSensorMode,
-         {kAreaTool, kBlemishTool, kMatchTool}, 16},
-        {"a new inspection after it", {{kSortTool, u"Sorter"}}, kNewInspectionMode,
-         {kAreaTool, kBlemishTool, kMatchTool, kSortTool}, 17},
-        {"a Sort inspection again", {{kSortTool, u"Sorter"}}, kAddSensorMode,
-         {kAreaTool, kBlemishTool, kMatchTool}, 16},
-        {"an Area inspection", {{kAreaTool, u"Area1"}}, kAddSensorMode,
-         {kAreaTool, kBlemishTool, kMatchTool, kSortTool}, 16},
+        {"a Sort inspection",
+         {{kSortTool, u"Sorter"}},
+         kAddSensorMode,
+         {kAreaTool, kBlemishTool, kMatchTool},
+         16},
+        {"a new inspection after it",
+         {{kSortTool, u"Sorter"}},
+         kNewInspectionMode,
+         {kAreaTool, kBlemishTool, kMatchTool, kSortTool},
+         17},
+        {"a Sort inspection again",
+         {{kSortTool, u"Sorter"}},
+         kAddSensorMode,
+         {kAreaTool, kBlemishTool, kMatchTool},
+         16},
+        {"an Area inspection",
+         {{kAreaTool, u"Area1"}},
+         kAddSensorMode,
+         {kAreaTool, kBlemishTool, kMatchTool, kSortTool},
+         16},
     };
     for (const Step& s : steps) {
         GetInspectionList().Clear();
-        storeWithTools(u"Parts", 1, s.tools);
+        store({{1, u"Parts", s.tools}});
         adder->KindList()->SetSelected(0);
         GetMenuHost().OpenAddNewSensor(s.mode);
         EXPECT_EQ(kindIds(), s.kinds) << s.what;
@@ -389,21 +417,31 @@ TEST_F(SensorScreens, AddSensorOffersSortOnlyWithoutOneAndNewInspectionsAllFour)
 TEST_F(SensorScreens, AddingASensorThatDoesNotFitSaysWhyInTheFixedOrder) {
     struct Case {
         const char* what;
-        std::vector<ToolSpec> tools;
+        std::vector<StoredTool> tools;
         int32_t kind;
         Shown told;
         size_t sensors;
     } cases[] = {
         {"Sort to an Area inspection fits: 229,656 + 1,275,036",
-         {{kAreaTool, u"Area1"}}, kSortTool, {}, 2},
+         {{kAreaTool, u"Area1"}},
+         kSortTool,
+         {},
+         2},
         {"Sort to a Barcode inspection: 1,500,000 + 1,275,036",
-         {{kBarcodeTool, u"Code"}}, kSortTool, {{sid(20), sid(1206), kBoxOk}}, 1},
+         {{kBarcodeTool, u"Code"}},
+         kSortTool,
+         {{sid(20), sid(1206), kBoxOk}},
+         1},
         {"anything to a full Sort inspection",
          {{kSortTool, u"Sorter"}, {kAreaTool, u"A"}, {kAreaTool, u"B"}, {kAreaTool, u"C"}},
-         kBlemishTool, {{sid(20), sid(1205), kBoxOk}}, 4},
+         kBlemishTool,
+         {{sid(20), sid(1205), kBoxOk}},
+         4},
         {"an Area sensor to a full inspection",
-         {{kBarcodeTool, u"Code"}, {kBlemishTool, u"F1"}, {kBlemishTool, u"F2"}}, kAreaTool,
-         {{sid(20), sid(1204), kBoxOk}}, 3},
+         {{kBarcodeTool, u"Code"}, {kBlemishTool, u"F1"}, {kBlemishTool, u"F2"}},
+         kAreaTool,
+         {{sid(20), sid(1204), kBoxOk}},
+         3},
     };
     for (const Case& c : cases) {
         GetInspectionList().Clear();
@@ -435,8 +473,11 @@ TEST_F(SensorScreens, ModeOffersLiveModeAndApplyMakesSlot1TheStartupOnlyWhenItIs
     for (const Case& c : cases) {
         GetInspectionList().Clear();
         for (int32_t slot : c.slots)
-            storeWithTools(slot == 1 ? u"First" : slot == 2 ? u"Second" : u"Fourth", slot,
-                           {{kAreaTool, u"Area1"}});
+            store({{slot,
+                    slot == 1   ? u"First"
+                    : slot == 2 ? u"Second"
+                                : u"Fourth",
+                    {{kAreaTool, u"Area1"}}}});
         ASSERT_EQ(DevSettingsSetStartupInspection(c.startupBefore, 0, 0), 0) << c.what;
         home->Menus().OpenSensorType();
         ASSERT_EQ(mode->Parent(), home) << c.what;
@@ -457,9 +498,9 @@ TEST_F(SensorScreens, ModeOffersLiveModeAndApplyMakesSlot1TheStartupOnlyWhenItIs
 
 TEST_F(SensorScreens, SensorTypeOfAFirstGenerationModelRunsItsFixedInspection) {
     emptyInspectionList(kOtherProductLine, Edition::Tolv, 1);
-    storeWithTools(u"Match", 1, {{kMatchTool, u"Match1"}});
-    storeWithTools(u"Blemish", 2, {{kBlemishTool, u"Flaw"}});
-    storeWithTools(u"Area", 3, {{kAreaTool, u"Area1"}});
+    store({{3, u"Area", {{kAreaTool, u"Area1"}}},
+           {1, u"Match", {{kMatchTool, u"Match1"}}},
+           {2, u"Blemish", {{kBlemishTool, u"Flaw"}}}});
     SelectSensorTypeScrn* mode = home->selectSensorTypeScrn;
     home->Menus().OpenSensorType();
     EXPECT_EQ(mode->Title()->Text(), sid(1459));
@@ -480,26 +521,8 @@ TEST_F(SensorScreens, SensorTypeOfAFirstGenerationModelRunsItsFixedInspection) {
     SetEdition(Edition::Marq);
 }
 
-// The configuration written when the emulator ends, read by python's tarfile
-// and xmllint: the slot file's tools in their order, the pass conditions'
-// sources.
-std::string savedTools(const std::string& folder) {
-    static const char* const script = R"PY(import io, re, struct, subprocess, sys, tarfile
-data = open(sys.argv[1], 'rb').read()[3072:]
-archive = tarfile.open(fileobj=io.BytesIO(data), ignore_zeros=True)
-slot = archive.extractfile('Insp0001.bin').read()
-length = struct.unpack('>I', slot[16:20])[0]
-open(sys.argv[2], 'wb').write(slot[28:28 + length])
-def names(xpath):
-    out = subprocess.run(['xmllint', '--xpath', xpath, sys.argv[2]], capture_output=True,
-                         text=True).stdout
-    return [bytes.fromhex(v).decode('utf-16-be') for v in re.findall(r'val="([0-9a-fA-F]*)"', out)]
-print(','.join(names('//Node[@type="Tools"]/Node[@type="Tool"]/Obj[@name="ToolName"]/@val')))
-print(','.join(names('//Obj[@name="SourceToolName"]/@val')))
-)PY";
-    return RunPython(folder + "/tools", script, folder + "/CONFIG.CFG " + folder + "/slot.xml");
-}
-
+// The configuration written when the emulator ends holds the names and the
+// order the screen left.
 TEST_F(SensorScreens, TheSavedConfigurationHoldsTheNamesAndOrderTheScreenLeft) {
     Inspection* inspection = open({{kLocateTool, kLocate1},
                                    {kAreaTool, u"Area1"},
@@ -521,8 +544,11 @@ TEST_F(SensorScreens, TheSavedConfigurationHoldsTheNamesAndOrderTheScreenLeft) {
     clicked(screen, kSensorsBackId);
     EXPECT_EQ(ConfigChangedMark, 0);
 
+    EXPECT_EQ(test->firstCondition->next, nullptr) << "the deleted sensor's condition went";
     ASSERT_TRUE(WriteSystemConfigFile(false));
-    EXPECT_EQ(savedTools(folder), "The Locate1 Tool,First,Flaw,Area1,The Test Tool\nFlaw\n");
+    EXPECT_EQ(
+        ArchivedStore(folder + "/CONFIG.CFG"),
+        "startup 1\n\nInsp0001.bin Parts: The Locate1 Tool, First, Flaw, Area1, The Test Tool\n");
 }
 
 } // namespace
