@@ -111,9 +111,7 @@ void AddNewSensorScrn::Relayout(const PegRect& rect) {
 }
 
 void AddNewSensorScrn::layout() {
-    const PegRect topLeft = GetTopLeftCornerRect();
-    const PegRect bar = GetTitleBarRect();
-    mTitle->Resize(PegRect(topLeft.left, bar.top, bar.right, bar.bottom));
+    PlaceKindTitle(mTitle);
     mHelp->Resize(GetTopRightCornerRect());
     mBack->Resize(GetBottomLeftCornerRect());
     mAdd->Resize(GetBottomRightButtonRect());
@@ -170,11 +168,7 @@ void AddNewSensorScrn::selectMatch() {
 }
 
 void AddNewSensorScrn::showDescription() {
-    const PegThing* chosen = mKinds->GetSelected();
-    if (chosen == nullptr)
-        return;
-    mDescription->DataSet(LookupSidText(descriptionOf(chosen->Id())));
-    mDescription->Redraw();
+    ShowChosenDescription(mKinds, mDescription, descriptionOf);
 }
 
 void AddNewSensorScrn::AddSensor() {

@@ -121,9 +121,7 @@ void SelectSensorTypeScrn::Relayout(const PegRect& rect) {
 }
 
 void SelectSensorTypeScrn::layout() {
-    const PegRect topLeft = GetTopLeftCornerRect();
-    const PegRect bar = GetTitleBarRect();
-    mTitle->Resize(PegRect(topLeft.left, bar.top, bar.right, bar.bottom));
+    PlaceKindTitle(mTitle);
     mHelp->Resize(GetTopRightCornerRect());
     mBack->Resize(GetBottomLeftCornerRect());
     mApply->Resize(GetBottomRightButtonRect());
@@ -168,11 +166,7 @@ void SelectSensorTypeScrn::Open() {
 }
 
 void SelectSensorTypeScrn::showDescription() {
-    const PegThing* chosen = mChoices->GetSelected();
-    if (chosen == nullptr)
-        return;
-    mDescription->DataSet(LookupSidText(descriptionOf(chosen->Id())));
-    mDescription->Redraw();
+    ShowChosenDescription(mChoices, mDescription, descriptionOf);
 }
 
 void SelectSensorTypeScrn::leave() {

@@ -6,6 +6,7 @@
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegTextBox.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
@@ -71,6 +72,20 @@ PegPrompt* MakeKindItem(uint16_t id, uint16_t sid) {
     PegPrompt* item = MakeSensorLabel(id, LookupSidText(sid));
     item->Resize(PegRect(0, 0, 10, TextHeight(&kLatinFont15) + kItemPadding - 1));
     return item;
+}
+
+void PlaceKindTitle(PegPrompt* title) {
+    const PegRect bar = GetTitleBarRect();
+    title->Resize(PegRect(GetTopLeftCornerRect().left, bar.top, bar.right, bar.bottom));
+}
+
+void ShowChosenDescription(const PegComboBox* combo, PegTextBox* box,
+                           uint16_t (*descriptionSid)(int32_t id)) {
+    const PegThing* chosen = combo->GetSelected();
+    if (chosen == nullptr)
+        return;
+    box->DataSet(LookupSidText(descriptionSid(chosen->Id())));
+    box->Redraw();
 }
 
 void PlaceKindColumn(PegPrompt* label, PegComboBox* combo, PegThing* description) {

@@ -8,6 +8,7 @@
 
 class PegComboBox;
 class PegPrompt;
+class PegTextBox;
 class PegThing;
 class R8ModalMessageBox;
 
@@ -21,6 +22,13 @@ void ShowSensorHelp(uint16_t titleSid, uint16_t textSid);
 uint16_t SensorKindSid(int32_t toolType);
 // An item of a kind list: its id, its text by SID.
 PegPrompt* MakeKindItem(uint16_t id, uint16_t sid);
+// The title of the kind screens: the title bar from the top-left corner's
+// left edge.
+void PlaceKindTitle(PegPrompt* title);
+// The description of the chosen item (by its id) in the box; nothing while
+// none is chosen.
+void ShowChosenDescription(const PegComboBox* combo, PegTextBox* box,
+                           uint16_t (*descriptionSid)(int32_t id));
 // The label, the combo box and the description box of the kind screens: the
 // label at the top of the window body, the box 2 pixels below it with room
 // for its items, the description 7 pixels below the closed box down to 5
