@@ -254,7 +254,7 @@ void SensorsScrn::deleteSensor(int32_t row) {
         question += kMotionNote;
     if (RunModalBox(messageBox, kSensorsSid, question.c_str(), kBoxYesNo) != kResultYes)
         return;
-    // The name goes with the tool.
+    // A copy: the tool and its name go.
     const std::u16string name = sensor->name;
     // A refused delete leaves the inspection as it was: nothing to apply.
     if (InspDeleteTool(name.c_str(), motion, nullptr) != kInspAccessOk)
@@ -304,9 +304,8 @@ void SensorsScrn::moveSensor(int32_t row, bool down) {
     const Insp::Tool* sensor = sensorOfRow(row);
     if (sensor == nullptr)
         return;
-    const std::u16string name = sensor->name;
     const int32_t result =
-        down ? InspMoveToolDown(name.c_str(), nullptr) : InspMoveToolUp(name.c_str(), nullptr);
+        down ? InspMoveToolDown(sensor->name, nullptr) : InspMoveToolUp(sensor->name, nullptr);
     if (result != kInspAccessOk)
         return;
     if (down)
