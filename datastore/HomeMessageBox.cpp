@@ -8,6 +8,10 @@ void SetHomeMessageBox(HomeMessageBoxFunction show) {
     gShow = show;
 }
 
+HomeMessageBoxFunction GetHomeMessageBox() {
+    return gShow;
+}
+
 void ShowHomeMessageBox(uint16_t titleSid, uint16_t textSid) {
     if (gShow != nullptr)
         gShow(titleSid, textSid);

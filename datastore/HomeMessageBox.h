@@ -8,4 +8,5 @@
 // nowhere.
 using HomeMessageBoxFunction = void (*)(uint16_t titleSid, uint16_t textSid);
 void SetHomeMessageBox(HomeMessageBoxFunction show);
+HomeMessageBoxFunction GetHomeMessageBox();
 void ShowHomeMessageBox(uint16_t titleSid, uint16_t textSid);

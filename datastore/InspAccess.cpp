@@ -285,6 +285,15 @@ bool InspIsNameUnique(const char16_t* name) {
     return name != nullptr && !list().HasNameIgnoringCase(name);
 }
 
+namespace {
+// The start-up inspection is kept by its slot: when an inspection takes
+// another slot the setting goes along, or it would name another inspection
+// or an empty slot. Used under the lock.
+int32_t& startupSlot() {
+    return devsettings::live().StartupInspection;
+}
+} // namespace
+
 int32_t InspSetSlot(int32_t slot, int32_t ctxA, const char16_t* name, int32_t ctxB) {
     constexpr int32_t kSlotError = 140;
     if (!inRange(slot, kFirstSlot, kLastSlot))
@@ -293,6 +302,8 @@ int32_t InspSetSlot(int32_t slot, int32_t ctxA, const char16_t* name, int32_t ct
         const Inspection* holder = list().FindBySlot(slot);
         if (holder != nullptr && holder != &inspection)
             return refuse(kInspAccessInvalidValue, kSlotError);
+        if (startupSlot() == inspection.InspNum)
+            startupSlot() = slot;
         inspection.InspNum = slot;
         logSlot(ctxA, ctxB, inspection);
         return kInspAccessOk;
@@ -310,6 +321,11 @@ int32_t InspSwapSlots(int32_t slotA, int32_t slotB) {
             return refuse(kInspAccessInvalidValue, kSwapError);
         a->InspNum = slotB;
         b->InspNum = slotA;
+        int32_t& startup = startupSlot();
+        if (startup == slotA)
+            startup = slotB;
+        else if (startup == slotB)
+            startup = slotA;
         logSlot(1, 1, *a);
         logSlot(1, 1, *b);
         return kInspAccessOk;
@@ -568,6 +584,11 @@ bool ConfirmInspectionDeletable(int32_t slot, int32_t count) {
         ShowHomeMessageBox(kDeleteFailedSid, kStartupNotDeletableSid);
         return false;
     }
+    // The store refuses to delete its second selection too: a tick shown as
+    // "Deleted" would then be a deletion that silently never happens.
+    const Inspection* secondary = list().GetSecondary();
+    if (secondary != nullptr && slot == secondary->InspNum)
+        return false;
     return count != list().Count();
 }
 

@@ -41,6 +41,7 @@ int32_t InspGetNameBySlotA(char16_t* buffer, int32_t slot);
 int32_t InspRename(const char16_t* newName, int32_t ctxA, const char16_t* name, int32_t ctxB);
 // False for a null name or one that a stored inspection has, ignoring case.
 bool InspIsNameUnique(const char16_t* name);
+// The start-up setting follows the inspection that changes its slot.
 int32_t InspSetSlot(int32_t slot, int32_t ctxA, const char16_t* name, int32_t ctxB);
 int32_t InspSwapSlots(int32_t slotA, int32_t slotB);
 int32_t InspGetThirdCounterBySlot(uint32_t& value, int32_t slot);
@@ -90,7 +91,8 @@ int32_t InspMoveToolDown(const char16_t* toolName, const char16_t* name);
 // tail when it is missing.
 int32_t FindTestTool(Inspection* inspection, Insp::Tool*& tool);
 // Asked before the inspection management list deletes: neither the running
-// nor the start-up inspection may go (a message box says why).
+// nor the start-up inspection may go (a message box says why), nor the
+// second selection or the last inspection (silently).
 bool ConfirmInspectionDeletable(int32_t slot, int32_t count);
 bool InspFirstSensorToolIsAreaOrBlemish(const Inspection* inspection);
 // Gives the stored inspections of slots 1 to 3 the running inspection's

@@ -66,13 +66,7 @@ char16_t foldCase(char16_t unit) {
 }
 
 bool equalIgnoringCase(const char16_t* a, const char16_t* b) {
-    for (int32_t i = 0; i < kNameCompareUnits; ++i) {
-        if (foldCase(a[i]) != foldCase(b[i]))
-            return false;
-        if (a[i] == u'\0')
-            return true;
-    }
-    return true;
+    return CompareNamesIgnoringCase(a, b) == 0;
 }
 
 bool sameName(const Inspection& inspection, const char16_t* name) {
@@ -90,6 +84,15 @@ void makeNumberedName(char16_t (&out)[kInspNameUnits], const char* word, int32_t
 }
 
 } // namespace
+
+int32_t CompareNamesIgnoringCase(const char16_t* a, const char16_t* b) {
+    for (int32_t i = 0; i < kNameCompareUnits; ++i) {
+        const int32_t difference = int32_t(foldCase(a[i])) - int32_t(foldCase(b[i]));
+        if (difference != 0 || a[i] == u'\0')
+            return difference;
+    }
+    return 0;
+}
 
 InspectionNode* InspectionNode::Init(uint32_t heapBytes) {
     InspectionNode* node = new (std::nothrow) InspectionNode(heapBytes);

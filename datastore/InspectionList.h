@@ -23,6 +23,10 @@ private:
 };
 
 // The names of the stored inspections in list order, for the screens.
+// Orders two names as the store compares them, ignoring case: below 0, 0
+// or above 0.
+int32_t CompareNamesIgnoringCase(const char16_t* a, const char16_t* b);
+
 struct InspectionNameList {
     int32_t count = 0;
     char16_t names[kMaxStoredInspections][kInspNameUnits] = {};

@@ -15,6 +15,8 @@ class InspBuf;
 class MenuCtrl;
 class MultipleRadioButtons;
 class PullUpComboBox;
+class R8ModalMessageBox;
+class Inspection;
 class SensorNameEditScrn;
 class SliderWnd;
 
@@ -234,17 +236,26 @@ public:
     virtual int32_t SelectedOverlayKind() { return 0; }
     virtual void StopOverlayTimer() {}
 
-    // ---- what the sensor screens ask ----
-    // The overlay's items made again from the running inspection; its
-    // result marks dropped.
-    virtual void RebuildOverlayItems() {}
-    virtual void ClearOverlayMarks() {}
-    virtual void RefreshStatPage() {}
-    // The home screen told that another inspection runs.
+    // ---- what the stored-inspection screens ask ----
+    // The home screen told of another running inspection: HomeScreen's
+    // OnProductChanged, ShowPendingInspection and ShowWaitingForTrigger.
     virtual void OnProductChanged() {}
     virtual void ShowPendingInspection(bool /*show*/) {}
     virtual void ShowWaitingForTrigger() {}
+    virtual void ShowStatPage(bool /*show*/) {}
     virtual void UpdateInspectionNameButton(bool /*show*/) {}
+    // The overlay control's result marks dropped; its items built again
+    // from the inspection.
+    virtual void ClearOverlayMarks() {}
+    virtual void BuildOverlayItems(Inspection* /*inspection*/) {}
+    // The active inspection buffer shown by the image view.
+    virtual void ShowFrame(InspBuf* /*buffer*/, bool /*keepImage*/, bool /*skipMarks*/) {}
+    // The home screen's one message box, for boxes with a target or run
+    // modally; null when there is none.
+    virtual R8ModalMessageBox* MessageBox() { return nullptr; }
+    // ---- what the sensor screens ask ----
+    // HomeScreen::RefreshStatPage.
+    virtual void RefreshStatPage() {}
 
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;

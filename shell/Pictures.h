@@ -166,3 +166,12 @@ extern const PegBitmap kLogNextButtonPressed;
 // 25 x 25: the arrow that opens a deeper screen from a row.
 extern const PegBitmap kArrowButton;
 extern const PegBitmap kArrowButtonPressed;
+
+// 32 x 32: the stored-inspection screens' name-editor pen and the two faces
+// of the list's sort-order button.
+extern const PegBitmap kPenButton;
+extern const PegBitmap kPenButtonPressed;
+extern const PegBitmap kSortByNameButton;
+extern const PegBitmap kSortByNameButtonPressed;
+extern const PegBitmap kSortBySlotButton;
+extern const PegBitmap kSortBySlotButtonPressed;

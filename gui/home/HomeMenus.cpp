@@ -248,8 +248,8 @@ void HomeMenus::OpenResolutionScreen() {
     AddPanel(home.resolutionScrn);
 }
 
-void HomeMenus::OpenInspectionManagement(int32_t) {
-    home.inspectionManagementScrn->UpdateList();
+void HomeMenus::OpenInspectionManagement(int32_t mode) {
+    home.inspectionManagementScrn->Open(mode);
     AddPanel(home.inspectionManagementScrn);
 }
 
@@ -258,11 +258,13 @@ void HomeMenus::OpenAddNewSensor(int32_t option) {
     AddPanel(home.addNewSensorScrn);
 }
 
-void HomeMenus::OpenAddNewInspection(int32_t) {
+void HomeMenus::OpenAddNewInspection(int32_t kind) {
+    home.addNewInspectionScrn->Open(kind);
     AddPanel(home.addNewInspectionScrn);
 }
 
 void HomeMenus::OpenInspectionNumber() {
+    home.inspectionNumberScrn->Open(-1, nullptr);
     AddPanel(home.inspectionNumberScrn);
 }
 
@@ -632,6 +634,7 @@ void HomeMenus::linkCommsScreens() {
     home.ethernetSettingsScrn->statusScreen = home.ethernetStatusScrn;
     home.ipAdrEditScrn->settingsScreen = home.ethernetSettingsScrn;
     home.ethernetStatusScrn->settingsScreen = home.ethernetSettingsScrn;
+    home.inspectionManagementScrn->idScreen = home.inspectionNumberScrn;
 }
 
 bool HomeMenus::CheckBoxChecked(bool& checked) {
@@ -646,23 +649,14 @@ bool HomeMenus::CheckBoxChecked(bool& checked) {
 // ---- the sensor screens ----
 
 void HomeMenus::linkSensorScreens() {
-    home.sensorsScrn->messageBox = home.messageBox;
-    home.addNewSensorScrn->messageBox = home.messageBox;
     home.addNewSensorScrn->sensorsScreen = home.sensorsScrn;
-    home.selectSensorTypeScrn->messageBox = home.messageBox;
-}
-
-void HomeMenus::RebuildOverlayItems() {
-    home.Overlay().BuildItems(GetInspectionList().GetRunning());
-}
-
-void HomeMenus::ClearOverlayMarks() {
-    home.Overlay().ClearMarks();
 }
 
 void HomeMenus::RefreshStatPage() {
     home.RefreshStatPage();
 }
+
+// ---- what the stored-inspection screens ask ----
 
 void HomeMenus::OnProductChanged() {
     home.OnProductChanged();
@@ -676,6 +670,27 @@ void HomeMenus::ShowWaitingForTrigger() {
     home.ShowWaitingForTrigger();
 }
 
+void HomeMenus::ShowStatPage(bool show) {
+    home.ShowStatPage(show);
+}
+
 void HomeMenus::UpdateInspectionNameButton(bool show) {
     home.UpdateInspectionNameButton(show);
+}
+
+void HomeMenus::ClearOverlayMarks() {
+    home.Overlay().ClearMarks();
+}
+
+void HomeMenus::BuildOverlayItems(Inspection* inspection) {
+    home.Overlay().BuildItems(inspection);
+}
+
+void HomeMenus::ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks) {
+    if (buffer != nullptr)
+        home.ImageView().ShowFrame(buffer, keepImage, skipMarks);
+}
+
+R8ModalMessageBox* HomeMenus::MessageBox() {
+    return home.messageBox;
 }

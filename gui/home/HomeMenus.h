@@ -133,14 +133,18 @@ public:
     void ShowMessageText(const char16_t* title, const char16_t* text, uint16_t style,
                          R8MessageBox::Callback callback) override;
 
-    // What the sensor screens ask.
-    void RebuildOverlayItems() override;
-    void ClearOverlayMarks() override;
-    void RefreshStatPage() override;
+    // What the stored-inspection screens ask.
     void OnProductChanged() override;
     void ShowPendingInspection(bool show) override;
     void ShowWaitingForTrigger() override;
+    void ShowStatPage(bool show) override;
     void UpdateInspectionNameButton(bool show) override;
+    void ClearOverlayMarks() override;
+    void BuildOverlayItems(Inspection* inspection) override;
+    void ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks) override;
+    R8ModalMessageBox* MessageBox() override;
+    // What the sensor screens ask.
+    void RefreshStatPage() override;
 
 private:
     void takePanelsOff();

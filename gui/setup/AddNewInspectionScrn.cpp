@@ -1,11 +1,209 @@
 #include "gui/setup/AddNewInspectionScrn.h"
 
+#include "datastore/InspAccess.h"
+#include "datastore/InspectionList.h"
+#include "datastore/PlatformHooks.h"
+#include "datastore/SidTexts.h"
+#include "datastore/SystemData.h"
+#include "gui/setup/StoredInspectionScreens.h"
+#include "platform/peg/PegEditBox.h"
+#include "platform/peg/PegFont.h"
+#include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegTextBox.h"
+#include "shell/DualTextButton.h"
+#include "shell/HelpWnd.h"
+#include "shell/HomeLinks.h"
 #include "shell/Layout.h"
+#include "shell/MainFrame.h"
+#include "shell/MenuHost.h"
+#include "shell/Pictures.h"
+#include "shell/R8ModalMessageBox.h"
+#include "shell/SensorNameEditScrn.h"
 
-AddNewInspectionScrn::AddNewInspectionScrn() : PegWindow(LogicalScreenRect()) {}
+#include <string>
+
+namespace {
+
+constexpr uint16_t kNewInspectionSid = 1224;
+constexpr uint16_t kAddNewSid = 17;
+constexpr uint16_t kAddNewHelpSid = 784;
+constexpr uint16_t kInspectionNameSid = 1061;
+constexpr uint16_t kCancelSid = 107;
+constexpr uint16_t kDoneSid = 610;
+constexpr uint16_t kNewNameNoteSid = 18;
+constexpr uint16_t kNameEditSid = 1085;
+constexpr uint16_t kNoDemoSid = 1233;
+constexpr int32_t kLabelWidth = 100;
+const PegFont* const kTitleFont = &kLatinFont17;
+const PegFont* const kSmallFont = &kLatinFont15;
+constexpr const char16_t* kCreateFailedTitle = u"Create Inspection";
+constexpr const char16_t* kCreateFailedText =
+    u"Unable to create inspection. System memory may be full, you may delete one or more "
+    u"inspection(s) and try again.";
+
+PegRect moved(PegRect r, int32_t dx, int32_t dy) {
+    r.Shift(dx, dy);
+    return r;
+}
+
+PegTextBox* noteBox() {
+    auto* note = new PegTextBox(PegRect(), kAddNewNoteId, kFrameNone | kJustifyLeft,
+                                LookupSidText(kNewNameNoteSid), 0, kSmallFont);
+    note->SetColor(kSetupBlack);
+    note->SetTextColors(kSetupYellow, kSetupYellow);
+    return note;
+}
+
+} // namespace
+
+AddNewInspectionScrn::AddNewInspectionScrn()
+    : PegWindow(LogicalScreenRect()),
+      mTitle(MakeTitlePrompt(kAddNewTitleId, LookupSidText(kNewInspectionSid))),
+      mHelp(MakeCornerButton(kAddNewHelpId, kHelpButton, kHelpButtonPressed)),
+      mLabel(new PegPrompt(PegRect(), LookupSidText(kInspectionNameSid), kAddNewLabelId,
+                           kFrameNone | kJustifyLeft, kSmallFont)),
+      mName(new PegEditBox(PegRect(), kAddNewNameId, kFrameThin | kJustifyLeft, u"",
+                           kInspNameUnits - 1, kTitleFont)),
+      mPen(MakeCornerButton(kAddNewPenId, kPenButton, kPenButtonPressed)),
+      mCancel(new DualTextButtonExt(kAddNewCancelId, &kStandardButton, &kStandardButtonPressed,
+                                    kCancelSid, 0, kStyleEnabled)),
+      mDone(new DualTextButtonExt(kAddNewDoneId, &kStandardButton, &kStandardButtonPressed,
+                                  kDoneSid, 0, kStyleEnabled)),
+      mNote(noteBox()) {
+    SetColor(kSetupBlack);
+    mLabel->SetColor(kSetupBlack);
+    mLabel->SetTextColors(kSetupYellow, kSetupYellow);
+    mName->SetTextColors(kSetupBlack, kSetupBlack);
+    for (PegThing* child :
+         {static_cast<PegThing*>(mTitle), static_cast<PegThing*>(mHelp),
+          static_cast<PegThing*>(mLabel), static_cast<PegThing*>(mName),
+          static_cast<PegThing*>(mPen), static_cast<PegThing*>(mCancel),
+          static_cast<PegThing*>(mDone), static_cast<PegThing*>(mNote)})
+        Add(child);
+    layout();
+}
 
 AddNewInspectionScrn::~AddNewInspectionScrn() = default;
 
 void AddNewInspectionScrn::Relayout(const PegRect& rect) {
     Resize(rect);
+    layout();
+}
+
+void AddNewInspectionScrn::layout() {
+    const PegRect help = moved(GetTopRightCornerRect(), 3, -2);
+    mHelp->Resize(help);
+    const PegRect title(GetBottomLeftCornerRect().left - 2, help.top + 2, help.left - 1,
+                        help.bottom - 2);
+    mTitle->Resize(title);
+    const PegRect corner = GetTopLeftCornerRect();
+    const int32_t labelTop = corner.bottom + 1 + 2;
+    const PegRect label(corner.left, labelTop, corner.left + kLabelWidth - 1,
+                        labelTop + TextHeight(kSmallFont) + 2 - 1);
+    mLabel->Resize(label);
+    const PegRect name(label.right + 1 + 10, label.top - 4, title.right, label.bottom + 4);
+    mName->Resize(name);
+    mPen->Resize(PegRect(name.right + 1 + 5, name.top + 2, name.right + 5 + kPenButton.width,
+                         name.top + 2 + kPenButton.height - 1));
+    mCancel->Resize(GetBottomLeftButtonRect());
+    mDone->Resize(GetBottomRightButtonRect());
+    mNote->Resize(PegRect(label.left + 20, name.bottom + 25, name.right, name.bottom + 75));
+}
+
+void AddNewInspectionScrn::Open(int32_t kind) {
+    mKind = kind;
+    char16_t name[kInspNameUnits] = {};
+    GetInspectionList().MakeUniqueName(name);
+    mName->DataSet(name);
+    layout();
+}
+
+bool AddNewInspectionScrn::CheckNameUnique(const char16_t* name) {
+    if (InspIsNameUnique(name))
+        return true;
+    RunNamingConflict(this);
+    return false;
+}
+
+void AddNewInspectionScrn::onDone() {
+    if (CheckNameUnique(mName->DataGet()))
+        CreateInspection();
+}
+
+void AddNewInspectionScrn::CreateInspection() {
+    if (IsDemoModeOn()) {
+        ShowSetupBox(this, kNewInspectionSid, kNoDemoSid);
+        Redraw();
+        return;
+    }
+    InspectionList& inspections = GetInspectionList();
+    if (inspections.AddWithFreeSlot(mKind, mName->DataGet(), true, 1) != kInspAccessOk) {
+        RunSetupTextBox(this, kCreateFailedTitle, kCreateFailedText);
+        return;
+    }
+    MenuHost& host = GetMenuHost();
+    host.BuildOverlayItems(inspections.GetRunning());
+    if (MainFrame* frame = GetMainFrame())
+        frame->ProcessExtProdChanged();
+    host.ShowPendingInspection(true);
+    host.ShowWaitingForTrigger();
+    host.ShowFrame(host.ActiveInspBuf(), true, true);
+    if (Parent() != nullptr)
+        Parent()->Remove(this);
+    GoHome();
+}
+
+void AddNewInspectionScrn::openNameEditor() {
+    MenuHost& host = GetMenuHost();
+    SensorNameEditScrn* entry = host.NameEntry();
+    if (entry == nullptr)
+        return;
+    entry->SetTitle(LookupSidText(kNameEditSid));
+    entry->inUse = true;
+    entry->target = this;
+    entry->closeMessage = SignalType(kAddNewEditorId, kSignalEditDone);
+    OpenNameEntryForInspection(*entry, mName->DataGet());
+    host.AddPanel(entry);
+}
+
+void AddNewInspectionScrn::OnNameEdited() {
+    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
+    if (entry == nullptr)
+        return;
+    const std::u16string text = entry->GetText();
+    CloseNameEntryForInspection(*entry);
+    if (!text.empty() && text != mName->Text() && CheckNameUnique(text.c_str())) {
+        mName->DataSet(text.c_str());
+        mName->Redraw();
+    }
+}
+
+int AddNewInspectionScrn::Message(const PegMessage& m) {
+    switch (m.type) {
+    case SignalType(kAddNewHelpId, kSignalClicked):
+        if (HelpWnd* help = GetHomeLinks().helpWindow)
+            help->SetTopic(kAddNewSid, kAddNewHelpSid);
+        ShowHomeHelp();
+        return 0;
+    case SignalType(kAddNewPenId, kSignalClicked):
+        openNameEditor();
+        return 0;
+    case SignalType(kAddNewCancelId, kSignalClicked):
+        if (Parent() != nullptr)
+            Parent()->Remove(this);
+        GoBackHome();
+        return 0;
+    case SignalType(kAddNewDoneId, kSignalClicked):
+        onDone();
+        return 0;
+    case SignalType(kAddNewEditorId, kSignalEditDone):
+        OnNameEdited();
+        return 0;
+    case kMsgBoxResult:
+        if (R8ModalMessageBox* box = GetMenuHost().MessageBox())
+            box->Close();
+        return 0;
+    default:
+        return PegWindow::Message(m);
+    }
 }

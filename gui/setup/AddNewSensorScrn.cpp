@@ -6,6 +6,7 @@
 #include "datastore/SystemData.h"
 #include "gui/setup/SensorScreenParts.h"
 #include "gui/setup/SensorsScrn.h"
+#include "gui/setup/StoredInspectionScreens.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
 #include "platform/peg/PegComboBox.h"
@@ -71,7 +72,7 @@ DualTextButtonExt* textButton(uint16_t id, uint16_t sid) {
 
 AddNewSensorScrn::AddNewSensorScrn()
     : PegWindow(LogicalScreenRect()),
-      mTitle(MakeSensorTitle(kAddSensorTitleId, LookupSidText(kAddSensorSid))),
+      mTitle(MakeTitlePrompt(kAddSensorTitleId, LookupSidText(kAddSensorSid))),
       mHelp(MakeCornerButton(kAddSensorHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kAddSensorBackId, kBackButton, kBackButtonPressed)),
       mLabel(MakeSensorLabel(kAddSensorLabelId, LookupSidText(kSelectSensorTypeSid))),
@@ -183,7 +184,7 @@ void AddNewSensorScrn::AddSensor() {
         why = kSortOnlySensorSid;
     else if (kind == Insp::kSortTool)
         why = kSortOnlyOnAddNewSid;
-    RunModalBox(messageBox, kAddSensorSid, LookupSidText(why), kBoxOk);
+    RunModalBox(kAddSensorSid, LookupSidText(why), kBoxOk);
 }
 
 void AddNewSensorScrn::leave() {

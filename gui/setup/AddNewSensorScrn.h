@@ -13,7 +13,6 @@ class DualTextButtonExt;
 class PegComboBox;
 class PegPrompt;
 class PegTextBox;
-class R8ModalMessageBox;
 class SensorsScrn;
 
 constexpr uint16_t kAddSensorTitleId = 2001;
@@ -50,8 +49,6 @@ public:
     int32_t mode = kAddSensorMode;
     // Refreshed and marked changed after every Add.
     SensorsScrn* sensorsScreen = nullptr;
-    // The home screen's modal box.
-    R8ModalMessageBox* messageBox = nullptr;
 
 private:
     void layout();

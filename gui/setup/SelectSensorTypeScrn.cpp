@@ -8,6 +8,7 @@
 #include "datastore/SidTexts.h"
 #include "datastore/SystemData.h"
 #include "gui/setup/SensorScreenParts.h"
+#include "gui/setup/StoredInspectionScreens.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
@@ -22,6 +23,7 @@
 #include "shell/MenuHost.h"
 #include "shell/Pictures.h"
 #include "shell/R8ModalMessageBox.h"
+#include "vision/images/ImagePyramid.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ void callSensorKindHook(int32_t id) {
 } // namespace
 
 SelectSensorTypeScrn::SelectSensorTypeScrn()
-    : PegWindow(LogicalScreenRect()), mTitle(MakeSensorTitle(kSensorTypeTitleId, u"")),
+    : PegWindow(LogicalScreenRect()), mTitle(MakeTitlePrompt(kSensorTypeTitleId, u"")),
       mHelp(MakeCornerButton(kSensorTypeHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kSensorTypeBackId, kBackButton, kBackButtonPressed)),
       mLabel(MakeSensorLabel(kSensorTypeLabelId, LookupSidText(kBlankSid))),
@@ -183,9 +185,9 @@ void SelectSensorTypeScrn::Apply() {
     const bool demo = IsDemoModeOn();
     int32_t slot = kFirstStartupSlot;
     if (id == kLiveModeChoice && demo) {
-        if (messageBox != nullptr)
-            messageBox->ShowSidWithCallback(kExitDemoModeSid, kRebootAfterDemoSid, this,
-                                            BoxParent(), nullptr, kBoxContinueCancel);
+        if (R8ModalMessageBox* box = GetMenuHost().MessageBox())
+            box->ShowSidWithCallback(kExitDemoModeSid, kRebootAfterDemoSid, this, BoxParent(),
+                                     nullptr, kBoxContinueCancel);
         return;
     }
     if (id != kLiveModeChoice) {
@@ -201,7 +203,7 @@ void SelectSensorTypeScrn::Apply() {
     host.UpdateInspectionNameButton(false);
     host.UpdateInspectionNameButton(true);
     RedrawMainFrame();
-    host.RebuildOverlayItems();
+    host.BuildOverlayItems(GetInspectionList().GetRunning());
     // An empty slot is no start-up inspection: the user's choice stays.
     if (GetInspectionList().FindBySlot(slot) != nullptr)
         DevSettingsSetStartupInspection(slot, 1, 1);
@@ -216,27 +218,24 @@ void SelectSensorTypeScrn::selectFixedInspection(int32_t slot) {
     host.OnProductChanged();
     host.ShowPendingInspection(true);
     host.ShowWaitingForTrigger();
-    host.RebuildOverlayItems();
-    if (GetHomeLinks().returnHome != nullptr)
-        GetHomeLinks().returnHome();
+    host.BuildOverlayItems(GetInspectionList().GetRunning());
+    GoHome();
 }
 
 // The image of the slot's inspection is shown and its first sensor becomes
 // the current tool; runs wait for the next inspection cycle.
 void SelectSensorTypeScrn::showSlot(int32_t slot) {
-    MainFrame* frame = GetMainFrame();
-    if (frame != nullptr)
+    if (MainFrame* frame = GetMainFrame())
         frame->busy = true;
-    GetMenuHost().ClearOverlayMarks();
+    MenuHost& host = GetMenuHost();
+    host.ClearOverlayMarks();
     const Inspection* inspection = GetInspectionList().FindBySlot(slot);
     if (inspection == nullptr)
         return;
-    InspBuf* buffer = frame != nullptr ? frame->GetActiveInspBuf() : nullptr;
-    if (buffer != nullptr) {
+    if (InspBuf* buffer = host.ActiveInspBuf()) {
         buffer->inspection.setResolution(inspection->Resolution, true);
-        if (buffer->album.setLevel(buffer->inspection.CapLevel) == 0 &&
-            frame->GetHomeScreen() != nullptr)
-            frame->GetHomeScreen()->ImageView().ShowFrame(buffer, false, true);
+        if (buffer->album.setLevel(buffer->inspection.CapLevel) == VC::kPyramidOk)
+            host.ShowFrame(buffer, false, true);
     }
     const Insp::Tool* first = inspection->getFirstSensorTool();
     if (first != nullptr)

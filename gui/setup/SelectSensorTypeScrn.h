@@ -13,7 +13,6 @@ class DualTextButtonExt;
 class PegComboBox;
 class PegPrompt;
 class PegTextBox;
-class R8ModalMessageBox;
 
 constexpr uint16_t kSensorTypeTitleId = 2001;
 constexpr uint16_t kSensorTypeHelpId = 2002;
@@ -43,9 +42,6 @@ public:
     PegPrompt* Title() const { return mTitle; }
     PegComboBox* Choices() const { return mChoices; }
     PegTextBox* Description() const { return mDescription; }
-
-    // The home screen's modal box.
-    R8ModalMessageBox* messageBox = nullptr;
 
 private:
     void layout();

@@ -11,6 +11,7 @@
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
+#include "shell/MenuHost.h"
 #include "shell/R8ModalMessageBox.h"
 
 namespace {
@@ -34,10 +35,6 @@ PegPrompt* prompt(uint16_t id, const char16_t* text, uint16_t justify, const Peg
 }
 
 } // namespace
-
-PegPrompt* MakeSensorTitle(uint16_t id, const char16_t* text) {
-    return prompt(id, text, kJustifyCenter, &kLatinFont17, kYellow, kBlack);
-}
 
 PegPrompt* MakeSensorLabel(uint16_t id, const char16_t* text) {
     return prompt(id, text, kJustifyLeft, &kLatinFont15, kBlack, kYellow);
@@ -112,8 +109,8 @@ PegThing* BoxParent() {
     return PegThing::Presentation();
 }
 
-int32_t RunModalBox(R8ModalMessageBox* box, uint16_t titleSid, const char16_t* text,
-                    uint16_t style) {
+int32_t RunModalBox(uint16_t titleSid, const char16_t* text, uint16_t style) {
+    R8ModalMessageBox* box = GetMenuHost().MessageBox();
     if (box == nullptr)
         return kExecuteEnded;
     box->ShowText(LookupSidText(titleSid), text, BoxParent(), style);

@@ -10,10 +10,7 @@ class PegComboBox;
 class PegPrompt;
 class PegTextBox;
 class PegThing;
-class R8ModalMessageBox;
 
-// Black on the yellow title bar, in the title font.
-PegPrompt* MakeSensorTitle(uint16_t id, const char16_t* text);
 // Yellow on black, in the small font.
 PegPrompt* MakeSensorLabel(uint16_t id, const char16_t* text);
 // Sets the help window's topic and shows it.
@@ -36,6 +33,6 @@ void ShowChosenDescription(const PegComboBox* combo, PegTextBox* box,
 void PlaceKindColumn(PegPrompt* label, PegComboBox* combo, PegThing* description);
 // Where the boxes go: over the whole frame, the corner buttons included.
 PegThing* BoxParent();
-// Runs the box modally over the frame; kExecuteEnded without a box.
-int32_t RunModalBox(R8ModalMessageBox* box, uint16_t titleSid, const char16_t* text,
-                    uint16_t style);
+// Runs the home screen's box modally over the frame; kExecuteEnded
+// without one.
+int32_t RunModalBox(uint16_t titleSid, const char16_t* text, uint16_t style);

@@ -6,6 +6,7 @@
 #include "datastore/SidTexts.h"
 #include "datastore/SystemData.h"
 #include "gui/setup/SensorScreenParts.h"
+#include "gui/setup/StoredInspectionScreens.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
 #include "platform/peg/PegPrompt.h"
@@ -66,7 +67,7 @@ void takeOff(PegThing* thing) {
 
 SensorsScrn::SensorsScrn()
     : PegWindow(LogicalScreenRect()),
-      mTitle(MakeSensorTitle(kSensorsTitleId, LookupSidText(kNewInspectionSid))),
+      mTitle(MakeTitlePrompt(kSensorsTitleId, LookupSidText(kNewInspectionSid))),
       mHome(MakeCornerButton(kSensorsHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakeCornerButton(kSensorsHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kSensorsBackId, kBackButton, kBackButtonPressed)),
@@ -158,7 +159,7 @@ void SensorsScrn::ApplyChanges() {
         return;
     SelectedToolRef::Set(GetSelectedToolRef(), u"", -1, nullptr);
     MenuHost& host = GetMenuHost();
-    host.RebuildOverlayItems();
+    host.BuildOverlayItems(GetInspectionList().GetRunning());
     if (MainFrame* frame = GetMainFrame()) {
         frame->ProcessExtProdChanged();
         frame->runOneShot(false);
@@ -171,8 +172,7 @@ void SensorsScrn::leave(bool home) {
     ApplyChanges();
     takeOff(this);
     if (home) {
-        if (GetHomeLinks().returnHome != nullptr)
-            GetHomeLinks().returnHome();
+        GoHome();
     } else {
         GoBackHome();
     }
@@ -241,7 +241,7 @@ void SensorsScrn::onRowButton(int32_t row, int32_t button) {
 
 void SensorsScrn::deleteSensor(int32_t row) {
     if (mList->List()->RowCount() == 1) {
-        RunModalBox(messageBox, kSensorsManagementSid, LookupSidText(kLastSensorSid), kBoxOk);
+        RunModalBox(kSensorsManagementSid, LookupSidText(kLastSensorSid), kBoxOk);
         return;
     }
     const Inspection* inspection = running();
@@ -252,7 +252,7 @@ void SensorsScrn::deleteSensor(int32_t row) {
     std::u16string question = kDeleteQuestion;
     if (motion)
         question += kMotionNote;
-    if (RunModalBox(messageBox, kSensorsSid, question.c_str(), kBoxYesNo) != kResultYes)
+    if (RunModalBox(kSensorsSid, question.c_str(), kBoxYesNo) != kResultYes)
         return;
     // A copy: the tool and its name go.
     const std::u16string name = sensor->name;
@@ -294,9 +294,9 @@ void SensorsScrn::RenameSensor() {
     if (result == kInspAccessOk) {
         mList->SetRowText(row, text.c_str());
         changed = true;
-        GetMenuHost().RebuildOverlayItems();
+        GetMenuHost().BuildOverlayItems(GetInspectionList().GetRunning());
     } else if (result == kInspAccessBadArgument) {
-        RunModalBox(messageBox, kNamingConflictSid, kNameTaken, kBoxOk);
+        RunModalBox(kNamingConflictSid, kNameTaken, kBoxOk);
     }
 }
 

@@ -13,7 +13,6 @@ class AdvListViewActionCtrl;
 class DualTextButton;
 class DualTextButtonExt;
 class PegPrompt;
-class R8ModalMessageBox;
 
 namespace Insp {
 class Tool;
@@ -60,8 +59,6 @@ public:
     // Set when a sensor was added, deleted or renamed; cleared when the
     // changes are applied.
     bool changed = false;
-    // The home screen's modal box.
-    R8ModalMessageBox* messageBox = nullptr;
 
 private:
     void layout();

@@ -244,6 +244,25 @@ def square_glyph(c, s):
     c.fill(int(w * 0.34) + s, int(h * 0.34) + s, int(w * 0.66) + s, int(h * 0.66) + s, DARK)
 
 
+def sort_name_glyph(c, s):
+    """An "A" over three lines: the list by name."""
+    w, h = c.width, c.height
+    c.stroke([(w * 0.3 + s, h * 0.55 + s), (w * 0.5 + s, h * 0.15 + s),
+              (w * 0.7 + s, h * 0.55 + s)], w * 0.08, GLYPH)
+    c.stroke([(w * 0.38 + s, h * 0.4 + s), (w * 0.62 + s, h * 0.4 + s)], w * 0.07, GLYPH)
+    for y in (0.68, 0.8):
+        c.stroke([(w * 0.25 + s, h * y + s), (w * 0.75 + s, h * y + s)], h * 0.06, GLYPH)
+
+
+def sort_slot_glyph(c, s):
+    """A "1" over three lines: the list by ID."""
+    w, h = c.width, c.height
+    c.stroke([(w * 0.42 + s, h * 0.25 + s), (w * 0.52 + s, h * 0.15 + s),
+              (w * 0.52 + s, h * 0.55 + s)], w * 0.08, GLYPH)
+    for y in (0.68, 0.8):
+        c.stroke([(w * 0.25 + s, h * y + s), (w * 0.75 + s, h * y + s)], h * 0.06, GLYPH)
+
+
 def list_handle(height, state):
     """The yellow button at a list row's end; its arrow says which row is open."""
     c = row(35, height, (240, 208, 32), (170, 140, 10), (250, 230, 120))
@@ -410,6 +429,10 @@ PICTURES = (
     + pair("kLogDetailButton", lambda p: steel(20, 19, p), arrow("right", GLYPH))
     + pair("kLogPreviousButton", lambda p: steel(40, 32, p), arrow("left", GLYPH))
     + pair("kLogNextButton", lambda p: steel(40, 32, p), arrow("right", GLYPH))
+    # The stored-inspection screens: the name editor's pen, the list's order.
+    + pair("kPenButton", lambda p: steel(32, 32, p), pen_glyph)
+    + pair("kSortByNameButton", lambda p: steel(32, 32, p), sort_name_glyph)
+    + pair("kSortBySlotButton", lambda p: steel(32, 32, p), sort_slot_glyph)
 )
 
 

@@ -538,6 +538,50 @@ TEST_F(InspAccessTest, ConfirmDeletableRefusesTheRunningAndStartupInspections) {
     EXPECT_EQ(gBoxes.size(), 2u);
 }
 
+TEST_F(InspAccessTest, ConfirmDeletableRefusesTheSecondSelectionSilently) {
+    gBoxes.clear();
+    SetHomeMessageBox([](uint16_t title, uint16_t text) { gBoxes.push_back({title, text}); });
+    ASSERT_NE(storeInspection(u"Third", 6), nullptr);
+    ASSERT_EQ(GetInspectionList().SelectRunningBySlot(kSlot), kInspAccessOk);
+    ASSERT_EQ(DevSettingsSetStartupInspection(kSlot, 0, 1), 0);
+    ASSERT_EQ(GetInspectionList().SetSecondaryBySlot(6), kInspAccessOk);
+
+    EXPECT_FALSE(ConfirmInspectionDeletable(6, 1)) << "the store would refuse to delete it";
+    EXPECT_TRUE(ConfirmInspectionDeletable(2, 1));
+    EXPECT_TRUE(gBoxes.empty());
+    EXPECT_NE(GetInspectionList().DeleteBySlot(6), kInspAccessOk) << "what the check stands for";
+}
+
+TEST_F(InspAccessTest, TheStartupSlotFollowsItsInspection) {
+    struct Case {
+        const char* what;
+        int32_t startup;
+        bool swap; // else the running inspection (slot 4) moves to slot 9
+        int32_t expected;
+    } cases[] = {
+        {"swap: start-up on the first slot", kSlot, true, 2},
+        {"swap: start-up on the second slot", 2, true, kSlot},
+        {"swap: start-up elsewhere", 6, true, 6},
+        {"move: start-up on the moved inspection", kSlot, false, 9},
+        {"move: start-up on another inspection", 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        ASSERT_NE(storeInspection(u"Third", 6), nullptr);
+        ASSERT_EQ(GetInspectionList().SelectRunningBySlot(kSlot), kInspAccessOk);
+        ASSERT_EQ(DevSettingsSetStartupInspection(c.startup, 0, 1), 0);
+        const Inspection* before = GetInspectionList().FindBySlot(c.startup);
+
+        EXPECT_EQ(c.swap ? InspSwapSlots(kSlot, 2) : InspSetSlot(9, kA, nullptr, kB),
+                  kInspAccessOk)
+            << c.what;
+        int32_t startup = 0;
+        DevSettingsGetStartupInspection(startup);
+        EXPECT_EQ(startup, c.expected) << c.what;
+        EXPECT_EQ(GetInspectionList().FindBySlot(startup), before) << c.what << ": same inspection";
+    }
+}
+
 TEST_F(InspAccessTest, AddToolRefusalsComeBackAsTheyAre) {
     ASSERT_NE(appendTool(*inspection, Insp::kBarcodeTool, u"Marq"), nullptr);
     EXPECT_EQ(InspAddTool(Insp::kSortTool, nullptr), kInspAccessRefused) << "no memory left";
