@@ -58,7 +58,7 @@ PegTextBox* noteBox() {
 
 AddNewInspectionScrn::AddNewInspectionScrn()
     : PegWindow(LogicalScreenRect()),
-      mTitle(MakeTitlePrompt(kAddNewTitleId, LookupSidText(kNewInspectionSid))),
+      mTitle(MakeSetupTitle(kAddNewTitleId, LookupSidText(kNewInspectionSid))),
       mHelp(MakeCornerButton(kAddNewHelpId, kHelpButton, kHelpButtonPressed)),
       mLabel(new PegPrompt(PegRect(), LookupSidText(kInspectionNameSid), kAddNewLabelId,
                            kFrameNone | kJustifyLeft, kSmallFont)),

@@ -76,7 +76,7 @@ InspectionManagementScrn* InspectionManagementScrn::Instance() {
 
 InspectionManagementScrn::InspectionManagementScrn()
     : PegWindow(LogicalScreenRect()),
-      mTitle(MakeTitlePrompt(kManagementTitleId, u"Inspection Management")),
+      mTitle(MakeSetupTitle(kManagementTitleId, u"Inspection Management")),
       mList(new AdvListViewActionCtrl(GetContentRect(), kManagementListId)),
       mHelp(MakeCornerButton(kManagementHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kManagementBackId, kBackButton, kBackButtonPressed)),

@@ -53,7 +53,7 @@ std::u16string quoted(const char16_t* name) {
 
 InspectionNumberScrn::InspectionNumberScrn()
     : PegWindow(LogicalScreenRect()),
-      mTitle(MakeTitlePrompt(kIdTitleId, LookupSidText(kInspectionIdSid))),
+      mTitle(MakeSetupTitle(kIdTitleId, LookupSidText(kInspectionIdSid))),
       mHome(MakeCornerButton(kIdHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakeCornerButton(kIdHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kIdBackId, kBackButton, kBackButtonPressed)),

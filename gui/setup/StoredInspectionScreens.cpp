@@ -16,7 +16,7 @@ constexpr int32_t kStoredNameLength = kInspNameUnits - 1;
 
 } // namespace
 
-PegPrompt* MakeTitlePrompt(uint16_t id, const char16_t* text) {
+PegPrompt* MakeSetupTitle(uint16_t id, const char16_t* text) {
     auto* title = new PegPrompt(PegRect(), text, id, kFrameNone | kJustifyCenter, &kLatinFont17);
     title->SetColor(kSetupYellow);
     title->SetTextColors(kSetupBlack, kSetupBlack);

@@ -18,7 +18,7 @@ constexpr COLORVAL kSetupWhite = 0xFFFF;
 constexpr COLORVAL kSetupGrey = 0x8410;
 
 // Black on yellow in the title font.
-PegPrompt* MakeTitlePrompt(uint16_t id, const char16_t* text);
+PegPrompt* MakeSetupTitle(uint16_t id, const char16_t* text);
 
 // HomeScreen::ShowHelp and HomeScreen::ReturnHome.
 void ShowHomeHelp();

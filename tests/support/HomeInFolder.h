@@ -79,13 +79,13 @@ for m in sorted(t.getmembers(), key=lambda m: m.name):
     p = os.path.join(out, m.name + '.xml')
     if m.name == 'DevConf.xml':
         open(p, 'wb').write(data)
-        print('startup', xpath(p, 'string(//Obj[@name="StartupInspection"]/@val)'))
+        print('startup', xpath(p, 'string(//Obj[@name="StartupInspection"]/@val)').strip())
         continue
     # The slot file's XML component follows its 12-byte file header and
     # 16-byte component header; the length is big-endian at 16.
     length = int.from_bytes(data[16:20], 'big')
     open(p, 'wb').write(data[28:28 + length])
-    name = wstr(xpath(p, 'string(//Node[@type="Inspection"]/Obj[@name="InspName"]/@val)'))
+    name = wstr(xpath(p, 'string(//Node[@type="Inspection"]/Obj[@name="InspName"]/@val)').strip())
     tools = re.findall(r'val="([0-9a-f]*)"', xpath(p, '//Node[@type="Tool"]/Obj[@name="ToolName"]/@val'))
     print('%s %s: %s' % (m.name, name, ', '.join(wstr(v) for v in tools)))
 )PY",
