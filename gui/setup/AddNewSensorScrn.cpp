@@ -72,7 +72,7 @@ DualTextButtonExt* textButton(uint16_t id, uint16_t sid) {
 
 AddNewSensorScrn::AddNewSensorScrn()
     : PegWindow(LogicalScreenRect()),
-      mTitle(MakeTitlePrompt(kAddSensorTitleId, LookupSidText(kAddSensorSid))),
+      mTitle(MakeSetupTitle(kAddSensorTitleId, LookupSidText(kAddSensorSid))),
       mHelp(MakeCornerButton(kAddSensorHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kAddSensorBackId, kBackButton, kBackButtonPressed)),
       mLabel(MakeSensorLabel(kAddSensorLabelId, LookupSidText(kSelectSensorTypeSid))),

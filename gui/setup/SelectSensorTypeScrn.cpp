@@ -92,7 +92,7 @@ void callSensorKindHook(int32_t id) {
 } // namespace
 
 SelectSensorTypeScrn::SelectSensorTypeScrn()
-    : PegWindow(LogicalScreenRect()), mTitle(MakeTitlePrompt(kSensorTypeTitleId, u"")),
+    : PegWindow(LogicalScreenRect()), mTitle(MakeSetupTitle(kSensorTypeTitleId, u"")),
       mHelp(MakeCornerButton(kSensorTypeHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kSensorTypeBackId, kBackButton, kBackButtonPressed)),
       mLabel(MakeSensorLabel(kSensorTypeLabelId, LookupSidText(kBlankSid))),

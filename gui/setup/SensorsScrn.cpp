@@ -67,7 +67,7 @@ void takeOff(PegThing* thing) {
 
 SensorsScrn::SensorsScrn()
     : PegWindow(LogicalScreenRect()),
-      mTitle(MakeTitlePrompt(kSensorsTitleId, LookupSidText(kNewInspectionSid))),
+      mTitle(MakeSetupTitle(kSensorsTitleId, LookupSidText(kNewInspectionSid))),
       mHome(MakeCornerButton(kSensorsHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakeCornerButton(kSensorsHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kSensorsBackId, kBackButton, kBackButtonPressed)),

@@ -548,7 +548,7 @@ TEST_F(SensorScreens, TheSavedConfigurationHoldsTheNamesAndOrderTheScreenLeft) {
     ASSERT_TRUE(WriteSystemConfigFile(false));
     EXPECT_EQ(
         ArchivedStore(folder + "/CONFIG.CFG"),
-        "startup 1\n\nInsp0001.bin Parts: The Locate1 Tool, First, Flaw, Area1, The Test Tool\n");
+        "startup 1\nInsp0001.bin Parts: The Locate1 Tool, First, Flaw, Area1, The Test Tool\n");
 }
 
 } // namespace
