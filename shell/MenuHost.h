@@ -253,6 +253,9 @@ public:
     // The home screen's one message box, for boxes with a target or run
     // modally; null when there is none.
     virtual R8ModalMessageBox* MessageBox() { return nullptr; }
+    // ---- what the sensor screens ask ----
+    // HomeScreen::RefreshStatPage.
+    virtual void RefreshStatPage() {}
 
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;

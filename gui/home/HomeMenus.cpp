@@ -70,6 +70,7 @@ HomeMenus::HomeMenus(HomeScreen& homeScreen) : home(homeScreen) {
     SetHomeLinks(links);
     SetMenuHost(this);
     linkCommsScreens();
+    linkSensorScreens();
 }
 
 HomeMenus::~HomeMenus() {
@@ -252,7 +253,8 @@ void HomeMenus::OpenInspectionManagement(int32_t mode) {
     AddPanel(home.inspectionManagementScrn);
 }
 
-void HomeMenus::OpenAddNewSensor(int32_t) {
+void HomeMenus::OpenAddNewSensor(int32_t option) {
+    home.addNewSensorScrn->Open(option);
     AddPanel(home.addNewSensorScrn);
 }
 
@@ -388,6 +390,7 @@ void HomeMenus::ShowZoomControls(bool shown) {
 }
 
 void HomeMenus::OpenSensorType() {
+    home.selectSensorTypeScrn->Open();
     AddPanel(home.selectSensorTypeScrn);
 }
 
@@ -511,6 +514,7 @@ void HomeMenus::OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t 
 }
 
 void HomeMenus::OpenSensorsScreen() {
+    home.sensorsScrn->UpdateTitle();
     AddPanel(home.sensorsScrn);
 }
 
@@ -640,6 +644,16 @@ bool HomeMenus::CheckBoxChecked(bool& checked) {
     checked = screen->IsChecked();
     screen->inUse = false;
     return true;
+}
+
+// ---- the sensor screens ----
+
+void HomeMenus::linkSensorScreens() {
+    home.addNewSensorScrn->sensorsScreen = home.sensorsScrn;
+}
+
+void HomeMenus::RefreshStatPage() {
+    home.RefreshStatPage();
 }
 
 // ---- what the stored-inspection screens ask ----

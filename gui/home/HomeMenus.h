@@ -143,6 +143,8 @@ public:
     void BuildOverlayItems(Inspection* inspection) override;
     void ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks) override;
     R8ModalMessageBox* MessageBox() override;
+    // What the sensor screens ask.
+    void RefreshStatPage() override;
 
 private:
     void takePanelsOff();
@@ -150,6 +152,8 @@ private:
 
     // The communication screens told which of them they open.
     void linkCommsScreens();
+    // The sensor screens told of one another and of the message box.
+    void linkSensorScreens();
 
     HomeScreen& home;
 };
