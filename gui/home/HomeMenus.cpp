@@ -244,6 +244,7 @@ void HomeMenus::OpenTriggerScreen() {
 }
 
 void HomeMenus::OpenResolutionScreen() {
+    home.resolutionScrn->LoadSettings();
     AddPanel(home.resolutionScrn);
 }
 
@@ -513,6 +514,7 @@ void HomeMenus::OpenSensorsScreen() {
 }
 
 void HomeMenus::OpenRoiAndMaskScreen() {
+    home.roiAndMaskEnableScrn->LoadSettings();
     AddPanel(home.roiAndMaskEnableScrn);
 }
 
@@ -546,11 +548,28 @@ void HomeMenus::ClosePatternListView() {
     RemovePanel(home.storedPatternsScrn);
 }
 
-void HomeMenus::OpenCountScreen(uint16_t, int32_t, int32_t, int32_t count, void (*)()) {
-    home.testConditionScrn->SetCountValue(count);
-    AddPanel(home.testConditionScrn);
+void HomeMenus::OpenCountScreen(uint16_t titleSid, int32_t low, int32_t high, int32_t count,
+                                void (*changed)()) {
+    TestConditionScrn* pane = home.testConditionScrn;
+    pane->SetTitleSid(titleSid);
+    pane->SetMaxLimit(GetSelectedToolRef().type == Insp::kMatchTool ? kMatchCountLimit
+                                                                     : kAreaCountLimit);
+    pane->SetMinValue(low);
+    pane->SetMaxValue(high);
+    pane->SetCountValue(count);
+    pane->changeCallback = changed;
+    AddPanel(pane);
     if (PegThing::Presentation() != nullptr)
         PegThing::Presentation()->SetInputFocus(home.testConditionScrn);
+}
+
+bool HomeMenus::ReadCountScreen(int32_t& low, int32_t& high) {
+    const TestConditionScrn* pane = home.testConditionScrn;
+    if (pane->Parent() == nullptr)
+        return false;
+    low = pane->GetMinValue();
+    high = pane->GetMaxValue();
+    return true;
 }
 
 void HomeMenus::CloseCountScreen() {
