@@ -47,6 +47,7 @@
 #include "gui/system/OutputSignalScrn.h"
 #include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
+#include "inspection/Tool.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/DualTextButton.h"

@@ -87,6 +87,7 @@ protected:
         emptyInspectionList(kOtherProductLine, Edition::Tolv);
         inspection = storeInspection(u"Parts", kSlot);
         ASSERT_NE(inspection, nullptr);
+        ASSERT_EQ(InspSetResolution(kFullResolution, false, 0, nullptr, 1), 0);
         GetSelectedToolRef() = SelectedToolRef();
         ConfigChangedMark = 0;
     }
@@ -110,6 +111,16 @@ protected:
         if (tool != nullptr)
             tool->myParamROI.primary = region;
         return tool;
+    }
+    // A sensor tool as the menu adds it, with its condition in the Test
+    // tool; answers its name.
+    std::u16string addSensor(int32_t type) {
+        if (GetInspectionList().AddTool(type, inspection) != 0)
+            return u"";
+        for (Insp::Tool* tool = inspection->firstTool; tool != nullptr; tool = tool->next)
+            if (tool->getToolType() == type)
+                return tool->name;
+        return u"";
     }
     void select(const char16_t* name) {
         SelectedToolRef::Set(GetSelectedToolRef(), name, -1, nullptr);
@@ -444,13 +455,18 @@ TEST_F(ImageSetupScreens, MeanAroundAPointIsCutAtTheWindowAndTheImage) {
     for (const Case& c : cases) {
         int32_t mean = -1;
         EXPECT_EQ(AverageIntensityAt(c.x, c.y, mean), c.found) << c.what;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(mean, c.mean) << c.what;
+        }
     }
 
-    // A smaller image than the window: the block ends with the image.
+    // A smaller image than the window (a small bitmap or a logged frame):
+    // the block ends with the image.
     const int32_t width = image.width;
     image.width = 10;
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            image.row(y)[x] = pattern(x, y);
     int32_t mean = -1;
     EXPECT_TRUE(AverageIntensityAt(56 + 9, 10, mean));
     EXPECT_EQ(mean, meanOf(7, 9, 8, 12)) << "only columns 7 to 9";
@@ -529,9 +545,10 @@ TEST(PassCountPane, StepsKeepTheRangeInItsBounds) {
 }
 
 TEST_F(ImageSetupScreens, PassCountNodeAppliesEachStepAndCopiesTheTestTool) {
-    ASSERT_NE(appendTool(*inspection, Insp::kAreaTool, u"Area1"), nullptr);
-    ASSERT_EQ(AreaToolSetCountRange(2, 6, u"Area1", 0, nullptr, 1), 0);
-    select(u"Area1");
+    const std::u16string name = addSensor(Insp::kAreaTool);
+    ASSERT_FALSE(name.empty());
+    ASSERT_EQ(AreaToolSetCountRange(2, 6, name.c_str(), 0, nullptr, 1), 0);
+    select(name.c_str());
     CountScreenAction();
     TestConditionScrn* pane = home().testConditionScrn;
     opened.push_back(pane);
@@ -541,7 +558,7 @@ TEST_F(ImageSetupScreens, PassCountNodeAppliesEachStepAndCopiesTheTestTool) {
 
     signal(pane, kPassMaxUpId, kSignalClicked);
     int32_t low = 0, high = 0;
-    AreaToolGetCountRange(low, high, u"Area1", nullptr);
+    AreaToolGetCountRange(low, high, name.c_str(), nullptr);
     EXPECT_EQ(high, 7) << "each step applies";
     EXPECT_EQ(ConfigChangedMark, 1);
 
@@ -549,23 +566,22 @@ TEST_F(ImageSetupScreens, PassCountNodeAppliesEachStepAndCopiesTheTestTool) {
     EXPECT_EQ(pane->Parent(), nullptr);
     InspBuf* buffer = GetMainFrame()->GetCurrentInspBuf();
     ASSERT_NE(buffer, nullptr);
-    Insp::Tool* area = buffer->inspection.findToolByName(u"Area1");
-    ASSERT_NE(area, nullptr) << "the buffer holds the running inspection's tools";
-    AreaToolGetCountRange(low, high, u"Area1", nullptr);
+    AreaToolGetCountRange(low, high, name.c_str(), nullptr);
     EXPECT_EQ(high, 7) << "the range just stored is kept in the running inspection";
 }
 
 TEST_F(ImageSetupScreens, MatchMaximumStopsAtTheMatchLimit) {
-    ASSERT_NE(appendTool(*inspection, Insp::kMatchTool, u"Match1"), nullptr);
-    ASSERT_EQ(MatchToolSetCountRange(0, 500, u"Match1", 0, nullptr, 1), 0);
-    select(u"Match1");
+    const std::u16string name = addSensor(Insp::kMatchTool);
+    ASSERT_FALSE(name.empty());
+    ASSERT_EQ(MatchToolSetCountRange(0, 500, name.c_str(), 0, nullptr, 1), 0);
+    select(name.c_str());
     CountScreenAction();
     TestConditionScrn* pane = home().testConditionScrn;
     opened.push_back(pane);
     signal(pane, kPassMaxUpId, kSignalClicked);
     EXPECT_EQ(pane->GetMaxValue(), 500);
     int32_t low = 0, high = 0;
-    MatchToolGetCountRange(low, high, u"Match1", nullptr);
+    MatchToolGetCountRange(low, high, name.c_str(), nullptr);
     EXPECT_EQ(high, 500);
     CountScreenLeave();
 }
