@@ -17,6 +17,8 @@
 #include "gui/setup/ResolutionScrn.h"
 #include "gui/setup/TestConditionScrn.h"
 #include "inspection/AreaTool.h"
+#include "inspection/IntegerRangeCondition.h"
+#include "inspection/TestTool.h"
 #include "inspection/SortTool.h"
 #include "platform/host/FakeHost.h"
 #include "platform/peg/PegCheckBox.h"
@@ -548,6 +550,9 @@ TEST_F(ImageSetupScreens, PassCountNodeAppliesEachStepAndCopiesTheTestTool) {
     const std::u16string name = addSensor(Insp::kAreaTool);
     ASSERT_FALSE(name.empty());
     ASSERT_EQ(AreaToolSetCountRange(2, 6, name.c_str(), 0, nullptr, 1), 0);
+    // The shown buffer holds the inspection as it ran last, before the step.
+    InspBuf& buffer = GetCurrentInspBuf();
+    ASSERT_EQ(GetInspectionList().CopyInspection(buffer.inspection, nullptr), 0);
     select(name.c_str());
     CountScreenAction();
     TestConditionScrn* pane = home().testConditionScrn;
@@ -564,10 +569,17 @@ TEST_F(ImageSetupScreens, PassCountNodeAppliesEachStepAndCopiesTheTestTool) {
 
     CountScreenLeave();
     EXPECT_EQ(pane->Parent(), nullptr);
-    InspBuf* buffer = GetMainFrame()->GetCurrentInspBuf();
-    ASSERT_NE(buffer, nullptr);
     AreaToolGetCountRange(low, high, name.c_str(), nullptr);
     EXPECT_EQ(high, 7) << "the range just stored is kept in the running inspection";
+    // The shown buffer's Test tool took the running inspection's range.
+    const Insp::Tool* area = buffer.inspection.findToolByName(name.c_str());
+    const Insp::TestTool* test = buffer.inspection.getTestTool(kTheTestToolName);
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(test, nullptr);
+    const auto* range = static_cast<const Insp::IntegerRangeCondition*>(test->getCondition(area));
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->myParamMinValue, 2);
+    EXPECT_EQ(range->myParamMaxValue, 7);
 }
 
 TEST_F(ImageSetupScreens, MatchMaximumStopsAtTheMatchLimit) {
