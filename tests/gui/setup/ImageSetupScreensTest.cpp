@@ -34,12 +34,17 @@
 #include "shell/PegVertListExt.h"
 #include "shell/R8MessageBox.h"
 #include "shell/ToolNodes.h"
+#include "support/PythonOracle.h"
 #include "support/StoredInspections.h"
 #include "support/WorkingFolder.h"
+#include "vision/images/BmpFile.h"
 #include "vision/regions/MaskedGenericShape.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -478,6 +483,56 @@ TEST_F(ImageSetupScreens, MeanAroundAPointIsCutAtTheWindowAndTheImage) {
     SetAnnotationEnabled(false);
     EXPECT_FALSE(AverageIntensityAt(300, 200, mean)) << "annotation off";
     SetAnnotationEnabled(true);
+}
+
+// The means python finds on ImageMagick's gradient at the Part's blocks:
+// the window's corner (3 x 3), one pixel in (4 x 4), the middle (5 x 5).
+TEST_F(ImageSetupScreens, MeansOnAGradientImageEqualPythons) {
+    ASSERT_EQ(std::system("convert -size 752x480 gradient: -type Grayscale -depth 8 BMP3:gradient.bmp"), 0);
+    const std::string means = RunPython("gradient_means", R"(
+import struct
+data = open("gradient.bmp", "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+size = bits // 8
+stride = (width * size + 3) // 4 * 4
+def grey(x, y):
+    row = height - 1 - y
+    at = offset + row * stride + x * size
+    return data[at] if bits == 24 else data[54 + 4 * data[at]]
+def mean(x0, x1, y0, y1):
+    values = [grey(x, y) for y in range(y0, y1 + 1) for x in range(x0, x1 + 1)]
+    return sum(values) // len(values)
+print(mean(0, 2, 0, 2), mean(0, 3, 0, 3), mean(374, 378, 238, 242))
+)");
+    ASSERT_FALSE(means.empty());
+
+    std::ifstream file("gradient.bmp", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                     std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    const VC::IntBox window(0, 0, 751, 479);
+    ASSERT_EQ(InspSetImagerWindow(window, 0, nullptr, 1), 0);
+    home().Overlay().LoadImagerWindow();
+    InspBuf* buffer = GetMainFrame()->GetCurrentInspBuf();
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->album.configure(0, window), 0);
+    VC::GrayImage& image = buffer->album.gray.levels[0];
+    ASSERT_EQ(VC::readBMPFromBuffer(bytes.data(), int32_t(bytes.size()), VC::kBmpColorGray, image,
+                                    image.pixels, nullptr),
+              0);
+    ASSERT_EQ(image.width, 752);
+    buffer->album.gray.setLevelValid(0, true);
+    buffer->album.setLevel(0);
+    SetAnnotationEnabled(true);
+
+    std::string found;
+    for (const auto& p : {std::pair<int32_t, int32_t>{0, 0}, {1, 1}, {376, 240}}) {
+        int32_t mean = -1;
+        EXPECT_TRUE(AverageIntensityAt(p.first, p.second, mean));
+        found += (found.empty() ? "" : " ") + std::to_string(mean);
+    }
+    EXPECT_EQ(found + "\n", means);
 }
 
 // ---- feature preview ----------------------------------------------------------------------
