@@ -134,6 +134,20 @@ protected:
         home().Overlay().BuildItems(nullptr);
     }
 
+    // The running inspection's imager window, and the shown buffer's image
+    // for it at the full level, with annotation on; null when refused.
+    VC::GrayImage* showImageIn(const VC::IntBox& window) {
+        InspBuf* buffer = GetMainFrame()->GetCurrentInspBuf();
+        if (InspSetImagerWindow(window, 0, nullptr, 1) != 0 || buffer == nullptr ||
+            buffer->album.configure(0, window) != 0)
+            return nullptr;
+        home().Overlay().LoadImagerWindow();
+        buffer->album.gray.setLevelValid(0, true);
+        buffer->album.setLevel(0);
+        SetAnnotationEnabled(true);
+        return &buffer->album.gray.levels[0];
+    }
+
     static WorkingFolder* folder;
     static FakeHost* host;
     Inspection* inspection = nullptr;
@@ -430,20 +444,13 @@ int32_t meanOf(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
 }
 
 TEST_F(ImageSetupScreens, MeanAroundAPointIsCutAtTheWindowAndTheImage) {
-    const VC::IntBox window(56, 0, 695, 479);
-    ASSERT_EQ(InspSetImagerWindow(window, 0, nullptr, 1), 0);
-    home().Overlay().LoadImagerWindow();
-    InspBuf* buffer = GetMainFrame()->GetCurrentInspBuf();
-    ASSERT_NE(buffer, nullptr);
-    ASSERT_EQ(buffer->album.configure(0, window), 0);
-    VC::GrayImage& image = buffer->album.gray.levels[0];
+    VC::GrayImage* shown = showImageIn(VC::IntBox(56, 0, 695, 479));
+    ASSERT_NE(shown, nullptr);
+    VC::GrayImage& image = *shown;
     ASSERT_EQ(image.width, 640);
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x)
             image.row(y)[x] = pattern(x, y);
-    buffer->album.gray.setLevelValid(0, true);
-    buffer->album.setLevel(0);
-    SetAnnotationEnabled(true);
 
     struct Case {
         const char* what;
@@ -511,20 +518,12 @@ print(mean(0, 2, 0, 2), mean(0, 3, 0, 3), mean(374, 378, 238, 242))
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                      std::istreambuf_iterator<char>()};
     ASSERT_FALSE(bytes.empty());
-    const VC::IntBox window(0, 0, 751, 479);
-    ASSERT_EQ(InspSetImagerWindow(window, 0, nullptr, 1), 0);
-    home().Overlay().LoadImagerWindow();
-    InspBuf* buffer = GetMainFrame()->GetCurrentInspBuf();
-    ASSERT_NE(buffer, nullptr);
-    ASSERT_EQ(buffer->album.configure(0, window), 0);
-    VC::GrayImage& image = buffer->album.gray.levels[0];
-    ASSERT_EQ(VC::readBMPFromBuffer(bytes.data(), int32_t(bytes.size()), VC::kBmpColorGray, image,
-                                    image.pixels, nullptr),
+    VC::GrayImage* image = showImageIn(VC::IntBox(0, 0, 751, 479));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(VC::readBMPFromBuffer(bytes.data(), int32_t(bytes.size()), VC::kBmpColorGray, *image,
+                                    image->pixels, nullptr),
               0);
-    ASSERT_EQ(image.width, 752);
-    buffer->album.gray.setLevelValid(0, true);
-    buffer->album.setLevel(0);
-    SetAnnotationEnabled(true);
+    ASSERT_EQ(image->width, 752);
 
     std::string found;
     for (const auto& p : {std::pair<int32_t, int32_t>{0, 0}, {1, 1}, {376, 240}}) {

@@ -5,20 +5,10 @@
 # fixture's Blemish tool works at the half level already and keeps its
 # circle). Points are those of the 400 x 300 start-up layout.
 
-folder="$SCENARIO_DIR/drive"
-mkdir -p "$folder/InspLog"
-cd "$folder"
-title="Quelo Maxo Marq Wave2 Emulator"
-program="$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"
-
 # A first run writes CONFIG.CFG; its inspection is then replaced by one with
 # an Area region centred at (150, 110) and a Blemish circle at (80, 60) at
 # the fine resolution.
-start_program first "$program"
-first=$STARTED_PID
-close_window "$(wait_for_window "$title")"
-wait_for_exit "$first"
-[ -f CONFIG.CFG ] || fail "the first run saved no CONFIG.CFG"
+first_run_on_new_drive
 fixture="$QUELO_SOURCE/tests/fixtures/inspection/area_blemish"
 reseed_inspection CONFIG.CFG "$fixture.xml" "$fixture.bin" || fail "CONFIG.CFG not reseeded"
 slot_xml CONFIG.CFG "$SCENARIO_DIR/before.xml" || fail "CONFIG.CFG has no slot XML"
