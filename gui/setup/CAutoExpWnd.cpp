@@ -3,6 +3,7 @@
 #include "datastore/InspAccess.h"
 #include "datastore/PlatformHooks.h"
 #include "datastore/SidTexts.h"
+#include "gui/setup/ImageSetupFrame.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/DualTextButton.h"
 #include "shell/GuiHelpers.h"
@@ -30,11 +31,6 @@ constexpr int32_t kAutoExposureLayout = 15;
 constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kBlack = 0x0000;
 constexpr COLORVAL kDarkRed = 0xB800;
-
-PegRect moved(PegRect r, int32_t dx, int32_t dy) {
-    r.Shift(dx, dy);
-    return r;
-}
 
 PegPrompt* statusStyle(const PegRect& rect, uint16_t sid, const PegFont* font) {
     auto* p = new PegPrompt(rect, LookupSidText(sid), 0, kFrameNone | kJustifyCenter, font);
@@ -93,17 +89,17 @@ void CAutoExpWnd::Open() {
     const PegRect status(bottomLeft.right + 5, bottomLeft.top, bottomRight.left - 5,
                          bottomLeft.bottom);
     mStatus = statusStyle(status, kWaitingForTriggerSid, &kLatinFont17);
-    PegRect exposure = moved(status, 0, -60);
+    PegRect exposure = MovedRect(status, 0, -60);
     exposure.left += 33;
     exposure.right -= 33;
     mExposure = statusStyle(exposure, kExposureUnknownSid, &kLatinFont18);
-    mGain = statusStyle(moved(exposure, 0, -30), kGainUnknownSid, &kLatinFont18);
+    mGain = statusStyle(MovedRect(exposure, 0, -30), kGainUnknownSid, &kLatinFont18);
     valueColours(mExposure);
     valueColours(mGain);
-    mButtons[0] = arrowButton(moved(bottomRight, -33, -90), kAutoExpGainUpId, true);
-    mButtons[1] = arrowButton(moved(bottomLeft, 33, -90), kAutoExpGainDownId, false);
-    mButtons[2] = arrowButton(moved(bottomRight, -33, -60), kAutoExpExposureUpId, true);
-    mButtons[3] = arrowButton(moved(bottomLeft, 33, -60), kAutoExpExposureDownId, false);
+    mButtons[0] = arrowButton(MovedRect(bottomRight, -33, -90), kAutoExpGainUpId, true);
+    mButtons[1] = arrowButton(MovedRect(bottomLeft, 33, -90), kAutoExpGainDownId, false);
+    mButtons[2] = arrowButton(MovedRect(bottomRight, -33, -60), kAutoExpExposureUpId, true);
+    mButtons[3] = arrowButton(MovedRect(bottomLeft, 33, -60), kAutoExpExposureDownId, false);
     Add(mStatus);
     Add(mExposure);
     Add(mGain);

@@ -4,13 +4,13 @@
 #include "datastore/SelectedToolRef.h"
 #include "datastore/SidTexts.h"
 #include "datastore/ToolAccess.h"
+#include "gui/setup/ImageSetupFrame.h"
 #include "inspection/Tool.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/HomeScreenBase.h"
 #include "shell/Layout.h"
@@ -45,16 +45,6 @@ constexpr ShapeChoice kShapeChoices[] = {
     {kCircleSid, kRoiChoiceCircle},
 };
 
-DualTextButton* cornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
-
-PegRect moved(PegRect r, int32_t dx, int32_t dy) {
-    r.Shift(dx, dy);
-    return r;
-}
-
 DeviceOverlayCtrlBase* overlay() {
     MainFrame* frame = GetMainFrame();
     HomeScreenBase* home = frame != nullptr ? frame->GetHomeScreen() : nullptr;
@@ -71,9 +61,9 @@ ROIAndMaskEnableScrn::ROIAndMaskEnableScrn()
     : PegWindow(LogicalScreenRect()),
       mTitle(new PegPrompt(PegRect(), LookupSidText(kRoiAndMaskSid), kRoiMaskTitleId,
                            kFrameNone | kJustifyCenter, &kLatinFont17)),
-      mHome(cornerButton(kRoiMaskHomeId, kHomeButton, kHomeButtonPressed)),
-      mHelp(cornerButton(kRoiMaskHelpId, kHelpButton, kHelpButtonPressed)),
-      mBack(cornerButton(kRoiMaskBackId, kBackButton, kBackButtonPressed)),
+      mHome(MakeCornerButton(kRoiMaskHomeId, kHomeButton, kHomeButtonPressed)),
+      mHelp(MakeCornerButton(kRoiMaskHelpId, kHelpButton, kHelpButtonPressed)),
+      mBack(MakeCornerButton(kRoiMaskBackId, kBackButton, kBackButtonPressed)),
       mLabel(new PegPrompt(PegRect(), LookupSidText(kRoiAndMaskSid), kRoiMaskLabelId,
                            kFrameNone | kJustifyLeft, &kLatinFont15)),
       mShape(new PegComboBox(PegRect(), kRoiMaskShapeId)),
@@ -112,9 +102,9 @@ void ROIAndMaskEnableScrn::Relayout(const PegRect& rect) {
     Resize(rect);
     const PegRect topLeft = GetTopLeftCornerRect();
     const PegRect topRight = GetTopRightCornerRect();
-    mHome->Resize(moved(topLeft, -3, -3));
-    mHelp->Resize(moved(topRight, 3, -3));
-    mBack->Resize(moved(GetBottomLeftCornerRect(), -2, 2));
+    mHome->Resize(MovedRect(topLeft, -3, -3));
+    mHelp->Resize(MovedRect(topRight, 3, -3));
+    mBack->Resize(MovedRect(GetBottomLeftCornerRect(), -2, 2));
     mTitle->Resize(
         PegRect(topLeft.right + 1, topLeft.top + 2, topRight.left - 1, topLeft.bottom - 2));
     const PegRect body = GetContentRect();
@@ -126,7 +116,7 @@ void ROIAndMaskEnableScrn::Relayout(const PegRect& rect) {
     const int32_t checkTop = boxTop + mShape->BoxHeight() + 5;
     mMask->Resize(PegRect(body.left, checkTop, body.right, checkTop + kCheckHeight - 1));
     mNote->Resize(PegRect(body.left, checkTop + kCheckHeight + 5, body.right,
-                          moved(GetBottomLeftCornerRect(), -2, 2).top - 2));
+                          MovedRect(GetBottomLeftCornerRect(), -2, 2).top - 2));
     // Off and on again, so that the combo box is drawn above the others.
     Remove(mShape);
     Add(mShape);
@@ -217,14 +207,10 @@ int ROIAndMaskEnableScrn::Message(const PegMessage& m) {
     switch (id) {
     case kRoiMaskHomeId:
         ApplyChanges();
-        if (GetHomeLinks().returnHome != nullptr)
-            GetHomeLinks().returnHome();
+        ReturnHomeScreen();
         return 0;
     case kRoiMaskHelpId:
-        if (HelpWnd* help = GetHomeLinks().helpWindow)
-            help->SetTopic(kRoiAndMaskSid, kRoiAndMaskHelpSid);
-        if (GetHomeLinks().showHelp != nullptr)
-            GetHomeLinks().showHelp();
+        ShowSetupHelp(kRoiAndMaskSid, kRoiAndMaskHelpSid);
         return 0;
     case kRoiMaskBackId:
         ApplyChanges();

@@ -3,12 +3,12 @@
 #include "datastore/InspAccess.h"
 #include "datastore/InspBuf.h"
 #include "datastore/SidTexts.h"
+#include "gui/setup/ImageSetupFrame.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/HomeScreenBase.h"
 #include "shell/Layout.h"
@@ -33,11 +33,6 @@ constexpr int32_t kRadioWidth = 100;
 constexpr int32_t kRadioSpacing = 120;
 constexpr int32_t kNoteHeight = 90;
 
-DualTextButton* cornerButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
-
 PegRect titleBar() {
     return GetTitleBarRect();
 }
@@ -59,9 +54,9 @@ ResolutionScrn::ResolutionScrn()
     : PegWindow(LogicalScreenRect()),
       mTitle(new PegPrompt(PegRect(), LookupSidText(kResolutionSid), kResolutionTitleId,
                            kFrameNone | kJustifyCenter, &kLatinFont17)),
-      mHome(cornerButton(kResolutionHomeId, kHomeButton, kHomeButtonPressed)),
-      mHelp(cornerButton(kResolutionHelpId, kHelpButton, kHelpButtonPressed)),
-      mBack(cornerButton(kResolutionBackId, kBackButton, kBackButtonPressed)),
+      mHome(MakeCornerButton(kResolutionHomeId, kHomeButton, kHomeButtonPressed)),
+      mHelp(MakeCornerButton(kResolutionHelpId, kHelpButton, kHelpButtonPressed)),
+      mBack(MakeCornerButton(kResolutionBackId, kBackButton, kBackButtonPressed)),
       mFine(new PegRadioButton(radioRect(0), LookupSidText(kFineSid), kResolutionFineId)),
       mCoarse(new PegRadioButton(radioRect(kRadioSpacing), LookupSidText(kCoarseSid),
                                  kResolutionCoarseId)),
@@ -169,14 +164,10 @@ int ResolutionScrn::Message(const PegMessage& m) {
     switch (id) {
     case kResolutionHomeId:
         ApplyResolution();
-        if (GetHomeLinks().returnHome != nullptr)
-            GetHomeLinks().returnHome();
+        ReturnHomeScreen();
         return 0;
     case kResolutionHelpId:
-        if (HelpWnd* help = GetHomeLinks().helpWindow)
-            help->SetTopic(kResolutionSid, IsTolvEdition() ? kHelpWithPatternsSid : kHelpSid);
-        if (GetHomeLinks().showHelp != nullptr)
-            GetHomeLinks().showHelp();
+        ShowSetupHelp(kResolutionSid, IsTolvEdition() ? kHelpWithPatternsSid : kHelpSid);
         return 0;
     case kResolutionBackId:
         ApplyResolution();
