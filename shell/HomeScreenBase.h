@@ -6,10 +6,12 @@
 // builds it.
 
 #include "platform/peg/PegWindow.h"
+#include "vision/geometry/Streak.h"
 
 #include <cstdint>
 
 class InspBuf;
+class Inspection;
 class OverlayItem;
 class R8ModalMessageBox;
 
@@ -31,6 +33,14 @@ public:
     // The shown image is a full-resolution one: only that is enlarged at most
     // three times, and from zoom 2 on.
     virtual bool IsFullResolution() const = 0;
+    // The display's annotation flag; a screen point as an image point at the
+    // current zoom and pan; the runs of the Area tool's region as result
+    // marking last laid them out (none before).
+    virtual bool AnnotationEnabled() const { return false; }
+    virtual PegPoint ScreenToImagePoint(int32_t x, int32_t y) const {
+        return PegPoint{int16_t(x), int16_t(y)};
+    }
+    virtual const VC::StreakList* AreaRegionRuns() const { return nullptr; }
 
     // Cleared before each result is shown.
     bool markFlag = false;
@@ -49,6 +59,26 @@ public:
     virtual bool FindItemByName(const char16_t* toolName, int32_t maskIndex,
                                 OverlayItem& out) const = 0;
     virtual void GetImagerWindow(VC::IntBox& out) const = 0;
+
+    // What the setup screens change through the overlay: the items rebuilt
+    // from an inspection (null: the running one), the result marks dropped,
+    // a tool's region item stored back or given a shape kind.
+    virtual void BuildItems(Inspection* /*inspection*/) {}
+    virtual void ClearMarks() {}
+    virtual bool UpdateItemByName(const char16_t* /*toolName*/, int32_t /*maskIndex*/,
+                                  const OverlayItem& /*item*/) {
+        return false;
+    }
+    virtual void SetShapeKindByName(const char16_t* /*toolName*/, int32_t /*shapeKind*/,
+                                    bool /*flag*/) {}
+    // The items under the last touch (indices into the item list), the
+    // choice taken into editing, and an edit ended.
+    virtual int32_t PickCount() const { return 0; }
+    virtual int32_t PickAt(int32_t /*index*/) const { return -1; }
+    virtual bool CopyItem(int32_t /*index*/, OverlayItem& /*out*/) const { return false; }
+    virtual void SelectItem(int32_t /*index*/) {}
+    virtual void ApplyEditedRoi() {}
+    virtual void EndEdit() {}
 
     // Message flags the main frame sets: the image folder has no usable
     // file; every inspection log has another resolution than the running
@@ -72,6 +102,8 @@ public:
     virtual void SetZoomLabel(int32_t factor) = 0;
     virtual ImageAnnotationBase& ImageView() = 0;
     virtual DeviceOverlayCtrlBase& OverlayCtrl() = 0;
+    // The statistics page refreshed, and redrawn when it is shown.
+    virtual void RefreshStatPage() {}
 
     // True while a logged frame is shown: the trigger then runs nothing.
     bool logView = false;

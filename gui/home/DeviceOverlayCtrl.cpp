@@ -300,6 +300,13 @@ bool DeviceOverlayCtrl::FindItemByName(const char16_t* toolName, int32_t maskInd
     return true;
 }
 
+bool DeviceOverlayCtrl::CopyItem(int32_t index, OverlayItem& out) const {
+    if (index < 0 || index >= items.count)
+        return false;
+    out = items[index];
+    return true;
+}
+
 OverlayItem* DeviceOverlayCtrl::FindItemPtr(const char16_t* toolName, int32_t maskIndex) {
     const int32_t index = findIndexByName(toolName, maskIndex);
     return index < 0 ? nullptr : &items[index];

@@ -67,7 +67,7 @@ public:
     void Reset();
 
     // Items. A null inspection is the running one.
-    void BuildItems(Inspection* inspection);
+    void BuildItems(Inspection* inspection) override;
     void AddToolItem(const char16_t* toolName, Inspection* inspection);
     void AddLocatePath(int32_t overlayKind, Inspection* inspection);
     bool RemoveItemOfKind(int32_t overlayKind);
@@ -77,10 +77,11 @@ public:
                         OverlayItem& out) const override;
     OverlayItem* FindItemPtr(const char16_t* toolName, int32_t maskIndex);
     bool UpdateItem(int32_t overlayKind, const OverlayItem& item);
-    bool UpdateItemByName(const char16_t* toolName, int32_t maskIndex, const OverlayItem& item);
+    bool UpdateItemByName(const char16_t* toolName, int32_t maskIndex,
+                          const OverlayItem& item) override;
     bool SetItemEnabledByKind(int32_t overlayKind, bool shown);
     void SetShapeKindByKind(int32_t overlayKind, int32_t shapeKind, bool flag);
-    void SetShapeKindByName(const char16_t* toolName, int32_t shapeKind, bool flag);
+    void SetShapeKindByName(const char16_t* toolName, int32_t shapeKind, bool flag) override;
     // The upper bound of the area sliders.
     int32_t GetRoiArea(const char16_t* toolName) const;
     void GetEditItem(OverlayItem& out) const { out = editItem; }
@@ -89,9 +90,10 @@ public:
     void AddItem(const OverlayItem& item);
     int32_t ItemCount() const { return items.count; }
     const OverlayItem& ItemAt(int32_t index) const { return items[index]; }
+    bool CopyItem(int32_t index, OverlayItem& out) const override;
 
     // Selection.
-    void SelectItem(int32_t index);
+    void SelectItem(int32_t index) override;
     void ReselectTool();
     void SelectByName(const char16_t* toolName, int32_t maskIndex);
     void Deselect();
@@ -109,7 +111,7 @@ public:
 
     // Visibility, marks, label, drawing.
     void SetVisibility(int32_t mode);
-    void ClearMarks() { marks.count = 0; }
+    void ClearMarks() override { marks.count = 0; }
     void AddMark(float x, float y, float angle, bool numbered, int32_t number);
     int32_t MarkCount() const { return marks.count; }
     void SetToolLabel(const char16_t* toolName);
@@ -172,14 +174,14 @@ public:
     // A small mask inside its own region is picked alone.
     void ResolveMaskPick();
     bool HitsSelectedTool(int32_t x, int32_t y) const;
-    int32_t PickCount() const { return pickList.count; }
-    int32_t PickAt(int32_t index) const { return pickList[index]; }
+    int32_t PickCount() const override { return pickList.count; }
+    int32_t PickAt(int32_t index) const override { return pickList[index]; }
     void Pan(int32_t x, int32_t y, int32_t lastX, int32_t lastY);
     void LayoutNavigator();
     // The commit at a release; the choice dialog commits with it too.
-    void ApplyEditedRoi();
+    void ApplyEditedRoi() override;
     void BeginTouchSelection();
-    void EndEdit();
+    void EndEdit() override;
     void SetEditMode(bool on);
     void ResetImagerWindow();
     void ResetImagerWindowDefault();

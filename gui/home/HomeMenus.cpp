@@ -47,6 +47,7 @@
 #include "gui/system/OutputSignalScrn.h"
 #include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
+#include "inspection/Tool.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/DualTextButton.h"
@@ -245,6 +246,7 @@ void HomeMenus::OpenTriggerScreen() {
 }
 
 void HomeMenus::OpenResolutionScreen() {
+    home.resolutionScrn->LoadSettings();
     AddPanel(home.resolutionScrn);
 }
 
@@ -519,6 +521,7 @@ void HomeMenus::OpenSensorsScreen() {
 }
 
 void HomeMenus::OpenRoiAndMaskScreen() {
+    home.roiAndMaskEnableScrn->LoadSettings();
     AddPanel(home.roiAndMaskEnableScrn);
 }
 
@@ -552,11 +555,28 @@ void HomeMenus::ClosePatternListView() {
     RemovePanel(home.storedPatternsScrn);
 }
 
-void HomeMenus::OpenCountScreen(uint16_t, int32_t, int32_t, int32_t count, void (*)()) {
-    home.testConditionScrn->SetCountValue(count);
-    AddPanel(home.testConditionScrn);
+void HomeMenus::OpenCountScreen(uint16_t titleSid, int32_t low, int32_t high, int32_t count,
+                                void (*changed)()) {
+    TestConditionScrn* pane = home.testConditionScrn;
+    pane->SetTitleSid(titleSid);
+    pane->SetMaxLimit(GetSelectedToolRef().type == Insp::kMatchTool ? kMatchCountLimit
+                                                                     : kAreaCountLimit);
+    pane->SetMinValue(low);
+    pane->SetMaxValue(high);
+    pane->SetCountValue(count);
+    pane->changeCallback = changed;
+    AddPanel(pane);
     if (PegThing::Presentation() != nullptr)
         PegThing::Presentation()->SetInputFocus(home.testConditionScrn);
+}
+
+bool HomeMenus::ReadCountScreen(int32_t& low, int32_t& high) {
+    const TestConditionScrn* pane = home.testConditionScrn;
+    if (pane->Parent() == nullptr)
+        return false;
+    low = pane->GetMinValue();
+    high = pane->GetMaxValue();
+    return true;
 }
 
 void HomeMenus::CloseCountScreen() {

@@ -117,6 +117,7 @@ public:
     void ClosePatternListView() override;
     void OpenCountScreen(uint16_t titleSid, int32_t low, int32_t high, int32_t count,
                          void (*changed)()) override;
+    bool ReadCountScreen(int32_t& low, int32_t& high) override;
     void CloseCountScreen() override;
     void OpenBarcodeCountScreen(uint16_t titleSid, int32_t count, int32_t passCount,
                                 void (*changed)()) override;

@@ -185,7 +185,7 @@ public:
     void ZoomOut();
     void ShowStatPage(bool show);
     void ShowStatisticsView();
-    void RefreshStatPage();
+    void RefreshStatPage() override;
     void RefreshStatusText();
     void UpdateInspectionNameButton(bool show);
     void ShowWaitingForTrigger();

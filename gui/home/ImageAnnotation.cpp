@@ -467,3 +467,12 @@ void HalveBox(VC::IntBox& box) {
     box.p1.x = (box.p1.x - 1) / 2;
     box.p1.y = (box.p1.y - 1) / 2;
 }
+
+bool ImageAnnotation::AnnotationEnabled() const {
+    return IsAnnotationEnabled();
+}
+
+PegPoint ImageAnnotation::ScreenToImagePoint(int32_t x, int32_t y) const {
+    const PackedPoint p = ScreenToImage(x, y);
+    return PegPoint{PackedX(p), PackedY(p)};
+}

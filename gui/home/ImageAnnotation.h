@@ -77,6 +77,9 @@ public:
     int32_t GetZoom() const override { return zoom; }
     void SetZoom(int32_t level) override;
     bool IsFullResolution() const override { return fullResolution; }
+    bool AnnotationEnabled() const override;
+    PegPoint ScreenToImagePoint(int32_t x, int32_t y) const override;
+    const VC::StreakList* AreaRegionRuns() const override { return &regionRuns; }
     void SetFullResolution(bool full, bool force);
     // What the overlay's geometry maps through.
     OverlayView CurrentOverlayView() const override;

@@ -97,3 +97,93 @@ tap() { # x y
     xdotool mousemove --window "$TAP_WINDOW" "$1" "$2" click 1
     sleep 1
 }
+
+# Writes the XML document of the first stored inspection of a CONFIG.CFG
+# (python's tarfile on the archive after the 3072-byte header).
+slot_xml() { # config out
+    /usr/bin/python3 - "$1" "$2" <<'PY'
+import io
+import struct
+import sys
+import tarfile
+
+data = open(sys.argv[1], "rb").read()[3072:]
+archive = tarfile.open(fileobj=io.BytesIO(data), ignore_zeros=True)
+name = next(m.name for m in archive.getmembers() if m.name.startswith("Insp"))
+slot = archive.extractfile(name).read()
+length = struct.unpack(">I", slot[16:20])[0]
+open(sys.argv[2], "wb").write(slot[28:28 + length])
+PY
+}
+
+# Replaces the stored inspection of a CONFIG.CFG by an XML document and its
+# binary part, the archive's sizes and the header's check sum made again.
+reseed_inspection() { # config xml bin
+    /usr/bin/python3 - "$1" "$2" "$3" <<'PY'
+import struct
+import sys
+
+def crc16(data):
+    reg = 0
+    for byte in data:
+        for bit in range(7, -1, -1):
+            top = reg & 0x8000
+            reg = ((reg << 1) | ((byte >> bit) & 1)) & 0xFFFF
+            if top:
+                reg ^= 0x8005
+    return reg
+
+assert crc16(b"abc") == 0xE326 and crc16(b"123456789") == 0xD52E
+
+def entries(archive):
+    at = 0
+    while at + 512 <= len(archive) and archive[at:at + 512] != bytes(512):
+        head = archive[at:at + 512]
+        size = int(head[124:136].split(b"\0")[0].strip() or b"0", 8)
+        yield head, archive[at + 512:at + 512 + size]
+        at += 512 + (size // 512 + 1) * 512
+
+def entry(head, data):
+    head = bytearray(head)
+    head[124:136] = b"%011o\0" % len(data)
+    head[148:156] = b" " * 8
+    head[148:156] = b"%06o\0 " % sum(head)
+    return bytes(head) + data + bytes((len(data) // 512 + 1) * 512 - len(data))
+
+config, xml_path, bin_path = sys.argv[1:4]
+raw = open(config, "rb").read()
+header, archive = bytearray(raw[:3072]), raw[3072:]
+document, binary = open(xml_path, "rb").read(), open(bin_path, "rb").read()
+packed = b""
+replaced = False
+for head, data in entries(archive):
+    if head[:4] == b"Insp":
+        data = (data[:12] + b"\xc8\xc8\xc8\x00" + struct.pack(">IH", len(document), 1) + b"\xff" * 6
+                + document + b"\xd2\xd2\xd2\x00" + struct.pack(">IH", len(binary), 1) + b"\xff" * 6
+                + binary)
+        replaced = True
+    packed += entry(head, data)
+assert replaced
+packed += bytes(1024)
+header[12:16] = struct.pack("<I", len(packed))
+header[8:10] = b"\0\0"
+header[8:10] = struct.pack("<H", crc16(bytes(header) + packed))
+open(config, "wb").write(bytes(header) + packed)
+PY
+}
+
+# In a new drive folder of the scenario, a first run of the emulator that
+# leaves CONFIG.CFG behind when its window is closed; sets folder, title and
+# program, and leaves the scenario in the folder.
+first_run_on_new_drive() {
+    folder="$SCENARIO_DIR/drive"
+    mkdir -p "$folder/InspLog"
+    cd "$folder" || fail "no drive folder"
+    title="Quelo Maxo Marq Wave2 Emulator"
+    program="$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"
+    start_program first "$program"
+    local first=$STARTED_PID
+    close_window "$(wait_for_window "$title")"
+    wait_for_exit "$first"
+    [ -f CONFIG.CFG ] || fail "the first run saved no CONFIG.CFG"
+}

@@ -378,13 +378,14 @@ TEST_F(HomeScreenResultsTest, TheSelectedAreaToolGivesItsCountAndBlobMarks) {
         area->myResultAllBlobAreas.append(value);
     home().sliderWindow->SetMode(1);
     home().Add(home().testConditionScrn);
+    home().testConditionScrn->SetCountValue(-1);
 
     home().UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(-1, home().testConditionScrn->countValue) << "not the selected tool";
+    EXPECT_EQ(-1, home().testConditionScrn->GetCountValue()) << "not the selected tool";
 
     SelectedToolRef::Set(GetSelectedToolRef(), name.c_str(), -1, nullptr);
     home().UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(3, home().testConditionScrn->countValue);
+    EXPECT_EQ(3, home().testConditionScrn->GetCountValue());
     for (AdvSliderCtrl* slider :
          {home().sliderWindow->ZoomSlider()->Coarse(), home().sliderWindow->ZoomSlider()->Zoomed()}) {
         ASSERT_EQ(3, slider->marks.count);
