@@ -180,7 +180,7 @@ void MarqMaskEdit::onMask() {
 void MarqMaskEdit::onBack() {
     DetachEditBox();
     if (owner != nullptr) {
-        PegMessage done(SignalType(ownerControlId, kSignalEditDone), 0, owner);
+        PegMessage done(SignalType(Id(), kSignalEditDone), 0, owner);
         done.source = this;
         owner->Message(done);
     }

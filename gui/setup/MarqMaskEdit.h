@@ -38,9 +38,8 @@ public:
     PegPrompt* PositionPrompt() const { return mPosition; }
     PegPrompt* LengthPrompt() const { return mLength; }
 
-    // The window told "done", and the id it knows this editor by.
+    // The window told "done" (with this editor's id).
     PegThing* owner = nullptr;
-    uint16_t ownerControlId = 0;
 
 private:
     void onMask();

@@ -320,7 +320,7 @@ int MarqSetCompareDataScrn::Message(const PegMessage& m) {
         DetachEditor();
         if (mMaskEditor != nullptr) {
             mMaskEditor->owner = this;
-            mMaskEditor->ownerControlId = kCompareMaskEditorId;
+            mMaskEditor->SetId(kCompareMaskEditorId);
             mMaskEditor->AttachEditBox(mEditor);
             handOver(mMaskEditor);
         }

@@ -8,12 +8,17 @@
 #include "gui/setup/BarcodeDataCompareScrn.h"
 #include "gui/setup/BarcodeTypeSelScrn.h"
 #include "gui/setup/CompareDataEdit.h"
+#include "gui/setup/MarqMaskEdit.h"
+#include "gui/setup/MarqSetCompareDataScrn.h"
 #include "inspection/BarcodeTool.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
 #include "shell/AdvEditBox.h"
 #include "shell/ConfigChangedMark.h"
+#include "shell/DualTextBox.h"
+#include "shell/DualTextButton.h"
+#include "shell/EditorScrn.h"
 #include "shell/Layout.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
@@ -341,6 +346,96 @@ TEST_F(CompareData, TheViewerShowsAFullLengthCodeAndTheCompareOnlyForTheFirst) {
     EXPECT_FALSE(viewer.CompareShown()) << "index 1";
     EXPECT_TRUE(viewer.Mismatches().empty());
     EXPECT_EQ(viewer.CompareBox()->Parent(), nullptr);
+}
+
+
+// ---- the compare data screen and the mask editor ----------------------------------------
+
+struct CompareScreens : CompareData {
+    void SetUp() override {
+        CompareData::SetUp();
+        kit.pm->Remove(editor);
+        const uint8_t abcd[] = {'A', 'B', 'C', 'D'};
+        ASSERT_EQ(BarcodeToolSetCompareData(nullptr, abcd, 4, nullptr, 0, nullptr, 0), 0);
+        screen = new MarqSetCompareDataScrn();
+        screen->SetSharedParts(editor, &keyboard, &mask);
+        kit.pm->Add(screen);
+        screen->PlaceEditor();
+        kit.pump();
+    }
+    void TearDown() override {
+        for (PegThing* t : {static_cast<PegThing*>(&mask), static_cast<PegThing*>(&keyboard)})
+            if (t->Parent() != nullptr)
+                t->Parent()->Remove(t);
+        if (editor->Parent() != nullptr)
+            editor->Parent()->Remove(editor);
+        delete editor;
+        CompareData::TearDown();
+    }
+    void click(PegThing* thing) {
+        ASSERT_NE(thing, nullptr);
+        ASSERT_TRUE(thing->IsVisible());
+        const PegRect r = thing->Rect();
+        kit.clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    static PegThing* child(PegThing* parent, uint16_t id) {
+        for (PegThing* c = parent->First(); c != nullptr; c = c->Next())
+            if (c->Id() == id)
+                return c;
+        return nullptr;
+    }
+    static std::u16string caption(DualTextButton* b) { return b->TextBox()->LeftText()->Text(); }
+
+    EditorScrn keyboard;
+    MarqMaskEdit mask;
+    MarqSetCompareDataScrn* screen = nullptr;
+};
+
+TEST_F(CompareScreens, LastReadDataWithoutACodeOffersOnlyOkAndStoresNothing) {
+    ASSERT_EQ(editor->Parent(), screen);
+    EXPECT_EQ(editor->DataLength(), 4);
+    click(child(screen, kCompareLastReadId));
+    EXPECT_TRUE(screen->ConfirmMode());
+    EXPECT_EQ(screen->Question()->Text(), u"No barcode data read. ");
+    EXPECT_EQ(screen->YesButton()->Parent(), nullptr) << "no Yes to store stale data";
+    EXPECT_EQ(caption(screen->NoButton()), u"OK");
+    EXPECT_EQ(editor->DataLength(), 0);
+
+    click(screen->NoButton());
+    EXPECT_FALSE(screen->ConfirmMode());
+    EXPECT_EQ(editor->DataLength(), 4) << "the stored data again";
+    EXPECT_EQ(ConfigChangedMark, 0);
+    int32_t length = 0;
+    ASSERT_EQ(BarcodeToolGetCompareDataLength(length, nullptr, nullptr), 0);
+    EXPECT_EQ(length, 4);
+}
+
+TEST_F(CompareScreens, TheMaskEditorMarksMovesOnAndHandsTheMaskBackOnDone) {
+    click(child(screen, kCompareMaskId));
+    ASSERT_EQ(mask.Parent(), kit.pm);
+    ASSERT_EQ(editor->Parent(), &mask);
+    editor->SetCursorToDataIndex(1);
+    mask.UpdateMaskButton();
+    EXPECT_EQ(caption(mask.MaskButton()), u"Mask");
+    click(mask.MaskButton());
+    EXPECT_EQ(editor->GetCursorDataIndex(false), 2) << "moved one place on";
+    ASSERT_EQ(editor->MarkCount(), 1);
+    EXPECT_EQ(editor->GetMark(0, true), 1);
+    editor->SetCursorToDataIndex(1);
+    mask.UpdateMaskButton();
+    EXPECT_EQ(caption(mask.MaskButton()), u"UnMask");
+
+    click(child(&mask, kMaskEditorBackId));
+    EXPECT_EQ(mask.Parent(), nullptr);
+    EXPECT_EQ(editor->Parent(), screen) << "the compare screen took the editor back";
+    EXPECT_TRUE(BarcodeToolIsCompareMaskEnabled(nullptr, nullptr));
+    uint8_t stored[4] = {};
+    int32_t length = 0;
+    ASSERT_EQ(BarcodeToolGetCompareMask(stored, 4, length, 1, 0, nullptr, nullptr), 0);
+    const uint8_t expected[] = {0, 1, 0, 0};
+    EXPECT_EQ(std::memcmp(stored, expected, 4), 0);
+    EXPECT_EQ(ConfigChangedMark, 0) << "the mask editor stores without the mark";
+    ASSERT_EQ(editor->MarkCount(), 1) << "shown again with its mark";
 }
 
 } // namespace
