@@ -9,8 +9,10 @@
 #include "gui/home/HomeScreen.h"
 #include "gui/setup/BarcodeCountScrn.h"
 #include "gui/setup/BarcodeTypeSelScrn.h"
+#include "gui/setup/CompareDataEdit.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegPrompt.h"
+#include "shell/AdvEditBox.h"
 #include "shell/ConfigChangedMark.h"
 #include "support/HomeInFolder.h"
 #include "support/PythonOracle.h"
@@ -39,6 +41,34 @@ with open(sys.argv[1], 'rb') as f:
                 data = t.extractfile(m).read()
                 found += re.findall(rb'name="BarcodeSelectList"[^>]*val="(-?[0-9]+)"', data)
 print(' '.join(v.decode() for v in found))
+)py";
+
+// Whether the archive behind CONFIG.CFG's header holds the compare string's
+// two components as the slot format writes them: a key (Test tool number,
+// kind 6, item 11 or 12, 0), the payload length, element size 1, six 0xFF
+// bytes, then the payload. The data are the text's low bytes, or its UTF-16
+// units little end first; the mask has bit i of byte i / 8 set for each
+// masked position. Prints "data mask", each "yes" or "no".
+const char* const kCompareComponentsScript = R"py(import re, struct, sys, tarfile
+text = sys.argv[2].encode().decode('unicode_escape')
+wide, masked = sys.argv[3] == '1', [int(p) for p in sys.argv[4].split(',')]
+data = text.encode('utf-16-le') if wide else bytes(ord(c) & 0xFF for c in text)
+mask = bytearray((len(text) + 7) // 8)
+for p in masked:
+    mask[p // 8] |= 1 << (p % 8)
+def component(item, payload):
+    return re.compile(b'(?s).' + re.escape(struct.pack('>BBBIH6s', 6, item, 0, len(payload), 1,
+                                                      b'\xff' * 6) + payload))
+found = [False, False]
+with open(sys.argv[1], 'rb') as f:
+    f.seek(3072)
+    with tarfile.open(fileobj=f, mode='r:', ignore_zeros=True) as t:
+        for m in t.getmembers():
+            if m.isfile():
+                content = t.extractfile(m).read()
+                found[0] |= component(11, data).search(content) is not None
+                found[1] |= component(12, bytes(mask)).search(content) is not None
+print(' '.join('yes' if f else 'no' for f in found))
 )py";
 
 struct BarcodeMenus : HomeInFolder {
@@ -114,6 +144,25 @@ TEST_F(BarcodeMenus, TheCountEntryShowsTheStoredCountAndStoresEachStep) {
     ASSERT_EQ(BarcodeToolGetNumBarcodesToLookFor(count, nullptr, nullptr), 0);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(ConfigChangedMark, 1);
+}
+
+TEST_F(BarcodeMenus, TheSavedCompareRecordIsTheSlotFormatsEncodingOfEitherKind) {
+    AdvEditBox editor(PegRect(0, 0, 300, 100), kSharedEditBoxId, 264, nullptr, 0,
+                      kSharedEditCapacity, true, true);
+    const std::u16string text = u"A\u0141CD";
+    for (const bool wide : {false, true}) {
+        ASSERT_EQ(BarcodeToolSetUnicodeEnable(wide, nullptr, 0, nullptr, 0), 0);
+        ASSERT_TRUE(editor.SetWideData(text.data(), nullptr, int32_t(text.size())));
+        editor.ClearMarks();
+        editor.AddMark(1);
+        editor.AddMark(3);
+        ASSERT_TRUE(ReadCompareDataFromEdit(editor));
+        ASSERT_TRUE(SaveSystemConfig());
+        const std::string arguments = std::string("CONFIG.CFG ") + "'A\\u0141CD' " +
+                                      (wide ? "1" : "0") + " 1,3";
+        EXPECT_EQ(RunPython("compare", kCompareComponentsScript, arguments), "yes yes\n")
+            << "wide " << wide;
+    }
 }
 
 } // namespace
