@@ -577,9 +577,8 @@ int32_t BarcodeToolSetCompareRecord(const CompareRecord& record, const char16_t*
         [&](Inspection& inspection, Insp::BarcodeTool& tool,
             Insp::StringCondition& compare) -> int32_t {
             const int32_t stored =
-                record.wide != 0
-                    ? storeCompareData(tool, compare, record.units, nullptr, length)
-                    : storeCompareData(tool, compare, nullptr, record.bytes(), length);
+                record.wide != 0 ? storeCompareData(tool, compare, record.units, nullptr, length)
+                                 : storeCompareData(tool, compare, nullptr, record.bytes(), length);
             if (stored != kInspAccessOk)
                 return refuse(kInspAccessRefused, 128);
             storeMask(compare, record.mask, length, [](uint8_t b) { return b != 0; });

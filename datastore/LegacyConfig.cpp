@@ -142,8 +142,7 @@ void setRunningInspectionFields(const LegacyConfigReader& reader) {
     InspSetTimeout(float(reader.Word(kTimeoutOffset)), 0, nullptr, 0);
 }
 
-void setCompareMask(const LegacyConfigReader& reader, uint32_t maskLength,
-                    CompareRecord& record) {
+void setCompareMask(const LegacyConfigReader& reader, uint32_t maskLength, CompareRecord& record) {
     for (uint32_t i = 0; i < maskLength; ++i)
         record.mask[i] = (reader.Byte(kCompareMaskOffset + i / 8) >> (i % 8)) & 1;
 }

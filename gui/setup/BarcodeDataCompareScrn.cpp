@@ -61,8 +61,8 @@ PegPrompt* makePrompt(uint16_t id, COLORVAL colour, uint16_t justify) {
 }
 
 AdvEditBox* makeBox(uint16_t id) {
-    auto* box = new AdvEditBox(PegRect(), id, kEditBoxStyle, nullptr, 0, kViewerCapacity, false,
-                               true);
+    auto* box =
+        new AdvEditBox(PegRect(), id, kEditBoxStyle, nullptr, 0, kViewerCapacity, false, true);
     box->SetColor(kDarkGround);
     box->SetTextColors(kYellow, kYellow);
     return box;
@@ -120,8 +120,8 @@ std::vector<int32_t> FindCompareMismatches(const std::vector<uint16_t>& data,
     return mismatches;
 }
 
-uint16_t CompareResultSid(int32_t index, int32_t readCount, bool compareApplies,
-                          int32_t mismatches, int32_t dataLength, int32_t compareLength) {
+uint16_t CompareResultSid(int32_t index, int32_t readCount, bool compareApplies, int32_t mismatches,
+                          int32_t dataLength, int32_t compareLength) {
     if (readCount < index + 1)
         return kNoReadSid;
     if (!compareApplies || (mismatches == 0 && dataLength == compareLength))
@@ -139,27 +139,28 @@ BarcodeDataCompareScrn::BarcodeDataCompareScrn()
       mTrigger(makeButton(kTriggerId, kTriggerButton, kTriggerButtonPressed)),
       mCodeName(makePrompt(kCodeNameId, kWhite, kJustifyLeft)),
       mCodeLength(makePrompt(kCodeLengthId, kWhite, kJustifyRight)),
-      mData(makeBox(kViewerDataBoxId)), mCompareName(makePrompt(kCompareNameId, kWhite, kJustifyLeft)),
+      mData(makeBox(kViewerDataBoxId)),
+      mCompareName(makePrompt(kCompareNameId, kWhite, kJustifyLeft)),
       mCompareLength(makePrompt(kCompareLengthId, kWhite, kJustifyRight)),
-      mCompare(makeBox(kViewerCompareBoxId)), mResult(makePrompt(kViewerResultId, kRed, kJustifyCenter)) {
+      mCompare(makeBox(kViewerCompareBoxId)),
+      mResult(makePrompt(kViewerResultId, kRed, kJustifyCenter)) {
     SetColor(kBlack);
     mTitle->SetColor(kYellow);
     mTitle->SetTextColors(kBlack, kBlack);
-    for (PegThing* child :
-         {static_cast<PegThing*>(mTitle), static_cast<PegThing*>(mHome),
-          static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
-          static_cast<PegThing*>(mTrigger), static_cast<PegThing*>(mCodeName),
-          static_cast<PegThing*>(mCodeLength), static_cast<PegThing*>(mData),
-          static_cast<PegThing*>(mResult)})
+    for (PegThing* child : {static_cast<PegThing*>(mTitle), static_cast<PegThing*>(mHome),
+                            static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
+                            static_cast<PegThing*>(mTrigger), static_cast<PegThing*>(mCodeName),
+                            static_cast<PegThing*>(mCodeLength), static_cast<PegThing*>(mData),
+                            static_cast<PegThing*>(mResult)})
         Add(child);
     Relayout(LogicalScreenRect());
 }
 
 BarcodeDataCompareScrn::~BarcodeDataCompareScrn() {
-    for (PegThing* child : {static_cast<PegThing*>(mHome), static_cast<PegThing*>(mTrigger),
-                            static_cast<PegThing*>(mCompareName),
-                            static_cast<PegThing*>(mCompareLength),
-                            static_cast<PegThing*>(mCompare)})
+    for (PegThing* child :
+         {static_cast<PegThing*>(mHome), static_cast<PegThing*>(mTrigger),
+          static_cast<PegThing*>(mCompareName), static_cast<PegThing*>(mCompareLength),
+          static_cast<PegThing*>(mCompare)})
         if (child->Parent() == nullptr)
             delete child;
 }
@@ -174,7 +175,8 @@ void BarcodeDataCompareScrn::Relayout(const PegRect& rect) {
     const PegRect bottomRight = GetBottomRightCornerRect();
     const PegRect bar = GetTitleBarRect();
     mTitle->Resize(PegRect(bar.left, bar.top - 2, bar.right, bar.bottom - 2));
-    mHome->Resize(PegRect(topLeft.left - 2, topLeft.top - 2, topLeft.right - 2, topLeft.bottom - 2));
+    mHome->Resize(
+        PegRect(topLeft.left - 2, topLeft.top - 2, topLeft.right - 2, topLeft.bottom - 2));
     mHelp->Resize(
         PegRect(topRight.left + 2, topRight.top - 2, topRight.right + 2, topRight.bottom - 2));
     mBack->Resize(PegRect(bottomLeft.left - 2, bottomLeft.top + 2, bottomLeft.right - 2,
@@ -208,11 +210,10 @@ int32_t BarcodeDataCompareScrn::readCount() const {
 }
 
 void BarcodeDataCompareScrn::showCompareData(int32_t index) {
-    mCompareShown =
-        index == 0 && BarcodeToolIsCompareEnabled(kFirstBarcodeTool, nullptr);
-    for (PegThing* child : {static_cast<PegThing*>(mCompareName),
-                            static_cast<PegThing*>(mCompareLength),
-                            static_cast<PegThing*>(mCompare)})
+    mCompareShown = index == 0 && BarcodeToolIsCompareEnabled(kFirstBarcodeTool, nullptr);
+    for (PegThing* child :
+         {static_cast<PegThing*>(mCompareName), static_cast<PegThing*>(mCompareLength),
+          static_cast<PegThing*>(mCompare)})
         SetChildVisible(this, child, mCompareShown);
     mCompare->ClearData();
     if (mCompareShown) {
@@ -274,10 +275,10 @@ void BarcodeDataCompareScrn::updateTexts(int32_t count) {
     const Insp::Barcode* code = tool != nullptr ? tool->myResultBarcodes[mIndex] : nullptr;
     std::u16string name = number;
     if (code != nullptr && code->myDataLength > 0)
-        name += u" (" +
-                SidString(isSymbologyBit(code->myType) ? SymbologyTextId(code->myType)
-                                                       : kMultipleSid) +
-                u")";
+        name +=
+            u" (" +
+            SidString(isSymbologyBit(code->myType) ? SymbologyTextId(code->myType) : kMultipleSid) +
+            u")";
     setText(mCodeName, name);
     setText(mCodeLength, lengthText(mData->DataLength()));
     if (mCompareShown) {

@@ -32,8 +32,8 @@ std::vector<int32_t> FindCompareMismatches(const std::vector<uint16_t>& data,
 // when fewer codes than index + 1 were read; "Mismatch found" when the
 // compare applies (enabled, first code) and a position or the lengths
 // differ.
-uint16_t CompareResultSid(int32_t index, int32_t readCount, bool compareApplies,
-                          int32_t mismatches, int32_t dataLength, int32_t compareLength);
+uint16_t CompareResultSid(int32_t index, int32_t readCount, bool compareApplies, int32_t mismatches,
+                          int32_t dataLength, int32_t compareLength);
 
 class BarcodeDataCompareScrn : public PegWindow {
 public:

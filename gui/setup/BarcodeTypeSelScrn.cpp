@@ -136,8 +136,8 @@ BarcodeTypeSelScrn::BarcodeTypeSelScrn()
       mDataMatrix(makeBox(kDataMatrix)), mQRCode(makeBox(kQRCode)), mLinear(new LinearGroup()),
       mAllLinear(makeBox(kAllLinear)), mPostnet(makeBox(kPostnet)), mImb(makeBox(kImb)),
       mPharmacode(makeBox(kPharmacode)),
-      mWarning(new PegPrompt(PegRect(), LookupSidText(kWarningSid), 0,
-                             kFrameNone | kJustifyCenter, &kLatinFont15)) {
+      mWarning(new PegPrompt(PegRect(), LookupSidText(kWarningSid), 0, kFrameNone | kJustifyCenter,
+                             &kLatinFont15)) {
     SetColor(kBlack);
     mTitle->SetColor(kYellow);
     mTitle->SetTextColors(kBlack, kBlack);

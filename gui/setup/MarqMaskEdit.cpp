@@ -66,14 +66,12 @@ MarqMaskEdit::MarqMaskEdit()
       mLeft(pictureButton(kMaskEditorLeftId, kCursorLeftKey, kCursorLeftKeyPressed)),
       mRight(pictureButton(kMaskEditorRightId, kCursorRightKey, kCursorRightKeyPressed)),
       mMask(new DualTextButtonExt(PegRect(), kMaskEditorMaskId, &kStandardButton,
-                                  &kStandardButtonPressed, kMaskSid, uint16_t(0),
-                                  kStyleEnabled)) {
+                                  &kStandardButtonPressed, kMaskSid, uint16_t(0), kStyleEnabled)) {
     SetColor(kBlack);
-    for (PegThing* child :
-         {static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
-          static_cast<PegThing*>(mPosition), static_cast<PegThing*>(mLength),
-          static_cast<PegThing*>(mLeft), static_cast<PegThing*>(mRight),
-          static_cast<PegThing*>(mMask)})
+    for (PegThing* child : {static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
+                            static_cast<PegThing*>(mPosition), static_cast<PegThing*>(mLength),
+                            static_cast<PegThing*>(mLeft), static_cast<PegThing*>(mRight),
+                            static_cast<PegThing*>(mMask)})
         Add(child);
     Relayout(LogicalScreenRect());
 }
@@ -94,8 +92,8 @@ void MarqMaskEdit::Relayout(const PegRect& rect) {
     mHelp->Resize(help);
     mBack->Resize(GetBottomLeftCornerRect());
     const int32_t width = LogicalScreenWidth();
-    mPosition->Resize(PegRect(GetBottomLeftCornerRect().left, help.top, width / 2 - 1,
-                              help.bottom));
+    mPosition->Resize(
+        PegRect(GetBottomLeftCornerRect().left, help.top, width / 2 - 1, help.bottom));
     mLength->Resize(PegRect(width / 2, help.top, help.left - 1, help.bottom));
     const PegRect edit = editRect();
     if (mBox != nullptr)
@@ -107,8 +105,7 @@ void MarqMaskEdit::Relayout(const PegRect& rect) {
     mRight->Resize(sized(rightLeft, arrowTop, kCursorRightKey));
     mLeft->Resize(sized(rightLeft - 2 * arrowWidth, arrowTop, kCursorLeftKey));
     const int32_t maskLeft = help.right - 5 - int32_t(kStandardButton.width) + 1;
-    mMask->Resize(
-        sized(maskLeft, middle - int32_t(kStandardButton.height) / 2, kStandardButton));
+    mMask->Resize(sized(maskLeft, middle - int32_t(kStandardButton.height) / 2, kStandardButton));
 }
 
 void MarqMaskEdit::Draw() {

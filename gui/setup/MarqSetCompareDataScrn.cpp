@@ -92,8 +92,7 @@ MarqSetCompareDataScrn::MarqSetCompareDataScrn()
       mLength(yellowPrompt(2007, u"", kJustifyRight)),
       mEdit(textButton(kCompareEditId, kEditSid, kStandardButton, kStandardButtonPressed)),
       mMask(textButton(kCompareMaskId, kMaskSid, kStandardButton, kStandardButtonPressed)),
-      mLastRead(
-          textButton(kCompareLastReadId, kShowLastReadSid, kWideButton, kWideButtonPressed)),
+      mLastRead(textButton(kCompareLastReadId, kShowLastReadSid, kWideButton, kWideButtonPressed)),
       mQuestion(yellowPrompt(kCompareQuestionId, u"", kJustifyCenter)),
       mYes(textButton(kCompareYesId, kYesSid, kStandardButton, kStandardButtonPressed)),
       mNo(textButton(kCompareNoId, kNoSid, kStandardButton, kStandardButtonPressed)) {
@@ -108,12 +107,11 @@ MarqSetCompareDataScrn::MarqSetCompareDataScrn()
 }
 
 MarqSetCompareDataScrn::~MarqSetCompareDataScrn() {
-    for (PegThing* child :
-         {static_cast<PegThing*>(mHome), static_cast<PegThing*>(mHelp),
-          static_cast<PegThing*>(mBack), static_cast<PegThing*>(mEdit),
-          static_cast<PegThing*>(mMask), static_cast<PegThing*>(mLastRead),
-          static_cast<PegThing*>(mQuestion), static_cast<PegThing*>(mYes),
-          static_cast<PegThing*>(mNo)})
+    for (PegThing* child : {static_cast<PegThing*>(mHome), static_cast<PegThing*>(mHelp),
+                            static_cast<PegThing*>(mBack), static_cast<PegThing*>(mEdit),
+                            static_cast<PegThing*>(mMask), static_cast<PegThing*>(mLastRead),
+                            static_cast<PegThing*>(mQuestion), static_cast<PegThing*>(mYes),
+                            static_cast<PegThing*>(mNo)})
         if (child->Parent() == nullptr)
             delete child;
 }
@@ -144,7 +142,8 @@ void MarqSetCompareDataScrn::Relayout(const PegRect& rect) {
         mTitle->Resize(PegRect(topLeft.left, bar.top, topRight.right, bar.bottom));
     else
         mTitle->Resize(bar);
-    mHome->Resize(PegRect(topLeft.left - 2, topLeft.top - 2, topLeft.right - 2, topLeft.bottom - 2));
+    mHome->Resize(
+        PegRect(topLeft.left - 2, topLeft.top - 2, topLeft.right - 2, topLeft.bottom - 2));
     mHelp->Resize(
         PegRect(topRight.left + 2, topRight.top - 2, topRight.right + 2, topRight.bottom - 2));
     mBack->Resize(PegRect(bottomLeft.left - 2, bottomLeft.top + 2, bottomLeft.right - 2,
@@ -167,8 +166,8 @@ void MarqSetCompareDataScrn::Relayout(const PegRect& rect) {
                               buttonTop + TextHeight(&kLatinFont15) + 1));
     const int32_t answerTop = mQuestion->Rect().bottom + kButtonGap;
     const int32_t middle = width / 2;
-    mYes->Resize(sized(middle - kButtonGap - int32_t(kStandardButton.width), answerTop,
-                       kStandardButton));
+    mYes->Resize(
+        sized(middle - kButtonGap - int32_t(kStandardButton.width), answerTop, kStandardButton));
     mNo->Resize(sized(middle + kButtonGap, answerTop, kStandardButton));
 }
 

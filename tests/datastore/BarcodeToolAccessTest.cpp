@@ -564,7 +564,8 @@ TEST_F(BarcodeToolAccessTest, TheCompareRecordGoesBackAndForthWhole) {
         if (c.toolUnicode)
             EXPECT_EQ(std::u16string(back->units, 5), std::u16string(text, 5)) << c.what;
         else
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(back->bytes()), 5), std::string("QARS7"))
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(back->bytes()), 5),
+                      std::string("QARS7"))
                 << c.what << ": the low byte of U+0141";
         EXPECT_TRUE(compareOf(barcode)->myParamMaskEnabled) << c.what;
         hooks.take();

@@ -89,13 +89,10 @@ struct BarcodeMenus : HomeInFolder {
     fs::file_time_type agedConfig() {
         if (!fs::exists("CONFIG.CFG"))
             SaveSystemConfig();
-        fs::last_write_time("CONFIG.CFG",
-                            fs::file_time_type::clock::now() - std::chrono::hours(1));
+        fs::last_write_time("CONFIG.CFG", fs::file_time_type::clock::now() - std::chrono::hours(1));
         return fs::last_write_time("CONFIG.CFG");
     }
-    std::string savedSelections() {
-        return RunPython("selection", kSelectionScript, "CONFIG.CFG");
-    }
+    std::string savedSelections() { return RunPython("selection", kSelectionScript, "CONFIG.CFG"); }
 };
 
 TEST_F(BarcodeMenus, OpeningAndLeavingTheSymbologiesUntouchedSavesNothing) {
@@ -158,8 +155,8 @@ TEST_F(BarcodeMenus, TheSavedCompareRecordIsTheSlotFormatsEncodingOfEitherKind) 
         editor.AddMark(3);
         ASSERT_TRUE(ReadCompareDataFromEdit(editor));
         ASSERT_TRUE(SaveSystemConfig());
-        const std::string arguments = std::string("CONFIG.CFG ") + "'A\\u0141CD' " +
-                                      (wide ? "1" : "0") + " 1,3";
+        const std::string arguments =
+            std::string("CONFIG.CFG ") + "'A\\u0141CD' " + (wide ? "1" : "0") + " 1,3";
         EXPECT_EQ(RunPython("compare", kCompareComponentsScript, arguments), "yes yes\n")
             << "wide " << wide;
     }

@@ -132,8 +132,8 @@ TEST_F(SymbologyScreen, EachToggleStoresItsSelectionAtOnce) {
          kSelectDataMatrix | kSelectAllLinear, -1, false},
         {"All Linear as the last type falls back to Code128", kSelectAllLinear, kAllLinearBoxId,
          kSelectCode128, 0, true},
-        {"All Linear off beside Data Matrix", kSelectDataMatrix | kSelectAllLinear,
-         kAllLinearBoxId, kSelectDataMatrix, -1, true},
+        {"All Linear off beside Data Matrix", kSelectDataMatrix | kSelectAllLinear, kAllLinearBoxId,
+         kSelectDataMatrix, -1, true},
         {"Code39 replaces Code128, keeping QR Code", kSelectQRCode | kSelectCode128, 2009,
          kSelectQRCode | kCode39, 1, true},
         {"Postnet added", kSelectDataMatrix, kPostnetBoxId, kSelectDataMatrix | 256, -1, true},
@@ -347,7 +347,6 @@ TEST_F(CompareData, TheViewerShowsAFullLengthCodeAndTheCompareOnlyForTheFirst) {
     EXPECT_TRUE(viewer.Mismatches().empty());
     EXPECT_EQ(viewer.CompareBox()->Parent(), nullptr);
 }
-
 
 // ---- the compare data screen and the mask editor ----------------------------------------
 
