@@ -5,6 +5,7 @@
 #include "datastore/InspBuf.h"
 #include "datastore/SidTexts.h"
 #include "gui/setup/CompareDataEdit.h"
+#include "gui/setup/SetupScreenParts.h"
 #include "inspection/Barcode.h"
 #include "inspection/BarcodeTool.h"
 #include "inspection/Inspection.h"
@@ -13,7 +14,6 @@
 #include "shell/AdvEditBox.h"
 #include "shell/DualTextButton.h"
 #include "shell/GuiHelpers.h"
-#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
@@ -66,11 +66,6 @@ AdvEditBox* makeBox(uint16_t id) {
     box->SetColor(kDarkGround);
     box->SetTextColors(kYellow, kYellow);
     return box;
-}
-
-DualTextButton* makeButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
 }
 
 const InspBuf* shownBuffer() {
@@ -133,10 +128,10 @@ BarcodeDataCompareScrn::BarcodeDataCompareScrn()
     : PegWindow(LogicalScreenRect()),
       mTitle(new PegPrompt(PegRect(), LookupSidText(kOutputFormatSid), kTitleId,
                            kFrameNone | kJustifyCenter, &kLatinFont17)),
-      mHome(makeButton(kHomeId, kHomeButton, kHomeButtonPressed)),
-      mHelp(makeButton(kHelpId, kHelpButton, kHelpButtonPressed)),
-      mBack(makeButton(kBackId, kDoneButton, kDoneButtonPressed)),
-      mTrigger(makeButton(kTriggerId, kTriggerButton, kTriggerButtonPressed)),
+      mHome(MakePictureButton(kHomeId, kHomeButton, kHomeButtonPressed)),
+      mHelp(MakePictureButton(kHelpId, kHelpButton, kHelpButtonPressed)),
+      mBack(MakePictureButton(kBackId, kDoneButton, kDoneButtonPressed)),
+      mTrigger(MakePictureButton(kTriggerId, kTriggerButton, kTriggerButtonPressed)),
       mCodeName(makePrompt(kCodeNameId, kWhite, kJustifyLeft)),
       mCodeLength(makePrompt(kCodeLengthId, kWhite, kJustifyRight)),
       mData(makeBox(kViewerDataBoxId)),
@@ -352,10 +347,7 @@ int BarcodeDataCompareScrn::Message(const PegMessage& m) {
         leave();
         return 0;
     case kHelpId:
-        if (HelpWnd* help = GetHomeLinks().helpWindow)
-            help->SetTopic(kViewerHelpTitleSid, kHelpBodySid);
-        if (GetHomeLinks().showHelp != nullptr)
-            GetHomeLinks().showHelp();
+        ShowSetupHelp(kViewerHelpTitleSid, kHelpBodySid);
         return 0;
     case kTriggerId:
         if (MainFrame* frame = GetMainFrame()) {

@@ -2,6 +2,7 @@
 
 #include "datastore/BarcodeToolAccess.h"
 #include "datastore/SidTexts.h"
+#include "gui/setup/SetupScreenParts.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegGroup.h"
@@ -10,7 +11,6 @@
 #include "platform/peg/PegRadioButton.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/MenuHost.h"
@@ -109,11 +109,6 @@ PegRadioButton* makeRadio(const TypeBox& t) {
     return radio;
 }
 
-DualTextButton* makeButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
-
 // Drops the notices a control queued for what the program set.
 void dropNotices(const PegThing* control) {
     if (PegMessageQueue* queue = PegThing::MessageQueue())
@@ -130,9 +125,9 @@ BarcodeTypeSelScrn::BarcodeTypeSelScrn()
     : PegWindow(LogicalScreenRect()),
       mTitle(new PegPrompt(PegRect(), LookupSidText(kBarcodeTypeSid), kTitleId,
                            kFrameNone | kJustifyCenter, &kLatinFont17)),
-      mHome(makeButton(kBarcodeTypeHomeId, kHomeButton, kHomeButtonPressed)),
-      mHelp(makeButton(kBarcodeTypeHelpId, kHelpButton, kHelpButtonPressed)),
-      mBack(makeButton(kBarcodeTypeBackId, kBackButton, kBackButtonPressed)),
+      mHome(MakePictureButton(kBarcodeTypeHomeId, kHomeButton, kHomeButtonPressed)),
+      mHelp(MakePictureButton(kBarcodeTypeHelpId, kHelpButton, kHelpButtonPressed)),
+      mBack(MakePictureButton(kBarcodeTypeBackId, kBackButton, kBackButtonPressed)),
       mDataMatrix(makeBox(kDataMatrix)), mQRCode(makeBox(kQRCode)), mLinear(new LinearGroup()),
       mAllLinear(makeBox(kAllLinear)), mPostnet(makeBox(kPostnet)), mImb(makeBox(kImb)),
       mPharmacode(makeBox(kPharmacode)),
@@ -151,7 +146,7 @@ BarcodeTypeSelScrn::BarcodeTypeSelScrn()
         mLinear->Add(mRadios[i]);
     }
     for (int32_t i = 0; i < 4; ++i)
-        mParams[i] = makeButton(kParamsButtons[i].id, kArrowButton, kArrowButtonPressed);
+        mParams[i] = MakePictureButton(kParamsButtons[i].id, kArrowButton, kArrowButtonPressed);
     for (PegThing* child : {static_cast<PegThing*>(mTitle), static_cast<PegThing*>(mHome),
                             static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
                             static_cast<PegThing*>(mDataMatrix), static_cast<PegThing*>(mQRCode),
@@ -406,10 +401,7 @@ bool BarcodeTypeSelScrn::onControl(uint16_t id, uint16_t code, PegThing* source)
         leave(true);
         return true;
     case kBarcodeTypeHelpId:
-        if (HelpWnd* help = GetHomeLinks().helpWindow)
-            help->SetTopic(kBarcodeTypeSid, kHelpBodySid);
-        if (GetHomeLinks().showHelp != nullptr)
-            GetHomeLinks().showHelp();
+        ShowSetupHelp(kBarcodeTypeSid, kHelpBodySid);
         return true;
     case kLinearParamsId:
         OpenLinearParams(kAllLinearSid);

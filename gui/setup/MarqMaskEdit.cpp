@@ -2,13 +2,13 @@
 
 #include "datastore/SidTexts.h"
 #include "gui/setup/CompareDataEdit.h"
+#include "gui/setup/SetupScreenParts.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
 #include "shell/AdvEditBox.h"
 #include "shell/DualTextButton.h"
 #include "shell/GuiHelpers.h"
-#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/Pictures.h"
@@ -28,11 +28,6 @@ constexpr uint16_t kLengthSid = 1153;
 constexpr uint16_t kNoneSid = 1228;
 constexpr int32_t kArrowOutline = 4;
 constexpr int32_t kEditorBottomGap = 25;
-
-DualTextButton* pictureButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
 
 PegPrompt* placePrompt(uint16_t id) {
     auto* p = new PegPrompt(PegRect(), LookupSidText(kNoneSid), id,
@@ -60,11 +55,11 @@ void ShowEditorPlace(const AdvEditBox* box, PegPrompt* position, PegPrompt* leng
 
 MarqMaskEdit::MarqMaskEdit()
     : PegWindow(LogicalScreenRect()),
-      mHelp(pictureButton(kMaskEditorHelpId, kHelpButton, kHelpButtonPressed)),
-      mBack(pictureButton(kMaskEditorBackId, kDoneButton, kDoneButtonPressed)),
+      mHelp(MakePictureButton(kMaskEditorHelpId, kHelpButton, kHelpButtonPressed)),
+      mBack(MakePictureButton(kMaskEditorBackId, kDoneButton, kDoneButtonPressed)),
       mPosition(placePrompt(2003)), mLength(placePrompt(2004)),
-      mLeft(pictureButton(kMaskEditorLeftId, kCursorLeftKey, kCursorLeftKeyPressed)),
-      mRight(pictureButton(kMaskEditorRightId, kCursorRightKey, kCursorRightKeyPressed)),
+      mLeft(MakePictureButton(kMaskEditorLeftId, kCursorLeftKey, kCursorLeftKeyPressed)),
+      mRight(MakePictureButton(kMaskEditorRightId, kCursorRightKey, kCursorRightKeyPressed)),
       mMask(new DualTextButtonExt(PegRect(), kMaskEditorMaskId, &kStandardButton,
                                   &kStandardButtonPressed, kMaskSid, uint16_t(0), kStyleEnabled)) {
     SetColor(kBlack);
@@ -212,10 +207,7 @@ int MarqMaskEdit::Message(const PegMessage& m) {
         onMask();
         return 0;
     case kMaskEditorHelpId:
-        if (HelpWnd* help = GetHomeLinks().helpWindow)
-            help->SetTopic(kMaskSid, kHelpBodySid);
-        if (GetHomeLinks().showHelp != nullptr)
-            GetHomeLinks().showHelp();
+        ShowSetupHelp(kMaskSid, kHelpBodySid);
         return 0;
     case kMaskEditorBackId:
         onBack();

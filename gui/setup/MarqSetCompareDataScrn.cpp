@@ -5,6 +5,7 @@
 #include "datastore/SidTexts.h"
 #include "gui/setup/CompareDataEdit.h"
 #include "gui/setup/MarqMaskEdit.h"
+#include "gui/setup/SetupScreenParts.h"
 #include "inspection/Barcode.h"
 #include "inspection/BarcodeTool.h"
 #include "inspection/Inspection.h"
@@ -15,7 +16,6 @@
 #include "shell/DualTextButton.h"
 #include "shell/EditorScrn.h"
 #include "shell/GuiHelpers.h"
-#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
@@ -43,11 +43,6 @@ constexpr int32_t kPromptGap = 2;
 constexpr int32_t kButtonGap = 5;
 
 const char16_t* const kFirstBarcodeTool = nullptr;
-
-DualTextButton* pictureButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
-                              kStyleEnabled);
-}
 
 DualTextButton* textButton(uint16_t id, uint16_t sid, const PegBitmap& released,
                            const PegBitmap& pressed) {
@@ -85,9 +80,9 @@ MarqSetCompareDataScrn::MarqSetCompareDataScrn()
     : PegWindow(LogicalScreenRect()),
       mTitle(new PegPrompt(PegRect(), LookupSidText(kCompareDataSid), kTitleId,
                            kFrameNone | kJustifyCenter, &kLatinFont17)),
-      mHome(pictureButton(kHomeId, kHomeButton, kHomeButtonPressed)),
-      mHelp(pictureButton(kHelpId, kHelpButton, kHelpButtonPressed)),
-      mBack(pictureButton(kBackId, kDoneButton, kDoneButtonPressed)),
+      mHome(MakePictureButton(kHomeId, kHomeButton, kHomeButtonPressed)),
+      mHelp(MakePictureButton(kHelpId, kHelpButton, kHelpButtonPressed)),
+      mBack(MakePictureButton(kBackId, kDoneButton, kDoneButtonPressed)),
       mPosition(yellowPrompt(2006, LookupSidText(1228), kJustifyLeft)),
       mLength(yellowPrompt(2007, u"", kJustifyRight)),
       mEdit(textButton(kCompareEditId, kEditSid, kStandardButton, kStandardButtonPressed)),
@@ -301,10 +296,7 @@ int MarqSetCompareDataScrn::Message(const PegMessage& m) {
         GoBackHome();
         return 0;
     case kHelpId:
-        if (HelpWnd* help = GetHomeLinks().helpWindow)
-            help->SetTopic(kCompareDataSid, kHelpBodySid);
-        if (GetHomeLinks().showHelp != nullptr)
-            GetHomeLinks().showHelp();
+        ShowSetupHelp(kCompareDataSid, kHelpBodySid);
         return 0;
     case kCompareEditId:
         DetachEditor();
