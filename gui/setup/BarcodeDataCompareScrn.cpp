@@ -211,11 +211,8 @@ void BarcodeDataCompareScrn::showCompareData(int32_t index) {
           static_cast<PegThing*>(mCompare)})
         SetChildVisible(this, child, mCompareShown);
     mCompare->ClearData();
-    if (mCompareShown) {
+    if (mCompareShown)
         ShowCompareDataInEdit(*mCompare);
-        if (!BarcodeToolIsCompareMaskEnabled(kFirstBarcodeTool, nullptr))
-            mCompare->ClearMarks();
-    }
     Relayout(mReal);
 }
 
