@@ -52,6 +52,8 @@ public:
     void ShowSelectedResult();
 
     bool CompareShown() const { return mCompareShown; }
+    int32_t OfferedCount() const { return mOffered; }
+    PegPrompt* Title() const { return mTitle; }
     const std::vector<int32_t>& Mismatches() const { return mMismatches; }
     AdvEditBox* DataBox() const { return mData; }
     AdvEditBox* CompareBox() const { return mCompare; }
