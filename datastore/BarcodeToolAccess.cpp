@@ -549,8 +549,7 @@ int32_t BarcodeToolSetCompareMask(const uint8_t* bytes, int32_t length, uint8_t 
                          });
 }
 
-// UTF-16 data goes to the record's UTF-16 area, where the setter reads it.
-int32_t BarcodeToolGetCompareRecord(BarcodeCompareRecord& record, const char16_t* toolName,
+int32_t BarcodeToolGetCompareRecord(CompareRecord& record, const char16_t* toolName,
                                     const char16_t* inspectionName) {
     return changeCompare(
         toolName, inspectionName, 127,
@@ -558,12 +557,9 @@ int32_t BarcodeToolGetCompareRecord(BarcodeCompareRecord& record, const char16_t
             const int32_t length = compare.myParamTargetDataLength;
             if (!isValidLength(length))
                 return refuse(kInspAccessRefused, 127);
-            record.length = length;
-            record.unicode = compare.myParamUnicodeEnable;
-            if (record.unicode)
-                std::memcpy(record.units, compare.myParamTargetData, compare.targetBytes());
-            else
-                std::memcpy(record.bytes, compare.myParamTargetData, compare.targetBytes());
+            record.length = uint32_t(length);
+            record.wide = compare.myParamUnicodeEnable != 0 ? 1 : 0;
+            std::memcpy(record.units, compare.myParamTargetData, compare.targetBytes());
             std::memset(record.mask, 0, sizeof record.mask);
             for (int32_t i = 0; i < length; ++i)
                 record.mask[i] = compare.isMaskBitSet(i) ? 1 : 0;
@@ -571,21 +567,21 @@ int32_t BarcodeToolGetCompareRecord(BarcodeCompareRecord& record, const char16_t
         });
 }
 
-int32_t BarcodeToolSetCompareRecord(const BarcodeCompareRecord& record, const char16_t* toolName,
+int32_t BarcodeToolSetCompareRecord(const CompareRecord& record, const char16_t* toolName,
                                     int32_t ctxA, const char16_t* inspectionName, int32_t ctxB) {
-    if (!isValidLength(record.length))
+    if (record.length > uint32_t(kCompareDataCapacity))
         return refuse(kInspAccessInvalidValue, 128);
+    const int32_t length = int32_t(record.length);
     return changeCompare(
         toolName, inspectionName, 128,
         [&](Inspection& inspection, Insp::BarcodeTool& tool,
             Insp::StringCondition& compare) -> int32_t {
             const int32_t stored =
-                record.unicode
-                    ? storeCompareData(tool, compare, record.units, nullptr, record.length)
-                    : storeCompareData(tool, compare, nullptr, record.bytes, record.length);
+                record.wide != 0 ? storeCompareData(tool, compare, record.units, nullptr, length)
+                                 : storeCompareData(tool, compare, nullptr, record.bytes(), length);
             if (stored != kInspAccessOk)
                 return refuse(kInspAccessRefused, 128);
-            storeMask(compare, record.mask, record.length, [](uint8_t b) { return b != 0; });
+            storeMask(compare, record.mask, length, [](uint8_t b) { return b != 0; });
             logText(kCompareDataChanged, ctxA, ctxB, inspection, tool.name);
             return kInspAccessOk;
         });

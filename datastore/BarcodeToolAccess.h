@@ -12,15 +12,21 @@ class Inspection;
 
 constexpr int32_t kCompareDataCapacity = 7168;
 
-// The compare data whole: 8-bit data in `bytes`, UTF-16 data in `units`, and
-// a non-zero mask byte for each position that always matches.
-struct BarcodeCompareRecord {
-    uint8_t bytes[kCompareDataCapacity];
+// The compare data whole, as the setup screens hold it: one area seen as up
+// to kCompareDataCapacity bytes or as as many UTF-16 units (`wide` set), the
+// number of bytes or units, and a non-zero mask byte for each position that
+// always matches.
+struct CompareRecord {
     char16_t units[kCompareDataCapacity];
-    int32_t length;
-    uint8_t unicode;
+    uint32_t length;
     uint8_t mask[kCompareDataCapacity];
+    uint8_t wide;
+
+    uint8_t* bytes() { return reinterpret_cast<uint8_t*>(units); }
+    const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(units); }
 };
+static_assert(sizeof(CompareRecord::units) == 2 * kCompareDataCapacity,
+              "the bytes and the units share one area");
 
 // Loads the built-in Barcode inspection: 0, or 1 when it did not load.
 int32_t BarcodeToolLoadDemoInspection(Inspection* inspection);
@@ -115,9 +121,9 @@ int32_t BarcodeToolGetCompareMask(uint8_t* buffer, int32_t bufferBytes, int32_t&
 int32_t BarcodeToolSetCompareMask(const uint8_t* bytes, int32_t length, uint8_t masked,
                                   const char16_t* toolName, int32_t ctxA,
                                   const char16_t* inspectionName, int32_t ctxB);
-int32_t BarcodeToolGetCompareRecord(BarcodeCompareRecord& record, const char16_t* toolName,
+int32_t BarcodeToolGetCompareRecord(CompareRecord& record, const char16_t* toolName,
                                     const char16_t* inspectionName);
-int32_t BarcodeToolSetCompareRecord(const BarcodeCompareRecord& record, const char16_t* toolName,
+int32_t BarcodeToolSetCompareRecord(const CompareRecord& record, const char16_t* toolName,
                                     int32_t ctxA, const char16_t* inspectionName, int32_t ctxB);
 
 // Text ids of one Data Matrix filter bit and of one symbology bit; 1208 for

@@ -142,8 +142,7 @@ void setRunningInspectionFields(const LegacyConfigReader& reader) {
     InspSetTimeout(float(reader.Word(kTimeoutOffset)), 0, nullptr, 0);
 }
 
-void setCompareMask(const LegacyConfigReader& reader, uint32_t maskLength,
-                    BarcodeCompareRecord& record) {
+void setCompareMask(const LegacyConfigReader& reader, uint32_t maskLength, CompareRecord& record) {
     for (uint32_t i = 0; i < maskLength; ++i)
         record.mask[i] = (reader.Byte(kCompareMaskOffset + i / 8) >> (i % 8)) & 1;
 }
@@ -242,15 +241,15 @@ int32_t LegacyConfigReader::ImportLegacyBarcodeParameters(Insp::BarcodeTool& too
     const uint32_t maskLength = Word(kMaskLengthOffset);
     if (dataBytes > kMaxCompareBytes || maskLength > kMaxMaskLength)
         return kLegacyImportRefused;
-    auto record = std::make_unique<BarcodeCompareRecord>();
+    auto record = std::make_unique<CompareRecord>();
     *record = {};
-    record->unicode = unicode ? 1 : 0;
-    record->length = int32_t(unicode ? dataBytes / 2 : dataBytes);
-    for (int32_t i = 0; i < record->length; ++i) {
+    record->wide = unicode ? 1 : 0;
+    record->length = unicode ? dataBytes / 2 : dataBytes;
+    for (uint32_t i = 0; i < record->length; ++i) {
         if (unicode)
             record->units[i] = HalfWord(kCompareDataOffset + 2 * uint64_t(i));
         else
-            record->bytes[i] = Byte(kCompareDataOffset + uint64_t(i));
+            record->bytes()[i] = Byte(kCompareDataOffset + uint64_t(i));
     }
     setCompareMask(*this, maskLength, *record);
     if (BarcodeToolSetCompareRecord(*record, nullptr, 0, nullptr, 0) != 0)

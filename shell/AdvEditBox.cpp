@@ -289,6 +289,13 @@ void AdvEditBox::AddMark(int32_t index) {
         Redraw();
 }
 
+void AdvEditBox::ClearMarks() {
+    if (mMarks.empty())
+        return;
+    mMarks.clear();
+    Redraw();
+}
+
 void AdvEditBox::ToggleMarkAtCursor() {
     const int32_t i = unitUnderCursor();
     const auto at = std::lower_bound(mMarks.begin(), mMarks.end(), i);

@@ -47,6 +47,7 @@ public:
     void ClearData();
 
     void AddMark(int32_t index);
+    void ClearMarks();
     void ToggleMarkAtCursor();
     bool IsMarkedAtCursor() const;
     int32_t GetMark(int32_t n, bool asDataIndex) const;

@@ -227,6 +227,13 @@ public:
                                         int32_t /*passCount*/, void (* /*changed*/)()) {}
     virtual bool ReadBarcodeCount(int32_t& /*count*/) { return false; }
     virtual void CloseBarcodeCountScreen() {}
+    // The parameter screen of a symbology bit (Data Matrix, QR Code, All
+    // Linear, Pharmacode), loaded and put over the symbology screen; the
+    // linear one takes its title from the opener.
+    virtual void OpenBarcodeParams(int32_t /*symbology*/, uint16_t /*titleSid*/) {}
+    // The barcode viewer's ways out and whether it shows a logged frame.
+    virtual void ShowStatisticsPage() {}
+    virtual bool ShowsLoggedFrame() { return false; }
 
     // The status bar's parameter menus run their nodes by id, as the menu
     // rows do; they open the menu of the selected overlay item's kind (0

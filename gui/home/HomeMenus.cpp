@@ -29,9 +29,13 @@
 #include "gui/setup/AddNewSensorScrn.h"
 #include "gui/setup/BarcodeCountScrn.h"
 #include "gui/setup/BarcodeTypeSelScrn.h"
+#include "gui/setup/DMParamsScrn.h"
 #include "gui/setup/InspectionManagementScrn.h"
 #include "gui/setup/InspectionNumberScrn.h"
+#include "gui/setup/LinearParamsScrn.h"
 #include "gui/setup/MarqSetCompareDataScrn.h"
+#include "gui/setup/PharmacodeParamsScrn.h"
+#include "gui/setup/QRCodeParamsScrn.h"
 #include "gui/setup/ROIAndMaskEnableScrn.h"
 #include "gui/setup/ResolutionScrn.h"
 #include "gui/setup/SelectSensorTypeScrn.h"
@@ -531,13 +535,38 @@ void HomeMenus::OpenSortPassCriteria() {
 
 void HomeMenus::OpenBarcodeTypeScreen() {
     AddPanel(home.barcodeTypeSelScrn);
+    home.barcodeTypeSelScrn->LoadSettings();
+    Redraw();
+}
+
+void HomeMenus::OpenBarcodeParams(int32_t symbology, uint16_t) {
+    PegThing* screen = nullptr;
+    switch (symbology) {
+    case kSelectDataMatrix:
+        screen = home.dmParamsScrn;
+        break;
+    case kSelectQRCode:
+        screen = home.qrCodeParamsScrn;
+        break;
+    case kSelectAllLinear:
+        screen = home.linearParamsScrn;
+        break;
+    case kSelectPharmacode:
+        screen = home.pharmacodeParamsScrn;
+        break;
+    default:
+        return;
+    }
+    AddPanel(screen);
 }
 
 void HomeMenus::OpenCompareDataEditor() {
+    home.marqSetCompareDataScrn->PlaceEditor();
     AddPanel(home.marqSetCompareDataScrn);
 }
 
 void HomeMenus::CloseCompareDataEditor() {
+    home.marqSetCompareDataScrn->DetachEditor();
     RemovePanel(home.marqSetCompareDataScrn);
 }
 
@@ -583,11 +612,31 @@ void HomeMenus::CloseCountScreen() {
     RemovePanel(home.testConditionScrn);
 }
 
-void HomeMenus::OpenBarcodeCountScreen(uint16_t, int32_t, int32_t passCount, void (*)()) {
-    home.barcodeCountScrn->SetReadCountValue(passCount);
-    AddPanel(home.barcodeCountScrn);
+void HomeMenus::OpenBarcodeCountScreen(uint16_t titleSid, int32_t count, int32_t passCount,
+                                       void (*changed)()) {
+    BarcodeCountScrn* pane = home.barcodeCountScrn;
+    pane->SetTitleSid(titleSid);
+    pane->SetCountValue(count > 0 ? count : kFewestBarcodes);
+    pane->SetReadCountValue(passCount);
+    pane->changeCallback = changed;
+    AddPanel(pane);
     if (PegThing::Presentation() != nullptr)
-        PegThing::Presentation()->SetInputFocus(home.barcodeCountScrn);
+        PegThing::Presentation()->SetInputFocus(pane);
+}
+
+void HomeMenus::ShowStatisticsPage() {
+    home.ShowStatPage(true);
+}
+
+bool HomeMenus::ShowsLoggedFrame() {
+    return home.logView;
+}
+
+bool HomeMenus::ReadBarcodeCount(int32_t& count) {
+    if (home.barcodeCountScrn->Parent() == nullptr)
+        return false;
+    count = home.barcodeCountScrn->GetCountValue();
+    return true;
 }
 
 void HomeMenus::CloseBarcodeCountScreen() {

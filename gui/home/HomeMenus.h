@@ -121,6 +121,10 @@ public:
     void CloseCountScreen() override;
     void OpenBarcodeCountScreen(uint16_t titleSid, int32_t count, int32_t passCount,
                                 void (*changed)()) override;
+    bool ReadBarcodeCount(int32_t& count) override;
+    void OpenBarcodeParams(int32_t symbology, uint16_t titleSid) override;
+    void ShowStatisticsPage() override;
+    bool ShowsLoggedFrame() override;
     void CloseBarcodeCountScreen() override;
     // The active buffer's results, for a slider that opens.
     void UpdateOverlaysFromResults() override;

@@ -39,6 +39,7 @@
 #include "gui/setup/BarcodeCountScrn.h"
 #include "gui/setup/BarcodeDataCompareScrn.h"
 #include "gui/setup/BarcodeTypeSelScrn.h"
+#include "gui/setup/CompareDataEdit.h"
 #include "gui/setup/CAutoExpWnd.h"
 #include "gui/setup/DMFiltersScrn.h"
 #include "gui/setup/DMParamsScrn.h"
@@ -253,6 +254,15 @@ HomeLinks homeLinks() {
     return links;
 }
 
+// The keyboard editor moves the compare data through the setup screens'
+// routines.
+CompareDataLinks compareDataLinks() {
+    CompareDataLinks links;
+    links.showInEdit = [](AdvEditBox& box) { ShowCompareDataInEdit(box); };
+    links.readFromEdit = [](AdvEditBox& box, int32_t) { ReadCompareDataFromEdit(box); };
+    return links;
+}
+
 } // namespace
 
 HomeScreen::HomeScreen(int32_t left, int32_t top)
@@ -261,6 +271,7 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
     SetColor(kHomeBackground);
     gHomeScreen = this;
     SetHomeLinks(homeLinks());
+    SetCompareDataLinks(compareDataLinks());
     BuildScreens();
     setSelectionLock();
     imageIcon = RequireScreen(
@@ -281,6 +292,7 @@ HomeScreen::~HomeScreen() {
     delete menus;
     SetHomeMessageBox(nullptr);
     SetHomeLinks(HomeLinks());
+    SetCompareDataLinks(CompareDataLinks());
     destroyScreens();
     if (gHomeScreen == this)
         gHomeScreen = nullptr;
@@ -369,6 +381,7 @@ void HomeScreen::BuildScreens() {
                                kSharedEditBoxStyle, nullptr, 0, kSharedEditCapacity, true, true);
     sharedEditBox->RemoveStatus(kStartStatus);
     editorScreen = MakeScreen<EditorScrn>("EditorScrn");
+    marqSetCompareDataScrn->SetSharedParts(sharedEditBox, editorScreen, marqMaskEdit);
 
     serialPortSettingScrn = MakeScreen<SerialPortSettingScrn>("SerialPortSettingScrn");
     channelConnectScrn = MakeScreen<ChannelConnectScrn>("ChannelConnectScrn");

@@ -538,42 +538,73 @@ TEST_F(BarcodeToolAccessTest, TheCompareRecordGoesBackAndForthWhole) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(BarcodeToolSetUnicodeEnable(c.toolUnicode, u"Marq", kA, nullptr, kB), 0);
-        auto record = std::make_unique<BarcodeCompareRecord>();
+        auto record = std::make_unique<CompareRecord>();
         std::memset(record.get(), 0, sizeof *record);
         record->length = 5;
-        record->unicode = c.recordUnicode;
+        record->wide = c.recordUnicode;
         const char16_t text[] = u"Q\u0141RS7";
         for (int32_t i = 0; i < 5; ++i) {
-            record->units[i] = text[i];
-            record->bytes[i] = static_cast<uint8_t>(text[i]);
+            if (c.recordUnicode)
+                record->units[i] = text[i];
+            else
+                record->bytes()[i] = static_cast<uint8_t>(text[i]);
         }
         record->mask[1] = 1;
         record->mask[4] = 9;
         ASSERT_EQ(BarcodeToolSetCompareRecord(*record, u"Marq", kA, nullptr, kB), 0) << c.what;
         EXPECT_EQ(hooks.take().back(), "unlock");
 
-        auto back = std::make_unique<BarcodeCompareRecord>();
+        auto back = std::make_unique<CompareRecord>();
         std::memset(back.get(), 0xAB, sizeof *back);
         ASSERT_EQ(BarcodeToolGetCompareRecord(*back, nullptr, nullptr), 0) << c.what;
-        EXPECT_EQ(back->length, 5) << c.what;
-        EXPECT_EQ(back->unicode, c.toolUnicode ? 1 : 0) << c.what;
+        EXPECT_EQ(back->length, 5u) << c.what;
+        EXPECT_EQ(back->wide, c.toolUnicode ? 1 : 0) << c.what;
         const uint8_t mask[] = {0, 1, 0, 0, 1, 0};
         EXPECT_EQ(std::memcmp(back->mask, mask, sizeof mask), 0) << c.what;
         if (c.toolUnicode)
             EXPECT_EQ(std::u16string(back->units, 5), std::u16string(text, 5)) << c.what;
         else
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(back->bytes), 5), std::string("QARS7"))
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(back->bytes()), 5),
+                      std::string("QARS7"))
                 << c.what << ": the low byte of U+0141";
         EXPECT_TRUE(compareOf(barcode)->myParamMaskEnabled) << c.what;
         hooks.take();
     }
-    auto record = std::make_unique<BarcodeCompareRecord>();
+    auto record = std::make_unique<CompareRecord>();
     record->length = 7169;
     EXPECT_EQ(BarcodeToolSetCompareRecord(*record, u"Marq", kA, nullptr, kB), 3);
     compareOf(barcode)->myParamTargetDataLength = 7169;
     EXPECT_EQ(BarcodeToolGetCompareRecord(*record, u"Marq", nullptr), 1);
     EXPECT_EQ(hooks.take(), (Trace{"error 128", "lock", "error 127", "unlock"}));
     compareOf(barcode)->myParamTargetDataLength = 0;
+}
+
+TEST_F(BarcodeToolAccessTest, TheCompareRecordHoldsAFullLengthOfEitherKind) {
+    for (const bool wide : {true, false}) {
+        ASSERT_EQ(BarcodeToolSetUnicodeEnable(wide, u"Marq", kA, nullptr, kB), 0);
+        auto record = std::make_unique<CompareRecord>();
+        std::memset(record.get(), 0, sizeof *record);
+        record->length = kCompareDataCapacity;
+        record->wide = wide;
+        for (int32_t i = 0; i < kCompareDataCapacity; ++i) {
+            if (wide)
+                record->units[i] = char16_t(0x4E00 + i);
+            else
+                record->bytes()[i] = uint8_t('A' + i % 26);
+        }
+        record->mask[kCompareDataCapacity - 1] = 1;
+        ASSERT_EQ(BarcodeToolSetCompareRecord(*record, u"Marq", kA, nullptr, kB), 0) << wide;
+
+        auto back = std::make_unique<CompareRecord>();
+        std::memset(back.get(), 0xAB, sizeof *back);
+        ASSERT_EQ(BarcodeToolGetCompareRecord(*back, nullptr, nullptr), 0) << wide;
+        ASSERT_EQ(back->length, uint32_t(kCompareDataCapacity)) << wide;
+        const int32_t bytes = wide ? 2 * kCompareDataCapacity : kCompareDataCapacity;
+        EXPECT_EQ(std::memcmp(back->units, record->units, size_t(bytes)), 0) << wide;
+        EXPECT_EQ(back->mask[kCompareDataCapacity - 1], 1) << wide;
+        EXPECT_EQ(back->mask[0], 0) << wide;
+        hooks.take();
+    }
 }
 
 TEST(BarcodeTextIds, EachBitHasItsTextAndAnythingElseTheUnknownOne) {

@@ -92,10 +92,10 @@ TEST_F(LegacyConfigTest, AFirstGenerationFileConvertsIntoSettingsAndTheBarcodeTo
     EXPECT_FALSE(tool->myParamQRRelaxedQuietZone);
     EXPECT_TRUE(BarcodeToolIsCompareEnabled(nullptr, nullptr));
 
-    auto record = std::make_unique<BarcodeCompareRecord>();
+    auto record = std::make_unique<CompareRecord>();
     ASSERT_EQ(0, BarcodeToolGetCompareRecord(*record, nullptr, nullptr));
-    ASSERT_EQ(12, record->length);
-    EXPECT_EQ("ABCDEFGHIJKL", std::string(reinterpret_cast<const char*>(record->bytes), 12));
+    ASSERT_EQ(12u, record->length);
+    EXPECT_EQ("ABCDEFGHIJKL", std::string(reinterpret_cast<const char*>(record->bytes()), 12));
     // Least significant bit first: 0b101, then 0b10 for the next eight.
     const uint8_t mask[12] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0};
     for (int i = 0; i < 12; ++i)

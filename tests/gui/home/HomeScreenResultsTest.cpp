@@ -298,18 +298,22 @@ TEST_F(HomeScreenResultsTest, TheBarcodeScreensTakeTheCountsOfLiveRuns) {
     buffer.inspection.InspFrameNumber = 41;
     BarcodeDataCompareScrn& viewer = *home().barcodeDataCompareScrn;
 
+    const std::u16string untitled = viewer.Title()->Text();
+
     home().UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(2, home().barcodeCountScrn->readCount) << "the codes read";
-    EXPECT_EQ(-1, viewer.resultCount) << "the viewer is not up";
+    EXPECT_EQ(u"2", home().barcodeCountScrn->ReadCountPrompt()->Text()) << "the codes read";
+    EXPECT_EQ(1, viewer.OfferedCount()) << "the viewer is not up";
+    EXPECT_EQ(untitled, viewer.Title()->Text());
 
     home().Add(&viewer);
     home().logView = true;
     home().UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(-1, viewer.resultCount) << "a logged frame";
+    EXPECT_EQ(1, viewer.OfferedCount()) << "a logged frame";
+    EXPECT_EQ(untitled, viewer.Title()->Text());
     home().logView = false;
     home().UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(3, viewer.resultCount) << "the codes to look for";
-    EXPECT_EQ(41, viewer.frameNumber);
+    EXPECT_EQ(3, viewer.OfferedCount()) << "the codes to look for";
+    EXPECT_EQ(u"Frame #41", viewer.Title()->Text());
     home().Remove(&viewer);
     emptyInspectionList(kOtherProductLine);
 }

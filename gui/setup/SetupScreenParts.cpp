@@ -1,0 +1,19 @@
+#include "gui/setup/SetupScreenParts.h"
+
+#include "shell/DualTextButton.h"
+#include "shell/HelpWnd.h"
+#include "shell/HomeLinks.h"
+
+DualTextButton* MakePictureButton(uint16_t id, const PegBitmap& released,
+                                  const PegBitmap& pressed) {
+    return new DualTextButton(PegRect(), id, &released, &pressed, uint16_t(0), uint16_t(0),
+                              kStyleEnabled);
+}
+
+void ShowSetupHelp(uint16_t titleSid, uint16_t bodySid) {
+    const HomeLinks& links = GetHomeLinks();
+    if (links.helpWindow != nullptr)
+        links.helpWindow->SetTopic(titleSid, bodySid);
+    if (links.showHelp != nullptr)
+        links.showHelp();
+}
