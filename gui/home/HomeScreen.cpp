@@ -359,6 +359,8 @@ void HomeScreen::BuildScreens() {
     linearParamsScrn = MakeScreen<LinearParamsScrn>("LinearParamsScrn");
     pharmacodeParamsScrn = MakeScreen<PharmacodeParamsScrn>("PharmacodeParamsScrn");
     qrCodeParamsScrn = MakeScreen<QRCodeParamsScrn>("QRCodeParamsScrn");
+    dmParamsScrn->SetFiltersScreen(dmFiltersScrn);
+    dmFiltersScrn->SetParamsScreen(dmParamsScrn);
     barcodeCountScrn = MakeScreen<BarcodeCountScrn>("BarcodeCountScrn");
     marqSetCompareDataScrn = MakeScreen<MarqSetCompareDataScrn>("MarqSetCompareDataScrn");
     barcodeDataCompareScrn = MakeScreen<BarcodeDataCompareScrn>("BarcodeDataCompareScrn");
