@@ -1,7 +1,7 @@
 #include "gui/setup/BarcodeParamsScrn.h"
 
+#include "datastore/BarcodeToolAccess.h"
 #include "datastore/PlatformHooks.h"
-#include "datastore/SidTexts.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
@@ -9,6 +9,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/DualTextButton.h"
+#include "shell/GuiHelpers.h"
 #include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
@@ -31,17 +32,12 @@ constexpr int32_t kLinearNoteInset = 2;
 constexpr int32_t kLinearNoteTop = 78;
 constexpr int32_t kLinearNoteBottom = 168;
 
-const char16_t* sidText(uint16_t sid) {
-    const char16_t* text = LookupSidText(sid);
-    return text != nullptr ? text : u"";
-}
-
 PegComboBox* makeList(const ParamList& list) {
     auto* combo = new PegComboBox(PegRect(), list.listId);
     const int32_t height = TextHeight(&kLatinFont15) + kEntryPadding;
     for (int32_t i = 0; i < list.count; ++i) {
-        PegPrompt* entry =
-            MakeParamsPrompt(uint16_t(i + 1), sidText(list.entries[i].sid), &kLatinFont15);
+        PegPrompt* entry = MakeParamsPrompt(uint16_t(i + 1), SidString(list.entries[i].sid).c_str(),
+                                            &kLatinFont15);
         entry->Resize(PegRect(0, 0, 10, height - 1));
         combo->AddItem(entry);
     }
@@ -60,6 +56,14 @@ int32_t ReadParamFlag(int32_t (*get)(bool&, const char16_t*, const char16_t*), i
     const int32_t result = get(on, nullptr, nullptr);
     code = on ? 1 : 0;
     return result;
+}
+
+int32_t GetRelaxedQuietZoneCode(int32_t& code) {
+    return ReadParamFlag(BarcodeToolGetRelaxedQuietZone, code);
+}
+
+int32_t SetRelaxedQuietZoneCode(int32_t code, int32_t ctxA, int32_t ctxB) {
+    return BarcodeToolSetRelaxedQuietZone(code != 0, nullptr, ctxA, nullptr, ctxB);
 }
 
 int32_t EntryOfCode(const ParamList& list, int32_t code) {
@@ -83,8 +87,8 @@ PegPrompt* MakeParamsPrompt(uint16_t id, const char16_t* text, const PegFont* fo
 }
 
 PegTextBox* MakeParamsNote(uint16_t sid) {
-    auto* note = new PegTextBox(PegRect(), 0, uint16_t(kFrameNone | kJustifyLeft), sidText(sid), 0,
-                                &kLatinFont15);
+    auto* note = new PegTextBox(PegRect(), 0, uint16_t(kFrameNone | kJustifyLeft),
+                                SidString(sid).c_str(), 0, &kLatinFont15);
     note->SetColor(kBlack);
     note->SetTextColors(kYellow, kYellow);
     return note;
@@ -95,7 +99,7 @@ BarcodeParamsScrn::BarcodeParamsScrn(uint16_t titleSid, uint16_t helpSid, const 
     : PegWindow(LogicalScreenRect()), mTitleSid(titleSid), mHelpSid(helpSid), mParams(lists),
       mSave(save),
       mTitle(new PegTextBox(PegRect(), kParamsTitleId, uint16_t(kFrameNone | kJustifyCenter),
-                            sidText(titleSid), 0, &kLatinFont17)),
+                            SidString(titleSid).c_str(), 0, &kLatinFont17)),
       mHome(MakeCornerButton(kParamsHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakeCornerButton(kParamsHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kParamsBackId, kBackButton, kBackButtonPressed)),
@@ -114,7 +118,7 @@ BarcodeParamsScrn::BarcodeParamsScrn(uint16_t titleSid, uint16_t helpSid, const 
     for (int32_t row = 0; row < listCount; ++row) {
         const ParamList& list = lists[row];
         mTable->Table()->SetCellClient(
-            row, 0, MakeParamsPrompt(list.labelId, sidText(list.labelSid), LabelFont()));
+            row, 0, MakeParamsPrompt(list.labelId, SidString(list.labelSid).c_str(), LabelFont()));
         mLists.push_back(makeList(list));
         mChanged.push_back(false);
     }
@@ -172,7 +176,7 @@ void BarcodeParamsScrn::placeLinearBody(PegTextBox* note) {
 }
 
 void BarcodeParamsScrn::refreshTitle() {
-    mTitle->DataSet(sidText(mTitleSid));
+    mTitle->DataSet(SidString(mTitleSid).c_str());
     mTitle->Redraw();
 }
 
@@ -222,6 +226,10 @@ void BarcodeParamsScrn::onBack() {
 
 void BarcodeParamsScrn::onHome() {
     closingSteps();
+    leaveHome();
+}
+
+void BarcodeParamsScrn::leaveHome() {
     leave();
     // The home screen takes every setup screen off, the symbology screen
     // underneath among them.

@@ -54,6 +54,10 @@ struct ParamList {
 // A flag's getter as a getter of code 1 (set) or 0.
 int32_t ReadParamFlag(int32_t (*get)(bool&, const char16_t*, const char16_t*), int32_t& code);
 
+// The relaxed quiet zone the linear and Pharmacode screens share.
+int32_t GetRelaxedQuietZoneCode(int32_t& code);
+int32_t SetRelaxedQuietZoneCode(int32_t code, int32_t ctxA, int32_t ctxB);
+
 // The entry (from 1) showing the stored code.
 int32_t EntryOfCode(const ParamList& list, int32_t code);
 // The code an entry stores; an entry beyond the list stores the last one's.
@@ -97,6 +101,8 @@ protected:
     // does.
     void closingSteps();
     void leave();
+    // Takes the screen off and returns the home screen home.
+    void leaveHome();
 
     // The table over rect, every row rowHeight high, the columns as wide as
     // given, each list over its row's second column.

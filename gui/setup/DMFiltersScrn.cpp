@@ -9,7 +9,6 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/TableWnd.h"
 
@@ -179,9 +178,7 @@ void DMFiltersScrn::onBack() {
 
 void DMFiltersScrn::onHome() {
     storeIfChanged();
-    leave();
-    if (GetHomeLinks().returnHome != nullptr)
-        GetHomeLinks().returnHome();
+    leaveHome();
 }
 
 bool DMFiltersScrn::onControl(const PegMessage& m) {

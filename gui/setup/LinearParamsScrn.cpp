@@ -16,11 +16,8 @@ const ParamList kLists[] = {
      [](int32_t code, int32_t a, int32_t b) {
          return BarcodeToolSetChecksumEnabled(code != 0, nullptr, a, nullptr, b);
      }},
-    {kLinearRelaxedListId, 2009, 1356, kEnabledDisabled, 2, 2,
-     [](int32_t& code) { return ReadParamFlag(BarcodeToolGetRelaxedQuietZone, code); },
-     [](int32_t code, int32_t a, int32_t b) {
-         return BarcodeToolSetRelaxedQuietZone(code != 0, nullptr, a, nullptr, b);
-     }},
+    {kLinearRelaxedListId, 2009, 1356, kEnabledDisabled, 2, 2, GetRelaxedQuietZoneCode,
+     SetRelaxedQuietZoneCode},
 };
 
 } // namespace
