@@ -1,7 +1,6 @@
 #include "gui/setup/DMFiltersScrn.h"
 
 #include "datastore/BarcodeToolAccess.h"
-#include "datastore/SidTexts.h"
 #include "gui/setup/DMParamsScrn.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegFont.h"
@@ -60,8 +59,7 @@ DMFiltersScrn::DMFiltersScrn()
     mGroup->SetColor(kBlack);
     Add(mGroup);
     for (size_t i = 0; i < kBoxCount; ++i) {
-        const char16_t* text = LookupSidText(kBoxes[i].sid);
-        mBoxes[i] = new PegCheckBox(PegRect(), text != nullptr ? text : u"", kBoxes[i].id,
+        mBoxes[i] = new PegCheckBox(PegRect(), SidString(kBoxes[i].sid).c_str(), kBoxes[i].id,
                                     kStyleEnabled, &kLatinFont15);
         mBoxes[i]->SetTextColors(kYellow, kYellow);
         if (i < kFirstLevelBox)

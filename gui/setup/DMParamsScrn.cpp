@@ -1,7 +1,6 @@
 #include "gui/setup/DMParamsScrn.h"
 
 #include "datastore/BarcodeToolAccess.h"
-#include "datastore/SidTexts.h"
 #include "gui/setup/DMFiltersScrn.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegFont.h"
@@ -9,6 +8,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
 #include "shell/DualTextButton.h"
+#include "shell/GuiHelpers.h"
 #include "shell/Layout.h"
 #include "shell/MenuNodeKinds.h"
 #include "shell/Pictures.h"
@@ -42,12 +42,12 @@ const ParamList kLists[] = {
 
 DMParamsScrn::DMParamsScrn()
     : BarcodeParamsScrn(kTitleSid, kHelpSid, kLists, 2, 3, ParamsSave::ConfigAndMark),
-      mFilterName(MakeParamsPrompt(0, LookupSidText(kNoFilterSid), &kLatinFont15)),
+      mFilterName(MakeParamsPrompt(0, SidString(kNoFilterSid).c_str(), &kLatinFont15)),
       mFiltersButton(new DualTextButtonExt(kDMFiltersButtonId, &kCursorRightKey,
                                            &kCursorRightKeyPressed, 0, 0, kStyleEnabled)) {
     PegTable& grid = *table()->Table();
     grid.SetCellClient(kFiltersRow, 0,
-                       MakeParamsPrompt(0, LookupSidText(kFiltersSid), LabelFont()));
+                       MakeParamsPrompt(0, SidString(kFiltersSid).c_str(), LabelFont()));
     grid.SetCellClient(kFiltersRow, 1, mFilterName);
     Add(mFiltersButton);
     Relayout(LogicalScreenRect());
@@ -74,8 +74,7 @@ void DMParamsScrn::LoadSettings() {
     loadLists();
     int32_t filters = 0;
     if (BarcodeToolGetDataMatrixFilters(filters, nullptr, nullptr) == 0) {
-        const char16_t* name = LookupSidText(DataMatrixFilterTextId(filters));
-        mFilterName->DataSet(name != nullptr ? name : u"");
+        mFilterName->DataSet(SidString(DataMatrixFilterTextId(filters)).c_str());
         mFilterName->Redraw();
     }
     // A list left open on an earlier visit closes, showing what was loaded.

@@ -1,8 +1,8 @@
 #include "gui/setup/PharmacodeParamsScrn.h"
 
 #include "datastore/BarcodeToolAccess.h"
-#include "datastore/SidTexts.h"
 #include "platform/peg/PegTextBox.h"
+#include "shell/GuiHelpers.h"
 #include "shell/Layout.h"
 
 namespace {
@@ -49,6 +49,6 @@ void PharmacodeParamsScrn::LoadSettings() {
 // The note keeps the text of the last change until the screen is made anew.
 void PharmacodeParamsScrn::onChosen(int32_t row) {
     mNote->DataSet(
-        LookupSidText(row == kDirectionRow ? kDualScanNoteSid : kSharedQuietZoneNoteSid));
+        SidString(row == kDirectionRow ? kDualScanNoteSid : kSharedQuietZoneNoteSid).c_str());
     mNote->Redraw();
 }

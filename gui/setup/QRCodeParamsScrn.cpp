@@ -1,10 +1,10 @@
 #include "gui/setup/QRCodeParamsScrn.h"
 
 #include "datastore/BarcodeToolAccess.h"
-#include "datastore/SidTexts.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegTextBox.h"
+#include "shell/GuiHelpers.h"
 #include "shell/Layout.h"
 
 namespace {
@@ -78,6 +78,6 @@ void QRCodeParamsScrn::LoadSettings() {
 void QRCodeParamsScrn::onChosen(int32_t row) {
     if (row != kUnicodeRow)
         return;
-    mNote->DataSet(LookupSidText(kUnicodeNoteSid));
+    mNote->DataSet(SidString(kUnicodeNoteSid).c_str());
     mNote->Redraw();
 }
