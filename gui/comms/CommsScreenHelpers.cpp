@@ -1,20 +1,8 @@
 #include "gui/comms/CommsScreenHelpers.h"
 
 #include "datastore/SidTexts.h"
-#include "platform/peg/PegComboBox.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
-
-void CloseDropDowns(PegThing* screen) {
-    if (screen == nullptr)
-        return;
-    for (PegThing* child = screen->First(); child != nullptr; child = child->Next()) {
-        if (auto* combo = dynamic_cast<PegComboBox*>(child))
-            combo->Close();
-        else
-            CloseDropDowns(child);
-    }
-}
 
 R8ModalMessageBox* HomeMessageBox() {
     const MainFrame* frame = GetMainFrame();

@@ -2,17 +2,13 @@
 
 // Small steps the communication screens share.
 
+#include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegTypes.h"
 
 #include <cstdint>
 
 class PegThing;
 class R8ModalMessageBox;
-
-// Closes every open drop-down list of the screen's controls, so a screen
-// that was left with a list open shows its loaded settings, with nothing
-// pressed, when it opens again.
-void CloseDropDowns(PegThing* screen);
 
 // The home screen's message box; null before the home screen is built.
 R8ModalMessageBox* HomeMessageBox();

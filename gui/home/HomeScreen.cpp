@@ -371,6 +371,8 @@ void HomeScreen::BuildScreens() {
     linearParamsScrn = MakeScreen<LinearParamsScrn>("LinearParamsScrn");
     pharmacodeParamsScrn = MakeScreen<PharmacodeParamsScrn>("PharmacodeParamsScrn");
     qrCodeParamsScrn = MakeScreen<QRCodeParamsScrn>("QRCodeParamsScrn");
+    dmParamsScrn->SetFiltersScreen(dmFiltersScrn);
+    dmFiltersScrn->SetParamsScreen(dmParamsScrn);
     barcodeCountScrn = MakeScreen<BarcodeCountScrn>("BarcodeCountScrn");
     marqSetCompareDataScrn = MakeScreen<MarqSetCompareDataScrn>("MarqSetCompareDataScrn");
     barcodeDataCompareScrn = MakeScreen<BarcodeDataCompareScrn>("BarcodeDataCompareScrn");

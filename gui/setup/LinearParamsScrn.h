@@ -1,14 +1,29 @@
 #pragma once
 
 // Checksum verification and the relaxed quiet zone of the linear
-// symbologies.
+// symbologies; the quiet zone setting is shared with Pharmacode. The title
+// is the opener's. Closing after a change saves CONFIG.CFG at once.
 
-#include "platform/peg/PegWindow.h"
+#include "gui/setup/BarcodeParamsScrn.h"
 
-class LinearParamsScrn : public PegWindow {
+constexpr uint16_t kLinearChecksumListId = 2006;
+constexpr uint16_t kLinearRelaxedListId = 2007;
+constexpr uint16_t kLinearDefaultTitleSid = 1468; // "Settings"
+
+class LinearParamsScrn : public BarcodeParamsScrn {
 public:
+    enum Row { kChecksumRow, kRelaxedRow };
+
     LinearParamsScrn();
     ~LinearParamsScrn() override;
 
-    void Relayout(const PegRect& rect);
+    // The opener's title, shown from the next LoadSettings on.
+    void SetTitleSid(uint16_t sid) { setTitleSid(sid); }
+    void LoadSettings();
+
+private:
+    void layoutBody() override;
+    void onHome() override;
+
+    PegTextBox* mNote;
 };

@@ -1,13 +1,28 @@
 #pragma once
 
-// The Pharmacode scan direction and relaxed quiet zone.
+// The Pharmacode scan direction and the relaxed quiet zone, which the
+// linear symbologies share. Changes take effect at once and reach
+// CONFIG.CFG with the next save.
 
-#include "platform/peg/PegWindow.h"
+#include "gui/setup/BarcodeParamsScrn.h"
 
-class PharmacodeParamsScrn : public PegWindow {
+constexpr uint16_t kPharmacodeDirectionListId = 2006;
+constexpr uint16_t kPharmacodeRelaxedListId = 2008;
+
+class PharmacodeParamsScrn : public BarcodeParamsScrn {
 public:
+    enum Row { kDirectionRow, kRelaxedRow };
+
     PharmacodeParamsScrn();
     ~PharmacodeParamsScrn() override;
 
-    void Relayout(const PegRect& rect);
+    void LoadSettings();
+
+    PegTextBox* Note() const { return mNote; }
+
+private:
+    void layoutBody() override;
+    void onChosen(int32_t row) override;
+
+    PegTextBox* mNote;
 };

@@ -205,3 +205,14 @@ void PegComboBox::Draw() {
     }
     EndDraw();
 }
+
+void CloseDropDowns(PegThing* window) {
+    if (window == nullptr)
+        return;
+    for (PegThing* child = window->First(); child != nullptr; child = child->Next()) {
+        if (auto* combo = dynamic_cast<PegComboBox*>(child))
+            combo->Close();
+        else
+            CloseDropDowns(child);
+    }
+}

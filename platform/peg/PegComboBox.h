@@ -67,3 +67,8 @@ private:
     int32_t mListHeight = 0;
     bool mOpen = false;
 };
+
+// Closes every open drop-down list among the window's controls at any depth,
+// so a screen left with a list open shows its loaded settings, with nothing
+// pressed, when it opens again.
+void CloseDropDowns(PegThing* window);

@@ -141,4 +141,37 @@ TEST(PegComboBoxTest, RedrawingWhatLiesUnderAnOpenListPaintsTheListAgain) {
     EXPECT_EQ(kit.screen.Text(u"corner"), nullptr);
 }
 
+TEST(PegComboBoxTest, CloseDropDownsClosesOpenListsAtAnyDepthAndPressesNothing) {
+    ToolkitHarness toolkit;
+    auto* screen = new SignalLog;
+    auto* group = new PegWindow(PegRect(0, 100, 399, 299));
+    auto twoItems = [](const PegRect& room) {
+        auto* combo = new PegComboBox(room, 1);
+        combo->AddItem(new PegPrompt(PegRect(0, 0, 80, 19), u"one", 1));
+        combo->AddItem(new PegPrompt(PegRect(0, 0, 80, 19), u"two", 2));
+        return combo;
+    };
+    PegComboBox* top = twoItems(PegRect(10, 10, 150, 90));
+    PegComboBox* nested = twoItems(PegRect(200, 110, 350, 190));
+    screen->Add(top);
+    group->Add(nested);
+    screen->Add(group);
+    toolkit.pm->Add(screen);
+    top->SetSelected(1);
+    top->Open();
+    nested->Open();
+    ASSERT_TRUE(top->IsOpen());
+    ASSERT_TRUE(nested->IsOpen());
+
+    CloseDropDowns(screen);
+    toolkit.pump();
+
+    EXPECT_FALSE(top->IsOpen());
+    EXPECT_FALSE(nested->IsOpen());
+    EXPECT_EQ(top->List()->Parent(), nullptr) << "the list is off the screen";
+    EXPECT_EQ(top->GetSelectedIndex(), 1) << "the choice stays";
+    EXPECT_TRUE(screen->signals.empty()) << "nothing was chosen or clicked";
+    CloseDropDowns(nullptr);
+}
+
 } // namespace
