@@ -133,6 +133,18 @@ public:
     void ShowMessageText(const char16_t* title, const char16_t* text, uint16_t style,
                          R8MessageBox::Callback callback) override;
 
+    // The statistics pages and the inspection time summary.
+    void SetStatPageMode(int32_t mode) override;
+    void ShowResetButton(bool shown) override;
+    void OpenTimeSummary() override;
+    void OpenInspDetails(int32_t viewMode) override;
+    void MarkOpenedFromStatistics() override;
+    void RestoreStatPage() override;
+    void RefreshTimeSummaryTable() override;
+    void ClearTimeSummaryRows() override;
+    void AddTimeSummaryRow(const char16_t* toolName, float ms, bool passed) override;
+    void SetTimeSummaryTotal(const char16_t* label, float ms) override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();
