@@ -237,7 +237,7 @@ void ListInspectionTimes(const Inspection& inspection) {
             condition != nullptr && condition->myResultOutcome == Insp::kOutcomePass;
         host.AddTimeSummaryRow(tool->name, tool->myResultExecutionTimeMS, passed);
     }
-    host.SetTimeSummaryTotal(inspection.TotalInspTime);
+    host.SetTimeSummaryTotal(inspection.InspName, inspection.TotalInspTime);
 }
 
 void InspLogViewOpen() {

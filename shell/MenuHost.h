@@ -159,7 +159,7 @@ public:
     virtual void RefreshTimeSummaryTable() {}
     virtual void ClearTimeSummaryRows() {}
     virtual void AddTimeSummaryRow(const char16_t* /*toolName*/, float /*ms*/, bool /*passed*/) {}
-    virtual void SetTimeSummaryTotal(float /*ms*/) {}
+    virtual void SetTimeSummaryTotal(const char16_t* /*label*/, float /*ms*/) {}
 
     // The home screen's message box; the callback gets the answer.
     virtual void ShowMessageBox(uint16_t /*titleSid*/, const char16_t* /*title*/,
@@ -263,6 +263,18 @@ public:
     // ---- what the sensor screens ask ----
     // HomeScreen::RefreshStatPage.
     virtual void RefreshStatPage() {}
+
+    // ---- what the statistics pages ask ----
+    // The home screen's Reset button, shown only with the History page.
+    virtual void ShowResetButton(bool /*shown*/) {}
+    // The inspection time summary, filled before.
+    virtual void OpenTimeSummary() {}
+    // The inspection details window in the view mode, refreshed.
+    virtual void OpenInspDetails(int32_t /*viewMode*/) {}
+    // Back then returns to the statistics layout.
+    virtual void MarkOpenedFromStatistics() {}
+    // The statistics page back on the main frame, as it was.
+    virtual void RestoreStatPage() {}
 
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;

@@ -175,3 +175,17 @@ extern const PegBitmap kSortByNameButton;
 extern const PegBitmap kSortByNameButtonPressed;
 extern const PegBitmap kSortBySlotButton;
 extern const PegBitmap kSortBySlotButtonPressed;
+
+// The statistics pages: 25 x 25 previous-page arrow (the next page takes
+// kArrowButton); the table's 14 x 14 icons (expander, up and down arrow,
+// not-equal sign, clock) and the 20 x 19 arrow of its action rows.
+extern const PegBitmap kPagePreviousButton;
+extern const PegBitmap kPagePreviousButtonPressed;
+extern const PegBitmap kStatExpandedIcon;
+extern const PegBitmap kStatCollapsedIcon;
+extern const PegBitmap kStatTooHighIcon;
+extern const PegBitmap kStatTooLowIcon;
+extern const PegBitmap kStatNotEqualIcon;
+extern const PegBitmap kStatClockIcon;
+extern const PegBitmap kStatArrowButton;
+extern const PegBitmap kStatArrowButtonPressed;

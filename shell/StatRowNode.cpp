@@ -85,3 +85,17 @@ void StatRowNode::ResetChildren() {
     std::fill(mChildren.begin(), mChildren.end(), nullptr);
     mCount = 0;
 }
+
+void StatRowNode::MakeFresh() {
+    kind = StatRowValue;
+    icon = kStatIconNone;
+    expanded = 0;
+    highlighted = 0;
+    rect = PegRect(0, 0, 1, 1);
+    action = nullptr;
+    id = 0;
+    value[0] = 0;
+    firstCount = 0;
+    secondCount = 0;
+    passed = 0;
+}

@@ -24,6 +24,7 @@
 #include "gui/comms/PortEditScrn.h"
 #include "gui/comms/ProfinetModuleMapScrn.h"
 #include "gui/comms/SerialPortSettingScrn.h"
+#include "gui/home/DisplayInspDetailsWnd.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
@@ -47,6 +48,8 @@
 #include "gui/system/BackupAndRestoreSysConfigScrn.h"
 #include "gui/system/CDeviceInforWnd.h"
 #include "gui/system/LogViewerWnd.h"
+#include "gui/system/InspectionTimeSummaryScrn.h"
+#include "gui/system/QueloStatPage.h"
 #include "gui/system/SystemLogWnd.h"
 #include "gui/system/OutputSignalScrn.h"
 #include "gui/system/TriggerModesScrn.h"
@@ -501,11 +504,13 @@ void HomeMenus::OpenIndustrialEthStatus() {
 // The viewer holds no logs until log loading lands.
 bool HomeMenus::ShowLogViewer() {
     AddPanel(home.logViewerWnd);
+    home.queloStatPage->rebuildRequested = true;
     return false;
 }
 
 void HomeMenus::HideLogViewer() {
     RemovePanel(home.logViewerWnd);
+    home.queloStatPage->rebuildRequested = true;
 }
 
 void HomeMenus::OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,
@@ -762,4 +767,51 @@ void HomeMenus::ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks) {
 
 R8ModalMessageBox* HomeMenus::MessageBox() {
     return home.messageBox;
+}
+
+// ---- the statistics pages and the inspection time summary ----
+
+void HomeMenus::SetStatPageMode(int32_t mode) {
+    home.queloStatPage->pageKind = mode;
+}
+
+void HomeMenus::ShowResetButton(bool shown) {
+    home.ShowResetButton(shown);
+}
+
+void HomeMenus::OpenTimeSummary() {
+    if (MainFrame* frame = GetMainFrame())
+        frame->Add(home.inspectionTimeSummaryScrn);
+}
+
+void HomeMenus::OpenInspDetails(int32_t viewMode) {
+    home.inspDetailsWnd->SetViewMode(viewMode);
+    home.inspDetailsWnd->Refresh();
+    if (MainFrame* frame = GetMainFrame())
+        frame->Add(home.inspDetailsWnd);
+}
+
+void HomeMenus::MarkOpenedFromStatistics() {
+    home.openedFromStatistics = true;
+}
+
+void HomeMenus::RestoreStatPage() {
+    if (MainFrame* frame = GetMainFrame())
+        frame->Add(home.queloStatPage);
+}
+
+void HomeMenus::RefreshTimeSummaryTable() {
+    home.inspectionTimeSummaryScrn->RefreshTable();
+}
+
+void HomeMenus::ClearTimeSummaryRows() {
+    home.inspectionTimeSummaryScrn->ClearRows();
+}
+
+void HomeMenus::AddTimeSummaryRow(const char16_t* toolName, float ms, bool passed) {
+    home.inspectionTimeSummaryScrn->AddRow(toolName, ms, passed);
+}
+
+void HomeMenus::SetTimeSummaryTotal(const char16_t* label, float ms) {
+    home.inspectionTimeSummaryScrn->SetTotal(label, ms);
 }

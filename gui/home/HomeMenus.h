@@ -151,6 +151,18 @@ public:
     // What the sensor screens ask.
     void RefreshStatPage() override;
 
+    // The statistics pages and the inspection time summary.
+    void SetStatPageMode(int32_t mode) override;
+    void ShowResetButton(bool shown) override;
+    void OpenTimeSummary() override;
+    void OpenInspDetails(int32_t viewMode) override;
+    void MarkOpenedFromStatistics() override;
+    void RestoreStatPage() override;
+    void RefreshTimeSummaryTable() override;
+    void ClearTimeSummaryRows() override;
+    void AddTimeSummaryRow(const char16_t* toolName, float ms, bool passed) override;
+    void SetTimeSummaryTotal(const char16_t* label, float ms) override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();

@@ -186,6 +186,8 @@ public:
     void ShowStatPage(bool show);
     void ShowStatisticsView();
     void RefreshStatPage() override;
+    // The Reset button goes with the History page.
+    void ShowResetButton(bool shown);
     void RefreshStatusText();
     void UpdateInspectionNameButton(bool show);
     void ShowWaitingForTrigger();

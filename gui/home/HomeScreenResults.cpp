@@ -523,6 +523,13 @@ void HomeScreen::RefreshStatView() {
     redrawMainFrame();
 }
 
+void HomeScreen::ShowResetButton(bool shown) {
+    if (shown)
+        putOn(this, resetButton);
+    else
+        takeOff(resetButton);
+}
+
 void HomeScreen::RefreshStatPage() {
     queloStatPage->Refresh();
     if (queloStatPage->Parent() == nullptr)

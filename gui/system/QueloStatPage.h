@@ -1,23 +1,95 @@
 #pragma once
 
 // The statistics pane of the home screen: one page of figures at a time,
-// of the live inspection or of a logged frame.
+// of the live inspection or of a logged frame, each page one collapsible
+// table. Rows come from pools made once; they are built when the sequence
+// of sensor tools changes and only rewritten on every other showing.
 
+#include "gui/system/InspBufCheckObj.h"
+#include "gui/system/StatRowPool.h"
 #include "platform/peg/PegWindow.h"
+#include "shell/StatRowNode.h"
 
 #include <cstdint>
+
+class AdvStatTableWnd;
+class DualTextButton;
+class Inspection;
+class InspBuf;
+class PegPrompt;
+
+namespace Insp {
+class Tool;
+}
+
+// Page kinds: live, then log view.
+constexpr int32_t kStatPageHistory = 0;
+constexpr int32_t kStatPageResult = 1;
+constexpr int32_t kStatPageInputs = 2;
+constexpr int32_t kStatPageLogResult = 3;
+constexpr int32_t kStatPageLogInputs = 4;
+constexpr int32_t kStatPageImagerInputs = 5;
+constexpr int32_t kStatPageSystemInputs = 6;
+
+// The row action that opens the inspection time summary.
+constexpr int32_t kStatTimeSummaryId = 159;
+
+constexpr int32_t kStatRowPoolSize = 512;
+constexpr int32_t kStatCodeRowPoolSize = 10;
 
 class QueloStatPage : public PegWindow {
 public:
     QueloStatPage();
     ~QueloStatPage() override;
 
+    int Message(const PegMessage& message) override;
+
     void Relayout();
-    // Keeps the page kind valid for the view and builds its page.
+    // Keeps the page kind valid for the view and shows its page.
     void ShowPage();
-    // Resets the statistics and builds the current page again.
+    // Resets the running inspection's statistics; the rows stay.
     void Refresh();
+    static bool IsLogView();
+
+    // The action of result and history rows, and of input rows.
+    static void OnResultRowAction(StatRowNode* row);
+    static void OnInputRowAction(StatRowNode* row);
+
+    AdvStatTableWnd* Table(int32_t table) const { return mTables[table]; }
+    StatRowNode& Root(int32_t table) { return *mRoots[table]; }
+    const StatRowPool& RowPool() const { return mRowPool; }
+    const InspBufCheckObj& CheckObj() const { return mCheck; }
 
     // 0 to 2 in the live view, 3 to 6 in the log view.
-    int32_t pageKind = 1;
+    int32_t pageKind = kStatPageResult;
+    bool rebuildRequested = false;
+
+private:
+    static constexpr int32_t kTables = 5;
+
+    void showKind(int32_t kind);
+    void showTitleAndButtons(int32_t kind);
+    void emptyAllTables();
+    static int32_t tableOf(int32_t kind);
+
+    bool buildTable(int32_t table, const Inspection& inspection);
+    bool buildSections(StatRowNode& root, const Inspection& inspection, int32_t kind);
+    StatRowNode* takeRow();
+    void updateTable(int32_t table, const Inspection& inspection);
+    int32_t expectedSections(int32_t table, const Inspection& inspection) const;
+    void updateSection(StatRowNode& section, const Insp::Tool& tool, const Inspection& inspection,
+                       int32_t table, bool stale);
+    void updateInspectionSection(StatRowNode& section, const Inspection& inspection,
+                                 int32_t table, bool stale);
+
+    static const Inspection* shownInspection(InspBuf** buffer);
+
+    StatRowNode* mRoots[kTables];
+    AdvStatTableWnd* mTables[kTables];
+    InspBufCheckObj mCheck;
+    PegPrompt* mTitle;
+    DualTextButton* mPrevious;
+    DualTextButton* mNext;
+    StatRowPool mRowPool;
+    StatRowPool mCodeRowPool;
 };

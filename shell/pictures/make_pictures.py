@@ -346,6 +346,54 @@ def hourglass():
     return c
 
 
+STAT_GROUND = (24, 24, 24)
+STAT_WHITE = (255, 255, 255)
+
+
+def stat_icon(draw):
+    c = Canvas(14, 14, STAT_GROUND)
+    draw(c)
+    return c
+
+
+def stat_bar(c):
+    c.fill(2, 6, 11, 7, STAT_WHITE)
+
+
+def stat_cross(c):
+    stat_bar(c)
+    c.fill(6, 2, 7, 11, STAT_WHITE)
+
+
+def stat_not_equal(c):
+    c.fill(2, 4, 11, 5, STAT_WHITE)
+    c.fill(2, 8, 11, 9, STAT_WHITE)
+    c.stroke([(10, 1), (4, 13)], 1.5, STAT_WHITE)
+
+
+def stat_clock(c):
+    c.disc(7, 7, 6.5, STAT_WHITE)
+    c.disc(7, 7, 5, STAT_GROUND)
+    c.fill(7, 3, 7, 7, STAT_WHITE)
+    c.fill(7, 7, 10, 7, STAT_WHITE)
+
+
+STAT_ICONS = [
+    ("kStatExpandedIcon", stat_bar),
+    ("kStatCollapsedIcon", stat_cross),
+    ("kStatTooHighIcon", lambda c: c.polygon([(7, 1), (1, 12), (13, 12)], (230, 60, 60))),
+    ("kStatTooLowIcon", lambda c: c.polygon([(7, 13), (1, 2), (13, 2)], (230, 60, 60))),
+    ("kStatNotEqualIcon", stat_not_equal),
+    ("kStatClockIcon", stat_clock),
+]
+
+
+def stat_arrow(face, glyph):
+    c = Canvas(20, 19, face)
+    c.polygon([(14, 9.5), (7, 3.5), (7, 15.5)], glyph)
+    return c
+
+
 def pair(name, make, draw=None):
     """A released and a pressed picture."""
     out = []
@@ -433,6 +481,13 @@ PICTURES = (
     + pair("kPenButton", lambda p: steel(25, 25, p), pen_glyph)
     + pair("kSortByNameButton", lambda p: steel(32, 32, p), sort_name_glyph)
     + pair("kSortBySlotButton", lambda p: steel(32, 32, p), sort_slot_glyph)
+
+    # The statistics pages: the previous-page arrow, the table's 14 x 14
+    # icons and its 20 x 19 row arrow.
+    + pair("kPagePreviousButton", lambda p: steel(25, 25, p), arrow("left", GLYPH))
+    + [(name, lambda draw=draw: stat_icon(draw)) for name, draw in STAT_ICONS]
+    + [("kStatArrowButton", lambda: stat_arrow((255, 255, 0), (0, 0, 0))),
+       ("kStatArrowButtonPressed", lambda: stat_arrow((255, 150, 0), (255, 110, 0)))]
 )
 
 

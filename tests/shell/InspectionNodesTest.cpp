@@ -345,6 +345,7 @@ TEST_F(InspectionNodes, TheTimeSummaryListsSensorToolsWithTheirFirstCondition) {
     match->myResultExecutionTimeMS = 2.25f;
     blemish->myResultExecutionTimeMS = 4.0f;
     inspection.TotalInspTime = 7.75f;
+    ASSERT_EQ(inspection.setName(u"Bottle"), 0);
     // Each condition goes to the head: the Area tool's first one passes,
     // the one behind it fails.
     struct Wire {
@@ -361,7 +362,7 @@ TEST_F(InspectionNodes, TheTimeSummaryListsSensorToolsWithTheirFirstCondition) {
     ListInspectionTimes(inspection);
     EXPECT_EQ(host.take(),
               (Calls{"summary rows cleared", "row Area 1.500000 1", "row Match 2.250000 0",
-                     "row Blemish 4.000000 0", "total 7.750000"}));
+                     "row Blemish 4.000000 0", "total Bottle 7.750000"}));
 
     // Without a main frame there is no buffer to list.
     RefreshInspectionTimeSummary();

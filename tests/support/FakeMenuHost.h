@@ -160,7 +160,10 @@ public:
         log("row " + std::string(name, name + std::char_traits<char16_t>::length(name)) + " " +
             std::to_string(ms) + " " + std::to_string(passed));
     }
-    void SetTimeSummaryTotal(float ms) override { log("total " + std::to_string(ms)); }
+    void SetTimeSummaryTotal(const char16_t* label, float ms) override {
+        log("total " + std::string(label, label + std::char_traits<char16_t>::length(label)) +
+            " " + std::to_string(ms));
+    }
 
     // What was asked since the last take.
     std::vector<std::string> take() {
