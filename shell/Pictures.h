@@ -166,3 +166,9 @@ extern const PegBitmap kLogNextButtonPressed;
 // 25 x 25: the arrow that opens a deeper screen from a row.
 extern const PegBitmap kArrowButton;
 extern const PegBitmap kArrowButtonPressed;
+
+// The PROFINET module map: an empty subslot and a plugged submodule, 36 x 36,
+// and the body of its submodule dialog, 300 x 236.
+extern const PegBitmap kModuleEmptySymbol;
+extern const PegBitmap kModulePluggedSymbol;
+extern const PegBitmap kModuleDialogBody;

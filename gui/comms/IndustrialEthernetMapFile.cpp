@@ -88,13 +88,13 @@ bool appendCustomSpace(std::string& text) {
     return true;
 }
 
-std::string sensorName() {
+} // namespace
+
+std::string MapFileSensorName() {
     char16_t name[kSensorNameUnits] = {};
     DevSettingsGetSensorName(name, kSensorNameUnits);
     return IEMapDeviceName(name);
 }
-
-} // namespace
 
 std::string IEMapDeviceName(const char16_t* name) {
     std::string out;
@@ -118,7 +118,7 @@ int32_t BuildIEMapText(std::string& text) {
         return kIEMapOverfull;
     const int32_t mode = DevSettingsGetIndustrialEthMode();
     const bool profinet = mode == kIndustrialEthProfinet;
-    const std::string name = sensorName();
+    const std::string name = MapFileSensorName();
     std::printf("Saving Custom IE Map to A:\\TARVEK\\%s\\%s\n", name.c_str(), kIEMapFileName);
 
     text += "QueloMaxo Industrial Ethernet Custom Map\n";
@@ -148,6 +148,10 @@ int32_t BuildIEMapText(std::string& text) {
 }
 
 int32_t WriteIEMapFile(const std::string& folder, const std::string& text) {
+    return WriteCrLfTextFile(folder + "/" + kIEMapFileName, text) ? kIEMapOk : kIEMapNotWritten;
+}
+
+bool WriteCrLfTextFile(const std::string& path, const std::string& text) {
     // Written as bytes, so the CR of every line end is ours to put in.
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
@@ -156,8 +160,5 @@ int32_t WriteIEMapFile(const std::string& folder, const std::string& text) {
             bytes += '\r';
         bytes += c;
     }
-    const std::string path = folder + "/" + kIEMapFileName;
-    const bool written =
-        HostReplaceFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return written ? kIEMapOk : kIEMapNotWritten;
+    return HostReplaceFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }

@@ -396,6 +396,7 @@ void HomeScreen::BuildScreens() {
     industrialEthMapScrn->SetEditor(industrialEthernetCustomMapScrn);
     industrialEthConnectScrn->SetFormatScreen(industrialEthernetSettingScrn);
     profinetModuleMapScrn = MakeScreen<ProfinetModuleMapScrn>("ProfinetModuleMapScrn");
+    profinetModuleMapScrn->SetCustomMapEditor(industrialEthernetCustomMapScrn);
 
     inspectionNumberScrn = MakeScreen<InspectionNumberScrn>("InspectionNumberScrn");
     portEditScrn = MakeScreen<PortEditScrn>("PortEditScrn");
