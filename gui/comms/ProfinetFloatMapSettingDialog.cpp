@@ -47,6 +47,7 @@ constexpr int32_t kSecondListDrop = 32;
 constexpr int32_t kFreeBottom = 13;
 constexpr int32_t kCustomDataRise = 20;
 constexpr int32_t kTitleHeight = 20;
+constexpr int32_t kEntryHeight = 21;
 
 constexpr int32_t kTolvSensorOutputBase = 4;
 constexpr int32_t kMarqSensorOutputBase = 16;
@@ -92,8 +93,8 @@ std::u16string directionText(uint16_t sid) {
 }
 
 void addEntry(PegComboBox* list, int32_t value, const std::u16string& label) {
-    auto* p = new PegPrompt(PegRect(), label.c_str(), uint16_t(value), kFrameNone | kJustifyLeft,
-                            kTextFont);
+    auto* p = new PegPrompt(PegRect(0, 0, 10, kEntryHeight - 1), label.c_str(), uint16_t(value),
+                            kFrameNone | kJustifyLeft, kTextFont);
     p->SetColor(kBlack);
     p->SetTextColors(kWhite, kWhite);
     list->AddItem(p);
@@ -148,9 +149,10 @@ ProfinetFloatMapSettingDialog::ProfinetFloatMapSettingDialog(const PegRect& rect
     AddStatus(kThingEnabled);
     SetColor(kBlack);
     mTitle->AddStatus(kThingClickThrough);
+    // The body first, so everything else lies on it.
     for (PegThing* t : std::initializer_list<PegThing*>{mBody, mTitle, mClose, mDirection,
                                                         mCostText, mName, mFreeText, mChoices})
-        AddToEnd(t);
+        Add(t);
     Relayout();
 }
 
@@ -306,7 +308,7 @@ void ProfinetFloatMapSettingDialog::Relayout() {
     const int32_t listLeft = left + kListInset;
     const int32_t listRight = right - kListInset;
     auto roomFor = [&](PegComboBox* list, int32_t listTopY) {
-        const int32_t entries = list->BoxHeight() + list->Count() * (TextHeight(kTextFont) + 2);
+        const int32_t entries = list->BoxHeight() + list->Count() * kEntryHeight;
         const int32_t height = std::min(entries, bottom - listTopY);
         list->Resize(PegRect(listLeft, listTopY, listRight, listTopY + height - 1));
     };

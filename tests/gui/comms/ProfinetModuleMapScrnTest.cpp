@@ -196,3 +196,22 @@ TEST_F(TolvEditor, DefaultMapSizeSetsTheAutomaticMap) {
 }
 
 } // namespace
+namespace {
+
+TEST_F(ProfinetEditor, ChoicesArePickedByTouchAndTheSizeListShowsThePendingSize) {
+    open();
+    touch(kProfinetSensorOutput);
+    PegComboBox* list = dialog()->ChoiceList();
+    const PegRect box = list->Rect();
+    kit.clickAt(box.left + 20, (box.top + box.bottom) / 2);
+    ASSERT_TRUE(list->IsOpen());
+    const PegRect entry = list->Item(1)->Rect();
+    ASSERT_GT(entry.bottom, entry.top) << "entries as high as their text";
+    kit.clickAt(entry.left + 20, (entry.top + entry.bottom) / 2);
+    EXPECT_EQ(dialog()->Value(), 2);
+    ASSERT_NE(dialog()->SizeList()->Parent(), nullptr);
+    EXPECT_EQ(dialog()->SizeValue(), 32);
+    EXPECT_EQ(text(dialog()->CostPrompt()), u"Cost: 48 bytes");
+}
+
+} // namespace
