@@ -52,24 +52,13 @@ const FixedLine kFixedTail[] = {
 
 const char* const kProtocolNames[] = {"DISABLE", "MODBUS", "EIP", "PCCC", "PROFINET"};
 
-void appendf(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void appendf(std::string& text, const char* format, ...) {
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    if (n > 0)
-        text.append(line, size_t(n) < sizeof line ? size_t(n) : sizeof line - 1);
-}
-
 template <size_t N>
 void appendFixed(std::string& text, const FixedLine (&lines)[N], int32_t offset) {
     for (const FixedLine& l : lines) {
         if (l.first == l.last)
-            appendf(text, "%d, %s\n", l.first + offset, l.label);
+            AppendMapLine(text, "%d, %s\n", l.first + offset, l.label);
         else
-            appendf(text, "%d-%d, %s\n", l.first + offset, l.last + offset, l.label);
+            AppendMapLine(text, "%d-%d, %s\n", l.first + offset, l.last + offset, l.label);
     }
 }
 
@@ -89,6 +78,16 @@ bool appendCustomSpace(std::string& text) {
 }
 
 } // namespace
+
+void AppendMapLine(std::string& text, const char* format, ...) {
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n > 0)
+        text.append(line, size_t(n) < sizeof line ? size_t(n) : sizeof line - 1);
+}
 
 std::string MapFileSensorName() {
     char16_t name[kSensorNameUnits] = {};
@@ -122,13 +121,13 @@ int32_t BuildIEMapText(std::string& text) {
     std::printf("Saving Custom IE Map to A:\\TARVEK\\%s\\%s\n", name.c_str(), kIEMapFileName);
 
     text += "QueloMaxo Industrial Ethernet Custom Map\n";
-    appendf(text, "QueloMaxo firmware version, %s\n", GetFirmwareVersion());
-    appendf(text, "Device Name, %s\n", name.c_str());
-    appendf(text, "Industrial Ethernet Protocol, %s\n",
+    AppendMapLine(text, "QueloMaxo firmware version, %s\n", GetFirmwareVersion());
+    AppendMapLine(text, "Device Name, %s\n", name.c_str());
+    AppendMapLine(text, "Industrial Ethernet Protocol, %s\n",
             mode >= 0 && mode <= kIndustrialEthProfinet ? kProtocolNames[mode] : "");
     if (!profinet) {
         const uint32_t ip = DevSettingsGetIpAddress();
-        appendf(text, "Device IP address, %u.%u.%u.%u\n", ip >> 24, (ip >> 16) & 0xFF,
+        AppendMapLine(text, "Device IP address, %u.%u.%u.%u\n", ip >> 24, (ip >> 16) & 0xFF,
                 (ip >> 8) & 0xFF, ip & 0xFF);
     }
     text += profinet ? "BYTE #, Data Label, Data Type\n" : "WORD #, Data Label, Data Type\n";

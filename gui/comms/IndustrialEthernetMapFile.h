@@ -22,6 +22,8 @@ enum IEMapStatus : int32_t {
 // comma becomes '?', and a name a spreadsheet would take for a formula
 // (leading '=', '+', '-' or '@') gets a leading apostrophe.
 std::string IEMapDeviceName(const char16_t* name);
+// Appends the formatted line (at most 1023 bytes) to the text.
+void AppendMapLine(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The stored sensor name as that field.
 std::string MapFileSensorName();
 

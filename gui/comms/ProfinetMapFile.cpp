@@ -7,22 +7,10 @@
 #include "inspection/DeviceModel.h"
 #include "inspection/ProductDefaults.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <initializer_list>
 
 namespace {
-
-void appendf(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void appendf(std::string& text, const char* format, ...) {
-    char line[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    if (n > 0)
-        text.append(line, size_t(n) < sizeof line ? size_t(n) : sizeof line - 1);
-}
 
 struct MapModule {
     const char* name;
@@ -48,14 +36,14 @@ void appendModule(std::string& text, int32_t module, bool barcodeLine) {
     const ProfinetModuleTable& table = GetProfinetModuleTable();
     const MapModule& m = kModules[module];
     const int32_t slot = moduleSlot(module, barcodeLine);
-    appendf(text, "%s%s, ,0x%02X, %d\n", module == 0 ? "" : "\n", m.name,
+    AppendMapLine(text, "%s%s, ,0x%02X, %d\n", module == 0 ? "" : "\n", m.name,
             barcodeLine ? m.barcodeIdent : m.otherIdent, slot);
     for (int32_t item : m.items) {
         const ProfinetModuleRow* row = table.FindItem(item);
         if (row == nullptr || !table.IsItemEnabled(item))
             continue;
         const std::string name = IEMapDeviceName(LookupSidText(table.GetItemNameSid(item)));
-        appendf(text, ",%s, 0x%02X, %d, %d, %d, %d\n", name.c_str(), row->identNumber(), slot,
+        AppendMapLine(text, ",%s, 0x%02X, %d, %d, %d, %d\n", name.c_str(), row->identNumber(), slot,
                 row->subslot, row->inputSize(), row->outputSize());
     }
 }
@@ -73,7 +61,7 @@ bool anyEnabled(int32_t module) {
 std::string BuildProfinetMapText() {
     const bool barcodeLine = IsMarqProductLine();
     std::string text = "QueloMaxo Industrial Ethernet PROFINET Module Map\n";
-    appendf(text, "QueloMaxo firmware version, %s\n", GetFirmwareVersion());
+    AppendMapLine(text, "QueloMaxo firmware version, %s\n", GetFirmwareVersion());
     text += "Device Name, " + MapFileSensorName() + "\n";
     text += "MAC address, Unknown\n";
     text += std::string(54, '-') + "\n";

@@ -1,13 +1,11 @@
 #include "gui/comms/ProfinetMapFixture.h"
+#include "gui/comms/FailingWrites.h"
 
 #include "datastore/DevSettingsAccess.h"
 #include "inspection/ProductDefaults.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostText.h"
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -149,31 +147,8 @@ TEST_F(MapFile, FailedWriteShowsTheErrorAndKeepsTheEarlierFile) {
     const std::string earlier = readFile(kProfinetMapFileName);
     kit.pm->Remove(screen);
     GetProfinetModuleTable().SetSensorOutputEnabled(1, 0, 1);
-    struct Case {
-        const char* name;
-        bool (*fail)();
-        void (*restore)();
-    } cases[] = {
-        {"read-only folder",
-         [] {
-             // Root writes into any folder.
-             return geteuid() != 0 && chmod(".", 0555) == 0;
-         },
-         [] { chmod(".", 0700); }},
-        {"file size limit",
-         [] {
-             std::signal(SIGXFSZ, SIG_IGN);
-             rlimit small{100, RLIM_INFINITY};
-             return setrlimit(RLIMIT_FSIZE, &small) == 0;
-         },
-         [] {
-             rlimit none{RLIM_INFINITY, RLIM_INFINITY};
-             setrlimit(RLIMIT_FSIZE, &none);
-             std::signal(SIGXFSZ, SIG_DFL);
-         }},
-    };
     int32_t run = 0;
-    for (const Case& c : cases) {
+    for (const FailingWrite& c : kFailingWrites) {
         SCOPED_TRACE(c.name);
         const bool failing = c.fail();
         const bool written = failing && save();
