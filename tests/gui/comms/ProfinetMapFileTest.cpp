@@ -142,6 +142,18 @@ TEST_F(MapFile, DeviceNameIsOneSafeFieldAlsoInTheDeveloperLine) {
         << printed;
 }
 
+TEST_F(MapFile, SubmoduleNamesOfAWideLanguageBecomeSafeFields) {
+    SetUiLanguage(kLanguageJapanese);
+    const bool written = save();
+    SetUiLanguage(kLanguageEnglish);
+    ASSERT_TRUE(written);
+    // Four and six wide characters, none cut to a byte of its own.
+    const std::string text = readFile(kProfinetMapFileName);
+    EXPECT_NE(text.find("\r\n,????, 0x102, 1, 1, 30, 0\r\n,??????, 0x02, 1, 2, 6, 6\r\n"),
+              std::string::npos)
+        << text;
+}
+
 TEST_F(MapFile, FailedWriteShowsTheErrorAndKeepsTheEarlierFile) {
     ASSERT_TRUE(save());
     const std::string earlier = readFile(kProfinetMapFileName);
