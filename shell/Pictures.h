@@ -189,3 +189,9 @@ extern const PegBitmap kStatNotEqualIcon;
 extern const PegBitmap kStatClockIcon;
 extern const PegBitmap kStatArrowButton;
 extern const PegBitmap kStatArrowButtonPressed;
+
+// The PROFINET module map: an empty subslot and a plugged submodule, 36 x 36,
+// and the body of its submodule dialog, 300 x 236.
+extern const PegBitmap kModuleEmptySymbol;
+extern const PegBitmap kModulePluggedSymbol;
+extern const PegBitmap kModuleDialogBody;

@@ -52,24 +52,13 @@ const FixedLine kFixedTail[] = {
 
 const char* const kProtocolNames[] = {"DISABLE", "MODBUS", "EIP", "PCCC", "PROFINET"};
 
-void appendf(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void appendf(std::string& text, const char* format, ...) {
-    char line[1024];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    if (n > 0)
-        text.append(line, size_t(n) < sizeof line ? size_t(n) : sizeof line - 1);
-}
-
 template <size_t N>
 void appendFixed(std::string& text, const FixedLine (&lines)[N], int32_t offset) {
     for (const FixedLine& l : lines) {
         if (l.first == l.last)
-            appendf(text, "%d, %s\n", l.first + offset, l.label);
+            AppendMapLine(text, "%d, %s\n", l.first + offset, l.label);
         else
-            appendf(text, "%d-%d, %s\n", l.first + offset, l.last + offset, l.label);
+            AppendMapLine(text, "%d-%d, %s\n", l.first + offset, l.last + offset, l.label);
     }
 }
 
@@ -88,13 +77,23 @@ bool appendCustomSpace(std::string& text) {
     return true;
 }
 
-std::string sensorName() {
+} // namespace
+
+void AppendMapLine(std::string& text, const char* format, ...) {
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (n > 0)
+        text.append(line, size_t(n) < sizeof line ? size_t(n) : sizeof line - 1);
+}
+
+std::string MapFileSensorName() {
     char16_t name[kSensorNameUnits] = {};
     DevSettingsGetSensorName(name, kSensorNameUnits);
     return IEMapDeviceName(name);
 }
-
-} // namespace
 
 std::string IEMapDeviceName(const char16_t* name) {
     std::string out;
@@ -118,17 +117,17 @@ int32_t BuildIEMapText(std::string& text) {
         return kIEMapOverfull;
     const int32_t mode = DevSettingsGetIndustrialEthMode();
     const bool profinet = mode == kIndustrialEthProfinet;
-    const std::string name = sensorName();
+    const std::string name = MapFileSensorName();
     std::printf("Saving Custom IE Map to A:\\TARVEK\\%s\\%s\n", name.c_str(), kIEMapFileName);
 
     text += "QueloMaxo Industrial Ethernet Custom Map\n";
-    appendf(text, "QueloMaxo firmware version, %s\n", GetFirmwareVersion());
-    appendf(text, "Device Name, %s\n", name.c_str());
-    appendf(text, "Industrial Ethernet Protocol, %s\n",
+    AppendMapLine(text, "QueloMaxo firmware version, %s\n", GetFirmwareVersion());
+    AppendMapLine(text, "Device Name, %s\n", name.c_str());
+    AppendMapLine(text, "Industrial Ethernet Protocol, %s\n",
             mode >= 0 && mode <= kIndustrialEthProfinet ? kProtocolNames[mode] : "");
     if (!profinet) {
         const uint32_t ip = DevSettingsGetIpAddress();
-        appendf(text, "Device IP address, %u.%u.%u.%u\n", ip >> 24, (ip >> 16) & 0xFF,
+        AppendMapLine(text, "Device IP address, %u.%u.%u.%u\n", ip >> 24, (ip >> 16) & 0xFF,
                 (ip >> 8) & 0xFF, ip & 0xFF);
     }
     text += profinet ? "BYTE #, Data Label, Data Type\n" : "WORD #, Data Label, Data Type\n";
@@ -148,6 +147,10 @@ int32_t BuildIEMapText(std::string& text) {
 }
 
 int32_t WriteIEMapFile(const std::string& folder, const std::string& text) {
+    return WriteCrLfTextFile(folder + "/" + kIEMapFileName, text) ? kIEMapOk : kIEMapNotWritten;
+}
+
+bool WriteCrLfTextFile(const std::string& path, const std::string& text) {
     // Written as bytes, so the CR of every line end is ours to put in.
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
@@ -156,8 +159,5 @@ int32_t WriteIEMapFile(const std::string& folder, const std::string& text) {
             bytes += '\r';
         bytes += c;
     }
-    const std::string path = folder + "/" + kIEMapFileName;
-    const bool written =
-        HostReplaceFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    return written ? kIEMapOk : kIEMapNotWritten;
+    return HostReplaceFile(path, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }

@@ -22,6 +22,10 @@ enum IEMapStatus : int32_t {
 // comma becomes '?', and a name a spreadsheet would take for a formula
 // (leading '=', '+', '-' or '@') gets a leading apostrophe.
 std::string IEMapDeviceName(const char16_t* name);
+// Appends the formatted line (at most 1023 bytes) to the text.
+void AppendMapLine(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The stored sensor name as that field.
+std::string MapFileSensorName();
 
 // The words the stored custom layout takes.
 int32_t CustomMapWordsStored();
@@ -34,3 +38,5 @@ int32_t BuildIEMapText(std::string& text);
 // Writes the text into the folder's map file with CR LF line ends, replacing
 // an earlier file whole or not at all.
 int32_t WriteIEMapFile(const std::string& folder, const std::string& text);
+// The same for any map file; false when the file could not be written whole.
+bool WriteCrLfTextFile(const std::string& path, const std::string& text);

@@ -13,6 +13,7 @@
 #include "gui/comms/CheckBoxScrn.h"
 #include "gui/comms/DataExportSelScrn.h"
 #include "gui/comms/DelimitersScrn.h"
+#include "gui/comms/ConnectionTable.h"
 #include "gui/comms/EthernetSettingsScrn.h"
 #include "gui/comms/EthernetStatusScrn.h"
 #include "gui/comms/IPAdrEditScrn.h"
@@ -490,6 +491,7 @@ void HomeMenus::OpenIndustrialEthSettings() {
 
 void HomeMenus::OpenIndustrialEthMap(bool profinet) {
     if (profinet) {
+        home.profinetModuleMapScrn->LoadSettings();
         AddPanel(home.profinetModuleMapScrn);
         return;
     }
@@ -498,7 +500,12 @@ void HomeMenus::OpenIndustrialEthMap(bool profinet) {
 }
 
 void HomeMenus::OpenIndustrialEthStatus() {
+    home.industrialEthernetStatusScrn->ShowPage(0);
     AddPanel(home.industrialEthernetStatusScrn);
+}
+
+int32_t HomeMenus::IndustrialEthConnectionCount() {
+    return ConnectionTable::Count();
 }
 
 // The viewer holds no logs until log loading lands.

@@ -101,6 +101,7 @@ public:
     void OpenIndustrialEthSettings() override;
     void OpenIndustrialEthMap(bool profinet) override;
     void OpenIndustrialEthStatus() override;
+    int32_t IndustrialEthConnectionCount() override;
     bool ShowLogViewer() override;
     void HideLogViewer() override;
     void OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,

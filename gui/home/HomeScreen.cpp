@@ -411,6 +411,7 @@ void HomeScreen::BuildScreens() {
     industrialEthMapScrn->SetEditor(industrialEthernetCustomMapScrn);
     industrialEthConnectScrn->SetFormatScreen(industrialEthernetSettingScrn);
     profinetModuleMapScrn = MakeScreen<ProfinetModuleMapScrn>("ProfinetModuleMapScrn");
+    profinetModuleMapScrn->SetCustomMapEditor(industrialEthernetCustomMapScrn);
 
     inspectionNumberScrn = MakeScreen<InspectionNumberScrn>("InspectionNumberScrn");
     portEditScrn = MakeScreen<PortEditScrn>("PortEditScrn");

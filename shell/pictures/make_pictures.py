@@ -391,6 +391,25 @@ STAT_ICONS = [
 def stat_arrow(face, glyph):
     c = Canvas(20, 19, face)
     c.polygon([(14, 9.5), (7, 3.5), (7, 15.5)], glyph)
+
+def module_symbol(plugged):
+    """A PROFINET subslot: an empty socket, or a submodule plugged into it."""
+    c = Canvas(36, 36)
+    c.frame(2, 2, 33, 33, (120, 124, 136), (60, 62, 70))
+    if plugged:
+        c.gradient(6, 6, 29, 29, (60, 190, 90), (20, 110, 40))
+        c.fill(10, 12, 25, 14, (220, 240, 220))
+        c.fill(10, 21, 25, 23, (220, 240, 220))
+    else:
+        for x in range(6, 30, 4):
+            c.fill(x, 17, x + 1, 18, (90, 94, 104))
+    return c
+
+
+def dialog_body():
+    c = Canvas(300, 236, (24, 26, 32))
+    c.frame(0, 0, 299, 235, (150, 154, 168), (70, 72, 80))
+    c.frame(1, 1, 298, 234, (110, 114, 128), (50, 52, 60))
     return c
 
 
@@ -488,6 +507,11 @@ PICTURES = (
     + [(name, lambda draw=draw: stat_icon(draw)) for name, draw in STAT_ICONS]
     + [("kStatArrowButton", lambda: stat_arrow((255, 255, 0), (0, 0, 0))),
        ("kStatArrowButtonPressed", lambda: stat_arrow((255, 150, 0), (255, 110, 0)))]
+
+    # The PROFINET module map: its two cell symbols and its dialog's body.
+    + [("kModuleEmptySymbol", lambda: module_symbol(False)),
+       ("kModulePluggedSymbol", lambda: module_symbol(True)),
+       ("kModuleDialogBody", dialog_body)]
 )
 
 

@@ -1,15 +1,13 @@
 #include "gui/comms/IndustrialEthernetMapFile.h"
 #include "gui/comms/CustomMapFixture.h"
+#include "gui/comms/FailingWrites.h"
 
 #include "datastore/SidTexts.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostText.h"
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -130,31 +128,8 @@ TEST_F(MapFile, FailedWriteShowsTheErrorAndKeepsTheEarlierFile) {
     kit.pm->Remove(editor);
     customize();
 
-    struct Case {
-        const char* name;
-        bool (*fail)();
-        void (*restore)();
-    } cases[] = {
-        {"read-only folder",
-         [] {
-             // Root writes into any folder.
-             return geteuid() != 0 && chmod(".", 0555) == 0;
-         },
-         [] { chmod(".", 0700); }},
-        {"file size limit",
-         [] {
-             std::signal(SIGXFSZ, SIG_IGN);
-             rlimit small{100, RLIM_INFINITY};
-             return setrlimit(RLIMIT_FSIZE, &small) == 0;
-         },
-         [] {
-             rlimit none{RLIM_INFINITY, RLIM_INFINITY};
-             setrlimit(RLIMIT_FSIZE, &none);
-             std::signal(SIGXFSZ, SIG_DFL);
-         }},
-    };
     int32_t run = 0;
-    for (const Case& c : cases) {
+    for (const FailingWrite& c : kFailingWrites) {
         SCOPED_TRACE(c.name);
         const bool failing = c.fail();
         if (failing)
