@@ -166,3 +166,6 @@ extern const PegBitmap kLogNextButtonPressed;
 // 25 x 25: the arrow that opens a deeper screen from a row.
 extern const PegBitmap kArrowButton;
 extern const PegBitmap kArrowButtonPressed;
+
+// 30 x 30: the touch calibration's marker, a red dot with a white cross.
+extern const PegBitmap kCalibrationMarker;

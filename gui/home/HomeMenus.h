@@ -133,6 +133,14 @@ public:
     void ShowMessageText(const char16_t* title, const char16_t* text, uint16_t style,
                          R8MessageBox::Callback callback) override;
 
+    // The device windows of the System page.
+    void OpenDeviceLock() override;
+    void SetLiveOverlayLocked(bool locked) override;
+    void OpenFirmwareUpdate() override;
+    void CloseFirmwareUpdate() override;
+    void OpenTouchCalibration() override;
+    void CloseDebugLog() override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();

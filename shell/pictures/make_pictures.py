@@ -327,6 +327,14 @@ def hourglass():
     return c
 
 
+def calibration_marker():
+    c = Canvas(30, 30)
+    c.disc(15, 15, 13, (184, 0, 0))
+    c.fill(14, 3, 15, 26, (255, 255, 255))
+    c.fill(3, 14, 26, 15, (255, 255, 255))
+    return c
+
+
 def pair(name, make, draw=None):
     """A released and a pressed picture."""
     out = []
@@ -410,6 +418,8 @@ PICTURES = (
     + pair("kLogDetailButton", lambda p: steel(20, 19, p), arrow("right", GLYPH))
     + pair("kLogPreviousButton", lambda p: steel(40, 32, p), arrow("left", GLYPH))
     + pair("kLogNextButton", lambda p: steel(40, 32, p), arrow("right", GLYPH))
+    # The touch calibration's marker.
+    + [("kCalibrationMarker", calibration_marker)]
 )
 
 
