@@ -13,7 +13,6 @@ constexpr uint16_t kDebugLogSid = 535;
 constexpr uint16_t kNoticeSid = 536;
 constexpr uint16_t kSaveSid = 1400;
 constexpr uint16_t kNoticeStyle = 0x2541;
-constexpr uint16_t kButtonTextFlags = 128; // the caption as left text
 constexpr COLORVAL kBlack = 0x0000;
 constexpr COLORVAL kWhite = 0xFFFF;
 
@@ -36,9 +35,9 @@ CDebugLogVw::CDebugLogVw() {
     notice->SetTextColors(kWhite, kWhite);
     const PegRect r = Rect();
     const int32_t top = r.bottom - kSaveAboveBottom;
-    saveButton = new DualTextButton(
+    saveButton = new DualTextButtonExt(
         PegRect(r.left + kSaveInsetLeft, top, r.right - kSaveInsetRight, top + kSaveHeight - 1),
-        kSaveId, &kWideButton, &kWideButtonPressed, kSaveSid, 0, kButtonTextFlags);
+        kSaveId, &kWideButton, &kWideButtonPressed, kSaveSid, uint16_t(0), kStyleEnabled);
     Add(notice);
     Add(saveButton);
 }

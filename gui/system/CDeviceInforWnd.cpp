@@ -119,8 +119,8 @@ CDeviceInforWnd::CDeviceInforWnd()
                           &kLatinFont17)),
       helpButton(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
       table(new TableWnd(PegRect(0, 0, 99, 99), kInfoRows, 2)),
-      nameLabel(new PegTextBox(PegRect(), kLabelId, kTextBoxStyle, LookupSidText(kDeviceNameSid),
-                               0, &kLatinFont17)),
+      nameLabel(new PegTextBox(PegRect(), kLabelId, kTextBoxStyle, LookupSidText(kDeviceNameSid), 0,
+                               &kLatinFont17)),
       nameField(new PegEditBox(PegRect(), kNameFieldId, kNameFieldStyle, nullptr,
                                kDeviceNameFieldLength, nameFont())),
       editButton(MakeCornerButton(kEditId, kArrowButton, kArrowButtonPressed)),
@@ -206,8 +206,9 @@ void CDeviceInforWnd::BuildInfoLines() {
         const InfoLine& line = kInfoLines[row];
         const std::u16string value =
             line.valueSid != 0 ? SidString(line.valueSid) : deviceValue(row);
-        grid->SetCellClient(row, 0, cell(SidString(line.labelSid), (width + 1) / 2,
-                                         kLabelCellStyle, kLabelCellColour));
+        grid->SetCellClient(
+            row, 0,
+            cell(SidString(line.labelSid), (width + 1) / 2, kLabelCellStyle, kLabelCellColour));
         grid->SetCellClient(row, 1,
                             cell(value, valueColumn - valueColumn / 2, kValueCellStyle, kBlack));
     }

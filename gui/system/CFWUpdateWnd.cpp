@@ -27,7 +27,6 @@ constexpr uint16_t kRebootSid = 1349;
 constexpr uint16_t kResumeSid = 1386;
 
 constexpr uint16_t kTitleStyle = 0x2581;
-constexpr uint16_t kButtonTextFlags = 128; // the caption as left text
 constexpr int32_t kResumeDrop = 40;
 constexpr int32_t kTextLineHeight = 24;
 constexpr int32_t kRestartReason = 1;
@@ -38,8 +37,8 @@ constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kRed = 0xF800;
 
 DualTextButton* pageButton(uint16_t id, uint16_t sid) {
-    return new DualTextButton(PegRect(), id, &kStandardButton, &kStandardButtonPressed, sid, 0,
-                              kButtonTextFlags);
+    return new DualTextButtonExt(PegRect(), id, &kStandardButton, &kStandardButtonPressed, sid, 0,
+                                 kStyleEnabled);
 }
 
 } // namespace
@@ -50,16 +49,14 @@ CFWUpdateWnd::CFWUpdateWnd()
                            &kLatinFont17)),
       helpButton(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
       chooser(new AdvChooserWnd(GetContentRect(), kChooserId, kFrameNone)),
-      cancelButton(pageButton(kCancelId, kCancelSid)),
-      startButton(pageButton(kStartId, kStartSid)),
+      cancelButton(pageButton(kCancelId, kCancelSid)), startButton(pageButton(kStartId, kStartSid)),
       rebootButton(pageButton(kRebootId, kRebootSid)),
       resumeButton(pageButton(kResumeId, kResumeSid)) {
     // The version list, the two status lines and the notices of the update
     // pages, in the order they stand in the content area.
     static constexpr PageText kTexts[kPageTexts] = {
-        {7, 0, kWhite},    {3, 0, kWhite},      {4, 0, kWhite},
-        {5, 748, kWhite},  {6, 712, kRed},      {8, 749, kWhite},
-        {10, 743, kRed},   {11, 752, kWhite},
+        {7, 0, kWhite}, {3, 0, kWhite},   {4, 0, kWhite},  {5, 748, kWhite},
+        {6, 712, kRed}, {8, 749, kWhite}, {10, 743, kRed}, {11, 752, kWhite},
     };
     SetColor(kBlack);
     title->SetColor(kYellow);
@@ -68,9 +65,9 @@ CFWUpdateWnd::CFWUpdateWnd()
     Add(helpButton);
     for (int32_t i = 0; i < kPageTexts; ++i) {
         const PageText& t = kTexts[i];
-        pageTexts[i] = new PegTextBox(PegRect(), t.id, kFrameNone | kJustifyLeft,
-                                      t.sid != 0 ? LookupSidText(t.sid) : nullptr, 0,
-                                      &kLatinFont15);
+        pageTexts[i] =
+            new PegTextBox(PegRect(), t.id, kFrameNone | kJustifyLeft,
+                           t.sid != 0 ? LookupSidText(t.sid) : nullptr, 0, &kLatinFont15);
         pageTexts[i]->SetColor(kBlack);
         pageTexts[i]->SetTextColors(t.colour, t.colour);
     }

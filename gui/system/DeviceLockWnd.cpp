@@ -57,7 +57,6 @@ constexpr uint16_t kBadResetKeySid = 1376;
 constexpr uint16_t kUnlockSensorSid = 1668;
 
 constexpr uint16_t kTextStyle = 0x2481;
-constexpr uint16_t kButtonTextFlags = 128; // the caption as left text
 constexpr COLORVAL kBlack = 0x0000;
 constexpr COLORVAL kYellow = 0xFFE0;
 constexpr char16_t kBlankLine[] = u"\r\n\r\n";
@@ -69,14 +68,14 @@ PegRect centredIn(const PegRect& area, int32_t width, int32_t height) {
 }
 
 DualTextButton* bottomButton(uint16_t id, uint16_t sid) {
-    auto* button = new DualTextButton(PegRect(), id, &kStandardButton, &kStandardButtonPressed,
-                                      sid, 0, kButtonTextFlags);
+    auto* button = new DualTextButtonExt(PegRect(), id, &kStandardButton, &kStandardButtonPressed,
+                                         sid, uint16_t(0), kStyleEnabled);
     return button;
 }
 
 DualTextButton* choiceButton(uint16_t id) {
-    return new DualTextButton(PegRect(), id, &kWideButton, &kWideButtonPressed, uint16_t(0),
-                              uint16_t(0), kButtonTextFlags);
+    return new DualTextButtonExt(PegRect(), id, &kWideButton, &kWideButtonPressed, uint16_t(0),
+                                 uint16_t(0), kStyleEnabled);
 }
 
 PegTextBox* yellowText(uint16_t id, uint16_t style, const PegFont* font) {
@@ -93,14 +92,11 @@ void setOverlayLocked(bool locked) {
 } // namespace
 
 DeviceLockWnd::DeviceLockWnd(const PegRect& rect)
-    : PegWindow(rect, 0, kFrameNone),
-      text(yellowText(kTextId, kTextStyle, &kLatinFont15)),
+    : PegWindow(rect, 0, kFrameNone), text(yellowText(kTextId, kTextStyle, &kLatinFont15)),
       title(yellowText(kTitleId, kTextStyle, &kLatinFont17)),
       helpButton(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
-      firstChoice(choiceButton(kFirstChoiceId)),
-      secondChoice(choiceButton(kSecondChoiceId)),
-      keyPad(new PwdEntryKeyPad(GetContentRect())),
-      leftButton(bottomButton(kCancelId, kCancelSid)),
+      firstChoice(choiceButton(kFirstChoiceId)), secondChoice(choiceButton(kSecondChoiceId)),
+      keyPad(new PwdEntryKeyPad(GetContentRect())), leftButton(bottomButton(kCancelId, kCancelSid)),
       centreButton(bottomButton(kForgotId, kContinueSid)),
       rightButton(bottomButton(kApplyId, kNextSid)),
       backButton(MakeCornerButton(kBackId, kBackButton, kBackButtonPressed)) {
@@ -138,8 +134,8 @@ void DeviceLockWnd::Relayout(const PegRect& rect) {
 }
 
 std::array<PegThing*, 10> DeviceLockWnd::children() const {
-    return {text,         title,  helpButton,   firstChoice, secondChoice,
-            keyPad,       leftButton, centreButton, rightButton, backButton};
+    return {text,   title,      helpButton,   firstChoice, secondChoice,
+            keyPad, leftButton, centreButton, rightButton, backButton};
 }
 
 void DeviceLockWnd::hideAll() {
@@ -255,9 +251,8 @@ void DeviceLockWnd::setLocked(bool locked) {
 
 void DeviceLockWnd::lockWithoutPasscode() {
     setLocked(true);
-    showResult(kLockDeviceSid, (SidString(kLockWithoutPasscodeSid) + kBlankLine +
-                                SidString(kLockedSid))
-                                   .c_str());
+    showResult(kLockDeviceSid,
+               (SidString(kLockWithoutPasscodeSid) + kBlankLine + SidString(kLockedSid)).c_str());
 }
 
 void DeviceLockWnd::forgetNewPasscode() {
@@ -321,9 +316,8 @@ void DeviceLockWnd::apply() {
             break;
         }
         setLocked(true);
-        showResult(kLockDeviceSid, (SidString(kLockWithPasscodeSid) + kBlankLine +
-                                    SidString(kLockedSid))
-                                       .c_str());
+        showResult(kLockDeviceSid,
+                   (SidString(kLockWithPasscodeSid) + kBlankLine + SidString(kLockedSid)).c_str());
         break;
     case kLockUnlockCheck:
         if (!entryMatchesPasscode(entry)) {

@@ -28,7 +28,6 @@ constexpr uint16_t kDoneSid = 610;
 
 constexpr uint16_t kInstructionsStyle = 0x2481;
 constexpr uint16_t kTargetStyle = 0xA081;
-constexpr uint16_t kButtonTextFlags = 128; // the caption as left text
 constexpr COLORVAL kWhite = 0xFFFF;
 constexpr COLORVAL kInstructionsColour = 23;
 constexpr COLORVAL kTargetRed = 0xB800;
@@ -41,8 +40,8 @@ constexpr int32_t kInnerInset = 55;
 bool gCalibrating = false;
 
 DualTextButton* calButton(uint16_t id, uint16_t sid) {
-    return new DualTextButton(PegRect(), id, &kStandardButton, &kStandardButtonPressed, sid, 0,
-                              kButtonTextFlags);
+    return new DualTextButtonExt(PegRect(), id, &kStandardButton, &kStandardButtonPressed, sid, 0,
+                                 kStyleEnabled);
 }
 
 std::u16string stepText(int32_t point) {
@@ -63,8 +62,7 @@ TouchScrnCal::TouchScrnCal()
     : PegWindow(LogicalScreenRect(), 0, kFrameThin),
       instructions(new PegTextBox(PegRect(), kInstructionsId, kInstructionsStyle,
                                   LookupSidText(kIntroSid), 0, &kLatinFont17)),
-      startButton(calButton(kStartId, kStartSid)),
-      cancelButton(calButton(kCancelId, kCancelSid)),
+      startButton(calButton(kStartId, kStartSid)), cancelButton(calButton(kCancelId, kCancelSid)),
       doneButton(calButton(kDoneId, kDoneSid)),
       target(new PegTextButton(PegRect(), u"O", kTargetId, kTargetStyle)),
       marker(new PegIcon(PegRect(), &kCalibrationMarker)) {
@@ -82,9 +80,10 @@ TouchScrnCal::TouchScrnCal()
 // A page keeps some children hidden; they are still this window's, and a
 // shown child unlinks itself.
 TouchScrnCal::~TouchScrnCal() {
-    for (PegThing* child : {static_cast<PegThing*>(instructions), static_cast<PegThing*>(marker),
-                            static_cast<PegThing*>(target), static_cast<PegThing*>(startButton),
-                            static_cast<PegThing*>(cancelButton), static_cast<PegThing*>(doneButton)})
+    for (PegThing* child :
+         {static_cast<PegThing*>(instructions), static_cast<PegThing*>(marker),
+          static_cast<PegThing*>(target), static_cast<PegThing*>(startButton),
+          static_cast<PegThing*>(cancelButton), static_cast<PegThing*>(doneButton)})
         delete child;
 }
 

@@ -24,7 +24,11 @@
 #include "shell/DeviceWindowNodes.h"
 #include "shell/DualTextBox.h"
 #include "shell/DualTextButton.h"
+#include "shell/HelpWnd.h"
+#include "shell/HomeLinks.h"
 #include "shell/MenuCtrl.h"
+#include "shell/MenuPane.h"
+#include "shell/PegEditBoxEx.h"
 #include "shell/PwdEntryKeyPad.h"
 #include "shell/R8ModalMessageBox.h"
 #include "shell/SensorNameEditScrn.h"
@@ -85,9 +89,23 @@ struct DeviceWindowsTest : HomeInFolder {
     }
     MenuCtrl& menu() { return *home->Menus().Menu(); }
     void openSystemPage() {
-        click(home->Menus().MenuButton());
-        home->Menus().ShowMenuPage(kSystemPage, kPageDeeper);
+        if (!home->MainMenuOpen())
+            click(home->Menus().MenuButton());
+        for (PegThing* c = home->mainMenu->First(); c != nullptr; c = c->Next())
+            if (c->Id() == kMainMenuSystemId)
+                click(c);
+        ASSERT_EQ(home->CurrentMenuPage(), kSystemPage);
     }
+    // As a row of the System page runs its node: the menu goes off first.
+    void runAsRow(void (*action)()) {
+        openSystemPage();
+        if (menu().Parent() != nullptr)
+            menu().Parent()->Remove(&menu());
+        action();
+    }
+    // Back from a window the System page put up lands on the main menu;
+    // Home leaves every menu.
+    bool wentBack() { return home->MainMenuOpen(); }
     CDeviceInforWnd& openInformation() {
         openSystemPage();
         click(menu().RowButton(kInformationRow));
@@ -111,12 +129,13 @@ struct DeviceWindowsTest : HomeInFolder {
         return name;
     }
     // The name in the DevConf.xml of the CONFIG.CFG saved in the folder, as
-    // python decodes the hexadecimal UTF-16 that xmllint reads out.
+    // python decodes the hexadecimal UTF-16 units (high byte first) that
+    // xmllint reads out.
     std::string savedName() {
         const std::string hex = SavedDeviceSetting(folder, "SensorName");
         return RunPython(folder + "/name",
                          "import sys\n"
-                         "text = bytes.fromhex(sys.argv[1]).decode('utf-16-le').rstrip('\\0')\n"
+                         "text = bytes.fromhex(sys.argv[1]).decode('utf-16-be').rstrip('\\0')\n"
                          "print(text.encode('utf-8').hex())\n",
                          "'" + hex.substr(0, hex.find('\n')) + "'");
     }
@@ -190,7 +209,8 @@ TEST_F(DeviceWindowsTest, BackStoresTheEditedNameWhichTheNextSaveWrites) {
     EXPECT_EQ(SavedDeviceSetting(folder, "SensorName"), "missing\n") << "Back saves nothing";
 
     ASSERT_TRUE(SaveSystemConfig());
-    EXPECT_EQ(savedName(), utf8Hex("Pr\xc3\xbc" "fstand \xe4\xb8\x8a 7"));
+    EXPECT_EQ(savedName(), utf8Hex("Pr\xc3\xbc"
+                                   "fstand \xe4\xb8\x8a 7"));
 }
 
 TEST_F(DeviceWindowsTest, TheNameTakesAtMostWhatTheStoreAccepts) {
@@ -214,8 +234,10 @@ TEST_F(DeviceWindowsTest, HelpShowsTheInformationTopicAndKeepsTheEdit) {
     CDeviceInforWnd& window = openInformation();
     window.NameField()->DataSet(u"Pending");
     click(window.HelpButton());
-    EXPECT_TRUE(home->helpWindow->IsVisible());
+    ASSERT_TRUE(home->helpWindow->IsVisible());
     EXPECT_NE(storedName(), u"Pending");
+    // The help stands beside the home screen, which must outlive it here.
+    home->helpWindow->Parent()->Remove(home->helpWindow);
 }
 
 // ---- Device lock -------------------------------------------------------------
@@ -223,8 +245,7 @@ TEST_F(DeviceWindowsTest, HelpShowsTheInformationTopicAndKeepsTheEdit) {
 struct DeviceLockTest : DeviceWindowsTest {
     DeviceLockWnd& lock() { return *home->deviceLockWnd; }
     void open() {
-        openSystemPage();
-        LockViewOpen();
+        runAsRow(LockViewOpen);
         ASSERT_TRUE(lock().IsVisible());
     }
     void enter(const std::string& digits) {
@@ -284,14 +305,16 @@ TEST_F(DeviceLockTest, WalksThePagesAsTheUserChooses) {
     const std::string newEntry = "Enter New Password: keypad Cancel#7 - Apply#8";
     const std::string currentEntry = "Enter Current Password: keypad Cancel#7 Forgot ?#9 Apply#8";
     const Case cases[] = {
-        {"adding a passcode", "",
+        {"adding a passcode",
+         "",
          {{"second", newEntry},
           {"2468", newEntry},
           {"apply", "Confirm Password: keypad Cancel#7 - Apply#8"},
           {"2468", "Confirm Password: keypad Cancel#7 - Apply#8"},
           {"apply", withPasscode}},
          "2468"},
-        {"a different confirmation", "",
+        {"a different confirmation",
+         "",
          {{"second", newEntry},
           {"2468", newEntry},
           {"apply", "Confirm Password: keypad Cancel#7 - Apply#8"},
@@ -299,17 +322,20 @@ TEST_F(DeviceLockTest, WalksThePagesAsTheUserChooses) {
           {"apply", errorIncorrect},
           {"ok", "closed"}},
          ""},
-        {"three digits", "",
+        {"three digits",
+         "",
          {{"second", newEntry},
           {"123", newEntry},
           {"apply", "Error: 'Sensor Lock Password must be 4 digits long.' - OK#7 -"}},
          ""},
-        {"one digit", "",
+        {"one digit",
+         "",
          {{"second", newEntry},
           {"9", newEntry},
           {"apply", "Error: 'Sensor Lock Password must be 4 digits long.' - OK#7 -"}},
          ""},
-        {"change with the right passcode, then remove", "1357",
+        {"change with the right passcode, then remove",
+         "1357",
          {{"second", currentEntry},
           {"1357", currentEntry},
           {"apply", "Enter New Password: keypad Cancel#7 Remove#10 Apply#8"},
@@ -317,16 +343,19 @@ TEST_F(DeviceLockTest, WalksThePagesAsTheUserChooses) {
            "Remove Password: '" + narrow(LookupSidText(1370)) + "' Continue#11 - Cancel#7"},
           {"left", noPasscode}},
          ""},
-        {"change with a wrong passcode", "1357",
+        {"change with a wrong passcode",
+         "1357",
          {{"second", currentEntry}, {"1358", currentEntry}, {"apply", errorIncorrect}},
          "1357"},
-        {"a reset key, the emulator having none", "1357",
+        {"a reset key, the emulator having none",
+         "1357",
          {{"first", currentEntry},
           {"centre", "Enter Reset Key: keypad Cancel#7 - Apply#8"},
           {"1357", "Enter Reset Key: keypad Cancel#7 - Apply#8"},
           {"apply", "Error: 'Reset Key is not valid' - OK#7 -"}},
          "1357"},
-        {"an empty reset key entry", "1357",
+        {"an empty reset key entry",
+         "1357",
          {{"first", currentEntry},
           {"centre", "Enter Reset Key: keypad Cancel#7 - Apply#8"},
           {"apply", "Error: 'Reset Key is not valid' - OK#7 -"}},
@@ -385,8 +414,8 @@ TEST_F(DeviceLockTest, LockingMarksTheOverlayAndLeavingGoesHome) {
         EXPECT_EQ(home->LiveOverlay().selectionLocked, 1);
         click(lock().CentreButton());
         EXPECT_FALSE(lock().IsVisible());
-        EXPECT_FALSE(home->MainMenuOpen()) << "home, not back to the menu";
-        EXPECT_FALSE(home->MenuPageOpen());
+        EXPECT_FALSE(home->MenuPageOpen()) << "home, not back to the menu";
+        EXPECT_FALSE(home->MainMenuOpen());
         SetDeviceLocked(false);
         home->LiveOverlay().selectionLocked = 0;
     }
@@ -397,11 +426,11 @@ TEST_F(DeviceLockTest, CancelWithoutAChangeGoesBack) {
     click(lock().SecondChoice());
     click(lock().LeftButton());
     EXPECT_FALSE(lock().IsVisible());
-    EXPECT_TRUE(home->MainMenuOpen()) << "back from the System page";
+    EXPECT_TRUE(wentBack());
     open();
     click(lock().BackButton());
     EXPECT_FALSE(lock().IsVisible());
-    EXPECT_TRUE(home->MainMenuOpen());
+    EXPECT_TRUE(wentBack());
 }
 
 TEST_F(DeviceLockTest, ThePasscodeIsNeverPrintedNorSaved) {
@@ -435,8 +464,7 @@ TEST_F(DeviceLockTest, ThePasscodeIsNeverPrintedNorSaved) {
 // ---- Firmware update ---------------------------------------------------------
 
 TEST_F(DeviceWindowsTest, FirmwareUpdateShowsOnlyTitleHelpAndCancel) {
-    openSystemPage();
-    FirmwareUpdateViewOpen();
+    runAsRow(FirmwareUpdateViewOpen);
     CFWUpdateWnd& window = *home->fwUpdateWnd;
     ASSERT_TRUE(window.IsVisible());
     std::vector<PegThing*> shown;
@@ -453,7 +481,7 @@ TEST_F(DeviceWindowsTest, FirmwareUpdateShowsOnlyTitleHelpAndCancel) {
 
     click(window.CancelButton());
     EXPECT_FALSE(window.IsVisible());
-    EXPECT_TRUE(home->MainMenuOpen()) << "back from the System page";
+    EXPECT_TRUE(wentBack());
 }
 
 TEST_F(DeviceWindowsTest, RebootSavesTheConfigurationAndEndsWithCodeZero) {
@@ -486,8 +514,7 @@ TEST_F(DeviceWindowsTest, CalibrationStepsThroughTheFourCorners) {
     };
     for (bool byMessage : {false, true}) {
         SCOPED_TRACE(byMessage ? "the driver's message" : "taps");
-        openSystemPage();
-        TouchCalibrationViewOpen();
+        runAsRow(TouchCalibrationViewOpen);
         TouchScrnCal& cal = *home->touchScrnCal;
         ASSERT_TRUE(cal.IsVisible());
         EXPECT_TRUE(cal.StartButton()->IsVisible());
@@ -520,18 +547,16 @@ TEST_F(DeviceWindowsTest, CalibrationStepsThroughTheFourCorners) {
 }
 
 TEST_F(DeviceWindowsTest, CalibrationCancelBeforeStartGoesBack) {
-    openSystemPage();
-    TouchCalibrationViewOpen();
+    runAsRow(TouchCalibrationViewOpen);
     TouchScrnCal& cal = *home->touchScrnCal;
     click(cal.CancelButton());
     EXPECT_FALSE(cal.IsVisible());
     EXPECT_FALSE(IsTouchCalibrating());
-    EXPECT_TRUE(home->MainMenuOpen()) << "back from the System page";
+    EXPECT_TRUE(wentBack());
 }
 
 TEST_F(DeviceWindowsTest, DebugLogShowsItsBoxAndNeverThePane) {
-    openSystemPage();
-    DebugLogViewOpen();
+    runAsRow(DebugLogViewOpen);
     R8ModalMessageBox& box = *home->messageBox;
     ASSERT_NE(box.Parent(), nullptr);
     EXPECT_EQ(box.Box()->TitleBox()->Text(), u"Debug Log");
