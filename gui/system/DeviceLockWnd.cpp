@@ -68,9 +68,8 @@ PegRect centredIn(const PegRect& area, int32_t width, int32_t height) {
 }
 
 DualTextButton* bottomButton(uint16_t id, uint16_t sid) {
-    auto* button = new DualTextButtonExt(PegRect(), id, &kStandardButton, &kStandardButtonPressed,
-                                         sid, uint16_t(0), kStyleEnabled);
-    return button;
+    return new DualTextButtonExt(PegRect(), id, &kStandardButton, &kStandardButtonPressed, sid,
+                                 uint16_t(0), kStyleEnabled);
 }
 
 DualTextButton* choiceButton(uint16_t id) {
@@ -83,10 +82,6 @@ PegTextBox* yellowText(uint16_t id, uint16_t style, const PegFont* font) {
     box->SetColor(kBlack);
     box->SetTextColors(kYellow, kYellow);
     return box;
-}
-
-void setOverlayLocked(bool locked) {
-    GetMenuHost().SetLiveOverlayLocked(locked);
 }
 
 } // namespace
@@ -191,7 +186,8 @@ void DeviceLockWnd::showEntryPage(uint16_t titleSid, uint16_t centreId, int32_t 
     redraw();
 }
 
-void DeviceLockWnd::showResult(uint16_t titleSid, const char16_t* message) {
+// The title, the text and OK, which closes the window.
+void DeviceLockWnd::showMessage(uint16_t titleSid, const char16_t* message) {
     hideAll();
     title->DataSet(LookupSidText(titleSid));
     text->DataSet(message);
@@ -199,21 +195,18 @@ void DeviceLockWnd::showResult(uint16_t titleSid, const char16_t* message) {
     show(helpButton);
     show(text);
     setButton(centreButton, kCancelId, kOkSid);
-    state = kLockResultPage;
     redraw();
 }
 
-// The state stays; OK closes the window.
+void DeviceLockWnd::showResult(uint16_t titleSid, const char16_t* message) {
+    state = kLockResultPage;
+    showMessage(titleSid, message);
+}
+
+// The state stays: nothing was taken.
 void DeviceLockWnd::showError(uint16_t sid) {
-    hideAll();
-    title->DataSet(LookupSidText(kErrorSid));
-    text->DataSet(LookupSidText(sid));
-    show(title);
-    show(helpButton);
-    show(text);
-    setButton(centreButton, kCancelId, kOkSid);
     forgetNewPasscode();
-    redraw();
+    showMessage(kErrorSid, LookupSidText(sid));
 }
 
 void DeviceLockWnd::showRemovePage() {
@@ -246,7 +239,7 @@ void DeviceLockWnd::Open() {
 void DeviceLockWnd::setLocked(bool locked) {
     SetDeviceLocked(locked);
     lockChanged = true;
-    setOverlayLocked(locked);
+    GetMenuHost().SetLiveOverlayLocked(locked);
 }
 
 void DeviceLockWnd::lockWithoutPasscode() {

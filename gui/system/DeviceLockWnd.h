@@ -60,6 +60,7 @@ private:
     void setButton(DualTextButton* button, uint16_t id, uint16_t sid);
     void showChoices(bool passcodeSet);
     void showEntryPage(uint16_t titleSid, uint16_t centreId, int32_t newState);
+    void showMessage(uint16_t titleSid, const char16_t* message);
     void showResult(uint16_t titleSid, const char16_t* message);
     void showError(uint16_t sid);
     void showRemovePage();

@@ -48,10 +48,6 @@ std::u16string stepText(int32_t point) {
     return u"STEP " + IntToText(point) + u"\r\n\r\n" + SidString(kTapDotSid);
 }
 
-void show(PegThing* parent, PegThing* child, bool shown) {
-    SetChildVisible(parent, child, shown);
-}
-
 } // namespace
 
 bool IsTouchCalibrating() {
@@ -115,26 +111,26 @@ void TouchScrnCal::Begin() {
     cancelButton->Resize(GetBottomRightButtonRect());
     target->Resize(points[0].target);
     marker->Resize(points[0].marker);
-    show(this, instructions, true);
-    show(this, startButton, true);
-    show(this, cancelButton, true);
-    show(this, doneButton, false);
-    show(this, target, false);
-    show(this, marker, false);
+    SetChildVisible(this, instructions, true);
+    SetChildVisible(this, startButton, true);
+    SetChildVisible(this, cancelButton, true);
+    SetChildVisible(this, doneButton, false);
+    SetChildVisible(this, target, false);
+    SetChildVisible(this, marker, false);
     step = 0;
     gCalibrating = false;
 }
 
 void TouchScrnCal::onStart() {
     const PegRect r = mReal;
-    show(this, startButton, false);
-    show(this, cancelButton, false);
+    SetChildVisible(this, startButton, false);
+    SetChildVisible(this, cancelButton, false);
     showStep(1);
     instructions->Resize(PegRect(r.left + kInnerInset, r.top + kInnerInset, r.right - kInnerInset,
                                  r.bottom - kInnerInset));
     // The marker lies under the target, so the tap reaches the target.
-    show(this, marker, true);
-    show(this, target, true);
+    SetChildVisible(this, marker, true);
+    SetChildVisible(this, target, true);
     gCalibrating = true;
     Invalidate();
     RedrawMainFrame();
@@ -148,21 +144,21 @@ void TouchScrnCal::nextStep() {
     if (taken < kCalibrationPoints - 1) {
         showStep(taken + 2);
     } else {
-        show(this, cancelButton, false);
-        show(this, target, false);
-        show(this, marker, false);
+        SetChildVisible(this, cancelButton, false);
+        SetChildVisible(this, target, false);
+        SetChildVisible(this, marker, false);
         gCalibrating = false;
-        show(this, doneButton, true);
+        SetChildVisible(this, doneButton, true);
     }
     Invalidate();
     RedrawMainFrame();
 }
 
 void TouchScrnCal::finish() {
-    show(this, instructions, false);
-    show(this, startButton, false);
-    show(this, cancelButton, false);
-    show(this, target, false);
+    SetChildVisible(this, instructions, false);
+    SetChildVisible(this, startButton, false);
+    SetChildVisible(this, cancelButton, false);
+    SetChildVisible(this, target, false);
     if (Parent() != nullptr)
         Parent()->Remove(this);
     gCalibrating = false;
