@@ -276,6 +276,17 @@ public:
     // The statistics page back on the main frame, as it was.
     virtual void RestoreStatPage() {}
 
+    // ---- the device windows of the System page ----
+    // The device lock window, put up and opened on its first page.
+    virtual void OpenDeviceLock() {}
+    // The live overlay's locked mark, which the device lock sets.
+    virtual void SetLiveOverlayLocked(bool /*locked*/) {}
+    virtual void OpenFirmwareUpdate() {}
+    virtual void CloseFirmwareUpdate() {}
+    // The touch calibration, begun again and put up.
+    virtual void OpenTouchCalibration() {}
+    virtual void CloseDebugLog() {}
+
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;
     // Set by an action that opens a screen or a message box.

@@ -195,3 +195,6 @@ extern const PegBitmap kStatArrowButtonPressed;
 extern const PegBitmap kModuleEmptySymbol;
 extern const PegBitmap kModulePluggedSymbol;
 extern const PegBitmap kModuleDialogBody;
+
+// 30 x 30: the touch calibration's marker, a red dot with a white cross.
+extern const PegBitmap kCalibrationMarker;

@@ -47,7 +47,11 @@
 #include "gui/setup/StoredPatternsScrn.h"
 #include "gui/setup/TestConditionScrn.h"
 #include "gui/system/BackupAndRestoreSysConfigScrn.h"
+#include "gui/system/CDebugLogVw.h"
 #include "gui/system/CDeviceInforWnd.h"
+#include "gui/system/CFWUpdateWnd.h"
+#include "gui/system/DeviceLockWnd.h"
+#include "gui/system/TouchScrnCal.h"
 #include "gui/system/LogViewerWnd.h"
 #include "gui/system/InspectionTimeSummaryScrn.h"
 #include "gui/system/QueloStatPage.h"
@@ -405,6 +409,7 @@ void HomeMenus::OpenSensorType() {
 }
 
 void HomeMenus::OpenDeviceInformation() {
+    home.deviceInforWnd->Refresh();
     AddPanel(home.deviceInforWnd);
 }
 
@@ -821,4 +826,33 @@ void HomeMenus::AddTimeSummaryRow(const char16_t* toolName, float ms, bool passe
 
 void HomeMenus::SetTimeSummaryTotal(const char16_t* label, float ms) {
     home.inspectionTimeSummaryScrn->SetTotal(label, ms);
+}
+
+// ---- the device windows of the System page ----
+
+void HomeMenus::OpenDeviceLock() {
+    AddPanel(home.deviceLockWnd);
+    home.deviceLockWnd->Open();
+}
+
+void HomeMenus::SetLiveOverlayLocked(bool locked) {
+    home.LiveOverlay().selectionLocked = locked ? 1 : 0;
+}
+
+void HomeMenus::OpenFirmwareUpdate() {
+    home.fwUpdateWnd->Open();
+    AddPanel(home.fwUpdateWnd);
+}
+
+void HomeMenus::CloseFirmwareUpdate() {
+    RemovePanel(home.fwUpdateWnd);
+}
+
+void HomeMenus::OpenTouchCalibration() {
+    home.touchScrnCal->Begin();
+    AddPanel(home.touchScrnCal);
+}
+
+void HomeMenus::CloseDebugLog() {
+    RemovePanel(home.debugLogVw);
 }

@@ -164,6 +164,14 @@ public:
     void AddTimeSummaryRow(const char16_t* toolName, float ms, bool passed) override;
     void SetTimeSummaryTotal(const char16_t* label, float ms) override;
 
+    // The device windows of the System page.
+    void OpenDeviceLock() override;
+    void SetLiveOverlayLocked(bool locked) override;
+    void OpenFirmwareUpdate() override;
+    void CloseFirmwareUpdate() override;
+    void OpenTouchCalibration() override;
+    void CloseDebugLog() override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();

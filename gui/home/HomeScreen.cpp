@@ -243,6 +243,10 @@ HomeLinks homeLinks() {
         if (gHomeScreen != nullptr)
             gHomeScreen->GoBack();
     };
+    links.showHelp = [] {
+        if (gHomeScreen != nullptr)
+            gHomeScreen->ShowHelp();
+    };
     links.redrawMainFrame = [] {
         if (GetMainFrame() != nullptr)
             GetMainFrame()->Redraw();

@@ -216,6 +216,8 @@ public:
     const std::u16string& ToolLabel() const;
     ImageAnnotation& Image() { return *imageView; }
     DeviceOverlayCtrl& Overlay() { return *overlay; }
+    // The overlay of the live image, which the device lock marks locked.
+    DeviceOverlayCtrl& LiveOverlay() { return *liveOverlay; }
     HomeMenus& Menus() { return *menus; }
     // An edge control by id (the table's buttons and the others above); null
     // for an id the home screen has none of.

@@ -410,6 +410,12 @@ def dialog_body():
     c = Canvas(300, 236, (24, 26, 32))
     c.frame(0, 0, 299, 235, (150, 154, 168), (70, 72, 80))
     c.frame(1, 1, 298, 234, (110, 114, 128), (50, 52, 60))
+
+def calibration_marker():
+    c = Canvas(30, 30)
+    c.disc(15, 15, 13, (184, 0, 0))
+    c.fill(14, 3, 15, 26, (255, 255, 255))
+    c.fill(3, 14, 26, 15, (255, 255, 255))
     return c
 
 
@@ -512,6 +518,9 @@ PICTURES = (
     + [("kModuleEmptySymbol", lambda: module_symbol(False)),
        ("kModulePluggedSymbol", lambda: module_symbol(True)),
        ("kModuleDialogBody", dialog_body)]
+
+    # The touch calibration's marker.
+    + [("kCalibrationMarker", calibration_marker)]
 )
 
 

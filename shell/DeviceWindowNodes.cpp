@@ -1,0 +1,46 @@
+#include "shell/DeviceWindowNodes.h"
+
+#include "shell/HomeLinks.h"
+#include "shell/MenuHost.h"
+#include "shell/MenuNodeKinds.h"
+
+namespace {
+
+constexpr uint16_t kDebugLogSid = 535;
+constexpr uint16_t kDebugLogNoticeSid = 536;
+constexpr uint16_t kTouchCalibrationSid = 1625;
+
+// Either answer takes the box off: the emulator keeps no debug log.
+void closeBox(const PegMessage&) {
+    GetMenuHost().CloseMessageBox();
+}
+
+} // namespace
+
+void DebugLogViewOpen() {
+    GetMenuHost().ShowMessageBox(kDebugLogSid, nullptr, kDebugLogNoticeSid, kBoxContinueCancel,
+                                 closeBox);
+    RedrawMainFrame();
+}
+
+void DebugLogViewExit() {
+    GetMenuHost().CloseDebugLog();
+}
+
+void LockViewOpen() {
+    GetMenuHost().OpenDeviceLock();
+}
+
+void FirmwareUpdateViewOpen() {
+    GetMenuHost().OpenFirmwareUpdate();
+}
+
+void FirmwareUpdateViewExit() {
+    GetMenuHost().CloseFirmwareUpdate();
+}
+
+void TouchCalibrationViewOpen() {
+    if (NotAvailableInDemo(kTouchCalibrationSid))
+        return;
+    GetMenuHost().OpenTouchCalibration();
+}
