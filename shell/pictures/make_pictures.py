@@ -391,6 +391,8 @@ STAT_ICONS = [
 def stat_arrow(face, glyph):
     c = Canvas(20, 19, face)
     c.polygon([(14, 9.5), (7, 3.5), (7, 15.5)], glyph)
+    return c
+
 
 def module_symbol(plugged):
     """A PROFINET subslot: an empty socket, or a submodule plugged into it."""
@@ -410,6 +412,8 @@ def dialog_body():
     c = Canvas(300, 236, (24, 26, 32))
     c.frame(0, 0, 299, 235, (150, 154, 168), (70, 72, 80))
     c.frame(1, 1, 298, 234, (110, 114, 128), (50, 52, 60))
+    return c
+
 
 def calibration_marker():
     c = Canvas(30, 30)
