@@ -556,19 +556,24 @@ void HomeMenus::OpenBarcodeTypeScreen() {
     Redraw();
 }
 
-void HomeMenus::OpenBarcodeParams(int32_t symbology, uint16_t) {
+void HomeMenus::OpenBarcodeParams(int32_t symbology, uint16_t titleSid) {
     PegThing* screen = nullptr;
     switch (symbology) {
     case kSelectDataMatrix:
+        home.dmParamsScrn->LoadSettings();
         screen = home.dmParamsScrn;
         break;
     case kSelectQRCode:
+        home.qrCodeParamsScrn->LoadSettings();
         screen = home.qrCodeParamsScrn;
         break;
     case kSelectAllLinear:
+        home.linearParamsScrn->SetTitleSid(titleSid);
+        home.linearParamsScrn->LoadSettings();
         screen = home.linearParamsScrn;
         break;
     case kSelectPharmacode:
+        home.pharmacodeParamsScrn->LoadSettings();
         screen = home.pharmacodeParamsScrn;
         break;
     default:

@@ -3,7 +3,7 @@
 #include "datastore/InspAccess.h"
 #include "datastore/PlatformHooks.h"
 #include "datastore/SidTexts.h"
-#include "gui/setup/ImageSetupFrame.h"
+#include "gui/setup/SetupScreenParts.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/DualTextButton.h"
 #include "shell/GuiHelpers.h"

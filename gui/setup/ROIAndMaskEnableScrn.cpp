@@ -4,7 +4,7 @@
 #include "datastore/SelectedToolRef.h"
 #include "datastore/SidTexts.h"
 #include "datastore/ToolAccess.h"
-#include "gui/setup/ImageSetupFrame.h"
+#include "gui/setup/SetupScreenParts.h"
 #include "inspection/Tool.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegComboBox.h"

@@ -3,7 +3,7 @@
 #include "datastore/InspAccess.h"
 #include "datastore/InspBuf.h"
 #include "datastore/SidTexts.h"
-#include "gui/setup/ImageSetupFrame.h"
+#include "gui/setup/SetupScreenParts.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"

@@ -17,3 +17,13 @@ void ShowSetupHelp(uint16_t titleSid, uint16_t bodySid) {
     if (links.showHelp != nullptr)
         links.showHelp();
 }
+
+void ReturnHomeScreen() {
+    if (GetHomeLinks().returnHome != nullptr)
+        GetHomeLinks().returnHome();
+}
+
+PegRect MovedRect(PegRect rect, int32_t dx, int32_t dy) {
+    rect.Shift(dx, dy);
+    return rect;
+}

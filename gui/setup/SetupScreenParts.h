@@ -1,7 +1,9 @@
 #pragma once
 
-// What the barcode setup screens share: their picture-only buttons and
-// showing a help topic.
+// What the setup screens share: picture-only buttons, showing a help topic,
+// going home, and rectangles moved by an offset.
+
+#include "platform/peg/PegTypes.h"
 
 #include <cstdint>
 
@@ -12,3 +14,6 @@ struct PegBitmap;
 DualTextButton* MakePictureButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed);
 // Sets the help window's topic and shows it.
 void ShowSetupHelp(uint16_t titleSid, uint16_t bodySid);
+// HomeScreen::ReturnHome.
+void ReturnHomeScreen();
+PegRect MovedRect(PegRect rect, int32_t dx, int32_t dy);
