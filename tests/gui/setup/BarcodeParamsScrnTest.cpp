@@ -16,6 +16,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/DualTextButton.h"
+#include "shell/HelpWnd.h"
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "support/PythonOracle.h"
@@ -420,6 +421,41 @@ TEST_F(BarcodeParamsTest, PharmacodeNoteFollowsTheLastChange) {
     EXPECT_EQ(pharmacode->Note()->Text(), sid(1297));
     kit.pm->Remove(pharmacode);
     delete pharmacode;
+}
+
+TEST_F(BarcodeParamsTest, HelpShowsEachScreensTopic) {
+    HelpWnd help(LogicalScreenRect());
+    static int shows = 0;
+    shows = 0;
+    HomeLinks links = GetHomeLinks();
+    links.helpWindow = &help;
+    links.showHelp = [] { ++shows; };
+    SetHomeLinks(links);
+    auto linear = new LinearParamsScrn;
+    linear->SetTitleSid(83);
+    linear->LoadSettings();
+    struct Case {
+        const char* what;
+        BarcodeParamsScrn* screen;
+        uint16_t title;
+        uint16_t body;
+    } cases[] = {
+        {"Data Matrix", new DMParamsScrn, 519, 849},
+        {"filters", new DMFiltersScrn, 600, 847},
+        {"QR", new QRCodeParamsScrn, 87, 952},
+        {"linear, the opener's title", linear, 83, 918},
+        {"Pharmacode", new PharmacodeParamsScrn, 85, 946},
+    };
+    for (const Case& c : cases) {
+        kit.pm->Add(c.screen);
+        shows = 0;
+        clickCorner(c.screen, kParamsHelpId);
+        EXPECT_EQ(help.TitleSid(), c.title) << c.what;
+        EXPECT_EQ(help.BodySid(), c.body) << c.what;
+        EXPECT_EQ(shows, 1) << c.what;
+        kit.pm->Remove(c.screen);
+        delete c.screen;
+    }
 }
 
 // ---- the filters ----------------------------------------------------------------------
