@@ -122,6 +122,7 @@ constexpr int32_t kHomeState = 1;
 constexpr uint16_t kSidHelpTitle = 782;
 constexpr uint16_t kSidHomeHelpBarcodeLine = 874;
 constexpr uint16_t kSidHomeHelp = 873;
+constexpr uint16_t kSidSelectInspectionHelp = 970;
 constexpr uint16_t kSidInspectionLogs = 1081;
 constexpr uint16_t kSidViewLogs = 1697;
 constexpr uint16_t kSidViewLogsHelp = 893;
@@ -1163,6 +1164,8 @@ void HomeScreen::onInspectionNameClicked() {
     }
     menus->OpenInspectionManagement(0);
     inspectionManagementScrn->openedFromHome = true;
+    // The list's Help explains choosing, as from the menu's "Select".
+    helpWindow->SetBodySid(kSidSelectInspectionHelp);
     redrawMainFrame();
 }
 

@@ -14,6 +14,7 @@
 #include "shell/AdvListViewActionCtrl.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/DualTextButton.h"
+#include "shell/HelpWnd.h"
 #include "shell/MainFrame.h"
 #include "shell/PegEditBoxEx.h"
 #include "shell/Pictures.h"
@@ -150,6 +151,18 @@ TEST_F(InspectionScreensTest, EachModeShowsItsTitleRowsMarksAndActions) {
     ASSERT_EQ(0, DevSettingsSetStartupInspection(3, 0, 0));
     open(3);
     EXPECT_EQ("3 Beta|Running", rows()[1]) << "running and start-up: the running mark wins";
+}
+
+TEST_F(InspectionScreensTest, InspectionNameButtonOpensTheListWithTheSelectHelp) {
+    ASSERT_EQ(0, home->SetLayoutState(1, 0));
+    PegThing* button = home->Control(kInspectionNameButtonId);
+    ASSERT_NE(nullptr, button);
+    ASSERT_NE(nullptr, button->Parent());
+    home->Message(PegMessage(SignalType(kInspectionNameButtonId, kSignalClicked)));
+    kit.pump();
+    EXPECT_NE(nullptr, screen().Parent());
+    EXPECT_EQ("Running: Beta", title());
+    EXPECT_EQ(970, home->helpWindow->BodySid());
 }
 
 TEST_F(InspectionScreensTest, TitleNamesAreCutFromSixteenCharactersAndMissingOnesSayNotFound) {
