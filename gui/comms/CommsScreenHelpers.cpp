@@ -21,3 +21,8 @@ const char16_t* SidTextOrEmpty(uint16_t sid) {
     const char16_t* text = LookupSidText(sid);
     return text != nullptr ? text : u"";
 }
+
+void DeleteIfDetached(PegThing* thing) {
+    if (thing != nullptr && thing->Parent() == nullptr)
+        delete thing;
+}

@@ -19,3 +19,7 @@ PegRect EditorRowRect(int32_t offset);
 
 // The text of the SID, empty for an id without one.
 const char16_t* SidTextOrEmpty(uint16_t sid);
+
+// Deletes a part its screen is not showing; a shown part goes with its
+// parent.
+void DeleteIfDetached(PegThing* thing);

@@ -65,11 +65,6 @@ constexpr int32_t kListsRightCut = 15;
 
 constexpr uint16_t kFirstWindowId = 1005;
 
-void deleteIfDetached(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() == nullptr)
-        delete thing;
-}
-
 void setText(PegPrompt* p, const std::u16string& text) {
     p->DataSet(text.c_str());
     p->Invalidate();
@@ -151,11 +146,11 @@ IndustrialEthernetCustomMapScrn::IndustrialEthernetCustomMapScrn()
 
 IndustrialEthernetCustomMapScrn::~IndustrialEthernetCustomMapScrn() {
     for (IndustrialEthernetCustomMapBaseCheckListWnd* w : mWindows)
-        deleteIfDetached(w);
+        DeleteIfDetached(w);
     for (PegThing* t :
          std::initializer_list<PegThing*>{mTitle, mHelp, mSave, mUsageLabel, mUsed, mTotalLabel,
                                           mReservePrompt, mReserve, mKindLabel, mBox})
-        deleteIfDetached(t);
+        DeleteIfDetached(t);
 }
 
 IndustrialEthernetMapBaseCheckListInternal*

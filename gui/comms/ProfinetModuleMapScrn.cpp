@@ -57,11 +57,6 @@ constexpr int32_t kDefaultMapSize = 200;
 constexpr int32_t kMapAutomatic = 0;
 constexpr int32_t kMapCustom = 1;
 
-void deleteIfDetached(PegThing* thing) {
-    if (thing != nullptr && thing->Parent() == nullptr)
-        delete thing;
-}
-
 bool inputDirection(int32_t item) {
     return item == kProfinetInspectionResult || item == kProfinetCommandResponse ||
            item == kProfinetSensorOutput;
@@ -88,8 +83,8 @@ ProfinetModuleMapScrn::ProfinetModuleMapScrn()
 }
 
 ProfinetModuleMapScrn::~ProfinetModuleMapScrn() {
-    deleteIfDetached(mDialog);
-    deleteIfDetached(mBox);
+    DeleteIfDetached(mDialog);
+    DeleteIfDetached(mBox);
 }
 
 void ProfinetModuleMapScrn::Relayout(const PegRect& rect) {

@@ -2,7 +2,8 @@
 
 // Runs a python script as an independent oracle and answers what it
 // printed. The script is written to a file of the test's folder, so it
-// needs no quoting; arguments follow it on the command line.
+// needs no quoting; arguments follow it on the command line. Also the first
+// line another tool prints.
 
 #include <cstdio>
 #include <fstream>
@@ -21,4 +22,18 @@ inline std::string RunPython(const std::string& name, const std::string& script,
         pclose(p);
     }
     return output;
+}
+
+// The first line a command prints, without its line end.
+inline std::string FirstOutputLine(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char line[512];
+        if (fgets(line, sizeof line, p) != nullptr)
+            out = line;
+        pclose(p);
+    }
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
 }

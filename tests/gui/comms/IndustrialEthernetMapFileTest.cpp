@@ -5,6 +5,7 @@
 #include "datastore/SidTexts.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostText.h"
+#include "support/PythonOracle.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,21 +20,9 @@ struct MapFile : CustomMapFixture {
                               "/tests/gui/comms/check_ie_map.py " + kIEMapFileName + " " + protocol;
         if (!name.empty())
             command += " \"" + name + "\"";
-        return firstLine(command);
+        return FirstOutputLine(command);
     }
-    static std::string firstLine(const std::string& command) {
-        std::string out;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char line[512];
-            if (fgets(line, sizeof line, p) != nullptr)
-                out = line;
-            pclose(p);
-        }
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
-    }
-    static std::string fileKind() { return firstLine(std::string("file -b ") + kIEMapFileName); }
+    static std::string fileKind() { return FirstOutputLine(std::string("file -b ") + kIEMapFileName); }
     void customize() {
         DevSettingsSetCustomMapSensorNameEnabled(1, 0, 1);
         DevSettingsSetCustomMapSensorTypeIdEnabled(1, 0, 1);

@@ -5,23 +5,11 @@
 #include "inspection/ProductDefaults.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostText.h"
+#include "support/PythonOracle.h"
 
 #include <unistd.h>
 
 namespace {
-
-std::string firstLine(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char line[512];
-        if (fgets(line, sizeof line, p) != nullptr)
-            out = line;
-        pclose(p);
-    }
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
-}
 
 // The independent checker's verdict on the written file.
 std::string checked(const char* line, const std::string& name = std::string()) {
@@ -30,7 +18,7 @@ std::string checked(const char* line, const std::string& name = std::string()) {
                           " " + line;
     if (!name.empty())
         command += " \"" + name + "\"";
-    return firstLine(command);
+    return FirstOutputLine(command);
 }
 
 struct MapFile : ProfinetMapFixture {
@@ -71,7 +59,7 @@ TEST_F(MapFile, DefaultMapHoldsTheHeaderAndTheDeviceControlModuleOnly) {
         ",Device Control, 0x02, 1, 2, 6, 6\r\n";
     EXPECT_EQ(readFile(kProfinetMapFileName), expected);
     EXPECT_EQ(checked("barcode", "Line 1"), "ok 9");
-    const std::string kind = firstLine(std::string("file -b ") + kProfinetMapFileName);
+    const std::string kind = FirstOutputLine(std::string("file -b ") + kProfinetMapFileName);
     EXPECT_NE(kind.find("with CRLF line terminators"), std::string::npos) << kind;
     ASSERT_TRUE(boxShown());
     EXPECT_EQ(screen->MessageBox()->Box()->ButtonStyle(), 1) << "the progress box gave way";

@@ -239,19 +239,19 @@ TEST_F(SensorScreens, DeleteAsksAndTakesTheSensorTheLocateToolsOnlyInTheMotionCa
 }
 
 TEST_F(SensorScreens, ARefusedDeleteKeepsTheSensorItsConditionsAndTheFlagClear) {
-    Inspection* inspection =
+    Inspection* parts =
         open({{kAreaTool, u"Area1"}, {kAreaTool, u"Area2"}, {kMatchTool, u"Match1"}});
-    Insp::Tool* area1 = inspection->findToolByName(u"Area1");
-    auto* area2 = static_cast<Insp::SpatialTool*>(inspection->findToolByName(u"Area2"));
+    Insp::Tool* area1 = parts->findToolByName(u"Area1");
+    auto* area2 = static_cast<Insp::SpatialTool*>(parts->findToolByName(u"Area2"));
     ASSERT_EQ(area2->setAnchorTool(area1), 0);
     Insp::TestCondition* condition = nullptr;
-    Insp::TestTool* test = inspection->getTestTool(u"The Test Tool");
+    Insp::TestTool* test = parts->getTestTool(u"The Test Tool");
     ASSERT_EQ(test->createConditionAtHead(Insp::kIntegerRangeCondition, &condition), 0);
     condition->setSourceTool(area1);
 
     rowButton(0, kSensorRowDelete, kBoxLeftButtonId);
     EXPECT_EQ(shown(), (Shown{{sid(1441), kDeleteQuestion, kBoxYesNo}}));
-    EXPECT_EQ(toolNamesOf(*inspection), (Names{"Area1", "Area2", "Match1", "The Test Tool"}));
+    EXPECT_EQ(toolNamesOf(*parts), (Names{"Area1", "Area2", "Match1", "The Test Tool"}));
     EXPECT_EQ(test->getCondition(area1), condition) << "its pass condition stays";
     EXPECT_FALSE(screen->changed);
     EXPECT_EQ(rowNames(), (Names{"Area1", "Area2", "Match1"}));
@@ -524,16 +524,16 @@ TEST_F(SensorScreens, SensorTypeOfAFirstGenerationModelRunsItsFixedInspection) {
 // The configuration written when the emulator ends holds the names and the
 // order the screen left.
 TEST_F(SensorScreens, TheSavedConfigurationHoldsTheNamesAndOrderTheScreenLeft) {
-    Inspection* inspection = open({{kLocateTool, kLocate1},
+    Inspection* parts = open({{kLocateTool, kLocate1},
                                    {kAreaTool, u"Area1"},
                                    {kMatchTool, u"Match1"},
                                    {kBlemishTool, u"Flaw"},
                                    {kMatchTool, u"Gone"}});
-    Insp::TestTool* test = inspection->getTestTool(u"The Test Tool");
+    Insp::TestTool* test = parts->getTestTool(u"The Test Tool");
     for (const char16_t* source : {u"Gone", u"Flaw"}) {
         Insp::TestCondition* condition = nullptr;
         ASSERT_EQ(test->createConditionAtHead(Insp::kIntegerRangeCondition, &condition), 0);
-        condition->setSourceTool(inspection->findToolByName(source));
+        condition->setSourceTool(parts->findToolByName(source));
     }
     rowButton(3, kSensorRowDelete, kBoxLeftButtonId);
     rowButton(0, kSensorRowDown);
