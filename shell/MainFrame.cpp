@@ -326,6 +326,12 @@ void MainFrame::Resize(const PegRect& rect) {
 void MainFrame::Redraw() {
     if (Screen() == nullptr)
         return;
+    // Shown, the toolkit's redraw also paints what stands above the frame
+    // (an open drop-down list, a box) over the new drawing.
+    if (IsVisible()) {
+        PegWindow::Redraw();
+        return;
+    }
     Invalidate(Rect());
     BeginDraw();
     Draw();

@@ -13,8 +13,12 @@
 #include "inspection/DeviceModel.h"
 #include "inspection/MatchTool.h"
 #include "platform/host/FakeHost.h"
+#include "platform/peg/PegComboBox.h"
+#include "platform/peg/PegList.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegScreen.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/EmulatorWinMain.h"
 #include "shell/InspectionNodes.h"
@@ -510,6 +514,31 @@ TEST_F(MainFrameTest, LeavingALogViewThatWasNeverEnteredGoesBackToTheLiveView) {
     EXPECT_EQ(&frame().GetRunBuffer(), frame().GetCurrentInspBuf());
     ticks(4);
     EXPECT_EQ(4u, home().results.size()) << "both returns and the next cycle show results";
+}
+
+TEST_F(MainFrameTest, RedrawingTheFrameKeepsAnOpenListOnTop) {
+    addImages({"a_gray8.bmp"});
+    start();
+    auto* box = new PegComboBox(PegRect(20, 20, 119, 119), 6);
+    frame().Add(box);
+    for (uint16_t id : {31, 32, 33})
+        box->AddItem(new PegPrompt(PegRect(0, 0, 49, 19), u"entry", id));
+    box->Open();
+    ASSERT_TRUE(box->IsOpen());
+    const PegRect list = box->List()->Rect();
+    PegScreen& screen = *frame().Screen();
+    std::vector<COLORVAL> shown;
+    for (int32_t y = list.top; y <= list.bottom; ++y)
+        for (int32_t x = list.left; x <= list.right; ++x)
+            shown.push_back(screen.GetPixel(x, y));
+
+    frame().Redraw();
+    std::vector<COLORVAL> after;
+    for (int32_t y = list.top; y <= list.bottom; ++y)
+        for (int32_t x = list.left; x <= list.right; ++x)
+            after.push_back(screen.GetPixel(x, y));
+    EXPECT_EQ(shown, after) << "the list is painted again over the frame";
+    box->Close();
 }
 
 TEST_F(MainFrameTest, ALoggedFrameShownStopsTheCycle) {
