@@ -391,6 +391,17 @@ void countChanged() {
     RunOnce();
 }
 
+// The running inspection's Test tool into the shown buffer, then one run.
+bool takeTestToolParameters() {
+    InspBuf* buffer = GetMenuHost().CurrentInspBuf();
+    const Inspection* running = GetInspectionList().GetRunning();
+    if (buffer == nullptr || running == nullptr ||
+        buffer->inspection.copyToolParametersFrom(kTheTestToolName, *running) != kInspOk)
+        return false;
+    RunOnce();
+    return true;
+}
+
 } // namespace
 
 // ---- shared with the other tool nodes' files ------------------------------------------
@@ -642,20 +653,14 @@ void CountScreenLeave() {
     if (gCountSet != nullptr && ConfigChangedMark != 0) {
         if (s.low != s.startLow || s.high != s.startHigh)
             gCountSet(s.low, s.high, SelectedToolName(), kEventOnLeave, nullptr, kEventSecond);
-        CopyTestToolParameters();
+        // The pane stays while the shown buffer's Test tool lacks the new
+        // range.
+        if (host.UseSharedInspBuf() && !takeTestToolParameters())
+            return;
     }
     host.CloseCountScreen();
 }
 
 bool CopyTestToolParameters() {
-    MenuHost& host = GetMenuHost();
-    if (!host.UseSharedInspBuf())
-        return false;
-    InspBuf* buffer = host.CurrentInspBuf();
-    const Inspection* running = GetInspectionList().GetRunning();
-    if (buffer == nullptr || running == nullptr ||
-        buffer->inspection.copyToolParametersFrom(kTheTestToolName, *running) != kInspOk)
-        return false;
-    RunOnce();
-    return true;
+    return GetMenuHost().UseSharedInspBuf() && takeTestToolParameters();
 }

@@ -34,7 +34,9 @@
 #include "shell/PegVertListExt.h"
 #include "shell/R8MessageBox.h"
 #include "shell/ToolNodes.h"
+#include "support/FrameCompare.h"
 #include "support/PythonOracle.h"
+#include "support/RecordingSettingsHooks.h"
 #include "support/StoredInspections.h"
 #include "support/WorkingFolder.h"
 #include "vision/images/BmpFile.h"
@@ -132,6 +134,15 @@ protected:
     void select(const char16_t* name) {
         SelectedToolRef::Set(GetSelectedToolRef(), name, -1, nullptr);
         home().Overlay().BuildItems(nullptr);
+    }
+    // A selected Area sensor passing low to high counts; answers its name,
+    // empty when refused.
+    std::u16string selectAreaSensorCounting(int32_t low, int32_t high) {
+        const std::u16string name = addSensor(Insp::kAreaTool);
+        if (name.empty() || AreaToolSetCountRange(low, high, name.c_str(), 0, nullptr, 1) != 0)
+            return u"";
+        select(name.c_str());
+        return name;
     }
 
     // The running inspection's imager window, and the shown buffer's image
@@ -567,6 +578,80 @@ TEST(FeaturePreview, DrawsEachFeaturePointAsAGreenSquare) {
         }
 }
 
+// The preview drawn again in python from the drawing's rules: the fit's
+// power-of-two scale and centring offset, the background by width, each
+// point a green square of half size (s - 1) // 2 + 1, or one pixel when the
+// scale is below the feature spacing of 1. Writes the RGB565 colours widened
+// to a PPM. Arguments: out width height x,y ...
+constexpr const char* kPreviewScript = R"PY(import sys
+out, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+points = [tuple(int(v) for v in p.split(',')) for p in sys.argv[4:]]
+def fit(extent, view):
+    s, size = 1.0, float(extent)
+    while size > view:
+        size, s = size / 2, s / 2
+    while size < view / 2:
+        size, s = size * 2, s * 2
+    return s
+xs = [0] + [p[0] for p in points]
+ys = [0] + [p[1] for p in points]
+w, h = max(xs) - min(xs), max(ys) - min(ys)
+s = min(fit(w, width), fit(h, height))
+ox = int(width // 2 - s * (min(xs) + w // 2))
+oy = int(height // 2 - s * (min(ys) + h // 2))
+image = [[0xFFFF if width <= 50 else 0x0107] * width for _ in range(height)]
+reach = 0 if 1 > s else (int(s) - 1) // 2 + 1
+for x, y in points:
+    px, py = int(x * s + ox), int(y * s + oy)
+    for yy in range(py - reach, py + reach + 1):
+        for xx in range(px - reach, px + reach + 1):
+            if 0 <= xx < width and 0 <= yy < height:
+                image[yy][xx] = 0x07E0
+def widen(v):
+    r, g, b = v >> 11, (v >> 5) & 63, v & 31
+    return bytes([(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)])
+with open(out, 'wb') as f:
+    f.write(b'P6\n%d %d\n255\n' % (width, height))
+    for row in image:
+        f.write(b''.join(widen(v) for v in row))
+print('ok')
+)PY";
+
+TEST(FeaturePreview, EqualsAPythonRenderingOfTheTarget) {
+    struct Case {
+        const char* what;
+        int32_t width, height;
+        std::vector<std::pair<int16_t, int16_t>> points;
+    };
+    const Case cases[] = {
+        {"scale 4, negative points, dark", 96, 64, {{-7, 3}, {5, -4}, {12, 9}, {3, 3}}},
+        {"scale 1, squares cut at the edge, light", 40, 30, {{0, 0}, {39, 0}, {0, 29}, {20, 15}}},
+        {"scale 1/4, single pixels", 51, 40, {{-100, -60}, {100, 20}, {-3, 7}, {37, -41}}},
+    };
+    WorkingFolder folder("preview");
+    for (const Case& c : cases) {
+        Insp::SortPattern pattern(nullptr);
+        ASSERT_TRUE(pattern.target.edges.reset(int32_t(c.points.size())));
+        std::string arguments = "python.ppm " + std::to_string(c.width) + " " +
+                                std::to_string(c.height);
+        for (const auto& p : c.points) {
+            pattern.target.edges.append(VC::GradientPoint(p.first, p.second, 0));
+            arguments += " " + std::to_string(p.first) + "," + std::to_string(p.second);
+        }
+        pattern.target.valid = 1;
+        std::vector<uint16_t> pixels(size_t(c.width) * size_t(c.height));
+        DrawPatternFeaturePreview(&pattern, pixels.data(), c.height, c.width);
+        ASSERT_TRUE(frame_compare::writePpm("drawn.ppm", c.width, c.height,
+                                            [&](int32_t x, int32_t y) {
+                                                return pixels[size_t(y * c.width + x)];
+                                            }))
+            << c.what;
+        ASSERT_EQ(RunPython("preview", kPreviewScript, arguments), "ok\n") << c.what;
+        EXPECT_EQ(frame_compare::run("compare -metric AE python.ppm drawn.ppm null:"), "0")
+            << c.what;
+    }
+}
+
 // ---- Pass Count -----------------------------------------------------------------------------
 
 TEST(PassCountPane, StepsKeepTheRangeInItsBounds) {
@@ -605,6 +690,7 @@ TEST_F(ImageSetupScreens, PassCountNodeAppliesEachStepAndCopiesTheTestTool) {
     ASSERT_FALSE(name.empty());
     ASSERT_EQ(AreaToolSetCountRange(2, 6, name.c_str(), 0, nullptr, 1), 0);
     // The shown buffer holds the inspection as it ran last, before the step.
+    ASSERT_TRUE(GetMainFrame()->UseSharedInspBuf(false));
     InspBuf& buffer = GetCurrentInspBuf();
     ASSERT_EQ(GetInspectionList().CopyInspection(buffer.inspection, nullptr), 0);
     select(name.c_str());
@@ -634,6 +720,120 @@ TEST_F(ImageSetupScreens, PassCountNodeAppliesEachStepAndCopiesTheTestTool) {
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(range->myParamMinValue, 2);
     EXPECT_EQ(range->myParamMaxValue, 7);
+}
+
+// The report flag of each count range the Area tool took, in order. Only
+// the logged events have a context; the lock's calls have none.
+std::vector<int32_t> countRangeReports(const RecordingSettingsHooks& hooks) {
+    constexpr char kAreaCountMinimumEvent[] = "int 1400=";
+    std::vector<int32_t> flags;
+    size_t event = 0;
+    for (const std::string& call : hooks.calls) {
+        if (call.rfind("lock", 0) == 0 || call.rfind("unlock", 0) == 0)
+            continue;
+        if (call.rfind(kAreaCountMinimumEvent, 0) == 0 && event < hooks.contexts.size())
+            flags.push_back(hooks.contexts[event].ctxA);
+        ++event;
+    }
+    return flags;
+}
+
+TEST_F(ImageSetupScreens, PassCountLeaveReportsOnlyAChangedRange) {
+    struct Case {
+        const char* what;
+        int32_t low, high;
+        std::vector<uint16_t> buttons;
+        std::vector<int32_t> reports; // 0 for each step applied, 1 for the leave's
+        int32_t lowAfter, highAfter;
+    };
+    const Case cases[] = {
+        {"maximum up", 2, 6, {kPassMaxUpId}, {0, 1}, 2, 7},
+        {"minimum up and down again", 2, 6, {kPassMinUpId, kPassMinDownId}, {0, 0}, 2, 6},
+        {"refused step", 0, 6, {kPassMinDownId}, {}, 0, 6},
+    };
+    const std::u16string name = addSensor(Insp::kAreaTool);
+    ASSERT_FALSE(name.empty());
+    ASSERT_TRUE(GetMainFrame()->UseSharedInspBuf(false));
+    InspBuf& buffer = GetCurrentInspBuf();
+    TestConditionScrn* pane = home().testConditionScrn;
+    opened.push_back(pane);
+    for (const Case& c : cases) {
+        ASSERT_EQ(AreaToolSetCountRange(c.low, c.high, name.c_str(), 0, nullptr, 1), 0);
+        ASSERT_EQ(GetInspectionList().CopyInspection(buffer.inspection, nullptr), 0);
+        select(name.c_str());
+        RecordingSettingsHooks hooks;
+        CountScreenAction();
+        ASSERT_EQ(pane->Parent(), &home()) << c.what;
+        for (uint16_t button : c.buttons)
+            signal(pane, button, kSignalClicked);
+        CountScreenLeave();
+        EXPECT_EQ(countRangeReports(hooks), c.reports) << c.what;
+        EXPECT_EQ(pane->Parent(), nullptr) << c.what;
+        int32_t low = -1, high = -1;
+        AreaToolGetCountRange(low, high, name.c_str(), nullptr);
+        EXPECT_EQ(low, c.lowAfter) << c.what;
+        EXPECT_EQ(high, c.highAfter) << c.what;
+    }
+}
+
+// The node is left as a user leaves it, by Home, which saves.
+TEST_F(ImageSetupScreens, PassCountRangeIsInTheSavedSlotAfterHome) {
+    constexpr int32_t kPassCountNode = 25;
+    const std::u16string name = selectAreaSensorCounting(2, 6);
+    ASSERT_FALSE(name.empty());
+    home().RunMenuNode(kPassCountNode);
+    TestConditionScrn* pane = home().testConditionScrn;
+    opened.push_back(pane);
+    ASSERT_NE(pane->Parent(), nullptr);
+    signal(pane, kPassMinUpId, kSignalClicked);
+    signal(pane, kPassMaxUpId, kSignalClicked);
+    signal(pane, kPassMaxUpId, kSignalClicked);
+    std::remove("CONFIG.CFG");
+    home().ReturnHome();
+    EXPECT_EQ(pane->Parent(), nullptr);
+
+    std::string hexName;
+    for (char16_t unit : name) {
+        char digits[5];
+        std::snprintf(digits, sizeof digits, "%04x", unsigned(unit));
+        hexName += digits;
+    }
+    // The slot file's XML follows its 12-byte file header and 16-byte
+    // component header; its length is big-endian at 16.
+    const std::string saved = RunPython("saved_count", R"PY(import io, subprocess, sys, tarfile
+data = open('CONFIG.CFG', 'rb').read()[3072:]
+archive = tarfile.open(fileobj=io.BytesIO(data), ignore_zeros=True)
+slot = archive.extractfile('Insp%04d.bin' % int(sys.argv[1])).read()
+length = int.from_bytes(slot[16:20], 'big')
+open('slot.xml', 'wb').write(slot[28:28 + length])
+condition = '//Node[@type="Condition"][Obj[@name="SourceToolName"]/@val="%s"]' % sys.argv[2]
+def value(name):
+    expr = 'string(%s/Obj[@name="%s"]/@val)' % (condition, name)
+    return subprocess.run(['xmllint', '--xpath', expr, 'slot.xml'], capture_output=True,
+                          text=True).stdout.strip()
+print(value('MinValue'), value('MaxValue'))
+)PY",
+                                         std::to_string(kSlot) + " " + hexName);
+    EXPECT_EQ(saved, "3 8\n");
+}
+
+TEST_F(ImageSetupScreens, PassCountPaneStaysWhenTheTestToolCannotTakeTheRange) {
+    const std::u16string name = selectAreaSensorCounting(2, 6);
+    ASSERT_FALSE(name.empty());
+    CountScreenAction();
+    TestConditionScrn* pane = home().testConditionScrn;
+    opened.push_back(pane);
+    signal(pane, kPassMaxUpId, kSignalClicked);
+    // A shown buffer without "The Test Tool": nothing to take the range.
+    ASSERT_TRUE(GetMainFrame()->UseSharedInspBuf(false));
+    InspBuf& buffer = GetCurrentInspBuf();
+    buffer.inspection.removeAllTools();
+    CountScreenLeave();
+    EXPECT_NE(pane->Parent(), nullptr);
+    int32_t low = 0, high = 0;
+    AreaToolGetCountRange(low, high, name.c_str(), nullptr);
+    EXPECT_EQ(high, 7) << "the running inspection keeps the range";
+    EXPECT_EQ(ConfigChangedMark, 1) << "still saved when the pane is left";
 }
 
 TEST_F(ImageSetupScreens, MatchMaximumStopsAtTheMatchLimit) {
