@@ -6,6 +6,7 @@
 #include "shell/AdvSignals.h"
 #include "shell/Pictures.h"
 #include "shell/WideText.h"
+#include "vision/base/WideString.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,13 +45,6 @@ constexpr int32_t kValueBeforeHandle = 6;
 // Drawn 8 pixels right when the frame shows no bar: the list then sits in
 // the middle of the room a bar would take.
 constexpr int32_t kNoBarShift = 8;
-
-template <size_t N> void copyText(char16_t (&to)[N], const char16_t* from) {
-    size_t i = 0;
-    for (; from != nullptr && i + 1 < N && from[i] != 0; ++i)
-        to[i] = from[i];
-    to[i] = 0;
-}
 
 int32_t ceilHalf(int32_t n) {
     return (n + 1) / 2;
@@ -135,8 +129,8 @@ bool AdvListViewActionInternal::AddRow(const char16_t* title, const char16_t* va
     if ((title == nullptr && valueText == nullptr) || mRowCount >= mRowCapacity)
         return false;
     Row& r = mRows[mRowCount++];
-    copyText(r.title, title);
-    copyText(r.valueText, valueText);
+    wideStrCopyInto(r.title, title);
+    wideStrCopyInto(r.valueText, valueText);
     r.value = value;
     r.ticked = false;
     r.opensActions = opensActions;
@@ -148,7 +142,7 @@ bool AdvListViewActionInternal::AddAction(const char16_t* label) {
     if (mActionCount >= kListMaxActions)
         return false;
     Action& a = mActions[mActionCount++];
-    copyText(a.label, label);
+    wideStrCopyInto(a.label, label);
     a.pressed = false;
     layout();
     return true;
@@ -157,19 +151,19 @@ bool AdvListViewActionInternal::AddAction(const char16_t* label) {
 void AdvListViewActionInternal::SetTickedTexts(const char16_t* valueText,
                                                const char16_t* actionLabel) {
     if (valueText != nullptr)
-        copyText(mTickedValueText, valueText);
+        wideStrCopyInto(mTickedValueText, valueText);
     if (actionLabel != nullptr)
-        copyText(mTickedActionLabel, actionLabel);
+        wideStrCopyInto(mTickedActionLabel, actionLabel);
 }
 
 void AdvListViewActionInternal::SetRowText(int32_t row, const char16_t* text) {
     if (inList(row))
-        copyText(mRows[row].title, text);
+        wideStrCopyInto(mRows[row].title, text);
 }
 
 void AdvListViewActionInternal::SetRowValueText(int32_t row, const char16_t* text) {
     if (inList(row))
-        copyText(mRows[row].valueText, text);
+        wideStrCopyInto(mRows[row].valueText, text);
 }
 
 void AdvListViewActionInternal::ClearRowValueTexts() {

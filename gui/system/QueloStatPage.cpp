@@ -23,6 +23,7 @@
 #include "shell/MenuHost.h"
 #include "shell/Pictures.h"
 #include "shell/SystemNodes.h"
+#include "vision/base/WideString.h"
 
 #include <cstdio>
 
@@ -71,13 +72,6 @@ static_assert(sizeof kPageLooks / sizeof kPageLooks[0] == kStatPageSystemInputs 
 constexpr char16_t kFileNameTitle[] = u"File Name: ---";
 
 QueloStatPage* sPage = nullptr;
-
-template <size_t N> void copyText(char16_t (&to)[N], const char16_t* from) {
-    size_t i = 0;
-    for (; from != nullptr && i + 1 < N && from[i] != 0; ++i)
-        to[i] = from[i];
-    to[i] = 0;
-}
 
 bool isLiveKind(int32_t kind) {
     return kind >= kStatPageHistory && kind <= kStatPageInputs;
@@ -351,7 +345,7 @@ bool QueloStatPage::buildTable(int32_t table, const Inspection& inspection) {
             if (title == nullptr)
                 return false;
             title->kind = StatRowTitle;
-            copyText(title->name, kFileNameTitle);
+            wideStrCopyInto(title->name, kFileNameTitle);
             root.AddChild(title);
         }
         return buildSections(root, inspection, table);
@@ -378,7 +372,7 @@ bool QueloStatPage::buildSections(StatRowNode& root, const Inspection& inspectio
         section->passed = 1;
         section->firstCount = -1;
         section->secondCount = -1;
-        copyText(section->name, name);
+        wideStrCopyInto(section->name, name);
         return section;
     };
     for (const Insp::Tool* tool = inspection.firstTool; tool != nullptr; tool = tool->next) {
@@ -435,7 +429,7 @@ void QueloStatPage::updateTable(int32_t table, const Inspection& inspection) {
 
 void QueloStatPage::updateSection(StatRowNode& section, const Insp::Tool& tool,
                                   const Inspection& inspection, int32_t table, bool stale) {
-    copyText(section.name, tool.name);
+    wideStrCopyInto(section.name, tool.name);
     setStatus(section, tool, inspection);
     if (table == kInputsTable)
         return;
@@ -449,7 +443,7 @@ void QueloStatPage::updateSection(StatRowNode& section, const Insp::Tool& tool,
 
 void QueloStatPage::updateInspectionSection(StatRowNode& section, const Inspection& inspection,
                                             int32_t table, bool stale) {
-    copyText(section.name, inspection.InspName);
+    wideStrCopyInto(section.name, inspection.InspName);
     section.passed = inspection.InspectionOutcome == Insp::kOutcomePass ? 1 : 0;
     if (table == kInputsTable)
         return;

@@ -31,3 +31,12 @@ void wideStrToAscii(char* dst, const char16_t* src);
 
 // Diagnostic: "NULL" for a null pointer, else each unit's low byte.
 void printWideStr(const char16_t* s);
+
+// Copies into a fixed array as much as fits and terminates it; a null
+// source gives an empty text.
+template <int32_t N> void wideStrCopyInto(char16_t (&dst)[N], const char16_t* src) {
+    int32_t i = 0;
+    for (; src != nullptr && i + 1 < N && src[i] != 0; ++i)
+        dst[i] = src[i];
+    dst[i] = 0;
+}
