@@ -417,8 +417,12 @@ void HomeMenus::CloseDeviceInformation() {
     RemovePanel(home.deviceInforWnd);
 }
 
-void HomeMenus::OpenBackupRestore(bool) {
+void HomeMenus::OpenBackupRestore(bool save) {
     AddPanel(home.backupAndRestoreSysConfigScrn);
+    if (save)
+        home.backupAndRestoreSysConfigScrn->OpenSave();
+    else
+        home.backupAndRestoreSysConfigScrn->OpenLoad();
 }
 
 void HomeMenus::OpenAdvancedDisplay() {

@@ -9,6 +9,7 @@
 #include "datastore/SidTexts.h"
 #include "gui/home/HomeMenus.h"
 #include "gui/home/HomeScreen.h"
+#include "gui/system/BackupAndRestoreSysConfigScrn.h"
 #include "gui/system/CDebugLogVw.h"
 #include "gui/system/CDeviceInforWnd.h"
 #include "gui/system/CFWUpdateWnd.h"
@@ -32,6 +33,7 @@
 #include "shell/PwdEntryKeyPad.h"
 #include "shell/R8ModalMessageBox.h"
 #include "shell/SensorNameEditScrn.h"
+#include "shell/SystemNodes.h"
 #include "shell/TableWnd.h"
 #include "support/HomeInFolder.h"
 #include "support/PythonOracle.h"
@@ -459,6 +461,50 @@ TEST_F(DeviceLockTest, ThePasscodeIsNeverPrintedNorSaved) {
     EXPECT_EQ(config.find(passcode), std::string::npos);
     EXPECT_EQ(config.find(utf16le(passcode)), std::string::npos);
     EXPECT_EQ(SavedDeviceValue(folder, "count(//*[contains(@val, '7391')])"), "0\n");
+}
+
+// ---- Save and load configuration --------------------------------------------
+
+TEST_F(DeviceWindowsTest, ConfigurationPagesSayWhereTheFileIsAndTouchNothing) {
+    ASSERT_TRUE(SaveSystemConfig());
+    const std::string before = fileBytes(folder + "/CONFIG.CFG");
+    ASSERT_FALSE(before.empty());
+    struct Page {
+        void (*action)();
+        const char16_t* title;
+        uint16_t sid;
+        int32_t mode;
+    };
+    const Page pages[] = {
+        {SaveConfigurationAction, u"Save Configuration", 621, 0},
+        {LoadConfigurationAction, u"Load Configuration", 622, 5},
+    };
+    BackupAndRestoreSysConfigScrn& screen = *home->backupAndRestoreSysConfigScrn;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(narrow(page.title));
+        runAsRow(page.action);
+        ASSERT_TRUE(screen.IsVisible());
+        EXPECT_EQ(screen.Mode(), page.mode);
+        std::vector<PegThing*> shown;
+        for (PegThing* c = screen.First(); c != nullptr; c = c->Next())
+            shown.push_back(c);
+        EXPECT_EQ(shown.size(), 4u) << "title, help, text and OK only";
+        EXPECT_EQ(screen.Title()->Text(), page.title);
+        EXPECT_TRUE(screen.HelpButton()->IsVisible());
+        EXPECT_EQ(narrow(screen.Text()->Text()),
+                  narrow(LookupSidText(page.sid)) + "\r\n\r\n" + folder + "/CONFIG.CFG");
+        EXPECT_EQ(narrow(screen.Text()->LineText(screen.Text()->LineCount() - 1)),
+                  folder + "/CONFIG.CFG")
+            << "the path stands on a line of its own where it fits";
+        EXPECT_EQ(screen.CentreButton()->TextBox()->LeftText()->Text(), u"OK");
+
+        click(screen.CentreButton());
+        EXPECT_FALSE(screen.IsVisible());
+        EXPECT_EQ(screen.Mode(), 0);
+        EXPECT_TRUE(wentBack());
+        home->ReturnHome();
+    }
+    EXPECT_EQ(fileBytes(folder + "/CONFIG.CFG"), before);
 }
 
 // ---- Firmware update ---------------------------------------------------------
