@@ -457,6 +457,7 @@ void HomeMenus::OpenChannelConnect(int32_t channel) {
 }
 
 void HomeMenus::OpenDataExportSelection() {
+    home.dataExportSelScrn->LoadSettings();
     AddPanel(home.dataExportSelScrn);
 }
 
