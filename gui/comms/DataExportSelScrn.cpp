@@ -441,10 +441,7 @@ DataExportSelScrn::DataExportSelScrn()
       mHelp(MakeCornerButton(kHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kBackId, kBackButton, kBackButtonPressed)) {
     SetColor(kBlack);
-    mTitle->Resize(GetTitleBarRect());
-    mHome->Resize(GetTopLeftCornerRect());
-    mHelp->Resize(GetTopRightCornerRect());
-    mBack->Resize(GetBottomLeftCornerRect());
+    placeFrame();
     Add(mTitle);
     Add(mHome);
     Add(mHelp);
@@ -464,16 +461,20 @@ DataExportSelScrn::~DataExportSelScrn() {
         DeleteIfDetached(w);
 }
 
+void DataExportSelScrn::placeFrame() {
+    mTitle->Resize(GetTitleBarRect());
+    mHome->Resize(GetTopLeftCornerRect());
+    mHelp->Resize(GetTopRightCornerRect());
+    mBack->Resize(GetBottomLeftCornerRect());
+}
+
 DataExportCheckListInternal* DataExportSelScrn::General() const {
     return static_cast<DataExportCheckListInternal*>(Body(0));
 }
 
 void DataExportSelScrn::Relayout(const PegRect& rect) {
     Resize(rect);
-    mTitle->Resize(GetTitleBarRect());
-    mHome->Resize(GetTopLeftCornerRect());
-    mHelp->Resize(GetTopRightCornerRect());
-    mBack->Resize(GetBottomLeftCornerRect());
+    placeFrame();
     const PegRect pages = pagesRect(kPagesDropOnRelayout);
     for (DataExportBaseCheckListWnd* w : mWindows)
         w->Relayout(pages);

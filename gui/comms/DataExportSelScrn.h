@@ -185,6 +185,7 @@ public:
     PegPrompt* Title() const { return mTitle; }
 
 private:
+    void placeFrame();
     void leave(bool home);
 
     PegPrompt* mTitle;
