@@ -461,6 +461,7 @@ void HomeMenus::OpenChannelConnect(int32_t channel) {
 }
 
 void HomeMenus::OpenDataExportSelection() {
+    home.dataExportSelScrn->LoadSettings();
     AddPanel(home.dataExportSelScrn);
 }
 
