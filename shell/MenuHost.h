@@ -287,6 +287,14 @@ public:
     virtual void OpenTouchCalibration() {}
     virtual void CloseDebugLog() {}
 
+    // ---- the output screens ----
+    // The output signal map screen, loaded for the output and put over the
+    // screen that opens it, which then handles its Home and Back.
+    virtual void OpenOutputSignalMap(PegThing* /*over*/, int32_t /*output*/) {}
+    // Stores the map screen's choices and takes it off; false when it was
+    // not open, else the mask it shows.
+    virtual bool CloseOutputSignalMap(uint32_t& /*mask*/) { return false; }
+
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;
     // Set by an action that opens a screen or a message box.

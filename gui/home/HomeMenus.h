@@ -172,6 +172,10 @@ public:
     void OpenTouchCalibration() override;
     void CloseDebugLog() override;
 
+    // The output screens.
+    void OpenOutputSignalMap(PegThing* over, int32_t output) override;
+    bool CloseOutputSignalMap(uint32_t& mask) override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();

@@ -1,0 +1,26 @@
+#include "shell/OutputSensorMask.h"
+
+#include "shell/GuiHelpers.h"
+
+namespace {
+
+constexpr uint16_t kNoneSid = 1228;
+constexpr uint16_t kSensorSid = 1434;
+constexpr uint16_t kMultipleSid = 1208;
+
+} // namespace
+
+void FormatOutputSensorMask(uint32_t mask, std::u16string& text) {
+    if (mask == 0) {
+        text = SidString(kNoneSid);
+        return;
+    }
+    if ((mask & (mask - 1)) != 0) {
+        text = SidString(kMultipleSid);
+        return;
+    }
+    int32_t position = 0;
+    while ((mask >> position) != 1u)
+        ++position;
+    text = SidString(kSensorSid) + u" #" + IntToText(position + 1);
+}
