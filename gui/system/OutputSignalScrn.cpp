@@ -289,6 +289,10 @@ void OutputSignalScrn::selectFunction(int32_t function) {
 }
 
 void OutputSignalScrn::Open(int32_t output) {
+    // A map left up when the home screen took this screen off (a product
+    // change) goes as its Home would have taken it.
+    if (mMapOpen)
+        closeMap();
     CloseDropDowns(this);
     mOutput = output;
     mTitle->DataSet(SidString(kOutputSids[outputIndex(output)]).c_str());
@@ -317,7 +321,6 @@ void OutputSignalScrn::Open(int32_t output) {
     showWidth();
 
     mFunctionChanged = mWidthChanged = mModeChanged = false;
-    mMapOpen = false;
     layout();
     Invalidate();
 }

@@ -404,6 +404,18 @@ TEST_F(OutputMap, HomeStoresTheMapAndLeavesBothScreens) {
     EXPECT_EQ(saved("Output2Map"), "66\n");
 }
 
+TEST_F(OutputMap, AMapLeftUpWhenTheHomeScreenWentHomeIsGoneWhenTheOutputOpensAgain) {
+    openMap(2);
+    click(map().SensorList()->Box(4));
+    home().ReturnHome();
+    ASSERT_EQ(screen().Parent(), nullptr);
+    open(2);
+    EXPECT_EQ(map().Parent(), nullptr);
+    EXPECT_FALSE(screen().MapOpen());
+    EXPECT_EQ(stored(2).map, 2 | 8) << "stored as Home stores it";
+    EXPECT_EQ(screen().SensorText()->Text(), u"Multiple");
+}
+
 TEST_F(OutputMap, NamesTheSensorToolsOfTheInspectionShownAndEmptiesTheOtherRows) {
     InspectionList& list = GetInspectionList();
     list.Clear();
