@@ -14,6 +14,7 @@
 #include "shell/HomeLinks.h"
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
+#include "shell/OutputTexts.h"
 #include "shell/Pictures.h"
 #include "shell/PullUpComboBox.h"
 
@@ -28,7 +29,6 @@ constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kRowLine = 0x8410;
 constexpr COLORVAL kBodyFrame = 0xC618;
 
-constexpr uint16_t kOutputSids[kOutputCount] = {1259, 1260, 1261}; // "Output n"
 constexpr uint16_t kSelectSensorsSid = 1430;
 constexpr uint16_t kSensorSid = 1434;
 constexpr uint16_t kSensorPositionSid = 1454;
@@ -62,10 +62,6 @@ constexpr int32_t kBarRise = 5;
 constexpr int32_t kListSideRoom = 30;
 constexpr int32_t kListItemHeight = 23;
 constexpr int32_t kListExtra = 15;
-
-int32_t outputIndex(int32_t output) {
-    return std::clamp(output, 1, kOutputCount) - 1;
-}
 
 std::u16string sensorText(int32_t n) {
     return SidString(kSensorSid) + u" #" + IntToText(n);
@@ -253,8 +249,7 @@ void OutputSignalMapScrn::SetOutput(int32_t output) {
     CloseDropDowns(this);
     mOutput = output;
     mTitle->DataSet(
-        (SidString(kOutputSids[outputIndex(output)]) + u": " + SidString(kSelectSensorsSid))
-            .c_str());
+        (SidString(OutputNameSid(output)) + u": " + SidString(kSelectSensorsSid)).c_str());
     int32_t mode = 0, function = 0, map = 0, mapFunction = 0, number = 0, sort = 0, width = 0;
     DevSettingsGetOutput(output, mode, function, map, mapFunction, number, sort, width);
     mFunction->SetSelected(mapFunction == kOutputMapAnySelected ? kOutputMapAnySelected

@@ -18,7 +18,7 @@
 #include "shell/Layout.h"
 #include "shell/MainFrame.h"
 #include "shell/MenuHost.h"
-#include "shell/OutputSensorMask.h"
+#include "shell/OutputTexts.h"
 #include "shell/Pictures.h"
 #include "shell/R8ModalMessageBox.h"
 #include "shell/SystemNodes.h"
@@ -34,7 +34,6 @@ constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kSelectedGreen = 0x05E0;
 constexpr COLORVAL kSensorFrame = 0x8410;
 
-constexpr uint16_t kOutputSids[kOutputCount] = {1259, 1260, 1261}; // "Output n"
 constexpr uint16_t kActiveSid = 8;
 constexpr uint16_t kSelectSensorsSid = 1430;
 constexpr uint16_t kPulsedSid = 1324;
@@ -295,7 +294,7 @@ void OutputSignalScrn::Open(int32_t output) {
         closeMap();
     CloseDropDowns(this);
     mOutput = output;
-    mTitle->DataSet(SidString(kOutputSids[outputIndex(output)]).c_str());
+    mTitle->DataSet(SidString(OutputNameSid(output)).c_str());
     // The list follows the edition and the model.
     fillFunctionList();
     if (IsTolvEdition() && IsNotFirstGeneration())
@@ -391,7 +390,7 @@ void OutputSignalScrn::closeMap() {
 
 void OutputSignalScrn::onHelpClicked() {
     const int32_t index = outputIndex(mOutput);
-    uint16_t title = kOutputSids[index];
+    uint16_t title = OutputNameSid(mOutput);
     uint16_t text = kHelpSids[index];
     if (mMapOpen) {
         title = kMapHelpTitleSid;

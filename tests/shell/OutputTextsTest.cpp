@@ -1,4 +1,6 @@
-#include "shell/OutputSensorMask.h"
+#include "shell/OutputTexts.h"
+
+#include "datastore/SidTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +8,7 @@
 
 namespace {
 
-TEST(OutputSensorMask, NamesNoneOneSensorByItsNumberOrMultiple) {
+TEST(OutputTexts, NamesNoneOneSensorByItsNumberOrMultiple) {
     const struct {
         uint32_t mask;
         const char16_t* text;
@@ -24,6 +26,16 @@ TEST(OutputSensorMask, NamesNoneOneSensorByItsNumberOrMultiple) {
         FormatOutputSensorMask(c.mask, text);
         EXPECT_EQ(text, c.text) << c.mask;
     }
+}
+
+TEST(OutputTexts, NamesTheOutputsAndHoldsOthersToTheNearest) {
+    const struct {
+        int32_t output;
+        const char16_t* text;
+    } cases[] = {
+        {1, u"Output 1"}, {2, u"Output 2"}, {3, u"Output 3"}, {0, u"Output 1"}, {4, u"Output 3"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(std::u16string(LookupSidText(OutputNameSid(c.output))), c.text) << c.output;
 }
 
 } // namespace

@@ -1,14 +1,22 @@
-#include "shell/OutputSensorMask.h"
+#include "shell/OutputTexts.h"
 
+#include "datastore/DevSettingsAccess.h"
 #include "shell/GuiHelpers.h"
+
+#include <algorithm>
 
 namespace {
 
+constexpr uint16_t kOutputSids[kOutputCount] = {1259, 1260, 1261};
 constexpr uint16_t kNoneSid = 1228;
 constexpr uint16_t kSensorSid = 1434;
 constexpr uint16_t kMultipleSid = 1208;
 
 } // namespace
+
+uint16_t OutputNameSid(int32_t output) {
+    return kOutputSids[std::clamp(output, 1, kOutputCount) - 1];
+}
 
 void FormatOutputSensorMask(uint32_t mask, std::u16string& text) {
     if (mask == 0) {
