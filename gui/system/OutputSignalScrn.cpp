@@ -129,6 +129,7 @@ constexpr int32_t kRadioWidth = 120;
 constexpr int32_t kRadioInset = 4;
 constexpr int32_t kWidthRowInset = 10;
 constexpr int32_t kSliderHeight = 26;
+constexpr int32_t kFrameGap = 2;
 
 PegPrompt* whitePrompt(uint16_t id, const char16_t* text, uint16_t justify) {
     auto* p = new PegPrompt(PegRect(), text, id, uint16_t(kFrameNone | justify), &kLatinFont15);
@@ -187,7 +188,7 @@ OutputSignalScrn::OutputSignalScrn()
                             static_cast<PegThing*>(mActive), static_cast<PegThing*>(mModeGroup),
                             static_cast<PegThing*>(mFunctions)})
         Add(child);
-    fillFunctionList();
+    fillFunctionList(1);
     layout();
 }
 
@@ -263,13 +264,13 @@ void OutputSignalScrn::layout() {
         PegRect(kWidthRowInset, labelTop, right - kWidthRowInset, labelTop + kLineHeight - 1));
 }
 
-void OutputSignalScrn::fillFunctionList() {
+void OutputSignalScrn::fillFunctionList(int32_t output) {
     mFunctions->RemoveAllItems();
     for (const OutputFunction& f : kFunctions) {
         if (!isOffered(f.offered))
             continue;
         const std::u16string text =
-            f.item == kOutputPatternItem ? patternText(1) : SidString(f.sid);
+            f.item == kOutputPatternItem ? patternText(output) : SidString(f.sid);
         auto* item = whitePrompt(f.item, text.c_str(), kJustifyLeft);
         item->SetSelectedColor(kSelectedGreen);
         item->Resize(PegRect(0, 0, 100, kListItemHeight - 1));
@@ -295,21 +296,15 @@ void OutputSignalScrn::Open(int32_t output) {
     CloseDropDowns(this);
     mOutput = output;
     mTitle->DataSet(SidString(OutputNameSid(output)).c_str());
-    // The list follows the edition and the model.
-    fillFunctionList();
-    if (IsTolvEdition() && IsNotFirstGeneration())
-        for (int32_t i = 0; i < mFunctions->Count(); ++i)
-            if (auto* item = dynamic_cast<PegPrompt*>(mFunctions->Item(i));
-                item != nullptr && item->Id() == kOutputPatternItem)
-                item->DataSet(patternText(output).c_str());
+    // The list follows the edition and the model, its pattern entry the
+    // output.
+    fillFunctionList(output);
 
     int32_t mode = 0, function = 0, map = 0, mapFunction = 0, number = 0, sort = 0, width = 0;
     DevSettingsGetOutput(output, mode, function, map, mapFunction, number, sort, width);
     selectFunction(function);
     mMask = static_cast<uint32_t>(map);
-    std::u16string maskText;
-    FormatOutputSensorMask(mMask, maskText);
-    mSensorText->DataSet(maskText.c_str());
+    showMask();
     const PegThing* selected = mFunctions->GetSelected();
     showSensorRow(selected != nullptr && isSensorItem(selected->Id()));
 
@@ -331,6 +326,12 @@ void OutputSignalScrn::showSensorRow(bool shown) {
     Invalidate();
 }
 
+void OutputSignalScrn::showMask() {
+    std::u16string text;
+    FormatOutputSensorMask(mMask, text);
+    mSensorText->DataSet(text.c_str());
+}
+
 bool OutputSignalScrn::sensorRowShown() const {
     return mSensorText->Parent() == this;
 }
@@ -350,9 +351,7 @@ void OutputSignalScrn::showWidth() {
 }
 
 void OutputSignalScrn::applyFunction(uint16_t item, int32_t eventA) {
-    showSensorRow(false);
-    if (isSensorItem(item))
-        showSensorRow(true);
+    showSensorRow(isSensorItem(item));
     if (item == kOutputPatternItem)
         DevSettingsSetOutputPatternNumber(mOutput, mOutput, eventA, kStoreEventB);
     DevSettingsSetOutputFunction(mOutput, functionOfItem(item), eventA, kStoreEventB);
@@ -411,9 +410,7 @@ void OutputSignalScrn::leave(bool home) {
     if (mMapOpen) {
         closeMap();
         if (!home) {
-            std::u16string maskText;
-            FormatOutputSensorMask(mMask, maskText);
-            mSensorText->DataSet(maskText.c_str());
+            showMask();
             Invalidate();
             Redraw();
             return;
@@ -449,13 +446,10 @@ void OutputSignalScrn::Draw() {
     BeginDraw();
     DrawFace();
     if (sensorRowShown()) {
-        PegRect row(mSensorLabel->Rect().left, mMapButton->Rect().top, mMapButton->Rect().right,
-                    mMapButton->Rect().bottom);
-        row.left -= 2;
-        row.top -= 2;
-        row.right += 2;
-        row.bottom += 2;
-        Screen()->Rectangle(row, kSensorFrame, 1);
+        const PegRect button = mMapButton->Rect();
+        Screen()->Rectangle(PegRect(mSensorLabel->Rect().left - kFrameGap, button.top - kFrameGap,
+                                    button.right + kFrameGap, button.bottom + kFrameGap),
+                            kSensorFrame, 1);
     }
     DrawContent();
     EndDraw();

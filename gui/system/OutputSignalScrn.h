@@ -72,10 +72,11 @@ public:
 
 private:
     void layout();
-    void fillFunctionList();
+    void fillFunctionList(int32_t output);
     void selectFunction(int32_t function);
     void applyFunction(uint16_t item, int32_t eventA);
     void showSensorRow(bool shown);
+    void showMask();
     void showWidthControls(bool shown);
     void showWidth();
     void onModeChosen(int32_t mode);
