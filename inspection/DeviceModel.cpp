@@ -162,13 +162,6 @@ bool IsTolvEdition() {
     return gEdition == Edition::Tolv && (model().GetProductField() & 0x1u) != 0;
 }
 
-// Every listed board code (0x10003, 0x10004, 0x10103, 0x10104, 0x10107,
-// 0x10108, 0x1010B, 0x1010C) is the long form of a second-generation id,
-// which sets generation 2.
-bool IsListedModelOrSecondGeneration() {
-    return IsSecondGeneration();
-}
-
 bool IsFirstGeneration() {
     return generation() == 1;
 }

@@ -86,9 +86,6 @@ int32_t GetModelCountLimit();
 uint32_t GetModelCapabilityMask();
 uint32_t GetModelCode();
 bool IsTolvEdition();
-// The models whose help and footnotes speak of all inspections and of
-// sensor outputs: a few board codes and the whole second generation.
-bool IsListedModelOrSecondGeneration();
 bool IsDemoEdition();
 bool IsModelQuerySupported();
 bool ModelQueryFalse();

@@ -183,20 +183,6 @@ TEST_F(DeviceModelTest, QueriesByGeneration) {
     }
 }
 
-TEST_F(DeviceModelTest, ListedModelsAreTheListedBoardCodesAndTheSecondGeneration) {
-    DeviceModelInfo& m = GetDeviceModelInfo();
-    for (int32_t code : {0x10003, 0x10004, 0x10103, 0x10104, 0x10107, 0x10108, 0x1010B, 0x1010C}) {
-        ASSERT_TRUE(m.SetFromBoardCode(code)) << code;
-        EXPECT_TRUE(IsListedModelOrSecondGeneration()) << code;
-    }
-    ASSERT_TRUE(m.SetFromBoardCode(9));
-    EXPECT_TRUE(IsListedModelOrSecondGeneration()) << "second generation, not listed";
-    ASSERT_TRUE(m.SetFromLegacyCode(256));
-    EXPECT_FALSE(IsListedModelOrSecondGeneration()) << "first generation";
-    m.SetGeneration(3);
-    EXPECT_FALSE(IsListedModelOrSecondGeneration()) << "third generation";
-}
-
 TEST_F(DeviceModelTest, EachEditionAnswersOnlyItsOwnLine) {
     struct Case {
         uint32_t productLine;
