@@ -432,6 +432,28 @@ void HomeMenus::OpenOutputSignal(int32_t output) {
     AddPanel(home.outputSignalScrn);
 }
 
+void HomeMenus::OpenOutputSignalMap(PegThing* over, int32_t output) {
+    OutputSignalMapScrn* map = home.outputSignalMapScrn;
+    if (over == nullptr)
+        return;
+    map->SetOutput(output);
+    map->leavesThroughParent = true;
+    over->Add(map);
+    RedrawMainFrame();
+}
+
+bool HomeMenus::CloseOutputSignalMap(uint32_t& mask) {
+    OutputSignalMapScrn* map = home.outputSignalMapScrn;
+    if (map->Parent() == nullptr)
+        return false;
+    map->SaveSettings();
+    CloseDropDowns(map);
+    map->Parent()->Remove(map);
+    map->leavesThroughParent = false;
+    mask = map->SensorMask();
+    return true;
+}
+
 void HomeMenus::OpenEthernetSettings() {
     home.ethernetSettingsScrn->LoadSettings();
     AddPanel(home.ethernetSettingsScrn);
@@ -862,26 +884,4 @@ void HomeMenus::OpenTouchCalibration() {
 
 void HomeMenus::CloseDebugLog() {
     RemovePanel(home.debugLogVw);
-}
-
-void HomeMenus::OpenOutputSignalMap(PegThing* over, int32_t output) {
-    OutputSignalMapScrn* map = home.outputSignalMapScrn;
-    if (over == nullptr)
-        return;
-    map->SetOutput(output);
-    map->leavesThroughParent = true;
-    over->Add(map);
-    RedrawMainFrame();
-}
-
-bool HomeMenus::CloseOutputSignalMap(uint32_t& mask) {
-    OutputSignalMapScrn* map = home.outputSignalMapScrn;
-    if (map->Parent() == nullptr)
-        return false;
-    map->SaveSettings();
-    CloseDropDowns(map);
-    map->Parent()->Remove(map);
-    map->leavesThroughParent = false;
-    mask = map->SensorMask();
-    return true;
 }
