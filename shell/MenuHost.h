@@ -108,6 +108,12 @@ public:
     virtual void OpenAdvancedDisplay() {}
     // Outputs 1 to 3.
     virtual void OpenOutputSignal(int32_t /*output*/) {}
+    // The output signal map screen, loaded for the output and put over the
+    // screen that opens it, which then handles its Home and Back.
+    virtual void OpenOutputSignalMap(PegThing* /*over*/, int32_t /*output*/) {}
+    // Stores the map screen's choices and takes it off; false when it was
+    // not open, else the mask it shows.
+    virtual bool CloseOutputSignalMap(uint32_t& /*mask*/) { return false; }
 
     // Screens of the Communications pages.
     virtual void OpenEthernetSettings() {}

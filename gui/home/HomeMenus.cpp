@@ -22,6 +22,7 @@
 #include "gui/comms/IndustrialEthMapScrn.h"
 #include "gui/comms/IndustrialEthernetSettingScrn.h"
 #include "gui/comms/IndustrialEthernetStatusScrn.h"
+#include "gui/comms/OutputSignalMapScrn.h"
 #include "gui/comms/PortEditScrn.h"
 #include "gui/comms/ProfinetModuleMapScrn.h"
 #include "gui/comms/SerialPortSettingScrn.h"
@@ -430,8 +431,31 @@ void HomeMenus::OpenAdvancedDisplay() {
     AddPanel(home.advDispSettingScrn);
 }
 
-void HomeMenus::OpenOutputSignal(int32_t) {
+void HomeMenus::OpenOutputSignal(int32_t output) {
+    home.outputSignalScrn->Open(output);
     AddPanel(home.outputSignalScrn);
+}
+
+void HomeMenus::OpenOutputSignalMap(PegThing* over, int32_t output) {
+    OutputSignalMapScrn* map = home.outputSignalMapScrn;
+    if (over == nullptr)
+        return;
+    map->SetOutput(output);
+    map->leavesThroughParent = true;
+    over->Add(map);
+    RedrawMainFrame();
+}
+
+bool HomeMenus::CloseOutputSignalMap(uint32_t& mask) {
+    OutputSignalMapScrn* map = home.outputSignalMapScrn;
+    if (map->Parent() == nullptr)
+        return false;
+    map->SaveSettings();
+    CloseDropDowns(map);
+    map->Parent()->Remove(map);
+    map->leavesThroughParent = false;
+    mask = map->SensorMask();
+    return true;
 }
 
 void HomeMenus::OpenEthernetSettings() {

@@ -86,6 +86,8 @@ public:
     void OpenBackupRestore(bool save) override;
     void OpenAdvancedDisplay() override;
     void OpenOutputSignal(int32_t output) override;
+    void OpenOutputSignalMap(PegThing* over, int32_t output) override;
+    bool CloseOutputSignalMap(uint32_t& mask) override;
     void OpenEthernetSettings() override;
     void CloseEthernetSettings() override;
     void OpenSerialSettings() override;

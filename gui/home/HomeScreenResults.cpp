@@ -787,7 +787,7 @@ void HomeScreen::showProductChangeNotice() {
     }
     if (isAttached(inspectionManagementScrn) && inspectionManagementScrn->mode == 0)
         inspectionManagementScrn->MarkRunning();
-    if (isAttached(outputSignalMapScrn) && !outputSignalMapScrn->RefreshSensorNames()) {
+    if (isAttached(outputSignalMapScrn) && !outputSignalMapScrn->SensorList()->FillSensorNames()) {
         std::printf("Output Signal Map Screen Refresh failed\n");
         std::fflush(stdout);
     }

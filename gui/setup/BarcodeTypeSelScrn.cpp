@@ -85,18 +85,6 @@ constexpr int32_t kWarningHeight = 35;
 int32_t gLastBoxBit = 0;
 int32_t gLastRadioBit = 0;
 
-// The radio buttons are children of the group so that they choose among
-// themselves; their notices go on to the screen.
-class LinearGroup : public PegGroup {
-public:
-    LinearGroup() : PegGroup(PegRect(), u"") {}
-    int Message(const PegMessage& m) override {
-        if (IsControlSignal(m) && Parent() != nullptr)
-            return Parent()->Message(m);
-        return PegGroup::Message(m);
-    }
-};
-
 PegCheckBox* makeBox(const TypeBox& t) {
     auto* box = new PegCheckBox(PegRect(), LookupSidText(t.sid), t.id);
     box->SetTextColors(kWhite, kWhite);
@@ -128,9 +116,9 @@ BarcodeTypeSelScrn::BarcodeTypeSelScrn()
       mHome(MakePictureButton(kBarcodeTypeHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakePictureButton(kBarcodeTypeHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakePictureButton(kBarcodeTypeBackId, kBackButton, kBackButtonPressed)),
-      mDataMatrix(makeBox(kDataMatrix)), mQRCode(makeBox(kQRCode)), mLinear(new LinearGroup()),
-      mAllLinear(makeBox(kAllLinear)), mPostnet(makeBox(kPostnet)), mImb(makeBox(kImb)),
-      mPharmacode(makeBox(kPharmacode)),
+      mDataMatrix(makeBox(kDataMatrix)), mQRCode(makeBox(kQRCode)),
+      mLinear(new PegGroup(PegRect(), u"")), mAllLinear(makeBox(kAllLinear)),
+      mPostnet(makeBox(kPostnet)), mImb(makeBox(kImb)), mPharmacode(makeBox(kPharmacode)),
       mWarning(new PegPrompt(PegRect(), LookupSidText(kWarningSid), 0, kFrameNone | kJustifyCenter,
                              &kLatinFont15)) {
     SetColor(kBlack);

@@ -15,6 +15,12 @@ PegGroup::PegGroup(const PegRect& rect, const char16_t* text, uint16_t id, uint1
     SetTextColors(0xFFE0, 0xFFE0);
 }
 
+int PegGroup::Message(const PegMessage& message) {
+    if (IsControlSignal(message) && message.source->Parent() == this && Parent() != nullptr)
+        return Parent()->Message(message);
+    return PegThing::Message(message);
+}
+
 void PegGroup::Draw() {
     PegScreen& s = *Screen();
     BeginDraw();

@@ -114,6 +114,8 @@ TEST_F(ButtonTest, RadioButtonsOfOneParentChooseOneAndTellOnlyTheChoice) {
     kit.clickAt(20, 65); // the chosen one again
     EXPECT_EQ(panel->types(), (std::vector<uint16_t>{SignalType(10, kSignalRadioOn),
                                                      SignalType(12, kSignalRadioOn)}));
+    EXPECT_EQ(screen->types(), (std::vector<uint16_t>{SignalType(20, kSignalRadioOn)}))
+        << "the group hands its members' notices to its parent";
 }
 
 } // namespace
