@@ -7,9 +7,9 @@
 start_emulator_on_new_drive
 tap 21 278  # the Main Menu button, bottom left
 tap 252 114 # the main menu's Imager button
-tap 120 180 # the Trigger row
-tap 240 46  # the mode list opens
-tap 200 112 # its third entry, "External - Gated"
+tap 130 213 # the Trigger row
+tap 240 53  # the mode list opens
+tap 200 121 # its third entry, "External - Gated"
 tap 21 278  # the Back button, bottom left
 [ -f CONFIG.CFG ] || fail "Back saved no CONFIG.CFG: $(tail -n 5 "$SCENARIO_DIR/emulator.log")"
 
