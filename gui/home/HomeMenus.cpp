@@ -256,10 +256,8 @@ void HomeMenus::ResetZoom() {
 // The screens open over the home screen; what each shows comes with the
 // screen itself.
 void HomeMenus::OpenTriggerScreen() {
-    RedrawMainFrame();
     home.triggerModesScrn->LoadSettings(true);
     AddPanel(home.triggerModesScrn);
-    Redraw();
     ConfigChangedMark = 0;
 }
 

@@ -98,11 +98,6 @@ constexpr int32_t kListRightMargin = 30;
 constexpr int32_t kButtonMargin = 10;
 constexpr int32_t kTextLength = 1000;
 
-DualTextButton* stepButton(uint16_t id, const PegBitmap& released, const PegBitmap& pressed) {
-    return new DualTextButton(PegRect(0, 0, released.width - 1, released.height - 1), id, &released,
-                              &pressed, uint16_t(0), uint16_t(0), kStyleEnabled);
-}
-
 PegPrompt* prompt(uint16_t id, const char16_t* text, uint16_t style, const PegFont* font,
                   COLORVAL back, COLORVAL fore) {
     auto* p = new PegPrompt(PegRect(), text, id, style, font);
@@ -154,8 +149,8 @@ TriggerModesScrn::TriggerModesScrn()
                         kFrameNone | kJustifyLeft, &kLatinFont15, kBlack, kYellow)),
       mModeList(new PegComboBox(PegRect(), kTriggerModeListId)), mDescription(textBox(0, kYellow)),
       mNote(textBox(kTriggerNoteId, kRed)),
-      mDecrease(stepButton(kTriggerDecreaseId, kSliderDecrease, kSliderDecreasePressed)),
-      mIncrease(stepButton(kTriggerIncreaseId, kSliderIncrease, kSliderIncreasePressed)),
+      mDecrease(MakeCornerButton(kTriggerDecreaseId, kSliderDecrease, kSliderDecreasePressed)),
+      mIncrease(MakeCornerButton(kTriggerIncreaseId, kSliderIncrease, kSliderIncreasePressed)),
       mValueText(prompt(0, u"", kFrameNone | kJustifyCenter, &kLatinFont15, kBlack, kWhite)),
       mSlider(new AdvSliderCtrl(PegRect(), kTriggerSliderId, kPeriodMaxMs, kPeriodMinMs,
                                 kSliderValue, kHandleBar, kScaleLinear, false)),
