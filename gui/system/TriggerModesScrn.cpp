@@ -217,8 +217,8 @@ void TriggerModesScrn::layout() {
 
 // The list is made once: the edition and the model are set at start-up.
 void TriggerModesScrn::fillModeList() {
-    mBarcodeList = !IsTolvEdition();
-    mArrowStepMs = mBarcodeList ? kBarcodeStepMs : kGeneralStepMs;
+    const bool barcodeList = !IsTolvEdition();
+    mArrowStepMs = barcodeList ? kBarcodeStepMs : kGeneralStepMs;
     const auto addItem = [this](uint16_t itemId) {
         const ModeRow* row = rowOfItem(itemId);
         auto* item = new PegPrompt(PegRect(0, 0, 100, kItemHeight - 1), LookupSidText(row->listSid),
@@ -227,7 +227,7 @@ void TriggerModesScrn::fillModeList() {
         item->SetTextColors(kWhite, kWhite);
         mModeList->AddItem(item);
     };
-    if (mBarcodeList)
+    if (barcodeList)
         std::for_each(std::begin(kBarcodeItems), std::end(kBarcodeItems), addItem);
     else
         std::for_each(std::begin(kGeneralItems), std::end(kGeneralItems), addItem);
@@ -235,7 +235,6 @@ void TriggerModesScrn::fillModeList() {
         addItem(kIndustrialEthItem);
     if (HasSerialPort() || HasEthernet())
         addItem(kCommandItem);
-    mListFilled = true;
     layout();
 }
 
@@ -253,7 +252,7 @@ void TriggerModesScrn::LoadSettings(bool reset) {
     CloseDropDowns(this);
     DevSettingsGetTriggerMode(mMode);
     showFootnote();
-    if (!mListFilled)
+    if (mModeList->Count() == 0)
         fillModeList();
     selectMode();
     loadSlider();
@@ -379,14 +378,9 @@ void TriggerModesScrn::step(int32_t direction) {
 
 void TriggerModesScrn::ApplyMode(uint16_t itemId, bool committing) {
     const int32_t ctxA = committing ? kCommitting : kBrowsing;
-    const bool heldTime = sliderHoldsHoldTime();
     DevSettingsSetTriggerMode(TriggerModeOfItem(itemId), ctxA, kEventSecond);
     // A refused mode stays as stored.
     DevSettingsGetTriggerMode(mMode);
-    // The slider still holds the other setting: it must not be stored as
-    // this mode's.
-    if (sliderHoldsHoldTime() != heldTime)
-        loadSlider();
     switch (mMode) {
     case kTriggerInternal:
         DevSettingsSetInternalTriggerPeriod(mSlider->value, ctxA, kEventSecond);

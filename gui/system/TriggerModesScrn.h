@@ -80,8 +80,6 @@ private:
     int32_t mMode = kTriggerExternal;
     bool mValueChanged = false;
     bool mModeChanged = false;
-    bool mListFilled = false;
-    bool mBarcodeList = false;
     int32_t mArrowStepMs = 10;
 
     PegPrompt* mTitle;
