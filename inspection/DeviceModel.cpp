@@ -271,6 +271,14 @@ bool IsModelVariantA(int32_t modelId) {
 bool IsModelVariantB(int32_t modelId) {
     return modelId == 0x10107 || modelId == 0x10108 || modelId == 0x1010B || modelId == 0x1010C;
 }
+bool IsListedModelOrSecondGeneration() {
+    constexpr uint32_t kListed[] = {0x10003, 0x10004, 0x10103, 0x10104,
+                                    0x10107, 0x10108, 0x1010B, 0x1010C};
+    for (uint32_t id : kListed)
+        if (GetModelCode() == id)
+            return true;
+    return IsSecondGeneration();
+}
 
 const char* ModelFieldKindText(int value) {
     static const char* const texts[] = {"Enum", "BitMask"};

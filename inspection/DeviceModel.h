@@ -94,6 +94,8 @@ bool IsOne(int32_t value);
 int32_t ModelIdentity(int32_t value);
 bool IsModelVariantA(int32_t modelId);
 bool IsModelVariantB(int32_t modelId);
+// The models whose trigger and output settings apply to every inspection.
+bool IsListedModelOrSecondGeneration();
 
 const char* ModelFieldKindText(int value);
 const char* GenerationText(int value);

@@ -44,3 +44,7 @@ void TouchCalibrationViewOpen() {
         return;
     GetMenuHost().OpenTouchCalibration();
 }
+
+void SensorModeViewOpen() {
+    GetMenuHost().OpenSensorMode();
+}

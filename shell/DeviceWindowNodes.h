@@ -11,3 +11,5 @@ void LockViewOpen();
 void FirmwareUpdateViewOpen();
 void FirmwareUpdateViewExit();
 void TouchCalibrationViewOpen();
+// The sensor mode screen's open action; no menu node names it.
+void SensorModeViewOpen();

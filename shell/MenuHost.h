@@ -293,6 +293,15 @@ public:
     virtual void OpenTouchCalibration() {}
     virtual void CloseDebugLog() {}
 
+    // ---- the trigger and sensor mode screens ----
+    // The connection screens the trigger screen's note opens (the command
+    // channel's, the industrial Ethernet one); their Back brings the
+    // trigger screen back, its settings reloaded and its changes kept.
+    virtual void OpenChannelConnectFromTrigger() {}
+    virtual void OpenIndustrialEthConnectFromTrigger() {}
+    virtual void ReturnToTriggerScreen() { OpenTriggerScreen(); }
+    virtual void OpenSensorMode() {}
+
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;
     // Set by an action that opens a screen or a message box.

@@ -225,7 +225,7 @@ void IndustrialEthConnectScrn::onBack() {
         Parent()->Remove(this);
     if (mCameFromTriggerMode) {
         mCameFromTriggerMode = false;
-        GetMenuHost().OpenTriggerScreen();
+        GetMenuHost().ReturnToTriggerScreen();
         RedrawMainFrame();
         return;
     }

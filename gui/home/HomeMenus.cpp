@@ -1,5 +1,6 @@
 #include "gui/home/HomeMenus.h"
 
+#include "datastore/DevSettingsAccess.h"
 #include "datastore/InspAccess.h"
 #include "datastore/PlatformHooks.h"
 #include "datastore/SelectedToolRef.h"
@@ -58,6 +59,7 @@
 #include "gui/system/QueloStatPage.h"
 #include "gui/system/SystemLogWnd.h"
 #include "gui/system/OutputSignalScrn.h"
+#include "gui/system/SensorModeScrn.h"
 #include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Tool.h"
@@ -255,7 +257,9 @@ void HomeMenus::ResetZoom() {
 // The screens open over the home screen; what each shows comes with the
 // screen itself.
 void HomeMenus::OpenTriggerScreen() {
+    home.triggerModesScrn->LoadSettings(true);
     AddPanel(home.triggerModesScrn);
+    ConfigChangedMark = 0;
 }
 
 void HomeMenus::OpenResolutionScreen() {
@@ -755,6 +759,7 @@ void HomeMenus::linkCommsScreens() {
     home.ipAdrEditScrn->settingsScreen = home.ethernetSettingsScrn;
     home.ethernetStatusScrn->settingsScreen = home.ethernetSettingsScrn;
     home.inspectionManagementScrn->idScreen = home.inspectionNumberScrn;
+    home.channelConnectScrn->backToTriggerModes = [] { GetMenuHost().ReturnToTriggerScreen(); };
 }
 
 bool HomeMenus::CheckBoxChecked(bool& checked) {
@@ -889,4 +894,31 @@ void HomeMenus::OpenTouchCalibration() {
 
 void HomeMenus::CloseDebugLog() {
     RemovePanel(home.debugLogVw);
+}
+
+// ---- the trigger and sensor mode screens ----
+
+void HomeMenus::OpenChannelConnectFromTrigger() {
+    ChannelConnectScrn* screen = home.channelConnectScrn;
+    screen->SetChannel(kCommandChannel);
+    screen->openedFromTriggerModes = true;
+    screen->LoadSettings();
+    AddPanel(screen);
+}
+
+void HomeMenus::OpenIndustrialEthConnectFromTrigger() {
+    home.industrialEthConnectScrn->SetCameFromTriggerMode(true);
+    home.industrialEthConnectScrn->LoadSettings();
+    AddPanel(home.industrialEthConnectScrn);
+}
+
+void HomeMenus::ReturnToTriggerScreen() {
+    home.triggerModesScrn->LoadSettings(false);
+    AddPanel(home.triggerModesScrn);
+    Redraw();
+}
+
+void HomeMenus::OpenSensorMode() {
+    home.sensorModeScrn->LoadSettings();
+    AddPanel(home.sensorModeScrn);
 }

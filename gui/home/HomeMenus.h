@@ -174,6 +174,12 @@ public:
     void OpenTouchCalibration() override;
     void CloseDebugLog() override;
 
+    // The trigger and sensor mode screens.
+    void OpenChannelConnectFromTrigger() override;
+    void OpenIndustrialEthConnectFromTrigger() override;
+    void ReturnToTriggerScreen() override;
+    void OpenSensorMode() override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();

@@ -214,6 +214,27 @@ TEST_F(DeviceModelTest, UnsetModelAnswersAsGenerationZero) {
     EXPECT_EQ(GetDeviceModelInfo().GetOutputCount(), 0u);
 }
 
+TEST_F(DeviceModelTest, ListedModelsAndTheSecondGenerationShareTheirSettings) {
+    struct Case {
+        const char* what;
+        uint32_t code;
+        bool listed;
+    } cases[] = {
+        {"listed 0x10003", 0x10003, true},     {"listed 0x10104", 0x10104, true},
+        {"listed 0x1010C", 0x1010C, true},     {"0x10109 is not listed", 0x10109, false},
+        {"0x10005 is not listed", 0x10005, false},
+    };
+    for (const Case& c : cases) {
+        GetDeviceModelInfo().code = c.code;
+        GetDeviceModelInfo().set = 1;
+        EXPECT_EQ(IsListedModelOrSecondGeneration(), c.listed) << c.what;
+    }
+    for (uint32_t generation : {1u, 2u, 3u}) {
+        GetDeviceModelInfo().SetFields(generation, 0, 2, 1, 1, 1, 0, 2);
+        EXPECT_EQ(IsListedModelOrSecondGeneration(), generation == 2) << generation;
+    }
+}
+
 TEST_F(DeviceModelTest, VariantsAndSmallQueries) {
     for (int32_t id : {0x10103, 0x10104, 0x10109, 0x1010A})
         EXPECT_TRUE(IsModelVariantA(id) && !IsModelVariantB(id)) << id;
