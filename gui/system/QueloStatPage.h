@@ -38,6 +38,10 @@ constexpr int32_t kStatTimeSummaryId = 159;
 constexpr int32_t kStatRowPoolSize = 512;
 constexpr int32_t kStatCodeRowPoolSize = 10;
 
+// Characters a code row shows of a code, by the average character width of
+// the labels' font; a width below 2 counts as 2.
+int32_t CodeTextLimit(int32_t averageCharWidth);
+
 class QueloStatPage : public PegWindow {
 public:
     QueloStatPage();

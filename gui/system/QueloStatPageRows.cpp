@@ -366,8 +366,7 @@ void sortPattern(StatRowNode& row, const Insp::SortTool& sort) {
 }
 
 int32_t averageCharWidth() {
-    const int32_t width = TextWidth(kCharWidthSample, kCodeTextFont) / kCharWidthSampleUnits;
-    return width > kMinAverageCharWidth ? width : kMinAverageCharWidth;
+    return TextWidth(kCharWidthSample, kCodeTextFont) / kCharWidthSampleUnits;
 }
 
 // Code data as display text, wide or bytes by the flag (the other form when
@@ -529,6 +528,12 @@ bool holds(const StatRowNode& node, int32_t count) {
 }
 
 } // namespace
+
+int32_t CodeTextLimit(int32_t averageCharWidth) {
+    const int32_t width =
+        averageCharWidth > kMinAverageCharWidth ? averageCharWidth : kMinAverageCharWidth;
+    return kCodeTextWidth / (width - 1) + 3;
+}
 
 // ---- building ---------------------------------------------------------------------
 
@@ -741,7 +746,7 @@ void QueloStatPage::updateCodeRows(StatRowNode& section, const Insp::BarcodeTool
     if (buffer == nullptr)
         return;
     const bool mismatch = GetInspBufResultCode(*buffer) == kResultCompareFailed;
-    const int32_t limit = kCodeTextWidth / (averageCharWidth() - 1) + 3;
+    const int32_t limit = CodeTextLimit(averageCharWidth());
     const char16_t* noRead = LookupSidText(kSidNoRead);
     for (int32_t i = 1; i + 1 < section.ChildCount(); ++i) {
         StatRowNode& row = *section.GetChildNode(i);
