@@ -141,9 +141,9 @@ constexpr RowSpec kSortResult[] = {
     {{1512}, StatRowAction, kDetailsCount, RowAction::kResult, nullptr}, // "None", below
     kTimeRow};
 constexpr RowSpec kBarcodeResult[] = {{{497}, 0, 0, RowAction::kNone, nullptr}, kTimeRow};
-constexpr RowSpec kInspectionResult[] = {{{732}, 0, 0, RowAction::kNone, nullptr},
-                                         {{1067}, StatRowAction, kStatTimeSummaryId,
-                                          RowAction::kResult, nullptr}};
+constexpr RowSpec kInspectionResult[] = {
+    {{732}, 0, 0, RowAction::kNone, nullptr},
+    {{1067}, StatRowAction, kStatTimeSummaryId, RowAction::kResult, nullptr}};
 
 // Inspection Inputs: the ids are the menu nodes of the settings' editors.
 constexpr RowSpec kAreaInputs[] = {{{1093}, StatRowAction, 10, RowAction::kInput, kRangeNA},
@@ -152,10 +152,11 @@ constexpr RowSpec kAreaInputs[] = {{{1093}, StatRowAction, 10, RowAction::kInput
 constexpr RowSpec kBlemishInputs[] = {{{1433}, StatRowAction, 18, RowAction::kInput, nullptr},
                                       {{484}, StatRowAction, 19, RowAction::kInput, kRangeNA},
                                       {{1283}, StatRowAction, 20, RowAction::kInput, kRangeNA}};
-constexpr RowSpec kMatchInputs[] = {{{1294}, StatRowAction, 12, RowAction::kInput, nullptr},
-                                    {{1397}, StatRowAction, 13, RowAction::kInput, nullptr},
-                                    {{1283}, StatRowAction, 25, RowAction::kInput, kRangeNA},
-                                    {{kSidTimeout}, StatRowAction, 117, RowAction::kInput, nullptr}};
+constexpr RowSpec kMatchInputs[] = {
+    {{1294}, StatRowAction, 12, RowAction::kInput, nullptr},
+    {{1397}, StatRowAction, 13, RowAction::kInput, nullptr},
+    {{1283}, StatRowAction, 25, RowAction::kInput, kRangeNA},
+    {{kSidTimeout}, StatRowAction, 117, RowAction::kInput, nullptr}};
 constexpr RowSpec kSortInputs[] = {{{1294}, StatRowAction, 22, RowAction::kInput, nullptr},
                                    {{1397}, StatRowAction, 23, RowAction::kInput, nullptr},
                                    {{1511}, StatRowAction, 24, RowAction::kInput, nullptr},
@@ -176,18 +177,19 @@ constexpr RowSpec kImagerRows[] = {
     {{684}, 0, 0, RowAction::kNone, nullptr},  {{1379}, 0, 0, RowAction::kNone, nullptr}};
 constexpr uint16_t kSidDiscreteIo = 595;
 constexpr uint16_t kSidDisplaySettings = 597;
-constexpr RowSpec kDiscreteIoRows[] = {
-    {{1053}, 0, 0, RowAction::kNone, nullptr}, {{1054}, 0, 0, RowAction::kNone, nullptr},
-    {{1259}, 0, 0, RowAction::kNone, nullptr}, {{1260}, 0, 0, RowAction::kNone, nullptr},
-    {{1261}, 0, 0, RowAction::kNone, nullptr}};
+constexpr RowSpec kDiscreteIoRows[] = {{{1053}, 0, 0, RowAction::kNone, nullptr},
+                                       {{1054}, 0, 0, RowAction::kNone, nullptr},
+                                       {{1259}, 0, 0, RowAction::kNone, nullptr},
+                                       {{1260}, 0, 0, RowAction::kNone, nullptr},
+                                       {{1261}, 0, 0, RowAction::kNone, nullptr}};
 constexpr RowSpec kDisplayRows[] = {{{1071}, 0, 0, RowAction::kNone, nullptr},
                                     {{1152}, 0, 0, RowAction::kNone, nullptr},
                                     {{22}, 0, 0, RowAction::kNone, nullptr}};
 
 Rows toolRows(int32_t type, int32_t table) {
     static constexpr Rows kByTable[3][5] = {
-        {rowsOf(kAreaHistory), rowsOf(kBlemishHistory), rowsOf(kMatchHistory),
-         rowsOf(kSortHistory), rowsOf(kBarcodeHistory)},
+        {rowsOf(kAreaHistory), rowsOf(kBlemishHistory), rowsOf(kMatchHistory), rowsOf(kSortHistory),
+         rowsOf(kBarcodeHistory)},
         {rowsOf(kAreaResult), rowsOf(kBlemishResult), rowsOf(kMatchResult), rowsOf(kSortResult),
          rowsOf(kBarcodeResult)},
         {rowsOf(kAreaInputs), rowsOf(kBlemishInputs), rowsOf(kMatchInputs), rowsOf(kSortInputs),
@@ -262,8 +264,7 @@ void setFormatted(char16_t (&field)[kStatRowTextUnits], const char* format, ...)
 }
 
 // The SID's text followed by a formatted number.
-void setSidFormatted(char16_t (&field)[kStatRowTextUnits], uint16_t sid, const char* format,
-                     ...) {
+void setSidFormatted(char16_t (&field)[kStatRowTextUnits], uint16_t sid, const char* format, ...) {
     char16_t number[kStatRowTextUnits];
     va_list args;
     va_start(args, format);
@@ -644,16 +645,17 @@ void QueloStatPage::updateHistoryRows(StatRowNode& section, const Insp::Tool& to
         const Insp::CountStatistics& s =
             tool.getToolType() == Insp::kAreaTool
                 ? static_cast<const Insp::AreaTool&>(tool).statistics
-                : tool.getToolType() == Insp::kBlemishTool
-                      ? static_cast<const Insp::BlemishTool&>(tool).statistics
-                      : static_cast<const Insp::MatchTool&>(tool).statistics;
+            : tool.getToolType() == Insp::kBlemishTool
+                ? static_cast<const Insp::BlemishTool&>(tool).statistics
+                : static_cast<const Insp::MatchTool&>(tool).statistics;
         setRangeOrNA(first, s.count, stale);
         setRangeOrNA(second, s.measure, stale);
         setSid(section.GetChildNode(2)->value, kSidNA);
         break;
     }
     case Insp::kSortTool: {
-        const Insp::CountStatistics& s = static_cast<const Insp::SortTool&>(tool).statistics.overall;
+        const Insp::CountStatistics& s =
+            static_cast<const Insp::SortTool&>(tool).statistics.overall;
         // The count range outlives a reset.
         setRangeOrNA(first, s.count, false);
         setRangeOrNA(second, s.measure, stale);
@@ -753,12 +755,14 @@ void QueloStatPage::updateCodeRows(StatRowNode& section, const Insp::BarcodeTool
         setSidFormatted(row.name, kSidBarcodeNumber, "%d", i);
         if (i <= read && i == 1 && mismatch) {
             setSid(row.value, kSidMismatch);
-        } else if (i <= read && i <= Insp::kMaxBarcodes && tool.myResultBarcodes[i - 1] != nullptr) {
+        } else if (i <= read && i <= Insp::kMaxBarcodes &&
+                   tool.myResultBarcodes[i - 1] != nullptr) {
             const Insp::Barcode& code = *tool.myResultBarcodes[i - 1];
             codeText(row.value, code.myData, code.myWideData, code.myDataLength,
                      tool.myParamUnicodeEnable, limit);
         } else if (i > read) {
-            setSid(row.value, tool.myResultStatus == Insp::kToolTimedOut ? kSidTimeout : kSidNoRead);
+            setSid(row.value,
+                   tool.myResultStatus == Insp::kToolTimedOut ? kSidTimeout : kSidNoRead);
         }
         row.kind = sameText(row.value, noRead) ? StatRowValueDimmed : StatRowAction;
         row.action = OnBarcodeRowAction;
@@ -878,7 +882,8 @@ void QueloStatPage::updateInspectionRows(StatRowNode& section, const Inspection&
         // Without the first Locate tool its sensitivity reads 0 and its
         // rotation as on.
         const auto* locate = static_cast<const Insp::LocateTool*>(one);
-        setFormatted(sensitivity.value, "%d", locate != nullptr ? locate->myParamEdgeSensitivity : 0);
+        setFormatted(sensitivity.value, "%d",
+                     locate != nullptr ? locate->myParamEdgeSensitivity : 0);
         const int32_t relocation = locate != nullptr ? locate->myParamRelocationType : 0;
         const bool rotates = locate == nullptr || relocation == kRelocationRotate ||
                              relocation == kRelocationRotateScale;
@@ -905,8 +910,7 @@ void QueloStatPage::updateImagerRows(const InspBuf& buffer) {
         setSid(trigger.value, triggerSid(settings.TriggerMode));
     setSid(root.GetChildNode(3)->value, strobeSid(settings.InternalStrobeMode));
     setSid(root.GetChildNode(4)->value, strobeSid(settings.ExternalStrobeMode));
-    setSid(root.GetChildNode(5)->value,
-           inspection.Resolution == kFullResolution ? 707 : 128);
+    setSid(root.GetChildNode(5)->value, inspection.Resolution == kFullResolution ? 707 : 128);
 }
 
 void QueloStatPage::updateSystemRows(const InspBuf& buffer) {

@@ -86,8 +86,9 @@ protected:
     // The running inspection of these tools, named "TA", "TB", ...; `more`
     // adds to it before it is copied into the frame shown.
     template <class More = void (*)(Inspection&)>
-    Inspection& useInspection(const std::vector<int32_t>& types, uint32_t line = kOtherProductLine,
-                              More more = [](Inspection&) {}) {
+    Inspection& useInspection(
+        const std::vector<int32_t>& types, uint32_t line = kOtherProductLine,
+        More more = [](Inspection&) {}) {
         InspectionList& list = emptyInspectionList(line);
         EXPECT_NE(nullptr, storeInspection(u"Bottle", 1));
         Inspection& running = *list.GetRunning();
@@ -347,8 +348,8 @@ for a in sys.argv[1:]:
         useTimes(t);
         const StatRowNode& area = section(kLogResult, 0);
         const StatRowNode& match = section(kLogResult, 1);
-        got += narrow(area.GetChildNode(2)->value) + " " + narrow(match.GetChildNode(2)->value) +
-               "\n";
+        got +=
+            narrow(area.GetChildNode(2)->value) + " " + narrow(match.GetChildNode(2)->value) + "\n";
         EXPECT_EQ(narrow(section(kLogResult, 2).GetChildNode(1)->value),
                   narrow(match.GetChildNode(2)->value))
             << "the inspection's time as the Match tool's";
@@ -453,9 +454,9 @@ TEST_F(StatisticsRowsTest, InputRowsRunTheirEditorsMenuNodes) {
                       });
     };
     use();
-    const std::vector<std::vector<int32_t>> nodes = {
-        {10, 11, 25}, {18, 19, 20}, {12, 13, 25, 117}, {22, 23, 24, 117}, {132, 134, 135, 131},
-        {14, 15, 16, 17}};
+    const std::vector<std::vector<int32_t>> nodes = {{10, 11, 25},         {18, 19, 20},
+                                                     {12, 13, 25, 117},    {22, 23, 24, 117},
+                                                     {132, 134, 135, 131}, {14, 15, 16, 17}};
     MenuHost& before = GetMenuHost();
     RecordingHost recording;
     for (size_t s = 0; s < nodes.size(); ++s) {
@@ -471,8 +472,7 @@ TEST_F(StatisticsRowsTest, InputRowsRunTheirEditorsMenuNodes) {
             SetMenuHost(&before);
         }
         // Without a Locate tool the inspection's last three rows are plain.
-        const std::vector<int32_t> expected =
-            s == 5 ? std::vector<int32_t>{14} : nodes[s];
+        const std::vector<int32_t> expected = s == 5 ? std::vector<int32_t>{14} : nodes[s];
         EXPECT_EQ(recording.ids, expected) << s;
         recording.ids.clear();
     }
@@ -485,8 +485,8 @@ TEST_F(StatisticsRowsTest, InputRowsRunTheirEditorsMenuNodes) {
 
 TEST_F(StatisticsRowsTest, InputRowsShowTheSettings) {
     useInspection(
-        {Insp::kAreaTool, Insp::kMatchTool, Insp::kSortTool, Insp::kBarcodeTool},
-        kOtherProductLine, [](Inspection& running) {
+        {Insp::kAreaTool, Insp::kMatchTool, Insp::kSortTool, Insp::kBarcodeTool}, kOtherProductLine,
+        [](Inspection& running) {
             Insp::TestTool& test = addTestTool(running);
             auto& count = addCondition<Insp::IntegerRangeCondition>(
                 test, Insp::kIntegerRangeCondition, running.findToolByName(u"TA"));
@@ -497,10 +497,8 @@ TEST_F(StatisticsRowsTest, InputRowsShowTheSettings) {
                 .myParamMode = Insp::kSortXor;
             Insp::Tool* barcode = running.findToolByName(u"TD");
             addCondition<Insp::StringCondition>(test, Insp::kStringCondition, barcode);
-            addCondition<Insp::IntegerRangeCondition>(test, Insp::kIntegerRangeCondition,
-                                                      barcode);
-            auto& text =
-                addCondition<Insp::StringCondition>(test, Insp::kStringCondition, barcode);
+            addCondition<Insp::IntegerRangeCondition>(test, Insp::kIntegerRangeCondition, barcode);
+            auto& text = addCondition<Insp::StringCondition>(test, Insp::kStringCondition, barcode);
             const uint8_t target[] = {'L', 'O', 'T', '\t', '7'};
             text.setTargetData(nullptr, target, 5);
             text.setEnabled(false);
@@ -619,10 +617,12 @@ TEST_F(StatisticsRowsTest, ImagerAndSystemInputsOfTheLoggedFrame) {
         const char* texts[3];
     } outputs[] = {
         {{1, 2, 4}, {0, 1, 0}, {"PASS, Latched", "FAIL, Pulsed", "READ, Latched"}},
-        {{16, 16, 16}, {0, 0, 0}, {"Pattern #1, Latched", "Pattern #2, Latched",
-                                   "Pattern #3, Latched"}},
-        {{512, 1024, 3}, {1, 0, 0}, {"Sensor #1 (Pass), Pulsed", "Sensor #2 (Fail), Latched",
-                                     "None, Latched"}},
+        {{16, 16, 16},
+         {0, 0, 0},
+         {"Pattern #1, Latched", "Pattern #2, Latched", "Pattern #3, Latched"}},
+        {{512, 1024, 3},
+         {1, 0, 0},
+         {"Sensor #1 (Pass), Pulsed", "Sensor #2 (Fail), Latched", "None, Latched"}},
     };
     for (const auto& c : outputs) {
         s.Output1Function = c.function[0];
