@@ -375,14 +375,14 @@ bool QueloStatPage::buildSections(StatRowNode& root, const Inspection& inspectio
         if (!Insp::isSensorTool(tool->getToolType()))
             continue;
         StatRowNode* section = makeSection(sectionName(*tool));
-        if (section == nullptr || !buildToolRows(*section, tool->getToolType(), table))
+        if (section == nullptr || !buildRows(*section, tool->getToolType(), table))
             return false;
         root.AddChild(section);
     }
     if (table == kInputsTable && inspection.getAreaAndBlemishToolCount() <= 0)
         return true;
     StatRowNode* own = makeSection(inspection.InspName);
-    if (own == nullptr || !buildInspectionRows(*own, table))
+    if (own == nullptr || !buildRows(*own, kInspectionRows, table))
         return false;
     own->highlighted = 1;
     root.AddChild(own);

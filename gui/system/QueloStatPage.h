@@ -93,9 +93,10 @@ private:
     // The tool's name, or the barcode line's own for its Barcode tool.
     static const char16_t* sectionName(const Insp::Tool& tool);
     static void updateFileName(StatRowNode& title);
-    // The rows of a section, attached only when all could be had.
-    bool buildToolRows(StatRowNode& section, int32_t type, int32_t table);
-    bool buildInspectionRows(StatRowNode& section, int32_t table);
+    // The rows of a tool kind's section, or of the inspection's; the caller
+    // attaches the section only when all could be had.
+    static constexpr int32_t kInspectionRows = -1;
+    bool buildRows(StatRowNode& section, int32_t type, int32_t table);
     void buildImagerRows();
     void buildSystemRows();
     void updateTable(int32_t table, const Inspection& inspection);

@@ -555,8 +555,8 @@ void applySpec(StatRowNode& row, const RowSpec& spec) {
 
 } // namespace
 
-bool QueloStatPage::buildToolRows(StatRowNode& section, int32_t type, int32_t table) {
-    const Rows rows = toolRows(type, table);
+bool QueloStatPage::buildRows(StatRowNode& section, int32_t type, int32_t table) {
+    const Rows rows = type == kInspectionRows ? inspectionRows(table) : toolRows(type, table);
     for (int32_t i = 0; i < rows.count; ++i) {
         StatRowNode* row = takeRow();
         if (row == nullptr)
@@ -564,18 +564,6 @@ bool QueloStatPage::buildToolRows(StatRowNode& section, int32_t type, int32_t ta
         applySpec(*row, rows.rows[i]);
         if (type == Insp::kSortTool && table == kResultTable && i == 2)
             setSid(row->value, kSidNone);
-        section.AddChild(row);
-    }
-    return true;
-}
-
-bool QueloStatPage::buildInspectionRows(StatRowNode& section, int32_t table) {
-    const Rows rows = inspectionRows(table);
-    for (int32_t i = 0; i < rows.count; ++i) {
-        StatRowNode* row = takeRow();
-        if (row == nullptr)
-            return false;
-        applySpec(*row, rows.rows[i]);
         section.AddChild(row);
     }
     return true;
