@@ -302,6 +302,12 @@ public:
     virtual void ReturnToTriggerScreen() { OpenTriggerScreen(); }
     virtual void OpenSensorMode() {}
 
+    // ---- the statistics pages' code rows ----
+    // The barcode viewer on code `index` of the shown buffer, put up.
+    virtual void OpenBarcodeCompare(int32_t /*index*/, int32_t /*count*/, int32_t /*frame*/,
+                                    const uint8_t* /*bytes*/, const char16_t* /*wide*/,
+                                    int32_t /*length*/) {}
+
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;
     // Set by an action that opens a screen or a message box.

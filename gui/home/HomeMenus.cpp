@@ -32,6 +32,7 @@
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
 #include "gui/setup/BarcodeCountScrn.h"
+#include "gui/setup/BarcodeDataCompareScrn.h"
 #include "gui/setup/BarcodeTypeSelScrn.h"
 #include "gui/setup/DMParamsScrn.h"
 #include "gui/setup/InspectionManagementScrn.h"
@@ -921,4 +922,15 @@ void HomeMenus::ReturnToTriggerScreen() {
 void HomeMenus::OpenSensorMode() {
     home.sensorModeScrn->LoadSettings();
     AddPanel(home.sensorModeScrn);
+
+// ---- the statistics pages' code rows ----
+
+void HomeMenus::OpenBarcodeCompare(int32_t index, int32_t count, int32_t frame,
+                                   const uint8_t* bytes, const char16_t* wide, int32_t length) {
+    BarcodeDataCompareScrn& viewer = *home.barcodeDataCompareScrn;
+    viewer.SetResultCount(index, count);
+    viewer.SetFrameNumber(frame);
+    viewer.ShowResult(index, bytes, wide, length);
+    if (MainFrame* mainFrame = GetMainFrame())
+        mainFrame->Add(&viewer);
 }

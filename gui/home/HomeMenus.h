@@ -180,6 +180,9 @@ public:
     void ReturnToTriggerScreen() override;
     void OpenSensorMode() override;
 
+    void OpenBarcodeCompare(int32_t index, int32_t count, int32_t frame, const uint8_t* bytes,
+                            const char16_t* wide, int32_t length) override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();

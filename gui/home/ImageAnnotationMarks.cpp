@@ -5,7 +5,7 @@
 #include "datastore/ToolAccess.h"
 #include "gui/home/DeviceOverlayCtrl.h"
 #include "gui/home/HomeScreen.h"
-#include "gui/home/TextEscape.h"
+#include "shell/TextEscape.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BarcodeTool.h"
 #include "inspection/BlemishTool.h"

@@ -42,12 +42,6 @@ constexpr int32_t kButtonTop = 3;
 constexpr int32_t kTitleHeight = kButtonSize + kButtonTop;
 constexpr int32_t kTitleTextUnits = 64;
 
-// Tables, in control-id order.
-constexpr int32_t kHistoryTable = 0;
-constexpr int32_t kResultTable = 1;
-constexpr int32_t kInputsTable = 2;
-constexpr int32_t kImagerTable = 3;
-constexpr int32_t kSystemTable = 4;
 constexpr int32_t kRootCapacities[] = {32, 32, 32, 8, 8};
 constexpr int32_t kRowChildCapacity = 32;
 constexpr int32_t kCodeRowChildCapacity = 1;
@@ -352,9 +346,11 @@ bool QueloStatPage::buildTable(int32_t table, const Inspection& inspection) {
     case kHistoryTable:
     case kInputsTable:
         return buildSections(root, inspection, table);
+    case kImagerTable:
+        buildImagerRows();
+        return true;
     default:
-        // The rows of the imager and system settings come with the rows by
-        // tool kind.
+        buildSystemRows();
         return true;
     }
 }
@@ -378,15 +374,15 @@ bool QueloStatPage::buildSections(StatRowNode& root, const Inspection& inspectio
     for (const Insp::Tool* tool = inspection.firstTool; tool != nullptr; tool = tool->next) {
         if (!Insp::isSensorTool(tool->getToolType()))
             continue;
-        StatRowNode* section = makeSection(tool->name);
-        if (section == nullptr)
+        StatRowNode* section = makeSection(sectionName(*tool));
+        if (section == nullptr || !buildRows(*section, tool->getToolType(), table))
             return false;
         root.AddChild(section);
     }
     if (table == kInputsTable && inspection.getAreaAndBlemishToolCount() <= 0)
         return true;
     StatRowNode* own = makeSection(inspection.InspName);
-    if (own == nullptr)
+    if (own == nullptr || !buildRows(*own, kInspectionRows, table))
         return false;
     own->highlighted = 1;
     root.AddChild(own);
@@ -410,9 +406,20 @@ int32_t QueloStatPage::expectedSections(int32_t table, const Inspection& inspect
 }
 
 void QueloStatPage::updateTable(int32_t table, const Inspection& inspection) {
+    if (table == kImagerTable || table == kSystemTable) {
+        InspBuf* buffer = nullptr;
+        shownInspection(&buffer);
+        if (buffer != nullptr && table == kImagerTable)
+            updateImagerRows(*buffer);
+        else if (buffer != nullptr)
+            updateSystemRows(*buffer);
+        return;
+    }
     StatRowNode& root = *mRoots[table];
     if (root.ChildCount() != expectedSections(table, inspection))
         return;
+    if (table == kResultTable && !IsLogView())
+        updateFileName(*root.GetChildNode(0));
     const Inspection* running = GetInspectionList().GetRunning();
     // Figures taken before the last reset are shown as none.
     const bool stale = running != nullptr && running->resetCount != inspection.resetCount &&
@@ -429,39 +436,46 @@ void QueloStatPage::updateTable(int32_t table, const Inspection& inspection) {
 
 void QueloStatPage::updateSection(StatRowNode& section, const Insp::Tool& tool,
                                   const Inspection& inspection, int32_t table, bool stale) {
-    wideStrCopyInto(section.name, tool.name);
+    wideStrCopyInto(section.name, sectionName(tool));
     setStatus(section, tool, inspection);
-    if (table == kInputsTable)
-        return;
-    if (table == kResultTable && IsLogView()) {
-        section.kind = StatRowStatusTitle;
+    if (table == kInputsTable) {
+        updateInputRows(section, tool, inspection);
         return;
     }
-    if (const Insp::ToolStatistics* s = toolStatistics(tool))
+    if (table == kResultTable && IsLogView())
+        section.kind = StatRowStatusTitle;
+    else if (const Insp::ToolStatistics* s = toolStatistics(tool))
         setCounts(section, s->passedCount, s->failedCount, stale);
+    if (table == kHistoryTable)
+        updateHistoryRows(section, tool, stale);
+    else
+        updateResultRows(section, tool);
 }
 
 void QueloStatPage::updateInspectionSection(StatRowNode& section, const Inspection& inspection,
                                             int32_t table, bool stale) {
     wideStrCopyInto(section.name, inspection.InspName);
     section.passed = inspection.InspectionOutcome == Insp::kOutcomePass ? 1 : 0;
-    if (table == kInputsTable)
-        return;
-    if (table == kResultTable && IsLogView()) {
+    if (table == kResultTable && IsLogView())
         section.kind = StatRowStatusTitle;
-        return;
-    }
-    setCounts(section, inspection.passCount, inspection.failCount, stale);
+    else if (table != kInputsTable)
+        setCounts(section, inspection.passCount, inspection.failCount, stale);
+    updateInspectionRows(section, inspection, table, stale);
 }
 
 // ---- row actions -----------------------------------------------------------------
+
+void QueloStatPage::removeFromMainFrame() {
+    if (MainFrame* frame = GetMainFrame(); frame != nullptr && sPage != nullptr &&
+                                           sPage->Parent() == frame)
+        frame->Remove(sPage);
+}
 
 void QueloStatPage::OnResultRowAction(StatRowNode* row) {
     StatRowNode* section = row != nullptr ? row->Parent() : nullptr;
     if (section == nullptr || sPage == nullptr)
         return;
-    if (MainFrame* frame = GetMainFrame(); frame != nullptr && sPage->Parent() == frame)
-        frame->Remove(sPage);
+    removeFromMainFrame();
     const Inspection* inspection = shownInspection(nullptr);
     SelectedToolRef::Set(GetSelectedToolRef(), section->name, -1, inspection);
     MenuHost& host = GetMenuHost();

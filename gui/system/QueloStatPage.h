@@ -19,6 +19,7 @@ class InspBuf;
 class PegPrompt;
 
 namespace Insp {
+class BarcodeTool;
 class Tool;
 }
 
@@ -37,6 +38,10 @@ constexpr int32_t kStatTimeSummaryId = 159;
 constexpr int32_t kStatRowPoolSize = 512;
 constexpr int32_t kStatCodeRowPoolSize = 10;
 
+// Characters a code row shows of a code, by the average character width of
+// the labels' font; a width below 2 counts as 2.
+int32_t CodeTextLimit(int32_t averageCharWidth);
+
 class QueloStatPage : public PegWindow {
 public:
     QueloStatPage();
@@ -54,6 +59,9 @@ public:
     // The action of result and history rows, and of input rows.
     static void OnResultRowAction(StatRowNode* row);
     static void OnInputRowAction(StatRowNode* row);
+    // The code rows' action: the compare screen of a code read, or the help
+    // of one that was not.
+    static void OnBarcodeRowAction(StatRowNode* row);
 
     AdvStatTableWnd* Table(int32_t table) const { return mTables[table]; }
     StatRowNode& Root(int32_t table) { return *mRoots[table]; }
@@ -66,6 +74,12 @@ public:
 
 private:
     static constexpr int32_t kTables = 5;
+    // Tables, in control-id order.
+    static constexpr int32_t kHistoryTable = 0;
+    static constexpr int32_t kResultTable = 1;
+    static constexpr int32_t kInputsTable = 2;
+    static constexpr int32_t kImagerTable = 3;
+    static constexpr int32_t kSystemTable = 4;
 
     void showKind(int32_t kind);
     void showTitleAndButtons(int32_t kind);
@@ -75,12 +89,32 @@ private:
     bool buildTable(int32_t table, const Inspection& inspection);
     bool buildSections(StatRowNode& root, const Inspection& inspection, int32_t kind);
     StatRowNode* takeRow();
+    static void removeFromMainFrame();
+    // The tool's name, or the barcode line's own for its Barcode tool.
+    static const char16_t* sectionName(const Insp::Tool& tool);
+    static void updateFileName(StatRowNode& title);
+    // The rows of a tool kind's section, or of the inspection's; the caller
+    // attaches the section only when all could be had.
+    static constexpr int32_t kInspectionRows = -1;
+    bool buildRows(StatRowNode& section, int32_t type, int32_t table);
+    void buildImagerRows();
+    void buildSystemRows();
     void updateTable(int32_t table, const Inspection& inspection);
     int32_t expectedSections(int32_t table, const Inspection& inspection) const;
     void updateSection(StatRowNode& section, const Insp::Tool& tool, const Inspection& inspection,
                        int32_t table, bool stale);
     void updateInspectionSection(StatRowNode& section, const Inspection& inspection,
                                  int32_t table, bool stale);
+    void updateHistoryRows(StatRowNode& section, const Insp::Tool& tool, bool stale);
+    void updateResultRows(StatRowNode& section, const Insp::Tool& tool);
+    void updateInputRows(StatRowNode& section, const Insp::Tool& tool,
+                         const Inspection& inspection);
+    void updateCodeRows(StatRowNode& section, const Insp::BarcodeTool& tool);
+    bool fitCodeRows(StatRowNode& section, int32_t codes);
+    void updateInspectionRows(StatRowNode& section, const Inspection& inspection, int32_t table,
+                              bool stale);
+    void updateImagerRows(const InspBuf& buffer);
+    void updateSystemRows(const InspBuf& buffer);
 
     static const Inspection* shownInspection(InspBuf** buffer);
 

@@ -190,7 +190,8 @@ TEST_F(StatisticsPagesTest, OneSensorToolOpensExpandedSeveralCollapsed) {
     StatRowNode& root = page().Root(kResult);
     ASSERT_EQ(root.ChildCount(), 3) << "file name, the tool, the inspection";
     EXPECT_EQ(root.GetChildNode(0)->kind, StatRowTitle);
-    EXPECT_EQ(narrow(root.GetChildNode(0)->name), "File Name: ---");
+    // Built "File Name: ---", written at once: no image was taken from the folder.
+    EXPECT_EQ(narrow(root.GetChildNode(0)->name), "No Image Found");
     EXPECT_EQ(sectionOf(kResult, 1).kind, StatRowCounts);
     EXPECT_EQ(sectionOf(kResult, 1).expanded, 1);
     EXPECT_EQ(narrow(sectionOf(kResult, 1).name), "TA");

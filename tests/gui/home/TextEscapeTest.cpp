@@ -1,6 +1,6 @@
 // Decoded data made displayable, against an independent python reference.
 
-#include "gui/home/TextEscape.h"
+#include "shell/TextEscape.h"
 
 #include "support/PythonOracle.h"
 

@@ -1,4 +1,4 @@
-#include "gui/home/TextEscape.h"
+#include "shell/TextEscape.h"
 
 #include "shell/AdvEditBox.h"
 
