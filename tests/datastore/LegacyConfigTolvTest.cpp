@@ -319,6 +319,27 @@ TEST_F(LegacyConfigTolvTest, AStoredListConvertsByToolWhateverRuns) {
     EXPECT_EQ(6, GetDeviceSettings().StartupInspection);
 }
 
+// The converted header takes the current form of the model's own line.
+TEST_F(LegacyConfigTolvTest, TheHeaderKindFollowsTheModelsLine) {
+    const struct {
+        const char* model;
+        uint32_t kind, product;
+    } cases[] = {{"model=1", 0x52380012u, 2u}, {"model=256", 0x52380017u, 3u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        emptyInspectionList(kOtherProductLine, Edition::Tolv, 1);
+        ASSERT_TRUE(storeInspections({{1, u"Area", {{Insp::kAreaTool, u"Area"},
+                                                   {Insp::kTestTool, u"The Test Tool"}}},
+                                      {2, u"Blemish", {{Insp::kBlemishTool, u"Blemish"}}},
+                                      {3, u"Match", {{Insp::kMatchTool, u"Match"}}}}));
+        ASSERT_FALSE(make(c.model).empty());
+        ASSERT_EQ(kConfigConverted, LoadSystemConfig());
+        const ConfigHeaderTemplate& header = GetConfigHeaderTemplate();
+        EXPECT_EQ(c.kind, word(header.bytes, 0));
+        EXPECT_EQ(c.product, word(header.bytes, 548));
+    }
+}
+
 TEST_F(LegacyConfigTolvTest, LocateToolsFollowTheRecordsFlags) {
     const struct {
         const char* changes;
