@@ -202,29 +202,23 @@ int32_t importLocateTool(const LegacyTolvRecord& record, const LocateBlock& bloc
     return kLegacyImportOk;
 }
 
-int32_t areaInspection(const LegacyTolvRecord& record, Inspection& inspection) {
-    auto* tool = static_cast<Insp::AreaTool*>(
-        inspection.findToolByNameAndType(kAreaToolName, Insp::kAreaTool));
+// The Area and the Blemish inspection: the tool, its count range, the
+// Locate tools, then what every inspection gets.
+template <class T>
+int32_t countingInspection(const LegacyTolvRecord& record, Inspection& inspection,
+                           const char16_t* toolName, int32_t type,
+                           int32_t (*importTool)(const LegacyTolvRecord&, T&),
+                           int32_t (*importCondition)(const LegacyTolvRecord&, const T&,
+                                                      Insp::TestTool&),
+                           uint64_t startupOffset) {
+    auto* tool = static_cast<T*>(inspection.findToolByNameAndType(toolName, type));
     if (tool == nullptr)
         return kLegacyImportRefused;
-    ImportLegacyAreaTool(record, *tool);
+    importTool(record, *tool);
     if (Insp::TestTool* testTool = theTestTool(inspection))
-        ImportLegacyAreaCondition(record, *tool, *testTool);
+        importCondition(record, *tool, *testTool);
     ImportLegacyLocateTools(record, inspection);
-    finishInspection(record, inspection, kAreaStartupOffset);
-    return kLegacyImportOk;
-}
-
-int32_t blemishInspection(const LegacyTolvRecord& record, Inspection& inspection) {
-    auto* tool = static_cast<Insp::BlemishTool*>(
-        inspection.findToolByNameAndType(kBlemishToolName, Insp::kBlemishTool));
-    if (tool == nullptr)
-        return kLegacyImportRefused;
-    ImportLegacyBlemishTool(record, *tool);
-    if (Insp::TestTool* testTool = theTestTool(inspection))
-        ImportLegacyBlemishCondition(record, *tool, *testTool);
-    ImportLegacyLocateTools(record, inspection);
-    finishInspection(record, inspection, kBlemishStartupOffset);
+    finishInspection(record, inspection, startupOffset);
     return kLegacyImportOk;
 }
 
@@ -332,8 +326,13 @@ int32_t ImportLegacyInspections(const LegacyTolvRecord& record) {
         area == match || blemish == match)
         return kLegacyImportRefused;
     int32_t matchResult = kLegacyImportRefused;
-    if (areaInspection(record, *area) != kLegacyImportOk ||
-        blemishInspection(record, *blemish) != kLegacyImportOk ||
+    if (countingInspection<Insp::AreaTool>(record, *area, kAreaToolName, Insp::kAreaTool,
+                                           ImportLegacyAreaTool, ImportLegacyAreaCondition,
+                                           kAreaStartupOffset) != kLegacyImportOk ||
+        countingInspection<Insp::BlemishTool>(record, *blemish, kBlemishToolName,
+                                              Insp::kBlemishTool, ImportLegacyBlemishTool,
+                                              ImportLegacyBlemishCondition,
+                                              kBlemishStartupOffset) != kLegacyImportOk ||
         matchInspection(record, *match, matchResult) != kLegacyImportOk)
         return kLegacyImportRefused;
     return matchResult;
