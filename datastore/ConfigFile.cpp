@@ -4,6 +4,7 @@
 #include "datastore/DeviceSettings.h"
 #include "datastore/InspectionList.h"
 #include "datastore/LegacyConfig.h"
+#include "datastore/LegacyConfigTolv.h"
 #include "datastore/RecordHeader.h"
 #include "datastore/SystemData.h"
 #include "datastore/TarArchive.h"
@@ -55,6 +56,8 @@ std::string gTempFolder;
 bool gBackupDue = false;
 // A slot file was skipped during the load in progress.
 bool gSlotSkipped = false;
+// The general-inspection edition keeps a converted legacy file too.
+bool gLegacyKept = false;
 
 void reportStatus(const char* text) {
     if (gStatusHook != nullptr)
@@ -127,8 +130,8 @@ void putSensorName(uint8_t* header) {
     putWordLE(header, kConfigNameLengthOffset, units);
 }
 
-// A configuration that did not load whole is copied aside before the first
-// save replaces it.
+// A configuration that did not load whole, or a converted legacy one, is
+// copied aside before the first save replaces it.
 bool keepBackupIfDue() {
     if (!gBackupDue)
         return true;
@@ -138,7 +141,7 @@ bool keepBackupIfDue() {
     }
     if (!HostCopyFile(kSystemConfigFileName, kSystemConfigBackupName))
         return false;
-    std::printf("The configuration %s did not load whole; it is kept as %s.\n",
+    std::printf("The configuration %s is kept as %s before it is replaced.\n",
                 kSystemConfigFileName, kSystemConfigBackupName);
     std::fflush(stdout);
     gBackupDue = false;
@@ -192,6 +195,17 @@ bool isNoStoredModel(uint32_t code) {
     return code == kNoStoredModelA || code == kNoStoredModelB;
 }
 
+// The edition's converters; the general-inspection edition's commit both
+// or neither.
+void importLegacy(const LegacyConfigReader& reader, int32_t& settings, int32_t& inspections) {
+    if (isTolv()) {
+        ImportLegacyTolvConfig(reader, settings, inspections);
+        return;
+    }
+    settings = reader.ImportLegacySensorSettings();
+    inspections = reader.ImportLegacyInspections();
+}
+
 int32_t loadLegacyConfig(const std::vector<uint8_t>& file) {
     uint32_t code = readWordLE(file.data(), kConfigModelCodeOffset);
     DeviceModelInfo& model = GetDeviceModelInfo();
@@ -204,19 +218,26 @@ int32_t loadLegacyConfig(const std::vector<uint8_t>& file) {
     }
     putWordLE(gTemplate.bytes, kConfigModelCodeOffset, model.GetCode());
     LegacyConfigReader reader(file.data(), file.size());
+    int32_t settings = 0, inspections = 0;
+    importLegacy(reader, settings, inspections);
     int32_t result = kConfigConverted;
-    if (reader.ImportLegacySensorSettings() != 0) {
+    if (settings != 0) {
         reportStatus(kSettingsImportFailed);
         result = kConfigRefused;
     }
-    if (reader.ImportLegacyInspections() != 0) {
+    if (inspections != 0) {
         reportStatus(isTolv() ? kInspectionImportFailedTolv : kInspectionImportFailedMarq);
         result = kConfigRefused;
     }
     if (result == kConfigConverted) {
-        putWordLE(gTemplate.bytes, kRecordKindOffset, RecordKindWord(configKind()));
-        putWordLE(gTemplate.bytes, kConfigProductCodeOffset, productCode());
+        // The current form of the model's own line.
+        const bool tolvLine = IsTolvEdition();
+        putWordLE(gTemplate.bytes, kRecordKindOffset,
+                  RecordKindWord(tolvLine ? kKindTolvConfig : kKindMarqConfig));
+        putWordLE(gTemplate.bytes, kConfigProductCodeOffset,
+                  tolvLine ? kTolvProductCode : kMarqProductCode);
         gTemplate.subVersion = kConfigSubVersion;
+        gLegacyKept = isTolv();
     } else {
         // A save must not write an archive under the legacy kind.
         gTemplate.filled = false;
@@ -485,8 +506,10 @@ bool WriteSystemConfigFile(bool freshHeader) {
 
 int32_t LoadSystemConfig() {
     gSlotSkipped = false;
+    gLegacyKept = false;
     const int32_t result = loadSystemConfig();
-    gBackupDue = result == kConfigUnreadable || result == kConfigRefused || gSlotSkipped;
+    gBackupDue =
+        result == kConfigUnreadable || result == kConfigRefused || gSlotSkipped || gLegacyKept;
     return result;
 }
 

@@ -1,6 +1,6 @@
 #include "datastore/DemoMgr.h"
 
-#include "datastore/DemoInspection.h"
+#include "inspection/DeviceModel.h"
 #include "inspection/Inspection.h"
 #include "vision/base/BlockHeap.h"
 #include "vision/images/Album.h"
@@ -13,6 +13,33 @@ namespace {
 // The loader's temporary texts.
 constexpr uint32_t kDemoHeapBytes = 400000;
 
+struct BuiltInDemo {
+    int32_t slot;
+    const char* document;
+    const uint32_t& documentLength;
+    const uint8_t* binary;
+    const uint32_t& binaryLength;
+    // Indices into kTolvDemoImages.
+    int32_t images[kMaxDemoImages];
+    int32_t imageCount;
+};
+const BuiltInDemo kTolvDemos[] = {
+    {kAreaDemo, kAreaDemoDocument, kAreaDemoDocumentLength, kAreaDemoBinary,
+     kAreaDemoBinaryLength, {0, 1, 2, 3, 4, 5}, 6},
+    {kMatchDemo, kMatchDemoDocument, kMatchDemoDocumentLength, kMatchDemoBinary,
+     kMatchDemoBinaryLength, {0, 1, 2, 3, 4, 5, 6, 7}, 8},
+    {kBlemishDemo, kBlemishDemoDocument, kBlemishDemoDocumentLength, kBlemishDemoBinary,
+     kBlemishDemoBinaryLength, {0, 1, 2, 3, 4, 6, 8}, 7},
+    {kSortDemo, kSortDemoDocument, kSortDemoDocumentLength, kSortDemoBinary,
+     kSortDemoBinaryLength, {9, 10, 11, 12, 13, 14}, 6},
+};
+
+bool isEditionsDemo(int32_t slot) {
+    if (GetEdition() == Edition::Tolv)
+        return slot >= kAreaDemo && slot <= kSortDemo;
+    return slot == kBarcodeDemo;
+}
+
 } // namespace
 
 void Demo::Init(const char* newDocument, uint32_t newDocumentLength, const uint8_t* newBinary,
@@ -21,6 +48,14 @@ void Demo::Init(const char* newDocument, uint32_t newDocumentLength, const uint8
     documentLength = newDocumentLength;
     binary = newBinary;
     binaryLength = newBinaryLength;
+    imageCount = 0;
+}
+
+bool Demo::addImage(const DemoImage& image) {
+    if (imageCount >= kMaxDemoImages)
+        return false;
+    images[imageCount++] = &image;
+    return true;
 }
 
 bool Demo::getInspection(Inspection& inspection) const {
@@ -43,9 +78,28 @@ bool Demo::getInspection(Inspection& inspection) const {
     return true;
 }
 
-DemoMgr::DemoMgr() : activeSlot(kBarcodeDemo) {
-    demos[kBarcodeDemo].Init(kBarcodeDemoDocument, kBarcodeDemoDocumentLength, kBarcodeDemoBinary,
-                             kBarcodeDemoBinaryLength);
+DemoMgr::DemoMgr() {
+    if (GetEdition() != Edition::Tolv) {
+        demos[kBarcodeDemo].Init(kBarcodeDemoDocument, kBarcodeDemoDocumentLength,
+                                 kBarcodeDemoBinary, kBarcodeDemoBinaryLength);
+        activeSlot = kBarcodeDemo;
+        return;
+    }
+    for (const BuiltInDemo& d : kTolvDemos) {
+        Demo& demo = demos[d.slot];
+        demo.Init(d.document, d.documentLength, d.binary, d.binaryLength);
+        for (int32_t i = 0; i < d.imageCount; ++i)
+            demo.addImage(kTolvDemoImages[d.images[i]]);
+    }
+    activeSlot = kAreaDemo;
+}
+
+void DemoMgr::activateDemo(int32_t slot) {
+    if (!isEditionsDemo(slot)) {
+        std::printf("ERROR: DemoMgr::activateDemo (%d) is not a valid Demo ID\n", slot);
+        slot = kAreaDemo;
+    }
+    activeSlot = slot;
 }
 
 bool DemoMgr::getInspection(int32_t slot, Inspection& inspection) const {

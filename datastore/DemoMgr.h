@@ -1,14 +1,22 @@
 #pragma once
 
+#include "datastore/DemoInspection.h"
+
 #include <cstdint>
 
 class Inspection;
 
-// One built-in inspection: its document and its binary component block.
+constexpr int32_t kMaxDemoImages = 10;
+
+// One built-in inspection: its document, its binary component block and the
+// images it is shown on.
 class Demo {
 public:
+    // Also forgets the images.
     void Init(const char* document, uint32_t documentLength, const uint8_t* binary,
               uint32_t binaryLength);
+    // False when the demo holds kMaxDemoImages already.
+    bool addImage(const DemoImage& image);
     // Clears the inspection and loads the demo into it; false, with a message
     // for the developer, when the demo is empty or does not load.
     bool getInspection(Inspection& inspection) const;
@@ -17,17 +25,22 @@ public:
     uint32_t documentLength = 0;
     const uint8_t* binary = nullptr;
     uint32_t binaryLength = 0;
+    const DemoImage* images[kMaxDemoImages] = {};
+    int32_t imageCount = 0;
 };
 
 constexpr int32_t kDemoCount = 5;
 
-// The demos the program carries: only slot 4, the Barcode inspection, holds
-// one.
+// The demos the program carries, by edition: the barcode reader's Barcode
+// inspection in slot 4, or the general-inspection Area, Match, Blemish and
+// Sort inspections in slots 0 to 3. The edition is set before the first use.
 class DemoMgr {
 public:
     DemoMgr();
     // The demo of the slot, on the full frame at the finest level.
     bool getInspection(int32_t slot, Inspection& inspection) const;
+    // A slot the edition has no demo in prints a message and selects slot 0.
+    void activateDemo(int32_t slot);
 
     Demo demos[kDemoCount];
     int32_t activeSlot = 0;

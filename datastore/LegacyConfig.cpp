@@ -95,17 +95,15 @@ constexpr uint32_t kPassOnCodeCount = 1;
 constexpr const char16_t* kLegacyToolName = u"Marq";
 constexpr int32_t kLegacySlot = 1;
 
-int32_t ImportLegacyBarcodeInspection(const LegacyConfigReader& reader) {
-    return reader.ImportLegacyBarcodeTool();
-}
+} // namespace
 
-LegacyInspectionImporter gInspectionImporter = ImportLegacyBarcodeInspection;
-
-void readSensorName(const LegacyConfigReader& reader, DeviceSettings& settings) {
+void ReadLegacySensorName(const LegacyConfigReader& reader, const char16_t* unnamed,
+                          DeviceSettings& settings) {
     char16_t name[kSensorNameUnits] = {};
     const uint32_t form = reader.Word(kNameFormOffset);
     if (form == kNameNone) {
-        std::memcpy(name, u"UPGRADED MARQ", sizeof u"UPGRADED MARQ");
+        for (int32_t i = 0; unnamed[i] != 0 && i < kSensorNameLength; ++i)
+            name[i] = unnamed[i];
     } else if (form == kNameNarrow) {
         for (uint64_t i = 0; kNameOffset + i < kNameEnd && reader.Byte(kNameOffset + i) != 0; ++i)
             name[i] = reader.Byte(kNameOffset + i);
@@ -118,6 +116,8 @@ void readSensorName(const LegacyConfigReader& reader, DeviceSettings& settings) 
     }
     settings.SetSensorName(name);
 }
+
+namespace {
 
 // False for a length the token cannot hold.
 bool readDelimiter(const LegacyConfigReader& reader, uint64_t offset, CommToolToken& token) {
@@ -149,10 +149,6 @@ void setCompareMask(const LegacyConfigReader& reader, uint32_t maskLength, Compa
 
 } // namespace
 
-void SetLegacyInspectionImporter(LegacyInspectionImporter importer) {
-    gInspectionImporter = importer != nullptr ? importer : ImportLegacyBarcodeInspection;
-}
-
 LegacyConfigReader::LegacyConfigReader(const uint8_t* fileBytes, uint64_t fileLength)
     : bytes(fileBytes), length(fileBytes != nullptr ? fileLength : 0) {}
 
@@ -180,7 +176,7 @@ int32_t LegacyConfigReader::ImportLegacySensorSettings() const {
     if (const int32_t usable = Check(); usable != kLegacyImportOk)
         return usable;
     auto settings = std::make_unique<DeviceSettings>();
-    readSensorName(*this, *settings);
+    ReadLegacySensorName(*this, u"UPGRADED MARQ", *settings);
     for (const SettingsField& f : kSettingsFields)
         (*settings).*f.field = int32_t(Word(f.offset));
     for (const UartField& f : kUartFields)
@@ -261,5 +257,5 @@ int32_t LegacyConfigReader::ImportLegacyBarcodeParameters(Insp::BarcodeTool& too
 }
 
 int32_t LegacyConfigReader::ImportLegacyInspections() const {
-    return gInspectionImporter(*this);
+    return ImportLegacyBarcodeTool();
 }

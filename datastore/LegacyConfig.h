@@ -16,11 +16,7 @@ constexpr int32_t kLegacyImportNoData = 21001;
 // Every field lies below this offset; a shorter file is refused.
 constexpr uint64_t kLegacyConfigMinBytes = 23656;
 
-class LegacyConfigReader;
-// The edition's converter of the inspections; by default the barcode
-// inspection's. The general-inspection edition installs its own.
-using LegacyInspectionImporter = int32_t (*)(const LegacyConfigReader& reader);
-void SetLegacyInspectionImporter(LegacyInspectionImporter importer);
+class DeviceSettings;
 
 class LegacyConfigReader {
 public:
@@ -33,13 +29,14 @@ public:
     // Into the Barcode tool "Marq" of the one stored inspection.
     int32_t ImportLegacyBarcodeTool() const;
     int32_t ImportLegacyBarcodeParameters(Insp::BarcodeTool& tool) const;
-    // The edition's inspection converter.
+    // The barcode edition's inspection converter.
     int32_t ImportLegacyInspections() const;
 
     // Fields at absolute offsets; 0 past the end.
     uint32_t Word(uint64_t offset) const;
     uint16_t HalfWord(uint64_t offset) const;
     uint8_t Byte(uint64_t offset) const;
+    uint64_t Length() const { return length; }
     // 0 when usable, else the converters' answer.
     int32_t Check() const;
 
@@ -47,3 +44,8 @@ private:
     const uint8_t* bytes;
     uint64_t length;
 };
+
+// The sensor name of both editions' records, read within its 144 bytes;
+// `unnamed` for a record that names none.
+void ReadLegacySensorName(const LegacyConfigReader& reader, const char16_t* unnamed,
+                          DeviceSettings& settings);

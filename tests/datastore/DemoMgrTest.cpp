@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -128,6 +129,101 @@ TEST_F(DemoMgrTest, TheBarcodeDemoLoadsThroughItsAccessFunction) {
     EXPECT_EQ(BlemishToolLoadDemoInspection(&inspection), 1);
     EXPECT_EQ(SortToolLoadDemoInspection(&inspection), 1);
     testing::internal::GetCapturedStdout();
+}
+
+// The general-inspection edition's demos, made after the edition is set.
+class TolvDemoMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override { emptyInspectionList(kOtherProductLine, Edition::Tolv, 1); }
+    void TearDown() override {
+        GetInspectionList().Clear();
+        SetEdition(Edition::Marq);
+    }
+};
+
+TEST_F(TolvDemoMgrTest, SlotsZeroToThreeHoldTheirInspectionAndImages) {
+    const DemoMgr manager;
+    EXPECT_EQ(manager.activeSlot, 0);
+    const struct {
+        int32_t slot;
+        const char16_t* name;
+        int32_t toolType;
+        const char16_t* toolName;
+        int32_t images;
+    } cases[] = {{0, u"Area", Insp::kAreaTool, u"Area", 6},
+                 {1, u"Match", Insp::kMatchTool, u"Match", 8},
+                 {2, u"Blemish", Insp::kBlemishTool, u"Blemish", 7},
+                 {3, u"Sort", Insp::kSortTool, u"Sort1", 6}};
+    std::set<const DemoImage*> shared, sort;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        Inspection inspection(GetInspectionHeapSize());
+        testing::internal::CaptureStdout();
+        const bool loaded = manager.getInspection(c.slot, inspection);
+        ASSERT_TRUE(loaded) << testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::u16string(inspection.InspName), c.name);
+        // One tool of the kind, named as a new one is, then the Test tool.
+        ASSERT_NE(inspection.firstTool, nullptr);
+        EXPECT_EQ(inspection.firstTool->getToolType(), c.toolType);
+        EXPECT_TRUE(inspection.firstTool->hasName(c.toolName));
+        ASSERT_NE(inspection.firstTool->next, nullptr);
+        EXPECT_EQ(inspection.firstTool->next, inspection.getTestTool(kTheTestToolName));
+        EXPECT_EQ(inspection.firstTool->next->next, nullptr);
+        const Demo& demo = manager.demos[c.slot];
+        EXPECT_EQ(demo.imageCount, c.images);
+        for (int32_t i = 0; i < demo.imageCount; ++i)
+            (c.slot == 3 ? sort : shared).insert(demo.images[i]);
+    }
+    EXPECT_EQ(shared.size(), 9u);
+    EXPECT_EQ(sort.size(), 6u);
+    for (const DemoImage* image : sort)
+        EXPECT_EQ(shared.count(image), 0u);
+    EXPECT_EQ(manager.demos[4].document, nullptr);
+    EXPECT_EQ(manager.demos[4].imageCount, 0);
+}
+
+TEST_F(TolvDemoMgrTest, EveryImageIsA320By240Rle8Bitmap) {
+    ASSERT_EQ(kTolvDemoImageCount, 15);
+    std::string paths, expected;
+    for (int32_t i = 0; i < kTolvDemoImageCount; ++i) {
+        const std::string path = saved::scratchFile("demo" + std::to_string(i) + ".bmp");
+        const DemoImage& image = kTolvDemoImages[i];
+        saved::writeFile(path, std::string(reinterpret_cast<const char*>(image.bytes), image.length));
+        paths += " " + path;
+        expected += "320x240 8-bit PseudoClass RLE\n";
+    }
+    const saved::Command identified =
+        saved::runCommand("identify -format '%wx%h %z-bit %r %C\\n'" + paths +
+                          " | sed 's/PseudoClass [A-Za-z]* */PseudoClass /'");
+    EXPECT_EQ(identified.output, expected);
+    saved::runCommand("rm -f" + paths);
+}
+
+TEST_F(TolvDemoMgrTest, ActivatingADemoOfAnotherEditionSelectsSlotZero) {
+    const struct {
+        Edition edition;
+        int32_t slot;
+        int32_t active;
+        const char* printed;
+    } cases[] = {
+        {Edition::Tolv, 3, 3, ""},
+        {Edition::Tolv, 0, 0, ""},
+        {Edition::Tolv, 4, 0, "ERROR: DemoMgr::activateDemo (4) is not a valid Demo ID\n"},
+        {Edition::Tolv, -1, 0, "ERROR: DemoMgr::activateDemo (-1) is not a valid Demo ID\n"},
+        {Edition::Marq, 4, 4, ""},
+        {Edition::Marq, 1, 0, "ERROR: DemoMgr::activateDemo (1) is not a valid Demo ID\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        SetEdition(c.edition);
+        DemoMgr manager;
+        manager.activeSlot = 2;
+        testing::internal::CaptureStdout();
+        manager.activateDemo(c.slot);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        EXPECT_EQ(manager.activeSlot, c.active);
+    }
 }
 
 } // namespace

@@ -238,4 +238,10 @@ int setRoiFromParameters(MaskedGenericShape& shape, int32_t kind, float x, float
     }
 }
 
+int RoiShapeFromParameters(MaskedGenericShape& shape, int32_t kind, float x, float y, float a,
+                           float b, float angle) {
+    shape = MaskedGenericShape();
+    return setRoiFromParameters(shape, kind, x, y, a, b, angle);
+}
+
 } // namespace VC

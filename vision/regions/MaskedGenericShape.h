@@ -69,5 +69,9 @@ public:
 // first, the flag kept. 0, or kRoiUnknownKind.
 int setRoiFromParameters(MaskedGenericShape& shape, int32_t kind, float x, float y, float a,
                          float b, float angle);
+// The same on an emptied shape: no primary (for an unknown kind), no masks,
+// the flag cleared.
+int RoiShapeFromParameters(MaskedGenericShape& shape, int32_t kind, float x, float y, float a,
+                           float b, float angle);
 
 } // namespace VC
