@@ -65,14 +65,14 @@ TEST_F(FirmwareCopyFlowTest, RefusesWithoutADriveAndMakesNoFolder) {
 TEST_F(FirmwareCopyFlowTest, ReportsAFailedCopyNamingTheRow) {
     const std::string firmware = stick.folder("TARVEK/FIRMWARE");
     const std::string old = stick.file("TARVEK/FIRMWARE/QUELO_FW_122.BIN", ImageBytes(10, 3));
-    const std::string before = CommandOutput("sha256sum '" + old + "'");
+    const std::string before = FirstOutputLine("sha256sum '" + old + "'");
     chmod(firmware.c_str(), 0555);
     EXPECT_EQ(AsUnprivileged([&] {
                   return CopyFirmwareToRow(rows[0].text, rows, source.path) ==
                          CopyOutcome::CopyFailed;
               }),
               std::optional<bool>(true));
-    EXPECT_EQ(CommandOutput("sha256sum '" + old + "'"), before);
+    EXPECT_EQ(FirstOutputLine("sha256sum '" + old + "'"), before);
     EXPECT_EQ(CopyOutcomeMessage(CopyOutcome::CopyFailed, rows[0].text),
               "File copy failed, please make sure the selected drive \"" + stick.path +
                   "  (STICK)\" is not write-protected.");

@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -29,7 +30,7 @@ bool sameBytes(const std::string& a, const std::string& b) {
 }
 
 std::string sha256(const std::string& path) {
-    return CommandOutput("sha256sum '" + path + "' | cut -d' ' -f1");
+    return FirstOutputLine("sha256sum '" + path + "' | cut -d' ' -f1");
 }
 
 TEST(FirmwareCopyTest, FindsTheFirstImageOfTheSearchFolderByNameWithoutCase) {
@@ -121,25 +122,20 @@ TEST(FirmwareCopyTest, VersionTextMatchesAnIndependentRendering) {
     std::string arguments;
     for (const std::string& name : names)
         arguments += " '" + name + "'";
-    const std::string script =
-        "import sys\n"
-        "for name in sys.argv[1:]:\n"
-        "    rest = name[:-4] if len(name) >= 4 else ''\n"
-        "    digits = rest[-3:]\n"
-        "    digits = digits[:1] + '.' + digits[1:]\n"
-        "    digits = digits[:3] + '.' + digits[3:]\n"
-        "    print('Version ' + digits)\n";
-    std::ofstream("version_text.py") << script;
-    FILE* python = popen((std::string(QUELO_PYTHON) + " version_text.py" + arguments).c_str(), "r");
-    ASSERT_NE(python, nullptr);
+    std::istringstream rendered(RunPython("version_text",
+                                          "import sys\n"
+                                          "for name in sys.argv[1:]:\n"
+                                          "    rest = name[:-4] if len(name) >= 4 else ''\n"
+                                          "    digits = rest[-3:]\n"
+                                          "    digits = digits[:1] + '.' + digits[1:]\n"
+                                          "    digits = digits[:3] + '.' + digits[3:]\n"
+                                          "    print('Version ' + digits)\n",
+                                          arguments));
     for (const std::string& name : names) {
-        char line[256] = {};
-        ASSERT_NE(fgets(line, sizeof line, python), nullptr) << name;
-        std::string expected = line;
-        expected.pop_back();
+        std::string expected;
+        ASSERT_TRUE(std::getline(rendered, expected)) << name;
         EXPECT_EQ(GetFirmwareVersionText(name), expected) << name;
     }
-    pclose(python);
     EXPECT_EQ(GetFirmwareVersionText("QUELO_FW_122.BIN"), "Version 1.2.2");
     EXPECT_EQ(GetFirmwareVersionText(""), "Version ..");
 }
@@ -170,7 +166,7 @@ TEST(FirmwareCopyTest, CopiesTheImageAndReplacesAReadOnlyEarlierOne) {
 
     ASSERT_TRUE(CopyFirmwareImage(source.path, "QUELO_FW_122.BIN", firmware));
     EXPECT_TRUE(sameBytes(source.path + "/QUELO_FW_122.BIN", target));
-    EXPECT_EQ(CommandOutput("stat -c %a '" + target + "'"), "644");
+    EXPECT_EQ(FirstOutputLine("stat -c %a '" + target + "'"), "644");
     EXPECT_EQ(namesIn(firmware), std::vector<std::string>{"QUELO_FW_122.BIN"}) << "nothing aside";
 }
 

@@ -3,6 +3,7 @@
 // Folders, images and drives of the wizard's tests.
 
 #include "platform/drives/DriveProvider.h"
+#include "support/PythonOracle.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -54,20 +55,6 @@ inline std::string ImageBytes(size_t size, char seed = 0) {
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i + static_cast<size_t>(seed)) % 251);
     return bytes;
-}
-
-// The first line a command prints.
-inline std::string CommandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char line[512];
-        if (fgets(line, sizeof line, p) != nullptr)
-            out = line;
-        pclose(p);
-    }
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
 }
 
 // Runs the step in a child process that, when the test runs as root,

@@ -63,6 +63,8 @@ help_and_next_hidden() {
     hidden Next 345 331 $light
 }
 
+ldd "$wizard" | grep -qi sdl && fail "the wizard links SDL"
+
 mkdir -p firmware empty
 head -c 300000 /dev/urandom >firmware/QUELO_FW_122.BIN
 make_drives "$SCENARIO_DIR/drives"
