@@ -155,11 +155,6 @@ std::string GetFirmwareVersionText(const std::string& name) {
     return "Version " + digits;
 }
 
-bool FileExists(const std::string& path) {
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0;
-}
-
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of("/\\") == std::string::npos;

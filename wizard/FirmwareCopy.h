@@ -26,8 +26,6 @@ std::string FindFirmwareFile(const std::string& commandLine);
 
 std::string GetFirmwareVersionText(const std::string& name);
 
-bool FileExists(const std::string& path);
-
 // A name taken from a listing stays one component of a path.
 bool IsPlainFileName(const std::string& name);
 

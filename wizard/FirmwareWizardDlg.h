@@ -25,7 +25,6 @@ private:
     bool OnCommand(int id, UINT code) override;
     void OnSysCommand(UINT id, long param) override;
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT ctlColor) override;
-    CBitmap* OnQueryDragIcon() { return &m_icon; }
 
     void OnExit();
     void OnHelp();

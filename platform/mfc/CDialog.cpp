@@ -76,7 +76,7 @@ gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer dialog) {
 gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer dialog) {
     if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_SECONDARY)
         return FALSE;
-    static_cast<CDialog*>(dialog)->ShowSystemMenu(event->button, event->time);
+    static_cast<CDialog*>(dialog)->ShowSystemMenu();
     return TRUE;
 }
 
@@ -184,7 +184,7 @@ void CDialog::SetIcon(CBitmap* icon, bool) {
     g_object_unref(pixbuf);
 }
 
-void CDialog::ShowSystemMenu(unsigned int button, unsigned int time) {
+void CDialog::ShowSystemMenu() {
     if (systemMenu.items.empty())
         return;
     GtkWidget* menu = gtk_menu_new();

@@ -115,7 +115,7 @@ public:
     virtual void OnCancel() { EndDialog(IDCANCEL); }
 
     // Signal handlers' way in.
-    void ShowSystemMenu(unsigned int button, unsigned int time);
+    void ShowSystemMenu();
 
 private:
     void buildWindow(const DialogTemplate& dialogTemplate);

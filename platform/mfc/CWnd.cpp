@@ -59,20 +59,12 @@ bool CWnd::ShowWindow(int show) {
     return wasVisible;
 }
 
-bool CWnd::IsWindowVisible() const {
-    return boundControl != nullptr && gtk_widget_get_visible(boundControl->outer);
-}
-
 bool CWnd::EnableWindow(bool enable) {
     if (boundControl == nullptr)
         return false;
     const bool wasDisabled = !gtk_widget_get_sensitive(boundControl->outer);
     gtk_widget_set_sensitive(boundControl->outer, enable);
     return wasDisabled;
-}
-
-bool CWnd::IsWindowEnabled() const {
-    return boundControl != nullptr && gtk_widget_get_sensitive(boundControl->outer);
 }
 
 void CWnd::SetWindowText(const std::string& text) {
@@ -118,10 +110,6 @@ void CWnd::SetFont(CFont* font) {
     AfxApplyCss(boundControl->outer, "* { font-family: \"" + f.lfFaceName + "\"; font-size: " +
                                     std::to_string(pixels) + "px; font-weight: " +
                                     std::to_string(f.lfWeight) + "; }");
-}
-
-CFont* CWnd::GetFont() const {
-    return boundControl != nullptr ? boundControl->font : nullptr;
 }
 
 void CWnd::Invalidate() {

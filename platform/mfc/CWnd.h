@@ -20,13 +20,10 @@ public:
 
     int GetDlgCtrlID() const;
     bool ShowWindow(int show);
-    bool IsWindowVisible() const;
     bool EnableWindow(bool enable = true);
-    bool IsWindowEnabled() const;
     void SetWindowText(const std::string& text);
     std::string GetWindowText() const;
     void SetFont(CFont* font);
-    CFont* GetFont() const;
     void Invalidate();
     // Sends the pointer to this window until ReleaseCapture.
     void SetCapture();

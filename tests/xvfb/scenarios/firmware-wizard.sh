@@ -1,6 +1,6 @@
 # The firmware copy wizard on a drive tree of its own: a USB stick mounted
-# at /media/STICK. The user goes from the introduction to the drive
-# choice, copies the image and leaves with Exit; without an image only the
+# at /media/STICK. The user opens the About box from the context menu,
+# goes from the introduction to the drive choice, copies the image and leaves with Exit; without an image only the
 # message box shows; a copy that fails returns to the drive choice with
 # Copy enabled; without a drive Copy is disabled. Which controls show is
 # read from the button faces' bevels (points in the dialog's client area).
@@ -80,6 +80,17 @@ exit_hidden
 copy_another_hidden
 refresh_hidden
 help_and_next_hidden
+# The context menu's About item opens the About box; Enter closes it.
+xdotool mousemove --window "$TAP_WINDOW" 420 180 click 3
+sleep 1
+xdotool key Down Return
+about=$(wait_for_window "About Norvane")
+xdotool windowactivate --sync "$about" key Return
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^About Norvane\$" >/dev/null || break
+    sleep 0.1
+done
+xdotool search --onlyvisible --name "^About Norvane\$" >/dev/null && fail "the About box stays"
 tap 216 229 # Continue
 refresh_shown
 shown "Copy, enabled" 64 284 $light
