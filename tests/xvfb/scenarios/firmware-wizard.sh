@@ -1,9 +1,10 @@
 # The firmware copy wizard on a drive tree of its own: a USB stick mounted
 # at /media/STICK. The user opens the About box from the context menu,
-# goes from the introduction to the drive choice, copies the image and leaves with Exit; without an image only the
-# message box shows; a copy that fails returns to the drive choice with
-# Copy enabled; without a drive Copy is disabled. Which controls show is
-# read from the button faces' bevels (points in the dialog's client area).
+# goes from the introduction to the drive choice, copies the image and
+# leaves with Exit; without an image only the message box shows; a copy
+# that fails returns to the drive choice with Copy enabled; without a
+# drive Copy is disabled. Which controls show is read from the button
+# faces' bevels (points in the dialog's client area).
 
 wizard="$QUELO_BUILD/wizard/Norvane"
 # The dialog's caption "Quelo Firmware Update Wizard (v1.0.2)", as a pattern.
