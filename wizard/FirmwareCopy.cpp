@@ -25,15 +25,24 @@ bool hasImageExtension(const std::string& name) {
            strcasecmp(name.c_str() + name.size() - kExtensionLength, kImageExtension) == 0;
 }
 
+// Opened without waiting, so a pipe or device under an image's name
+// cannot stall the wizard; -1 for anything but a file with bytes in it.
+int openImage(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status;
+    if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        return fd;
+    if (fd >= 0)
+        close(fd);
+    return -1;
+}
+
 // An image that cannot be read, or holds nothing, is not offered.
 bool isReadableImage(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status;
-    const bool usable = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
-    close(fd);
-    return usable;
+    const int fd = openImage(path);
+    if (fd >= 0)
+        close(fd);
+    return fd >= 0;
 }
 
 // Case-free name order, so the image used is the same on every host;
@@ -169,7 +178,7 @@ bool CopyFirmwareImage(const std::string& sourceFolder, const std::string& name,
                        const std::string& firmwareFolder) {
     if (!IsPlainFileName(name) || firmwareFolder.empty())
         return false;
-    const int source = open((sourceFolder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    const int source = openImage(sourceFolder + "/" + name);
     if (source < 0)
         return false;
     std::string temporary = firmwareFolder + "/." + name + ".XXXXXX";

@@ -67,9 +67,10 @@ TEST(FirmwareCopyTest, FindsTheFirstImageOfTheSearchFolderByNameWithoutCase) {
     }
 }
 
-TEST(FirmwareCopyTest, CountsUnreadableImagesAndFoldersAsNone) {
+TEST(FirmwareCopyTest, CountsUnreadableImagesFoldersAndPipesAsNone) {
     ScratchFolder scratch;
     scratch.folder("FOLDER_111.BIN");
+    mkfifo((scratch.path + "/PIPE_333.BIN").c_str(), 0644);
     symlink((scratch.path + "/missing").c_str(), (scratch.path + "/DANGLING_222.BIN").c_str());
     EXPECT_EQ(FindFirmwareFile(scratch.path), "");
     EXPECT_TRUE(FirmwareFileList.empty());
