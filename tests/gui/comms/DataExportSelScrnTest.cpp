@@ -169,22 +169,19 @@ struct DataExport : CommsScreenTest {
     }
     void press(uint16_t id) { Click(Child(screen, id)); }
 
-    // The 22 flags as the saved CONFIG.CFG holds them.
+    // The flags of the DataToExport node as the saved CONFIG.CFG holds them.
     Flags saved() const {
-        static const char* const script = R"(import io, subprocess, sys, tarfile
+        static const char* const script = R"PY(import io, re, subprocess, sys, tarfile
 data = open(sys.argv[1], 'rb').read()[3072:]
 archive = tarfile.open(fileobj=io.BytesIO(data), ignore_zeros=True)
 open(sys.argv[2], 'wb').write(archive.extractfile('DevConf.xml').read())
-for key in sys.argv[3:]:
-    xpath = 'string(//Node[@type="DataToExport"]/Obj[@name="%s"]/@val)' % key
-    value = subprocess.run(['xmllint', '--xpath', xpath, sys.argv[2]], capture_output=True,
-                           text=True).stdout.strip()
-    print(key, value)
-)";
-        std::string args = folder + "/CONFIG.CFG " + folder + "/DevConf.xml";
-        for (const char* key : kExportKeys)
-            args += std::string(" ") + key;
-        std::istringstream lines(RunPython(folder + "/flags", script, args));
+nodes = subprocess.run(['xmllint', '--xpath', '//Node[@type="DataToExport"]/Obj', sys.argv[2]],
+                       capture_output=True, text=True).stdout
+for obj in re.findall(r'<Obj [^>]*>', nodes):
+    print(re.search(r'name="([^"]*)"', obj).group(1), re.search(r'val="([^"]*)"', obj).group(1))
+)PY";
+        std::istringstream lines(RunPython(folder + "/flags", script,
+                                           folder + "/CONFIG.CFG " + folder + "/DevConf.xml"));
         Flags flags;
         for (std::string key, value; lines >> key >> value;)
             flags[key] = value;
