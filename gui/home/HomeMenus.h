@@ -172,6 +172,13 @@ public:
     void OpenTouchCalibration() override;
     void CloseDebugLog() override;
 
+    // The Sort pattern screens.
+    void StartPatternTeach(int32_t layoutState, int32_t location, bool markResults) override;
+    void AcceptRoiEdit() override;
+    void DiscardRoiEdit() override;
+    void EndRoiEdit() override;
+    void MarkInspDetailsDirty() override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();

@@ -1,0 +1,77 @@
+#include "gui/setup/SortPatternParts.h"
+
+#include "datastore/InspAccess.h"
+#include "datastore/InspBuf.h"
+#include "datastore/OverlayItem.h"
+#include "datastore/SelectedToolRef.h"
+#include "datastore/ToolAccess.h"
+#include "inspection/Inspection.h"
+#include "inspection/SortTool.h"
+#include "shell/HomeScreenBase.h"
+#include "shell/MainFrame.h"
+#include "vision/geometry/IntBox.h"
+
+namespace {
+
+DeviceOverlayCtrlBase* overlay() {
+    MainFrame* frame = GetMainFrame();
+    HomeScreenBase* home = frame != nullptr ? frame->GetHomeScreen() : nullptr;
+    return home != nullptr ? &home->OverlayCtrl() : nullptr;
+}
+
+} // namespace
+
+const char16_t* SortToolNameInUse() {
+    return GetSelectedToolRef().name;
+}
+
+const Insp::SortPattern* StoredSortPattern(int32_t location) {
+    const Insp::SortPattern* pattern = SortToolGetPattern(location, SortToolNameInUse(), nullptr);
+    return pattern != nullptr && pattern->target.valid != 0 ? pattern : nullptr;
+}
+
+Insp::SortTool* BufferSortTool() {
+    Insp::Tool* tool =
+        GetCurrentInspBuf().inspection.findToolByNameAndType(SortToolNameInUse(), Insp::kSortTool);
+    return static_cast<Insp::SortTool*>(tool);
+}
+
+Insp::SortPattern* TaughtSortPattern() {
+    Insp::SortTool* sort = BufferSortTool();
+    Insp::SortPattern* taught = sort != nullptr ? sort->patterns[Insp::kWorkingSlot] : nullptr;
+    return taught != nullptr && taught->target.valid != 0 ? taught : nullptr;
+}
+
+int32_t PatternLocationOfKind(int32_t overlayKind) {
+    const int32_t location = overlayKind - 7;
+    return IsPatternLocation(location) ? location : 0;
+}
+
+int32_t EditedItemKind() {
+    DeviceOverlayCtrlBase* items = overlay();
+    OverlayItem item;
+    if (items == nullptr || !items->EditedItem(item))
+        return 0;
+    return item.overlayKind;
+}
+
+bool SetPatternItem(int32_t location, bool defaultRegion, bool shown) {
+    DeviceOverlayCtrlBase* items = overlay();
+    OverlayItem item;
+    if (items == nullptr || !items->FindItem(PatternItemKind(location), kNoMask, item))
+        return false;
+    if (defaultRegion) {
+        VC::GenericShape shape;
+        SortToolApplyRoi(shape, InspGetResolution(nullptr) == kFullResolution);
+        VC::IntBox window;
+        items->GetImagerWindow(window);
+        item.FromShape(shape, float(window.p0.x), float(window.p0.y));
+    }
+    item.shown = shown ? 1 : 0;
+    return items->UpdateItem(PatternItemKind(location), item);
+}
+
+void ShowOnlyPatternItem(int32_t location) {
+    for (int32_t n = 1; n <= kPatternLocations; ++n)
+        SetPatternItem(n, n == location, n == location);
+}
