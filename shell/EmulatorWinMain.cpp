@@ -1,5 +1,6 @@
 #include "shell/EmulatorWinMain.h"
 
+#include "inspection/DeviceModel.h"
 #include "platform/host/Host.h"
 #include "platform/peg/PegEditBox.h"
 #include "platform/peg/PegMessageQueue.h"
@@ -140,7 +141,7 @@ bool StartShell(Host& host, const char* commandLine, CreateMainFrameFunction cre
 
     HostWindowSpec spec;
     spec.className = kWindowClassName;
-    spec.title = kStartWindowTitle;
+    spec.title = GetEdition() == Edition::Tolv ? kStartWindowTitleTolv : kStartWindowTitleMarq;
     spec.clientWidth = kStartClientWidth;
     spec.clientHeight = kStartClientHeight;
     spec.minimumWidth = kMinimumClientWidth;

@@ -14,7 +14,9 @@ class Host;
 class PegPresentationManager;
 
 constexpr const char* kWindowClassName = "Quelo Series Emulator";
-constexpr const char* kStartWindowTitle = "Quelo MAXO Marq Wave2 Emulator";
+// The caption until the main frame sets its title, by edition.
+constexpr const char* kStartWindowTitleMarq = "Quelo MAXO MARQ Wave2 Emulator";
+constexpr const char* kStartWindowTitleTolv = "Quelo MAXO Wave2 Emulator";
 constexpr int32_t kMinimumClientWidth = 320;
 constexpr int32_t kMinimumClientHeight = 240;
 constexpr uint16_t kMsgDriveChange = 16384; // a USB drive arrived or was removed

@@ -198,3 +198,9 @@ extern const PegBitmap kModuleDialogBody;
 
 // 30 x 30: the touch calibration's marker, a red dot with a white cross.
 extern const PegBitmap kCalibrationMarker;
+
+// 32 x 32: the window icons of the four programs.
+extern const PegBitmap kMaxoMarqProgramIcon;
+extern const PegBitmap kMarqProgramIcon;
+extern const PegBitmap kMaxoTolvProgramIcon;
+extern const PegBitmap kTolvProgramIcon;

@@ -46,19 +46,23 @@ struct SdlHost::Window {
 
 namespace {
 
-// The window's icon: our own picture, a yellow ring on the GUI's dark grey.
-void setIcon(SDL_Window* window) {
-    constexpr int kSide = 32;
-    static uint16_t pixels[kSide * kSide];
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            const int dx = 2 * x - kSide + 1, dy = 2 * y - kSide + 1;
+// The default window icon: our own picture, a yellow ring on the GUI's dark
+// grey.
+void drawDefaultIcon(std::vector<uint16_t>& pixels, int32_t& side) {
+    side = 32;
+    pixels.assign(size_t(side * side), 0);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int dx = 2 * x - side + 1, dy = 2 * y - side + 1;
             const int r2 = dx * dx + dy * dy;
-            pixels[y * kSide + x] = r2 >= 18 * 18 && r2 <= 28 * 28 ? 0xFFE0 : 0x18C3;
+            pixels[size_t(y * side + x)] = r2 >= 18 * 18 && r2 <= 28 * 28 ? 0xFFE0 : 0x18C3;
         }
     }
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kSide, kSide, 16, kSide * 2,
-                                                           SDL_PIXELFORMAT_RGB565);
+}
+
+void setIcon(SDL_Window* window, std::vector<uint16_t>& pixels, int32_t width, int32_t height) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 16,
+                                                           width * 2, SDL_PIXELFORMAT_RGB565);
     if (icon != nullptr) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
@@ -67,7 +71,18 @@ void setIcon(SDL_Window* window) {
 
 } // namespace
 
-SdlHost::SdlHost() = default;
+SdlHost::SdlHost() {
+    drawDefaultIcon(mIconPixels, mIconWidth);
+    mIconHeight = mIconWidth;
+}
+
+void SdlHost::SetWindowIcon(const uint16_t* pixels, int32_t width, int32_t height) {
+    if (pixels == nullptr || width <= 0 || height <= 0)
+        return;
+    mIconPixels.assign(pixels, pixels + size_t(width) * size_t(height));
+    mIconWidth = width;
+    mIconHeight = height;
+}
 
 SdlHost::~SdlHost() {
     mWindow.reset();
@@ -102,7 +117,7 @@ bool SdlHost::OpenWindow(const HostWindowSpec& spec) {
         return false;
     }
     SDL_SetWindowMinimumSize(w->window, spec.minimumWidth, spec.minimumHeight);
-    setIcon(w->window);
+    setIcon(w->window, mIconPixels, mIconWidth, mIconHeight);
     // A 1:1 copy of a small frame needs no graphics driver; the software
     // renderer behaves the same on every display, Xvfb included.
     w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);

@@ -13,6 +13,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 class SdlHost : public Host {
 public:
@@ -21,6 +22,8 @@ public:
 
     // False when SDL's video cannot start.
     bool Start();
+    // The RGB565 picture the window gets when it opens; a ring by default.
+    void SetWindowIcon(const uint16_t* pixels, int32_t width, int32_t height);
 
     bool OpenWindow(const HostWindowSpec& spec) override;
     void ShowWindow() override;
@@ -41,4 +44,7 @@ private:
     std::deque<HostEvent> mPending; // events one SDL event gave beyond the first
     uint64_t mNextTick = 0;
     bool mStarted = false;
+    std::vector<uint16_t> mIconPixels;
+    int32_t mIconWidth = 0;
+    int32_t mIconHeight = 0;
 };

@@ -434,6 +434,23 @@ def pair(name, make, draw=None):
     return out
 
 
+def program_icon(colour, maxo):
+    """A lens on the GUI's dark grey: the edition's colour as its ring, a
+    bright pupil for the Maxo board."""
+    c = Canvas(32, 32, (24, 24, 28))
+    c.disc(16, 16, 15, colour)
+    c.disc(16, 16, 10, (24, 24, 28))
+    c.disc(16, 16, 5, (250, 250, 250) if maxo else mix(colour, (24, 24, 28), 0.4))
+    return c
+
+
+PROGRAM_ICONS = [
+    ("kMaxoMarqProgramIcon", (255, 220, 0), True),
+    ("kMarqProgramIcon", (255, 220, 0), False),
+    ("kMaxoTolvProgramIcon", (0, 190, 200), True),
+    ("kTolvProgramIcon", (0, 190, 200), False),
+]
+
 PICTURES = (
     pair("kStandardButton", lambda p: steel(95, 35, p))
     + pair("kWideButton", lambda p: steel(188, 35, p))
@@ -525,6 +542,10 @@ PICTURES = (
 
     # The touch calibration's marker.
     + [("kCalibrationMarker", calibration_marker)]
+
+    # The four programs' window icons.
+    + [(name, lambda colour=colour, maxo=maxo: program_icon(colour, maxo))
+       for name, colour, maxo in PROGRAM_ICONS]
 )
 
 

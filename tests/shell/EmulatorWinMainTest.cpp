@@ -1,5 +1,7 @@
 #include "shell/EmulatorWinMain.h"
 
+#include "inspection/DeviceModel.h"
+
 #include "platform/host/FakeHost.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
@@ -106,6 +108,23 @@ protected:
     FakeHost host;
 };
 
+TEST(EmulatorWinMainTest, StartCaptionFollowsTheEdition) {
+    struct Case {
+        Edition edition;
+        const char* caption;
+    };
+    for (const Case& c : {Case{Edition::Marq, "Quelo MAXO MARQ Wave2 Emulator"},
+                          Case{Edition::Tolv, "Quelo MAXO Wave2 Emulator"}}) {
+        SetEdition(c.edition);
+        FakeHost host;
+        host.Queue(event(HostEventKind::Close));
+        host.Queue(event(HostEventKind::Quit));
+        EXPECT_EQ(EmulatorWinMain(host, "", createRecorder), 0);
+        EXPECT_EQ(host.title, c.caption);
+    }
+    SetEdition(Edition::Marq);
+}
+
 TEST(EmulatorWinMainTest, OpensItsWindowRunsUntilClosedAndCleansUp) {
     FakeHost host;
     host.Queue(event(HostEventKind::Expose));
@@ -118,7 +137,7 @@ TEST(EmulatorWinMainTest, OpensItsWindowRunsUntilClosedAndCleansUp) {
     EXPECT_EQ(EmulatorWinMain(host, "DL", createRecorder), 0);
 
     EXPECT_EQ(host.className, "Quelo Series Emulator");
-    EXPECT_EQ(host.title, "Quelo MAXO Marq Wave2 Emulator");
+    EXPECT_EQ(host.title, "Quelo MAXO MARQ Wave2 Emulator");
     EXPECT_EQ(host.clientWidth, 400);
     EXPECT_EQ(host.clientHeight, 300);
     EXPECT_EQ(host.minimumWidth, 320);

@@ -6,7 +6,7 @@
 start_program list "$QUELO_BUILD/tests/quelo_list_demo"
 demo=$STARTED_PID
 log="$SCENARIO_DIR/list.log"
-id=$(wait_for_window "Quelo MAXO Marq Wave2 Emulator")
+id=$(wait_for_window "Quelo MAXO MARQ Wave2 Emulator")
 wait_for_line "$log" "drawn"
 read -r width height left top <<<"$(window_geometry "$id")"
 row() { grep "^row $1 " "$log" | cut -d' ' -f3-; }

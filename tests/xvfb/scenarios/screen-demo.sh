@@ -5,7 +5,7 @@
 start_program demo "$QUELO_BUILD/tests/quelo_screen_demo"
 demo=$STARTED_PID
 log="$SCENARIO_DIR/demo.log"
-id=$(wait_for_window "Quelo MAXO Marq Wave2 Emulator")
+id=$(wait_for_window "Quelo MAXO MARQ Wave2 Emulator")
 wait_for_line "$log" "screen 400 x 300"
 
 read -r width height left top <<<"$(window_geometry "$id")"

@@ -6,7 +6,7 @@
 start_program slider "$QUELO_BUILD/tests/quelo_slider_demo"
 demo=$STARTED_PID
 log="$SCENARIO_DIR/slider.log"
-id=$(wait_for_window "Quelo MAXO Marq Wave2 Emulator")
+id=$(wait_for_window "Quelo MAXO MARQ Wave2 Emulator")
 wait_for_line "$log" "drawn"
 read -r width height left top <<<"$(window_geometry "$id")"
 read -r hx hy <<<"$(grep '^low handle' "$log" | cut -d' ' -f3-)"

@@ -6,7 +6,7 @@
 start_program widgets "$QUELO_BUILD/tests/quelo_widget_demo"
 demo=$STARTED_PID
 log="$SCENARIO_DIR/widgets.log"
-id=$(wait_for_window "Quelo MAXO Marq Wave2 Emulator")
+id=$(wait_for_window "Quelo MAXO MARQ Wave2 Emulator")
 wait_for_line "$log" "drawn"
 read -r width height left top <<<"$(window_geometry "$id")"
 
