@@ -273,6 +273,7 @@ void SortPatternEditScrn::leave(bool home) {
         return;
     }
     ApplyDeletions();
+    PegThing* root = rootOf(this);
     takeOff(this);
     if (home) {
         if (state != nullptr) {
@@ -283,7 +284,7 @@ void SortPatternEditScrn::leave(bool home) {
         return;
     }
     if (patternsScreen != nullptr) {
-        rootOf(this)->Add(patternsScreen);
+        root->Add(patternsScreen);
         patternsScreen->Redraw();
     }
 }

@@ -1,6 +1,7 @@
 #include "gui/setup/StoredPatternsScrn.h"
 
 #include "datastore/InspectionList.h"
+#include "datastore/SystemData.h"
 #include "datastore/SidTexts.h"
 #include "gui/setup/IntensityPick.h"
 #include "gui/setup/SetupScreenParts.h"
@@ -84,7 +85,7 @@ void takeOff(PegThing* thing) {
 int32_t runningSlot() {
     const InspectionList& list = GetInspectionList();
     const Inspection* running = list.GetRunning();
-    return running != nullptr ? list.GetSlotOf(running->name) : -1;
+    return running != nullptr ? list.GetSlotOf(running->InspName) : -1;
 }
 
 std::u16string defaultName(int32_t location) {
