@@ -30,7 +30,11 @@
 #include "shell/EmulatorWinMain.h"
 #include "shell/MainFrame.h"
 #include "shell/R8MessageBox.h"
+#include "shell/MultiStatusBar.h"
 #include "shell/R8ModalMessageBox.h"
+#include "shell/SensorNameEditScrn.h"
+#include "shell/PegEditBoxEx.h"
+#include "gui/home/DisplayInspDetailsWnd.h"
 #include "support/FrameCompare.h"
 #include "support/PreviewScript.h"
 #include "support/PythonOracle.h"
@@ -507,6 +511,112 @@ TEST_F(SortPatternScreens, ThumbnailsEqualAPythonRenderingOfTheirTargets) {
     }));
     ASSERT_EQ(RunPython("thumbnail", kPreviewScript, arguments), "ok\n");
     EXPECT_EQ(frame_compare::run("compare -metric AE python.ppm drawn.ppm null:"), "0");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SortPatternScreens, BrowsingOpensTheEditorOrOffersAddPattern) {
+    storePattern(2, u"Bolt");
+    home().Overlay().BuildItems(nullptr);
+    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    // The Saved Patterns node opens the browsing mode.
+    GetMenuHost().OpenStoredPatterns();
+    EXPECT_EQ(home().storedPatterns->mode, kStoredPatternsBrowse);
+    ASSERT_NE(screen->Parent(), nullptr);
+    EXPECT_EQ(screen->Instruction()->Text(), sid(1526));
+    EXPECT_EQ(screen->ActionButton()->Parent(), nullptr);
+
+    signal(screen, kPatternsFirstThumbId + 1, kSignalClicked);
+    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    EXPECT_EQ(editor->Parent(), screen->Parent()) << "a stored location opens the editor";
+    EXPECT_EQ(editor->Location(), 2);
+    editor->Parent()->Remove(editor);
+
+    signal(screen, kPatternsFirstThumbId + 6, kSignalClicked);
+    EXPECT_EQ(home().storedPatterns->location, 7);
+    EXPECT_EQ(actionText(screen), sid(1486));
+    EXPECT_TRUE(screen->ActionButton()->StatusIs(kThingEnabled));
+    signal(screen, kPatternsActionId, kSignalClicked);
+    EXPECT_EQ(screen->Parent(), nullptr);
+    EXPECT_TRUE(screen->teachStarted);
+    EXPECT_EQ(home().LayoutState(), 14);
+    EXPECT_EQ(home().statusBar->MessageLine()->Text(), sid(1486));
+    OverlayItem item;
+    ASSERT_TRUE(home().Overlay().FindItem(14, kNoMask, item));
+    EXPECT_EQ(item.shown, 1) << "the chosen location's region is shown";
+    ASSERT_TRUE(home().Overlay().FindItem(9, kNoMask, item));
+    EXPECT_EQ(item.shown, 0) << "the others are hidden";
+}
+
+TEST_F(SortPatternScreens, CornerButtonsStandWhereTheScreenPutsThem) {
+    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    const PegRect help = child(screen, kPatternsHelpId)->Rect();
+    const PegRect home = child(screen, kPatternsHomeId)->Rect();
+    EXPECT_LT(help.left, 10) << "Help at the top-left corner";
+    EXPECT_GT(home.right, 390) << "Home at the top-right corner";
+    EXPECT_EQ(help.top, home.top);
+}
+
+TEST_F(SortPatternScreens, EditorRenamesThroughTheNameEditor) {
+    storePattern(3, u"Nut");
+    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    openOn(editor);
+    editor->ShowLocation(3);
+    signal(editor, kEditRenameId, kSignalClicked);
+    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
+    ASSERT_NE(entry->Parent(), nullptr);
+    EXPECT_EQ(entry->GetText(), u"Nut");
+    EXPECT_EQ(entry->EditBox()->MaxLength(), 31) << "no longer than a pattern takes";
+    entry->SetText(u"Hex nut");
+    signal(entry, kNameDoneId, kSignalClicked);
+    EXPECT_EQ(entry->Parent(), nullptr);
+    EXPECT_EQ(std::u16string(SortToolGetPattern(3, toolName.c_str(), nullptr)->name), u"Hex nut");
+    EXPECT_EQ(editor->NameBox()->Text(), u"Hex nut");
+    EXPECT_EQ(home().inspDetailsWnd->layoutDirty, 1);
+
+    signal(editor, kEditRenameId, kSignalClicked);
+    entry->SetText(u"");
+    signal(entry, kNameDoneId, kSignalClicked);
+    ASSERT_NE(home().messageBox->Parent(), nullptr);
+    EXPECT_EQ(home().messageBox->Box()->TitleBox()->Text(), sid(1231));
+    EXPECT_EQ(home().messageBox->Box()->TextBox()->Text(), sid(1519));
+    EXPECT_EQ(home().messageBox->Box()->ButtonStyle(), kBoxOk);
+    EXPECT_EQ(std::u16string(SortToolGetPattern(3, toolName.c_str(), nullptr)->name), u"Hex nut");
+}
+
+TEST_F(SortPatternScreens, FullViewTakesTheScreenAndBackLeavesIt) {
+    storePattern(3, u"Nut");
+    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    openOn(editor);
+    editor->ShowLocation(3);
+    const PegRect normal = editor->PreviewIcon()->Rect();
+    signal(editor, kEditFullViewId, kSignalClicked);
+    EXPECT_EQ(editor->PreviewIcon()->Rect(), editor->Rect());
+    EXPECT_EQ(editor->Preview().width, editor->Rect().Width());
+    EXPECT_EQ(child(editor, kEditHomeId), nullptr);
+    EXPECT_EQ(child(editor, kEditNextId), nullptr);
+    ASSERT_NE(child(editor, kEditBackId), nullptr) << "full view can be left";
+    signal(editor, kEditBackId, kSignalClicked);
+    EXPECT_EQ(editor->Parent(), &home()) << "Back in full view stays on the screen";
+    EXPECT_EQ(editor->PreviewIcon()->Rect(), normal);
+    EXPECT_NE(child(editor, kEditHomeId), nullptr);
+}
+
+TEST_F(SortPatternScreens, AddPatternInTheEditorStartsTheTeach) {
+    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    openOn(screen);
+    openOn(editor);
+    editor->ShowLocation(8);
+    signal(editor, kEditAddId, kSignalClicked);
+    EXPECT_EQ(editor->Parent(), nullptr);
+    EXPECT_EQ(screen->Parent(), nullptr);
+    EXPECT_TRUE(screen->teachStarted);
+    EXPECT_EQ(home().storedPatterns->location, 8);
+    EXPECT_EQ(home().LayoutState(), 13);
+    EXPECT_EQ(home().statusBar->MessageLine()->Text(), sid(1486));
 }
 
 } // namespace
