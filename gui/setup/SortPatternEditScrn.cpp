@@ -12,7 +12,6 @@
 #include "inspection/SortTool.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegIcon.h"
-#include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/DualTextButton.h"
@@ -21,7 +20,6 @@
 #include "shell/Layout.h"
 #include "shell/MenuHost.h"
 #include "shell/Pictures.h"
-#include "shell/SensorNameEditScrn.h"
 
 #include <new>
 #include <string>
@@ -35,11 +33,9 @@ constexpr uint16_t kRenameSid = 1521;
 constexpr uint16_t kDeleteSid = 1496;
 constexpr uint16_t kEmptySid = 1500;
 constexpr uint16_t kDeletedSid = 1506;
-constexpr uint16_t kNameEditTitleSid = 1499;
 constexpr uint16_t kNoticeSid = 1231;
 constexpr uint16_t kBadNameSid = 1519;
 constexpr int32_t kTeachLayoutState = 13;
-constexpr int32_t kPatternNameLength = 31;
 constexpr int32_t kDeleteCtx = 3;
 constexpr int32_t kEditCtx = 1;
 constexpr int32_t kRowGap = 5;
@@ -58,16 +54,6 @@ DualTextButton* textButton(uint16_t id, uint16_t sid) {
                                          kStyleEnabled);
     button->SetLeftStyle(kSetupYellow, kSmallFont);
     return button;
-}
-
-void takeOff(PegThing* thing) {
-    if (thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
-}
-
-PegThing* rootOf(PegThing* thing) {
-    return thing->Parent() != nullptr ? thing->Parent()
-                                      : static_cast<PegThing*>(PegThing::Presentation());
 }
 
 PegRect sized(int32_t left, int32_t top, const PegRect& like) {
@@ -273,8 +259,8 @@ void SortPatternEditScrn::leave(bool home) {
         return;
     }
     ApplyDeletions();
-    PegThing* root = rootOf(this);
-    takeOff(this);
+    PegThing* root = RootOf(this);
+    TakeOff(this);
     if (home) {
         if (state != nullptr) {
             state->mode = kStoredPatternsIdle;
@@ -297,36 +283,19 @@ void SortPatternEditScrn::teachPattern() {
     GetMenuHost().StartPatternTeach(kTeachLayoutState, location, true);
     if (patternsScreen != nullptr) {
         patternsScreen->teachStarted = true;
-        takeOff(patternsScreen);
+        TakeOff(patternsScreen);
     }
-    takeOff(this);
+    TakeOff(this);
 }
 
 void SortPatternEditScrn::renamePattern() {
-    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
-    if (entry == nullptr)
-        return;
-    char16_t name[kPatternNameLength + 1] = {};
+    char16_t name[Insp::kToolNameUnits] = {};
     SortToolGetPatternName(location, name, SortToolNameInUse(), nullptr);
-    entry->SetTitle(LookupSidText(kNameEditTitleSid));
-    entry->inUse = true;
-    entry->changed = true;
-    entry->target = this;
-    entry->closeMessage = SignalType(kEditNameEditorId, kSignalEditDone);
-    // The pattern takes no longer name.
-    entry->SetMaxLength(kPatternNameLength);
-    entry->SetText(name);
-    rootOf(this)->Add(entry);
+    OpenPatternNameEditor(this, SignalType(kEditNameEditorId, kSignalEditDone), name);
 }
 
 void SortPatternEditScrn::commitPatternName() {
-    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
-    if (entry == nullptr)
-        return;
-    const std::u16string text = entry->GetText();
-    entry->inUse = false;
-    entry->SetMaxLength(kNameEntryLength);
-    takeOff(entry);
+    const std::u16string text = TakePatternName();
     if (text.empty()) {
         ShowSetupBox(this, kNoticeSid, kBadNameSid);
         return;

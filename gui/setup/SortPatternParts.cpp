@@ -7,17 +7,18 @@
 #include "datastore/ToolAccess.h"
 #include "inspection/Inspection.h"
 #include "inspection/SortTool.h"
+#include "datastore/SidTexts.h"
+#include "platform/peg/PegPresentationManager.h"
 #include "shell/HomeScreenBase.h"
 #include "shell/MainFrame.h"
+#include "shell/MenuHost.h"
+#include "shell/SensorNameEditScrn.h"
 #include "vision/geometry/IntBox.h"
 
 namespace {
 
-DeviceOverlayCtrlBase* overlay() {
-    MainFrame* frame = GetMainFrame();
-    HomeScreenBase* home = frame != nullptr ? frame->GetHomeScreen() : nullptr;
-    return home != nullptr ? &home->OverlayCtrl() : nullptr;
-}
+constexpr uint16_t kNameEditTitleSid = 1499;
+constexpr int32_t kPatternNameLength = 31;
 
 } // namespace
 
@@ -48,7 +49,7 @@ int32_t PatternLocationOfKind(int32_t overlayKind) {
 }
 
 int32_t EditedItemKind() {
-    DeviceOverlayCtrlBase* items = overlay();
+    DeviceOverlayCtrlBase* items = PatternOverlay();
     OverlayItem item;
     if (items == nullptr || !items->EditedItem(item))
         return 0;
@@ -56,7 +57,7 @@ int32_t EditedItemKind() {
 }
 
 bool SetPatternItem(int32_t location, bool defaultRegion, bool shown) {
-    DeviceOverlayCtrlBase* items = overlay();
+    DeviceOverlayCtrlBase* items = PatternOverlay();
     OverlayItem item;
     if (items == nullptr || !items->FindItem(PatternItemKind(location), kNoMask, item))
         return false;
@@ -74,4 +75,46 @@ bool SetPatternItem(int32_t location, bool defaultRegion, bool shown) {
 void ShowOnlyPatternItem(int32_t location) {
     for (int32_t n = 1; n <= kPatternLocations; ++n)
         SetPatternItem(n, n == location, n == location);
+}
+
+DeviceOverlayCtrlBase* PatternOverlay() {
+    MainFrame* frame = GetMainFrame();
+    HomeScreenBase* home = frame != nullptr ? frame->GetHomeScreen() : nullptr;
+    return home != nullptr ? &home->OverlayCtrl() : nullptr;
+}
+
+PegThing* RootOf(PegThing* screen) {
+    return screen->Parent() != nullptr ? screen->Parent()
+                                       : static_cast<PegThing*>(PegThing::Presentation());
+}
+
+void TakeOff(PegThing* thing) {
+    if (thing->Parent() != nullptr)
+        thing->Parent()->Remove(thing);
+}
+
+void OpenPatternNameEditor(PegThing* owner, uint16_t closeMessage, const char16_t* name) {
+    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
+    if (entry == nullptr)
+        return;
+    entry->SetTitle(LookupSidText(kNameEditTitleSid));
+    entry->inUse = true;
+    entry->changed = true;
+    entry->target = owner;
+    entry->closeMessage = closeMessage;
+    // The pattern takes no longer name.
+    entry->SetMaxLength(kPatternNameLength);
+    entry->SetText(name);
+    RootOf(owner)->Add(entry);
+}
+
+std::u16string TakePatternName() {
+    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
+    if (entry == nullptr)
+        return u"";
+    const std::u16string text = entry->GetText();
+    entry->inUse = false;
+    entry->SetMaxLength(kNameEntryLength);
+    TakeOff(entry);
+    return text;
 }

@@ -5,6 +5,10 @@
 // pattern location's overlay item, and the preview pictures.
 
 #include <cstdint>
+#include <string>
+
+class DeviceOverlayCtrlBase;
+class PegThing;
 
 namespace Insp {
 class SortPattern;
@@ -40,3 +44,14 @@ bool SetPatternItem(int32_t location, bool defaultRegion, bool shown);
 // Every location's item hidden but the location's own, which takes the
 // default region.
 void ShowOnlyPatternItem(int32_t location);
+
+// The home screen's overlay control; null before it is built.
+DeviceOverlayCtrlBase* PatternOverlay();
+// The window a screen stands on (the presentation when it stands on none).
+PegThing* RootOf(PegThing* screen);
+void TakeOff(PegThing* thing);
+// The name editor over the owner's root, for a pattern name (at most 31
+// characters); it sends the owner the message when done.
+void OpenPatternNameEditor(PegThing* owner, uint16_t closeMessage, const char16_t* name);
+// The editor's text; the editor is taken off and set back for other names.
+std::u16string TakePatternName();

@@ -7,23 +7,16 @@
 #include "inspection/SortTool.h"
 #include "shell/ConfigChangedMark.h"
 #include "shell/HomeScreenBase.h"
-#include "shell/MainFrame.h"
 #include "shell/MenuHost.h"
 
 namespace {
 
 constexpr int32_t kStoreCtx = 1;
 
-DeviceOverlayCtrlBase* overlayCtrl() {
-    MainFrame* frame = GetMainFrame();
-    HomeScreenBase* home = frame != nullptr ? frame->GetHomeScreen() : nullptr;
-    return home != nullptr ? &home->OverlayCtrl() : nullptr;
-}
-
 // The edited region becomes the location's item, shown with the pattern's
 // name.
 void placePatternItem(int32_t location, const char16_t* name) {
-    DeviceOverlayCtrlBase* overlay = overlayCtrl();
+    DeviceOverlayCtrlBase* overlay = PatternOverlay();
     OverlayItem item;
     if (overlay == nullptr || !overlay->GetSelectedItem(item))
         return;

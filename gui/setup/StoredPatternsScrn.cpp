@@ -11,7 +11,6 @@
 #include "gui/setup/StoredPatterns.h"
 #include "inspection/SortTool.h"
 #include "platform/peg/PegFont.h"
-#include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
 #include "shell/DualTextButton.h"
@@ -21,7 +20,6 @@
 #include "shell/MenuHost.h"
 #include "shell/Pictures.h"
 #include "shell/R8MessageBox.h"
-#include "shell/SensorNameEditScrn.h"
 #include "vision/base/WideString.h"
 
 #include <algorithm>
@@ -36,11 +34,9 @@ constexpr uint16_t kChooseSlotSid = 1532;
 constexpr uint16_t kNameSid = 1518;
 constexpr uint16_t kSavePatternSid = 1524;
 constexpr uint16_t kOverwriteSid = 1510;
-constexpr uint16_t kNameEditTitleSid = 1499;
 constexpr uint16_t kNoticeSid = 1231;
 constexpr uint16_t kBadNameSid = 1519;
 constexpr int32_t kTeachLayoutState = 14;
-constexpr int32_t kPatternNameLength = 31;
 
 constexpr COLORVAL kBlack = 0x0000;
 constexpr COLORVAL kWhite = 0xFFFF;
@@ -70,16 +66,6 @@ PegPrompt* prompt(uint16_t id, const char16_t* text, const PegFont* font, COLORV
     p->SetColor(fill);
     p->SetTextColors(ink, ink);
     return p;
-}
-
-PegThing* rootOf(PegThing* thing) {
-    return thing->Parent() != nullptr ? thing->Parent()
-                                      : static_cast<PegThing*>(PegThing::Presentation());
-}
-
-void takeOff(PegThing* thing) {
-    if (thing->Parent() != nullptr)
-        thing->Parent()->Remove(thing);
 }
 
 int32_t runningSlot() {
@@ -300,7 +286,7 @@ void StoredPatternsScrn::OnLocation(int32_t n) {
         if (StoredSortPattern(n) != nullptr) {
             SetChildVisible(this, mAction, false);
             if (editor != nullptr) {
-                rootOf(this)->Add(editor);
+                RootOf(this)->Add(editor);
                 editor->ShowLocation(n);
             }
         } else {
@@ -336,35 +322,20 @@ void StoredPatternsScrn::onAction() {
     }
     if (state->mode != kStoredPatternsBrowse || !IsPatternLocation(state->location))
         return;
-    takeOff(this);
+    TakeOff(this);
     ShowOnlyPatternItem(state->location);
     GetMenuHost().StartPatternTeach(kTeachLayoutState, state->location, false);
     teachStarted = true;
 }
 
 void StoredPatternsScrn::openNameEditor() {
-    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
-    if (entry == nullptr)
-        return;
-    entry->SetTitle(LookupSidText(kNameEditTitleSid));
-    entry->inUse = true;
-    entry->target = this;
-    entry->closeMessage = SignalType(kPatternsNameEditorId, kSignalEditDone);
-    // The pattern takes no longer name.
-    entry->SetMaxLength(kPatternNameLength);
     Insp::SortPattern* taught = TaughtSortPattern();
-    entry->SetText(taught != nullptr ? taught->name : u"");
-    rootOf(this)->Add(entry);
+    OpenPatternNameEditor(this, SignalType(kPatternsNameEditorId, kSignalEditDone),
+                          taught != nullptr ? taught->name : u"");
 }
 
 void StoredPatternsScrn::commitName() {
-    SensorNameEditScrn* entry = GetMenuHost().NameEntry();
-    if (entry == nullptr)
-        return;
-    const std::u16string text = entry->GetText();
-    entry->inUse = false;
-    entry->SetMaxLength(kNameEntryLength);
-    takeOff(entry);
+    const std::u16string text = TakePatternName();
     Insp::SortPattern* taught = TaughtSortPattern();
     if (!text.empty()) {
         if (taught != nullptr && taught->setName(text.c_str()) == Insp::kToolOk)
@@ -376,7 +347,7 @@ void StoredPatternsScrn::commitName() {
 }
 
 void StoredPatternsScrn::leave(bool home) {
-    takeOff(this);
+    TakeOff(this);
     if (state == nullptr)
         return;
     MenuHost& host = GetMenuHost();
