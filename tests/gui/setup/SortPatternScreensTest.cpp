@@ -35,6 +35,7 @@
 #include "shell/R8MessageBox.h"
 #include "shell/R8ModalMessageBox.h"
 #include "shell/SensorNameEditScrn.h"
+#include "shell/ToolNodes.h"
 #include "support/FrameCompare.h"
 #include "support/PreviewScript.h"
 #include "support/PythonOracle.h"
@@ -617,6 +618,34 @@ TEST_F(SortPatternScreens, AddPatternInTheEditorStartsTheTeach) {
     EXPECT_EQ(home().storedPatterns->location, 8);
     EXPECT_EQ(home().LayoutState(), 13);
     EXPECT_EQ(home().statusBar->MessageLine()->Text(), sid(1486));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SortPatternScreens, LeavingTheNodeGivesTheShownBufferTheRunningCriterion) {
+    storePattern(2, u"Bolt");
+    condition()->myParamMode = Insp::kSortOr;
+    shownBuffer(false);
+    PassCriteriaAction();
+    SortPassCriteria* screen = home().sortPassCriteria;
+    ASSERT_NE(screen->Parent(), nullptr);
+    signal(screen, kCriteriaListId, kSignalSelectChanged, 2);
+    signal(screen, kCriteriaHomeId, kSignalClicked);
+    ASSERT_EQ(condition()->myParamMode, Insp::kSortAnd);
+    ConfigChangedMark = 1;
+    PassCriteriaLeave();
+    // The shown buffer's Test tool takes the running inspection's criterion.
+    Inspection& shown = GetCurrentInspBuf().inspection;
+    const Insp::Tool* sort = shown.findToolByName(toolName.c_str());
+    const Insp::TestTool* test = shown.getTestTool(kTheTestToolName);
+    ASSERT_NE(sort, nullptr);
+    ASSERT_NE(test, nullptr);
+    const auto* shownCondition =
+        static_cast<const Insp::SortToolCondition*>(test->getCondition(sort));
+    ASSERT_NE(shownCondition, nullptr);
+    EXPECT_EQ(shownCondition->myParamMode, Insp::kSortAnd);
 }
 
 } // namespace
