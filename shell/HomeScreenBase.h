@@ -79,6 +79,14 @@ public:
     virtual void SelectItem(int32_t /*index*/) {}
     virtual void ApplyEditedRoi() {}
     virtual void EndEdit() {}
+    // The Sort pattern screens: the item taken into editing (false when
+    // none was), an item of a kind stored back, the edit item written back
+    // with its shown flag, a label drawn on an item.
+    virtual bool EditedItem(OverlayItem& /*out*/) const { return false; }
+    virtual bool UpdateItem(int32_t /*overlayKind*/, const OverlayItem& /*item*/) { return false; }
+    virtual void SetEditItemField(bool /*shown*/) {}
+    virtual void DrawItemLabel(const char16_t* /*text*/, int32_t /*overlayKind*/,
+                               int32_t /*maskIndex*/) {}
 
     // Message flags the main frame sets: the image folder has no usable
     // file; every inspection log has another resolution than the running

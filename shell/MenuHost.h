@@ -292,6 +292,17 @@ public:
     // The touch calibration, begun again and put up.
     virtual void OpenTouchCalibration() {}
     virtual void CloseDebugLog() {}
+    // ---- what the Sort pattern screens ask ----
+    // Teaching into a pattern location: the menu closed, the layout state,
+    // "Add Pattern" in the status bar, result marking as asked, and the
+    // location's region taken into editing.
+    virtual void StartPatternTeach(int32_t /*layoutState*/, int32_t /*location*/,
+                                   bool /*markResults*/) {}
+    virtual void AcceptRoiEdit() {}
+    virtual void DiscardRoiEdit() {}
+    virtual void EndRoiEdit() {}
+    // The inspection details window rebuilds its rows at its next refresh.
+    virtual void MarkInspDetailsDirty() {}
 
     // ---- the trigger and sensor mode screens ----
     // The connection screens the trigger screen's note opens (the command

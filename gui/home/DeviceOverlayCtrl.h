@@ -76,7 +76,7 @@ public:
     bool FindItemByName(const char16_t* toolName, int32_t maskIndex,
                         OverlayItem& out) const override;
     OverlayItem* FindItemPtr(const char16_t* toolName, int32_t maskIndex);
-    bool UpdateItem(int32_t overlayKind, const OverlayItem& item);
+    bool UpdateItem(int32_t overlayKind, const OverlayItem& item) override;
     bool UpdateItemByName(const char16_t* toolName, int32_t maskIndex,
                           const OverlayItem& item) override;
     bool SetItemEnabledByKind(int32_t overlayKind, bool shown);
@@ -85,7 +85,11 @@ public:
     // The upper bound of the area sliders.
     int32_t GetRoiArea(const char16_t* toolName) const;
     void GetEditItem(OverlayItem& out) const { out = editItem; }
-    void SetEditItemField(bool shown);
+    bool EditedItem(OverlayItem& out) const override {
+        out = editItem;
+        return editItem.overlayKind != 0;
+    }
+    void SetEditItemField(bool shown) override;
     // Appends a copy; dropped when the list is full.
     void AddItem(const OverlayItem& item);
     int32_t ItemCount() const { return items.count; }
@@ -139,7 +143,7 @@ public:
                        bool wideFont);
     QuadLabelPlace PlaceQuadLabel(const PackedPoint corners[4], const char16_t* text) const;
     bool IsQuadVisible(const PackedPoint corners[4]) const;
-    void DrawItemLabel(const char16_t* text, int32_t overlayKind, int32_t maskIndex);
+    void DrawItemLabel(const char16_t* text, int32_t overlayKind, int32_t maskIndex) override;
     static int32_t AverageCharWidth();
 
     int32_t teachFailureSid = 0;

@@ -27,7 +27,9 @@
 #include "gui/comms/PortEditScrn.h"
 #include "gui/comms/ProfinetModuleMapScrn.h"
 #include "gui/comms/SerialPortSettingScrn.h"
+#include "gui/home/DeviceOverlayCtrl.h"
 #include "gui/home/DisplayInspDetailsWnd.h"
+#include "gui/home/ImageAnnotation.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
@@ -46,6 +48,7 @@
 #include "gui/setup/SelectSensorTypeScrn.h"
 #include "gui/setup/SensorsScrn.h"
 #include "gui/setup/SortPassCriteria.h"
+#include "gui/setup/SortPatternParts.h"
 #include "gui/setup/StoredPatternsListViewScrn.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "gui/setup/TestConditionScrn.h"
@@ -581,6 +584,7 @@ void HomeMenus::OpenRoiAndMaskScreen() {
 }
 
 void HomeMenus::OpenSortPassCriteria() {
+    home.sortPassCriteria->LoadSettings();
     AddPanel(home.sortPassCriteria);
 }
 
@@ -922,6 +926,7 @@ void HomeMenus::ReturnToTriggerScreen() {
 void HomeMenus::OpenSensorMode() {
     home.sensorModeScrn->LoadSettings();
     AddPanel(home.sensorModeScrn);
+}
 
 // ---- the statistics pages' code rows ----
 
@@ -933,4 +938,36 @@ void HomeMenus::OpenBarcodeCompare(int32_t index, int32_t count, int32_t frame,
     viewer.ShowResult(index, bytes, wide, length);
     if (MainFrame* mainFrame = GetMainFrame())
         mainFrame->Add(&viewer);
+}
+
+// ---- Sort pattern screens ------------------------------------------------------------------
+
+void HomeMenus::StartPatternTeach(int32_t layoutState, int32_t location, bool markResults) {
+    home.CloseMenu(false);
+    home.SetLayoutState(layoutState, 0);
+    SetMarkResults(markResults);
+    DeviceOverlayCtrl& overlay = home.Overlay();
+    for (int32_t i = 0; i < overlay.ItemCount(); ++i)
+        if (overlay.ItemAt(i).overlayKind == location + kOverlaySortRegion)
+            overlay.SelectItem(i);
+    home.StartRoiEdit(true);
+    home.statusBar->ShowMessage(kAddPatternSid);
+    home.Redraw();
+}
+
+void HomeMenus::AcceptRoiEdit() {
+    home.AcceptRoiEdit();
+}
+
+void HomeMenus::DiscardRoiEdit() {
+    home.DiscardRoiEdit();
+}
+
+void HomeMenus::EndRoiEdit() {
+    home.EndRoiEdit();
+}
+
+void HomeMenus::MarkInspDetailsDirty() {
+    if (home.inspDetailsWnd != nullptr)
+        home.inspDetailsWnd->layoutDirty = 1;
 }

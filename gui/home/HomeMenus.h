@@ -183,6 +183,13 @@ public:
     void OpenBarcodeCompare(int32_t index, int32_t count, int32_t frame, const uint8_t* bytes,
                             const char16_t* wide, int32_t length) override;
 
+    // The Sort pattern screens.
+    void StartPatternTeach(int32_t layoutState, int32_t location, bool markResults) override;
+    void AcceptRoiEdit() override;
+    void DiscardRoiEdit() override;
+    void EndRoiEdit() override;
+    void MarkInspDetailsDirty() override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();

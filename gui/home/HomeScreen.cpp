@@ -443,6 +443,8 @@ void HomeScreen::BuildScreens() {
         MakeScreen<StoredPatternsListViewScrn>("StoredPatternsListViewScrn");
     sortPassCriteria = MakeScreen<SortPassCriteria>("SortPassCriteria");
     sortPatternEditScrn = MakeScreen<SortPatternEditScrn>("SortPatternEditScrn");
+    storedPatternsScrn->Attach(storedPatterns, sortPatternEditScrn);
+    sortPatternEditScrn->Attach(storedPatterns, storedPatternsScrn);
 
     pendingLine = MakeScreen<PegPrompt>("PegPrompt", pendingLineRect(), u"Pending: \"Area0\".",
                                         kPendingLineId, kPendingLineStyle, &kLatinFont12);

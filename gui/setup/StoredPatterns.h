@@ -16,7 +16,8 @@ public:
     // Idle, no location chosen.
     void Reset();
     // Stores the taught pattern in the chosen location, or drops it when
-    // told not to store; false when nothing was stored.
+    // told not to store. False without the Sort tool or when the running
+    // inspection refused the pattern; the mode then stays.
     bool StorePattern(bool store);
 
     uint16_t mode = kStoredPatternsIdle;
