@@ -198,3 +198,9 @@ extern const PegBitmap kModuleDialogBody;
 
 // 30 x 30: the touch calibration's marker, a red dot with a white cross.
 extern const PegBitmap kCalibrationMarker;
+
+// 25 x 25: the log view's navigation bar's double arrows ("<<", ">>").
+extern const PegBitmap kLogNavFastPrevious;
+extern const PegBitmap kLogNavFastPreviousPressed;
+extern const PegBitmap kLogNavFastNext;
+extern const PegBitmap kLogNavFastNextPressed;

@@ -172,6 +172,15 @@ public:
     void OpenTouchCalibration() override;
     void CloseDebugLog() override;
 
+    // The inspection log viewer.
+    void RemoveLogViewButtons() override;
+    bool TakeLoggedFrameShown() override;
+    void SetLogViewMode(bool on) override;
+    void SetStatusBarString(const char16_t* text) override;
+    void RequestStatPageRebuild() override;
+    void ShowLogNavigation(int32_t position, int32_t count) override;
+    void HideLogNavigation() override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();
