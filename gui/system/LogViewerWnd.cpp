@@ -65,9 +65,13 @@ LogViewerWnd::LogViewerWnd(const PegRect& rect)
     list->RemoveStatus(kStripHiddenStatus);
     list->SetScrollMode(kStripScrollMode);
     const int32_t frameWidth = (mReal.right - mReal.left - kWindowInset) / kFramesShown;
-    for (int32_t i = 0; i < kMaxLogFrames; ++i)
-        frames[size_t(i)] = new LogFrameBtn(PegRect(0, 0, frameWidth - 1, kFrameHeight - 1),
-                                            true, uint16_t(i + 1), kFrameStyle);
+    for (int32_t i = 0; i < kMaxLogFrames; ++i) {
+        auto* frame = new LogFrameBtn(PegRect(0, 0, frameWidth - 1, kFrameHeight - 1), true,
+                                      uint16_t(i + 1), kFrameStyle);
+        frame->SetColor(0);
+        frame->SetSelectedColor(0);
+        frames[size_t(i)] = frame;
+    }
 }
 
 // The frames not in the strip and the strip when it is out are ours.
