@@ -1,6 +1,6 @@
 // The log viewer reading a folder of 100 inspection logs (each log's image
-// prepared as for a run, its thumbnail made): wall time per load, the heap
-// the loaded logs and frames hold, and the process's peak resident size.
+// prepared as for a run, its thumbnail made): wall time per load, the
+// resident memory the loaded logs add, and the process's peak resident size.
 #include "datastore/ImageFolder.h"
 #include "gui/system/LogViewerWnd.h"
 #include "platform/host/HostFiles.h"
@@ -14,9 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <malloc.h>
+#include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +40,12 @@ bool makeLogFolder(int32_t logs) {
     return PathUnits(folder, GetInspLogFolderName(), kImageFolderPathUnits);
 }
 
+double residentMB() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
 void BM_LoadLogs(benchmark::State& state) {
     WorkingFolder folder("quelo-logviewer-bench-");
     ToolkitHarness toolkit;
@@ -49,12 +56,12 @@ void BM_LoadLogs(benchmark::State& state) {
         state.SkipWithError("no log folder");
         return;
     }
-    const size_t heapBefore = mallinfo2().uordblks;
+    const double residentBefore = residentMB();
     LogViewerWnd viewer(LogicalScreenRect());
     for (auto _ : state)
         viewer.LoadLogs();
     state.counters["logs"] = viewer.LogCount();
-    state.counters["heap_held_MB"] = double(mallinfo2().uordblks - heapBefore) / (1 << 20);
+    state.counters["rss_added_MB"] = residentMB() - residentBefore;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024;

@@ -1,8 +1,8 @@
 #include "gui/system/InspLogNavCtrl.h"
 
-#include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/DualTextButton.h"
+#include "shell/GuiHelpers.h"
 #include "shell/Layout.h"
 #include "shell/Pictures.h"
 #include "shell/SystemNodes.h"
@@ -21,11 +21,6 @@ constexpr COLORVAL kYellow = 0xFFE0;
 constexpr int32_t kHalfWidth = 60;
 constexpr int32_t kArrowSide = 25;
 constexpr int32_t kBottomGap = 6;
-
-std::u16string decimal(int32_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 } // namespace
 
@@ -60,7 +55,7 @@ void InspLogNavCtrl::SetTarget(PegThing* target) {
 }
 
 void InspLogNavCtrl::SetPosition(int32_t position, int32_t count) {
-    mText->DataSet((decimal(position) + u"/" + decimal(count)).c_str());
+    mText->DataSet((IntToText(position) + u"/" + IntToText(count)).c_str());
     mText->Invalidate();
 }
 

@@ -3,6 +3,7 @@
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegScreen.h"
+#include "shell/GuiHelpers.h"
 #include "vision/images/DisplayShrink.h"
 #include "vision/images/Image.h"
 
@@ -63,6 +64,8 @@ void LogFrameBtn::computeGeometry() {
 // edition never does); the thumbnail keeps its last size when the new one
 // would be too large.
 void LogFrameBtn::makeThumbnail(const uint8_t* grey, int32_t width, int32_t height) {
+    // Frames are used again for each load: no picture, no thumbnail.
+    mThumbnail.Make(PegBitmap(), 0, 0);
     if (grey == nullptr || width <= 0 || height <= 0)
         return;
     VC::GrayImage picture(const_cast<uint8_t*>(grey), width, height);
@@ -132,8 +135,7 @@ void LogFrameBtn::drawHoles() {
 }
 
 void LogFrameBtn::drawNumber() {
-    const std::string digits = std::to_string(Id());
-    const std::u16string number(digits.begin(), digits.end());
+    const std::u16string number = IntToText(Id());
     const PegFont* font = &kLatinFont18;
     const PegRect picture = PictureRect();
     const int32_t x = picture.left + (picture.Width() - TextWidth(number.c_str(), font)) / 2;

@@ -7,6 +7,7 @@
 #include "inspection/Inspection.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegScreen.h"
+#include "shell/GuiHelpers.h"
 #include "shell/HomeLinks.h"
 #include "shell/MenuHost.h"
 #include "shell/R8ModalMessageBox.h"
@@ -215,10 +216,12 @@ void LogViewerWnd::makeFrame(int32_t index) {
     const InspLogEntry& log = *logs[size_t(index)];
     InspBuf& buffer = GetCurrentInspBuf();
     LogFrameBtn* frame = frames[size_t(index)];
-    if (buffer.PrepareFromCapture(log) == kInspOk) {
-        if (const VC::GrayImage* picture = framePicture(buffer))
-            frame->SetImage(picture->row(0), picture->width, picture->height);
-    }
+    const VC::GrayImage* picture =
+        buffer.PrepareFromCapture(log) == kInspOk ? framePicture(buffer) : nullptr;
+    if (picture != nullptr)
+        frame->SetImage(picture->row(0), picture->width, picture->height);
+    else
+        frame->SetImage(nullptr, 0, 0);
     frame->SetPassed(log.inspection.InspectionOutcome == kInspPass);
     list->Add(frame);
 }
@@ -251,9 +254,7 @@ void LogViewerWnd::ShowFrame(int32_t frame, bool stepping) {
     buffer.PrepareFromCapture(*logs[size_t(frame - 1)]);
     host.RequestStatPageRebuild();
 
-    const std::string number = std::to_string(buffer.inspection.InspFrameNumber);
-    const std::u16string status = u"Frame " + std::u16string(number.begin(), number.end());
-    host.SetStatusBarString(status.c_str());
+    host.SetStatusBarString((u"Frame " + IntToText(buffer.inspection.InspFrameNumber)).c_str());
     host.SetStatusBarMode(kStatusBarIconAndText);
 
     host.BuildOverlayItems(&buffer.inspection);

@@ -230,6 +230,22 @@ TEST_F(InspLogViewerTest, ReopeningReadsTheFolderAgainStepsAndBackDoNot) {
     EXPECT_EQ(viewer().Strip()->Count(), 3);
 }
 
+// Frames are made again for each load: a log whose image does not fit its
+// imager window gets no picture, not the one the frame showed before.
+TEST_F(InspLogViewerTest, ALogWithoutAUsablePictureGetsNoThumbnail) {
+    addLogs({"1_passed"});
+    openViewLogs();
+    ASSERT_NE(viewer().Frame(1)->Thumbnail()->pixels, nullptr);
+    home().ReturnHome();
+    fs::remove("InspLog/1_passed.log");
+    fs::copy_file(kFixtures + "wrong_size.log", "InspLog/wrong_size.log");
+    openViewLogs();
+    ASSERT_EQ(viewer().LogCount(), 1);
+    EXPECT_EQ(viewer().Frame(1)->Thumbnail()->pixels, nullptr);
+    touchFrame(1);
+    EXPECT_EQ(statusText(), "Frame 14") << "the frame is shown all the same";
+}
+
 TEST_F(InspLogViewerTest, AHundredAndOneLogsGiveAHundredFrames) {
     for (int32_t i = 0; i < 101; ++i) {
         char name[32];
