@@ -19,7 +19,6 @@ public:
     void SetPassed(bool passed) { mPassed = passed; }
     void Draw() override;
 
-    bool Passed() const { return mPassed; }
     const PegBitmap* Thumbnail() const { return mThumbnail.Get(); }
     // The frame line's rectangle, which the thumbnail is centred in.
     PegRect PictureRect() const;

@@ -22,6 +22,7 @@
 #include "shell/R8ModalMessageBox.h"
 #include "support/FrameCompare.h"
 #include "support/FrameScreen.h"
+#include "support/RecordingScreen.h"
 #include "support/ShellInFolder.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
@@ -276,6 +277,14 @@ TEST_F(InspLogViewerTest, AnEmptyFolderSaysSoAndHasNoFrames) {
     EXPECT_EQ(viewer().LogCount(), 0);
     EXPECT_EQ(viewer().Strip()->Parent(), nullptr);
     EXPECT_FALSE(boxShown());
+    RecordingScreen recording;
+    PegScreen* before = PegThing::Screen();
+    PegThing::SetScreen(&recording);
+    viewer().Draw();
+    PegThing::SetScreen(before);
+    EXPECT_NE(recording.Text(u"No inspection logs found."), nullptr);
+    EXPECT_EQ(recording.Text(u"Collecting inspection logs..."), nullptr)
+        << "the load is over though it found nothing";
     // A click notification of a frame id with no log shows nothing.
     static_cast<PegThing&>(viewer()).Message(PegMessage(SignalType(1, kSignalClicked)));
     EXPECT_FALSE(home().logView);
