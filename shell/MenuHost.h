@@ -319,6 +319,18 @@ public:
                                     const uint8_t* /*bytes*/, const char16_t* /*wide*/,
                                     int32_t /*length*/) {}
 
+    // ---- what the inspection log viewer asks ----
+    // The home screen shows the shared log-view buffer (on) or the live
+    // one again (off).
+    virtual void SetLogViewMode(bool /*on*/) {}
+    // The status bar's text, free text.
+    virtual void SetStatusBarString(const char16_t* /*text*/) {}
+    // The statistics pane rebuilds its rows at its next showing.
+    virtual void RequestStatPageRebuild() {}
+    // The navigation bar at n of m on the home screen, or taken off.
+    virtual void ShowLogNavigation(int32_t /*position*/, int32_t /*count*/) {}
+    virtual void HideLogNavigation() {}
+
     // Set when the menu shows a page; cleared before a node's action runs.
     bool menuShown = false;
     // Set by an action that opens a screen or a message box.

@@ -204,3 +204,9 @@ extern const PegBitmap kMaxoMarqProgramIcon;
 extern const PegBitmap kMarqProgramIcon;
 extern const PegBitmap kMaxoTolvProgramIcon;
 extern const PegBitmap kTolvProgramIcon;
+
+// 25 x 25: the log view's navigation bar's double arrows ("<<", ">>").
+extern const PegBitmap kLogNavFastPrevious;
+extern const PegBitmap kLogNavFastPreviousPressed;
+extern const PegBitmap kLogNavFastNext;
+extern const PegBitmap kLogNavFastNextPressed;

@@ -58,6 +58,7 @@
 #include "gui/system/CFWUpdateWnd.h"
 #include "gui/system/DeviceLockWnd.h"
 #include "gui/system/TouchScrnCal.h"
+#include "gui/system/InspLogNavCtrl.h"
 #include "gui/system/LogViewerWnd.h"
 #include "gui/system/InspectionTimeSummaryScrn.h"
 #include "gui/system/QueloStatPage.h"
@@ -550,16 +551,56 @@ int32_t HomeMenus::IndustrialEthConnectionCount() {
     return ConnectionTable::Count();
 }
 
-// The viewer holds no logs until log loading lands.
+// The show message that follows loads the logs; the answer is whether
+// logs were loaded before.
 bool HomeMenus::ShowLogViewer() {
-    AddPanel(home.logViewerWnd);
+    const bool loadedBefore = home.logViewerWnd->LogCount() > 0;
+    home.logViewerWnd->RequestReload();
     home.queloStatPage->rebuildRequested = true;
-    return false;
+    AddPanel(home.logViewerWnd);
+    return loadedBefore;
 }
 
+// The log view is left here only when a logged frame was shown: it was
+// entered then, so leaving it cannot hit the never-entered error.
 void HomeMenus::HideLogViewer() {
     RemovePanel(home.logViewerWnd);
     home.queloStatPage->rebuildRequested = true;
+    home.logViewerWnd->RequestReload();
+    if (home.logViewerWnd->FrameShown() && home.logView) {
+        home.SetLogViewMode(false, false);
+        HideLogNavigation();
+    }
+}
+
+void HomeMenus::RemoveLogViewButtons() {
+    RemovePanel(home.Control(kClearButtonId));
+    RemovePanel(home.Control(kLogNoticeButtonId));
+}
+
+bool HomeMenus::TakeLoggedFrameShown() {
+    return home.logViewerWnd->TakeFrameShown();
+}
+
+void HomeMenus::SetLogViewMode(bool on) {
+    home.SetLogViewMode(on, false);
+}
+
+void HomeMenus::SetStatusBarString(const char16_t* text) {
+    home.statusBar->MessageLine()->DataSet(text);
+}
+
+void HomeMenus::RequestStatPageRebuild() {
+    home.queloStatPage->rebuildRequested = true;
+}
+
+void HomeMenus::ShowLogNavigation(int32_t position, int32_t count) {
+    home.inspLogNavCtrl->SetPosition(position, count);
+    AddPanel(home.inspLogNavCtrl);
+}
+
+void HomeMenus::HideLogNavigation() {
+    RemovePanel(home.inspLogNavCtrl);
 }
 
 void HomeMenus::OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,

@@ -190,6 +190,15 @@ public:
     void EndRoiEdit() override;
     void MarkInspDetailsDirty() override;
 
+    // The inspection log viewer.
+    void RemoveLogViewButtons() override;
+    bool TakeLoggedFrameShown() override;
+    void SetLogViewMode(bool on) override;
+    void SetStatusBarString(const char16_t* text) override;
+    void RequestStatPageRebuild() override;
+    void ShowLogNavigation(int32_t position, int32_t count) override;
+    void HideLogNavigation() override;
+
 private:
     void takePanelsOff();
     void takeLogViewersOff();

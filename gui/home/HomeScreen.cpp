@@ -1369,7 +1369,8 @@ void HomeScreen::closeMenusForHome() {
 // What Home takes off besides the panels the menu's nodes put up.
 void HomeScreen::takeHomeScreensOff() {
     takeOff(fwUpdateWnd);
-    if (logViewerWnd->Parent() != nullptr)
+    // A logged frame shown has the strip off the screen, yet the viewer is open.
+    if (logViewerWnd->Parent() != nullptr || logViewerWnd->FrameShown())
         InspLogViewExit();
     if (liveOverlay->editMode != 0)
         FovDone();

@@ -2,7 +2,21 @@
 
 #include <cstring>
 
-void PegScaledBitmap::Make(const PegBitmap& source, int32_t width, int32_t height) {
+namespace {
+
+// The source index of target index i of n over a source side of w, in
+// half pixels so the centre form stays in integers. A centre that falls on
+// the border of two source pixels takes the first, as ImageMagick does.
+int64_t sourceIndex(int64_t i, int64_t n, int64_t w, PegSampling sampling) {
+    if (sampling == PegSampling::Edge)
+        return i * w / n;
+    return ((2 * i + 1) * w - 1) / (2 * n);
+}
+
+} // namespace
+
+void PegScaledBitmap::Make(const PegBitmap& source, int32_t width, int32_t height,
+                           PegSampling sampling) {
     mPixels.clear();
     mBitmap = PegBitmap();
     const bool plain =
@@ -12,9 +26,9 @@ void PegScaledBitmap::Make(const PegBitmap& source, int32_t width, int32_t heigh
         return;
     mPixels.resize(size_t(width) * size_t(height));
     for (int32_t y = 0; y < height; ++y) {
-        const int64_t sy = int64_t(y) * source.height / height;
+        const int64_t sy = sourceIndex(y, height, source.height, sampling);
         for (int32_t x = 0; x < width; ++x) {
-            const int64_t sx = int64_t(x) * source.width / width;
+            const int64_t sx = sourceIndex(x, width, source.width, sampling);
             uint16_t word;
             std::memcpy(&word, source.pixels + (sy * source.width + sx) * 2, sizeof word);
             mPixels[size_t(y) * size_t(width) + size_t(x)] = word;

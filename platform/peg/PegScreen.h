@@ -7,6 +7,7 @@
 
 #include "platform/peg/PegBitmap.h"
 #include "platform/peg/PegFont.h"
+#include "platform/peg/PegScaledBitmap.h"
 #include "platform/peg/PegTypes.h"
 
 #include <cstdint>
@@ -59,6 +60,13 @@ public:
     // transparent); null for an empty size.
     virtual PegBitmap* CreateBitmap(int32_t width, int32_t height, bool transparent) = 0;
     virtual void DestroyBitmap(PegBitmap* bitmap) = 0;
+    // A copy of a plain 16-bit bitmap at another size, each pixel from the
+    // source pixel under its centre (as ImageMagick's -sample); the copy
+    // owns its pixels, so it outlives a change of screen.
+    void ScaledCopy(const PegBitmap& source, int32_t width, int32_t height,
+                    PegScaledBitmap& copy) const {
+        copy.Make(source, width, height, PegSampling::Centre);
+    }
 
     virtual void SetPalette(int32_t first, int32_t count, const uint8_t* rgb) = 0;
     virtual void ResetPalette() = 0;

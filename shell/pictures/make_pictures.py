@@ -423,6 +423,27 @@ def calibration_marker():
     return c
 
 
+def double_arrow(direction, colour):
+    """Two arrows one behind the other ("<<" or ">>")."""
+    def draw(c, s):
+        w, h = c.width, c.height
+        m = min(w, h) * 0.22
+        sign = -1 if direction == "left" else 1
+        for dx in (-m * 0.6, m * 0.6):
+            cx, cy = w / 2 + s + dx, h / 2 + s
+            c.polygon([(cx + sign * m, cy), (cx - sign * m * 0.7, cy - m),
+                       (cx - sign * m * 0.7, cy + m)], colour)
+    return draw
+
+
+def grey(width, height, pressed):
+    c = Canvas(width, height)
+    top, bottom = ((120, 120, 120), (176, 176, 176)) if pressed else ((176, 176, 176), (120, 120, 120))
+    c.gradient(0, 0, width - 1, height - 1, top, bottom)
+    c.frame(0, 0, width - 1, height - 1, (90, 90, 90), (90, 90, 90))
+    return c
+
+
 def pair(name, make, draw=None):
     """A released and a pressed picture."""
     out = []
@@ -546,6 +567,10 @@ PICTURES = (
     # The four programs' window icons.
     + [(name, lambda colour=colour, maxo=maxo: program_icon(colour, maxo))
        for name, colour, maxo in PROGRAM_ICONS]
+
+    # The log view's navigation bar: its double arrows, red on grey.
+    + pair("kLogNavFastPrevious", lambda p: grey(25, 25, p), double_arrow("left", (200, 0, 0)))
+    + pair("kLogNavFastNext", lambda p: grey(25, 25, p), double_arrow("right", (200, 0, 0)))
 )
 
 
