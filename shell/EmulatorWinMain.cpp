@@ -139,14 +139,14 @@ bool StartShell(Host& host, const char* commandLine, CreateMainFrameFunction cre
         gShell.commandLine = commandLine;
     ResetKeyState();
 
-    HostWindowSpec spec;
-    spec.className = kWindowClassName;
-    spec.title = GetEdition() == Edition::Tolv ? kStartWindowTitleTolv : kStartWindowTitleMarq;
-    spec.clientWidth = kStartClientWidth;
-    spec.clientHeight = kStartClientHeight;
-    spec.minimumWidth = kMinimumClientWidth;
-    spec.minimumHeight = kMinimumClientHeight;
-    if (!host.OpenWindow(spec)) {
+    HostWindowSpec window;
+    window.className = kWindowClassName;
+    window.title = GetEdition() == Edition::Tolv ? kStartWindowTitleTolv : kStartWindowTitleMarq;
+    window.clientWidth = kStartClientWidth;
+    window.clientHeight = kStartClientHeight;
+    window.minimumWidth = kMinimumClientWidth;
+    window.minimumHeight = kMinimumClientHeight;
+    if (!host.OpenWindow(window)) {
         gShell = ShellState{};
         return false;
     }

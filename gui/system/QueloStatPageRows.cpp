@@ -86,7 +86,7 @@ struct RowLabel {
     uint16_t unitSid = 0;           // " (" unit ")" after it
 };
 
-struct RowSpec {
+struct RowEntry {
     RowLabel label;
     int32_t kind;
     int32_t id;
@@ -96,93 +96,93 @@ struct RowSpec {
 
 constexpr RowLabel kTimeRange = {0, u"Time Range (ms)", 0};
 constexpr RowLabel kTimeMs = {1612, nullptr, 0};
-constexpr RowSpec kTimeRow = {kTimeMs, StatRowAction, kStatTimeSummaryId, RowAction::kResult,
+constexpr RowEntry kTimeRow = {kTimeMs, StatRowAction, kStatTimeSummaryId, RowAction::kResult,
                               nullptr};
 
 struct Rows {
-    const RowSpec* rows;
+    const RowEntry* rows;
     int32_t count;
 };
-template <size_t N> constexpr Rows rowsOf(const RowSpec (&rows)[N]) {
+template <size_t N> constexpr Rows rowsOf(const RowEntry (&rows)[N]) {
     return {rows, int32_t(N)};
 }
 
 // History.
-constexpr RowSpec kAreaHistory[] = {{{499}, 0, 0, RowAction::kNone, kRangeNA},
+constexpr RowEntry kAreaHistory[] = {{{499}, 0, 0, RowAction::kNone, kRangeNA},
                                     {{1089}, 0, 0, RowAction::kNone, kRangeNA},
                                     {kTimeRange, 0, 0, RowAction::kNone, nullptr}};
-constexpr RowSpec kBlemishHistory[] = {{{499, nullptr, 1305}, 0, 0, RowAction::kNone, kRangeNA},
+constexpr RowEntry kBlemishHistory[] = {{{499, nullptr, 1305}, 0, 0, RowAction::kNone, kRangeNA},
                                        {{484}, 0, 0, RowAction::kNone, kRangeNA},
                                        {kTimeRange, 0, 0, RowAction::kNone, nullptr}};
-constexpr RowSpec kMatchHistory[] = {{{499}, 0, 0, RowAction::kNone, kRangeNA},
+constexpr RowEntry kMatchHistory[] = {{{499}, 0, 0, RowAction::kNone, kRangeNA},
                                      {{1294}, 0, 0, RowAction::kNone, kRangeNA},
                                      {kTimeRange, 0, 0, RowAction::kNone, nullptr}};
-constexpr RowSpec kSortHistory[] = {
+constexpr RowEntry kSortHistory[] = {
     {{499}, StatRowAction, kDetailsCountRange, RowAction::kResult, kRangeNA},
     {{1294}, StatRowAction, kDetailsPercentRange, RowAction::kResult, kRangeNA},
     {kTimeRange, 0, 0, RowAction::kNone, nullptr}};
-constexpr RowSpec kBarcodeHistory[] = {{{499}, 0, 0, RowAction::kNone, kRangeNA},
+constexpr RowEntry kBarcodeHistory[] = {{{499}, 0, 0, RowAction::kNone, kRangeNA},
                                        {kTimeRange, 0, 0, RowAction::kNone, kRangeNA}};
-constexpr RowSpec kInspectionHistory[] = {{{658}, 0, 0, RowAction::kNone, nullptr},
+constexpr RowEntry kInspectionHistory[] = {{{658}, 0, 0, RowAction::kNone, nullptr},
                                           {{1096}, 0, 0, RowAction::kNone, u"0"},
                                           {{1069}, 0, 0, RowAction::kNone, kRangeNA}};
 
 // Inspection Result.
-constexpr RowSpec kAreaResult[] = {
+constexpr RowEntry kAreaResult[] = {
     {{497}, 0, 0, RowAction::kNone, nullptr}, {{1089}, 0, 0, RowAction::kNone, kRangeNA}, kTimeRow};
-constexpr RowSpec kBlemishResult[] = {{{497, nullptr, 1305}, 0, 0, RowAction::kNone, nullptr},
+constexpr RowEntry kBlemishResult[] = {{{497, nullptr, 1305}, 0, 0, RowAction::kNone, nullptr},
                                       {{484}, 0, 0, RowAction::kNone, kRangeNA},
                                       kTimeRow};
-constexpr RowSpec kMatchResult[] = {
+constexpr RowEntry kMatchResult[] = {
     {{497}, 0, 0, RowAction::kNone, nullptr}, {{1294}, 0, 0, RowAction::kNone, nullptr}, kTimeRow};
-constexpr RowSpec kSortResult[] = {
+constexpr RowEntry kSortResult[] = {
     {{497}, StatRowAction, kDetailsCount, RowAction::kResult, nullptr},
     {{1294}, StatRowAction, kDetailsPercent, RowAction::kResult, nullptr},
     {{1512}, StatRowAction, kDetailsCount, RowAction::kResult, nullptr}, // "None", below
     kTimeRow};
-constexpr RowSpec kBarcodeResult[] = {{{497}, 0, 0, RowAction::kNone, nullptr}, kTimeRow};
-constexpr RowSpec kInspectionResult[] = {
+constexpr RowEntry kBarcodeResult[] = {{{497}, 0, 0, RowAction::kNone, nullptr}, kTimeRow};
+constexpr RowEntry kInspectionResult[] = {
     {{732}, 0, 0, RowAction::kNone, nullptr},
     {{1067}, StatRowAction, kStatTimeSummaryId, RowAction::kResult, nullptr}};
 
 // Inspection Inputs: the ids are the menu nodes of the settings' editors.
-constexpr RowSpec kAreaInputs[] = {{{1093}, StatRowAction, 10, RowAction::kInput, kRangeNA},
+constexpr RowEntry kAreaInputs[] = {{{1093}, StatRowAction, 10, RowAction::kInput, kRangeNA},
                                    {{1089}, StatRowAction, 11, RowAction::kInput, kRangeNA},
                                    {{1283}, StatRowAction, 25, RowAction::kInput, kRangeNA}};
-constexpr RowSpec kBlemishInputs[] = {{{1433}, StatRowAction, 18, RowAction::kInput, nullptr},
+constexpr RowEntry kBlemishInputs[] = {{{1433}, StatRowAction, 18, RowAction::kInput, nullptr},
                                       {{484}, StatRowAction, 19, RowAction::kInput, kRangeNA},
                                       {{1283}, StatRowAction, 20, RowAction::kInput, kRangeNA}};
-constexpr RowSpec kMatchInputs[] = {
+constexpr RowEntry kMatchInputs[] = {
     {{1294}, StatRowAction, 12, RowAction::kInput, nullptr},
     {{1397}, StatRowAction, 13, RowAction::kInput, nullptr},
     {{1283}, StatRowAction, 25, RowAction::kInput, kRangeNA},
     {{kSidTimeout}, StatRowAction, 117, RowAction::kInput, nullptr}};
-constexpr RowSpec kSortInputs[] = {{{1294}, StatRowAction, 22, RowAction::kInput, nullptr},
+constexpr RowEntry kSortInputs[] = {{{1294}, StatRowAction, 22, RowAction::kInput, nullptr},
                                    {{1397}, StatRowAction, 23, RowAction::kInput, nullptr},
                                    {{1511}, StatRowAction, 24, RowAction::kInput, nullptr},
                                    {{kSidTimeout}, StatRowAction, 117, RowAction::kInput, nullptr}};
-constexpr RowSpec kBarcodeInputs[] = {{{497}, StatRowAction, 132, RowAction::kInput, nullptr},
+constexpr RowEntry kBarcodeInputs[] = {{{497}, StatRowAction, 132, RowAction::kInput, nullptr},
                                       {{521}, StatRowAction, 134, RowAction::kInput, nullptr},
                                       {{145}, StatRowAction, 135, RowAction::kInput, nullptr},
                                       {{61}, StatRowAction, 131, RowAction::kInput, u""}};
-constexpr RowSpec kInspectionInputs[] = {{{1197}, StatRowAction, 14, RowAction::kInput, nullptr},
+constexpr RowEntry kInspectionInputs[] = {{{1197}, StatRowAction, 14, RowAction::kInput, nullptr},
                                          {{1246}, StatRowAction, 15, RowAction::kInput, nullptr},
                                          {{1433}, StatRowAction, 16, RowAction::kInput, nullptr},
                                          {{635}, StatRowAction, 17, RowAction::kInput, nullptr}};
 
 // Imager and System Inputs.
-constexpr RowSpec kImagerRows[] = {
+constexpr RowEntry kImagerRows[] = {
     {{675}, 0, 0, RowAction::kNone, nullptr},  {{774}, 0, 0, RowAction::kNone, nullptr},
     {{1628}, 0, 0, RowAction::kNone, nullptr}, {{1106}, 0, 0, RowAction::kNone, nullptr},
     {{684}, 0, 0, RowAction::kNone, nullptr},  {{1379}, 0, 0, RowAction::kNone, nullptr}};
 constexpr uint16_t kSidDiscreteIo = 595;
 constexpr uint16_t kSidDisplaySettings = 597;
-constexpr RowSpec kDiscreteIoRows[] = {{{1053}, 0, 0, RowAction::kNone, nullptr},
+constexpr RowEntry kDiscreteIoRows[] = {{{1053}, 0, 0, RowAction::kNone, nullptr},
                                        {{1054}, 0, 0, RowAction::kNone, nullptr},
                                        {{1259}, 0, 0, RowAction::kNone, nullptr},
                                        {{1260}, 0, 0, RowAction::kNone, nullptr},
                                        {{1261}, 0, 0, RowAction::kNone, nullptr}};
-constexpr RowSpec kDisplayRows[] = {{{1071}, 0, 0, RowAction::kNone, nullptr},
+constexpr RowEntry kDisplayRows[] = {{{1071}, 0, 0, RowAction::kNone, nullptr},
                                     {{1152}, 0, 0, RowAction::kNone, nullptr},
                                     {{22}, 0, 0, RowAction::kNone, nullptr}};
 
@@ -540,15 +540,15 @@ int32_t CodeTextLimit(int32_t averageCharWidth) {
 
 namespace {
 
-void applySpec(StatRowNode& row, const RowSpec& spec) {
-    setLabel(row, spec.label);
-    row.kind = spec.kind;
-    row.id = spec.id;
-    row.action = spec.action == RowAction::kResult  ? QueloStatPage::OnResultRowAction
-                 : spec.action == RowAction::kInput ? QueloStatPage::OnInputRowAction
+void applyEntry(StatRowNode& row, const RowEntry& entry) {
+    setLabel(row, entry.label);
+    row.kind = entry.kind;
+    row.id = entry.id;
+    row.action = entry.action == RowAction::kResult  ? QueloStatPage::OnResultRowAction
+                 : entry.action == RowAction::kInput ? QueloStatPage::OnInputRowAction
                                                     : nullptr;
-    if (spec.value != nullptr)
-        wideStrCopyInto(row.value, spec.value);
+    if (entry.value != nullptr)
+        wideStrCopyInto(row.value, entry.value);
     else
         setSid(row.value, kSidNA);
 }
@@ -561,7 +561,7 @@ bool QueloStatPage::buildRows(StatRowNode& section, int32_t type, int32_t table)
         StatRowNode* row = takeRow();
         if (row == nullptr)
             return false;
-        applySpec(*row, rows.rows[i]);
+        applyEntry(*row, rows.rows[i]);
         if (type == Insp::kSortTool && table == kResultTable && i == 2)
             setSid(row->value, kSidNone);
         section.AddChild(row);
@@ -570,11 +570,11 @@ bool QueloStatPage::buildRows(StatRowNode& section, int32_t type, int32_t table)
 }
 
 void QueloStatPage::buildImagerRows() {
-    for (const RowSpec& spec : kImagerRows) {
+    for (const RowEntry& entry : kImagerRows) {
         StatRowNode* row = takeRow();
         if (row == nullptr)
             return;
-        applySpec(*row, spec);
+        applyEntry(*row, entry);
         mRoots[kImagerTable]->AddChild(row);
     }
 }
@@ -598,7 +598,7 @@ void QueloStatPage::buildSystemRows() {
             StatRowNode* row = takeRow();
             if (row == nullptr)
                 return;
-            applySpec(*row, s.rows.rows[i]);
+            applyEntry(*row, s.rows.rows[i]);
             section->AddChild(row);
         }
         mRoots[kSystemTable]->AddChild(section);
