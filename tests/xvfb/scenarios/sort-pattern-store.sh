@@ -7,25 +7,16 @@
 # tarfile and xml read the slot). Points are those of the 400 x 300
 # start-up layout.
 
-folder="$SCENARIO_DIR/drive"
-mkdir -p "$folder/InspLog"
-cd "$folder" || fail "no drive folder"
-title="Quelo Maxo Tolv Wave2 Emulator"
-program="$QUELO_BUILD/editions/tolv/Quelo_Maxo_Tolv_Emulator"
+# A first run writes CONFIG.CFG; its inspection is then replaced by one
+# with a Match and a Sort tool.
+first_run_on_new_drive "Quelo Maxo Tolv Wave2 Emulator" \
+    "$QUELO_BUILD/editions/tolv/Quelo_Maxo_Tolv_Emulator"
 # A part with edges inside the default region of location 1, so the teach
 # finds features.
 convert -size 752x480 xc:'gray(90)' -fill white -draw 'rectangle 100,80 220,200' \
     -draw 'circle 400,240 440,240' -fill black -draw 'rectangle 130,110 170,150' \
     -fill 'gray(200)' -draw 'polygon 500,100 620,130 560,220' \
     -type Grayscale -depth 8 BMP3:InspLog/part.bmp
-
-# A first run writes CONFIG.CFG; its inspection is then replaced by one
-# with a Match and a Sort tool.
-start_program first "$program"
-first=$STARTED_PID
-close_window "$(wait_for_window "$title")"
-wait_for_exit "$first"
-[ -f CONFIG.CFG ] || fail "the first run saved no CONFIG.CFG"
 fixture="$QUELO_SOURCE/tests/fixtures/inspection/feature_find"
 reseed_inspection CONFIG.CFG "$fixture.xml" "$fixture.bin" || fail "CONFIG.CFG not reseeded"
 
