@@ -172,15 +172,16 @@ open(config, "wb").write(bytes(header) + packed)
 PY
 }
 
-# In a new drive folder of the scenario, a first run of the emulator that
-# leaves CONFIG.CFG behind when its window is closed; sets folder, title and
-# program, and leaves the scenario in the folder.
-first_run_on_new_drive() {
+# In a new drive folder of the scenario, a first run of the emulator (or of
+# the program given with its window title) that leaves CONFIG.CFG behind when
+# its window is closed; sets folder, title and program, and leaves the
+# scenario in the folder.
+first_run_on_new_drive() { # [title program]
     folder="$SCENARIO_DIR/drive"
     mkdir -p "$folder/InspLog"
     cd "$folder" || fail "no drive folder"
-    title="Quelo Maxo Marq Wave2 Emulator"
-    program="$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"
+    title=${1:-"Quelo Maxo Marq Wave2 Emulator"}
+    program=${2:-"$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"}
     start_program first "$program"
     local first=$STARTED_PID
     close_window "$(wait_for_window "$title")"
