@@ -1,9 +1,9 @@
 // The configuration file's costs that do not depend on its inspections: the
 // check value over a file of configuration size, and DevConf.xml written
 // and read with the buffer and heap the configuration file gives it.
-#include "datastore/Crc16.h"
-#include "datastore/DeviceSettings.h"
-#include "datastore/RecordHeader.h"
+#include "datastore/codec/Crc16.h"
+#include "datastore/codec/RecordHeader.h"
+#include "datastore/settings/DeviceSettings.h"
 #include "inspection/ProductDefaults.h"
 #include "support/OwnedHeap.h"
 

@@ -1,7 +1,7 @@
 // Taking the next file of the image folder, which lists the folder again on
 // every trigger: with 10, 1,000 and 10,000 files in it (half bitmaps, half
 // inspection logs, as the listing makes two searches).
-#include "datastore/ImageFolder.h"
+#include "datastore/files/ImageFolder.h"
 #include "platform/host/HostFiles.h"
 
 #include <benchmark/benchmark.h>

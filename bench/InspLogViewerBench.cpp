@@ -1,10 +1,10 @@
 // The log viewer reading a folder of 100 inspection logs (each log's image
 // prepared as for a run, its thumbnail made): wall time per load, the
 // resident memory the loaded logs add, and the process's peak resident size.
-#include "datastore/ImageFolder.h"
+#include "datastore/files/ImageFolder.h"
 #include "gui/system/LogViewerWnd.h"
 #include "platform/host/HostFiles.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
 #include "support/WorkingFolder.h"

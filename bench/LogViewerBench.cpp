@@ -1,7 +1,7 @@
 // The log viewers' loads: the system log viewer reading a SYSTEM.LOG of
 // 100,000 entries (the newest 500 shown, 1000 cell texts made), and the
 // communication log list refreshing 1000 rows (a row window each).
-#include "datastore/RecordHeader.h"
+#include "datastore/codec/RecordHeader.h"
 #include "gui/comms/ChannelLogWnd.h"
 #include "gui/system/SystemLogWnd.h"
 #include "platform/host/HostFiles.h"

@@ -4,18 +4,18 @@
 // 3200 x 2400; the start-up to the first frame (the shut-down and its
 // save not timed) with the process's resident memory then; and the image
 // view's render of the frame shown.
-#include "datastore/InspAccess.h"
-#include "datastore/InspBuf.h"
-#include "datastore/SelectedToolRef.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/inspections/InspBuf.h"
+#include "datastore/inspections/SelectedToolRef.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/home/ImageAnnotation.h"
 #include "inspection/AreaTool.h"
 #include "inspection/DeviceModel.h"
 #include "platform/host/FakeHost.h"
 #include "platform/host/HostFiles.h"
-#include "shell/EmulatorWinMain.h"
-#include "shell/Layout.h"
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/screen/Layout.h"
+#include "shell/window/EmulatorWinMain.h"
 #include "vision/base/WideString.h"
 #include "vision/images/ImageFile.h"
 

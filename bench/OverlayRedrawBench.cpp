@@ -5,7 +5,7 @@
 // screen at display scale 3.
 #include "gui/home/DeviceOverlayCtrl.h"
 #include "inspection/DeviceModel.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 #include "support/FrameScreen.h"
 
 #include <benchmark/benchmark.h>

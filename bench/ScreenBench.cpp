@@ -2,7 +2,7 @@
 // 400 x 300 screen whose host takes the presented rows and does nothing.
 #include "platform/host/Host.h"
 #include "platform/peg/PegFont.h"
-#include "shell/L16Screen.h"
+#include "shell/screen/L16Screen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // again (texts and counts only), building its rows again, and the Reset
 // button's refresh.
 #include "gui/system/QueloStatPage.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
 

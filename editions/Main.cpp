@@ -8,9 +8,9 @@
 #include "gui/home/HomeScreen.h"
 #include "inspection/DeviceModel.h"
 #include "platform/host/SdlHost.h"
-#include "shell/EmulatorWinMain.h"
-#include "shell/MainFrame.h"
-#include "shell/Pictures.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/screen/Pictures.h"
+#include "shell/window/EmulatorWinMain.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "datastore/Crc16.h"
+#include "datastore/codec/Crc16.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "datastore/RecordHeader.h"
+#include "datastore/codec/RecordHeader.h"
 
-#include "datastore/Crc16.h"
+#include "datastore/codec/Crc16.h"
 #include "vision/base/ByteReader.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "datastore/TarArchive.h"
+#include "datastore/codec/TarArchive.h"
 
-#include "datastore/ConfigFile.h"
+#include "datastore/files/ConfigFile.h"
 #include "platform/host/HostFiles.h"
 
 #include <cstdio>

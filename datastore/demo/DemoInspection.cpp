@@ -1,4 +1,4 @@
-#include "datastore/DemoInspection.h"
+#include "datastore/demo/DemoInspection.h"
 
 // The Barcode inspection of the first firmware: two codes wanted, and a
 // compare string, off and empty.

@@ -1,4 +1,4 @@
-#include "datastore/DemoInspection.h"
+#include "datastore/demo/DemoInspection.h"
 
 // The general-inspection demos: each a new inspection of its one tool kind
 // with "The Test Tool", as the sensor writes it.

@@ -1,4 +1,4 @@
-#include "datastore/DemoMgr.h"
+#include "datastore/demo/DemoMgr.h"
 
 #include "inspection/DeviceModel.h"
 #include "inspection/Inspection.h"

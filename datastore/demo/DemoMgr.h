@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/DemoInspection.h"
+#include "datastore/demo/DemoInspection.h"
 
 #include <cstdint>
 

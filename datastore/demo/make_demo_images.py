@@ -66,7 +66,7 @@ def bitmap(draw, path):
 def write(path, images):
     with open(path, "w") as out:
         out.write("// Made by datastore/demo/make_demo_images.py.\n\n"
-                  '#include "datastore/DemoInspection.h"\n\nnamespace {\n\n')
+                  '#include "datastore/demo/DemoInspection.h"\n\nnamespace {\n\n')
         for i, data in enumerate(images):
             out.write("const uint8_t kImage%d[] = {" % i)
             for j, byte in enumerate(data):

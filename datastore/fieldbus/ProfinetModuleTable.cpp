@@ -1,8 +1,8 @@
-#include "datastore/ProfinetModuleTable.h"
+#include "datastore/fieldbus/ProfinetModuleTable.h"
 
-#include "datastore/PlatformHooks.h"
-#include "datastore/SidTexts.h"
-#include "datastore/SystemData.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/system/SystemData.h"
+#include "datastore/texts/SidTexts.h"
 #include "inspection/DeviceModel.h"
 
 #include <climits>

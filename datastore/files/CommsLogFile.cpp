@@ -1,7 +1,7 @@
-#include "datastore/CommsLogFile.h"
+#include "datastore/files/CommsLogFile.h"
 
-#include "datastore/RecordHeader.h"
-#include "datastore/SystemLogFile.h"
+#include "datastore/codec/RecordHeader.h"
+#include "datastore/files/SystemLogFile.h"
 #include "platform/host/HostFiles.h"
 #include "vision/base/ByteReader.h"
 

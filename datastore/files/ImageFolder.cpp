@@ -1,4 +1,4 @@
-#include "datastore/ImageFolder.h"
+#include "datastore/files/ImageFolder.h"
 
 #include "platform/host/HostFiles.h"
 

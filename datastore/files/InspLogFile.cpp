@@ -1,8 +1,8 @@
-#include "datastore/InspLogFile.h"
+#include "datastore/files/InspLogFile.h"
 
-#include "datastore/ImageFolder.h"
-#include "datastore/RecordHeader.h"
-#include "datastore/SidTexts.h"
+#include "datastore/codec/RecordHeader.h"
+#include "datastore/files/ImageFolder.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/host/HostFiles.h"
 #include "vision/base/BlockHeap.h"
 #include "vision/base/ByteReader.h"

@@ -5,7 +5,7 @@
 // device settings document. Read for the emulated camera and for the
 // inspection-log viewer.
 
-#include "datastore/InspBuf.h"
+#include "datastore/inspections/InspBuf.h"
 
 #include <cstdint>
 #include <memory>

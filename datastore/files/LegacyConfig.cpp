@@ -1,11 +1,11 @@
-#include "datastore/LegacyConfig.h"
+#include "datastore/files/LegacyConfig.h"
 
-#include "datastore/BarcodeToolAccess.h"
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/DeviceSettings.h"
-#include "datastore/InspAccess.h"
-#include "datastore/InspectionList.h"
-#include "datastore/SystemData.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/settings/DeviceSettings.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/BarcodeTool.h"
 #include "inspection/Tool.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/LegacyConfig.h"
+#include "datastore/files/LegacyConfig.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "datastore/SysLogEvents.h"
+#include "datastore/files/SysLogEvents.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/SystemLogEntry.h"
+#include "datastore/files/SystemLogEntry.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "datastore/SystemLogEntry.h"
+#include "datastore/files/SystemLogEntry.h"
 
 #include "vision/base/ByteReader.h"
 

@@ -1,6 +1,6 @@
-#include "datastore/SystemLogFile.h"
+#include "datastore/files/SystemLogFile.h"
 
-#include "datastore/RecordHeader.h"
+#include "datastore/codec/RecordHeader.h"
 #include "platform/host/HostFiles.h"
 #include "vision/base/ByteReader.h"
 

@@ -5,7 +5,7 @@
 // its USB drive; the emulator only reads it. Also the tick formatting both
 // log viewers share.
 
-#include "datastore/SystemLogEntry.h"
+#include "datastore/files/SystemLogEntry.h"
 
 #include <cstddef>
 #include <cstdint>

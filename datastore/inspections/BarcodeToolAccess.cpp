@@ -1,7 +1,7 @@
-#include "datastore/BarcodeToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
 
-#include "datastore/DemoMgr.h"
-#include "datastore/InspAccessStore.h"
+#include "datastore/demo/DemoMgr.h"
+#include "datastore/inspections/InspAccessStore.h"
 #include "inspection/BarcodeTool.h"
 #include "inspection/BarcodeType.h"
 #include "inspection/IntegerRangeCondition.h"

@@ -1,4 +1,4 @@
-#include "datastore/HomeMessageBox.h"
+#include "datastore/inspections/HomeMessageBox.h"
 
 namespace {
 HomeMessageBoxFunction gShow = nullptr;

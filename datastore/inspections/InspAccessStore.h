@@ -1,10 +1,10 @@
 #pragma once
 
-#include "datastore/DevSettingsStore.h"
-#include "datastore/InspAccess.h"
-#include "datastore/InspectionList.h"
-#include "datastore/PlatformHooks.h"
-#include "datastore/SystemData.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/settings/DevSettingsStore.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
 

@@ -1,4 +1,4 @@
-#include "datastore/InspBuf.h"
+#include "datastore/inspections/InspBuf.h"
 
 #include "inspection/ProductDefaults.h"
 #include "inspection/TestTool.h"

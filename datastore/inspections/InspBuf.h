@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/DeviceSettings.h"
+#include "datastore/settings/DeviceSettings.h"
 #include "inspection/Inspection.h"
 #include "vision/images/Album.h"
 #include "vision/images/Image.h"

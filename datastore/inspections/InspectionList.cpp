@@ -1,7 +1,7 @@
-#include "datastore/InspectionList.h"
+#include "datastore/inspections/InspectionList.h"
 
-#include "datastore/InspAccessStore.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/InspAccessStore.h"
+#include "datastore/inspections/ToolAccess.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/ListLinks.h"
 #include "inspection/ProductDefaults.h"

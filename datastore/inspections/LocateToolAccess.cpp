@@ -1,5 +1,5 @@
-#include "datastore/InspAccessStore.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/InspAccessStore.h"
+#include "datastore/inspections/ToolAccess.h"
 #include "inspection/LocateTool.h"
 #include "vision/paths/GenericPath.h"
 

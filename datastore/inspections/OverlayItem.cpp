@@ -1,4 +1,4 @@
-#include "datastore/OverlayItem.h"
+#include "datastore/inspections/OverlayItem.h"
 
 #include "vision/paths/GenericPath.h"
 #include "vision/paths/LinearPath.h"

@@ -1,8 +1,8 @@
-#include "datastore/SelectedToolRef.h"
+#include "datastore/inspections/SelectedToolRef.h"
 
-#include "datastore/SidTexts.h"
-#include "datastore/SystemData.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/ToolAccess.h"
+#include "datastore/system/SystemData.h"
+#include "datastore/texts/SidTexts.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
 #include "vision/base/WideString.h"

@@ -1,7 +1,7 @@
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/ToolAccess.h"
 
-#include "datastore/DemoMgr.h"
-#include "datastore/InspAccessStore.h"
+#include "datastore/demo/DemoMgr.h"
+#include "datastore/inspections/InspAccessStore.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BarcodeTool.h"
 #include "inspection/BarcodeType.h"

@@ -1,5 +1,5 @@
-#include "datastore/InspAccessStore.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/InspAccessStore.h"
+#include "datastore/inspections/ToolAccess.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BlemishTool.h"
 #include "inspection/IntegerRangeCondition.h"

@@ -1,8 +1,8 @@
-#include "datastore/DevSettingsAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
 
-#include "datastore/DevSettingsStore.h"
-#include "datastore/InspAccess.h"
-#include "datastore/SidTexts.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/settings/DevSettingsStore.h"
+#include "datastore/texts/SidTexts.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Inspection.h"
 #include "inspection/ProductDefaults.h"

@@ -1,8 +1,8 @@
-#include "datastore/DevSettingsAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
 
-#include "datastore/DevSettingsStore.h"
-#include "datastore/IEPublishCustomizableSpace.h"
-#include "datastore/ProfinetModuleTable.h"
+#include "datastore/fieldbus/IEPublishCustomizableSpace.h"
+#include "datastore/fieldbus/ProfinetModuleTable.h"
+#include "datastore/settings/DevSettingsStore.h"
 #include "inspection/DeviceModel.h"
 
 #include <cstdio>

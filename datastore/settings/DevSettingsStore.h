@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/PlatformHooks.h"
-#include "datastore/SystemData.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/system/SystemData.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "datastore/DeviceSettings.h"
+#include "datastore/settings/DeviceSettings.h"
 
 #include "inspection/DeviceModel.h"
 #include "inspection/ProductDefaults.h"

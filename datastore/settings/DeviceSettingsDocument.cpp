@@ -2,7 +2,7 @@
 // inspection logs carry them. Every value is written as an "i32"; on reading
 // a value is taken only when its key is there and it is valid, so an older
 // or damaged document leaves the rest of the record as it was.
-#include "datastore/DeviceSettings.h"
+#include "datastore/settings/DeviceSettings.h"
 
 #include "inspection/ProductDefaults.h"
 #include "inspection/XmlDocument.h"

@@ -1,9 +1,9 @@
-#include "datastore/PlatformHooks.h"
+#include "datastore/system/PlatformHooks.h"
 
-#include "datastore/ConfigFile.h"
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/InspAccess.h"
-#include "datastore/InspBuf.h"
+#include "datastore/files/ConfigFile.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/inspections/InspBuf.h"
+#include "datastore/settings/DevSettingsAccess.h"
 #include "vision/images/ImageFocus.h"
 
 #include <cstdlib>

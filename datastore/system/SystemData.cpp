@@ -1,4 +1,4 @@
-#include "datastore/SystemData.h"
+#include "datastore/system/SystemData.h"
 
 #include <cstdlib>
 #include <new>

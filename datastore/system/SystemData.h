@@ -1,8 +1,8 @@
 #pragma once
 
-#include "datastore/DeviceSettings.h"
-#include "datastore/InspectionList.h"
-#include "datastore/ProfinetModuleTable.h"
+#include "datastore/fieldbus/ProfinetModuleTable.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/settings/DeviceSettings.h"
 
 // What lives for the whole program: the live device settings, the stored
 // inspections and the PROFINET module table, built in that order on the

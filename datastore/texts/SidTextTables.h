@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 
 // The compiled-in tables: for each language (in UiLanguage order) one entry
 // per id, a zero-terminated text or null where the language file has none.

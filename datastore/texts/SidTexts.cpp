@@ -1,6 +1,6 @@
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 
-#include "datastore/SidTextTables.h"
+#include "datastore/texts/SidTextTables.h"
 
 #include <cstring>
 

@@ -85,7 +85,7 @@ def literal(text):
 def source(languages):
     lines = ['// Made at build time by datastore/texts/make_text_tables.py from',
              '// datastore/texts/*.txt. Do not edit.',
-             '#include "datastore/SidTextTables.h"',
+             '#include "datastore/texts/SidTextTables.h"',
              '',
              'namespace {', '']
     for index, texts in enumerate(languages):

@@ -1,8 +1,8 @@
 #include "gui/comms/AdvDispSettingScrn.h"
 
-#include "datastore/PlatformHooks.h"
+#include "datastore/system/PlatformHooks.h"
 #include "platform/peg/PegCheckBox.h"
-#include "shell/HomeLinks.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

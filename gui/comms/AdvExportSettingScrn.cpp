@@ -1,12 +1,12 @@
 #include "gui/comms/AdvExportSettingScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/SidTexts.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/MenuHost.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

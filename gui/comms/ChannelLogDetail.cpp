@@ -1,18 +1,18 @@
 #include "gui/comms/ChannelLogDetail.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/ChannelLogWnd.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
-#include "shell/AdvEditBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HelpWnd.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
-#include "shell/TableWnd.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/AdvEditBox.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/TableWnd.h"
 
 #include <cstdio>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/HomeLinks.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

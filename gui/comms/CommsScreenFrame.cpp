@@ -1,9 +1,9 @@
 #include "gui/comms/CommsScreenFrame.h"
 
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
-#include "shell/HomeLinks.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The frame of a communication screen: its corner buttons, its title on the
 // yellow bar and its help topic.
 
-#include "shell/DualTextButton.h"
+#include "shell/widgets/DualTextButton.h"
 #include <cstdint>
 
 class PegPrompt;

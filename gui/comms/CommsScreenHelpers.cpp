@@ -1,8 +1,8 @@
 #include "gui/comms/CommsScreenHelpers.h"
 
-#include "datastore/SidTexts.h"
-#include "shell/Layout.h"
-#include "shell/MainFrame.h"
+#include "datastore/texts/SidTexts.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/screen/Layout.h"
 
 R8ModalMessageBox* HomeMessageBox() {
     const MainFrame* frame = GetMainFrame();

@@ -1,8 +1,8 @@
 #include "gui/comms/DataExportSelScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/PlatformHooks.h"
-#include "datastore/SidTexts.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenFrame.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "inspection/DeviceModel.h"
@@ -10,11 +10,11 @@
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 #include <algorithm>
 

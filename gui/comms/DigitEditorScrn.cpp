@@ -5,11 +5,11 @@
 #include "platform/peg/PegKeys.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/KeyboardCtrl.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/KeyboardCtrl.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // the left of the editor row; the red error text under the row; the digit
 // keyboard below it and the cursor keys centred at the bottom.
 
-#include "shell/BaseScrn.h"
+#include "shell/screens/BaseScrn.h"
 
 #include <cstdint>
 

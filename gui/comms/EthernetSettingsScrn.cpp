@@ -1,7 +1,7 @@
 #include "gui/comms/EthernetSettingsScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/SidTexts.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/EthernetStatusScrn.h"
 #include "gui/comms/IPAdrEditScrn.h"
@@ -9,12 +9,12 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextBox.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // settings when the user leaves it by Back or Home; they reach CONFIG.CFG
 // with the next save.
 
-#include "shell/BaseScrn.h"
+#include "shell/screens/BaseScrn.h"
 
 #include <cstdint>
 

@@ -6,9 +6,9 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/TableWnd.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/TableWnd.h"
 
 namespace {
 

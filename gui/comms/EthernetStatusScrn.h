@@ -4,7 +4,7 @@
 // emulator has no network interface: the rows show their labels and no
 // values.
 
-#include "shell/BaseScrn.h"
+#include "shell/screens/BaseScrn.h"
 
 class EthernetSettingsScrn;
 class TableWnd;

@@ -1,13 +1,13 @@
 #include "gui/comms/ExportTimeoutScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/SidTexts.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/AdvSliderCtrl.h"
-#include "shell/DualTextButton.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/AdvSliderCtrl.h"
+#include "shell/widgets/DualTextButton.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "gui/comms/IPAdrEditScrn.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/EthernetSettingsScrn.h"
 #include "platform/peg/PegFont.h"
@@ -8,12 +8,12 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/KeyboardCtrl.h"
-#include "shell/Layout.h"
-#include "shell/PegEditBoxEx.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/KeyboardCtrl.h"
+#include "shell/widgets/PegEditBoxEx.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 #include "gui/comms/IndustrialEthMapScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/SidTexts.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenFrame.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/IndustrialEthernetCustomMapScrn.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

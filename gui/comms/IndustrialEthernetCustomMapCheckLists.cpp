@@ -1,8 +1,8 @@
 #include "gui/comms/IndustrialEthernetCustomMapCheckLists.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/DeviceSettings.h"
-#include "datastore/SidTexts.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/settings/DeviceSettings.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenFrame.h"
 #include "gui/comms/IndustrialEthernetCustomMapScrn.h"
 #include "inspection/DeviceModel.h"
@@ -10,10 +10,10 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 #include <algorithm>
 #include <string>

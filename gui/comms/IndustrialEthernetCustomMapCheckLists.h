@@ -10,7 +10,7 @@
 // with the message 128 + 16 x window id + code, the body's id in the datum
 // and the value in the payload.
 
-#include "datastore/IEPublishCustomizableSpace.h"
+#include "datastore/fieldbus/IEPublishCustomizableSpace.h"
 #include "platform/peg/PegWindow.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "gui/comms/IndustrialEthernetMapFile.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/DeviceSettings.h"
-#include "datastore/IEPublishCustomizableSpace.h"
+#include "datastore/fieldbus/IEPublishCustomizableSpace.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/settings/DeviceSettings.h"
 #include "gui/comms/IndustrialEthernetCustomMapCheckLists.h"
 #include "inspection/ProductDefaults.h"
 #include "platform/host/HostFiles.h"

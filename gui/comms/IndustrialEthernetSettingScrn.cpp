@@ -1,8 +1,8 @@
 #include "gui/comms/IndustrialEthernetSettingScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/PlatformHooks.h"
-#include "datastore/SidTexts.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenFrame.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/IndustrialEthConnectScrn.h"
@@ -10,12 +10,12 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
-#include "shell/SystemNodes.h"
-#include "shell/TableWnd.h"
+#include "shell/menu/SystemNodes.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/TableWnd.h"
 
 namespace {
 

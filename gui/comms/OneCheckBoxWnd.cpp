@@ -1,16 +1,16 @@
 #include "gui/comms/OneCheckBoxWnd.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
-#include "shell/R8ModalMessageBox.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 
 namespace {
 

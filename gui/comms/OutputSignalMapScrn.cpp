@@ -1,7 +1,7 @@
 #include "gui/comms/OutputSignalMapScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/PlatformHooks.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/PlatformHooks.h"
 #include "gui/comms/CommsScreenFrame.h"
 #include "inspection/Tool.h"
 #include "platform/peg/PegCheckBox.h"
@@ -9,14 +9,14 @@
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/MainFrame.h"
-#include "shell/OutputTexts.h"
-#include "shell/Pictures.h"
-#include "shell/PullUpComboBox.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/OutputTexts.h"
+#include "shell/widgets/PullUpComboBox.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 #include "gui/comms/PortEditScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/SidTexts.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/ChannelConnectScrn.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "platform/peg/PegFont.h"
@@ -9,12 +9,12 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/KeyboardCtrl.h"
-#include "shell/Layout.h"
-#include "shell/PegEditBoxEx.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/KeyboardCtrl.h"
+#include "shell/widgets/PegEditBoxEx.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The error counters of the serial port: parity, break and framing. No
 // port feeds them, so they are never filled.
 
-#include "shell/BaseScrn.h"
+#include "shell/screens/BaseScrn.h"
 
 #include <cstdint>
 

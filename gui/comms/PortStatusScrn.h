@@ -4,7 +4,7 @@
 // The emulator opens no serial port, so the page always shows no data
 // and no errors.
 
-#include "shell/BaseScrn.h"
+#include "shell/screens/BaseScrn.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "gui/comms/ProfinetFloatMapSettingDialog.h"
 
-#include "datastore/ProfinetModuleTable.h"
-#include "datastore/SidTexts.h"
-#include "datastore/SystemData.h"
+#include "datastore/fieldbus/ProfinetModuleTable.h"
+#include "datastore/system/SystemData.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenFrame.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "inspection/DeviceModel.h"
@@ -11,9 +11,9 @@
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
 
 #include <algorithm>
 #include <initializer_list>

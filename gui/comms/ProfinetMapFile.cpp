@@ -1,8 +1,8 @@
 #include "gui/comms/ProfinetMapFile.h"
 
-#include "datastore/ProfinetModuleTable.h"
-#include "datastore/SidTexts.h"
-#include "datastore/SystemData.h"
+#include "datastore/fieldbus/ProfinetModuleTable.h"
+#include "datastore/system/SystemData.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/IndustrialEthernetMapFile.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/ProductDefaults.h"

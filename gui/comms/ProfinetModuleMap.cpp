@@ -1,12 +1,12 @@
 #include "gui/comms/ProfinetModuleMap.h"
 
-#include "datastore/ProfinetModuleTable.h"
-#include "datastore/SystemData.h"
+#include "datastore/fieldbus/ProfinetModuleTable.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
 
 #include <algorithm>
 

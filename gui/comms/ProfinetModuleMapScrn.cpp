@@ -1,10 +1,10 @@
 #include "gui/comms/ProfinetModuleMapScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/PlatformHooks.h"
-#include "datastore/ProfinetModuleTable.h"
-#include "datastore/SidTexts.h"
-#include "datastore/SystemData.h"
+#include "datastore/fieldbus/ProfinetModuleTable.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/system/SystemData.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenFrame.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/IndustrialEthernetCustomMapScrn.h"
@@ -17,11 +17,11 @@
 #include "platform/host/HostText.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
-#include "shell/R8ModalMessageBox.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 
 #include <cstdio>
 

@@ -1,19 +1,19 @@
 #include "gui/comms/SerialPortSettingScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/PlatformHooks.h"
-#include "datastore/SidTexts.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "gui/comms/PortStatusScrn.h"
 #include "gui/comms/SettingScreen.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
-#include "shell/TableWnd.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/TableWnd.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 #include "gui/comms/SettingScreen.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/comms/CommsScreenHelpers.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
-#include "shell/HomeLinks.h"
-#include "shell/TableWnd.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/TableWnd.h"
 
 namespace {
 

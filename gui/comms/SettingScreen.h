@@ -7,7 +7,7 @@
 // that store their changes when the user leaves them.
 
 #include "platform/peg/PegTypes.h"
-#include "shell/BaseScrn.h"
+#include "shell/screens/BaseScrn.h"
 
 #include <cstdint>
 

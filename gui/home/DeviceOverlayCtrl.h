@@ -6,10 +6,10 @@
 // with it, the imager window, and the short status messages and text labels
 // drawn over the picture.
 
-#include "datastore/OverlayItem.h"
+#include "datastore/inspections/OverlayItem.h"
 #include "gui/home/OverlayGeometry.h"
 #include "platform/peg/PegThing.h"
-#include "shell/HomeScreenBase.h"
+#include "shell/frame/HomeScreenBase.h"
 #include "vision/base/HeapArray.h"
 #include "vision/geometry/IntBox.h"
 

@@ -4,7 +4,7 @@
 #include "gui/home/OverlayDrawing.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
 #include "vision/base/WideString.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "gui/home/DisplayInspDetailsWnd.h"
 
-#include "datastore/InspBuf.h"
-#include "datastore/SelectedToolRef.h"
-#include "datastore/SidTexts.h"
+#include "datastore/inspections/InspBuf.h"
+#include "datastore/inspections/SelectedToolRef.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/system/QueloStatPage.h"
 #include "inspection/Inspection.h"
@@ -10,12 +10,12 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
-#include "shell/Layout.h"
-#include "shell/MainFrame.h"
-#include "shell/Pictures.h"
-#include "shell/TableWnd.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/TableWnd.h"
 
 #include <algorithm>
 #include <string>

@@ -5,7 +5,7 @@
 // all of them the home screen's own screens. It is what the menu asks of
 // the home screen (MenuHost).
 
-#include "shell/MenuHost.h"
+#include "shell/menu/MenuHost.h"
 
 #include <cstdint>
 

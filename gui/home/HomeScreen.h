@@ -9,7 +9,7 @@
 #include "gui/home/HomeMenus.h"
 #include "gui/home/ImageAnnotation.h"
 #include "platform/peg/PegBitmap.h"
-#include "shell/HomeScreenBase.h"
+#include "shell/frame/HomeScreenBase.h"
 
 #include <cstdint>
 #include <string>

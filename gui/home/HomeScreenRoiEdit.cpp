@@ -4,10 +4,10 @@
 
 #include "gui/home/HomeScreen.h"
 
-#include "datastore/InspAccess.h"
-#include "datastore/SelectedToolRef.h"
-#include "datastore/SystemData.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/inspections/SelectedToolRef.h"
+#include "datastore/inspections/ToolAccess.h"
+#include "datastore/system/SystemData.h"
 #include "gui/home/ThingPlacement.h"
 #include "gui/setup/StoredPatterns.h"
 #include "gui/setup/StoredPatternsScrn.h"
@@ -15,14 +15,14 @@
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/DualTextButton.h"
-#include "shell/MainFrame.h"
-#include "shell/MultiStatusBar.h"
-#include "shell/Pictures.h"
-#include "shell/PullUpComboBox.h"
-#include "shell/R8ModalMessageBox.h"
-#include "shell/SliderWnd.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/menu/MultiStatusBar.h"
+#include "shell/menu/SliderWnd.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/PullUpComboBox.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 
 namespace {
 

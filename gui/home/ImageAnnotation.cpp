@@ -1,10 +1,10 @@
 #include "gui/home/ImageAnnotation.h"
 
-#include "datastore/InspBuf.h"
+#include "datastore/inspections/InspBuf.h"
 #include "gui/home/Rgb565.h"
 #include "platform/peg/PegIcon.h"
-#include "shell/Layout.h"
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/screen/Layout.h"
 #include "vision/images/DisplayShrink.h"
 
 #include <algorithm>

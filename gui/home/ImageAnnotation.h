@@ -11,7 +11,7 @@
 #include "gui/home/OverlayGeometry.h"
 #include "platform/peg/PegBitmap.h"
 #include "platform/peg/PegScaledBitmap.h"
-#include "shell/HomeScreenBase.h"
+#include "shell/frame/HomeScreenBase.h"
 #include "vision/geometry/IntBox.h"
 #include "vision/geometry/Point.h"
 #include "vision/geometry/Streak.h"

@@ -1,6 +1,6 @@
 #include "gui/home/OverlayDrawing.h"
 
-#include "datastore/OverlayItem.h"
+#include "datastore/inspections/OverlayItem.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegThing.h"

@@ -1,6 +1,6 @@
 #include "gui/home/OverlayGeometry.h"
 
-#include "datastore/OverlayItem.h"
+#include "datastore/inspections/OverlayItem.h"
 #include "vision/geometry/Angle.h"
 #include "vision/paths/LinearPath.h"
 #include "vision/regions/Circle.h"

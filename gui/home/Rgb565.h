@@ -5,7 +5,7 @@
 // that make the image pane's picture. Every function works on buffers its
 // caller owns; only Rgb332BitmapToRgb565 allocates. Images are row-major
 // with no gap between rows. The grey ramps behind the sliders are in
-// shell/GreyRamp.h.
+// shell/screen/GreyRamp.h.
 
 #include "platform/peg/PegBitmap.h"
 #include "platform/peg/PegTypes.h"

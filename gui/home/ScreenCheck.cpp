@@ -1,6 +1,6 @@
 #include "gui/home/ScreenCheck.h"
 
-#include "shell/ProcessExit.h"
+#include "shell/window/ProcessExit.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 // tool must read (a spinner of 1 to 10), and how many the last run read.
 // It stores nothing; its menu entry stores what the callback reports.
 
-#include "shell/MenuPane.h"
+#include "shell/menu/MenuPane.h"
 
 #include <cstdint>
 

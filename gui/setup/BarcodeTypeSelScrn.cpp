@@ -1,7 +1,7 @@
 #include "gui/setup/BarcodeTypeSelScrn.h"
 
-#include "datastore/BarcodeToolAccess.h"
-#include "datastore/SidTexts.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/setup/SetupScreenParts.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegFont.h"
@@ -9,13 +9,13 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/DualTextButton.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/MenuHost.h"
-#include "shell/MenuNodeKinds.h"
-#include "shell/Pictures.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/menu/MenuNodeKinds.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "gui/setup/CompareDataEdit.h"
 
-#include "shell/AdvEditBox.h"
-#include "shell/MenuNodeKinds.h"
+#include "shell/menu/MenuNodeKinds.h"
+#include "shell/widgets/AdvEditBox.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // units when the tool reads UTF-16, else bytes, with the mask as the
 // editor's marks.
 
-#include "datastore/BarcodeToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
 
 class AdvEditBox;
 

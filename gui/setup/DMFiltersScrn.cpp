@@ -1,15 +1,15 @@
 #include "gui/setup/DMFiltersScrn.h"
 
-#include "datastore/BarcodeToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
 #include "gui/setup/DMParamsScrn.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/GuiHelpers.h"
-#include "shell/Layout.h"
-#include "shell/TableWnd.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/TableWnd.h"
 
 namespace {
 

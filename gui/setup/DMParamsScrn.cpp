@@ -1,18 +1,18 @@
 #include "gui/setup/DMParamsScrn.h"
 
-#include "datastore/BarcodeToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
 #include "gui/setup/DMFiltersScrn.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/Layout.h"
-#include "shell/MenuNodeKinds.h"
-#include "shell/Pictures.h"
-#include "shell/TableWnd.h"
+#include "shell/menu/MenuNodeKinds.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/TableWnd.h"
 
 namespace {
 

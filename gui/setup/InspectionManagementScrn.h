@@ -5,7 +5,7 @@
 // rename one or change its ID. Deletions are carried out when the screen is
 // left; nothing here saves the configuration.
 
-#include "datastore/InspectionList.h"
+#include "datastore/inspections/InspectionList.h"
 #include "inspection/Inspection.h"
 #include "platform/peg/PegWindow.h"
 

@@ -1,8 +1,8 @@
 #include "gui/setup/InspectionNumberScrn.h"
 
-#include "datastore/InspAccess.h"
-#include "datastore/SidTexts.h"
-#include "datastore/SystemData.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/system/SystemData.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/setup/InspectionManagementScrn.h"
 #include "gui/setup/PegPromptOverlap.h"
 #include "gui/setup/StoredInspectionScreens.h"
@@ -10,11 +10,11 @@
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/HomeLinks.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 // choosing an ID another inspection holds swaps the two. The choice is
 // carried out when the screen is left by Home or Back.
 
-#include "datastore/InspectionList.h"
+#include "datastore/inspections/InspectionList.h"
 #include "inspection/Inspection.h"
 #include "platform/peg/PegWindow.h"
 

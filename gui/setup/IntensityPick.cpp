@@ -1,13 +1,13 @@
 #include "gui/setup/IntensityPick.h"
 
-#include "datastore/InspBuf.h"
+#include "datastore/inspections/InspBuf.h"
 #include "inspection/SortTool.h"
-#include "shell/AdvSliderCtrl.h"
-#include "shell/HomeScreenBase.h"
-#include "shell/MainFrame.h"
-#include "shell/MenuHost.h"
-#include "shell/SliderWnd.h"
-#include "shell/ZoomSliderCtrl.h"
+#include "shell/frame/HomeScreenBase.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/menu/SliderWnd.h"
+#include "shell/widgets/AdvSliderCtrl.h"
+#include "shell/widgets/ZoomSliderCtrl.h"
 #include "vision/measures/Histogram.h"
 
 #include <algorithm>

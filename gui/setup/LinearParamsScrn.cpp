@@ -1,9 +1,9 @@
 #include "gui/setup/LinearParamsScrn.h"
 
-#include "datastore/BarcodeToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 
 namespace {
 

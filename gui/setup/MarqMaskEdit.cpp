@@ -1,17 +1,17 @@
 #include "gui/setup/MarqMaskEdit.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/setup/CompareDataEdit.h"
 #include "gui/setup/SetupScreenParts.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/AdvEditBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/AdvEditBox.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "gui/setup/PharmacodeParamsScrn.h"
 
-#include "datastore/BarcodeToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/GuiHelpers.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/GuiHelpers.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "gui/setup/QRCodeParamsScrn.h"
 
-#include "datastore/BarcodeToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/GuiHelpers.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/GuiHelpers.h"
 
 namespace {
 

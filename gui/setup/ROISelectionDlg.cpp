@@ -1,17 +1,17 @@
 #include "gui/setup/ROISelectionDlg.h"
 
-#include "datastore/OverlayItem.h"
-#include "datastore/SidTexts.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/OverlayItem.h"
+#include "datastore/inspections/ToolAccess.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeScreenBase.h"
-#include "shell/Layout.h"
-#include "shell/PegVertListExt.h"
-#include "shell/Pictures.h"
-#include "shell/WideText.h"
+#include "shell/frame/HomeScreenBase.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/screen/WideText.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/PegVertListExt.h"
 
 #include <algorithm>
 

@@ -1,18 +1,18 @@
 #include "gui/setup/SensorScreenParts.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "inspection/Tool.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/HelpWnd.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/MainFrame.h"
-#include "shell/MenuHost.h"
-#include "shell/R8ModalMessageBox.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "gui/setup/SetupScreenParts.h"
 
-#include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
-#include "shell/HomeLinks.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/HomeLinks.h"
 
 DualTextButton* MakePictureButton(uint16_t id, const PegBitmap& released,
                                   const PegBitmap& pressed) {

@@ -1,7 +1,7 @@
 #include "gui/setup/SortPassCriteria.h"
 
-#include "datastore/SidTexts.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/ToolAccess.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/setup/SensorScreenParts.h"
 #include "gui/setup/SetupScreenParts.h"
 #include "gui/setup/SortPatternParts.h"
@@ -12,13 +12,13 @@
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/MenuHost.h"
-#include "shell/Pictures.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 #include <algorithm>
 

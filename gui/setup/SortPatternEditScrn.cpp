@@ -1,8 +1,8 @@
 #include "gui/setup/SortPatternEditScrn.h"
 
-#include "datastore/PlatformHooks.h"
-#include "datastore/SidTexts.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/ToolAccess.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/setup/IntensityPick.h"
 #include "gui/setup/SetupScreenParts.h"
 #include "gui/setup/SortPatternParts.h"
@@ -14,12 +14,12 @@
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/MenuHost.h"
-#include "shell/Pictures.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 #include <new>
 #include <string>

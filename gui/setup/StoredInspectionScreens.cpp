@@ -2,9 +2,9 @@
 
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/HomeLinks.h"
-#include "shell/MenuHost.h"
-#include "shell/R8ModalMessageBox.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 
 namespace {
 

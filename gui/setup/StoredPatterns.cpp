@@ -1,13 +1,13 @@
 #include "gui/setup/StoredPatterns.h"
 
-#include "datastore/OverlayItem.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/OverlayItem.h"
+#include "datastore/inspections/ToolAccess.h"
 #include "gui/setup/SetupScreenParts.h"
 #include "gui/setup/SortPatternParts.h"
 #include "inspection/SortTool.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/HomeScreenBase.h"
-#include "shell/MenuHost.h"
+#include "shell/frame/HomeScreenBase.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/menu/MenuHost.h"
 
 namespace {
 

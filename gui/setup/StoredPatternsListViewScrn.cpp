@@ -1,6 +1,6 @@
 #include "gui/setup/StoredPatternsListViewScrn.h"
 
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 
 StoredPatternsListViewScrn::StoredPatternsListViewScrn() : PegWindow(LogicalScreenRect()) {}
 

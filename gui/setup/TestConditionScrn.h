@@ -5,7 +5,7 @@
 // for which the sensor passes, each end with a decrement and an increment
 // button. The two ends live only as the texts of their prompts.
 
-#include "shell/MenuPane.h"
+#include "shell/menu/MenuPane.h"
 
 #include <cstdint>
 

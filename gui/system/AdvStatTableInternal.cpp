@@ -3,8 +3,8 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegStyles.h"
-#include "shell/Pictures.h"
-#include "shell/WideText.h"
+#include "shell/screen/Pictures.h"
+#include "shell/screen/WideText.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegThing.h"
-#include "shell/StatRowNode.h"
+#include "shell/menu/StatRowNode.h"
 
 #include <cstdint>
 

@@ -1,16 +1,16 @@
 #include "gui/system/BackupAndRestoreSysConfigScrn.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostText.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/AdvChooserWnd.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/AdvChooserWnd.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "gui/system/CDebugLogVw.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // sensor's debug log. The menu entry shows a message box instead, so the
 // pane is made but never shown.
 
-#include "shell/MenuPane.h"
+#include "shell/menu/MenuPane.h"
 
 class DualTextButton;
 class PegTextBox;

@@ -1,14 +1,14 @@
 #include "gui/system/CFWUpdateWnd.h"
 
-#include "datastore/PlatformHooks.h"
-#include "datastore/SidTexts.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/AdvChooserWnd.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/AdvChooserWnd.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "gui/system/DeviceLockWnd.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/MenuHost.h"
-#include "shell/Pictures.h"
-#include "shell/PwdEntryKeyPad.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/PwdEntryKeyPad.h"
 
 #include <array>
 #include <cstring>

@@ -6,7 +6,7 @@
 // store's lock hooks; the window keeps only the new passcode while the user
 // confirms it, and never shows, prints or stores a digit.
 
-#include "datastore/PlatformHooks.h"
+#include "datastore/system/PlatformHooks.h"
 #include "platform/peg/PegWindow.h"
 
 #include <array>

@@ -1,11 +1,11 @@
 #include "gui/system/InspLogNavCtrl.h"
 
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
-#include "shell/SystemNodes.h"
+#include "shell/menu/SystemNodes.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/GuiHelpers.h"
+#include "shell/widgets/GuiHelpers.h"
 #include "vision/images/DisplayShrink.h"
 #include "vision/images/Image.h"
 

@@ -5,7 +5,7 @@
 // the home screen with its overlays and results; the navigation bar steps
 // to the previous and next frame, Back returns to the strip.
 
-#include "datastore/InspLogFile.h"
+#include "datastore/files/InspLogFile.h"
 #include "platform/peg/PegThing.h"
 #include "vision/images/Image.h"
 

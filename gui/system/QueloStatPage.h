@@ -8,7 +8,7 @@
 #include "gui/system/InspBufCheckObj.h"
 #include "gui/system/StatRowPool.h"
 #include "platform/peg/PegWindow.h"
-#include "shell/StatRowNode.h"
+#include "shell/menu/StatRowNode.h"
 
 #include <cstdint>
 

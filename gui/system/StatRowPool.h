@@ -3,7 +3,7 @@
 // Every row of the statistics pages, made once: rows are handed out in
 // order and only taken back all at once.
 
-#include "shell/StatRowNode.h"
+#include "shell/menu/StatRowNode.h"
 
 #include <cstdint>
 #include <memory>

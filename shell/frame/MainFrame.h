@@ -6,11 +6,11 @@
 // the emulated camera. Its constructor is the start-up sequence, its timer
 // the inspection cycle, its destructor saves the configuration.
 
-#include "datastore/InspBuf.h"
-#include "datastore/PlatformHooks.h"
+#include "datastore/inspections/InspBuf.h"
+#include "datastore/system/PlatformHooks.h"
 #include "platform/peg/PegWindow.h"
-#include "shell/HomeScreenBase.h"
-#include "shell/Layout.h"
+#include "shell/frame/HomeScreenBase.h"
+#include "shell/screen/Layout.h"
 #include "vision/VisionRunContext.h"
 #include "vision/base/BlockHeap.h"
 

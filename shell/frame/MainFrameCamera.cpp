@@ -1,13 +1,13 @@
 // The emulated camera: the next file of the image folder placed in the run
 // buffer's album as the sensor would have captured it.
 
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
 
-#include "datastore/ImageFolder.h"
-#include "datastore/InspAccess.h"
-#include "datastore/InspLogFile.h"
-#include "datastore/InspectionList.h"
-#include "datastore/SystemData.h"
+#include "datastore/files/ImageFolder.h"
+#include "datastore/files/InspLogFile.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/ProductDefaults.h"
 #include "vision/images/ImageFile.h"
 

@@ -1,13 +1,13 @@
 // The runs the setup screens start on the shared buffer: one-shot, the teach
 // of the selected tool, and the Match and Sort pattern teach.
 
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
 
-#include "datastore/InspectionList.h"
-#include "datastore/OverlayItem.h"
-#include "datastore/SelectedToolRef.h"
-#include "datastore/SystemData.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/inspections/OverlayItem.h"
+#include "datastore/inspections/SelectedToolRef.h"
+#include "datastore/inspections/ToolAccess.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/LocateTool.h"
 #include "inspection/MatchTool.h"
 #include "inspection/SortTool.h"

@@ -1,3 +1,3 @@
-#include "shell/ConfigChangedMark.h"
+#include "shell/menu/ConfigChangedMark.h"
 
 uint8_t ConfigChangedMark = 0;

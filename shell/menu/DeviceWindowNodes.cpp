@@ -1,8 +1,8 @@
-#include "shell/DeviceWindowNodes.h"
+#include "shell/menu/DeviceWindowNodes.h"
 
-#include "shell/HomeLinks.h"
-#include "shell/MenuHost.h"
-#include "shell/MenuNodeKinds.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/menu/MenuNodeKinds.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "shell/ImagerNodes.h"
+#include "shell/menu/ImagerNodes.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/InspAccess.h"
-#include "datastore/SidTexts.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/texts/SidTexts.h"
 #include "inspection/DeviceModel.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HelpWnd.h"
-#include "shell/HomeLinks.h"
-#include "shell/MenuCtrl.h"
-#include "shell/MenuNodeKinds.h"
+#include "shell/menu/MenuCtrl.h"
+#include "shell/menu/MenuNodeKinds.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/HomeLinks.h"
 
 #include <iterator>
 

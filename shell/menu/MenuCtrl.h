@@ -4,7 +4,7 @@
 // buttons. It remembers the row chosen on each level, runs the nodes'
 // functions and keeps the help topic of what is shown.
 
-#include "shell/MenuPane.h"
+#include "shell/menu/MenuPane.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "shell/MenuHost.h"
+#include "shell/menu/MenuHost.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // built. Until then (and in tests that give none) every request does nothing.
 
 #include "platform/peg/PegThing.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/R8MessageBox.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/widgets/R8MessageBox.h"
 #include "vision/geometry/IntBox.h"
 
 #include <cstdint>

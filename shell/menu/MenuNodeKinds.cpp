@@ -1,14 +1,14 @@
-#include "shell/MenuNodeKinds.h"
+#include "shell/menu/MenuNodeKinds.h"
 
-#include "datastore/PlatformHooks.h"
-#include "datastore/SidTexts.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegPresentationManager.h"
-#include "shell/AdvSliderCtrl.h"
-#include "shell/HomeLinks.h"
-#include "shell/MenuCtrl.h"
-#include "shell/MultipleRadioButtons.h"
-#include "shell/SliderWnd.h"
-#include "shell/ZoomSliderCtrl.h"
+#include "shell/menu/MenuCtrl.h"
+#include "shell/menu/MultipleRadioButtons.h"
+#include "shell/menu/SliderWnd.h"
+#include "shell/widgets/AdvSliderCtrl.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/ZoomSliderCtrl.h"
 
 namespace {
 

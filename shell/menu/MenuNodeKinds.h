@@ -3,7 +3,7 @@
 // The kinds of work the menu nodes' functions do, and the state they share
 // (only one node's panel is open at a time).
 
-#include "shell/MenuHost.h"
+#include "shell/menu/MenuHost.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "shell/MenuNodeTable.h"
+#include "shell/menu/MenuNodeTable.h"
 
-#include "shell/ImagerNodes.h"
-#include "shell/InspectionNodes.h"
-#include "shell/MenuNodeKinds.h"
-#include "shell/MenuPageTable.h"
-#include "shell/PullUpListNode.h"
-#include "shell/SystemNodes.h"
-#include "shell/ToolNodes.h"
+#include "shell/menu/ImagerNodes.h"
+#include "shell/menu/InspectionNodes.h"
+#include "shell/menu/MenuNodeKinds.h"
+#include "shell/menu/MenuPageTable.h"
+#include "shell/menu/PullUpListNode.h"
+#include "shell/menu/SystemNodes.h"
+#include "shell/menu/ToolNodes.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "shell/MenuPageTable.h"
+#include "shell/menu/MenuPageTable.h"
 
-#include "datastore/InspectionList.h"
-#include "datastore/PlatformHooks.h"
-#include "datastore/SelectedToolRef.h"
-#include "datastore/SystemData.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/inspections/SelectedToolRef.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Tool.h"
-#include "shell/MenuHost.h"
+#include "shell/menu/MenuHost.h"
 
 #include <initializer_list>
 

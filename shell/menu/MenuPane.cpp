@@ -1,15 +1,15 @@
-#include "shell/MenuPane.h"
+#include "shell/menu/MenuPane.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
-#include "shell/Layout.h"
-#include "shell/MenuCtrl.h"
-#include "shell/MenuHost.h"
-#include "shell/MenuPageTable.h"
-#include "shell/Pictures.h"
+#include "shell/menu/MenuCtrl.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/menu/MenuPageTable.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "shell/MultipleRadioButtons.h"
+#include "shell/menu/MultipleRadioButtons.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegPrompt.h"

@@ -4,7 +4,7 @@
 // of them checked: a title, a list of radio buttons, and on request a note
 // and a footnote. Switching an option on runs the change callback at once.
 
-#include "shell/MenuPane.h"
+#include "shell/menu/MenuPane.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "shell/PullUpListNode.h"
+#include "shell/menu/PullUpListNode.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/Layout.h"
-#include "shell/MenuNodeKinds.h"
-#include "shell/PullUpComboBox.h"
+#include "shell/menu/MenuNodeKinds.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/PullUpComboBox.h"
 
 namespace {
 

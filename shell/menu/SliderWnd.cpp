@@ -1,13 +1,13 @@
-#include "shell/SliderWnd.h"
+#include "shell/menu/SliderWnd.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
-#include "shell/ZoomSliderCtrl.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/ZoomSliderCtrl.h"
 
 #include <cstdio>
 #include <iterator>

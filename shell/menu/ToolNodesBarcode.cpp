@@ -1,16 +1,16 @@
 // The Barcode tool's nodes and the Data Compare page's. Their access
 // functions take the inspection's first Barcode tool.
 
-#include "datastore/BarcodeToolAccess.h"
-#include "datastore/InspBuf.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
+#include "datastore/inspections/InspBuf.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
-#include "shell/GuiHelpers.h"
-#include "shell/MenuCtrl.h"
-#include "shell/MenuNodeKinds.h"
-#include "shell/MultipleRadioButtons.h"
-#include "shell/ToolNodes.h"
-#include "shell/ToolNodesInternal.h"
+#include "shell/menu/MenuCtrl.h"
+#include "shell/menu/MenuNodeKinds.h"
+#include "shell/menu/MultipleRadioButtons.h"
+#include "shell/menu/ToolNodes.h"
+#include "shell/menu/ToolNodesInternal.h"
+#include "shell/widgets/GuiHelpers.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The Motion nodes: the Locate tools of the running inspection.
 
-#include "datastore/InspectionList.h"
-#include "datastore/PlatformHooks.h"
-#include "datastore/SystemData.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/inspections/ToolAccess.h"
+#include "datastore/system/PlatformHooks.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
-#include "shell/MenuCtrl.h"
-#include "shell/MenuNodeKinds.h"
-#include "shell/PullUpListNode.h"
-#include "shell/SliderWnd.h"
-#include "shell/ToolNodes.h"
-#include "shell/ToolNodesInternal.h"
+#include "shell/menu/MenuCtrl.h"
+#include "shell/menu/MenuNodeKinds.h"
+#include "shell/menu/PullUpListNode.h"
+#include "shell/menu/SliderWnd.h"
+#include "shell/menu/ToolNodes.h"
+#include "shell/menu/ToolNodesInternal.h"
 
 namespace {
 

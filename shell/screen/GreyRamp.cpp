@@ -1,4 +1,4 @@
-#include "shell/GreyRamp.h"
+#include "shell/screen/GreyRamp.h"
 
 #include <cstddef>
 

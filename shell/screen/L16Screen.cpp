@@ -1,4 +1,4 @@
-#include "shell/L16Screen.h"
+#include "shell/screen/L16Screen.h"
 
 #include "platform/host/Host.h"
 #include "platform/peg/PegPresentationManager.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The program's own pictures, RGB565 records drawn at build time by
-// shell/pictures/make_pictures.py. Their sizes are the ones the layouts
+// shell/screen/pictures/make_pictures.py. Their sizes are the ones the layouts
 // are built on (Layout.h); each button comes released and pressed.
 
 #include "platform/peg/PegBitmap.h"

@@ -1,4 +1,4 @@
-#include "shell/WideText.h"
+#include "shell/screen/WideText.h"
 
 bool HasWideChars(const char16_t* text) {
     if (text == nullptr)

@@ -1,17 +1,17 @@
-#include "shell/EditorScrn.h"
+#include "shell/screens/EditorScrn.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegKeys.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/AdvEditBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HelpWnd.h"
-#include "shell/HomeLinks.h"
-#include "shell/KeyboardCtrl.h"
-#include "shell/Layout.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Layout.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/AdvEditBox.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/KeyboardCtrl.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
-#include "shell/AdvChooserWnd.h"
+#include "shell/widgets/AdvChooserWnd.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegLook.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegStyles.h"
 #include "platform/peg/PegTextBox.h"
 #include "platform/peg/PegTextButton.h"
-#include "shell/AdvSignals.h"
+#include "shell/widgets/AdvSignals.h"
 
 #include <string>
 

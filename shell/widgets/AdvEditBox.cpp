@@ -1,4 +1,4 @@
-#include "shell/AdvEditBox.h"
+#include "shell/widgets/AdvEditBox.h"
 
 #include "platform/peg/PegKeys.h"
 #include "platform/peg/PegPresentationManager.h"

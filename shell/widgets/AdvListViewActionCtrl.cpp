@@ -1,4 +1,4 @@
-#include "shell/AdvListViewActionCtrl.h"
+#include "shell/widgets/AdvListViewActionCtrl.h"
 
 #include "platform/peg/PegStyles.h"
 

@@ -6,7 +6,7 @@
 // follows a drag of the list with its bar.
 
 #include "platform/peg/PegWindow.h"
-#include "shell/AdvListViewActionInternal.h"
+#include "shell/widgets/AdvListViewActionInternal.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-#include "shell/AdvListViewActionInternal.h"
+#include "shell/widgets/AdvListViewActionInternal.h"
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegWindow.h"
-#include "shell/AdvSignals.h"
-#include "shell/Pictures.h"
-#include "shell/WideText.h"
+#include "shell/screen/Pictures.h"
+#include "shell/screen/WideText.h"
+#include "shell/widgets/AdvSignals.h"
 #include "vision/base/WideString.h"
 
 #include <algorithm>

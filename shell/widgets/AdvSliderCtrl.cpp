@@ -1,10 +1,10 @@
-#include "shell/AdvSliderCtrl.h"
+#include "shell/widgets/AdvSliderCtrl.h"
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/GreyRamp.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
+#include "shell/screen/GreyRamp.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 #include <algorithm>
 #include <cmath>

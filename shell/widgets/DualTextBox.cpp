@@ -1,6 +1,6 @@
-#include "shell/DualTextBox.h"
+#include "shell/widgets/DualTextBox.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegStyles.h"
 #include "platform/peg/PegTextBox.h"
 

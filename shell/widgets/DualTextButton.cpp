@@ -1,7 +1,7 @@
-#include "shell/DualTextButton.h"
+#include "shell/widgets/DualTextButton.h"
 
 #include "platform/peg/PegScreen.h"
-#include "shell/DualTextBox.h"
+#include "shell/widgets/DualTextBox.h"
 
 namespace {
 

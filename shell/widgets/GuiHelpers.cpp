@@ -1,6 +1,6 @@
-#include "shell/GuiHelpers.h"
+#include "shell/widgets/GuiHelpers.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegThing.h"

@@ -1,4 +1,4 @@
-#include "shell/HomeLinks.h"
+#include "shell/widgets/HomeLinks.h"
 
 #include "platform/peg/PegThing.h"
 

@@ -1,10 +1,10 @@
-#include "shell/KeyboardCtrl.h"
+#include "shell/widgets/KeyboardCtrl.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "shell/OutputTexts.h"
+#include "shell/widgets/OutputTexts.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "shell/GuiHelpers.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "shell/widgets/GuiHelpers.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/PegEditBoxEx.h"
+#include "shell/widgets/PegEditBoxEx.h"
 
 #include "platform/peg/PegKeys.h"
 #include "platform/peg/PegPresentationManager.h"

@@ -1,4 +1,4 @@
-#include "shell/PegVertListExt.h"
+#include "shell/widgets/PegVertListExt.h"
 
 int PegVertListExt::Message(const PegMessage& m) {
     if (m.type == kMsgLeftUp)

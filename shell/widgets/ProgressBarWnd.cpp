@@ -1,11 +1,11 @@
-#include "shell/ProgressBarWnd.h"
+#include "shell/widgets/ProgressBarWnd.h"
 
 #include "platform/peg/PegBitmapButton.h"
 #include "platform/peg/PegProgressBar.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegTextButton.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
 
 namespace {
 

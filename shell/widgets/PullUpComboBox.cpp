@@ -1,4 +1,4 @@
-#include "shell/PullUpComboBox.h"
+#include "shell/widgets/PullUpComboBox.h"
 
 PullUpComboBox::PullUpComboBox(const PegRect& rect, uint16_t id, uint16_t style)
     : PegComboBox(rect, id, style) {

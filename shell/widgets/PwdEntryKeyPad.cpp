@@ -1,11 +1,11 @@
-#include "shell/PwdEntryKeyPad.h"
+#include "shell/widgets/PwdEntryKeyPad.h"
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/GuiHelpers.h"
-#include "shell/HomeLinks.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/GuiHelpers.h"
+#include "shell/widgets/HomeLinks.h"
 
 #include <algorithm>
 #include <cstring>

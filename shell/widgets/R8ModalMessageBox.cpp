@@ -1,8 +1,8 @@
-#include "shell/R8ModalMessageBox.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 
 R8ModalMessageBox::R8ModalMessageBox(const PegRect& rect)
     : PegThing(rect), mBox(new R8MessageBox(GetMessageBoxRect())) {}

@@ -8,7 +8,7 @@
 // result (-22 when the program is told to end meanwhile).
 
 #include "platform/peg/PegThing.h"
-#include "shell/R8MessageBox.h"
+#include "shell/widgets/R8MessageBox.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "shell/TableWnd.h"
+#include "shell/widgets/TableWnd.h"
 
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"

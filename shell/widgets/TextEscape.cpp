@@ -1,6 +1,6 @@
-#include "shell/TextEscape.h"
+#include "shell/widgets/TextEscape.h"
 
-#include "shell/AdvEditBox.h"
+#include "shell/widgets/AdvEditBox.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/TextList.h"
+#include "shell/widgets/TextList.h"
 
 void TextList::Append(const char16_t* text) {
     if (text == nullptr || mCount == kTextListCapacity)

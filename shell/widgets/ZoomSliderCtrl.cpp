@@ -1,8 +1,8 @@
-#include "shell/ZoomSliderCtrl.h"
+#include "shell/widgets/ZoomSliderCtrl.h"
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/GuiHelpers.h"
+#include "shell/widgets/GuiHelpers.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -16,7 +16,7 @@
 // changes; kMsgZoomToggled (datum the control id, payload 1) when the
 // zoomed slider opens or closes.
 
-#include "shell/AdvSliderCtrl.h"
+#include "shell/widgets/AdvSliderCtrl.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
-#include "shell/EmulatorWinMain.h"
+#include "shell/window/EmulatorWinMain.h"
 
 #include "inspection/DeviceModel.h"
 #include "platform/host/Host.h"
 #include "platform/peg/PegEditBox.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
-#include "shell/KeyTranslation.h"
-#include "shell/L16Screen.h"
-#include "shell/UiLanguage.h"
+#include "shell/screen/L16Screen.h"
+#include "shell/window/KeyTranslation.h"
+#include "shell/window/UiLanguage.h"
 
 #include <algorithm>
 #include <cstdio>

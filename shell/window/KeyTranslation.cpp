@@ -1,7 +1,7 @@
-#include "shell/KeyTranslation.h"
+#include "shell/window/KeyTranslation.h"
 
 #include "platform/host/Host.h"
-#include "shell/EmulatorWinMain.h"
+#include "shell/window/EmulatorWinMain.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/ProcessExit.h"
+#include "shell/window/ProcessExit.h"
 
 #include "platform/peg/PegPresentationManager.h"
 

@@ -1,6 +1,6 @@
-#include "shell/UiLanguage.h"
+#include "shell/window/UiLanguage.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegMessage.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"

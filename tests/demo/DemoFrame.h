@@ -6,7 +6,7 @@
 
 #include "platform/host/SdlHost.h"
 #include "platform/peg/PegPresentationManager.h"
-#include "shell/EmulatorWinMain.h"
+#include "shell/window/EmulatorWinMain.h"
 
 #include <cstdio>
 

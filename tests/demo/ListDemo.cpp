@@ -4,9 +4,9 @@
 
 #include "platform/peg/PegTextBox.h"
 #include "platform/peg/PegTextButton.h"
-#include "shell/AdvChooserWnd.h"
-#include "shell/AdvListViewActionCtrl.h"
-#include "shell/AdvSignals.h"
+#include "shell/widgets/AdvChooserWnd.h"
+#include "shell/widgets/AdvListViewActionCtrl.h"
+#include "shell/widgets/AdvSignals.h"
 #include "tests/demo/DemoFrame.h"
 
 #include <cstdio>

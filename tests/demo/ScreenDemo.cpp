@@ -5,7 +5,7 @@
 #include "platform/host/SdlHost.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/EmulatorWinMain.h"
+#include "shell/window/EmulatorWinMain.h"
 
 #include <cstdio>
 

@@ -2,10 +2,10 @@
 // checks under a real X server (tests/xvfb). It prints where the low
 // handle stands and what the user's drags did to the zoom and the range.
 
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
-#include "shell/SliderWnd.h"
-#include "shell/ZoomSliderCtrl.h"
+#include "shell/menu/SliderWnd.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/ZoomSliderCtrl.h"
 #include "tests/demo/DemoFrame.h"
 
 #include <cstdio>

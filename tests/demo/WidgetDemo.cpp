@@ -17,8 +17,8 @@
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextButton.h"
-#include "shell/DualTextButton.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextButton.h"
 #include "tests/demo/DemoFrame.h"
 
 #include <cstdio>

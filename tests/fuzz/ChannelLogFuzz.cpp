@@ -1,6 +1,6 @@
 // A section of COMMS.LOG is outside input: any bytes are either refused or
 // loaded into a log whose every query and append stays inside its ring.
-#include "datastore/VCIChannelLog.h"
+#include "datastore/files/VCIChannelLog.h"
 
 #include <cstdint>
 #include <cstdlib>

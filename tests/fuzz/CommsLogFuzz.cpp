@@ -1,7 +1,7 @@
 // COMMS.LOG is outside input: the section a header names is found only
 // when it lies inside the file, and then loads into the channel log.
-#include "datastore/CommsLogFile.h"
-#include "datastore/VCIChannelLog.h"
+#include "datastore/files/CommsLogFile.h"
+#include "datastore/files/VCIChannelLog.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,10 +4,10 @@
 // The first input byte is a control byte: with bit 0 set the header's
 // payload length and check value are made right, so the archive, the slot
 // files and the legacy record behind a header are reached.
-#include "datastore/ConfigFile.h"
-#include "datastore/InspectionList.h"
-#include "datastore/RecordHeader.h"
-#include "datastore/SystemData.h"
+#include "datastore/codec/RecordHeader.h"
+#include "datastore/files/ConfigFile.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/ProductDefaults.h"
 #include "platform/host/HostFiles.h"

@@ -4,9 +4,9 @@
 // loaded log. Whatever they hold, the space must stay within its 512
 // registers, the lines within the text's size and terminated, and the
 // returned length must cover the lines kept.
-#include "datastore/IEPublishCustomizableSpace.h"
-#include "datastore/InspBuf.h"
-#include "datastore/SystemData.h"
+#include "datastore/fieldbus/IEPublishCustomizableSpace.h"
+#include "datastore/inspections/InspBuf.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BlemishTool.h"
 #include "inspection/DeviceModel.h"

@@ -2,7 +2,7 @@
 // any bytes must be read or refused without a read outside the buffer, a
 // record that was read must write a document that reads back the same, and
 // every heap must be empty again.
-#include "datastore/DeviceSettings.h"
+#include "datastore/settings/DeviceSettings.h"
 #include "inspection/ProductDefaults.h"
 #include "vision/base/BlockHeap.h"
 

@@ -1,7 +1,7 @@
 // Inspection logs come from a sensor's drive: any bytes must be loaded or
 // refused without a read outside the file, leave an image no larger than the
 // log buffer's, and leave every heap empty.
-#include "datastore/InspLogFile.h"
+#include "datastore/files/InspLogFile.h"
 #include "inspection/ProductDefaults.h"
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 // outside the file, and a refused one leaves the settings and the empty
 // list as they were. The input is the record; the header before it is not
 // read by the converters.
-#include "datastore/DeviceSettings.h"
-#include "datastore/InspectionList.h"
-#include "datastore/LegacyConfigTolv.h"
-#include "datastore/SystemData.h"
+#include "datastore/files/LegacyConfigTolv.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/settings/DeviceSettings.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/ProductDefaults.h"
 

@@ -4,8 +4,8 @@
 // worked out without overflow or a read outside a record, a disabled item
 // adds nothing, each getter hands back a value its setter would take, and
 // no getter changes the stored settings.
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/SystemData.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "vision/base/BlockHeap.h"
 

@@ -1,7 +1,7 @@
 // Every configuration and log file is validated against its header before
 // it is trusted: any bytes must be answered without a read outside them,
 // and a check value that was set must stay the same when set again.
-#include "datastore/RecordHeader.h"
+#include "datastore/codec/RecordHeader.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // SYSTEM.LOG is outside input: any bytes are refused or give a log whose
 // every entry can be read, converted and formatted inside its buffer.
-#include "datastore/SysLogEvents.h"
-#include "datastore/SystemLogFile.h"
+#include "datastore/files/SysLogEvents.h"
+#include "datastore/files/SystemLogFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -39,6 +39,13 @@ CASES = [
     ("shell/Dialog.cpp", "<gtk/gtk.h>", None, "only platform/ includes gtk/gtk.h"),
     ("platform/host/Window.cpp", "<SDL2/SDL.h>", None, None),
     ("vision/images/Bmp.cpp", "<vector>", None, None),
+    ("shell/widgets/Button.h", '"shell/menu/MenuCtrl.h"', "shell/menu/MenuCtrl.h",
+     "shell/menu/ stands above shell/widgets/"),
+    ("shell/menu/Node.cpp", '"shell/widgets/Button.h"', "shell/widgets/Button.h", None),
+    ("shell/misc/Thing.h", "<cstdint>", None, "shell/misc/ is not in the layer order"),
+    ("datastore/codec/Tar.cpp", '"datastore/files/Config.h"', "datastore/files/Config.h",
+     "datastore/codec/ stands below the rest of datastore/"),
+    ("datastore/files/Config.cpp", '"datastore/codec/Tar.h"', "datastore/codec/Tar.h", None),
 ]
 
 
@@ -65,6 +72,30 @@ class CheckLayersTest(unittest.TestCase):
                     self.assertEqual(run.returncode, 1, run.stdout)
                     self.assertIn(source, run.stdout)
                     self.assertIn(fault, run.stdout)
+
+    def test_parts_of_the_data_store_that_include_each_other(self):
+        # A header and its source make one part; so do the families of FAMILIES.
+        trees = [
+            ({"datastore/a/A.h": "", "datastore/a/A.cpp": '"datastore/b/B.h"',
+              "datastore/b/B.h": "", "datastore/b/B.cpp": '"datastore/a/A.h"'}, "A, B"),
+            ({"datastore/s/DevSettingsAccess.h": "",
+              "datastore/s/DevSettingsStore.h": '"datastore/s/SystemData.h"',
+              "datastore/s/SystemData.h": '"datastore/s/DevSettingsAccess.h"'},
+             "DevSettingsAccess, SystemData"),
+            ({"datastore/a/A.h": "", "datastore/b/B.cpp": '"datastore/a/A.h"'}, None),
+        ]
+        for files, circle in trees:
+            with self.subTest(circle=circle), tempfile.TemporaryDirectory() as root:
+                for path, include in files.items():
+                    write(root, path, "#pragma once\n" + ("#include %s\n" % include if include
+                                                          else ""))
+                run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True,
+                                     text=True)
+                if circle is None:
+                    self.assertEqual(run.returncode, 0, run.stdout)
+                else:
+                    self.assertEqual(run.returncode, 1, run.stdout)
+                    self.assertIn("include each other in a circle: " + circle, run.stdout)
 
     def test_line_names_place_and_include(self):
         with tempfile.TemporaryDirectory() as root:

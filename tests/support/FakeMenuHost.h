@@ -6,11 +6,11 @@
 
 #include "platform/host/HostText.h"
 #include "platform/peg/PegPresentationManager.h"
-#include "shell/MenuCtrl.h"
-#include "shell/MenuHost.h"
-#include "shell/MultipleRadioButtons.h"
-#include "shell/SensorNameEditScrn.h"
-#include "shell/SliderWnd.h"
+#include "shell/menu/MenuCtrl.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/menu/MultipleRadioButtons.h"
+#include "shell/menu/SliderWnd.h"
+#include "shell/screens/SensorNameEditScrn.h"
 
 #include <string>
 #include <vector>

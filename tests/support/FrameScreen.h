@@ -6,7 +6,7 @@
 
 #include "platform/host/FakeHost.h"
 #include "platform/peg/PegThing.h"
-#include "shell/L16Screen.h"
+#include "shell/screen/L16Screen.h"
 
 #include <memory>
 

@@ -4,12 +4,12 @@
 // a chosen store) on the barcode-reading line (or a chosen one): the start
 // of the tests that drive the menus and the screens as a user does.
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/InspAccess.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
 #include "gui/home/HomeScreen.h"
 #include "platform/host/HostFiles.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/Layout.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/screen/Layout.h"
 #include "support/PythonOracle.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/PlatformHooks.h"
+#include "datastore/system/PlatformHooks.h"
 
 #include <cstdio>
 #include <functional>

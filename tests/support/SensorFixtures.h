@@ -7,8 +7,8 @@
 #include "inspection/Tool.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegThing.h"
-#include "shell/DualTextButton.h"
-#include "shell/R8ModalMessageBox.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 #include "support/StoredInspections.h"
 
 #include <cstdint>

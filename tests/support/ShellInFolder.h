@@ -5,8 +5,8 @@
 // run itself.
 
 #include "platform/host/FakeHost.h"
-#include "shell/EmulatorWinMain.h"
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/window/EmulatorWinMain.h"
 #include "support/WorkingFolder.h"
 
 struct ShellInFolder {

@@ -7,7 +7,7 @@
 // teardown.
 
 #include "platform/peg/PegThing.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

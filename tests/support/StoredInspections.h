@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastore/InspectionList.h"
-#include "datastore/SystemData.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"

@@ -7,7 +7,7 @@
 #include "gui/home/DeviceOverlayCtrl.h"
 #include "gui/home/ImageAnnotation.h"
 #include "platform/peg/PegIcon.h"
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
 #include "support/ShellInFolder.h"
 
 class ViewHome : public HomeScreenBase, public ImageViewHost {

@@ -576,8 +576,8 @@ PICTURES = (
 
 def write(path):
     with open(path, "w") as out:
-        out.write("// Made by shell/pictures/make_pictures.py.\n\n"
-                  '#include "shell/Pictures.h"\n\n#include <cstdint>\n\nnamespace {\n\n')
+        out.write("// Made by shell/screen/pictures/make_pictures.py.\n\n"
+                  '#include "shell/screen/Pictures.h"\n\n#include <cstdint>\n\nnamespace {\n\n')
         records = []
         for name, build in PICTURES:
             c = build()

@@ -1,4 +1,4 @@
-#include "datastore/Crc16.h"
+#include "datastore/codec/Crc16.h"
 
 #include "inspection/SavedInspection.h"
 
@@ -64,7 +64,7 @@ TEST(Crc16Test, MatchesThePythonReferenceOnRandomBuffers) {
     saved::writeFile(path, file);
     const saved::Command reference =
         saved::runCommand(std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR +
-                          "/tests/datastore/crc16_reference.py " + path);
+                          "/tests/datastore/codec/crc16_reference.py " + path);
     ASSERT_EQ(reference.status, 0) << reference.output;
     std::istringstream lines(reference.output);
     for (const Bytes& b : buffers) {

@@ -1,6 +1,6 @@
-#include "datastore/RecordHeader.h"
+#include "datastore/codec/RecordHeader.h"
 
-#include "datastore/Crc16.h"
+#include "datastore/codec/Crc16.h"
 #include "inspection/SavedInspection.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ std::vector<uint16_t> referenceChecks(const std::vector<std::pair<Bytes, uint64_
     const std::string path = saved::scratchFile("record_parts.bin");
     saved::writeFile(path, file);
     const saved::Command c = saved::runCommand(std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR +
-                                               "/tests/datastore/crc16_reference.py " + path);
+                                               "/tests/datastore/codec/crc16_reference.py " + path);
     std::remove(path.c_str());
     EXPECT_EQ(c.status, 0) << c.output;
     std::vector<uint16_t> values;

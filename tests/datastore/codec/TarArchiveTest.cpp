@@ -1,6 +1,6 @@
-#include "datastore/TarArchive.h"
-#include "datastore/ConfigFile.h"
-#include "datastore/ConfigFileFixture.h"
+#include "datastore/codec/TarArchive.h"
+#include "datastore/files/ConfigFile.h"
+#include "datastore/files/ConfigFileFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "datastore/IEPublishCustomizableSpace.h"
+#include "datastore/fieldbus/IEPublishCustomizableSpace.h"
 
-#include "datastore/InspBuf.h"
-#include "datastore/SystemData.h"
+#include "datastore/inspections/InspBuf.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BlemishTool.h"
 #include "inspection/DeviceModel.h"

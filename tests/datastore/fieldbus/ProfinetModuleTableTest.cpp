@@ -1,7 +1,7 @@
-#include "datastore/ProfinetModuleTable.h"
+#include "datastore/fieldbus/ProfinetModuleTable.h"
 
-#include "datastore/SidTexts.h"
-#include "datastore/SystemData.h"
+#include "datastore/system/SystemData.h"
+#include "datastore/texts/SidTexts.h"
 #include "inspection/DeviceModel.h"
 #include "support/RecordingSettingsHooks.h"
 

@@ -1,4 +1,4 @@
-#include "datastore/CommsLogFile.h"
+#include "datastore/files/CommsLogFile.h"
 
 #include "support/LogFixtures.h"
 #include "support/WorkingFolder.h"

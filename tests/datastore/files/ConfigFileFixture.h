@@ -4,9 +4,9 @@
 // data emptied for the barcode line, and the python checks of a written
 // "CONFIG.CFG" that know nothing of the program.
 
-#include "datastore/ConfigFile.h"
-#include "datastore/InspectionList.h"
-#include "datastore/SystemData.h"
+#include "datastore/files/ConfigFile.h"
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/system/SystemData.h"
 #include "platform/host/HostFiles.h"
 #include "support/PythonOracle.h"
 #include "support/StoredInspections.h"
@@ -23,7 +23,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr const char* kCrc16Prelude =
     "import sys\n"
     "sys.dont_write_bytecode = True\n"
-    "sys.path.insert(0, '" QUELO_SOURCE_DIR "/tests/datastore')\n"
+    "sys.path.insert(0, '" QUELO_SOURCE_DIR "/tests/datastore/codec')\n"
     "from crc16_reference import check_value as crc16\n";
 
 inline Bytes readFile(const std::string& path) {

@@ -1,11 +1,11 @@
-#include "datastore/ConfigFile.h"
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/RecordHeader.h"
-#include "datastore/TarArchive.h"
+#include "datastore/files/ConfigFile.h"
+#include "datastore/codec/RecordHeader.h"
+#include "datastore/codec/TarArchive.h"
+#include "datastore/files/ConfigFileFixture.h"
+#include "datastore/settings/DevSettingsAccess.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/SavedInspection.h"
 #include "inspection/Tool.h"
-#include "datastore/ConfigFileFixture.h"
 #include "support/OwnedHeap.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "datastore/InspLogFile.h"
+#include "datastore/files/InspLogFile.h"
 
-#include "datastore/ImageFolder.h"
+#include "datastore/files/ImageFolder.h"
 #include "platform/host/HostFiles.h"
 #include "support/StoredInspections.h"
 #include "vision/images/ImageFile.h"

@@ -1,19 +1,19 @@
-#include "datastore/LegacyConfig.h"
-#include "datastore/BarcodeToolAccess.h"
-#include "datastore/ConfigFile.h"
-#include "datastore/ConfigFileFixture.h"
-#include "support/LegacyConfigScript.h"
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/DeviceSettings.h"
-#include "datastore/InspAccess.h"
+#include "datastore/files/LegacyConfig.h"
+#include "datastore/files/ConfigFile.h"
+#include "datastore/files/ConfigFileFixture.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/settings/DeviceSettings.h"
 #include "inspection/BarcodeTool.h"
 #include "inspection/DeviceModel.h"
+#include "support/LegacyConfigScript.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 

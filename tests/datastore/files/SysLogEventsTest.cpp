@@ -1,4 +1,4 @@
-#include "datastore/SysLogEvents.h"
+#include "datastore/files/SysLogEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "datastore/SystemLogFile.h"
+#include "datastore/files/SystemLogFile.h"
 
 #include "support/LogFixtures.h"
 #include "support/PythonOracle.h"

@@ -1,4 +1,4 @@
-#include "datastore/VCIChannelLog.h"
+#include "datastore/files/VCIChannelLog.h"
 
 #include <gtest/gtest.h>
 

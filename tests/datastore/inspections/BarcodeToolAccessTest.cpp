@@ -1,6 +1,6 @@
 #include "ToolFixture.h"
 
-#include "datastore/BarcodeToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
 #include "inspection/BarcodeTool.h"
 #include "inspection/IntegerRangeCondition.h"
 #include "inspection/StringCondition.h"

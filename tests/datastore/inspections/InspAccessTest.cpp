@@ -1,7 +1,7 @@
-#include "datastore/InspAccess.h"
+#include "datastore/inspections/InspAccess.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/HomeMessageBox.h"
+#include "datastore/inspections/HomeMessageBox.h"
+#include "datastore/settings/DevSettingsAccess.h"
 #include "inspection/LocateTool.h"
 #include "inspection/ProductDefaults.h"
 #include "inspection/TestCondition.h"

@@ -1,6 +1,6 @@
-#include "datastore/InspectionList.h"
+#include "datastore/inspections/InspectionList.h"
 
-#include "datastore/InspAccess.h"
+#include "datastore/inspections/InspAccess.h"
 #include "inspection/ProductDefaults.h"
 #include "support/RecordingSettingsHooks.h"
 #include "support/StoredInspections.h"

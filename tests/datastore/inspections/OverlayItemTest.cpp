@@ -1,4 +1,4 @@
-#include "datastore/OverlayItem.h"
+#include "datastore/inspections/OverlayItem.h"
 
 #include "support/OwnedHeap.h"
 #include "vision/paths/GenericPath.h"

@@ -1,7 +1,7 @@
-#include "datastore/SelectedToolRef.h"
+#include "datastore/inspections/SelectedToolRef.h"
 
 #include "ToolFixture.h"
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 
 #include <string>
 

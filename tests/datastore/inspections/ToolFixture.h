@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datastore/InspAccess.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/inspections/ToolAccess.h"
 #include "inspection/Inspection.h"
 #include "support/RecordingSettingsHooks.h"
 #include "support/StoredInspections.h"

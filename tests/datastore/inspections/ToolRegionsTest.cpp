@@ -1,6 +1,6 @@
 #include "ToolFixture.h"
 
-#include "datastore/OverlayItem.h"
+#include "datastore/inspections/OverlayItem.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BlemishTool.h"
 #include "inspection/LocateTool.h"

@@ -1,6 +1,6 @@
-#include "datastore/DevSettingsAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
 
-#include "datastore/SystemData.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "support/RecordingSettingsHooks.h"
 

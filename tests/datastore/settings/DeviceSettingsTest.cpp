@@ -1,4 +1,4 @@
-#include "datastore/DeviceSettings.h"
+#include "datastore/settings/DeviceSettings.h"
 
 #include "inspection/DeviceModel.h"
 #include "inspection/DocumentText.h"
@@ -169,7 +169,7 @@ protected:
         const std::string path = saved::scratchFile("DevConf.xml");
         saved::writeFile(path, text);
         saved::Command c = saved::runCommand(std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR +
-                                             "/tests/datastore/devconf_keys.py " + path +
+                                             "/tests/datastore/settings/devconf_keys.py " + path +
                                              (values ? " --values" : ""));
         std::remove(path.c_str());
         return c;
@@ -351,7 +351,7 @@ TEST_F(DeviceSettingsTest, DocumentOfEveryModelReadsBackWithPublicTools) {
         saved::writeFile(path, text);
         const saved::Command checks = saved::runCommand(
             "xmllint --noout " + path + " && xmllint --xpath '" + values + "' " + path + " && " +
-            QUELO_PYTHON + " " + QUELO_SOURCE_DIR + "/tests/datastore/devconf_keys.py " + path);
+            QUELO_PYTHON + " " + QUELO_SOURCE_DIR + "/tests/datastore/settings/devconf_keys.py " + path);
         EXPECT_EQ(checks.output, std::string(c.values) + "\nok\n");
         std::remove(path.c_str());
     }

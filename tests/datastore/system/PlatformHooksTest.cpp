@@ -1,8 +1,8 @@
-#include "datastore/PlatformHooks.h"
+#include "datastore/system/PlatformHooks.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/InspAccess.h"
-#include "datastore/SystemData.h"
+#include "datastore/inspections/InspAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/SystemData.h"
 #include "support/RecordingSettingsHooks.h"
 #include "support/StoredInspections.h"
 

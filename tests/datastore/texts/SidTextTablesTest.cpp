@@ -1,6 +1,6 @@
 // Checks of the translation data itself: every language complete, and every
 // translation keeping what the program joins to or fills into the English text.
-#include "datastore/SidTextTables.h"
+#include "datastore/texts/SidTextTables.h"
 
 #include <gtest/gtest.h>
 

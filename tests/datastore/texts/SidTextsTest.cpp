@@ -1,4 +1,4 @@
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "gui/comms/ChannelConnectScrn.h"
 
 #include "CommsScreenTesting.h"
-#include "datastore/ConfigFile.h"
-#include "datastore/DevSettingsAccess.h"
+#include "datastore/files/ConfigFile.h"
+#include "datastore/settings/DevSettingsAccess.h"
 #include "gui/comms/PortEditScrn.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/PegEditBoxEx.h"
-#include "shell/R8ModalMessageBox.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/PegEditBoxEx.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 
 #include <cstdlib>
 #include <string>

@@ -2,7 +2,7 @@
 #include "gui/comms/CheckBoxScrn.h"
 
 #include "CommsScreenTesting.h"
-#include "datastore/DevSettingsAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "support/RecordingSettingsHooks.h"

@@ -5,16 +5,16 @@
 // settings for a model with or without Ethernet and a serial port, and home
 // links that count Home, Back and redraws.
 
-#include "datastore/DeviceSettings.h"
-#include "datastore/SystemData.h"
+#include "datastore/settings/DeviceSettings.h"
+#include "datastore/system/SystemData.h"
 #include "inspection/DeviceModel.h"
 #include "platform/host/HostFiles.h"
 #include "platform/peg/PegTextThing.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/DualTextButton.h"
-#include "shell/HomeLinks.h"
-#include "shell/KeyboardCtrl.h"
-#include "shell/Layout.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/KeyboardCtrl.h"
 #include "support/SavedDeviceSetting.h"
 #include "support/ToolkitHarness.h"
 

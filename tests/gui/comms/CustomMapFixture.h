@@ -4,15 +4,15 @@
 // stands for the USB drive, over default settings of the general-inspection
 // edition. The editor records the notifications its lists send it.
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/DeviceSettings.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/settings/DeviceSettings.h"
 #include "gui/comms/IndustrialEthernetCustomMapCheckLists.h"
 #include "gui/comms/IndustrialEthernetCustomMapScrn.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/Layout.h"
-#include "shell/R8ModalMessageBox.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 #include "support/PythonOracle.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"

@@ -3,9 +3,9 @@
 #include "CommsScreenTesting.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/KeyboardCtrl.h"
-#include "shell/PegEditBoxEx.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/KeyboardCtrl.h"
+#include "shell/widgets/PegEditBoxEx.h"
 #include "support/PythonOracle.h"
 
 #include <algorithm>

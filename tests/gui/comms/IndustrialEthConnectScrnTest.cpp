@@ -1,12 +1,12 @@
 #include "gui/comms/IndustrialEthConnectScrn.h"
 #include "gui/comms/IndustrialEthernetSettingScrn.h"
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/DeviceSettings.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/settings/DeviceSettings.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextButton.h"
 #include "support/SavedDeviceSetting.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
@@ -179,8 +179,8 @@ TEST_F(ConnectionScreens, TappingTheProtocolBoxOpensItsList) {
 
 } // namespace
 
-#include "shell/HomeLinks.h"
-#include "shell/MenuHost.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/widgets/HomeLinks.h"
 
 namespace {
 

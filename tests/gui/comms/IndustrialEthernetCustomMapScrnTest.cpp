@@ -1,8 +1,8 @@
 #include "gui/comms/CustomMapFixture.h"
 
-#include "datastore/SidTexts.h"
-#include "shell/DualTextButton.h"
-#include "shell/PullUpComboBox.h"
+#include "datastore/texts/SidTexts.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/PullUpComboBox.h"
 
 #include <cstdio>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 #include "gui/comms/CustomMapFixture.h"
 #include "gui/comms/FailingWrites.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostText.h"
 #include "support/PythonOracle.h"

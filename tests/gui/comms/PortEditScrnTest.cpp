@@ -1,12 +1,12 @@
 #include "gui/comms/PortEditScrn.h"
 
 #include "CommsScreenTesting.h"
-#include "datastore/DevSettingsAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/KeyboardCtrl.h"
-#include "shell/PegEditBoxEx.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/KeyboardCtrl.h"
+#include "shell/widgets/PegEditBoxEx.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "gui/comms/ProfinetMapFixture.h"
 #include "gui/comms/FailingWrites.h"
+#include "gui/comms/ProfinetMapFixture.h"
 
-#include "datastore/DevSettingsAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
 #include "inspection/ProductDefaults.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostText.h"

@@ -2,9 +2,9 @@
 // the home screen, with the CONFIG.CFG that leaving saves read back by
 // python.
 
-#include "datastore/BarcodeToolAccess.h"
-#include "datastore/PlatformHooks.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
+#include "datastore/inspections/ToolAccess.h"
+#include "datastore/system/PlatformHooks.h"
 #include "gui/home/HomeMenus.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/setup/BarcodeCountScrn.h"
@@ -12,8 +12,8 @@
 #include "gui/setup/CompareDataEdit.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/AdvEditBox.h"
-#include "shell/ConfigChangedMark.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/widgets/AdvEditBox.h"
 #include "support/HomeInFolder.h"
 #include "support/PythonOracle.h"
 

@@ -1,8 +1,8 @@
 // The communication and display entries of the menu open their screens
 // loaded, and the screens that open one another are linked.
 
-#include "datastore/DevSettingsAccess.h"
-#include "datastore/SystemData.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/SystemData.h"
 #include "gui/comms/AdvDispSettingScrn.h"
 #include "gui/comms/ChannelConnectScrn.h"
 #include "gui/comms/CheckBoxScrn.h"
@@ -16,13 +16,13 @@
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/Layout.h"
-#include "shell/MenuCtrl.h"
-#include "shell/PegEditBoxEx.h"
+#include "shell/menu/MenuCtrl.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/PegEditBoxEx.h"
+#include "support/HomeInFolder.h"
 #include "support/RecordingSettingsHooks.h"
 #include "support/StoredInspections.h"
-#include "support/HomeInFolder.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

@@ -2,18 +2,18 @@
 // shown buffer: the first code read offered with Yes and No, the marks kept
 // only for data of the same length, and Yes storing the data with them.
 
-#include "datastore/BarcodeToolAccess.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
+#include "datastore/inspections/ToolAccess.h"
 #include "gui/setup/MarqSetCompareDataScrn.h"
 #include "inspection/Barcode.h"
 #include "inspection/BarcodeTool.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/AdvEditBox.h"
-#include "shell/ConfigChangedMark.h"
-#include "shell/DualTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/MainFrame.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/widgets/AdvEditBox.h"
+#include "shell/widgets/DualTextBox.h"
+#include "shell/widgets/DualTextButton.h"
 #include "support/StoredInspections.h"
 #include "support/ViewHome.h"
 

@@ -1,7 +1,7 @@
 // The menu's Data To Export entry opens the selection loaded from the
 // settings, and what the user left unsaved is gone the next time.
 
-#include "datastore/DevSettingsAccess.h"
+#include "datastore/settings/DevSettingsAccess.h"
 #include "gui/comms/DataExportSelScrn.h"
 #include "gui/home/HomeMenus.h"
 #include "gui/home/HomeScreen.h"

@@ -3,9 +3,9 @@
 
 #include "gui/home/DeviceOverlayCtrl.h"
 
-#include "datastore/SelectedToolRef.h"
+#include "datastore/inspections/SelectedToolRef.h"
 #include "platform/peg/PegFont.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 #include "support/FrameScreen.h"
 #include "support/StoredInspections.h"
 

@@ -3,14 +3,14 @@
 
 #include "gui/home/DisplayInspDetailsWnd.h"
 
-#include "datastore/InspBuf.h"
-#include "datastore/SelectedToolRef.h"
+#include "datastore/inspections/InspBuf.h"
+#include "datastore/inspections/SelectedToolRef.h"
 #include "inspection/SortTool.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
-#include "shell/Layout.h"
-#include "shell/MainFrame.h"
-#include "shell/TableWnd.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/TableWnd.h"
 #include "support/StoredInspections.h"
 #include "support/ViewHome.h"
 

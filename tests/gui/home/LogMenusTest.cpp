@@ -5,15 +5,15 @@
 #include "gui/home/HomeScreen.h"
 #include "gui/system/SystemLogWnd.h"
 
-#include "datastore/SystemData.h"
+#include "datastore/system/SystemData.h"
 #include "platform/host/HostFiles.h"
 #include "platform/peg/PegTable.h"
-#include "shell/Layout.h"
-#include "shell/R8ModalMessageBox.h"
-#include "shell/TableWnd.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/R8ModalMessageBox.h"
+#include "shell/widgets/TableWnd.h"
+#include "support/HomeInFolder.h"
 #include "support/LogFixtures.h"
 #include "support/StoredInspections.h"
-#include "support/HomeInFolder.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

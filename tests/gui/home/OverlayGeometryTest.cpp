@@ -1,6 +1,6 @@
 #include "gui/home/OverlayGeometry.h"
 
-#include "datastore/OverlayItem.h"
+#include "datastore/inspections/OverlayItem.h"
 #include "support/PythonOracle.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Decoded data made displayable, against an independent python reference.
 
-#include "shell/TextEscape.h"
+#include "shell/widgets/TextEscape.h"
 
 #include "support/PythonOracle.h"
 

@@ -2,12 +2,12 @@
 // Code 128 frame drawn by zint as zbarimg reads it, and a QR Code symbol
 // made by qrencode gives the viewer's "NO READ".
 
-#include "datastore/BarcodeToolAccess.h"
-#include "datastore/ToolAccess.h"
+#include "datastore/inspections/BarcodeToolAccess.h"
+#include "datastore/inspections/ToolAccess.h"
 #include "decode/matrix/qr/QrFrameTools.h"
 #include "gui/setup/BarcodeDataCompareScrn.h"
 #include "gui/setup/BarcodeTypeSelScrn.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 #include "support/BarcodeInspection.h"
 #include "support/LinearFrames.h"
 #include "support/StoredInspections.h"

@@ -1,7 +1,7 @@
 #include "gui/system/InspectionTimeSummaryScrn.h"
 
 #include "platform/peg/PegPrompt.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 #include "support/FrameScreen.h"
 #include "support/PythonOracle.h"
 #include "support/ToolkitHarness.h"

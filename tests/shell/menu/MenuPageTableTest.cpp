@@ -1,6 +1,6 @@
-#include "shell/MenuPageTable.h"
+#include "shell/menu/MenuPageTable.h"
 
-#include "datastore/SelectedToolRef.h"
+#include "datastore/inspections/SelectedToolRef.h"
 #include "support/StoredInspections.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "shell/MultipleRadioButtons.h"
+#include "shell/menu/MultipleRadioButtons.h"
 
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

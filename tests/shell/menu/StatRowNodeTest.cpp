@@ -1,4 +1,4 @@
-#include "shell/StatRowNode.h"
+#include "shell/menu/StatRowNode.h"
 
 #include <gtest/gtest.h>
 

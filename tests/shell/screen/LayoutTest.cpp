@@ -1,4 +1,4 @@
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
 
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 
 #include <gtest/gtest.h>
 

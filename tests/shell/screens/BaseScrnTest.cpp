@@ -1,10 +1,10 @@
-#include "shell/BaseScrn.h"
+#include "shell/screens/BaseScrn.h"
 
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
-#include "shell/HomeLinks.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/HomeLinks.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

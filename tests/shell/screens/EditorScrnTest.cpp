@@ -1,12 +1,12 @@
-#include "shell/EditorScrn.h"
+#include "shell/screens/EditorScrn.h"
 
 #include "platform/peg/PegPrompt.h"
-#include "shell/AdvEditBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/HelpWnd.h"
-#include "shell/HomeLinks.h"
-#include "shell/KeyboardCtrl.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/AdvEditBox.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/KeyboardCtrl.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "shell/SensorNameEditScrn.h"
+#include "shell/screens/SensorNameEditScrn.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
-#include "shell/HomeLinks.h"
-#include "shell/KeyboardCtrl.h"
-#include "shell/Layout.h"
-#include "shell/PegEditBoxEx.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/KeyboardCtrl.h"
+#include "shell/widgets/PegEditBoxEx.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

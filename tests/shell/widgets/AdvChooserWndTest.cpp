@@ -1,10 +1,10 @@
-#include "shell/AdvChooserWnd.h"
+#include "shell/widgets/AdvChooserWnd.h"
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScrollBar.h"
 #include "platform/peg/PegTextBox.h"
 #include "platform/peg/PegTextButton.h"
-#include "shell/AdvSignals.h"
+#include "shell/widgets/AdvSignals.h"
 #include "support/FrameScreen.h"
 #include "support/ScreenLog.h"
 #include "support/ToolkitHarness.h"

@@ -1,7 +1,7 @@
-#include "shell/AdvEditBox.h"
+#include "shell/widgets/AdvEditBox.h"
 
 #include "platform/host/FakeHost.h"
-#include "shell/L16Screen.h"
+#include "shell/screen/L16Screen.h"
 #include "support/PythonOracle.h"
 #include "support/ToolkitHarness.h"
 

@@ -1,8 +1,8 @@
-#include "shell/AdvListViewActionCtrl.h"
+#include "shell/widgets/AdvListViewActionCtrl.h"
 
 #include "platform/peg/PegScrollBar.h"
-#include "shell/AdvSignals.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/AdvSignals.h"
 #include "support/FrameScreen.h"
 #include "support/ScreenLog.h"
 #include "support/ToolkitHarness.h"

@@ -1,7 +1,7 @@
-#include "shell/AdvSliderCtrl.h"
+#include "shell/widgets/AdvSliderCtrl.h"
 
 #include "platform/host/FakeHost.h"
-#include "shell/L16Screen.h"
+#include "shell/screen/L16Screen.h"
 #include "support/PythonOracle.h"
 #include "support/ToolkitHarness.h"
 

@@ -1,8 +1,8 @@
-#include "shell/DualTextButton.h"
+#include "shell/widgets/DualTextButton.h"
 
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextBox.h"
-#include "shell/Pictures.h"
+#include "shell/screen/Pictures.h"
+#include "shell/widgets/DualTextBox.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

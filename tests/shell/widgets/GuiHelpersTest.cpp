@@ -1,4 +1,4 @@
-#include "shell/GuiHelpers.h"
+#include "shell/widgets/GuiHelpers.h"
 
 #include "platform/peg/PegThing.h"
 

@@ -1,10 +1,10 @@
-#include "shell/HelpWnd.h"
+#include "shell/widgets/HelpWnd.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextBox.h"
+#include "shell/widgets/DualTextButton.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "shell/KeyboardCtrl.h"
+#include "shell/widgets/KeyboardCtrl.h"
 
 #include "platform/peg/PegPrompt.h"
-#include "shell/DualTextButton.h"
+#include "shell/widgets/DualTextButton.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "shell/OutputTexts.h"
+#include "shell/widgets/OutputTexts.h"
 
-#include "datastore/SidTexts.h"
+#include "datastore/texts/SidTexts.h"
 
 #include <gtest/gtest.h>
 

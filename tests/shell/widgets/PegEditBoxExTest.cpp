@@ -1,4 +1,4 @@
-#include "shell/PegEditBoxEx.h"
+#include "shell/widgets/PegEditBoxEx.h"
 
 #include "platform/host/FakeHost.h"
 #include "support/ToolkitHarness.h"

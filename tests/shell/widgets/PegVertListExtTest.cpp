@@ -1,4 +1,4 @@
-#include "shell/PegVertListExt.h"
+#include "shell/widgets/PegVertListExt.h"
 
 #include "platform/peg/PegPrompt.h"
 #include "support/ToolkitHarness.h"

@@ -1,4 +1,4 @@
-#include "shell/ProgressBarWnd.h"
+#include "shell/widgets/ProgressBarWnd.h"
 
 #include "platform/peg/PegProgressBar.h"
 #include "support/ToolkitHarness.h"

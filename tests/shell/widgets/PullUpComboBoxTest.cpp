@@ -1,8 +1,8 @@
-#include "shell/PullUpComboBox.h"
+#include "shell/widgets/PullUpComboBox.h"
 
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegPrompt.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

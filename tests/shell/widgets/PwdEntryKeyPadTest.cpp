@@ -1,7 +1,7 @@
-#include "shell/PwdEntryKeyPad.h"
+#include "shell/widgets/PwdEntryKeyPad.h"
 
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextButton.h"
+#include "shell/widgets/DualTextButton.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "shell/R8MessageBox.h"
+#include "shell/widgets/R8MessageBox.h"
 
 #include "platform/peg/PegTextBox.h"
-#include "shell/DualTextBox.h"
-#include "shell/DualTextButton.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextBox.h"
+#include "shell/widgets/DualTextButton.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>

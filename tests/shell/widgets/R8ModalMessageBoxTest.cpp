@@ -1,13 +1,13 @@
-#include "shell/R8ModalMessageBox.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 
 #include "platform/host/FakeHost.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegTextBox.h"
 #include "platform/peg/PegTextButton.h"
-#include "shell/DualTextButton.h"
-#include "shell/EmulatorWinMain.h"
-#include "shell/Layout.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/window/EmulatorWinMain.h"
 
 #include <gtest/gtest.h>
 

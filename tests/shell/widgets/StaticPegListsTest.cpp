@@ -1,4 +1,4 @@
-#include "shell/StaticPegLists.h"
+#include "shell/widgets/StaticPegLists.h"
 
 #include <gtest/gtest.h>
 

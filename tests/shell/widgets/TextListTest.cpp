@@ -1,4 +1,4 @@
-#include "shell/TextList.h"
+#include "shell/widgets/TextList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/ZoomSliderCtrl.h"
+#include "shell/widgets/ZoomSliderCtrl.h"
 
 #include "support/ToolkitHarness.h"
 

@@ -1,4 +1,4 @@
-#include "shell/EmulatorWinMain.h"
+#include "shell/window/EmulatorWinMain.h"
 
 #include "inspection/DeviceModel.h"
 
@@ -6,7 +6,7 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
-#include "shell/KeyTranslation.h"
+#include "shell/window/KeyTranslation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/KeyTranslation.h"
+#include "shell/window/KeyTranslation.h"
 
 #include "platform/host/HostEvent.h"
 

@@ -32,7 +32,7 @@ count_in_row() { # x y width colour
 # What the picture generator drew at (3, 30) of the standard button, the
 # button lying at (5, 5).
 face=$(python3 -c "
-import sys; sys.path.insert(0, '$QUELO_SOURCE/shell/pictures')
+import sys; sys.path.insert(0, '$QUELO_SOURCE/shell/screen/pictures')
 import make_pictures as m
 v = m.rgb565(dict(m.PICTURES)['kStandardButton']().pixels[30][3])
 print('%02X%02X%02X' % ((v >> 11) << 3, ((v >> 5) & 63) << 2, (v & 31) << 3))")
