@@ -77,10 +77,6 @@ uint32_t floatBits(float value) {
     return bits;
 }
 
-ComponentKey componentKey(int32_t toolNumber, uint8_t item) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kAreaTool), item, 0};
-}
-
 uint8_t* putBlob(uint8_t* p, const VC::BlobRecord& blob) {
     p = putU32(p, static_cast<uint32_t>(blob.firstStreak));
     p = putU32(p, static_cast<uint32_t>(blob.streakCount));
@@ -440,13 +436,14 @@ bool AreaTool::saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t cap
            addXMLInt(node, kSmallestKey, myResultIndexOfSmallestBlob) != nullptr &&
            addXMLInt(node, kLargestKey, myResultIndexOfLargestBlob) != nullptr &&
            writeArrayComponent(binary, capacity, binaryLength, componentCount,
-                               componentKey(toolNumber, kBlobsItem), kBlobBytes, myResultBlobs,
-                               putBlob) &&
+                               toolComponentKey(toolNumber, kAreaTool, kBlobsItem), kBlobBytes,
+                               myResultBlobs, putBlob) &&
            writeArrayComponent(binary, capacity, binaryLength, componentCount,
-                               componentKey(toolNumber, kStreaksItem), kStreakBytes,
+                               toolComponentKey(toolNumber, kAreaTool, kStreaksItem), kStreakBytes,
                                myResultStreaks, putStreak) &&
            writeIntArray(binary, capacity, binaryLength, componentCount,
-                         componentKey(toolNumber, kAreasItem), myResultAllBlobAreas) &&
+                         toolComponentKey(toolNumber, kAreaTool, kAreasItem),
+                         myResultAllBlobAreas) &&
            addXMLFloat(node, "ExecutionTime", myResultExecutionTimeMS) != nullptr &&
            addXMLInt(node, kBlobCountKey, myResultBlobCount) != nullptr &&
            addXMLInt(node, kAreaMinKey, myResultAreaMin) != nullptr &&
@@ -482,13 +479,15 @@ bool AreaTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
         return false;
     readResult(node, kSmallestKey, myResultIndexOfSmallestBlob, 0);
     readResult(node, kLargestKey, myResultIndexOfLargestBlob, 0);
-    if (!readArrayComponent(binary, binaryLength, componentKey(toolNumber, kBlobsItem), kBlobBytes,
+    if (!readArrayComponent(binary, binaryLength,
+                            toolComponentKey(toolNumber, kAreaTool, kBlobsItem), kBlobBytes,
                             myResultBlobs, getBlob))
         return xmlLoadToolFailure(kAreaTool, "Problem loading blobs from binary.");
-    if (!readArrayComponent(binary, binaryLength, componentKey(toolNumber, kStreaksItem),
-                            kStreakBytes, myResultStreaks, getStreak))
+    if (!readArrayComponent(binary, binaryLength,
+                            toolComponentKey(toolNumber, kAreaTool, kStreaksItem), kStreakBytes,
+                            myResultStreaks, getStreak))
         return xmlLoadToolFailure(kAreaTool, "Problem loading blob streaks from binary.");
-    if (!readIntArray(binary, binaryLength, componentKey(toolNumber, kAreasItem),
+    if (!readIntArray(binary, binaryLength, toolComponentKey(toolNumber, kAreaTool, kAreasItem),
                       myResultAllBlobAreas))
         return xmlLoadToolFailure(kAreaTool, "Problem loading blob areas from binary.");
     readResult(node, kBlobCountKey, myResultBlobCount, myResultBlobs.count);

@@ -49,11 +49,6 @@ const ParameterKey kParameterKeys[] = {
     {"QRCodeColor", &BarcodeTool::myParamQRCodeColor, nullptr, &BarcodeTool::isValidQRCodeColor},
 };
 
-ComponentKey dataKey(int32_t toolNumber, int32_t index) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kBarcodeTool),
-                        kDataItem, static_cast<uint8_t>(index)};
-}
-
 bool addFlag(TiXmlElement* node, const char* key, bool on) {
     return addXMLInt(node, key, on ? 1 : 0) != nullptr;
 }
@@ -166,7 +161,7 @@ bool BarcodeTool::saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t 
         if (addXMLInt(codeNode, kCodeType, code.myType) == nullptr ||
             !addRegion(codeNode, code.myRegion) ||
             !writeCodeData(code, binary, capacity, binaryLength, componentCount,
-                           dataKey(toolNumber, i)))
+                           toolComponentKey(toolNumber, kBarcodeTool, kDataItem, i)))
             return false;
     }
     if (codes == nullptr || addXMLInt(node, "NumBarcodes", myResultBarcodeCount) == nullptr)
@@ -213,7 +208,8 @@ bool BarcodeTool::loadCodes(const TiXmlElement* node, const uint8_t* binary, uin
             return xmlLoadToolFailure(kBarcodeTool, "problem reading region for good barcode.");
         BinaryComponentHeader header;
         const uint8_t* data =
-            findComponent(binary, binaryLength, dataKey(toolNumber, index), header);
+            findComponent(binary, binaryLength,
+                          toolComponentKey(toolNumber, kBarcodeTool, kDataItem, index), header);
         if (data == nullptr || header.payloadLength < 1 || header.payloadLength > limit)
             return xmlLoadToolFailure(kBarcodeTool, "No binary data available for barcode.");
         if (addBarcode(type, data, static_cast<int32_t>(header.payloadLength), region, false) !=

@@ -42,6 +42,11 @@ uint32_t floatBits(float value) {
 
 } // namespace
 
+ComponentKey toolComponentKey(int32_t toolNumber, int32_t toolType, uint8_t item, int32_t sub) {
+    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(toolType), item,
+                        static_cast<uint8_t>(sub)};
+}
+
 uint8_t* BinaryFileHeader::encode(uint8_t* buffer, uint32_t capacity) const {
     if (buffer == nullptr || capacity < encodedSize)
         return buffer;

@@ -27,6 +27,10 @@ struct ComponentKey {
     }
 };
 
+// The key of one of a tool's components: its number and type id cut to a
+// byte each, the item and the sub-index.
+ComponentKey toolComponentKey(int32_t toolNumber, int32_t toolType, uint8_t item, int32_t sub = 0);
+
 struct BinaryFileHeader {
     static constexpr uint32_t encodedSize = 12;
 

@@ -48,11 +48,6 @@ bool sameSize(int32_t a, int32_t b) {
     return a == b;
 }
 
-ComponentKey componentKey(int32_t toolNumber, uint8_t item) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kBlemishTool), item,
-                        0};
-}
-
 void readResult(const TiXmlElement* node, const char* key, int32_t& value) {
     if (readXMLInt(node, key, value))
         return;
@@ -308,9 +303,11 @@ bool BlemishTool::saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t 
            addXMLInt(node, kSmallestKey, myResultSmallestValidSegment) != nullptr &&
            addXMLInt(node, kLargestKey, myResultLargestValidSegment) != nullptr &&
            writeShortPointArray(binary, capacity, binaryLength, componentCount,
-                                componentKey(toolNumber, kPixelsItem), myResultPixels) &&
+                                toolComponentKey(toolNumber, kBlemishTool, kPixelsItem),
+                                myResultPixels) &&
            writeIntArray(binary, capacity, binaryLength, componentCount,
-                         componentKey(toolNumber, kSegmentSizesItem), myResultSegmentSizes) &&
+                         toolComponentKey(toolNumber, kBlemishTool, kSegmentSizesItem),
+                         myResultSegmentSizes) &&
            addXMLFloat(node, "ExecutionTime", myResultExecutionTimeMS) != nullptr;
 }
 
@@ -346,10 +343,12 @@ bool BlemishTool::loadToolResults(const TiXmlElement* node, const uint8_t* binar
     readResult(node, kPixelCountKey, myResultPixelCount);
     readResult(node, kSmallestKey, myResultSmallestValidSegment);
     readResult(node, kLargestKey, myResultLargestValidSegment);
-    if (!readShortPointArray(binary, binaryLength, componentKey(toolNumber, kPixelsItem),
+    if (!readShortPointArray(binary, binaryLength,
+                             toolComponentKey(toolNumber, kBlemishTool, kPixelsItem),
                              myResultPixels))
         return xmlLoadToolFailure(kBlemishTool, "Problem loading edge pixels from binary.");
-    if (!readIntArray(binary, binaryLength, componentKey(toolNumber, kSegmentSizesItem),
+    if (!readIntArray(binary, binaryLength,
+                      toolComponentKey(toolNumber, kBlemishTool, kSegmentSizesItem),
                       myResultSegmentSizes))
         return xmlLoadToolFailure(kBlemishTool, "Problem loading segment sizes from binary.");
     return true;

@@ -1,5 +1,6 @@
 #include "inspection/MatchTool.h"
 
+#include "inspection/BinaryBlock.h"
 #include "inspection/Inspection.h"
 #include "inspection/PatternDocument.h"
 #include "inspection/ResultList.h"
@@ -297,17 +298,17 @@ bool MatchTool::saveToolParameters(TiXmlElement* node, uint8_t* binary, uint32_t
 bool MatchTool::saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
                                 uint32_t& binaryLength, uint32_t& componentCount,
                                 int32_t toolNumber) const {
-    auto componentKey = [toolNumber](uint8_t item) {
-        return toolComponentKey(toolNumber, kMatchTool, item);
-    };
     return SpatialTool::saveToolResults(node, binary, capacity, binaryLength, componentCount,
                                         toolNumber) &&
            writeMatchArray(binary, capacity, binaryLength, componentCount,
-                           componentKey(kMatchesItem), myResultMatches) &&
+                           toolComponentKey(toolNumber, kMatchTool, kMatchesItem),
+                           myResultMatches) &&
            writeMatchArray(binary, capacity, binaryLength, componentCount,
-                           componentKey(kNearMatchesItem), myResultNearMatches) &&
+                           toolComponentKey(toolNumber, kMatchTool, kNearMatchesItem),
+                           myResultNearMatches) &&
            writeShortPointArray(binary, capacity, binaryLength, componentCount,
-                                componentKey(kExtraEdgesItem), myResultExtraEdges) &&
+                                toolComponentKey(toolNumber, kMatchTool, kExtraEdgesItem),
+                                myResultExtraEdges) &&
            addXMLInt(node, kMatchCountKey, myResultMatchCount) != nullptr &&
            addXMLInt(node, kMinQualityKey, myResultPercentMatchMin) != nullptr &&
            addXMLInt(node, kMaxQualityKey, myResultPercentMatchMax) != nullptr &&
@@ -330,14 +331,15 @@ bool MatchTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
         return false;
     if (myResultStatus == kToolNotRun)
         return true;
-    auto componentKey = [toolNumber](uint8_t item) {
-        return toolComponentKey(toolNumber, kMatchTool, item);
-    };
-    if (!readMatchArray(binary, binaryLength, componentKey(kMatchesItem), myResultMatches))
+    if (!readMatchArray(binary, binaryLength,
+                        toolComponentKey(toolNumber, kMatchTool, kMatchesItem), myResultMatches))
         return xmlLoadToolFailure(kMatchTool, "Problem loading matches from binary.");
-    if (!readMatchArray(binary, binaryLength, componentKey(kNearMatchesItem), myResultNearMatches))
+    if (!readMatchArray(binary, binaryLength,
+                        toolComponentKey(toolNumber, kMatchTool, kNearMatchesItem),
+                        myResultNearMatches))
         return xmlLoadToolFailure(kMatchTool, "Problem loading near matches from binary.");
-    if (!readShortPointArray(binary, binaryLength, componentKey(kExtraEdgesItem),
+    if (!readShortPointArray(binary, binaryLength,
+                             toolComponentKey(toolNumber, kMatchTool, kExtraEdgesItem),
                              myResultExtraEdges))
         return xmlLoadToolFailure(kMatchTool, "Problem loading extra edges from binary.");
     const int32_t kept = myResultMatches.count;

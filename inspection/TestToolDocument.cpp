@@ -30,11 +30,6 @@ constexpr uint8_t kMaskItem = 12;
 // Room for "%d" of a condition's index.
 constexpr int32_t kIndexName = 12;
 
-ComponentKey conditionKey(int32_t toolNumber, uint8_t item) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kTestTool), item,
-                        0};
-}
-
 // The written part of a Test tool's save: the block and where it stands.
 struct BlockWriter {
     uint8_t* binary;
@@ -45,7 +40,7 @@ struct BlockWriter {
 
     bool write(uint8_t item, const uint8_t* bytes, uint32_t byteCount) {
         return writeByteComponent(binary, capacity, length, count,
-                                  conditionKey(toolNumber, item), bytes, byteCount);
+                                  toolComponentKey(toolNumber, kTestTool, item), bytes, byteCount);
     }
 };
 
@@ -269,7 +264,7 @@ bool StringCondition::loadParameters(const TiXmlElement* node, const uint8_t* bi
         myParamUnicodeEnable = 1;
     uint32_t length = 0;
     const uint8_t* target = findPayload(
-        binary, binaryLength, conditionKey(toolNumber, kTargetItem), 1,
+        binary, binaryLength, toolComponentKey(toolNumber, kTestTool, kTargetItem), 1,
         kMaxTargetLength * (myParamUnicodeEnable ? 2 : 1), length,
         "StringCondition::loadParameters Did not find binary component for compare string.",
         "StringCondition::loadParameters compare string length in binary file (%d) is invalid.");
@@ -279,8 +274,8 @@ bool StringCondition::loadParameters(const TiXmlElement* node, const uint8_t* bi
     clearMask();
     myParamMaskEnabled = 0;
     const uint8_t* mask = findPayload(
-        binary, binaryLength, conditionKey(toolNumber, kMaskItem), 0, kMaskBytes, length,
-        "StringCondition::loadParameters Did not find binary component for mask.",
+        binary, binaryLength, toolComponentKey(toolNumber, kTestTool, kMaskItem), 0, kMaskBytes,
+        length, "StringCondition::loadParameters Did not find binary component for mask.",
         "StringCondition::loadParameters mask length in binary file (%d) is too long.");
     if (mask != nullptr) {
         std::memcpy(myParamMask, mask, length);
