@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace Insp {
 
@@ -71,18 +70,12 @@ bool sameArea(int32_t a, int32_t b) {
     return a == b;
 }
 
-uint32_t floatBits(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 uint8_t* putBlob(uint8_t* p, const VC::BlobRecord& blob) {
     p = putU32(p, static_cast<uint32_t>(blob.firstStreak));
     p = putU32(p, static_cast<uint32_t>(blob.streakCount));
     p = putU32(p, static_cast<uint32_t>(blob.area));
-    p = putU32(p, floatBits(blob.centroid.x));
-    return putU32(p, floatBits(blob.centroid.y));
+    p = putFloat(p, blob.centroid.x);
+    return putFloat(p, blob.centroid.y);
 }
 
 VC::BlobRecord getBlob(VC::ByteReader& payload) {

@@ -133,5 +133,7 @@ bool readArrayComponent(const uint8_t* first, uint32_t blockLength, ComponentKey
 uint8_t* putU8(uint8_t* position, uint8_t value);
 uint8_t* putU16(uint8_t* position, uint16_t value);
 uint8_t* putU32(uint8_t* position, uint32_t value);
+// The float's bits, as putU32 writes them.
+uint8_t* putFloat(uint8_t* position, float value);
 
 } // namespace Insp
