@@ -105,14 +105,6 @@ VC::Streak getStreak(VC::ByteReader& payload) {
                       static_cast<int16_t>(end));
 }
 
-// A missing value warns and takes the fallback.
-void readResult(const TiXmlElement* node, const char* key, int32_t& value, int32_t fallback) {
-    if (readXMLInt(node, key, value))
-        return;
-    xmlLoadToolWarning(kAreaTool, "%s is missing.", key);
-    value = fallback;
-}
-
 } // namespace
 
 AreaTool::AreaTool(const char16_t* toolName, BlockHeap* toolHeap)
@@ -470,8 +462,8 @@ bool AreaTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
         return true;
     if (!loadResultRegion(node, myResultTransformedROI))
         return false;
-    readResult(node, kSmallestKey, myResultIndexOfSmallestBlob, 0);
-    readResult(node, kLargestKey, myResultIndexOfLargestBlob, 0);
+    readKeyOr(kAreaTool, node, kSmallestKey, myResultIndexOfSmallestBlob, 0);
+    readKeyOr(kAreaTool, node, kLargestKey, myResultIndexOfLargestBlob, 0);
     if (!readArrayComponent(binary, binaryLength,
                             toolComponentKey(toolNumber, kAreaTool, kBlobsItem), kBlobBytes,
                             myResultBlobs, getBlob))
@@ -483,12 +475,12 @@ bool AreaTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
     if (!readIntArray(binary, binaryLength, toolComponentKey(toolNumber, kAreaTool, kAreasItem),
                       myResultAllBlobAreas))
         return xmlLoadToolFailure(kAreaTool, "Problem loading blob areas from binary.");
-    readResult(node, kBlobCountKey, myResultBlobCount, myResultBlobs.count);
+    readKeyOr(kAreaTool, node, kBlobCountKey, myResultBlobCount, myResultBlobs.count);
     auto areaOf = [this](int32_t index) {
         return index >= 0 && index < myResultBlobs.count ? myResultBlobs[index].area : -1;
     };
-    readResult(node, kAreaMinKey, myResultAreaMin, areaOf(myResultIndexOfSmallestBlob));
-    readResult(node, kAreaMaxKey, myResultAreaMax, areaOf(myResultIndexOfLargestBlob));
+    readKeyOr(kAreaTool, node, kAreaMinKey, myResultAreaMin, areaOf(myResultIndexOfSmallestBlob));
+    readKeyOr(kAreaTool, node, kAreaMaxKey, myResultAreaMax, areaOf(myResultIndexOfLargestBlob));
     return true;
 }
 

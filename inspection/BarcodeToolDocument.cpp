@@ -3,6 +3,7 @@
 // the code's index.
 #include "inspection/BarcodeTool.h"
 #include "inspection/BinaryBlock.h"
+#include "inspection/SensorToolForms.h"
 #include "inspection/XmlLoadLog.h"
 #include "inspection/XmlValues.h"
 
@@ -98,10 +99,8 @@ bool writeCodeData(const Barcode& code, uint8_t* binary, uint32_t capacity, uint
 
 void readFlag(const TiXmlElement* node, const char* key, bool& flag) {
     int32_t value = 0;
-    if (readXMLInt(node, key, value))
+    if (readKey(kBarcodeTool, node, key, value))
         flag = value != 0;
-    else
-        xmlLoadToolWarning(kBarcodeTool, "%s is missing.", key);
 }
 
 } // namespace
@@ -127,17 +126,14 @@ bool BarcodeTool::loadToolParameters(const TiXmlElement* node, const uint8_t* bi
         return false;
     for (const ParameterKey& p : kParameterKeys) {
         int32_t value = 0;
-        if (!readXMLInt(node, p.key, value)) {
-            xmlLoadToolWarning(kBarcodeTool, "%s is missing.", p.key);
+        if (!readKey(kBarcodeTool, node, p.key, value))
             continue;
-        }
         if (p.flag != nullptr) {
             this->*p.flag = value != 0;
             continue;
         }
         if (p.valid != nullptr && !p.valid(value))
-            return xmlLoadToolFailure(kBarcodeTool, "Invalid value (%d) found for %s.", value,
-                                      p.key);
+            return invalidValue(kBarcodeTool, p.key, value);
         this->*p.number = value;
     }
     return true;
@@ -184,8 +180,7 @@ bool BarcodeTool::loadToolResults(const TiXmlElement* node, const uint8_t* binar
         return false;
     if (myResultStatus == kToolNotRun)
         return true;
-    if (!readXMLInt(node, "ReadStatus", myResultReadStatus))
-        xmlLoadToolWarning(kBarcodeTool, "%s is missing.", "ReadStatus");
+    readKey(kBarcodeTool, node, "ReadStatus", myResultReadStatus);
     readFlag(node, "DMTimedOut", myResultDmDecoderTimedOut);
     readFlag(node, "LinearTimedOut", myResultTlDecoderTimedOut);
     deleteCodes();

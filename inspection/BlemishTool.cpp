@@ -48,13 +48,6 @@ bool sameSize(int32_t a, int32_t b) {
     return a == b;
 }
 
-void readResult(const TiXmlElement* node, const char* key, int32_t& value) {
-    if (readXMLInt(node, key, value))
-        return;
-    xmlLoadToolWarning(kBlemishTool, "%s is missing.", key);
-    value = 0;
-}
-
 } // namespace
 
 BlemishTool::BlemishTool(const char16_t* toolName, BlockHeap* toolHeap)
@@ -324,11 +317,9 @@ bool BlemishTool::loadToolParameters(const TiXmlElement* node, const uint8_t* bi
         setEdgeLengthRange(static_cast<uint32_t>(low), static_cast<uint32_t>(high)) != kToolOk)
         return corruptRange(kBlemishTool, kMinLengthKey, kMaxLengthKey);
     int32_t sensitivity = 0;
-    if (!readXMLInt(node, kSensitivityKey, sensitivity))
-        xmlLoadToolWarning(kBlemishTool, "%s is missing.", kSensitivityKey);
-    else if (setEdgeSensitivity(sensitivity) != kToolOk)
-        return xmlLoadToolFailure(kBlemishTool, "Invalid value (%d) found for %s.", sensitivity,
-                                  kSensitivityKey);
+    if (readKey(kBlemishTool, node, kSensitivityKey, sensitivity) &&
+        setEdgeSensitivity(sensitivity) != kToolOk)
+        return invalidValue(kBlemishTool, kSensitivityKey, sensitivity);
     return true;
 }
 
@@ -340,9 +331,9 @@ bool BlemishTool::loadToolResults(const TiXmlElement* node, const uint8_t* binar
         return true;
     if (!loadResultRegion(node, myResultTransformedROI))
         return false;
-    readResult(node, kPixelCountKey, myResultPixelCount);
-    readResult(node, kSmallestKey, myResultSmallestValidSegment);
-    readResult(node, kLargestKey, myResultLargestValidSegment);
+    readKeyOr(kBlemishTool, node, kPixelCountKey, myResultPixelCount, 0);
+    readKeyOr(kBlemishTool, node, kSmallestKey, myResultSmallestValidSegment, 0);
+    readKeyOr(kBlemishTool, node, kLargestKey, myResultLargestValidSegment, 0);
     if (!readShortPointArray(binary, binaryLength,
                              toolComponentKey(toolNumber, kBlemishTool, kPixelsItem),
                              myResultPixels))

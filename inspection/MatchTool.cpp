@@ -343,17 +343,11 @@ bool MatchTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
                              myResultExtraEdges))
         return xmlLoadToolFailure(kMatchTool, "Problem loading extra edges from binary.");
     const int32_t kept = myResultMatches.count;
-    auto readOr = [&](const char* key, int32_t& value, int32_t fallback) {
-        if (readXMLInt(node, key, value))
-            return;
-        xmlLoadToolWarning(kMatchTool, "%s is missing.", key);
-        value = fallback;
-    };
-    readOr(kMatchCountKey, myResultMatchCount, kept);
-    readOr(kMinQualityKey, myResultPercentMatchMin,
-           kept > 0 ? VC::minQuality(myResultMatches, kept) : -1);
-    readOr(kMaxQualityKey, myResultPercentMatchMax,
-           kept > 0 ? VC::maxQuality(myResultMatches, kept) : -1);
+    readKeyOr(kMatchTool, node, kMatchCountKey, myResultMatchCount, kept);
+    readKeyOr(kMatchTool, node, kMinQualityKey, myResultPercentMatchMin,
+              kept > 0 ? VC::minQuality(myResultMatches, kept) : -1);
+    readKeyOr(kMatchTool, node, kMaxQualityKey, myResultPercentMatchMax,
+              kept > 0 ? VC::maxQuality(myResultMatches, kept) : -1);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // tool number, the Test tool's type id and items 11 and 12.
 #include "inspection/BinaryBlock.h"
 #include "inspection/IntegerRangeCondition.h"
+#include "inspection/SensorToolForms.h"
 #include "inspection/SortToolCondition.h"
 #include "inspection/StringCondition.h"
 #include "inspection/TestTool.h"
@@ -145,11 +146,8 @@ bool TestTool::loadToolParameters(const TiXmlElement* node, const uint8_t* binar
                                   uint32_t binaryLength, Inspection& inspection,
                                   int32_t toolNumber) {
     int32_t operation = 0;
-    if (!readXMLInt(node, kOperation, operation))
-        xmlLoadToolWarning(kTestTool, "%s is missing.", kOperation);
-    else if (setLogicalOperation(operation) != 0)
-        return xmlLoadToolFailure(kTestTool, "Invalid value (%d) found for %s.", operation,
-                                  kOperation);
+    if (readKey(kTestTool, node, kOperation, operation) && setLogicalOperation(operation) != 0)
+        return invalidValue(kTestTool, kOperation, operation);
     const TiXmlElement* conditions = findXMLNode(node, kConditionsNode);
     if (conditions == nullptr) {
         xmlLoadToolWarning(kTestTool, "%s is missing.  Creating a TestTool with no conditions.",
@@ -162,10 +160,8 @@ bool TestTool::loadToolParameters(const TiXmlElement* node, const uint8_t* binar
 bool TestTool::loadConditions(const TiXmlElement* conditions, const uint8_t* binary,
                               uint32_t binaryLength, int32_t toolNumber) {
     int32_t expected = 0;
-    if (!readXMLInt(conditions, kConditionCount, expected)) {
-        xmlLoadToolWarning(kTestTool, "%s is missing.", kConditionCount);
+    if (!readKey(kTestTool, conditions, kConditionCount, expected))
         return false;
-    }
     int32_t read = 0;
     for (const TiXmlElement* node = findXMLNode(conditions, kConditionNode); node != nullptr;
          node = nextXMLNode(node), ++read) {
@@ -191,8 +187,8 @@ bool TestTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
                                uint32_t binaryLength, int32_t toolNumber) {
     if (!Tool::loadToolResults(node, binary, binaryLength, toolNumber))
         return false;
-    if (myResultStatus != kToolNotRun && !readXMLInt(node, kResultOutcome, myResultOutcome))
-        xmlLoadToolWarning(kTestTool, "%s is missing.", kResultOutcome);
+    if (myResultStatus != kToolNotRun)
+        readKey(kTestTool, node, kResultOutcome, myResultOutcome);
     return true;
 }
 
@@ -221,13 +217,8 @@ bool IntegerRangeCondition::loadParameters(const TiXmlElement* node, const uint8
     readXMLInt(node, kArrayIndex, myParamArrayIndex);
     int32_t minimum = 0;
     int32_t maximum = 0;
-    const bool hasMinimum = readXMLInt(node, "MinValue", minimum);
-    const bool hasMaximum = readXMLInt(node, "MaxValue", maximum);
-    if (!hasMinimum)
-        xmlLoadToolWarning(kTestTool, "%s not found. Keeping defaults.", "MinValue");
-    if (!hasMaximum)
-        xmlLoadToolWarning(kTestTool, "%s not found. Keeping defaults.", "MaxValue");
-    if (hasMinimum && hasMaximum) {
+    if (readRangeKeys(kTestTool, node, "MinValue", "MaxValue", "%s not found. Keeping defaults.",
+                      minimum, maximum)) {
         setMinValue(minimum);
         setMaxValue(maximum);
     }
@@ -241,10 +232,8 @@ bool SortToolCondition::loadParameters(const TiXmlElement* node, const uint8_t* 
     if (!TestCondition::loadParameters(node, binary, binaryLength, toolNumber, testTool))
         return false;
     int32_t mode = 0;
-    if (readXMLInt(node, "SortConditionMode", mode))
+    if (readKey(kTestTool, node, "SortConditionMode", mode))
         setMode(mode);
-    else
-        xmlLoadToolWarning(kTestTool, "%s is missing.", "SortConditionMode");
     readXMLInt(node, "SortConditionSpecificPattern", myParamSpecificPatternID);
     readXMLInt(node, "ResultNumPatternsDefined", myResultNumPatternsDefined);
     readXMLInt(node, "ResultNumPatternsFound", myResultNumPatternsFound);
