@@ -66,10 +66,6 @@ bool sameStreak(const VC::Streak& a, const VC::Streak& b) {
     return a.row == b.row && a.start == b.start && a.end == b.end;
 }
 
-bool sameArea(int32_t a, int32_t b) {
-    return a == b;
-}
-
 uint8_t* putBlob(uint8_t* p, const VC::BlobRecord& blob) {
     p = putU32(p, static_cast<uint32_t>(blob.firstStreak));
     p = putU32(p, static_cast<uint32_t>(blob.streakCount));
@@ -212,7 +208,7 @@ bool AreaTool::isEqualForRegression(const Tool& other, bool compareParameters,
               listsDiffer(myResultStreaks, o.myResultStreaks, sameStreak,
                           "AREA TOOL COMPARISON: myResultStreaks SIZES not equal\n",
                           "AREA TOOL COMPARISON: myResultStreaks[%d] not equal\n") ||
-              listsDiffer(myResultAllBlobAreas, o.myResultAllBlobAreas, sameArea,
+              listsDiffer(myResultAllBlobAreas, o.myResultAllBlobAreas, sameInt,
                           "AREA TOOL COMPARISON: myResultAllBlobAreas SIZES not equal\n",
                           "AREA TOOL COMPARISON: myResultAllBlobAreas[%d] not equal\n") ||
               printDifference(myResultBlobCount != o.myResultBlobCount,

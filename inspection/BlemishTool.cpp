@@ -40,14 +40,6 @@ constexpr StatusMapping kSearchStatuses[] = {
     {VC::kBlemishSuppressionFailed, kToolSuppressionFailed},
 };
 
-bool samePixel(const VC::ShortPoint& a, const VC::ShortPoint& b) {
-    return a.x == b.x && a.y == b.y;
-}
-
-bool sameSize(int32_t a, int32_t b) {
-    return a == b;
-}
-
 } // namespace
 
 BlemishTool::BlemishTool(const char16_t* toolName, BlockHeap* toolHeap)
@@ -136,10 +128,10 @@ bool BlemishTool::isEqualForRegression(const Tool& other, bool compareParameters
                          "BLEMISH TOOL COMPARISON: myResultTransformedROI not equal\n") ||
          printDifference(myResultPixelCount != o.myResultPixelCount,
                          "BLEMISH TOOL COMPARISON: myResultPixelCount not equal\n") ||
-         listsDiffer(myResultPixels, o.myResultPixels, samePixel,
+         listsDiffer(myResultPixels, o.myResultPixels, sameShortPoint,
                      "BLEMISH TOOL COMPARISON: myResultPixels SIZES not equal\n",
                      "BLEMISH TOOL COMPARISON: myResultPixels[%d] not equal\n") ||
-         listsDiffer(myResultSegmentSizes, o.myResultSegmentSizes, sameSize,
+         listsDiffer(myResultSegmentSizes, o.myResultSegmentSizes, sameInt,
                      "BLEMISH TOOL COMPARISON: myResultSegmentSizes SIZES not equal\n",
                      "BLEMISH TOOL COMPARISON: myResultSegmentSizes[%d] not equal\n") ||
          printDifference(myResultSmallestValidSegment != o.myResultSmallestValidSegment,

@@ -39,10 +39,6 @@ bool sameMatch(const VC::FeatureFindMatch& a, const VC::FeatureFindMatch& b) {
     return a.isEqual(b);
 }
 
-bool samePoint(const VC::ShortPoint& a, const VC::ShortPoint& b) {
-    return a.x == b.x && a.y == b.y;
-}
-
 } // namespace
 
 MatchTool::MatchTool(const char16_t* toolName, BlockHeap* toolHeap)
@@ -119,7 +115,7 @@ bool MatchTool::isEqualForRegression(const Tool& other, bool compareParameters,
               listsDiffer(myResultNearMatches, o.myResultNearMatches, sameMatch,
                           "MATCH TOOL COMPARISON: myResultNearMatches SIZES not equal\n",
                           "MATCH TOOL COMPARISON: myResultNearMatches[%d] not equal\n") ||
-              listsDiffer(myResultExtraEdges, o.myResultExtraEdges, samePoint,
+              listsDiffer(myResultExtraEdges, o.myResultExtraEdges, sameShortPoint,
                           "MATCH TOOL COMPARISON: myResultExtraEdges SIZES not equal\n",
                           "MATCH TOOL COMPARISON: myResultExtraEdges[%d] not equal\n") ||
               printDifference(myResultMatchCount != o.myResultMatchCount, kPrefix,
