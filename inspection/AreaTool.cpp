@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace Insp {
 
@@ -67,26 +66,12 @@ bool sameStreak(const VC::Streak& a, const VC::Streak& b) {
     return a.row == b.row && a.start == b.start && a.end == b.end;
 }
 
-bool sameArea(int32_t a, int32_t b) {
-    return a == b;
-}
-
-uint32_t floatBits(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-ComponentKey componentKey(int32_t toolNumber, uint8_t item) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kAreaTool), item, 0};
-}
-
 uint8_t* putBlob(uint8_t* p, const VC::BlobRecord& blob) {
     p = putU32(p, static_cast<uint32_t>(blob.firstStreak));
     p = putU32(p, static_cast<uint32_t>(blob.streakCount));
     p = putU32(p, static_cast<uint32_t>(blob.area));
-    p = putU32(p, floatBits(blob.centroid.x));
-    return putU32(p, floatBits(blob.centroid.y));
+    p = putFloat(p, blob.centroid.x);
+    return putFloat(p, blob.centroid.y);
 }
 
 VC::BlobRecord getBlob(VC::ByteReader& payload) {
@@ -114,14 +99,6 @@ VC::Streak getStreak(VC::ByteReader& payload) {
     payload.readU16BigEndian(end);
     return VC::Streak(static_cast<int16_t>(row), static_cast<int16_t>(start),
                       static_cast<int16_t>(end));
-}
-
-// A missing value warns and takes the fallback.
-void readResult(const TiXmlElement* node, const char* key, int32_t& value, int32_t fallback) {
-    if (readXMLInt(node, key, value))
-        return;
-    xmlLoadToolWarning(kAreaTool, "%s is missing.", key);
-    value = fallback;
 }
 
 } // namespace
@@ -231,7 +208,7 @@ bool AreaTool::isEqualForRegression(const Tool& other, bool compareParameters,
               listsDiffer(myResultStreaks, o.myResultStreaks, sameStreak,
                           "AREA TOOL COMPARISON: myResultStreaks SIZES not equal\n",
                           "AREA TOOL COMPARISON: myResultStreaks[%d] not equal\n") ||
-              listsDiffer(myResultAllBlobAreas, o.myResultAllBlobAreas, sameArea,
+              listsDiffer(myResultAllBlobAreas, o.myResultAllBlobAreas, sameInt,
                           "AREA TOOL COMPARISON: myResultAllBlobAreas SIZES not equal\n",
                           "AREA TOOL COMPARISON: myResultAllBlobAreas[%d] not equal\n") ||
               printDifference(myResultBlobCount != o.myResultBlobCount,
@@ -440,13 +417,14 @@ bool AreaTool::saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t cap
            addXMLInt(node, kSmallestKey, myResultIndexOfSmallestBlob) != nullptr &&
            addXMLInt(node, kLargestKey, myResultIndexOfLargestBlob) != nullptr &&
            writeArrayComponent(binary, capacity, binaryLength, componentCount,
-                               componentKey(toolNumber, kBlobsItem), kBlobBytes, myResultBlobs,
-                               putBlob) &&
+                               toolComponentKey(toolNumber, kAreaTool, kBlobsItem), kBlobBytes,
+                               myResultBlobs, putBlob) &&
            writeArrayComponent(binary, capacity, binaryLength, componentCount,
-                               componentKey(toolNumber, kStreaksItem), kStreakBytes,
+                               toolComponentKey(toolNumber, kAreaTool, kStreaksItem), kStreakBytes,
                                myResultStreaks, putStreak) &&
            writeIntArray(binary, capacity, binaryLength, componentCount,
-                         componentKey(toolNumber, kAreasItem), myResultAllBlobAreas) &&
+                         toolComponentKey(toolNumber, kAreaTool, kAreasItem),
+                         myResultAllBlobAreas) &&
            addXMLFloat(node, "ExecutionTime", myResultExecutionTimeMS) != nullptr &&
            addXMLInt(node, kBlobCountKey, myResultBlobCount) != nullptr &&
            addXMLInt(node, kAreaMinKey, myResultAreaMin) != nullptr &&
@@ -480,23 +458,25 @@ bool AreaTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
         return true;
     if (!loadResultRegion(node, myResultTransformedROI))
         return false;
-    readResult(node, kSmallestKey, myResultIndexOfSmallestBlob, 0);
-    readResult(node, kLargestKey, myResultIndexOfLargestBlob, 0);
-    if (!readArrayComponent(binary, binaryLength, componentKey(toolNumber, kBlobsItem), kBlobBytes,
+    readKeyOr(kAreaTool, node, kSmallestKey, myResultIndexOfSmallestBlob, 0);
+    readKeyOr(kAreaTool, node, kLargestKey, myResultIndexOfLargestBlob, 0);
+    if (!readArrayComponent(binary, binaryLength,
+                            toolComponentKey(toolNumber, kAreaTool, kBlobsItem), kBlobBytes,
                             myResultBlobs, getBlob))
         return xmlLoadToolFailure(kAreaTool, "Problem loading blobs from binary.");
-    if (!readArrayComponent(binary, binaryLength, componentKey(toolNumber, kStreaksItem),
-                            kStreakBytes, myResultStreaks, getStreak))
+    if (!readArrayComponent(binary, binaryLength,
+                            toolComponentKey(toolNumber, kAreaTool, kStreaksItem), kStreakBytes,
+                            myResultStreaks, getStreak))
         return xmlLoadToolFailure(kAreaTool, "Problem loading blob streaks from binary.");
-    if (!readIntArray(binary, binaryLength, componentKey(toolNumber, kAreasItem),
+    if (!readIntArray(binary, binaryLength, toolComponentKey(toolNumber, kAreaTool, kAreasItem),
                       myResultAllBlobAreas))
         return xmlLoadToolFailure(kAreaTool, "Problem loading blob areas from binary.");
-    readResult(node, kBlobCountKey, myResultBlobCount, myResultBlobs.count);
+    readKeyOr(kAreaTool, node, kBlobCountKey, myResultBlobCount, myResultBlobs.count);
     auto areaOf = [this](int32_t index) {
         return index >= 0 && index < myResultBlobs.count ? myResultBlobs[index].area : -1;
     };
-    readResult(node, kAreaMinKey, myResultAreaMin, areaOf(myResultIndexOfSmallestBlob));
-    readResult(node, kAreaMaxKey, myResultAreaMax, areaOf(myResultIndexOfLargestBlob));
+    readKeyOr(kAreaTool, node, kAreaMinKey, myResultAreaMin, areaOf(myResultIndexOfSmallestBlob));
+    readKeyOr(kAreaTool, node, kAreaMaxKey, myResultAreaMax, areaOf(myResultIndexOfLargestBlob));
     return true;
 }
 

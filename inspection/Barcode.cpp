@@ -1,5 +1,6 @@
 #include "inspection/Barcode.h"
 
+#include "inspection/CodeText.h"
 #include "inspection/Tool.h"
 #include "vision/base/WorkBuffer.h"
 
@@ -9,12 +10,7 @@ namespace Insp {
 
 namespace {
 
-struct ReasonText {
-    int32_t reason;
-    const char* text;
-};
-
-constexpr ReasonText kReasonTexts[] = {
+constexpr CodeText kReasonTexts[] = {
     {kBadReadUndecodable, "Unable to decode symbol"},
     {kBadReadQuietZoneOrTiming, "Poor quietzone or timing pattern"},
     {kBadReadLinearChecksum, "Linear checksum failed"},
@@ -31,10 +27,7 @@ constexpr int32_t kDecoderCornerOrder[CodeRegion::kCornerCount] = {
 } // namespace
 
 const char* badReadReasonText(int32_t reason) {
-    for (const ReasonText& entry : kReasonTexts)
-        if (entry.reason == reason)
-            return entry.text;
-    return "No Symbol Found";
+    return textOfCode(kReasonTexts, reason, "No Symbol Found");
 }
 
 bool CodeRegion::isEqual(const CodeRegion& other) const {

@@ -3,6 +3,7 @@
 // the code's index.
 #include "inspection/BarcodeTool.h"
 #include "inspection/BinaryBlock.h"
+#include "inspection/SensorToolForms.h"
 #include "inspection/XmlLoadLog.h"
 #include "inspection/XmlValues.h"
 
@@ -48,11 +49,6 @@ const ParameterKey kParameterKeys[] = {
     {"QRCodeType", &BarcodeTool::myParamQRCodeType, nullptr, &BarcodeTool::isValidQRCodeType},
     {"QRCodeColor", &BarcodeTool::myParamQRCodeColor, nullptr, &BarcodeTool::isValidQRCodeColor},
 };
-
-ComponentKey dataKey(int32_t toolNumber, int32_t index) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kBarcodeTool),
-                        kDataItem, static_cast<uint8_t>(index)};
-}
 
 bool addFlag(TiXmlElement* node, const char* key, bool on) {
     return addXMLInt(node, key, on ? 1 : 0) != nullptr;
@@ -103,10 +99,8 @@ bool writeCodeData(const Barcode& code, uint8_t* binary, uint32_t capacity, uint
 
 void readFlag(const TiXmlElement* node, const char* key, bool& flag) {
     int32_t value = 0;
-    if (readXMLInt(node, key, value))
+    if (readKey(kBarcodeTool, node, key, value))
         flag = value != 0;
-    else
-        xmlLoadToolWarning(kBarcodeTool, "%s is missing.", key);
 }
 
 } // namespace
@@ -132,17 +126,14 @@ bool BarcodeTool::loadToolParameters(const TiXmlElement* node, const uint8_t* bi
         return false;
     for (const ParameterKey& p : kParameterKeys) {
         int32_t value = 0;
-        if (!readXMLInt(node, p.key, value)) {
-            xmlLoadToolWarning(kBarcodeTool, "%s is missing.", p.key);
+        if (!readKey(kBarcodeTool, node, p.key, value))
             continue;
-        }
         if (p.flag != nullptr) {
             this->*p.flag = value != 0;
             continue;
         }
         if (p.valid != nullptr && !p.valid(value))
-            return xmlLoadToolFailure(kBarcodeTool, "Invalid value (%d) found for %s.", value,
-                                      p.key);
+            return invalidValue(kBarcodeTool, p.key, value);
         this->*p.number = value;
     }
     return true;
@@ -166,7 +157,7 @@ bool BarcodeTool::saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t 
         if (addXMLInt(codeNode, kCodeType, code.myType) == nullptr ||
             !addRegion(codeNode, code.myRegion) ||
             !writeCodeData(code, binary, capacity, binaryLength, componentCount,
-                           dataKey(toolNumber, i)))
+                           toolComponentKey(toolNumber, kBarcodeTool, kDataItem, i)))
             return false;
     }
     if (codes == nullptr || addXMLInt(node, "NumBarcodes", myResultBarcodeCount) == nullptr)
@@ -189,8 +180,7 @@ bool BarcodeTool::loadToolResults(const TiXmlElement* node, const uint8_t* binar
         return false;
     if (myResultStatus == kToolNotRun)
         return true;
-    if (!readXMLInt(node, "ReadStatus", myResultReadStatus))
-        xmlLoadToolWarning(kBarcodeTool, "%s is missing.", "ReadStatus");
+    readKey(kBarcodeTool, node, "ReadStatus", myResultReadStatus);
     readFlag(node, "DMTimedOut", myResultDmDecoderTimedOut);
     readFlag(node, "LinearTimedOut", myResultTlDecoderTimedOut);
     deleteCodes();
@@ -213,7 +203,8 @@ bool BarcodeTool::loadCodes(const TiXmlElement* node, const uint8_t* binary, uin
             return xmlLoadToolFailure(kBarcodeTool, "problem reading region for good barcode.");
         BinaryComponentHeader header;
         const uint8_t* data =
-            findComponent(binary, binaryLength, dataKey(toolNumber, index), header);
+            findComponent(binary, binaryLength,
+                          toolComponentKey(toolNumber, kBarcodeTool, kDataItem, index), header);
         if (data == nullptr || header.payloadLength < 1 || header.payloadLength > limit)
             return xmlLoadToolFailure(kBarcodeTool, "No binary data available for barcode.");
         if (addBarcode(type, data, static_cast<int32_t>(header.payloadLength), region, false) !=

@@ -1,15 +1,12 @@
 #include "inspection/BarcodeType.h"
 
+#include "inspection/CodeText.h"
+
 namespace Insp {
 
 namespace {
 
-struct TypeName {
-    int32_t type;
-    const char* name;
-};
-
-constexpr TypeName kTypeNames[] = {
+constexpr CodeText kTypeNames[] = {
     {kBarcodeDataMatrix, "Data Matrix"},
     {kBarcodeCode128, "Linear 128"},
     {kBarcodeCode39, "Linear 39"},
@@ -28,10 +25,7 @@ constexpr TypeName kTypeNames[] = {
 } // namespace
 
 const char* barcodeTypeName(int32_t type) {
-    for (const TypeName& entry : kTypeNames)
-        if (entry.type == type)
-            return entry.name;
-    return "<unknown>";
+    return textOfCode(kTypeNames, type, "<unknown>");
 }
 
 } // namespace Insp

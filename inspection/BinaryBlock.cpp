@@ -42,6 +42,11 @@ uint32_t floatBits(float value) {
 
 } // namespace
 
+ComponentKey toolComponentKey(int32_t toolNumber, int32_t toolType, uint8_t item, int32_t sub) {
+    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(toolType), item,
+                        static_cast<uint8_t>(sub)};
+}
+
 uint8_t* BinaryFileHeader::encode(uint8_t* buffer, uint32_t capacity) const {
     if (buffer == nullptr || capacity < encodedSize)
         return buffer;
@@ -160,9 +165,9 @@ bool writeMatchArray(uint8_t* block, uint32_t capacity, uint32_t& position, uint
                      ComponentKey key, const VC::MatchList& matches) {
     return writeArrayComponent(block, capacity, position, count, key, kMatchSize, matches,
                                [](uint8_t* p, const VC::FeatureFindMatch& match) {
-                                   p = putU32(p, floatBits(match.position.x));
-                                   p = putU32(p, floatBits(match.position.y));
-                                   p = putU32(p, floatBits(match.angle));
+                                   p = putFloat(p, match.position.x);
+                                   p = putFloat(p, match.position.y);
+                                   p = putFloat(p, match.angle);
                                    p = putU32(p, static_cast<uint32_t>(match.quality));
                                    p = putU16(p, static_cast<uint16_t>(match.extraEdgeStart));
                                    return putU16(p, static_cast<uint16_t>(match.extraEdgeCount));
@@ -230,6 +235,10 @@ uint8_t* putU32(uint8_t* position, uint32_t value) {
     position[2] = static_cast<uint8_t>(value >> 8);
     position[3] = static_cast<uint8_t>(value);
     return position + 4;
+}
+
+uint8_t* putFloat(uint8_t* position, float value) {
+    return putU32(position, floatBits(value));
 }
 
 } // namespace Insp

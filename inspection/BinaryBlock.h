@@ -27,6 +27,10 @@ struct ComponentKey {
     }
 };
 
+// The key of one of a tool's components: its number and type id cut to a
+// byte each, the item and the sub-index.
+ComponentKey toolComponentKey(int32_t toolNumber, int32_t toolType, uint8_t item, int32_t sub = 0);
+
 struct BinaryFileHeader {
     static constexpr uint32_t encodedSize = 12;
 
@@ -129,5 +133,7 @@ bool readArrayComponent(const uint8_t* first, uint32_t blockLength, ComponentKey
 uint8_t* putU8(uint8_t* position, uint8_t value);
 uint8_t* putU16(uint8_t* position, uint16_t value);
 uint8_t* putU32(uint8_t* position, uint32_t value);
+// The float's bits, as putU32 writes them.
+uint8_t* putFloat(uint8_t* position, float value);
 
 } // namespace Insp

@@ -40,26 +40,6 @@ constexpr StatusMapping kSearchStatuses[] = {
     {VC::kBlemishSuppressionFailed, kToolSuppressionFailed},
 };
 
-bool samePixel(const VC::ShortPoint& a, const VC::ShortPoint& b) {
-    return a.x == b.x && a.y == b.y;
-}
-
-bool sameSize(int32_t a, int32_t b) {
-    return a == b;
-}
-
-ComponentKey componentKey(int32_t toolNumber, uint8_t item) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kBlemishTool), item,
-                        0};
-}
-
-void readResult(const TiXmlElement* node, const char* key, int32_t& value) {
-    if (readXMLInt(node, key, value))
-        return;
-    xmlLoadToolWarning(kBlemishTool, "%s is missing.", key);
-    value = 0;
-}
-
 } // namespace
 
 BlemishTool::BlemishTool(const char16_t* toolName, BlockHeap* toolHeap)
@@ -148,10 +128,10 @@ bool BlemishTool::isEqualForRegression(const Tool& other, bool compareParameters
                          "BLEMISH TOOL COMPARISON: myResultTransformedROI not equal\n") ||
          printDifference(myResultPixelCount != o.myResultPixelCount,
                          "BLEMISH TOOL COMPARISON: myResultPixelCount not equal\n") ||
-         listsDiffer(myResultPixels, o.myResultPixels, samePixel,
+         listsDiffer(myResultPixels, o.myResultPixels, sameShortPoint,
                      "BLEMISH TOOL COMPARISON: myResultPixels SIZES not equal\n",
                      "BLEMISH TOOL COMPARISON: myResultPixels[%d] not equal\n") ||
-         listsDiffer(myResultSegmentSizes, o.myResultSegmentSizes, sameSize,
+         listsDiffer(myResultSegmentSizes, o.myResultSegmentSizes, sameInt,
                      "BLEMISH TOOL COMPARISON: myResultSegmentSizes SIZES not equal\n",
                      "BLEMISH TOOL COMPARISON: myResultSegmentSizes[%d] not equal\n") ||
          printDifference(myResultSmallestValidSegment != o.myResultSmallestValidSegment,
@@ -308,9 +288,11 @@ bool BlemishTool::saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t 
            addXMLInt(node, kSmallestKey, myResultSmallestValidSegment) != nullptr &&
            addXMLInt(node, kLargestKey, myResultLargestValidSegment) != nullptr &&
            writeShortPointArray(binary, capacity, binaryLength, componentCount,
-                                componentKey(toolNumber, kPixelsItem), myResultPixels) &&
+                                toolComponentKey(toolNumber, kBlemishTool, kPixelsItem),
+                                myResultPixels) &&
            writeIntArray(binary, capacity, binaryLength, componentCount,
-                         componentKey(toolNumber, kSegmentSizesItem), myResultSegmentSizes) &&
+                         toolComponentKey(toolNumber, kBlemishTool, kSegmentSizesItem),
+                         myResultSegmentSizes) &&
            addXMLFloat(node, "ExecutionTime", myResultExecutionTimeMS) != nullptr;
 }
 
@@ -327,11 +309,9 @@ bool BlemishTool::loadToolParameters(const TiXmlElement* node, const uint8_t* bi
         setEdgeLengthRange(static_cast<uint32_t>(low), static_cast<uint32_t>(high)) != kToolOk)
         return corruptRange(kBlemishTool, kMinLengthKey, kMaxLengthKey);
     int32_t sensitivity = 0;
-    if (!readXMLInt(node, kSensitivityKey, sensitivity))
-        xmlLoadToolWarning(kBlemishTool, "%s is missing.", kSensitivityKey);
-    else if (setEdgeSensitivity(sensitivity) != kToolOk)
-        return xmlLoadToolFailure(kBlemishTool, "Invalid value (%d) found for %s.", sensitivity,
-                                  kSensitivityKey);
+    if (readKey(kBlemishTool, node, kSensitivityKey, sensitivity) &&
+        setEdgeSensitivity(sensitivity) != kToolOk)
+        return invalidValue(kBlemishTool, kSensitivityKey, sensitivity);
     return true;
 }
 
@@ -343,13 +323,15 @@ bool BlemishTool::loadToolResults(const TiXmlElement* node, const uint8_t* binar
         return true;
     if (!loadResultRegion(node, myResultTransformedROI))
         return false;
-    readResult(node, kPixelCountKey, myResultPixelCount);
-    readResult(node, kSmallestKey, myResultSmallestValidSegment);
-    readResult(node, kLargestKey, myResultLargestValidSegment);
-    if (!readShortPointArray(binary, binaryLength, componentKey(toolNumber, kPixelsItem),
+    readKeyOr(kBlemishTool, node, kPixelCountKey, myResultPixelCount, 0);
+    readKeyOr(kBlemishTool, node, kSmallestKey, myResultSmallestValidSegment, 0);
+    readKeyOr(kBlemishTool, node, kLargestKey, myResultLargestValidSegment, 0);
+    if (!readShortPointArray(binary, binaryLength,
+                             toolComponentKey(toolNumber, kBlemishTool, kPixelsItem),
                              myResultPixels))
         return xmlLoadToolFailure(kBlemishTool, "Problem loading edge pixels from binary.");
-    if (!readIntArray(binary, binaryLength, componentKey(toolNumber, kSegmentSizesItem),
+    if (!readIntArray(binary, binaryLength,
+                      toolComponentKey(toolNumber, kBlemishTool, kSegmentSizesItem),
                       myResultSegmentSizes))
         return xmlLoadToolFailure(kBlemishTool, "Problem loading segment sizes from binary.");
     return true;

@@ -1,6 +1,6 @@
 #include "inspection/FeatureFindTool.h"
 
-#include "inspection/XmlLoadLog.h"
+#include "inspection/SensorToolForms.h"
 #include "inspection/XmlValues.h"
 #include "vision/images/Album.h"
 #include "vision/pattern/FeatureFindBladeParameters.h"
@@ -121,16 +121,13 @@ bool FeatureFindTool::saveSearchNumbers(TiXmlElement* node) const {
 bool FeatureFindTool::loadSearchNumbers(const TiXmlElement* node) {
     const int32_t type = getToolType();
     int32_t threshold = 0;
-    if (!readXMLInt(node, kThresholdKey, threshold))
-        xmlLoadToolWarning(type, "%s is missing.", kThresholdKey);
-    else if (setMatchQualityThreshold(threshold) != kToolOk)
-        return xmlLoadToolFailure(type, "Invalid value (%d) found for %s.", threshold,
-                                  kThresholdKey);
+    if (readKey(type, node, kThresholdKey, threshold) &&
+        setMatchQualityThreshold(threshold) != kToolOk)
+        return invalidValue(type, kThresholdKey, threshold);
     int32_t degrees = 0;
-    if (!readXMLInt(node, kRotationKey, degrees))
-        xmlLoadToolWarning(type, "%s is missing.", kRotationKey);
-    else if (setRotationRangeDegrees(static_cast<float>(degrees)) != kToolOk)
-        return xmlLoadToolFailure(type, "Invalid value (%d) found for %s.", degrees, kRotationKey);
+    if (readKey(type, node, kRotationKey, degrees) &&
+        setRotationRangeDegrees(static_cast<float>(degrees)) != kToolOk)
+        return invalidValue(type, kRotationKey, degrees);
     if (!readXMLFloat(node, kTimeoutKey, myParamTimeout))
         readXMLFloat(findEnclosingXMLNode(node, kInspectionNode), kInspectionTimeoutKey,
                      myParamTimeout);

@@ -1,6 +1,7 @@
 #include "inspection/LocateTool.h"
 
 #include "inspection/ProductDefaults.h"
+#include "inspection/SensorToolForms.h"
 #include "inspection/XmlGeometry.h"
 #include "inspection/XmlLoadLog.h"
 #include "inspection/XmlValues.h"
@@ -321,11 +322,9 @@ bool LocateTool::loadToolParameters(const TiXmlElement* node, const uint8_t* bin
         return xmlLoadToolFailure(kLocateTool,
                                   "The path parsed from the XML is not valid for this tool.");
     int32_t sensitivity = 0;
-    if (!readXMLInt(node, kSensitivityKey, sensitivity))
-        xmlLoadToolWarning(kLocateTool, "%s is missing.", kSensitivityKey);
-    else if (setEdgeSensitivity(sensitivity) != kToolOk)
-        return xmlLoadToolFailure(kLocateTool, "Invalid value (%d) found for %s.", sensitivity,
-                                  kSensitivityKey);
+    if (readKey(kLocateTool, node, kSensitivityKey, sensitivity) &&
+        setEdgeSensitivity(sensitivity) != kToolOk)
+        return invalidValue(kLocateTool, kSensitivityKey, sensitivity);
     return true;
 }
 

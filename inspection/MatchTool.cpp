@@ -1,5 +1,6 @@
 #include "inspection/MatchTool.h"
 
+#include "inspection/BinaryBlock.h"
 #include "inspection/Inspection.h"
 #include "inspection/PatternDocument.h"
 #include "inspection/ResultList.h"
@@ -36,10 +37,6 @@ constexpr int32_t kNearMatchesIndent = 18;
 
 bool sameMatch(const VC::FeatureFindMatch& a, const VC::FeatureFindMatch& b) {
     return a.isEqual(b);
-}
-
-bool samePoint(const VC::ShortPoint& a, const VC::ShortPoint& b) {
-    return a.x == b.x && a.y == b.y;
 }
 
 } // namespace
@@ -118,7 +115,7 @@ bool MatchTool::isEqualForRegression(const Tool& other, bool compareParameters,
               listsDiffer(myResultNearMatches, o.myResultNearMatches, sameMatch,
                           "MATCH TOOL COMPARISON: myResultNearMatches SIZES not equal\n",
                           "MATCH TOOL COMPARISON: myResultNearMatches[%d] not equal\n") ||
-              listsDiffer(myResultExtraEdges, o.myResultExtraEdges, samePoint,
+              listsDiffer(myResultExtraEdges, o.myResultExtraEdges, sameShortPoint,
                           "MATCH TOOL COMPARISON: myResultExtraEdges SIZES not equal\n",
                           "MATCH TOOL COMPARISON: myResultExtraEdges[%d] not equal\n") ||
               printDifference(myResultMatchCount != o.myResultMatchCount, kPrefix,
@@ -297,17 +294,17 @@ bool MatchTool::saveToolParameters(TiXmlElement* node, uint8_t* binary, uint32_t
 bool MatchTool::saveToolResults(TiXmlElement* node, uint8_t* binary, uint32_t capacity,
                                 uint32_t& binaryLength, uint32_t& componentCount,
                                 int32_t toolNumber) const {
-    auto componentKey = [toolNumber](uint8_t item) {
-        return toolComponentKey(toolNumber, kMatchTool, item);
-    };
     return SpatialTool::saveToolResults(node, binary, capacity, binaryLength, componentCount,
                                         toolNumber) &&
            writeMatchArray(binary, capacity, binaryLength, componentCount,
-                           componentKey(kMatchesItem), myResultMatches) &&
+                           toolComponentKey(toolNumber, kMatchTool, kMatchesItem),
+                           myResultMatches) &&
            writeMatchArray(binary, capacity, binaryLength, componentCount,
-                           componentKey(kNearMatchesItem), myResultNearMatches) &&
+                           toolComponentKey(toolNumber, kMatchTool, kNearMatchesItem),
+                           myResultNearMatches) &&
            writeShortPointArray(binary, capacity, binaryLength, componentCount,
-                                componentKey(kExtraEdgesItem), myResultExtraEdges) &&
+                                toolComponentKey(toolNumber, kMatchTool, kExtraEdgesItem),
+                                myResultExtraEdges) &&
            addXMLInt(node, kMatchCountKey, myResultMatchCount) != nullptr &&
            addXMLInt(node, kMinQualityKey, myResultPercentMatchMin) != nullptr &&
            addXMLInt(node, kMaxQualityKey, myResultPercentMatchMax) != nullptr &&
@@ -330,28 +327,23 @@ bool MatchTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
         return false;
     if (myResultStatus == kToolNotRun)
         return true;
-    auto componentKey = [toolNumber](uint8_t item) {
-        return toolComponentKey(toolNumber, kMatchTool, item);
-    };
-    if (!readMatchArray(binary, binaryLength, componentKey(kMatchesItem), myResultMatches))
+    if (!readMatchArray(binary, binaryLength,
+                        toolComponentKey(toolNumber, kMatchTool, kMatchesItem), myResultMatches))
         return xmlLoadToolFailure(kMatchTool, "Problem loading matches from binary.");
-    if (!readMatchArray(binary, binaryLength, componentKey(kNearMatchesItem), myResultNearMatches))
+    if (!readMatchArray(binary, binaryLength,
+                        toolComponentKey(toolNumber, kMatchTool, kNearMatchesItem),
+                        myResultNearMatches))
         return xmlLoadToolFailure(kMatchTool, "Problem loading near matches from binary.");
-    if (!readShortPointArray(binary, binaryLength, componentKey(kExtraEdgesItem),
+    if (!readShortPointArray(binary, binaryLength,
+                             toolComponentKey(toolNumber, kMatchTool, kExtraEdgesItem),
                              myResultExtraEdges))
         return xmlLoadToolFailure(kMatchTool, "Problem loading extra edges from binary.");
     const int32_t kept = myResultMatches.count;
-    auto readOr = [&](const char* key, int32_t& value, int32_t fallback) {
-        if (readXMLInt(node, key, value))
-            return;
-        xmlLoadToolWarning(kMatchTool, "%s is missing.", key);
-        value = fallback;
-    };
-    readOr(kMatchCountKey, myResultMatchCount, kept);
-    readOr(kMinQualityKey, myResultPercentMatchMin,
-           kept > 0 ? VC::minQuality(myResultMatches, kept) : -1);
-    readOr(kMaxQualityKey, myResultPercentMatchMax,
-           kept > 0 ? VC::maxQuality(myResultMatches, kept) : -1);
+    readKeyOr(kMatchTool, node, kMatchCountKey, myResultMatchCount, kept);
+    readKeyOr(kMatchTool, node, kMinQualityKey, myResultPercentMatchMin,
+              kept > 0 ? VC::minQuality(myResultMatches, kept) : -1);
+    readKeyOr(kMatchTool, node, kMaxQualityKey, myResultPercentMatchMax,
+              kept > 0 ? VC::maxQuality(myResultMatches, kept) : -1);
     return true;
 }
 

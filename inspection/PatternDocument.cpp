@@ -39,11 +39,6 @@ bool refuse(VC::FeatureFindTarget& target, const char* format, const char* what)
 
 } // namespace
 
-ComponentKey toolComponentKey(int32_t toolNumber, int32_t toolType, uint8_t item, int32_t sub) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(toolType), item,
-                        static_cast<uint8_t>(sub)};
-}
-
 bool savePatternNode(TiXmlElement* parent, const VC::FeatureFindTarget& target, BlockOutput& output,
                      int32_t toolNumber, int32_t toolType, int32_t patternNumber) {
     TiXmlElement* node = addXMLNode(parent, kPatternNode);

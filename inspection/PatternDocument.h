@@ -24,9 +24,6 @@ struct BlockOutput {
     uint32_t& count;
 };
 
-// The key of one of a tool's components.
-ComponentKey toolComponentKey(int32_t toolNumber, int32_t toolType, uint8_t item, int32_t sub = 0);
-
 bool savePatternNode(TiXmlElement* parent, const VC::FeatureFindTarget& target, BlockOutput& output,
                      int32_t toolNumber, int32_t toolType, int32_t patternNumber);
 

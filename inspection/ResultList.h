@@ -2,6 +2,7 @@
 
 #include "inspection/Tool.h"
 #include "vision/base/HeapArray.h"
+#include "vision/geometry/Point.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +36,15 @@ template <class T> bool copyList(const HeapArray<T>& source, HeapArray<T>& targe
     for (int32_t i = 0; i < source.count; ++i)
         target.append(source[i]);
     return true;
+}
+
+// Entries of the kinds several tools keep, for listsDiffer.
+inline bool sameInt(int32_t a, int32_t b) {
+    return a == b;
+}
+
+inline bool sameShortPoint(const VC::ShortPoint& a, const VC::ShortPoint& b) {
+    return a.x == b.x && a.y == b.y;
 }
 
 // Prints the first difference: the sizes, else "[%d]" of the first entry

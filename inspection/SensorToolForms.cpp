@@ -84,4 +84,21 @@ bool corruptRange(int32_t toolType, const char* minimumKey, const char* maximumK
                               maximumKey);
 }
 
+bool readKey(int32_t toolType, const TiXmlElement* node, const char* key, int32_t& value) {
+    if (readXMLInt(node, key, value))
+        return true;
+    xmlLoadToolWarning(toolType, "%s is missing.", key);
+    return false;
+}
+
+void readKeyOr(int32_t toolType, const TiXmlElement* node, const char* key, int32_t& value,
+               int32_t fallback) {
+    if (!readKey(toolType, node, key, value))
+        value = fallback;
+}
+
+bool invalidValue(int32_t toolType, const char* key, int32_t value) {
+    return xmlLoadToolFailure(toolType, "Invalid value (%d) found for %s.", value, key);
+}
+
 } // namespace Insp

@@ -8,9 +8,10 @@ namespace VC {
 class MaskedGenericShape;
 } // namespace VC
 
-// What the document forms and prints of the tools with a masked region of
-// interest share: the region under its name and under "ResultTransROI", its
-// print, and the two keys of a range read together.
+// What the tools' document forms and prints share: a masked region of
+// interest under its name and under "ResultTransROI", its print, and integer
+// keys read with a warning when they are missing, one at a time or the two of
+// a range together.
 namespace Insp {
 
 // The region under `name` replaces `region`; without it a warning and the
@@ -32,5 +33,14 @@ bool readRangeKeys(int32_t toolType, const TiXmlElement* node, const char* minim
                    int32_t& maximum);
 // The failure of a range whose values do not go together.
 bool corruptRange(int32_t toolType, const char* minimumKey, const char* maximumKey);
+
+// The value under `key`; when it is missing, a warning "%s is missing." names
+// the key, the value stays and the answer is false.
+bool readKey(int32_t toolType, const TiXmlElement* node, const char* key, int32_t& value);
+// As readKey, a missing value taking `fallback`.
+void readKeyOr(int32_t toolType, const TiXmlElement* node, const char* key, int32_t& value,
+               int32_t fallback);
+// The failure of a value read under `key` that the tool does not take.
+bool invalidValue(int32_t toolType, const char* key, int32_t value);
 
 } // namespace Insp

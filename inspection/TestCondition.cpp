@@ -1,5 +1,6 @@
 #include "inspection/TestCondition.h"
 
+#include "inspection/CodeText.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
 #include "vision/base/WideString.h"
@@ -10,12 +11,7 @@ namespace Insp {
 
 namespace {
 
-struct ReasonText {
-    int32_t reason;
-    const char* text;
-};
-
-constexpr ReasonText kReasonTexts[] = {
+constexpr CodeText kReasonTexts[] = {
     {kReasonNone, "No failure reason given"},
     {kReasonTooLow, "Value too low"},
     {kReasonTooHigh, "Value too high"},
@@ -40,10 +36,7 @@ bool sourcesDiffer(const Tool* a, const Tool* b) {
 } // namespace
 
 const char* reasonText(int32_t reason) {
-    for (const ReasonText& entry : kReasonTexts)
-        if (entry.reason == reason)
-            return entry.text;
-    return nullptr;
+    return textOfCode(kReasonTexts, reason, nullptr);
 }
 
 void TestCondition::setDefaultParameters() {

@@ -3,6 +3,7 @@
 // tool number, the Test tool's type id and items 11 and 12.
 #include "inspection/BinaryBlock.h"
 #include "inspection/IntegerRangeCondition.h"
+#include "inspection/SensorToolForms.h"
 #include "inspection/SortToolCondition.h"
 #include "inspection/StringCondition.h"
 #include "inspection/TestTool.h"
@@ -30,11 +31,6 @@ constexpr uint8_t kMaskItem = 12;
 // Room for "%d" of a condition's index.
 constexpr int32_t kIndexName = 12;
 
-ComponentKey conditionKey(int32_t toolNumber, uint8_t item) {
-    return ComponentKey{static_cast<uint8_t>(toolNumber), static_cast<uint8_t>(kTestTool), item,
-                        0};
-}
-
 // The written part of a Test tool's save: the block and where it stands.
 struct BlockWriter {
     uint8_t* binary;
@@ -45,7 +41,7 @@ struct BlockWriter {
 
     bool write(uint8_t item, const uint8_t* bytes, uint32_t byteCount) {
         return writeByteComponent(binary, capacity, length, count,
-                                  conditionKey(toolNumber, item), bytes, byteCount);
+                                  toolComponentKey(toolNumber, kTestTool, item), bytes, byteCount);
     }
 };
 
@@ -150,11 +146,8 @@ bool TestTool::loadToolParameters(const TiXmlElement* node, const uint8_t* binar
                                   uint32_t binaryLength, Inspection& inspection,
                                   int32_t toolNumber) {
     int32_t operation = 0;
-    if (!readXMLInt(node, kOperation, operation))
-        xmlLoadToolWarning(kTestTool, "%s is missing.", kOperation);
-    else if (setLogicalOperation(operation) != 0)
-        return xmlLoadToolFailure(kTestTool, "Invalid value (%d) found for %s.", operation,
-                                  kOperation);
+    if (readKey(kTestTool, node, kOperation, operation) && setLogicalOperation(operation) != 0)
+        return invalidValue(kTestTool, kOperation, operation);
     const TiXmlElement* conditions = findXMLNode(node, kConditionsNode);
     if (conditions == nullptr) {
         xmlLoadToolWarning(kTestTool, "%s is missing.  Creating a TestTool with no conditions.",
@@ -167,10 +160,8 @@ bool TestTool::loadToolParameters(const TiXmlElement* node, const uint8_t* binar
 bool TestTool::loadConditions(const TiXmlElement* conditions, const uint8_t* binary,
                               uint32_t binaryLength, int32_t toolNumber) {
     int32_t expected = 0;
-    if (!readXMLInt(conditions, kConditionCount, expected)) {
-        xmlLoadToolWarning(kTestTool, "%s is missing.", kConditionCount);
+    if (!readKey(kTestTool, conditions, kConditionCount, expected))
         return false;
-    }
     int32_t read = 0;
     for (const TiXmlElement* node = findXMLNode(conditions, kConditionNode); node != nullptr;
          node = nextXMLNode(node), ++read) {
@@ -196,8 +187,8 @@ bool TestTool::loadToolResults(const TiXmlElement* node, const uint8_t* binary,
                                uint32_t binaryLength, int32_t toolNumber) {
     if (!Tool::loadToolResults(node, binary, binaryLength, toolNumber))
         return false;
-    if (myResultStatus != kToolNotRun && !readXMLInt(node, kResultOutcome, myResultOutcome))
-        xmlLoadToolWarning(kTestTool, "%s is missing.", kResultOutcome);
+    if (myResultStatus != kToolNotRun)
+        readKey(kTestTool, node, kResultOutcome, myResultOutcome);
     return true;
 }
 
@@ -226,13 +217,8 @@ bool IntegerRangeCondition::loadParameters(const TiXmlElement* node, const uint8
     readXMLInt(node, kArrayIndex, myParamArrayIndex);
     int32_t minimum = 0;
     int32_t maximum = 0;
-    const bool hasMinimum = readXMLInt(node, "MinValue", minimum);
-    const bool hasMaximum = readXMLInt(node, "MaxValue", maximum);
-    if (!hasMinimum)
-        xmlLoadToolWarning(kTestTool, "%s not found. Keeping defaults.", "MinValue");
-    if (!hasMaximum)
-        xmlLoadToolWarning(kTestTool, "%s not found. Keeping defaults.", "MaxValue");
-    if (hasMinimum && hasMaximum) {
+    if (readRangeKeys(kTestTool, node, "MinValue", "MaxValue", "%s not found. Keeping defaults.",
+                      minimum, maximum)) {
         setMinValue(minimum);
         setMaxValue(maximum);
     }
@@ -246,10 +232,8 @@ bool SortToolCondition::loadParameters(const TiXmlElement* node, const uint8_t* 
     if (!TestCondition::loadParameters(node, binary, binaryLength, toolNumber, testTool))
         return false;
     int32_t mode = 0;
-    if (readXMLInt(node, "SortConditionMode", mode))
+    if (readKey(kTestTool, node, "SortConditionMode", mode))
         setMode(mode);
-    else
-        xmlLoadToolWarning(kTestTool, "%s is missing.", "SortConditionMode");
     readXMLInt(node, "SortConditionSpecificPattern", myParamSpecificPatternID);
     readXMLInt(node, "ResultNumPatternsDefined", myResultNumPatternsDefined);
     readXMLInt(node, "ResultNumPatternsFound", myResultNumPatternsFound);
@@ -269,7 +253,7 @@ bool StringCondition::loadParameters(const TiXmlElement* node, const uint8_t* bi
         myParamUnicodeEnable = 1;
     uint32_t length = 0;
     const uint8_t* target = findPayload(
-        binary, binaryLength, conditionKey(toolNumber, kTargetItem), 1,
+        binary, binaryLength, toolComponentKey(toolNumber, kTestTool, kTargetItem), 1,
         kMaxTargetLength * (myParamUnicodeEnable ? 2 : 1), length,
         "StringCondition::loadParameters Did not find binary component for compare string.",
         "StringCondition::loadParameters compare string length in binary file (%d) is invalid.");
@@ -279,8 +263,8 @@ bool StringCondition::loadParameters(const TiXmlElement* node, const uint8_t* bi
     clearMask();
     myParamMaskEnabled = 0;
     const uint8_t* mask = findPayload(
-        binary, binaryLength, conditionKey(toolNumber, kMaskItem), 0, kMaskBytes, length,
-        "StringCondition::loadParameters Did not find binary component for mask.",
+        binary, binaryLength, toolComponentKey(toolNumber, kTestTool, kMaskItem), 0, kMaskBytes,
+        length, "StringCondition::loadParameters Did not find binary component for mask.",
         "StringCondition::loadParameters mask length in binary file (%d) is too long.");
     if (mask != nullptr) {
         std::memcpy(myParamMask, mask, length);

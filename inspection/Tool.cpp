@@ -1,5 +1,6 @@
 #include "inspection/Tool.h"
 
+#include "inspection/CodeText.h"
 #include "vision/base/BlockHeap.h"
 #include "vision/base/WideString.h"
 
@@ -9,12 +10,7 @@ namespace Insp {
 
 namespace {
 
-struct StatusText {
-    int32_t code;
-    const char* text;
-};
-
-constexpr StatusText kStatusTexts[] = {
+constexpr CodeText kStatusTexts[] = {
     {kToolOk, "Tool OK.\n"},
     {kToolNotRun, "Tool has not yet run or was skipped due to an earlier error.\n"},
     {kToolBadDependency, "Tool depends on another tool in an invalid way.\n"},
@@ -42,13 +38,6 @@ constexpr const char* kToolTypeNames[] = {
     "Blemish Tool", "Test Tool",   "Barcode Tool", "Sort Tool",
 };
 
-const char* statusText(int32_t code) {
-    for (const StatusText& entry : kStatusTexts)
-        if (entry.code == code)
-            return entry.text;
-    return nullptr;
-}
-
 } // namespace
 
 bool isSensorTool(int32_t type) {
@@ -71,7 +60,7 @@ void printToolStatus(int32_t code) {
         std::printf("ERROR (Unexpected ): ");
     else if (code >= kFirstExpectedStatus)
         std::printf("ERROR (Expected): ");
-    const char* text = statusText(code);
+    const char* text = textOfCode(kStatusTexts, code, nullptr);
     if (text != nullptr)
         std::printf("%s", text);
     else

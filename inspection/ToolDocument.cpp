@@ -1,5 +1,6 @@
 // The document forms of the tool bases: the results every tool writes, and
 // the level, anchor tool and relocation keys of the spatial tools.
+#include "inspection/SensorToolForms.h"
 #include "inspection/SpatialTool.h"
 #include "inspection/Tool.h"
 #include "inspection/XmlGeometry.h"
@@ -114,7 +115,7 @@ bool SpatialTool::loadToolParameters(const TiXmlElement* node, const uint8_t* bi
     if (!readXMLInt(node, kLevel, level))
         return xmlLoadToolFailure(type, "%s is missing.", kLevel);
     if (setLevel(level) != 0)
-        return xmlLoadToolFailure(type, "Invalid value (%d) found for %s.", level, kLevel);
+        return invalidValue(type, kLevel, level);
     myParamAnchorTool = nullptr;
     char16_t anchorName[kToolNameUnits];
     if (readXMLWideString(node, kAnchorTool, anchorName, kToolNameUnits)) {
@@ -128,14 +129,12 @@ bool SpatialTool::loadToolParameters(const TiXmlElement* node, const uint8_t* bi
     if (type != kLocateTool)
         return true;
     int32_t relocation = kTranslationOnly;
-    if (!readXMLInt(node, kRelocationType, relocation))
-        xmlLoadToolWarning(type, "%s is missing.", kRelocationType);
+    readKey(type, node, kRelocationType, relocation);
     // Type 0 is what a new tool has and what validation accepts, so it is
     // read back like the others.
     if (relocation < kNoRelocation || relocation > kRotationAndTranslation) {
         myParamRelocationType = kNoRelocation;
-        return xmlLoadToolFailure(type, "Invalid value (%d) found for %s.", relocation,
-                                  kRelocationType);
+        return invalidValue(type, kRelocationType, relocation);
     }
     myParamRelocationType = relocation;
     if (findXMLNode(node, kReferenceAnchor) == nullptr)
