@@ -1,7 +1,8 @@
 #include "datastore/settings/DevSettingsAccess.h"
 
-#include "datastore/inspections/InspAccess.h"
+#include "datastore/inspections/InspectionList.h"
 #include "datastore/settings/DevSettingsStore.h"
+#include "datastore/system/PlatformBasics.h"
 #include "datastore/texts/SidTexts.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Inspection.h"
@@ -188,6 +189,21 @@ int32_t DevSettingsSetLanguageIndex(int32_t value, int32_t ctxA, int32_t ctxB) {
     return kDevSettingsOk;
 }
 
+namespace {
+
+// The name of the slot's stored inspection, read as InspGetNameBySlot reads
+// it: empty, with error 2 reported, when the slot holds none.
+void inspectionNameOfSlot(char16_t (&name)[kInspNameUnits], int32_t slot) {
+    constexpr int32_t kNameError = 2;
+    name[0] = u'\0';
+    const Inspection* inspection = GetInspectionList().FindBySlot(slot);
+    int32_t capacity = kInspNameUnits;
+    if (inspection == nullptr || inspection->getName(name, capacity) != kInspOk)
+        ReportApiError(kNameError);
+}
+
+} // namespace
+
 int32_t DevSettingsGetStartupInspection(int32_t& slot) {
     return storeLocked([&] { slot = live().StartupInspection; });
 }
@@ -197,7 +213,7 @@ int32_t DevSettingsSetStartupInspection(int32_t slot, int32_t ctxA, int32_t ctxB
     if (lock != kDevSettingsOk)
         return lock;
     char16_t name[kInspNameUnits];
-    InspGetNameBySlot(name, slot);
+    inspectionNameOfSlot(name, slot);
     logText(1763, ctxA, ctxB, name);
     return kDevSettingsOk;
 }

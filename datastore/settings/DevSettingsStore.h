@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datastore/settings/DevSettingsAccess.h"
-#include "datastore/system/PlatformHooks.h"
+#include "datastore/system/SettingsHooks.h"
 #include "datastore/system/SystemData.h"
 
 #include <cstdint>
@@ -16,14 +16,7 @@ inline DeviceSettings& live() {
 
 // Runs work under the settings lock and answers its result; the lock's
 // refusal is the result instead.
-template <class Work> int32_t underLock(Work work) {
-    const int32_t lock = LockSettings();
-    if (lock != kSettingsLockHeld)
-        return lock;
-    const int32_t result = work();
-    UnlockSettings();
-    return result;
-}
+using settingshooks::underLock;
 
 template <class Store> int32_t storeLocked(Store store) {
     return underLock([&]() -> int32_t {
@@ -32,10 +25,7 @@ template <class Store> int32_t storeLocked(Store store) {
     });
 }
 
-inline int32_t refuse(int32_t result, int32_t error) {
-    ReportApiError(error);
-    return result;
-}
+using settingshooks::refuse;
 
 // A getter's answer: the stored value when valid, else the default with the
 // row's error report and result.
