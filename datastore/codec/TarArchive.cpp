@@ -1,6 +1,6 @@
 #include "datastore/codec/TarArchive.h"
 
-#include "datastore/files/ConfigFile.h"
+#include "datastore/codec/TempConfigFolder.h"
 #include "platform/host/HostFiles.h"
 
 #include <cstdio>

@@ -7,6 +7,12 @@
 // more zero block), ended by two zero blocks. Sensors read exactly this
 // layout. Members are the plain files of the temporary folder.
 
+// The members a configuration holds: the settings document and one slot
+// file ("InspNNNN.bin") for each used slot.
+constexpr const char* kDevConfFileName = "DevConf.xml";
+constexpr int32_t kFirstConfigSlot = 1;
+constexpr int32_t kLastConfigSlot = 30;
+
 constexpr uint64_t kTarBlockBytes = 512;
 constexpr uint64_t kTarEndBytes = 2 * kTarBlockBytes;
 constexpr uint64_t kTarMaxMemberBytes = 900000;

@@ -1,16 +1,20 @@
 #include "datastore/fieldbus/ProfinetModuleTable.h"
 
-#include "datastore/system/PlatformHooks.h"
-#include "datastore/system/SystemData.h"
+#include "datastore/settings/DeviceSettings.h"
+#include "datastore/system/SettingsHooks.h"
 #include "datastore/texts/SidTexts.h"
 #include "inspection/DeviceModel.h"
 
 #include <climits>
+#include <cstddef>
 
 namespace {
 
+// The live settings' module map, given by SystemData as it builds the table.
+ProfinetModuleMapSettings* gMap = nullptr;
+
 const ProfinetModuleMapSettings& settings() {
-    return GetDeviceSettings().ProfinetModuleMapSettings;
+    return *gMap;
 }
 
 // Sizes come unchecked from the configuration: added in 64 bits and brought
@@ -147,7 +151,7 @@ template <class Value> int32_t store(Value ProfinetModuleMapSettings::*field, Va
     const int32_t lock = LockSettings();
     if (lock != kSettingsLockHeld)
         return lock;
-    GetDeviceSettings().ProfinetModuleMapSettings.*field = value;
+    gMap->*field = value;
     UnlockSettings();
     return 0;
 }
@@ -165,6 +169,10 @@ int32_t setEnabled(uint8_t ProfinetModuleMapSettings::*field, int32_t event, uin
 }
 
 } // namespace
+
+ProfinetModuleTable::ProfinetModuleTable(ProfinetModuleMapSettings& map) {
+    gMap = &map;
+}
 
 const ProfinetModuleRow* ProfinetModuleTable::FindItem(int32_t itemId) const {
     const ProfinetModuleRow* table = rows();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct ProfinetModuleMapSettings;
+
 // The submodules the sensor offers a PROFINET controller, with their slots,
 // ident numbers and the bytes each adds to the controller's input data
 // (sensor to controller) and output data (controller to sensor). Everything
@@ -31,6 +33,11 @@ struct ProfinetModuleRow {
 
 class ProfinetModuleTable {
 public:
+    // The table and the functions of its rows work on this module map: the
+    // live settings' one, which SystemData builds before the table. There is
+    // one table in the program.
+    explicit ProfinetModuleTable(ProfinetModuleMapSettings& map);
+
     // The row of the item, or null.
     const ProfinetModuleRow* FindItem(int32_t itemId) const;
     // Rows of this edition's table: 6, or 5 in the general-inspection edition.

@@ -2,6 +2,7 @@
 
 #include "datastore/codec/RecordHeader.h"
 #include "datastore/codec/TarArchive.h"
+#include "datastore/codec/TempConfigFolder.h"
 #include "datastore/files/LegacyConfig.h"
 #include "datastore/files/LegacyConfigTolv.h"
 #include "datastore/inspections/InspectionList.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t kTempFolderUnits = 512;
 // The largest archive 30 slots and the settings make, with room to spare;
 // a longer file is not a configuration.
 constexpr uint64_t kMaxConfigFileBytes = 64ull << 20;
@@ -51,7 +51,6 @@ constexpr const char* kInspectionImportFailedTolv = "Error Trelka CONFIG.CFG ins
 ConfigHeaderTemplate gTemplate;
 void (*gStatusHook)(const char*) = nullptr;
 std::string gProgramFileName;
-std::string gTempFolder;
 // The file last read did not load whole: keep it before the first save.
 bool gBackupDue = false;
 // A slot file was skipped during the load in progress.
@@ -321,32 +320,6 @@ int32_t startupSlot() {
 }
 
 } // namespace
-
-// Temporary folder.
-
-int32_t GetTempConfigFolder(char* buffer, int32_t capacity) {
-    if (gTempFolder.empty())
-        gTempFolder = HostMakePrivateFolder("TempConfig_delete.");
-    if (gTempFolder.empty() || buffer == nullptr || capacity <= 0 ||
-        gTempFolder.size() + 1 > size_t(std::min(capacity, kTempFolderUnits)))
-        return 1;
-    std::memcpy(buffer, gTempFolder.c_str(), gTempFolder.size() + 1);
-    return 0;
-}
-
-bool GetTempConfigPath(const char* name, std::string& path) {
-    char folder[kTempFolderUnits];
-    if (GetTempConfigFolder(folder, sizeof folder) != 0)
-        return false;
-    path = std::string(folder) + "/" + name;
-    return true;
-}
-
-void DeleteTempConfigFolder() {
-    if (!gTempFolder.empty())
-        HostRemoveFolder(gTempFolder);
-    gTempFolder.clear();
-}
 
 bool MakeSlotFileName(int32_t slot, char* buffer, int32_t capacity) {
     if (buffer == nullptr || slot < 0 || slot > 9999)

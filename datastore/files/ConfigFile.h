@@ -1,7 +1,10 @@
 #pragma once
 
+// The archive's members and its temporary folder (GetTempConfigFolder ...).
+#include "datastore/codec/TarArchive.h"
+#include "datastore/codec/TempConfigFolder.h"
+
 #include <cstdint>
-#include <string>
 
 // "CONFIG.CFG" in the current directory, which stands for the sensor's USB
 // drive: a 3072-byte header, then a tar archive of "DevConf.xml" and one
@@ -15,7 +18,6 @@ constexpr const char* kSystemConfigFileName = "CONFIG.CFG";
 // save over it.
 constexpr const char* kSystemConfigBackupName = "CONFIG.CFG.bak";
 constexpr const char* kEmulatorIniFileName = "Emulator.ini";
-constexpr const char* kDevConfFileName = "DevConf.xml";
 
 constexpr uint32_t kConfigHeaderTemplateBytes = 688;
 constexpr uint32_t kConfigHeaderNameOffset = 16;
@@ -38,8 +40,6 @@ constexpr uint32_t kTolvProductCode = 2;
 constexpr uint32_t kMaxoModelId = 0x10107;
 constexpr uint32_t kBasicBoardCode = 0x81113001;
 
-constexpr int32_t kFirstConfigSlot = 1;
-constexpr int32_t kLastConfigSlot = 30;
 constexpr uint32_t kConfigDocumentBytes = 200000;
 constexpr uint32_t kConfigBinaryBytes = 250000;
 constexpr uint32_t kConfigWorkHeapBytes = 400000;
@@ -76,15 +76,6 @@ int32_t SaveInspectionSlotFile(int32_t slot);
 int32_t LoadInspectionSlotFiles();
 // "Insp" + the slot in four digits + ".bin"; false when it does not fit.
 bool MakeSlotFileName(int32_t slot, char* buffer, int32_t capacity);
-
-// The private temporary folder, made on first use: 0, or 1 when there is
-// none or the path does not fit capacity bytes with its terminator.
-int32_t GetTempConfigFolder(char* buffer, int32_t capacity);
-// A file's path in that folder; false when there is none.
-bool GetTempConfigPath(const char* name, std::string& path);
-// Removes the folder with its files; the next GetTempConfigFolder makes a
-// new one.
-void DeleteTempConfigFolder();
 
 // "Emulator.ini" of the current directory, only read: 0, -1 (no number) or
 // -3 (no file).

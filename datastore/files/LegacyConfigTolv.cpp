@@ -5,7 +5,7 @@
 #include "datastore/inspections/ToolAccess.h"
 #include "datastore/settings/DevSettingsAccess.h"
 #include "datastore/settings/DeviceSettings.h"
-#include "datastore/system/PlatformHooks.h"
+#include "datastore/system/PlatformBasics.h"
 #include "datastore/system/SystemData.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BlemishTool.h"

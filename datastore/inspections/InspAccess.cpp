@@ -4,6 +4,7 @@
 #include "datastore/inspections/InspAccessStore.h"
 #include "datastore/inspections/ToolAccess.h"
 #include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/PlatformBasics.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/LocateTool.h"
 #include "inspection/ProductDefaults.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The results (kInspAccessOk ...) and the slots 1 to 30.
+#include "datastore/inspections/InspAccessCodes.h"
 #include "vision/geometry/IntBox.h"
 
 #include <cstdint>
@@ -18,20 +20,6 @@ class Tool;
 // passes unchanged to the event hook. A getter writes its default first and
 // hands it back, never repairing what is stored, when the stored value is
 // invalid. Every refusal reports its error number and stores nothing.
-
-enum InspAccessResult : int32_t {
-    kInspAccessOk = 0,
-    kInspAccessRefused = 1,     // also: not found
-    kInspAccessBadArgument = 2, // also: name in use, not in the list
-    kInspAccessInvalidValue = 3,
-    kInspAccessNoFreeMask = 4,    // also: no working inspection
-    kInspAccessNoInspection = 10, // also: no running inspection for a null name
-    kInspAccessListFull = 11,
-    // any other result is the settings lock's refusal
-};
-
-constexpr int32_t kFirstSlot = 1;
-constexpr int32_t kLastSlot = 30;
 
 // Names and numbers. The name buffers hold kInspNameUnits units.
 int32_t InspGetName(char16_t* buffer, const char16_t* name);

@@ -3,7 +3,7 @@
 #include "datastore/inspections/InspAccess.h"
 #include "datastore/inspections/InspectionList.h"
 #include "datastore/settings/DevSettingsStore.h"
-#include "datastore/system/PlatformHooks.h"
+#include "datastore/system/SettingsHooks.h"
 #include "datastore/system/SystemData.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastore/inspections/InspAccessCodes.h"
 #include "inspection/Inspection.h"
 
 #include <cstdint>
@@ -40,7 +41,10 @@ struct InspectionNameList {
 // second selection (the one the setup screens work on), neither of which may
 // be deleted, and owns a working inspection used as a scratch copy. A null
 // name stands for the running inspection. Results are the inspection access
-// codes (InspAccess.h).
+// codes (InspAccessCodes.h). Adding an inspection or a tool and the defaults
+// take their tools from the tool access functions: they are defined above
+// them, in InspectionListAdding.cpp; the rest of the list uses only the
+// result codes and the settings hooks of the data store.
 class InspectionList {
 public:
     // Creates the working inspection and fills the product defaults that

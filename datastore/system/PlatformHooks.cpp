@@ -13,7 +13,6 @@
 
 namespace {
 
-SettingsHooks gHooks;
 DeviceLockState gOwnLockState;
 DeviceLockState* gLockState = &gOwnLockState;
 int32_t gPendingSlot = kNoPendingSlot;
@@ -33,55 +32,6 @@ int32_t remainderAgainst(int32_t size, int32_t step) {
 }
 
 } // namespace
-
-void SetSettingsHooks(const SettingsHooks& hooks) {
-    gHooks = hooks;
-}
-
-int32_t LockSettings() {
-    return gHooks.lockSettings ? gHooks.lockSettings() : kSettingsLockHeld;
-}
-
-void UnlockSettings() {
-    if (gHooks.unlockSettings)
-        gHooks.unlockSettings();
-}
-
-void LogSystemEvent(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection) {
-    if (gHooks.logSystemEvent)
-        gHooks.logSystemEvent(event, ctxA, ctxB, inspection);
-}
-
-void LogSystemEventInt(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                       int32_t value) {
-    if (gHooks.logSystemEventInt)
-        gHooks.logSystemEventInt(event, ctxA, ctxB, inspection, value);
-}
-
-void LogSystemEventFloat(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                         float value) {
-    if (gHooks.logSystemEventFloat)
-        gHooks.logSystemEventFloat(event, ctxA, ctxB, inspection, value);
-}
-
-void LogSystemEventText(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                        const char16_t* text) {
-    if (gHooks.logSystemEventText)
-        gHooks.logSystemEventText(event, ctxA, ctxB, inspection, text);
-}
-
-void ReportApiError(int32_t error) {
-    if (gHooks.reportApiError)
-        gHooks.reportApiError(error);
-}
-
-int32_t GetMaxExposureUs() {
-    return kMaxExposureUs;
-}
-
-int32_t GetMinExposureUs() {
-    return kMinExposureUs;
-}
 
 int32_t ClampImagerWindow(VC::IntBox& box, int32_t minWidth, int32_t frameWidth, int32_t minHeight,
                           int32_t frameHeight, int32_t heightStep, int32_t widthStep) {
@@ -282,23 +232,6 @@ int32_t GetDisplayResponseMode() {
 
 int32_t SetDisplayResponseMode(int32_t value, int32_t flag) {
     return DevSettingsSetOptimizeDisplayResponse(value, flag == 1 ? 1 : 4, 1);
-}
-
-char* IntToDecimalText(int32_t value, char* buffer, int32_t capacity) {
-    if (buffer != nullptr && capacity > 0)
-        std::snprintf(buffer, static_cast<size_t>(capacity), "%d", value);
-    return buffer;
-}
-
-int32_t AsciiToWide(const char* text, char16_t* buffer, int32_t capacity) {
-    if (buffer == nullptr || capacity <= 0)
-        return 0;
-    int32_t count = 0;
-    if (text != nullptr)
-        for (; count < capacity - 1 && text[count] != '\0'; ++count)
-            buffer[count] = static_cast<char16_t>(static_cast<unsigned char>(text[count]));
-    buffer[count] = u'\0';
-    return 2 * count;
 }
 
 int32_t GetPendingInspectionSlot() {

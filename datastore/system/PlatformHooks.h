@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datastore/system/PlatformBasics.h"
+#include "datastore/system/SettingsHooks.h"
 #include "vision/geometry/IntBox.h"
 
 #include <cstdint>
@@ -16,60 +18,12 @@ class GrayImage;
 // with other tasks, the system log, the USB drive, the device lock, the
 // imager's limits. The emulator answers each with a fixed value, an empty
 // body or a thin layer over the desktop's files; the calls stay in place so
-// that a platform can fill them.
+// that a platform can fill them. The settings lock, the event log and the
+// error report (SettingsHooks.h), and the answers that need nothing of the
+// data store (PlatformBasics.h), stand below the rest of it; the calls here
+// use the configuration file, the settings and the inspections.
 
-// Settings lock and event log. Every access function calls these; a platform
-// (or a test) installs its own, a null member keeps the emulator's answer:
-// the lock always held, the log and the error report empty.
-constexpr int32_t kSettingsLockHeld = 0;
-constexpr int32_t kDeviceSettingsEvent = -1; // inspection number of a device-settings event
-
-struct SettingsHooks {
-    int32_t (*lockSettings)() = nullptr;
-    void (*unlockSettings)() = nullptr;
-    void (*logSystemEvent)(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection) = nullptr;
-    void (*logSystemEventInt)(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                              int32_t value) = nullptr;
-    void (*logSystemEventFloat)(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                                float value) = nullptr;
-    // The text is only read during the call.
-    void (*logSystemEventText)(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                               const char16_t* text) = nullptr;
-    void (*reportApiError)(int32_t error) = nullptr;
-};
-void SetSettingsHooks(const SettingsHooks& hooks);
-
-// 0 when the lock is held; any other answer is the caller's result, with
-// nothing stored.
-int32_t LockSettings();
-// Once for every LockSettings that answered 0.
-void UnlockSettings();
-void LogSystemEvent(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection);
-void LogSystemEventInt(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                       int32_t value);
-void LogSystemEventFloat(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                         float value);
-void LogSystemEventText(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                        const char16_t* text);
-// The failed check, 1 to 161.
-void ReportApiError(int32_t error);
-
-// The two notifications of the fieldbus screens, carried by the event log.
-inline void OnConfigurationChanged(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                                   const char16_t* text) {
-    LogSystemEventText(event, ctxA, ctxB, inspection, text);
-}
-inline void OnParameterChanged(int32_t event, int32_t ctxA, int32_t ctxB, int32_t inspection,
-                               int32_t value) {
-    LogSystemEventInt(event, ctxA, ctxB, inspection, value);
-}
-
-// Exposure and imager.
-constexpr int32_t kMaxExposureUs = 1048533;
-constexpr int32_t kMinExposureUs = 117;
-int32_t GetMaxExposureUs();
-int32_t GetMinExposureUs();
-
+// Imager (its exposure limits are in PlatformBasics.h).
 enum ImagerWindowFit : int32_t {
     kImagerWindowUnchanged = 0,
     kImagerWindowAdjusted = 1,
@@ -157,15 +111,10 @@ void OnSensorKindTwo();
 void OnSensorKindThree();
 bool IsSensorBusy();
 
-// Conversions the screens share.
+// Conversions the screens share (IntToDecimalText and AsciiToWide are in
+// PlatformBasics.h).
 int32_t GetDisplayResponseMode();
 int32_t SetDisplayResponseMode(int32_t value, int32_t flag);
-// The value in decimal, cut to fit capacity bytes with its terminator;
-// returns buffer.
-char* IntToDecimalText(int32_t value, char* buffer, int32_t capacity);
-// Widens each byte into one unit, as many as capacity leaves room for with
-// the terminator; returns twice the number of units written.
-int32_t AsciiToWide(const char* text, char16_t* buffer, int32_t capacity);
 
 // The inspection slot a pending product change selects; -1 when none.
 constexpr int32_t kNoPendingSlot = -1;

@@ -10,7 +10,7 @@
 struct SystemData {
     DeviceSettings deviceSettings;
     InspectionList inspectionList;
-    ProfinetModuleTable profinetModuleTable;
+    ProfinetModuleTable profinetModuleTable{deviceSettings.ProfinetModuleMapSettings};
 };
 
 SystemData& GetSystemData();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datastore/system/PlatformHooks.h"
+#include "datastore/system/SettingsHooks.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The private temporary folder a configuration archive is packed from and
+// unpacked into. It is made on first use and lives only during a read or a
+// write of "CONFIG.CFG".
+
+// The longest path of the folder, in bytes with its terminator.
+constexpr int32_t kTempFolderUnits = 512;
+
+// The folder, made on first use: 0, or 1 when there is none or the path does
+// not fit capacity bytes with its terminator.
+int32_t GetTempConfigFolder(char* buffer, int32_t capacity);
+// A file's path in that folder; false when there is none.
+bool GetTempConfigPath(const char* name, std::string& path);
+// Removes the folder with its files; the next GetTempConfigFolder makes a
+// new one.
+void DeleteTempConfigFolder();
