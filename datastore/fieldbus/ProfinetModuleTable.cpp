@@ -10,13 +10,6 @@
 
 namespace {
 
-// The live settings' module map, given by SystemData as it builds the table.
-ProfinetModuleMapSettings* gMap = nullptr;
-
-const ProfinetModuleMapSettings& settings() {
-    return *gMap;
-}
-
 // Sizes come unchecked from the configuration: added in 64 bits and brought
 // back into range.
 int32_t saturated(int64_t bytes) {
@@ -51,14 +44,13 @@ constexpr int32_t kSensorOutputHead = 16;
 constexpr int32_t kTolvSensorOutputHead = 4;
 constexpr int32_t kMultiBarcodeMapBytes = 408;
 
-int32_t inspectionResultInput() {
-    return enabledSize(settings().Profinet_InspRst_Enabled, kInspectionResultInput);
+int32_t inspectionResultInput(const ProfinetModuleMapSettings& s) {
+    return enabledSize(s.Profinet_InspRst_Enabled, kInspectionResultInput);
 }
-int32_t deviceControlBytes() {
-    return enabledSize(settings().Profinet_DevCtrl_Enabled, kDeviceControlBytes);
+int32_t deviceControlBytes(const ProfinetModuleMapSettings& s) {
+    return enabledSize(s.Profinet_DevCtrl_Enabled, kDeviceControlBytes);
 }
-int32_t sensorOutputInput() {
-    const ProfinetModuleMapSettings& s = settings();
+int32_t sensorOutputInput(const ProfinetModuleMapSettings& s) {
     int64_t bytes = static_cast<int64_t>(s.Profinet_SenOut_ModuleSize) + kSensorOutputHead;
     if (IsTolvEdition())
         bytes = static_cast<int64_t>(s.Profinet_SenOut_ModuleSize) + kTolvSensorOutputHead;
@@ -66,60 +58,56 @@ int32_t sensorOutputInput() {
         bytes = kMultiBarcodeMapBytes;
     return enabledSize(s.Profinet_SenOut_Enabled, bytes);
 }
-int32_t marqControlInput() {
-    return enabledSize(settings().Profinet_MarqCtrl_Enabled, kMarqControlInput);
+int32_t marqControlInput(const ProfinetModuleMapSettings& s) {
+    return enabledSize(s.Profinet_MarqCtrl_Enabled, kMarqControlInput);
 }
-int32_t marqControlOutput() {
-    const ProfinetModuleMapSettings& s = settings();
+int32_t marqControlOutput(const ProfinetModuleMapSettings& s) {
     return enabledSize(s.Profinet_MarqCtrl_Enabled,
                        static_cast<int64_t>(s.Profinet_MARQCTRL_StringSize) +
                            kMarqControlOutputHead);
 }
-int32_t commandRequestOutput() {
-    const ProfinetModuleMapSettings& s = settings();
+int32_t commandRequestOutput(const ProfinetModuleMapSettings& s) {
     return enabledSize(s.Profinet_CCReq_Enabled,
                        static_cast<int64_t>(s.Profinet_CCReq_StringSize) + kCommandChannelHead);
 }
-int32_t commandResponseInput() {
-    const ProfinetModuleMapSettings& s = settings();
+int32_t commandResponseInput(const ProfinetModuleMapSettings& s) {
     return enabledSize(s.Profinet_CCResp_Enabled,
                        static_cast<int64_t>(s.Profinet_CCResp_StringSize) + kCommandChannelHead);
 }
-int32_t none() {
+int32_t none(const ProfinetModuleMapSettings&) {
     return 0;
 }
 
-int32_t inspectionResultIdent() {
+int32_t inspectionResultIdent(const ProfinetModuleMapSettings&) {
     return IsTolvEdition() ? 0x101 : 0x102;
 }
-int32_t deviceControlIdent() {
+int32_t deviceControlIdent(const ProfinetModuleMapSettings&) {
     return IsTolvEdition() ? 0x01 : 0x02;
 }
-int32_t sensorOutputIdent() {
+int32_t sensorOutputIdent(const ProfinetModuleMapSettings& s) {
     constexpr SizeIdent kTolv[] = {{200, 0x27}, {16, 0x28},  {32, 0x29},  {64, 0x30},
                                    {128, 0x31}, {256, 0x32}, {512, 0x33}, {1024, 0x34}};
     constexpr SizeIdent kMarq[] = {{16, 0x19},  {32, 0x20},  {64, 0x21},  {128, 0x22},
                                    {256, 0x23}, {512, 0x24}, {1024, 0x25}};
     constexpr int32_t kMultiBarcodeIdent = 0x26;
-    const ProfinetModuleMapSettings& s = settings();
     if (IsTolvEdition())
         return identBySize(kTolv, s.Profinet_SenOut_ModuleSize);
     if (s.Profinet_MarqMultiEnabled != 0)
         return kMultiBarcodeIdent;
     return identBySize(kMarq, s.Profinet_SenOut_ModuleSize);
 }
-int32_t marqControlIdent() {
+int32_t marqControlIdent(const ProfinetModuleMapSettings& s) {
     constexpr SizeIdent kIdents[] = {{16, 0x04},  {32, 0x05},  {64, 0x06},  {128, 0x07},
                                      {256, 0x08}, {512, 0x09}, {1024, 0x10}};
-    return IsMarqProductLine() ? identBySize(kIdents, settings().Profinet_MARQCTRL_StringSize) : 0;
+    return IsMarqProductLine() ? identBySize(kIdents, s.Profinet_MARQCTRL_StringSize) : 0;
 }
-int32_t commandRequestIdent() {
+int32_t commandRequestIdent(const ProfinetModuleMapSettings& s) {
     constexpr SizeIdent kIdents[] = {{0, 0x12}, {32, 0x13}, {64, 0x14}, {128, 0x15}};
-    return identBySize(kIdents, settings().Profinet_CCReq_StringSize);
+    return identBySize(kIdents, s.Profinet_CCReq_StringSize);
 }
-int32_t commandResponseIdent() {
+int32_t commandResponseIdent(const ProfinetModuleMapSettings& s) {
     constexpr SizeIdent kIdents[] = {{0, 0x50}, {32, 0x51}, {64, 0x52}, {128, 0x53}};
-    return identBySize(kIdents, settings().Profinet_CCResp_StringSize);
+    return identBySize(kIdents, s.Profinet_CCResp_StringSize);
 }
 
 constexpr ProfinetModuleRow kMarqRows[] = {
@@ -147,20 +135,22 @@ const ProfinetModuleRow* rows() {
     return GetEdition() == Edition::Tolv ? kTolvRows : kMarqRows;
 }
 
-template <class Value> int32_t store(Value ProfinetModuleMapSettings::*field, Value value) {
+template <class Value>
+int32_t store(ProfinetModuleMapSettings& map, Value ProfinetModuleMapSettings::*field,
+              Value value) {
     const int32_t lock = LockSettings();
     if (lock != kSettingsLockHeld)
         return lock;
-    gMap->*field = value;
+    map.*field = value;
     UnlockSettings();
     return 0;
 }
 
-int32_t setEnabled(uint8_t ProfinetModuleMapSettings::*field, int32_t event, uint8_t value,
-                   int32_t ctxA, int32_t ctxB) {
+int32_t setEnabled(ProfinetModuleMapSettings& map, uint8_t ProfinetModuleMapSettings::*field,
+                   int32_t event, uint8_t value, int32_t ctxA, int32_t ctxB) {
     constexpr uint16_t kEnabledSid = 628;
     constexpr uint16_t kDisabledSid = 590;
-    const int32_t lock = store(field, value);
+    const int32_t lock = store(map, field, value);
     if (lock != 0)
         return lock;
     const char16_t* text = LookupSidText(value != 0 ? kEnabledSid : kDisabledSid);
@@ -170,8 +160,18 @@ int32_t setEnabled(uint8_t ProfinetModuleMapSettings::*field, int32_t event, uin
 
 } // namespace
 
-ProfinetModuleTable::ProfinetModuleTable(ProfinetModuleMapSettings& map) {
-    gMap = &map;
+ProfinetModuleTable::ProfinetModuleTable(ProfinetModuleMapSettings& map) : mMap(&map) {}
+
+int32_t ProfinetModuleTable::IdentNumber(const ProfinetModuleRow& row) const {
+    return row.identNumber(*mMap);
+}
+
+int32_t ProfinetModuleTable::InputSize(const ProfinetModuleRow& row) const {
+    return row.inputSize(*mMap);
+}
+
+int32_t ProfinetModuleTable::OutputSize(const ProfinetModuleRow& row) const {
+    return row.outputSize(*mMap);
 }
 
 const ProfinetModuleRow* ProfinetModuleTable::FindItem(int32_t itemId) const {
@@ -190,7 +190,7 @@ int32_t ProfinetModuleTable::GetItemCount() const {
 }
 
 bool ProfinetModuleTable::IsItemEnabled(int32_t itemId) const {
-    const ProfinetModuleMapSettings& s = settings();
+    const ProfinetModuleMapSettings& s = *mMap;
     switch (itemId) {
     case kProfinetInspectionResult:
         return s.Profinet_InspRst_Enabled != 0;
@@ -229,51 +229,53 @@ uint16_t ProfinetModuleTable::GetItemNameSid(int32_t itemId) const {
 }
 
 uint8_t ProfinetModuleTable::GetInspectionResultEnabled() const {
-    return settings().Profinet_InspRst_Enabled;
+    return mMap->Profinet_InspRst_Enabled;
 }
 uint8_t ProfinetModuleTable::GetDeviceControlEnabled() const {
-    return settings().Profinet_DevCtrl_Enabled;
+    return mMap->Profinet_DevCtrl_Enabled;
 }
 uint8_t ProfinetModuleTable::GetMarqControlEnabled() const {
-    return settings().Profinet_MarqCtrl_Enabled;
+    return mMap->Profinet_MarqCtrl_Enabled;
 }
 uint8_t ProfinetModuleTable::GetCommandRequestEnabled() const {
-    return settings().Profinet_CCReq_Enabled;
+    return mMap->Profinet_CCReq_Enabled;
 }
 uint8_t ProfinetModuleTable::GetCommandResponseEnabled() const {
-    return settings().Profinet_CCResp_Enabled;
+    return mMap->Profinet_CCResp_Enabled;
 }
 uint8_t ProfinetModuleTable::GetSensorOutputEnabled() const {
-    return settings().Profinet_SenOut_Enabled;
+    return mMap->Profinet_SenOut_Enabled;
 }
 uint8_t ProfinetModuleTable::GetMultiBarcodeEnabled() const {
-    return settings().Profinet_MarqMultiEnabled;
+    return mMap->Profinet_MarqMultiEnabled;
 }
 int32_t ProfinetModuleTable::GetMarqControlStringSize() const {
-    return settings().Profinet_MARQCTRL_StringSize;
+    return mMap->Profinet_MARQCTRL_StringSize;
 }
 int32_t ProfinetModuleTable::GetCommandRequestStringSize() const {
-    return settings().Profinet_CCReq_StringSize;
+    return mMap->Profinet_CCReq_StringSize;
 }
 int32_t ProfinetModuleTable::GetCommandResponseStringSize() const {
-    return settings().Profinet_CCResp_StringSize;
+    return mMap->Profinet_CCResp_StringSize;
 }
 int32_t ProfinetModuleTable::GetSensorOutputModuleSize() const {
-    return settings().Profinet_SenOut_ModuleSize;
+    return mMap->Profinet_SenOut_ModuleSize;
 }
 
 int32_t ProfinetModuleTable::GetFreeInputSpace() const {
-    int64_t used = static_cast<int64_t>(inspectionResultInput()) + deviceControlBytes() +
-                   sensorOutputInput() + commandResponseInput();
+    const ProfinetModuleMapSettings& s = *mMap;
+    int64_t used = static_cast<int64_t>(inspectionResultInput(s)) + deviceControlBytes(s) +
+                   sensorOutputInput(s) + commandResponseInput(s);
     if (IsMarqProductLine())
-        used += marqControlInput();
+        used += marqControlInput(s);
     return saturated(kProfinetTotalSpace - used);
 }
 
 int32_t ProfinetModuleTable::GetFreeOutputSpace() const {
-    int64_t used = static_cast<int64_t>(deviceControlBytes()) + commandRequestOutput();
+    const ProfinetModuleMapSettings& s = *mMap;
+    int64_t used = static_cast<int64_t>(deviceControlBytes(s)) + commandRequestOutput(s);
     if (IsMarqProductLine())
-        used += marqControlOutput();
+        used += marqControlOutput(s);
     return saturated(kProfinetTotalSpace - used);
 }
 
@@ -282,33 +284,37 @@ int32_t ProfinetModuleTable::GetTotalSpace() const {
 }
 
 int32_t ProfinetModuleTable::SetInspectionResultEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
-    return setEnabled(&ProfinetModuleMapSettings::Profinet_InspRst_Enabled, 2245, value, ctxA,
-                      ctxB);
+    return setEnabled(*mMap, &ProfinetModuleMapSettings::Profinet_InspRst_Enabled, 2245, value,
+                      ctxA, ctxB);
 }
 int32_t ProfinetModuleTable::SetDeviceControlEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
-    return setEnabled(&ProfinetModuleMapSettings::Profinet_DevCtrl_Enabled, 2246, value, ctxA,
-                      ctxB);
+    return setEnabled(*mMap, &ProfinetModuleMapSettings::Profinet_DevCtrl_Enabled, 2246, value,
+                      ctxA, ctxB);
 }
 int32_t ProfinetModuleTable::SetMarqControlEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
-    return setEnabled(&ProfinetModuleMapSettings::Profinet_MarqCtrl_Enabled, 2247, value, ctxA,
-                      ctxB);
+    return setEnabled(*mMap, &ProfinetModuleMapSettings::Profinet_MarqCtrl_Enabled, 2247, value,
+                      ctxA, ctxB);
 }
 int32_t ProfinetModuleTable::SetCommandRequestEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
-    return setEnabled(&ProfinetModuleMapSettings::Profinet_CCReq_Enabled, 2248, value, ctxA, ctxB);
+    return setEnabled(*mMap, &ProfinetModuleMapSettings::Profinet_CCReq_Enabled, 2248, value, ctxA,
+                      ctxB);
 }
 int32_t ProfinetModuleTable::SetCommandResponseEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
-    return setEnabled(&ProfinetModuleMapSettings::Profinet_CCResp_Enabled, 2249, value, ctxA, ctxB);
+    return setEnabled(*mMap, &ProfinetModuleMapSettings::Profinet_CCResp_Enabled, 2249, value, ctxA,
+                      ctxB);
 }
 int32_t ProfinetModuleTable::SetSensorOutputEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
-    return setEnabled(&ProfinetModuleMapSettings::Profinet_SenOut_Enabled, 2250, value, ctxA, ctxB);
+    return setEnabled(*mMap, &ProfinetModuleMapSettings::Profinet_SenOut_Enabled, 2250, value, ctxA,
+                      ctxB);
 }
 int32_t ProfinetModuleTable::SetMultiBarcodeEnabled(uint8_t value, int32_t ctxA, int32_t ctxB) {
-    return setEnabled(&ProfinetModuleMapSettings::Profinet_MarqMultiEnabled, 2251, value, ctxA,
-                      ctxB);
+    return setEnabled(*mMap, &ProfinetModuleMapSettings::Profinet_MarqMultiEnabled, 2251, value,
+                      ctxA, ctxB);
 }
 
 int32_t ProfinetModuleTable::SetMarqControlStringSize(int32_t value, int32_t ctxA, int32_t ctxB) {
-    const int32_t lock = store(&ProfinetModuleMapSettings::Profinet_MARQCTRL_StringSize, value);
+    const int32_t lock =
+        store(*mMap, &ProfinetModuleMapSettings::Profinet_MARQCTRL_StringSize, value);
     if (lock != 0)
         return lock;
     OnParameterChanged(2255, ctxA, ctxB, kDeviceSettingsEvent, value);

@@ -26,17 +26,24 @@ struct ProfinetModuleRow {
     int32_t itemId; // 0 ends the table
     int32_t slot;
     int32_t subslot;
-    int32_t (*identNumber)();
-    int32_t (*inputSize)();  // controller input, bytes; 0 when disabled
-    int32_t (*outputSize)(); // controller output, bytes; 0 when disabled
+    // Worked out from the module map (ProfinetModuleTable answers them).
+    int32_t (*identNumber)(const ProfinetModuleMapSettings& map);
+    int32_t (*inputSize)(
+        const ProfinetModuleMapSettings& map); // controller input, bytes; 0 when disabled
+    int32_t (*outputSize)(
+        const ProfinetModuleMapSettings& map); // controller output, bytes; 0 when disabled
 };
 
 class ProfinetModuleTable {
 public:
-    // The table and the functions of its rows work on this module map: the
-    // live settings' one, which SystemData builds before the table. There is
-    // one table in the program.
+    // The table works on this module map, the live settings' one, which
+    // SystemData builds before the table.
     explicit ProfinetModuleTable(ProfinetModuleMapSettings& map);
+
+    // The row's ident number and controller input and output bytes by the map.
+    int32_t IdentNumber(const ProfinetModuleRow& row) const;
+    int32_t InputSize(const ProfinetModuleRow& row) const;
+    int32_t OutputSize(const ProfinetModuleRow& row) const;
 
     // The row of the item, or null.
     const ProfinetModuleRow* FindItem(int32_t itemId) const;
@@ -73,4 +80,7 @@ public:
     int32_t SetSensorOutputEnabled(uint8_t value, int32_t ctxA, int32_t ctxB);
     int32_t SetMultiBarcodeEnabled(uint8_t value, int32_t ctxA, int32_t ctxB);
     int32_t SetMarqControlStringSize(int32_t value, int32_t ctxA, int32_t ctxB);
+
+private:
+    ProfinetModuleMapSettings* mMap;
 };

@@ -43,8 +43,8 @@ void appendModule(std::string& text, int32_t module, bool barcodeLine) {
         if (row == nullptr || !table.IsItemEnabled(item))
             continue;
         const std::string name = IEMapDeviceName(LookupSidText(table.GetItemNameSid(item)));
-        AppendMapLine(text, ",%s, 0x%02X, %d, %d, %d, %d\n", name.c_str(), row->identNumber(), slot,
-                row->subslot, row->inputSize(), row->outputSize());
+        AppendMapLine(text, ",%s, 0x%02X, %d, %d, %d, %d\n", name.c_str(), table.IdentNumber(*row), slot,
+                row->subslot, table.InputSize(*row), table.OutputSize(*row));
     }
 }
 

@@ -119,7 +119,7 @@ int32_t ProfinetModuleMapScrn::availableFor(int32_t item) const {
     const ProfinetModuleTable& t = GetProfinetModuleTable();
     const ProfinetModuleRow* row = t.FindItem(item);
     const bool input = inputDirection(item);
-    const int32_t current = row == nullptr ? 0 : input ? row->inputSize() : row->outputSize();
+    const int32_t current = row == nullptr ? 0 : input ? t.InputSize(*row) : t.OutputSize(*row);
     return (input ? t.GetFreeInputSpace() : t.GetFreeOutputSpace()) + current + 1;
 }
 

@@ -45,9 +45,9 @@ void exerciseTable() {
         const ProfinetModuleRow* row = table.FindItem(item);
         if (row == nullptr)
             continue;
-        const int32_t in = row->inputSize();
-        const int32_t out = row->outputSize();
-        row->identNumber();
+        const int32_t in = table.InputSize(*row);
+        const int32_t out = table.OutputSize(*row);
+        table.IdentNumber(*row);
         if (!table.IsItemEnabled(item))
             check(in == 0 && out == 0);
     }

@@ -40,9 +40,9 @@ protected:
         static const ProfinetModuleRow none = {};
         return found != nullptr ? *found : none;
     }
-    int32_t input(int32_t item) { return row(item).inputSize(); }
-    int32_t output(int32_t item) { return row(item).outputSize(); }
-    int32_t ident(int32_t item) { return row(item).identNumber(); }
+    int32_t input(int32_t item) { return table.InputSize(row(item)); }
+    int32_t output(int32_t item) { return table.OutputSize(row(item)); }
+    int32_t ident(int32_t item) { return table.IdentNumber(row(item)); }
 
     ProfinetModuleTable& table = GetProfinetModuleTable();
 };
