@@ -52,16 +52,22 @@ constexpr const char* kSettingsImportFailed = "Error in Trelka CONFIG.CFG settin
 constexpr const char* kInspectionImportFailedMarq = "Error in Trelka CONFIG.CFG inspections";
 constexpr const char* kInspectionImportFailedTolv = "Error Trelka CONFIG.CFG inspection";
 
-ConfigHeaderTemplate gTemplate;
+// What a load leaves for the next save.
+struct LoadToSave {
+    // The header carried over; not filled when no header was read whole.
+    ConfigHeaderTemplate header;
+    // The file last read did not load whole: keep it before the first save.
+    bool backupDue = false;
+    // A slot file was skipped during the load in progress.
+    bool slotSkipped = false;
+    // The general-inspection edition keeps a converted legacy file too.
+    bool legacyKept = false;
+};
+
+LoadToSave gLoadToSave;
 void (*gStatusHook)(const char*) = nullptr;
 std::string gProgramFileName;
 std::string gTempFolder;
-// The file last read did not load whole: keep it before the first save.
-bool gBackupDue = false;
-// A slot file was skipped during the load in progress.
-bool gSlotSkipped = false;
-// The general-inspection edition keeps a converted legacy file too.
-bool gLegacyKept = false;
 
 void reportStatus(const char* text) {
     if (gStatusHook != nullptr)
@@ -92,7 +98,7 @@ struct WorkHeap : OwnedBlockHeap {
 // Writing.
 
 void fillFreshTemplate() {
-    ConfigHeaderTemplate& header = gTemplate;
+    ConfigHeaderTemplate& header = gLoadToSave.header;
     header = ConfigHeaderTemplate();
     VC::ByteWriter(header.bytes, kRecordKindOffset).writeU32(RecordKindWord(configKind()));
     VC::ByteWriter(header.bytes, kRecordFormatVersionOffset).writeU32(kConfigFormatVersion);
@@ -122,10 +128,10 @@ void putSensorName(uint8_t* header) {
 // A configuration that did not load whole, or a converted legacy one, is
 // copied aside before the first save replaces it.
 bool keepBackupIfDue() {
-    if (!gBackupDue)
+    if (!gLoadToSave.backupDue)
         return true;
     if (access(kSystemConfigFileName, F_OK) != 0) {
-        gBackupDue = false;
+        gLoadToSave.backupDue = false;
         return true;
     }
     if (!HostCopyFile(kSystemConfigFileName, kSystemConfigBackupName))
@@ -133,7 +139,7 @@ bool keepBackupIfDue() {
     std::printf("The configuration %s is kept as %s before it is replaced.\n",
                 kSystemConfigFileName, kSystemConfigBackupName);
     std::fflush(stdout);
-    gBackupDue = false;
+    gLoadToSave.backupDue = false;
     return true;
 }
 
@@ -179,7 +185,7 @@ int32_t checkConfigHeader(const std::vector<uint8_t>& file) {
 }
 
 void takeTemplate(const std::vector<uint8_t>& file) {
-    ConfigHeaderTemplate& header = gTemplate;
+    ConfigHeaderTemplate& header = gLoadToSave.header;
     std::memcpy(header.bytes, file.data(), kConfigHeaderTemplateBytes);
     header.subVersion = headerWord(file, kRecordSubVersionOffset);
     header.filled = true;
@@ -201,7 +207,7 @@ void importLegacy(const LegacyConfigReader& reader, int32_t& settings, int32_t& 
 }
 
 int32_t loadLegacyConfig(const std::vector<uint8_t>& file) {
-    ConfigHeaderTemplate& header = gTemplate;
+    ConfigHeaderTemplate& header = gLoadToSave.header;
     uint32_t code = headerWord(file, kConfigModelCodeOffset);
     DeviceModelInfo& model = GetDeviceModelInfo();
     if (isNoStoredModel(code)) {
@@ -232,7 +238,7 @@ int32_t loadLegacyConfig(const std::vector<uint8_t>& file) {
         VC::ByteWriter(header.bytes, kConfigProductCodeOffset)
             .writeU32(tolvLine ? kTolvProductCode : kMarqProductCode);
         header.subVersion = kConfigSubVersion;
-        gLegacyKept = isTolv();
+        gLoadToSave.legacyKept = isTolv();
     } else {
         // A save must not write an archive under the legacy kind.
         header.filled = false;
@@ -244,7 +250,7 @@ int32_t loadCurrentConfig(const std::vector<uint8_t>& file) {
     uint32_t code = headerWord(file, kConfigModelCodeOffset);
     if (isNoStoredModel(code)) {
         code = DefaultModelFromFileName();
-        VC::ByteWriter(gTemplate.bytes, kConfigModelCodeOffset).writeU32(code);
+        VC::ByteWriter(gLoadToSave.header.bytes, kConfigModelCodeOffset).writeU32(code);
     }
     SetDeviceModel(int32_t(code));
     TempFolderScope scope;
@@ -446,7 +452,7 @@ int32_t LoadInspectionSlotFiles() {
         if (read == kHostReadCannotOpen)
             continue;
         if (read != kHostReadOk || !readSlotFile(file, *contents)) {
-            gSlotSkipped = true;
+            gLoadToSave.slotSkipped = true;
             continue;
         }
         InspectionNode* node = InspectionNode::Init(GetInspectionHeapSize());
@@ -468,7 +474,7 @@ int32_t LoadInspectionSlotFiles() {
             DevSettingsSetStartupInspection(node->InspNum, 0, 0);
         if (list.Append(node) != 0) {
             delete node;
-            gSlotSkipped = true;
+            gLoadToSave.slotSkipped = true;
             continue;
         }
         if (version < kConvertedInspVersion)
@@ -497,7 +503,7 @@ bool WriteSystemConfigFile(bool freshHeader) {
         return false;
     // Without a header read whole there is nothing to carry over: a header
     // of kind 0 would make a file no reader accepts.
-    ConfigHeaderTemplate& header = gTemplate;
+    ConfigHeaderTemplate& header = gLoadToSave.header;
     if (freshHeader || !header.filled)
         fillFreshTemplate();
     VC::ByteWriter(header.bytes, kRecordPayloadLengthOffset).writeU32(uint32_t(archiveBytes));
@@ -510,11 +516,11 @@ bool WriteSystemConfigFile(bool freshHeader) {
 }
 
 int32_t LoadSystemConfig() {
-    gSlotSkipped = false;
-    gLegacyKept = false;
+    gLoadToSave.slotSkipped = false;
+    gLoadToSave.legacyKept = false;
     const int32_t result = loadSystemConfig();
-    gBackupDue =
-        result == kConfigUnreadable || result == kConfigRefused || gSlotSkipped || gLegacyKept;
+    gLoadToSave.backupDue = result == kConfigUnreadable || result == kConfigRefused ||
+                            gLoadToSave.slotSkipped || gLoadToSave.legacyKept;
     return result;
 }
 
@@ -527,7 +533,7 @@ void SetConfigStatusHook(void (*hook)(const char* text)) {
 }
 
 const ConfigHeaderTemplate& GetConfigHeaderTemplate() {
-    return gTemplate;
+    return gLoadToSave.header;
 }
 
 // The model.
