@@ -2,6 +2,7 @@
 
 #include "datastore/codec/Crc16.h"
 #include "vision/base/ByteReader.h"
+#include "vision/base/ByteWriter.h"
 
 namespace {
 
@@ -44,23 +45,6 @@ bool hasWordAt(uint64_t length, uint32_t offset) {
     return length >= uint64_t{offset} + 4;
 }
 
-// Little-endian values; 0 where the bytes end before the value.
-uint32_t wordAt(const uint8_t* bytes, uint64_t length, uint32_t offset) {
-    uint32_t value = 0;
-    VC::ByteReader reader(bytes, static_cast<int64_t>(length));
-    if (bytes != nullptr && hasWordAt(length, offset) && reader.seek(offset))
-        reader.readU32(value);
-    return value;
-}
-
-uint16_t halfWordAt(const uint8_t* bytes, uint64_t length, uint32_t offset) {
-    uint16_t value = 0;
-    VC::ByteReader reader(bytes, static_cast<int64_t>(length));
-    if (bytes != nullptr && length >= uint64_t{offset} + 2 && reader.seek(offset))
-        reader.readU16(value);
-    return value;
-}
-
 // The check value of the bytes with the check field taken as zero; every
 // caller passes at least the 2048 bytes all headers share.
 uint16_t checkValue(const uint8_t* bytes, uint64_t length) {
@@ -75,8 +59,7 @@ bool setChecksum(uint8_t* record, uint64_t recordLength, uint64_t covered) {
     if (record == nullptr || covered > recordLength)
         return false;
     const uint16_t crc = checkValue(record, covered);
-    record[kRecordChecksumOffset] = static_cast<uint8_t>(crc & 0xFF);
-    record[kRecordChecksumOffset + 1] = static_cast<uint8_t>(crc >> 8);
+    VC::ByteWriter(record, kRecordChecksumOffset).writeU16(crc);
     return true;
 }
 
@@ -85,17 +68,20 @@ bool setChecksum(uint8_t* record, uint64_t recordLength, uint64_t covered) {
 bool SetRecordChecksum(uint8_t* record, uint64_t recordLength) {
     if (record == nullptr || !hasWordAt(recordLength, kRecordPayloadLengthOffset))
         return false;
-    const KindCheck* kind = findKind(wordAt(record, recordLength, kRecordKindOffset));
+    const KindCheck* kind =
+        findKind(VC::ByteReader::wordAt(record, recordLength, kRecordKindOffset));
     if (kind == nullptr || kind->setHeaderBytes == 0)
         return true;
-    const uint64_t payload = wordAt(record, recordLength, kRecordPayloadLengthOffset);
+    const uint64_t payload =
+        VC::ByteReader::wordAt(record, recordLength, kRecordPayloadLengthOffset);
     return setChecksum(record, recordLength, kind->setHeaderBytes + payload);
 }
 
 bool SetLogRecordChecksum(uint8_t* record, uint64_t recordLength, uint32_t extraLength) {
     if (record == nullptr || !hasWordAt(recordLength, kRecordPayloadLengthOffset))
         return false;
-    const uint64_t payload = wordAt(record, recordLength, kRecordPayloadLengthOffset);
+    const uint64_t payload =
+        VC::ByteReader::wordAt(record, recordLength, kRecordPayloadLengthOffset);
     return setChecksum(record, recordLength,
                        uint64_t{kRecordHeaderBaseBytes} + extraLength + payload);
 }
@@ -103,7 +89,7 @@ bool SetLogRecordChecksum(uint8_t* record, uint64_t recordLength, uint32_t extra
 int32_t ValidateRecordHeader(const uint8_t* file, uint64_t fileLength) {
     if (file == nullptr || !hasWordAt(fileLength, kRecordKindOffset))
         return kRecordRefused;
-    const KindCheck* kind = findKind(wordAt(file, fileLength, kRecordKindOffset));
+    const KindCheck* kind = findKind(VC::ByteReader::wordAt(file, fileLength, kRecordKindOffset));
     if (kind == nullptr)
         return kRecordRefused;
     if (kind->checkedHeaderPart == kUnchecked)
@@ -114,22 +100,23 @@ int32_t ValidateRecordHeader(const uint8_t* file, uint64_t fileLength) {
 int32_t CheckLogRecordChecksum(const uint8_t* file, uint64_t fileLength, uint32_t headerPart) {
     if (file == nullptr || !hasWordAt(fileLength, kRecordKindOffset))
         return kRecordRefused;
-    if (wordAt(file, fileLength, kRecordKindOffset) == RecordKindWord(kKindInspLogV1))
+    if (VC::ByteReader::wordAt(file, fileLength, kRecordKindOffset) ==
+        RecordKindWord(kKindInspLogV1))
         return kRecordValid;
     if (!hasWordAt(fileLength, kRecordPayloadLengthOffset))
         return kRecordRefused;
-    const uint64_t payload = wordAt(file, fileLength, kRecordPayloadLengthOffset);
+    const uint64_t payload = VC::ByteReader::wordAt(file, fileLength, kRecordPayloadLengthOffset);
     if (fileLength != uint64_t{headerPart} + kRecordHeaderBaseBytes + payload)
         return kRecordRefused;
-    const uint16_t stored = halfWordAt(file, fileLength, kRecordChecksumOffset);
+    const uint16_t stored = VC::ByteReader::halfWordAt(file, fileLength, kRecordChecksumOffset);
     return stored == checkValue(file, fileLength) ? kRecordValid : kRecordRefused;
 }
 
 ConfigHeaderKind GetConfigHeaderKind(const uint8_t* header, uint64_t length) {
     ConfigHeaderKind result;
-    result.kindWord = wordAt(header, length, kRecordKindOffset);
+    result.kindWord = VC::ByteReader::wordAt(header, length, kRecordKindOffset);
     const uint32_t kind = result.kindWord & 0xFFFF;
     result.olderFormat = kind == kKindOlderRecord || kind == kKindOlderRecordB;
-    result.storedSize = wordAt(header, length, kRecordStoredSizeOffset);
+    result.storedSize = VC::ByteReader::wordAt(header, length, kRecordStoredSizeOffset);
     return result;
 }

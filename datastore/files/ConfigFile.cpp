@@ -14,6 +14,7 @@
 #include "platform/host/HostFiles.h"
 #include "vision/base/BlockHeap.h"
 #include "vision/base/ByteReader.h"
+#include "vision/base/ByteWriter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,7 +37,10 @@ constexpr uint32_t kConvertedInspVersion = 0x010003;
 
 // Slot files, big-endian.
 constexpr uint32_t kSlotHeaderBytes = 12;
+constexpr uint32_t kSlotVersionOffset = 4;
+constexpr uint32_t kSlotComponentCountOffset = 6;
 constexpr uint32_t kSlotComponentHeaderBytes = 16;
+constexpr uint32_t kSlotComponentLengthOffset = 4;
 constexpr uint8_t kSlotFileVersion = 1;
 constexpr uint16_t kSlotComponentCount = 2;
 constexpr uint8_t kDocumentKey = 0xC8;
@@ -48,34 +52,25 @@ constexpr const char* kSettingsImportFailed = "Error in Trelka CONFIG.CFG settin
 constexpr const char* kInspectionImportFailedMarq = "Error in Trelka CONFIG.CFG inspections";
 constexpr const char* kInspectionImportFailedTolv = "Error Trelka CONFIG.CFG inspection";
 
-ConfigHeaderTemplate gTemplate;
+// What a load leaves for the next save.
+struct LoadToSave {
+    // The header carried over; not filled when no header was read whole.
+    ConfigHeaderTemplate header;
+    // The file last read did not load whole: keep it before the first save.
+    bool backupDue = false;
+    // A slot file was skipped during the load in progress.
+    bool slotSkipped = false;
+    // The general-inspection edition keeps a converted legacy file too.
+    bool legacyKept = false;
+};
+
+LoadToSave gLoadToSave;
 void (*gStatusHook)(const char*) = nullptr;
 std::string gProgramFileName;
-// The file last read did not load whole: keep it before the first save.
-bool gBackupDue = false;
-// A slot file was skipped during the load in progress.
-bool gSlotSkipped = false;
-// The general-inspection edition keeps a converted legacy file too.
-bool gLegacyKept = false;
 
 void reportStatus(const char* text) {
     if (gStatusHook != nullptr)
         gStatusHook(text);
-}
-
-uint32_t readWordLE(const uint8_t* bytes, uint32_t offset) {
-    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 |
-           uint32_t(bytes[offset + 2]) << 16 | uint32_t(bytes[offset + 3]) << 24;
-}
-
-void putWordLE(uint8_t* bytes, uint32_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = uint8_t(value >> (8 * i));
-}
-
-void putWordBE(std::vector<uint8_t>& bytes, uint32_t value) {
-    for (int i = 3; i >= 0; --i)
-        bytes.push_back(uint8_t(value >> (8 * i)));
 }
 
 bool isTolv() {
@@ -102,14 +97,15 @@ struct WorkHeap : OwnedBlockHeap {
 // Writing.
 
 void fillFreshTemplate() {
-    gTemplate = ConfigHeaderTemplate();
-    putWordLE(gTemplate.bytes, kRecordKindOffset, RecordKindWord(configKind()));
-    putWordLE(gTemplate.bytes, kRecordFormatVersionOffset, kConfigFormatVersion);
-    std::memcpy(gTemplate.bytes + kConfigHeaderNameOffset, "SystemConfig", 12);
-    putWordLE(gTemplate.bytes, kConfigModelCodeOffset, GetModelCode());
-    putWordLE(gTemplate.bytes, kConfigProductCodeOffset, productCode());
-    gTemplate.subVersion = kConfigSubVersion;
-    gTemplate.filled = true;
+    ConfigHeaderTemplate& header = gLoadToSave.header;
+    header = ConfigHeaderTemplate();
+    VC::ByteWriter(header.bytes, kRecordKindOffset).writeU32(RecordKindWord(configKind()));
+    VC::ByteWriter(header.bytes, kRecordFormatVersionOffset).writeU32(kConfigFormatVersion);
+    std::memcpy(header.bytes + kConfigHeaderNameOffset, "SystemConfig", 12);
+    VC::ByteWriter(header.bytes, kConfigModelCodeOffset).writeU32(GetModelCode());
+    VC::ByteWriter(header.bytes, kConfigProductCodeOffset).writeU32(productCode());
+    header.subVersion = kConfigSubVersion;
+    header.filled = true;
 }
 
 void putSensorName(uint8_t* header) {
@@ -120,22 +116,21 @@ void putSensorName(uint8_t* header) {
     while (units < kConfigSensorNameUnits && name[units] != 0)
         ++units;
     std::memset(header + kConfigSensorNameOffset, 0, 2 * kConfigSensorNameUnits);
-    for (uint32_t i = 0; i < units; ++i) {
-        header[kConfigSensorNameOffset + 2 * i] = uint8_t(name[i]);
-        header[kConfigSensorNameOffset + 2 * i + 1] = uint8_t(name[i] >> 8);
-    }
-    putWordLE(header, kConfigNameUnitSizeOffset, 2);
+    VC::ByteWriter nameUnits(header, kConfigSensorNameOffset);
+    for (uint32_t i = 0; i < units; ++i)
+        nameUnits.writeU16(uint16_t(name[i]));
+    VC::ByteWriter(header, kConfigNameUnitSizeOffset).writeU32(2);
     // The length of what the header holds, so a reader never runs past it.
-    putWordLE(header, kConfigNameLengthOffset, units);
+    VC::ByteWriter(header, kConfigNameLengthOffset).writeU32(units);
 }
 
 // A configuration that did not load whole, or a converted legacy one, is
 // copied aside before the first save replaces it.
 bool keepBackupIfDue() {
-    if (!gBackupDue)
+    if (!gLoadToSave.backupDue)
         return true;
     if (access(kSystemConfigFileName, F_OK) != 0) {
-        gBackupDue = false;
+        gLoadToSave.backupDue = false;
         return true;
     }
     if (!HostCopyFile(kSystemConfigFileName, kSystemConfigBackupName))
@@ -143,7 +138,7 @@ bool keepBackupIfDue() {
     std::printf("The configuration %s is kept as %s before it is replaced.\n",
                 kSystemConfigFileName, kSystemConfigBackupName);
     std::fflush(stdout);
-    gBackupDue = false;
+    gLoadToSave.backupDue = false;
     return true;
 }
 
@@ -168,26 +163,31 @@ bool isLogKind(uint16_t kind) {
     return kind == kKindInspLogV1 || kind == kKindInspLog || kind == kKindInspLogB;
 }
 
-int32_t checkConfigHeader(const uint8_t* file) {
-    const uint32_t kindWord = readWordLE(file, kRecordKindOffset);
+uint32_t headerWord(const std::vector<uint8_t>& file, uint32_t offset) {
+    return VC::ByteReader::wordAt(file.data(), file.size(), offset);
+}
+
+int32_t checkConfigHeader(const std::vector<uint8_t>& file) {
+    const uint32_t kindWord = headerWord(file, kRecordKindOffset);
     const uint16_t kind = uint16_t(kindWord);
     // Logs pass validation unchecked; they are never configurations.
     if ((kindWord >> 16) != kRecordKindPrefix || isLogKind(kind))
         return kConfigRefused;
-    if (readWordLE(file, kRecordFormatVersionOffset) >= 2 ||
-        readWordLE(file, kRecordSubVersionOffset) >= 3)
+    if (headerWord(file, kRecordFormatVersionOffset) >= 2 ||
+        headerWord(file, kRecordSubVersionOffset) >= 3)
         return kConfigRefused;
     // Each edition requires the product code it writes itself.
     if ((kind == kKindTolvConfig || kind == kKindMarqConfig) &&
-        readWordLE(file, kConfigProductCodeOffset) != productCode())
+        headerWord(file, kConfigProductCodeOffset) != productCode())
         return kConfigRefused;
     return kConfigLoaded;
 }
 
-void takeTemplate(const uint8_t* file) {
-    std::memcpy(gTemplate.bytes, file, kConfigHeaderTemplateBytes);
-    gTemplate.subVersion = readWordLE(file, kRecordSubVersionOffset);
-    gTemplate.filled = true;
+void takeTemplate(const std::vector<uint8_t>& file) {
+    ConfigHeaderTemplate& header = gLoadToSave.header;
+    std::memcpy(header.bytes, file.data(), kConfigHeaderTemplateBytes);
+    header.subVersion = headerWord(file, kRecordSubVersionOffset);
+    header.filled = true;
 }
 
 bool isNoStoredModel(uint32_t code) {
@@ -206,16 +206,17 @@ void importLegacy(const LegacyConfigReader& reader, int32_t& settings, int32_t& 
 }
 
 int32_t loadLegacyConfig(const std::vector<uint8_t>& file) {
-    uint32_t code = readWordLE(file.data(), kConfigModelCodeOffset);
+    ConfigHeaderTemplate& header = gLoadToSave.header;
+    uint32_t code = headerWord(file, kConfigModelCodeOffset);
     DeviceModelInfo& model = GetDeviceModelInfo();
     if (isNoStoredModel(code)) {
         code = DefaultModelFromFileName();
         SetDeviceModel(int32_t(code));
     } else if (!model.SetFromLegacyCode(int32_t(code))) {
-        gTemplate.filled = false;
+        header.filled = false;
         return kConfigUnreadable;
     }
-    putWordLE(gTemplate.bytes, kConfigModelCodeOffset, model.GetCode());
+    VC::ByteWriter(header.bytes, kConfigModelCodeOffset).writeU32(model.GetCode());
     LegacyConfigReader reader(file.data(), file.size());
     int32_t settings = 0, inspections = 0;
     importLegacy(reader, settings, inspections);
@@ -231,24 +232,24 @@ int32_t loadLegacyConfig(const std::vector<uint8_t>& file) {
     if (result == kConfigConverted) {
         // The current form of the model's own line.
         const bool tolvLine = IsTolvEdition();
-        putWordLE(gTemplate.bytes, kRecordKindOffset,
-                  RecordKindWord(tolvLine ? kKindTolvConfig : kKindMarqConfig));
-        putWordLE(gTemplate.bytes, kConfigProductCodeOffset,
-                  tolvLine ? kTolvProductCode : kMarqProductCode);
-        gTemplate.subVersion = kConfigSubVersion;
-        gLegacyKept = isTolv();
+        VC::ByteWriter(header.bytes, kRecordKindOffset)
+            .writeU32(RecordKindWord(tolvLine ? kKindTolvConfig : kKindMarqConfig));
+        VC::ByteWriter(header.bytes, kConfigProductCodeOffset)
+            .writeU32(tolvLine ? kTolvProductCode : kMarqProductCode);
+        header.subVersion = kConfigSubVersion;
+        gLoadToSave.legacyKept = isTolv();
     } else {
         // A save must not write an archive under the legacy kind.
-        gTemplate.filled = false;
+        header.filled = false;
     }
     return result;
 }
 
 int32_t loadCurrentConfig(const std::vector<uint8_t>& file) {
-    uint32_t code = readWordLE(file.data(), kConfigModelCodeOffset);
+    uint32_t code = headerWord(file, kConfigModelCodeOffset);
     if (isNoStoredModel(code)) {
         code = DefaultModelFromFileName();
-        putWordLE(gTemplate.bytes, kConfigModelCodeOffset, code);
+        VC::ByteWriter(gLoadToSave.header.bytes, kConfigModelCodeOffset).writeU32(code);
     }
     SetDeviceModel(int32_t(code));
     TempFolderScope scope;
@@ -271,10 +272,10 @@ int32_t loadSystemConfig() {
     if (read == kHostReadTooLong || file.size() < kRecordHeaderBytes ||
         ValidateRecordHeader(file.data(), file.size()) != kRecordValid)
         return kConfigRefused;
-    if (checkConfigHeader(file.data()) != kConfigLoaded)
+    if (checkConfigHeader(file) != kConfigLoaded)
         return kConfigRefused;
-    takeTemplate(file.data());
-    if (uint16_t(readWordLE(file.data(), kRecordKindOffset)) == kKindLegacyConfig)
+    takeTemplate(file);
+    if (uint16_t(headerWord(file, kRecordKindOffset)) == kKindLegacyConfig)
         return loadLegacyConfig(file);
     return loadCurrentConfig(file);
 }
@@ -292,16 +293,20 @@ bool readComponent(VC::ByteReader& reader, uint8_t key, uint32_t capacity, void*
     const uint8_t* header = reader.take(kSlotComponentHeaderBytes);
     if (header == nullptr || header[0] != key || header[1] != key || header[2] != key)
         return false;
-    length = uint32_t(header[4]) << 24 | uint32_t(header[5]) << 16 | uint32_t(header[6]) << 8 |
-             header[7];
-    return length <= capacity && reader.copyAndAdvance(destination, length);
+    VC::ByteReader fields(header, kSlotComponentHeaderBytes);
+    return fields.seek(kSlotComponentLengthOffset) && fields.readU32BigEndian(length) &&
+           length <= capacity && reader.copyAndAdvance(destination, length);
 }
 
 bool readSlotFile(const std::vector<uint8_t>& file, SlotContents& slot) {
     VC::ByteReader reader(file.data(), int64_t(file.size()));
     const uint8_t* header = reader.take(kSlotHeaderBytes);
-    if (header == nullptr || header[4] != kSlotFileVersion ||
-        (uint16_t(header[6]) << 8 | header[7]) != kSlotComponentCount)
+    if (header == nullptr || header[kSlotVersionOffset] != kSlotFileVersion)
+        return false;
+    VC::ByteReader fields(header, kSlotHeaderBytes);
+    uint16_t components = 0;
+    if (!fields.seek(kSlotComponentCountOffset) || !fields.readU16BigEndian(components) ||
+        components != kSlotComponentCount)
         return false;
     if (!readComponent(reader, kDocumentKey, kConfigDocumentBytes, slot.document.data(),
                        slot.documentLength))
@@ -374,15 +379,20 @@ int32_t SaveInspectionSlotFile(int32_t slot) {
                                kConfigBinaryBytes, &work.heap, documentLength, binaryLength,
                                false))
         return -1;
-    std::vector<uint8_t> file;
-    file.reserve(kSlotHeaderBytes + 2 * kSlotComponentHeaderBytes + documentLength + binaryLength);
-    putWordBE(file, RecordKindWord(isTolv() ? kKindTolvSlotFile : kKindMarqSlotFile));
-    file.insert(file.end(), {kSlotFileVersion, 0, 0, kSlotComponentCount, 0xFF, 0xFF, 0xFF, 0xFF});
-    const auto putComponent = [&file](uint8_t key, const uint8_t* bytes, uint32_t length) {
-        file.insert(file.end(), {key, key, key, 0});
-        putWordBE(file, length);
-        file.insert(file.end(), {0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-        file.insert(file.end(), bytes, bytes + length);
+    std::vector<uint8_t> file(kSlotHeaderBytes + 2 * kSlotComponentHeaderBytes + documentLength +
+                              binaryLength);
+    VC::ByteWriter out(file.data());
+    out.writeU32BigEndian(RecordKindWord(isTolv() ? kKindTolvSlotFile : kKindMarqSlotFile));
+    const uint8_t headerRest[] = {
+        kSlotFileVersion, 0, 0, kSlotComponentCount, 0xFF, 0xFF, 0xFF, 0xFF};
+    out.writeBytes(headerRest, sizeof headerRest);
+    const auto putComponent = [&out](uint8_t key, const uint8_t* bytes, uint32_t length) {
+        const uint8_t keys[] = {key, key, key, 0};
+        const uint8_t rest[] = {0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        out.writeBytes(keys, sizeof keys);
+        out.writeU32BigEndian(length);
+        out.writeBytes(rest, sizeof rest);
+        out.writeBytes(bytes, length);
     };
     putComponent(kDocumentKey, reinterpret_cast<const uint8_t*>(document.data()), documentLength);
     putComponent(kBinaryKey, binary.data(), binaryLength);
@@ -415,7 +425,7 @@ int32_t LoadInspectionSlotFiles() {
         if (read == kHostReadCannotOpen)
             continue;
         if (read != kHostReadOk || !readSlotFile(file, *contents)) {
-            gSlotSkipped = true;
+            gLoadToSave.slotSkipped = true;
             continue;
         }
         InspectionNode* node = InspectionNode::Init(GetInspectionHeapSize());
@@ -437,7 +447,7 @@ int32_t LoadInspectionSlotFiles() {
             DevSettingsSetStartupInspection(node->InspNum, 0, 0);
         if (list.Append(node) != 0) {
             delete node;
-            gSlotSkipped = true;
+            gLoadToSave.slotSkipped = true;
             continue;
         }
         if (version < kConvertedInspVersion)
@@ -466,11 +476,12 @@ bool WriteSystemConfigFile(bool freshHeader) {
         return false;
     // Without a header read whole there is nothing to carry over: a header
     // of kind 0 would make a file no reader accepts.
-    if (freshHeader || !gTemplate.filled)
+    ConfigHeaderTemplate& header = gLoadToSave.header;
+    if (freshHeader || !header.filled)
         fillFreshTemplate();
-    putWordLE(gTemplate.bytes, kRecordPayloadLengthOffset, uint32_t(archiveBytes));
-    std::memcpy(file.data(), gTemplate.bytes, kConfigHeaderTemplateBytes);
-    putWordLE(file.data(), kRecordSubVersionOffset, gTemplate.subVersion);
+    VC::ByteWriter(header.bytes, kRecordPayloadLengthOffset).writeU32(uint32_t(archiveBytes));
+    std::memcpy(file.data(), header.bytes, kConfigHeaderTemplateBytes);
+    VC::ByteWriter(file.data(), kRecordSubVersionOffset).writeU32(header.subVersion);
     putSensorName(file.data());
     if (!SetRecordChecksum(file.data(), file.size()) || !keepBackupIfDue())
         return false;
@@ -478,11 +489,11 @@ bool WriteSystemConfigFile(bool freshHeader) {
 }
 
 int32_t LoadSystemConfig() {
-    gSlotSkipped = false;
-    gLegacyKept = false;
+    gLoadToSave.slotSkipped = false;
+    gLoadToSave.legacyKept = false;
     const int32_t result = loadSystemConfig();
-    gBackupDue =
-        result == kConfigUnreadable || result == kConfigRefused || gSlotSkipped || gLegacyKept;
+    gLoadToSave.backupDue = result == kConfigUnreadable || result == kConfigRefused ||
+                            gLoadToSave.slotSkipped || gLoadToSave.legacyKept;
     return result;
 }
 
@@ -495,7 +506,7 @@ void SetConfigStatusHook(void (*hook)(const char* text)) {
 }
 
 const ConfigHeaderTemplate& GetConfigHeaderTemplate() {
-    return gTemplate;
+    return gLoadToSave.header;
 }
 
 // The model.

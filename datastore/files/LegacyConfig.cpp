@@ -8,6 +8,7 @@
 #include "datastore/system/SystemData.h"
 #include "inspection/BarcodeTool.h"
 #include "inspection/Tool.h"
+#include "vision/base/ByteReader.h"
 
 #include <cstring>
 #include <memory>
@@ -153,15 +154,15 @@ LegacyConfigReader::LegacyConfigReader(const uint8_t* fileBytes, uint64_t fileLe
     : bytes(fileBytes), length(fileBytes != nullptr ? fileLength : 0) {}
 
 uint8_t LegacyConfigReader::Byte(uint64_t offset) const {
-    return offset < length ? bytes[offset] : 0;
+    return VC::ByteReader::byteAt(bytes, length, offset);
 }
 
 uint16_t LegacyConfigReader::HalfWord(uint64_t offset) const {
-    return uint16_t(Byte(offset) | Byte(offset + 1) << 8);
+    return VC::ByteReader::halfWordAt(bytes, length, offset);
 }
 
 uint32_t LegacyConfigReader::Word(uint64_t offset) const {
-    return uint32_t(HalfWord(offset)) | uint32_t(HalfWord(offset + 2)) << 16;
+    return VC::ByteReader::wordAt(bytes, length, offset);
 }
 
 int32_t LegacyConfigReader::Check() const {

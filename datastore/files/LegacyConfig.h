@@ -32,7 +32,7 @@ public:
     // The barcode edition's inspection converter.
     int32_t ImportLegacyInspections() const;
 
-    // Fields at absolute offsets; 0 past the end.
+    // Fields at absolute offsets; 0 unless the whole field lies in the file.
     uint32_t Word(uint64_t offset) const;
     uint16_t HalfWord(uint64_t offset) const;
     uint8_t Byte(uint64_t offset) const;

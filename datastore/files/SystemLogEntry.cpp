@@ -1,6 +1,7 @@
 #include "datastore/files/SystemLogEntry.h"
 
 #include "vision/base/ByteReader.h"
+#include "vision/base/ByteWriter.h"
 
 namespace {
 
@@ -13,11 +14,7 @@ constexpr int64_t kHourCountOffset = 88;
 constexpr int64_t kSourceOffset = 96;
 
 uint32_t wordAt(const SystemLogEntry& entry, int64_t offset) {
-    VC::ByteReader reader(entry.bytes, kSystemLogEntrySize);
-    uint32_t value = 0;
-    reader.seek(offset);
-    reader.readU32(value);
-    return value;
+    return VC::ByteReader::wordAt(entry.bytes, kSystemLogEntrySize, uint64_t(offset));
 }
 
 void unitsAt(const SystemLogEntry& entry, int64_t offset, char16_t (&units)[kSystemLogNameUnits]) {
@@ -55,9 +52,7 @@ void SystemLogEntryV1Text(const SystemLogEntry& entry, char16_t (&text)[kSystemL
 }
 
 void SetSystemLogEntryName(SystemLogEntry& entry, const char16_t (&name)[kSystemLogNameUnits]) {
-    uint8_t* out = entry.bytes + kNameOffset;
-    for (char16_t unit : name) {
-        *out++ = static_cast<uint8_t>(unit & 0xFF);
-        *out++ = static_cast<uint8_t>(unit >> 8);
-    }
+    VC::ByteWriter out(entry.bytes, kNameOffset);
+    for (char16_t unit : name)
+        out.writeU16(unit);
 }

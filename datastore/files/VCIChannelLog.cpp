@@ -1,6 +1,7 @@
 #include "datastore/files/VCIChannelLog.h"
 
 #include "vision/base/ByteReader.h"
+#include "vision/base/ByteWriter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,18 +27,13 @@ bool readEntry(VC::ByteReader& reader, ChannelLogEntry& entry) {
     return read;
 }
 
-uint8_t* putWord(uint8_t* out, uint32_t word) {
-    for (int32_t i = 0; i < 4; ++i)
-        *out++ = static_cast<uint8_t>(word >> (8 * i));
-    return out;
-}
-
-void writeEntry(const ChannelLogEntry& entry, uint8_t* out) {
-    out = putWord(out, static_cast<uint32_t>(entry.stamp));
-    out = putWord(out, static_cast<uint32_t>(entry.stamp >> 32));
+void writeEntry(const ChannelLogEntry& entry, uint8_t* bytes) {
+    VC::ByteWriter out(bytes);
+    out.writeU32(static_cast<uint32_t>(entry.stamp));
+    out.writeU32(static_cast<uint32_t>(entry.stamp >> 32));
     for (uint32_t word : {entry.sequence, entry.marker, entry.flags, entry.dataLength, entry.value})
-        out = putWord(out, word);
-    std::memcpy(out, entry.data, kChannelLogDataBytes);
+        out.writeU32(word);
+    out.writeBytes(entry.data, kChannelLogDataBytes);
 }
 
 } // namespace

@@ -11,7 +11,32 @@ void reportOverrun() {
     std::printf("copyAndAdvance detected an attempt to read past the end of the source\n");
 }
 
+bool holdsAt(const uint8_t* bytes, uint64_t length, uint64_t offset, uint64_t count) {
+    return bytes != nullptr && offset <= length && count <= length - offset;
+}
+
+uint16_t littleEndianHalfWord(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+uint32_t littleEndianWord(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
 } // namespace
+
+uint32_t ByteReader::wordAt(const uint8_t* bytes, uint64_t length, uint64_t offset) {
+    return holdsAt(bytes, length, offset, 4) ? littleEndianWord(bytes + offset) : 0;
+}
+
+uint16_t ByteReader::halfWordAt(const uint8_t* bytes, uint64_t length, uint64_t offset) {
+    return holdsAt(bytes, length, offset, 2) ? littleEndianHalfWord(bytes + offset) : 0;
+}
+
+uint8_t ByteReader::byteAt(const uint8_t* bytes, uint64_t length, uint64_t offset) {
+    return holdsAt(bytes, length, offset, 1) ? bytes[offset] : 0;
+}
 
 ByteReader::ByteReader(const uint8_t* bytes, int64_t byteCount)
     : data(bytes), length(bytes == nullptr || byteCount < 0 ? 0 : byteCount) {}
@@ -65,7 +90,7 @@ bool ByteReader::readU16(uint16_t& value) {
     const uint8_t* p = take(2);
     if (p == nullptr)
         return false;
-    value = static_cast<uint16_t>(p[0] | p[1] << 8);
+    value = littleEndianHalfWord(p);
     return true;
 }
 
@@ -73,8 +98,7 @@ bool ByteReader::readU32(uint32_t& value) {
     const uint8_t* p = take(4);
     if (p == nullptr)
         return false;
-    value = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    value = littleEndianWord(p);
     return true;
 }
 

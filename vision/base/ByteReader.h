@@ -13,6 +13,12 @@ class ByteReader {
 public:
     ByteReader(const uint8_t* bytes, int64_t byteCount);
 
+    // Fields at absolute offsets of `length` bytes, read as 0 (silently: the
+    // formats have optional fields) unless the whole field lies inside.
+    static uint32_t wordAt(const uint8_t* bytes, uint64_t length, uint64_t offset);
+    static uint16_t halfWordAt(const uint8_t* bytes, uint64_t length, uint64_t offset);
+    static uint8_t byteAt(const uint8_t* bytes, uint64_t length, uint64_t offset);
+
     // Copies count bytes to destination and advances past them.
     bool copyAndAdvance(void* destination, int64_t count);
     // The next count bytes in place, advancing past them; null when fewer remain.

@@ -1,6 +1,7 @@
 #include "vision/images/BmpFile.h"
 
 #include "vision/base/ByteReader.h"
+#include "vision/base/ByteWriter.h"
 #include "vision/base/WorkBuffer.h"
 
 #include <cstdarg>
@@ -518,25 +519,6 @@ int32_t readBMPFileIntoBuffer(FILE* file, uint8_t** buffer, int32_t* length, Blo
 
 namespace {
 
-// Little-endian field writer over a buffer already checked to be large
-// enough.
-class FieldWriter {
-public:
-    explicit FieldWriter(uint8_t* out) : at(out) {}
-    void u8(uint32_t value) { *at++ = static_cast<uint8_t>(value); }
-    void u16(uint32_t value) {
-        u8(value);
-        u8(value >> 8);
-    }
-    void u32(uint32_t value) {
-        u16(value);
-        u16(value >> 16);
-    }
-
-private:
-    uint8_t* at;
-};
-
 struct HeaderLayout {
     int32_t bits;
     int32_t tableEntries;
@@ -552,24 +534,26 @@ constexpr HeaderLayout kColorLayout{kTrueColorBits, 0, kTrueColorBytes};
 void writeHeaderFields(const HeaderLayout& layout, int32_t width, int32_t height, uint8_t* buffer) {
     const int64_t rowBytes = paddedRowBytes(static_cast<int64_t>(width) * layout.bytesPerPixel);
     const int64_t fileSize = rowBytes * height + layout.headerBytes();
-    FieldWriter out(buffer);
-    out.u16(kBmpType);
-    out.u32(static_cast<uint32_t>(fileSize));
-    out.u16(0);
-    out.u16(0);
-    out.u32(static_cast<uint32_t>(layout.headerBytes()));
-    out.u32(kBmpInfoHeaderBytes);
-    out.u32(static_cast<uint32_t>(width));
-    out.u32(static_cast<uint32_t>(height));
-    out.u16(1);
-    out.u16(static_cast<uint32_t>(layout.bits));
+    // The caller has checked that the buffer holds the header.
+    ByteWriter out(buffer);
+    out.writeU16(kBmpType);
+    out.writeU32(static_cast<uint32_t>(fileSize));
+    out.writeU16(0);
+    out.writeU16(0);
+    out.writeU32(static_cast<uint32_t>(layout.headerBytes()));
+    out.writeU32(kBmpInfoHeaderBytes);
+    out.writeU32(static_cast<uint32_t>(width));
+    out.writeU32(static_cast<uint32_t>(height));
+    out.writeU16(1);
+    out.writeU16(static_cast<uint16_t>(layout.bits));
     for (int32_t i = 0; i < 6; ++i)
-        out.u32(0); // compression, image size, resolutions, colour counts
+        out.writeU32(0); // compression, image size, resolutions, colour counts
     for (int32_t i = 0; i < layout.tableEntries; ++i) {
-        out.u8(i);
-        out.u8(i);
-        out.u8(i);
-        out.u8(0);
+        const uint8_t grey = static_cast<uint8_t>(i);
+        out.writeU8(grey);
+        out.writeU8(grey);
+        out.writeU8(grey);
+        out.writeU8(0);
     }
 }
 
