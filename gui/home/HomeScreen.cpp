@@ -83,6 +83,7 @@
 #include "platform/peg/PegProgressBar.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
+#include "shell/frame/LayoutStates.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/menu/ImagerNodes.h"
@@ -95,6 +96,7 @@
 #include "shell/menu/SliderWnd.h"
 #include "shell/screen/Layout.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/screens/EditorScrn.h"
 #include "shell/screens/SensorNameEditScrn.h"
 #include "shell/widgets/AdvEditBox.h"
@@ -117,20 +119,9 @@ constexpr COLORVAL kHomeBackground = 0x0000;
 constexpr COLORVAL kStatusText = 0xFFFF;
 constexpr COLORVAL kYellowText = 0xFFE0;
 constexpr int32_t kStatusHeight = 24;
-constexpr int32_t kHomeState = 1;
 
-constexpr uint16_t kSidHelpTitle = 782;
-constexpr uint16_t kSidHomeHelpBarcodeLine = 874;
-constexpr uint16_t kSidHomeHelp = 873;
-constexpr uint16_t kSidSelectInspectionHelp = 970;
-constexpr uint16_t kSidInspectionLogs = 1081;
 constexpr uint16_t kSidViewLogs = 1697;
 constexpr uint16_t kSidViewLogsHelp = 893;
-constexpr int32_t kRoiEditState = 4;
-constexpr int32_t kMainMenuState = 5;
-constexpr int32_t kInspectionPageState = 6;
-constexpr int32_t kMenuPageState = 7;
-constexpr int32_t kLogListState = 8;
 // The ROI and mask node keeps a Sort tool's pattern selected.
 constexpr int32_t kRoiAndMaskNode = 26;
 constexpr uint16_t kSidInspectionName = 17;
@@ -182,10 +173,6 @@ const LayoutRow* findRow(int32_t state) {
             return &row;
     }
     return nullptr;
-}
-
-bool isHomeState(int32_t state) {
-    return state >= 1 && state <= 3;
 }
 
 // The inspection pages show the image beside them.
@@ -735,10 +722,10 @@ int32_t HomeScreen::SetLayoutState(int32_t state, int32_t force) {
     HideZoomControls();
     statusBar->ShowIcon(state != 18);
     applyStateContent(state, layoutState);
-    if (isHomeState(state))
+    if (IsHomeLayoutState(state))
         lastHomeState = state;
     imageView->RefreshPane();
-    if (isHomeState(state)) {
+    if (IsHomeLayoutState(state)) {
         UpdateInspectionNameButton(true);
     } else if (inspectionNameButton != nullptr) {
         takeOff(inspectionNameButton);
@@ -789,7 +776,7 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
         SetMarkResults(true);
         overlay->enabled = 1;
         takeStatPageOff();
-        if (isHomeState(previous))
+        if (IsHomeLayoutState(previous))
             setHomeHelp();
         takeOff(resetButton);
         return;
@@ -852,7 +839,7 @@ void HomeScreen::OnShow() {
     putOn(this, overlay);
     autoExpWnd->Open();
     progressWindow->CreateControls();
-    SetLayoutState(kHomeState, 0);
+    SetLayoutState(kHomeAnnotatedState, 0);
     putOn(this, statusBar);
     putOn(this, zoomInButton);
     putOn(this, zoomOutButton);
@@ -1040,8 +1027,7 @@ void HomeScreen::setSelectionLock() {
 }
 
 void HomeScreen::setHomeHelp() {
-    helpWindow->SetTopic(kSidHelpTitle,
-                         IsMarqProductLine() ? kSidHomeHelpBarcodeLine : kSidHomeHelp);
+    helpWindow->SetTopic(kHelpTitleSid, IsMarqProductLine() ? kHomeHelpBarcodeSid : kHomeHelpSid);
 }
 
 void HomeScreen::RestoreHelpTopic() {
@@ -1049,7 +1035,7 @@ void HomeScreen::RestoreHelpTopic() {
         setHomeHelp();
         return;
     }
-    if (!isHomeState(layoutState))
+    if (!IsHomeLayoutState(layoutState))
         menuPane->SetHelpTopic();
 }
 
@@ -1094,7 +1080,7 @@ bool HomeScreen::chooseHelpTopic(HelpTopic& topic, bool& reshow) const {
         topic = kRoiEditHelp;
         return true;
     }
-    if (layoutState == 3) {
+    if (layoutState == kHomeStatisticsState) {
         if (kind < 0 || kind > 2)
             return false;
         topic = barcodeLine ? kBarcodeStatPageHelp[kind] : kStatPageHelp[kind];
@@ -1150,7 +1136,7 @@ void HomeScreen::takeStatPageOff() {
 }
 
 void HomeScreen::RefreshStatusText() {
-    if (isHomeState(layoutState)) {
+    if (IsHomeLayoutState(layoutState)) {
         statusBar->ShowMessage(0);
         statusBar->SetMode(kStatusBarIcon);
     } else {
@@ -1160,14 +1146,14 @@ void HomeScreen::RefreshStatusText() {
 
 void HomeScreen::onInspectionNameClicked() {
     layoutState = lastHomeState;
-    if (layoutState == 3) {
+    if (layoutState == kHomeStatisticsState) {
         inspectionManagementScrn->restoreStatistics = true;
         ShowStatPage(false);
     }
     menus->OpenInspectionManagement(0);
     inspectionManagementScrn->openedFromHome = true;
     // The list's Help explains choosing, as from the menu's "Select".
-    helpWindow->SetBodySid(kSidSelectInspectionHelp);
+    helpWindow->SetBodySid(kSelectInspectionHelpSid);
     redrawMainFrame();
 }
 
@@ -1223,7 +1209,7 @@ bool HomeScreen::MenuPageOpen() const {
 }
 
 bool HomeScreen::IsHomeState() const {
-    return isHomeState(layoutState);
+    return IsHomeLayoutState(layoutState);
 }
 
 void HomeScreen::OpenMainMenu() {
@@ -1275,7 +1261,7 @@ void HomeScreen::CloseMenu(bool toFirstHomeState) {
     takeOff(menuPane);
     takeOff(touchScrnCal);
     overlay->enabled = 1;
-    SetLayoutState(toFirstHomeState ? 1 : 2, 0);
+    SetLayoutState(toFirstHomeState ? kHomeAnnotatedState : kHomePlainState, 0);
     redrawMainFrame();
 }
 
@@ -1283,7 +1269,7 @@ void HomeScreen::backToLogList() {
     SetLogViewMode(false, false);
     putOn(&frameOrHome(), logViewerWnd);
     SetLayoutState(kLogListState, 0);
-    statusBar->ShowMessage(kSidInspectionLogs);
+    statusBar->ShowMessage(kInspectionLogsSid);
     statusBar->SetMode(kStatusBarIconAndMessage);
     helpWindow->SetTopic(kSidViewLogs, kSidViewLogsHelp);
     showActiveFrame(false, false);
@@ -1337,7 +1323,7 @@ void HomeScreen::GoBack() {
         statusBar->ShowMessage(0);
         menuPane->OnRowSelected();
         saveMarkedChange();
-        SetLayoutState(3, 0);
+        SetLayoutState(kHomeStatisticsState, 0);
         openedFromStatistics = false;
         return;
     }
@@ -1360,7 +1346,7 @@ void HomeScreen::closeMenusForHome() {
     } else if (MenuPageOpen()) {
         takeOff(menuPane);
         menus->menuShown = false;
-    } else if (!isHomeState(layoutState) && ConfigChangedMark != 0) {
+    } else if (!IsHomeLayoutState(layoutState) && ConfigChangedMark != 0) {
         menuPane->OnRowSelected();
     }
     currentMenuPage = 0;
@@ -1398,7 +1384,7 @@ void HomeScreen::ReturnHome() {
     BeginDraw();
     takeHomeScreensOff();
     overlay->enabled = 1;
-    SetLayoutState(isHomeState(lastHomeState) ? lastHomeState : 1, 0);
+    SetLayoutState(IsHomeLayoutState(lastHomeState) ? lastHomeState : kHomeAnnotatedState, 0);
     displayModeButton->SetReleasedBitmap(displayModeImage(layoutState, false));
     displayModeButton->SetPressedBitmap(displayModeImage(layoutState, true));
     redrawMainFrame();
@@ -1415,9 +1401,9 @@ void HomeScreen::ReturnHome() {
     stateBeforeRegionEdit = 0;
     sliderHiddenForEdit = sliderButtonHiddenForEdit = comboHiddenForEdit = false;
     sliderHidden = false;
-    helpWindow->SetTopic(kSidHelpTitle, GetSelectedToolRef().type == Insp::kBarcodeTool
-                                            ? kSidHomeHelpBarcodeLine
-                                            : kSidHomeHelp);
+    helpWindow->SetTopic(kHelpTitleSid, GetSelectedToolRef().type == Insp::kBarcodeTool
+                                            ? kHomeHelpBarcodeSid
+                                            : kHomeHelpSid);
     saveMarkedChange();
     if (sliderWindow->Mode() != 0)
         sliderWindow->SetMode(0);

@@ -37,12 +37,14 @@
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
+#include "shell/frame/LayoutStates.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/InspectionNodes.h"
 #include "shell/menu/MultiStatusBar.h"
 #include "shell/menu/SliderWnd.h"
 #include "shell/screen/Layout.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/screen/WideText.h"
 #include "shell/screens/SensorNameEditScrn.h"
 #include "shell/widgets/AdvSliderCtrl.h"
@@ -61,7 +63,6 @@ namespace {
 constexpr uint16_t kSidFocus = 718;
 constexpr uint16_t kSidPending = 1292;
 constexpr uint16_t kSidWaitingForTrigger = 1699;
-constexpr uint16_t kSidNotice = 1231;
 constexpr uint16_t kSidDragCancelledByProductChange = 681;
 constexpr uint16_t kSidSavedBeforeProductChange = 682;
 constexpr uint16_t kSidHomeAfterProductChange = 683;
@@ -75,10 +76,6 @@ constexpr int32_t kSliderPassCount = 10;
 // Near matches this far below the pass threshold still get a mark.
 constexpr int32_t kNearMatchMarkMargin = 20;
 
-constexpr int32_t kRegionEditState = 4;
-constexpr int32_t kSliderEditState = 13;
-constexpr int32_t kMenuPageState = 6;
-constexpr int32_t kStatisticsState = 3;
 constexpr int32_t kNameButtonUnits = 14;
 constexpr uint16_t kNameButtonFlags = 128;
 constexpr COLORVAL kNameButtonText = 0xFFFF;
@@ -93,10 +90,6 @@ constexpr int32_t kIconDataMismatch = 4;
 
 bool sameName(const char16_t* a, const char16_t* b) {
     return a != nullptr && b != nullptr && wideStrCmp(a, b) == 0;
-}
-
-bool isHomeState(int32_t state) {
-    return state >= 1 && state <= 3;
 }
 
 bool isPatternToolSelected() {
@@ -135,8 +128,7 @@ StatusIcon barcodeStatusIcon(const Inspection& inspection, const Insp::Tool& bar
     if (test == nullptr)
         return {false, kIconPlain};
     if (outcome == kInspExpectedError || outcome == kInspUnexpectedError)
-        return {false,
-                barcode.myResultStatus == Insp::kToolTimedOut ? kIconTimedOut : kIconNoRead};
+        return {false, barcode.myResultStatus == Insp::kToolTimedOut ? kIconTimedOut : kIconNoRead};
     if (outcome == kInspFail && test->myResultOutcome == Insp::kOutcomeFail) {
         const int32_t reason = inspection.getToolFailReason(&barcode);
         if (reason == Insp::kReasonTooLow)
@@ -401,7 +393,7 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
     SetShowAllMatches(percentMatch);
 
     if (storedPatterns->mode == kStoredPatternsBrowse) {
-        if (isHomeState(layoutState) || storedPatternsScrn->teachStarted)
+        if (IsHomeLayoutState(layoutState) || storedPatternsScrn->teachStarted)
             overlay->SetToolLabel(tool.name);
     } else {
         bool matched = false;
@@ -458,7 +450,7 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
             SortToolApplyRoi(box, inspection.Resolution == kFullResolution);
             region.FromShape(box, dx, dy);
             region.shown = 1;
-            if (isHomeState(layoutState))
+            if (IsHomeLayoutState(layoutState))
                 overlay->SetToolLabel(tool.name);
         }
         overlay->UpdateItem(kOverlaySortRegion, region);
@@ -489,7 +481,7 @@ void HomeScreen::ShowStatPage(bool show) {
         return;
     }
     takeStatPageOff();
-    if (isHomeState(layoutState))
+    if (IsHomeLayoutState(layoutState))
         setHomeHelp();
     takeOff(resetButton);
 }
@@ -513,7 +505,7 @@ void HomeScreen::ShowStatisticsView() {
 }
 
 void HomeScreen::RefreshStatView() {
-    if (layoutState == kStatisticsState) {
+    if (layoutState == kHomeStatisticsState) {
         ShowStatisticsView();
     } else if (isAttached(queloStatPage)) {
         takeStatPageOff();
@@ -575,9 +567,8 @@ void HomeScreen::UpdateInspectionNameButton(bool show) {
         return;
     TruncateWithDots(name, kNameButtonUnits);
     inspectionNameButton->SetTextStrings(name, nullptr);
-    inspectionNameButton->SetLeftStyle(kNameButtonText, HasWideChars(name) && WideFont() != nullptr
-                                                            ? WideFont()
-                                                            : &kLatinFont17);
+    inspectionNameButton->SetLeftStyle(
+        kNameButtonText, HasWideChars(name) && WideFont() != nullptr ? WideFont() : &kLatinFont17);
     inspectionNameButton->SetLeftFlags(kNameButtonFlags);
     BeginDraw();
     putOn(this, inspectionNameButton);
@@ -592,7 +583,7 @@ void HomeScreen::ShowPendingInspection(bool show) {
         if (InspGetNameBySlotA(name, slot) != kInspAccessOk)
             wideStrFromAscii(name, "UnKnown");
         pendingLine->SetFont(HasWideChars(name) && WideFont() != nullptr ? WideFont()
-                                                                           : &kLatinFont12);
+                                                                         : &kLatinFont12);
         // A translation of any length must stay within the line's buffer.
         const int32_t units = int32_t(std::size(pendingText));
         pendingText[0] = u'\0';
@@ -698,7 +689,7 @@ void HomeScreen::hideEdgeControls() {
         if (id != 0)
             takeOff(Control(static_cast<uint16_t>(id)));
     statusBar->SetVisible(false);
-    if (layoutState == kRegionEditState && isPatternToolSelected()) {
+    if (layoutState == kRoiEditState && isPatternToolSelected()) {
         takeOff(teachButton);
         takeOff(saveButton);
     }
@@ -715,9 +706,9 @@ void HomeScreen::hideEdgeControls() {
 void HomeScreen::restoreEdgeControls() {
     SetLayoutState(layoutState, 1);
     statusBar->SetVisible(true);
-    if (!liveOverlay->editMode && layoutState != kStatisticsState)
+    if (!liveOverlay->editMode && layoutState != kHomeStatisticsState)
         ShowZoomControls();
-    if (layoutState == kRegionEditState && isPatternToolSelected()) {
+    if (layoutState == kRoiEditState && isPatternToolSelected()) {
         putOn(this, teachButton);
         if (saveOffered)
             putOn(this, saveButton);
@@ -739,7 +730,7 @@ void HomeScreen::OnProductChanged() {
     }
 
     ShowWaitingForTrigger();
-    if (layoutState == 1 || layoutState == kStatisticsState)
+    if (layoutState == kHomeAnnotatedState || layoutState == kHomeStatisticsState)
         UpdateInspectionNameButton(true);
     showProductChangeNotice();
 
@@ -767,22 +758,22 @@ void HomeScreen::OnProductChanged() {
 // inspection.
 void HomeScreen::showProductChangeNotice() {
     uint16_t textSid = 0;
-    const bool regionEdit = layoutState == kRegionEditState;
+    const bool regionEdit = layoutState == kRoiEditState;
     if (regionEdit && overlay->PointerIsDown() && overlay->Dragged()) {
         // The dragged region is not committed: the selection ends with it.
         overlay->EndEditAndNotify();
         textSid = kSidDragCancelledByProductChange;
-    } else if (regionEdit || layoutState == kSliderEditState || layoutState == 14 ||
-               layoutState == 15) {
+    } else if (regionEdit || layoutState == kLayoutNodePanel ||
+               layoutState == kStoredPatternTeachState || layoutState == 15) {
         textSid = kSidSavedBeforeProductChange;
-    } else if (layoutState == kMenuPageState) {
+    } else if (layoutState == kInspectionPageState) {
         textSid = kSidHomeAfterProductChange;
     }
     if (textSid != 0) {
         // Going home closes any box, so the notice comes up over the home
         // screen.
         ReturnHome();
-        messageBox->ShowSid(kSidNotice, textSid, Parent() != nullptr ? Parent() : this, kBoxOk);
+        messageBox->ShowSid(kNoticeSid, textSid, Parent() != nullptr ? Parent() : this, kBoxOk);
         return;
     }
     if (isAttached(inspectionManagementScrn) && inspectionManagementScrn->mode == 0)

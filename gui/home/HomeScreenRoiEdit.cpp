@@ -15,19 +15,19 @@
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
 #include "platform/peg/PegPrompt.h"
+#include "shell/frame/LayoutStates.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/menu/MultiStatusBar.h"
 #include "shell/menu/SliderWnd.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/PullUpComboBox.h"
 #include "shell/widgets/R8ModalMessageBox.h"
 
 namespace {
 
-constexpr int32_t kRoiEditState = 4;
-constexpr int32_t kPatternSaveState = 12;
 constexpr int32_t kEditCtx = 1;
 // Where the stored-patterns screen stores a taught pattern, and the
 // location it starts at.
@@ -38,7 +38,6 @@ constexpr uint16_t kSidReminder = 1357;
 constexpr uint16_t kSidExitWithoutTeach = 1242;
 constexpr uint16_t kSidSaveTaughtPattern = 1520;
 constexpr uint16_t kSidRoiChangedWithoutTeach = 1522;
-constexpr uint16_t kSidNotice = 1231;
 constexpr uint16_t kSidMaxMasks = 1391;
 constexpr uint16_t kSidSetMax = 1477;
 constexpr uint16_t kSidSetDefault = 1474;
@@ -158,7 +157,7 @@ void HomeScreen::SetShapeButtonImage(int32_t shapeKind) {
 }
 
 void HomeScreen::ShowMaxMasksNotice() {
-    messageBox->ShowSid(kSidNotice, kSidMaxMasks, &frameOrHome(), kBoxOk);
+    messageBox->ShowSid(kNoticeSid, kSidMaxMasks, &frameOrHome(), kBoxOk);
 }
 
 void HomeScreen::EndRoiEdit() {

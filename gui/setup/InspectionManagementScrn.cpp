@@ -16,6 +16,7 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/screens/SensorNameEditScrn.h"
 #include "shell/widgets/AdvListViewActionCtrl.h"
 #include "shell/widgets/AdvSignals.h"
@@ -39,10 +40,6 @@ constexpr uint16_t kUndoDeleteSid = 1663;
 constexpr uint16_t kIdSid = 1007;
 constexpr uint16_t kNameSid = 1212;
 constexpr uint16_t kSetNameIdSid = 1476;
-constexpr uint16_t kNoticeSid = 1231;
-constexpr uint16_t kInvalidNameSid = 1107;
-constexpr uint16_t kHomeHelpBarcodeSid = 874;
-constexpr uint16_t kHomeHelpSid = 873;
 // Context values of the start-up setting made here.
 constexpr int32_t kEventA = 1;
 constexpr int32_t kEventB = 1;
@@ -117,8 +114,8 @@ void InspectionManagementScrn::layout() {
     mSort->Resize(sort);
     mHome->Resize(moved(GetTopLeftCornerRect(), -3, -3));
     mBack->Resize(back);
-    mTitle->Resize(PegRect(GetBottomLeftCornerRect().right + 1, help.top + 2, sort.left - 3,
-                           help.bottom - 2));
+    mTitle->Resize(
+        PegRect(GetBottomLeftCornerRect().right + 1, help.top + 2, sort.left - 3, help.bottom - 2));
     const PegRect list = GetContentRect();
     mList->Resize(list);
     mCount->Resize(PegRect(back.right + 5, list.bottom + 5, help.left, mReal.bottom));
@@ -174,8 +171,7 @@ void InspectionManagementScrn::FillList() {
         list.AddAction(LookupSidText(kDeleteSid));
         list.SetTickMode(true);
         list.SetTickedTexts(LookupSidText(kDeletedSid), LookupSidText(kUndoDeleteSid));
-        list.SetTickCallback(
-            [this](int32_t slot, int32_t count) { return mayMark(slot, count); });
+        list.SetTickCallback([this](int32_t slot, int32_t count) { return mayMark(slot, count); });
         break;
     default:
         list.AddAction(LookupSidText(kIdSid));

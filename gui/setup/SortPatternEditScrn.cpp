@@ -17,6 +17,7 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
@@ -33,9 +34,7 @@ constexpr uint16_t kRenameSid = 1521;
 constexpr uint16_t kDeleteSid = 1496;
 constexpr uint16_t kEmptySid = 1500;
 constexpr uint16_t kDeletedSid = 1506;
-constexpr uint16_t kNoticeSid = 1231;
 constexpr uint16_t kBadNameSid = 1519;
-constexpr int32_t kTeachLayoutState = 13;
 constexpr int32_t kDeleteCtx = 3;
 constexpr int32_t kEditCtx = 1;
 constexpr int32_t kRowGap = 5;
@@ -50,8 +49,8 @@ const PegFont* const kLabelFont = &kLatinFont15;
 uint16_t* gPreviewPixels = nullptr;
 
 DualTextButton* textButton(uint16_t id, uint16_t sid) {
-    auto* button = new DualTextButtonExt(id, &kStandardButton, &kStandardButtonPressed, sid, 0,
-                                         kStyleEnabled);
+    auto* button =
+        new DualTextButtonExt(id, &kStandardButton, &kStandardButtonPressed, sid, 0, kStyleEnabled);
     button->SetLeftStyle(kSetupYellow, kSmallFont);
     return button;
 }
@@ -69,8 +68,7 @@ SortPatternEditScrn::SortPatternEditScrn()
       mHome(MakeCornerButton(kEditHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakeCornerButton(kEditHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kEditBackId, kBackButton, kBackButtonPressed)),
-      mUndo(textButton(kEditUndoId, kUndoSid)),
-      mAdd(textButton(kEditAddId, kAddPatternSid)),
+      mUndo(textButton(kEditUndoId, kUndoSid)), mAdd(textButton(kEditAddId, kAddPatternSid)),
       mRename(textButton(kEditRenameId, kRenameSid)),
       mDelete(textButton(kEditDeleteId, kDeleteSid)),
       mPreview(new PegIcon(PegRect(), &previewBitmap, kEditPreviewId)),
@@ -89,25 +87,23 @@ SortPatternEditScrn::SortPatternEditScrn()
     mLabel->SetTextColors(kSetupYellow, kSetupYellow);
     mCounter->SetColor(kBlack);
     mCounter->SetTextColors(kWhite, kWhite);
-    for (PegThing* child :
-         {static_cast<PegThing*>(mName), static_cast<PegThing*>(mHome),
-          static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
-          static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
-          static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mLabel)})
+    for (PegThing* child : {static_cast<PegThing*>(mName), static_cast<PegThing*>(mHome),
+                            static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
+                            static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
+                            static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mLabel)})
         Add(child);
     Relayout(LogicalScreenRect());
 }
 
 SortPatternEditScrn::~SortPatternEditScrn() {
     freePreview();
-    for (PegThing* child :
-         {static_cast<PegThing*>(mName), static_cast<PegThing*>(mHome),
-          static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mUndo),
-          static_cast<PegThing*>(mAdd), static_cast<PegThing*>(mRename),
-          static_cast<PegThing*>(mDelete), static_cast<PegThing*>(mPreview),
-          static_cast<PegThing*>(mLabel), static_cast<PegThing*>(mFullView),
-          static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
-          static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mBack)})
+    for (PegThing* child : {static_cast<PegThing*>(mName), static_cast<PegThing*>(mHome),
+                            static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mUndo),
+                            static_cast<PegThing*>(mAdd), static_cast<PegThing*>(mRename),
+                            static_cast<PegThing*>(mDelete), static_cast<PegThing*>(mPreview),
+                            static_cast<PegThing*>(mLabel), static_cast<PegThing*>(mFullView),
+                            static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
+                            static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mBack)})
         if (child->Parent() == nullptr)
             delete child;
 }
@@ -221,10 +217,9 @@ void SortPatternEditScrn::SetFullView(bool on) {
     mFullView->Resize(
         sized(r.right - 5 - button.Width() + 1, r.bottom - 5 - button.Height() + 1, button));
     // Back stays, so that full view can be left.
-    for (PegThing* child :
-         {static_cast<PegThing*>(mHome), static_cast<PegThing*>(mHelp),
-          static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
-          static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mName)})
+    for (PegThing* child : {static_cast<PegThing*>(mHome), static_cast<PegThing*>(mHelp),
+                            static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
+                            static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mName)})
         SetChildVisible(this, child, !on);
     if (on) {
         for (PegThing* child : {static_cast<PegThing*>(mUndo), static_cast<PegThing*>(mAdd)})
@@ -240,8 +235,8 @@ void SortPatternEditScrn::ApplyDeletions() {
     for (int32_t n = 1; n <= kPatternLocations; ++n) {
         if (marks[n - 1] == 0)
             continue;
-        deleted |= SortToolDeletePattern(n, SortToolNameInUse(), kDeleteCtx, nullptr, kEditCtx) ==
-                   0;
+        deleted |=
+            SortToolDeletePattern(n, SortToolNameInUse(), kDeleteCtx, nullptr, kEditCtx) == 0;
         SetPatternItem(n, true, true);
         marks[n - 1] = 0;
     }
@@ -280,7 +275,7 @@ void SortPatternEditScrn::teachPattern() {
     if (state != nullptr)
         state->location = location;
     ApplyDeletions();
-    GetMenuHost().StartPatternTeach(kTeachLayoutState, location, true);
+    GetMenuHost().StartPatternTeach(kLayoutNodePanel, location, true);
     if (patternsScreen != nullptr) {
         patternsScreen->teachStarted = true;
         TakeOff(patternsScreen);
