@@ -12,9 +12,9 @@
 #include "gui/home/HomeScreen.h"
 #include "gui/home/OverlayDrawing.h"
 #include "gui/setup/IntensityPick.h"
-#include "gui/setup/ROISelectionDlg.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Tool.h"
+#include "platform/peg/PegIcon.h"
 #include "platform/peg/PegMessage.h"
 #include "platform/peg/PegScreen.h"
 #include "shell/frame/MainFrame.h"
@@ -22,7 +22,6 @@
 #include "shell/menu/SliderWnd.h"
 #include "shell/screen/Layout.h"
 #include "shell/widgets/AdvSliderCtrl.h"
-#include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/ZoomSliderCtrl.h"
 #include "vision/base/WideString.h"
 #include "vision/geometry/LineEquation.h"
@@ -58,8 +57,6 @@ constexpr int32_t kSliderModeBlemishLast = 10;
 constexpr float kDegreesPerRadianTurn = 360.0f / 6.28318530718f;
 constexpr float kRadiansPerDegreeTouch = 3.1416f / 180.0f;
 constexpr float kDegreesRadiansExact = 0.017453292f;
-
-constexpr uint16_t kSidSetMax = 1477;
 
 constexpr COLORVAL kWindowColor = 0x07E0;
 // The marks in the middle of the window's sides: a line from the side in,
@@ -146,7 +143,7 @@ VC::FloatPoint imageMotion(int32_t x, int32_t y, int32_t lastX, int32_t lastY) {
 int DeviceOverlayCtrl::Message(const PegMessage& message) {
     const PegPoint p = message.payload.point;
     HomeScreen* home = GetHomeScreen();
-    SliderWnd* slider = home != nullptr ? home->sliderWindow : nullptr;
+    SliderWnd* slider = home != nullptr ? &home->SliderPanel() : nullptr;
     const bool sliderShown = slider != nullptr && slider->Parent() != nullptr;
     switch (message.type) {
     case kMsgPointerMove:
@@ -183,16 +180,13 @@ int DeviceOverlayCtrl::Message(const PegMessage& message) {
 int DeviceOverlayCtrl::onRelease(const PegMessage& message) {
     const PegPoint p = message.payload.point;
     HomeScreen* home = GetHomeScreen();
-    SliderWnd* slider = home != nullptr ? home->sliderWindow : nullptr;
-    if (IsAreaRangePreview() && !dragged && !panned && home != nullptr && home->sliderHidden) {
+    if (IsAreaRangePreview() && !dragged && !panned && home != nullptr && home->SliderHidden()) {
         // A touch on the picture takes the Area tool's range from the pixels.
         PickIntensityAt(p.x, p.y);
-        if (slider != nullptr && slider->Parent() == nullptr)
-            home->Add(slider);
+        home->ShowSlider();
         if (enabled)
             OnPointerUp(p.x, p.y);
         selectionLocked = 0;
-        home->sliderHidden = false;
         SetMarkResults(true);
         return 0;
     }
@@ -201,6 +195,7 @@ int DeviceOverlayCtrl::onRelease(const PegMessage& message) {
         OnPointerUp(p.x, p.y);
         EndDraw();
     }
+    SliderWnd* slider = home != nullptr ? &home->SliderPanel() : nullptr;
     if (slider == nullptr || slider->Parent() == nullptr || slider->ZoomSlider() == nullptr)
         return 0;
     ZoomSliderCtrl* zoom = slider->ZoomSlider();
@@ -223,11 +218,10 @@ void DeviceOverlayCtrl::OnPointerDown(int32_t x, int32_t y) {
     pointerDown = 1;
     lastPoint = downPoint = PegPoint{int16_t(x), int16_t(y)};
     if (editMode) {
-        const OverlayBox w = ImageBoxToScreen(imagerWindow.x1, imagerWindow.y1, imagerWindow.x2,
-                                              imagerWindow.y2);
-        grabbedPart =
-            HitTestRectangle(w.x1, w.y1, w.x2, w.y2, x, y, 0.0f, hitToggle, true, false,
-                             mainFrameRect());
+        const OverlayBox w =
+            ImageBoxToScreen(imagerWindow.x1, imagerWindow.y1, imagerWindow.x2, imagerWindow.y2);
+        grabbedPart = HitTestRectangle(w.x1, w.y1, w.x2, w.y2, x, y, 0.0f, hitToggle, true, false,
+                                       mainFrameRect());
         if (grabbedPart != kPartNone)
             setHomeControlsVisible(false);
         Redraw();
@@ -301,7 +295,7 @@ void DeviceOverlayCtrl::OnPointerMove(int32_t x, int32_t y) {
         default: {
             handled = false;
             HomeScreen* home = GetHomeScreen();
-            if (home != nullptr && !home->sliderHidden && home->ImageView().GetZoom() != 0)
+            if (home != nullptr && !home->SliderHidden() && home->ImageView().GetZoom() != 0)
                 Pan(x, y, lastPoint.x, lastPoint.y);
             break;
         }
@@ -361,10 +355,8 @@ void DeviceOverlayCtrl::openChoiceDialog() {
     grabbedPart = kPartNone;
     dragged = 0;
     HomeScreen* home = GetHomeScreen();
-    if (home == nullptr || home->roiSelectionDlg == nullptr)
-        return;
-    home->roiSelectionDlg->FillChoices(this);
-    home->Add(home->roiSelectionDlg);
+    if (home != nullptr)
+        home->ShowRegionSelection(*this);
 }
 
 // Picking.
@@ -390,8 +382,8 @@ bool DeviceOverlayCtrl::hitsItemForPick(const OverlayItem& item, const VC::Float
     // Zoomed in on a region larger than the view, only its outline picks
     // it, so a touch inside picks what lies within.
     const int32_t zoom = CurrentOverlayView().zoom;
-    const bool body = zoom <= 1 || IsShapeOnScreen(b.x1, b.y1, b.x2, b.y2, item.angle,
-                                                   mainFrameRect());
+    const bool body =
+        zoom <= 1 || IsShapeOnScreen(b.x1, b.y1, b.x2, b.y2, item.angle, mainFrameRect());
     switch (item.shapeKind) {
     case kOverlayRectangle:
         return body ? HitTestRectangleBody(p, b, item.angle)
@@ -479,7 +471,7 @@ bool DeviceOverlayCtrl::hitsItemBody(const OverlayItem& item, const VC::FloatPoi
 
 PegRect DeviceOverlayCtrl::pictureRect() const {
     HomeScreen* home = GetHomeScreen();
-    const PegThing* icon = home != nullptr ? home->Control(kImageIconId) : nullptr;
+    const PegThing* icon = home != nullptr ? &home->ImageIcon() : nullptr;
     return icon != nullptr ? icon->Rect() : Rect();
 }
 
@@ -688,8 +680,8 @@ void DeviceOverlayCtrl::RotateSelected(int32_t x, int32_t y, int32_t lastX, int3
     const OverlayBox b = ImageBoxToScreen(item.x1, item.y1, item.x2, item.y2);
     const float cx = (b.x1 + b.x2) / 2.0f;
     const float cy = (b.y1 + b.y2) / 2.0f;
-    const float turn = std::atan2(float(lastY) - cy, float(lastX) - cx) -
-                       std::atan2(float(y) - cy, float(x) - cx);
+    const float turn =
+        std::atan2(float(lastY) - cy, float(lastX) - cx) - std::atan2(float(y) - cy, float(x) - cx);
     float angle = item.angle - turn * kDegreesPerRadianTurn;
     while (angle < -180.0f)
         angle += 360.0f;
@@ -858,17 +850,8 @@ void DeviceOverlayCtrl::commitImagerWindow() {
 }
 
 void DeviceOverlayCtrl::showSetMaxButton(bool shown) {
-    HomeScreen* home = GetHomeScreen();
-    auto* button =
-        home != nullptr ? static_cast<DualTextButton*>(home->Control(kTeachButtonId)) : nullptr;
-    if (button == nullptr)
-        return;
-    if (shown) {
-        button->SetTextStrings(LookupSidText(kSidSetMax), u"");
-        home->Add(button);
-    } else if (button->Parent() != nullptr) {
-        button->Parent()->Remove(button);
-    }
+    if (HomeScreen* home = GetHomeScreen())
+        home->ShowSetMaxButton(shown);
 }
 
 void DeviceOverlayCtrl::commitItem() {
@@ -890,7 +873,7 @@ void DeviceOverlayCtrl::commitItem() {
         }
     }
     if (home != nullptr)
-        home->regionChangedSinceTeach = true;
+        home->SetRegionChangedSinceTeach(true);
     const int32_t type = GetSelectedToolRef().type;
     if (type != Insp::kMatchTool && type != Insp::kSortTool && !editMode)
         if (MainFrame* f = frame())
@@ -900,7 +883,7 @@ void DeviceOverlayCtrl::commitItem() {
 // The area sliders' upper bound follows the region.
 void DeviceOverlayCtrl::updateSliderRange(int32_t overlayKind) {
     HomeScreen* home = GetHomeScreen();
-    SliderWnd* slider = home != nullptr ? home->sliderWindow : nullptr;
+    SliderWnd* slider = home != nullptr ? &home->SliderPanel() : nullptr;
     if (slider == nullptr)
         return;
     const int32_t area = GetRoiArea(GetSelectedToolRef().name);

@@ -85,9 +85,10 @@
 #include "shell/widgets/PullUpComboBox.h"
 #include "shell/widgets/R8ModalMessageBox.h"
 
-HomeMenus::HomeMenus(HomeScreen& homeScreen) : home(homeScreen) {
+HomeMenus::HomeMenus(HomeScreen& homeScreen, const HomeScreens& homeScreens)
+    : home(homeScreen), screens(homeScreens) {
     HomeLinks links = GetHomeLinks();
-    links.helpWindow = home.helpWindow;
+    links.helpWindow = screens.helpWindow;
     SetHomeLinks(links);
     SetMenuHost(this);
     linkCommsScreens();
@@ -99,7 +100,7 @@ HomeMenus::~HomeMenus() {
 }
 
 MainMenu* HomeMenus::GetMainMenu() const {
-    return home.mainMenu;
+    return screens.mainMenu;
 }
 
 PegThing* HomeMenus::MenuButton() const {
@@ -115,23 +116,23 @@ PegThing* HomeMenus::HomeButton() const {
 }
 
 HelpWnd* HomeMenus::Help() const {
-    return home.helpWindow;
+    return screens.helpWindow;
 }
 
 MenuCtrl* HomeMenus::Menu() {
-    return home.menuPane;
+    return screens.menuPane;
 }
 
 SliderWnd* HomeMenus::SliderPanel() {
-    return home.sliderWindow;
+    return screens.sliderWindow;
 }
 
 MultipleRadioButtons* HomeMenus::OptionPane() {
-    return home.radioButtons;
+    return screens.radioButtons;
 }
 
 SensorNameEditScrn* HomeMenus::NameEntry() {
-    return home.sensorNameEditScreen;
+    return screens.sensorNameEditScreen;
 }
 
 void HomeMenus::ShowMenuPage(int32_t page, int32_t mode) {
@@ -147,48 +148,48 @@ void HomeMenus::RunMenuNode(int32_t nodeId) {
 }
 
 void HomeMenus::takePanelsOff() {
-    RemovePanel(home.sliderWindow);
-    RemovePanel(home.radioButtons);
-    RemovePanel(home.sensorNameEditScreen);
-    home.sensorNameEditScreen->inUse = false;
+    RemovePanel(screens.sliderWindow);
+    RemovePanel(screens.radioButtons);
+    RemovePanel(screens.sensorNameEditScreen);
+    screens.sensorNameEditScreen->inUse = false;
     RemovePanel(FocusPanel());
-    RemovePanel(home.comboBox);
+    RemovePanel(screens.comboBox);
     pullUpChanged = nullptr;
     // Every screen a node can put up.
-    PegThing* const screens[] = {home.triggerModesScrn,
-                                 home.resolutionScrn,
-                                 home.inspectionManagementScrn,
-                                 home.addNewSensorScrn,
-                                 home.addNewInspectionScrn,
-                                 home.inspectionNumberScrn,
-                                 home.selectSensorTypeScrn,
-                                 home.deviceInforWnd,
-                                 home.backupAndRestoreSysConfigScrn,
-                                 home.advDispSettingScrn,
-                                 home.outputSignalScrn,
-                                 home.ethernetSettingsScrn,
-                                 home.serialPortSettingScrn,
-                                 home.channelConnectScrn,
-                                 home.dataExportSelScrn,
-                                 home.delimitersScrn,
-                                 home.advExportSettingScrn,
-                                 home.exportTimeoutScrn,
-                                 home.industrialEthConnectScrn,
-                                 home.industrialEthernetSettingScrn,
-                                 home.industrialEthMapScrn,
-                                 home.profinetModuleMapScrn,
-                                 home.industrialEthernetStatusScrn,
-                                 home.checkBoxScrn,
-                                 home.sensorsScrn,
-                                 home.roiAndMaskEnableScrn,
-                                 home.sortPassCriteria,
-                                 home.barcodeTypeSelScrn,
-                                 home.marqSetCompareDataScrn,
-                                 home.storedPatternsScrn,
-                                 home.storedPatternsListViewScrn,
-                                 home.testConditionScrn,
-                                 home.barcodeCountScrn};
-    for (PegThing* screen : screens)
+    PegThing* const opened[] = {screens.triggerModesScrn,
+                                screens.resolutionScrn,
+                                screens.inspectionManagementScrn,
+                                screens.addNewSensorScrn,
+                                screens.addNewInspectionScrn,
+                                screens.inspectionNumberScrn,
+                                screens.selectSensorTypeScrn,
+                                screens.deviceInforWnd,
+                                screens.backupAndRestoreSysConfigScrn,
+                                screens.advDispSettingScrn,
+                                screens.outputSignalScrn,
+                                screens.ethernetSettingsScrn,
+                                screens.serialPortSettingScrn,
+                                screens.channelConnectScrn,
+                                screens.dataExportSelScrn,
+                                screens.delimitersScrn,
+                                screens.advExportSettingScrn,
+                                screens.exportTimeoutScrn,
+                                screens.industrialEthConnectScrn,
+                                screens.industrialEthernetSettingScrn,
+                                screens.industrialEthMapScrn,
+                                screens.profinetModuleMapScrn,
+                                screens.industrialEthernetStatusScrn,
+                                screens.checkBoxScrn,
+                                screens.sensorsScrn,
+                                screens.roiAndMaskEnableScrn,
+                                screens.sortPassCriteria,
+                                screens.barcodeTypeSelScrn,
+                                screens.marqSetCompareDataScrn,
+                                screens.storedPatternsScrn,
+                                screens.storedPatternsListViewScrn,
+                                screens.testConditionScrn,
+                                screens.barcodeCountScrn};
+    for (PegThing* screen : opened)
         RemovePanel(screen);
     takeLogViewersOff();
     if (home.messageBox != nullptr)
@@ -207,15 +208,12 @@ int32_t HomeMenus::SetLayoutState(int32_t state, int32_t option) {
 
 void HomeMenus::AddPanel(PegThing* panel) {
     if (panel != nullptr)
-        home.Add(panel);
+        home.ShowPanel(*panel);
 }
 
-// A panel stands on the home screen, or on the main frame over the menus.
 void HomeMenus::RemovePanel(PegThing* panel) {
-    if (panel == nullptr || panel->Parent() == nullptr)
-        return;
-    if (panel->Parent() == &home || panel->Parent() == GetMainFrame())
-        panel->Parent()->Remove(panel);
+    if (panel != nullptr)
+        home.TakePanelOff(*panel);
 }
 
 void HomeMenus::ShowActiveFrame(int32_t flag) {
@@ -262,34 +260,34 @@ void HomeMenus::ResetZoom() {
 // The screens open over the home screen; what each shows comes with the
 // screen itself.
 void HomeMenus::OpenTriggerScreen() {
-    home.triggerModesScrn->LoadSettings(true);
-    AddPanel(home.triggerModesScrn);
+    screens.triggerModesScrn->LoadSettings(true);
+    AddPanel(screens.triggerModesScrn);
     ConfigChangedMark = 0;
 }
 
 void HomeMenus::OpenResolutionScreen() {
-    home.resolutionScrn->LoadSettings();
-    AddPanel(home.resolutionScrn);
+    screens.resolutionScrn->LoadSettings();
+    AddPanel(screens.resolutionScrn);
 }
 
 void HomeMenus::OpenInspectionManagement(int32_t mode) {
-    home.inspectionManagementScrn->Open(mode);
-    AddPanel(home.inspectionManagementScrn);
+    screens.inspectionManagementScrn->Open(mode);
+    AddPanel(screens.inspectionManagementScrn);
 }
 
 void HomeMenus::OpenAddNewSensor(int32_t option) {
-    home.addNewSensorScrn->Open(option);
-    AddPanel(home.addNewSensorScrn);
+    screens.addNewSensorScrn->Open(option);
+    AddPanel(screens.addNewSensorScrn);
 }
 
 void HomeMenus::OpenAddNewInspection(int32_t kind) {
-    home.addNewInspectionScrn->Open(kind);
-    AddPanel(home.addNewInspectionScrn);
+    screens.addNewInspectionScrn->Open(kind);
+    AddPanel(screens.addNewInspectionScrn);
 }
 
 void HomeMenus::OpenInspectionNumber() {
-    home.inspectionNumberScrn->Open(-1, nullptr);
-    AddPanel(home.inspectionNumberScrn);
+    screens.inspectionNumberScrn->Open(-1, nullptr);
+    AddPanel(screens.inspectionNumberScrn);
 }
 
 void HomeMenus::ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_t textSid,
@@ -311,21 +309,21 @@ void HomeMenus::CloseMessageBox() {
 }
 
 void HomeMenus::ShowStatusMessage(uint16_t sid) {
-    home.statusBar->ShowMessage(sid);
+    screens.statusBar->ShowMessage(sid);
 }
 
 // The text only; the mode that shows it is set on its own.
 void HomeMenus::SetStatusBarText(uint16_t sid) {
-    home.statusBar->MessageLine()->DataSet(LookupSidText(sid));
+    screens.statusBar->MessageLine()->DataSet(LookupSidText(sid));
 }
 
 void HomeMenus::SetStatusBarMode(int32_t mode) {
-    home.statusBar->SetMode(mode);
+    screens.statusBar->SetMode(mode);
 }
 
 void HomeMenus::RestoreStatusBar() {
-    if (home.statusBar->Parent() == nullptr)
-        home.Add(home.statusBar);
+    if (screens.statusBar->Parent() == nullptr)
+        home.ShowPanel(*screens.statusBar);
 }
 
 void HomeMenus::SetOverlayActive(bool active) {
@@ -383,7 +381,7 @@ void HomeMenus::RemoveLocatePath(int32_t kind) {
 }
 
 PullUpComboBox* HomeMenus::PullUpList() {
-    return home.comboBox;
+    return screens.comboBox;
 }
 
 void HomeMenus::RunOneShotTeach() {
@@ -414,39 +412,39 @@ void HomeMenus::ShowZoomControls(bool shown) {
 }
 
 void HomeMenus::OpenSensorType() {
-    home.selectSensorTypeScrn->Open();
-    AddPanel(home.selectSensorTypeScrn);
+    screens.selectSensorTypeScrn->Open();
+    AddPanel(screens.selectSensorTypeScrn);
 }
 
 void HomeMenus::OpenDeviceInformation() {
-    home.deviceInforWnd->Refresh();
-    AddPanel(home.deviceInforWnd);
+    screens.deviceInforWnd->Refresh();
+    AddPanel(screens.deviceInforWnd);
 }
 
 void HomeMenus::CloseDeviceInformation() {
-    RemovePanel(home.deviceInforWnd);
+    RemovePanel(screens.deviceInforWnd);
 }
 
 void HomeMenus::OpenBackupRestore(bool save) {
-    AddPanel(home.backupAndRestoreSysConfigScrn);
+    AddPanel(screens.backupAndRestoreSysConfigScrn);
     if (save)
-        home.backupAndRestoreSysConfigScrn->OpenSave();
+        screens.backupAndRestoreSysConfigScrn->OpenSave();
     else
-        home.backupAndRestoreSysConfigScrn->OpenLoad();
+        screens.backupAndRestoreSysConfigScrn->OpenLoad();
 }
 
 void HomeMenus::OpenAdvancedDisplay() {
-    home.advDispSettingScrn->LoadSettings();
-    AddPanel(home.advDispSettingScrn);
+    screens.advDispSettingScrn->LoadSettings();
+    AddPanel(screens.advDispSettingScrn);
 }
 
 void HomeMenus::OpenOutputSignal(int32_t output) {
-    home.outputSignalScrn->Open(output);
-    AddPanel(home.outputSignalScrn);
+    screens.outputSignalScrn->Open(output);
+    AddPanel(screens.outputSignalScrn);
 }
 
 void HomeMenus::OpenOutputSignalMap(PegThing* over, int32_t output) {
-    OutputSignalMapScrn* map = home.outputSignalMapScrn;
+    OutputSignalMapScrn* map = screens.outputSignalMapScrn;
     if (over == nullptr)
         return;
     map->SetOutput(output);
@@ -456,7 +454,7 @@ void HomeMenus::OpenOutputSignalMap(PegThing* over, int32_t output) {
 }
 
 bool HomeMenus::CloseOutputSignalMap(uint32_t& mask) {
-    OutputSignalMapScrn* map = home.outputSignalMapScrn;
+    OutputSignalMapScrn* map = screens.outputSignalMapScrn;
     if (map->Parent() == nullptr)
         return false;
     map->SaveSettings();
@@ -468,25 +466,25 @@ bool HomeMenus::CloseOutputSignalMap(uint32_t& mask) {
 }
 
 void HomeMenus::OpenEthernetSettings() {
-    home.ethernetSettingsScrn->LoadSettings();
-    AddPanel(home.ethernetSettingsScrn);
+    screens.ethernetSettingsScrn->LoadSettings();
+    AddPanel(screens.ethernetSettingsScrn);
 }
 
 void HomeMenus::CloseEthernetSettings() {
-    RemovePanel(home.ethernetSettingsScrn);
+    RemovePanel(screens.ethernetSettingsScrn);
 }
 
 void HomeMenus::OpenSerialSettings() {
-    home.serialPortSettingScrn->LoadSettings();
-    AddPanel(home.serialPortSettingScrn);
+    screens.serialPortSettingScrn->LoadSettings();
+    AddPanel(screens.serialPortSettingScrn);
 }
 
 void HomeMenus::CloseSerialSettings() {
-    RemovePanel(home.serialPortSettingScrn);
+    RemovePanel(screens.serialPortSettingScrn);
 }
 
 void HomeMenus::OpenChannelConnect(int32_t channel) {
-    ChannelConnectScrn* screen = home.channelConnectScrn;
+    ChannelConnectScrn* screen = screens.channelConnectScrn;
     screen->SetChannel(channel);
     screen->openedFromTriggerModes = false;
     screen->LoadSettings();
@@ -494,57 +492,57 @@ void HomeMenus::OpenChannelConnect(int32_t channel) {
 }
 
 void HomeMenus::OpenDataExportSelection() {
-    home.dataExportSelScrn->LoadSettings();
-    AddPanel(home.dataExportSelScrn);
+    screens.dataExportSelScrn->LoadSettings();
+    AddPanel(screens.dataExportSelScrn);
 }
 
 void HomeMenus::OpenDelimiters(int32_t mode) {
-    home.delimitersScrn->SetChannel(mode);
-    home.delimitersScrn->Refresh();
-    AddPanel(home.delimitersScrn);
+    screens.delimitersScrn->SetChannel(mode);
+    screens.delimitersScrn->Refresh();
+    AddPanel(screens.delimitersScrn);
 }
 
 void HomeMenus::CloseDelimiters() {
-    RemovePanel(home.delimitersScrn);
+    RemovePanel(screens.delimitersScrn);
 }
 
 void HomeMenus::OpenAdvancedExport() {
-    home.advExportSettingScrn->LoadSettings();
-    AddPanel(home.advExportSettingScrn);
+    screens.advExportSettingScrn->LoadSettings();
+    AddPanel(screens.advExportSettingScrn);
 }
 
 void HomeMenus::OpenExportTimeout() {
-    home.exportTimeoutScrn->LoadSettings();
-    AddPanel(home.exportTimeoutScrn);
+    screens.exportTimeoutScrn->LoadSettings();
+    AddPanel(screens.exportTimeoutScrn);
 }
 
 void HomeMenus::CloseExportTimeout() {
-    RemovePanel(home.exportTimeoutScrn);
+    RemovePanel(screens.exportTimeoutScrn);
 }
 
 void HomeMenus::OpenIndustrialEthConnect() {
-    home.industrialEthConnectScrn->LoadSettings();
-    AddPanel(home.industrialEthConnectScrn);
+    screens.industrialEthConnectScrn->LoadSettings();
+    AddPanel(screens.industrialEthConnectScrn);
 }
 
 void HomeMenus::OpenIndustrialEthSettings() {
-    home.industrialEthernetSettingScrn->LoadSettings();
-    AddPanel(home.industrialEthernetSettingScrn);
+    screens.industrialEthernetSettingScrn->LoadSettings();
+    AddPanel(screens.industrialEthernetSettingScrn);
 }
 
 void HomeMenus::OpenIndustrialEthMap(bool profinet) {
     if (profinet) {
-        home.profinetModuleMapScrn->LoadSettings();
-        AddPanel(home.profinetModuleMapScrn);
+        screens.profinetModuleMapScrn->LoadSettings();
+        AddPanel(screens.profinetModuleMapScrn);
         return;
     }
-    home.industrialEthMapScrn->LoadSettings();
-    AddPanel(home.industrialEthMapScrn);
+    screens.industrialEthMapScrn->LoadSettings();
+    AddPanel(screens.industrialEthMapScrn);
 }
 
 void HomeMenus::OpenIndustrialEthStatus() {
-    home.industrialEthernetStatusScrn->ShowPage(0);
-    AddPanel(home.industrialEthernetStatusScrn);
+    screens.industrialEthernetStatusScrn->ShowPage(0);
+    AddPanel(screens.industrialEthernetStatusScrn);
 }
 
 int32_t HomeMenus::IndustrialEthConnectionCount() {
@@ -554,20 +552,20 @@ int32_t HomeMenus::IndustrialEthConnectionCount() {
 // The show message that follows loads the logs; the answer is whether
 // logs were loaded before.
 bool HomeMenus::ShowLogViewer() {
-    const bool loadedBefore = home.logViewerWnd->LogCount() > 0;
-    home.logViewerWnd->RequestReload();
-    home.queloStatPage->rebuildRequested = true;
-    AddPanel(home.logViewerWnd);
+    const bool loadedBefore = screens.logViewerWnd->LogCount() > 0;
+    screens.logViewerWnd->RequestReload();
+    screens.queloStatPage->rebuildRequested = true;
+    AddPanel(screens.logViewerWnd);
     return loadedBefore;
 }
 
 // The log view is left here only when a logged frame was shown: it was
 // entered then, so leaving it cannot hit the never-entered error.
 void HomeMenus::HideLogViewer() {
-    RemovePanel(home.logViewerWnd);
-    home.queloStatPage->rebuildRequested = true;
-    home.logViewerWnd->RequestReload();
-    if (home.logViewerWnd->FrameShown() && home.logView) {
+    RemovePanel(screens.logViewerWnd);
+    screens.queloStatPage->rebuildRequested = true;
+    screens.logViewerWnd->RequestReload();
+    if (screens.logViewerWnd->FrameShown() && home.logView) {
         home.SetLogViewMode(false, false);
         HideLogNavigation();
     }
@@ -579,7 +577,7 @@ void HomeMenus::RemoveLogViewButtons() {
 }
 
 bool HomeMenus::TakeLoggedFrameShown() {
-    return home.logViewerWnd->TakeFrameShown();
+    return screens.logViewerWnd->TakeFrameShown();
 }
 
 void HomeMenus::SetLogViewMode(bool on) {
@@ -587,25 +585,25 @@ void HomeMenus::SetLogViewMode(bool on) {
 }
 
 void HomeMenus::SetStatusBarString(const char16_t* text) {
-    home.statusBar->MessageLine()->DataSet(text);
+    screens.statusBar->MessageLine()->DataSet(text);
 }
 
 void HomeMenus::RequestStatPageRebuild() {
-    home.queloStatPage->rebuildRequested = true;
+    screens.queloStatPage->rebuildRequested = true;
 }
 
 void HomeMenus::ShowLogNavigation(int32_t position, int32_t count) {
-    home.inspLogNavCtrl->SetPosition(position, count);
-    AddPanel(home.inspLogNavCtrl);
+    screens.inspLogNavCtrl->SetPosition(position, count);
+    AddPanel(screens.inspLogNavCtrl);
 }
 
 void HomeMenus::HideLogNavigation() {
-    RemovePanel(home.inspLogNavCtrl);
+    RemovePanel(screens.inspLogNavCtrl);
 }
 
 void HomeMenus::OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,
                              uint16_t textSid, bool checked) {
-    CheckBoxScrn* screen = home.checkBoxScrn;
+    CheckBoxScrn* screen = screens.checkBoxScrn;
     screen->SetTitle(LookupSidText(titleSid));
     screen->SetHelpTopic(helpTitleSid, helpBodySid);
     screen->SetCheckBoxText(LookupSidText(textSid));
@@ -615,23 +613,23 @@ void HomeMenus::OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t 
 }
 
 void HomeMenus::OpenSensorsScreen() {
-    home.sensorsScrn->UpdateTitle();
-    AddPanel(home.sensorsScrn);
+    screens.sensorsScrn->UpdateTitle();
+    AddPanel(screens.sensorsScrn);
 }
 
 void HomeMenus::OpenRoiAndMaskScreen() {
-    home.roiAndMaskEnableScrn->LoadSettings();
-    AddPanel(home.roiAndMaskEnableScrn);
+    screens.roiAndMaskEnableScrn->LoadSettings();
+    AddPanel(screens.roiAndMaskEnableScrn);
 }
 
 void HomeMenus::OpenSortPassCriteria() {
-    home.sortPassCriteria->LoadSettings();
-    AddPanel(home.sortPassCriteria);
+    screens.sortPassCriteria->LoadSettings();
+    AddPanel(screens.sortPassCriteria);
 }
 
 void HomeMenus::OpenBarcodeTypeScreen() {
-    AddPanel(home.barcodeTypeSelScrn);
-    home.barcodeTypeSelScrn->LoadSettings();
+    AddPanel(screens.barcodeTypeSelScrn);
+    screens.barcodeTypeSelScrn->LoadSettings();
     Redraw();
 }
 
@@ -639,21 +637,21 @@ void HomeMenus::OpenBarcodeParams(int32_t symbology, uint16_t titleSid) {
     PegThing* screen = nullptr;
     switch (symbology) {
     case kSelectDataMatrix:
-        home.dmParamsScrn->LoadSettings();
-        screen = home.dmParamsScrn;
+        screens.dmParamsScrn->LoadSettings();
+        screen = screens.dmParamsScrn;
         break;
     case kSelectQRCode:
-        home.qrCodeParamsScrn->LoadSettings();
-        screen = home.qrCodeParamsScrn;
+        screens.qrCodeParamsScrn->LoadSettings();
+        screen = screens.qrCodeParamsScrn;
         break;
     case kSelectAllLinear:
-        home.linearParamsScrn->SetTitleSid(titleSid);
-        home.linearParamsScrn->LoadSettings();
-        screen = home.linearParamsScrn;
+        screens.linearParamsScrn->SetTitleSid(titleSid);
+        screens.linearParamsScrn->LoadSettings();
+        screen = screens.linearParamsScrn;
         break;
     case kSelectPharmacode:
-        home.pharmacodeParamsScrn->LoadSettings();
-        screen = home.pharmacodeParamsScrn;
+        screens.pharmacodeParamsScrn->LoadSettings();
+        screen = screens.pharmacodeParamsScrn;
         break;
     default:
         return;
@@ -662,46 +660,46 @@ void HomeMenus::OpenBarcodeParams(int32_t symbology, uint16_t titleSid) {
 }
 
 void HomeMenus::OpenCompareDataEditor() {
-    home.marqSetCompareDataScrn->PlaceEditor();
-    AddPanel(home.marqSetCompareDataScrn);
+    screens.marqSetCompareDataScrn->PlaceEditor();
+    AddPanel(screens.marqSetCompareDataScrn);
 }
 
 void HomeMenus::CloseCompareDataEditor() {
-    home.marqSetCompareDataScrn->DetachEditor();
-    RemovePanel(home.marqSetCompareDataScrn);
+    screens.marqSetCompareDataScrn->DetachEditor();
+    RemovePanel(screens.marqSetCompareDataScrn);
 }
 
 void HomeMenus::OpenPatternListView() {
-    AddPanel(home.storedPatternsListViewScrn);
+    AddPanel(screens.storedPatternsListViewScrn);
 }
 
 void HomeMenus::OpenStoredPatterns() {
-    home.storedPatternsScrn->Open(1);
-    AddPanel(home.storedPatternsScrn);
+    screens.storedPatternsScrn->Open(1);
+    AddPanel(screens.storedPatternsScrn);
 }
 
 void HomeMenus::ClosePatternListView() {
-    RemovePanel(home.storedPatternsListViewScrn);
-    RemovePanel(home.storedPatternsScrn);
+    RemovePanel(screens.storedPatternsListViewScrn);
+    RemovePanel(screens.storedPatternsScrn);
 }
 
 void HomeMenus::OpenCountScreen(uint16_t titleSid, int32_t low, int32_t high, int32_t count,
                                 void (*changed)()) {
-    TestConditionScrn* pane = home.testConditionScrn;
+    TestConditionScrn* pane = screens.testConditionScrn;
     pane->SetTitleSid(titleSid);
     pane->SetMaxLimit(GetSelectedToolRef().type == Insp::kMatchTool ? kMatchCountLimit
-                                                                     : kAreaCountLimit);
+                                                                    : kAreaCountLimit);
     pane->SetMinValue(low);
     pane->SetMaxValue(high);
     pane->SetCountValue(count);
     pane->changeCallback = changed;
     AddPanel(pane);
     if (PegThing::Presentation() != nullptr)
-        PegThing::Presentation()->SetInputFocus(home.testConditionScrn);
+        PegThing::Presentation()->SetInputFocus(screens.testConditionScrn);
 }
 
 bool HomeMenus::ReadCountScreen(int32_t& low, int32_t& high) {
-    const TestConditionScrn* pane = home.testConditionScrn;
+    const TestConditionScrn* pane = screens.testConditionScrn;
     if (pane->Parent() == nullptr)
         return false;
     low = pane->GetMinValue();
@@ -710,12 +708,12 @@ bool HomeMenus::ReadCountScreen(int32_t& low, int32_t& high) {
 }
 
 void HomeMenus::CloseCountScreen() {
-    RemovePanel(home.testConditionScrn);
+    RemovePanel(screens.testConditionScrn);
 }
 
 void HomeMenus::OpenBarcodeCountScreen(uint16_t titleSid, int32_t count, int32_t passCount,
                                        void (*changed)()) {
-    BarcodeCountScrn* pane = home.barcodeCountScrn;
+    BarcodeCountScrn* pane = screens.barcodeCountScrn;
     pane->SetTitleSid(titleSid);
     pane->SetCountValue(count > 0 ? count : kFewestBarcodes);
     pane->SetReadCountValue(passCount);
@@ -734,14 +732,14 @@ bool HomeMenus::ShowsLoggedFrame() {
 }
 
 bool HomeMenus::ReadBarcodeCount(int32_t& count) {
-    if (home.barcodeCountScrn->Parent() == nullptr)
+    if (screens.barcodeCountScrn->Parent() == nullptr)
         return false;
-    count = home.barcodeCountScrn->GetCountValue();
+    count = screens.barcodeCountScrn->GetCountValue();
     return true;
 }
 
 void HomeMenus::CloseBarcodeCountScreen() {
-    RemovePanel(home.barcodeCountScrn);
+    RemovePanel(screens.barcodeCountScrn);
 }
 
 void HomeMenus::UpdateOverlaysFromResults() {
@@ -758,31 +756,31 @@ void HomeMenus::SetImagerWindowEditing(bool on) {
 // The log viewers of the Logs page and the Communication Logs pages.
 // The channel log's detail window stands over everything else.
 void HomeMenus::takeLogViewersOff() {
-    RemovePanel(home.systemLogWnd);
-    RemovePanel(home.channelLogWnd);
-    if (home.channelLogDetail->Parent() != nullptr)
-        home.channelLogDetail->Parent()->Remove(home.channelLogDetail);
+    RemovePanel(screens.systemLogWnd);
+    RemovePanel(screens.channelLogWnd);
+    if (screens.channelLogDetail->Parent() != nullptr)
+        screens.channelLogDetail->Parent()->Remove(screens.channelLogDetail);
 }
 
 bool HomeMenus::OpenSystemLog() {
     home.Invalidate();
-    if (!home.systemLogWnd->LoadSystemLog())
+    if (!screens.systemLogWnd->LoadSystemLog())
         return false;
-    AddPanel(home.systemLogWnd);
-    home.systemLogWnd->Redraw();
+    AddPanel(screens.systemLogWnd);
+    screens.systemLogWnd->Redraw();
     return true;
 }
 
 void HomeMenus::CloseSystemLog() {
-    RemovePanel(home.systemLogWnd);
+    RemovePanel(screens.systemLogWnd);
 }
 
 bool HomeMenus::OpenChannelLog(int32_t log) {
-    home.channelLogWnd->SetDetailWindow(home.channelLogDetail);
-    if (!home.channelLogWnd->Open(log))
+    screens.channelLogWnd->SetDetailWindow(screens.channelLogDetail);
+    if (!screens.channelLogWnd->Open(log))
         return false;
-    AddPanel(home.channelLogWnd);
-    home.channelLogWnd->Redraw();
+    AddPanel(screens.channelLogWnd);
+    screens.channelLogWnd->Redraw();
     return true;
 }
 
@@ -798,18 +796,18 @@ void HomeMenus::ShowMessageText(const char16_t* title, const char16_t* text, uin
 // ---- the communication screens that open one another ----
 
 void HomeMenus::linkCommsScreens() {
-    home.channelConnectScrn->portEditor = home.portEditScrn;
-    home.portEditScrn->connectScreen = home.channelConnectScrn;
-    home.ethernetSettingsScrn->addressEditor = home.ipAdrEditScrn;
-    home.ethernetSettingsScrn->statusScreen = home.ethernetStatusScrn;
-    home.ipAdrEditScrn->settingsScreen = home.ethernetSettingsScrn;
-    home.ethernetStatusScrn->settingsScreen = home.ethernetSettingsScrn;
-    home.inspectionManagementScrn->idScreen = home.inspectionNumberScrn;
-    home.channelConnectScrn->backToTriggerModes = [] { GetMenuHost().ReturnToTriggerScreen(); };
+    screens.channelConnectScrn->portEditor = screens.portEditScrn;
+    screens.portEditScrn->connectScreen = screens.channelConnectScrn;
+    screens.ethernetSettingsScrn->addressEditor = screens.ipAdrEditScrn;
+    screens.ethernetSettingsScrn->statusScreen = screens.ethernetStatusScrn;
+    screens.ipAdrEditScrn->settingsScreen = screens.ethernetSettingsScrn;
+    screens.ethernetStatusScrn->settingsScreen = screens.ethernetSettingsScrn;
+    screens.inspectionManagementScrn->idScreen = screens.inspectionNumberScrn;
+    screens.channelConnectScrn->backToTriggerModes = [] { GetMenuHost().ReturnToTriggerScreen(); };
 }
 
 bool HomeMenus::CheckBoxChecked(bool& checked) {
-    CheckBoxScrn* screen = home.checkBoxScrn;
+    CheckBoxScrn* screen = screens.checkBoxScrn;
     if (!screen->inUse)
         return false;
     checked = screen->IsChecked();
@@ -820,7 +818,7 @@ bool HomeMenus::CheckBoxChecked(bool& checked) {
 // ---- the sensor screens ----
 
 void HomeMenus::linkSensorScreens() {
-    home.addNewSensorScrn->sensorsScreen = home.sensorsScrn;
+    screens.addNewSensorScrn->sensorsScreen = screens.sensorsScrn;
 }
 
 void HomeMenus::RefreshStatPage() {
@@ -869,7 +867,7 @@ R8ModalMessageBox* HomeMenus::MessageBox() {
 // ---- the statistics pages and the inspection time summary ----
 
 void HomeMenus::SetStatPageMode(int32_t mode) {
-    home.queloStatPage->pageKind = mode;
+    screens.queloStatPage->pageKind = mode;
 }
 
 void HomeMenus::ShowResetButton(bool shown) {
@@ -878,46 +876,45 @@ void HomeMenus::ShowResetButton(bool shown) {
 
 void HomeMenus::OpenTimeSummary() {
     if (MainFrame* frame = GetMainFrame())
-        frame->Add(home.inspectionTimeSummaryScrn);
+        frame->Add(screens.inspectionTimeSummaryScrn);
 }
 
 void HomeMenus::OpenInspDetails(int32_t viewMode) {
-    home.inspDetailsWnd->SetViewMode(viewMode);
-    home.inspDetailsWnd->Refresh();
+    screens.inspDetailsWnd->SetViewMode(viewMode);
+    screens.inspDetailsWnd->Refresh();
     if (MainFrame* frame = GetMainFrame())
-        frame->Add(home.inspDetailsWnd);
+        frame->Add(screens.inspDetailsWnd);
 }
 
 void HomeMenus::MarkOpenedFromStatistics() {
-    home.openedFromStatistics = true;
+    home.SetOpenedFromStatistics(true);
 }
 
 void HomeMenus::RestoreStatPage() {
-    if (MainFrame* frame = GetMainFrame())
-        frame->Add(home.queloStatPage);
+    home.RestoreStatPage();
 }
 
 void HomeMenus::RefreshTimeSummaryTable() {
-    home.inspectionTimeSummaryScrn->RefreshTable();
+    screens.inspectionTimeSummaryScrn->RefreshTable();
 }
 
 void HomeMenus::ClearTimeSummaryRows() {
-    home.inspectionTimeSummaryScrn->ClearRows();
+    screens.inspectionTimeSummaryScrn->ClearRows();
 }
 
 void HomeMenus::AddTimeSummaryRow(const char16_t* toolName, float ms, bool passed) {
-    home.inspectionTimeSummaryScrn->AddRow(toolName, ms, passed);
+    screens.inspectionTimeSummaryScrn->AddRow(toolName, ms, passed);
 }
 
 void HomeMenus::SetTimeSummaryTotal(const char16_t* label, float ms) {
-    home.inspectionTimeSummaryScrn->SetTotal(label, ms);
+    screens.inspectionTimeSummaryScrn->SetTotal(label, ms);
 }
 
 // ---- the device windows of the System page ----
 
 void HomeMenus::OpenDeviceLock() {
-    AddPanel(home.deviceLockWnd);
-    home.deviceLockWnd->Open();
+    AddPanel(screens.deviceLockWnd);
+    screens.deviceLockWnd->Open();
 }
 
 void HomeMenus::SetLiveOverlayLocked(bool locked) {
@@ -925,27 +922,27 @@ void HomeMenus::SetLiveOverlayLocked(bool locked) {
 }
 
 void HomeMenus::OpenFirmwareUpdate() {
-    home.fwUpdateWnd->Open();
-    AddPanel(home.fwUpdateWnd);
+    screens.fwUpdateWnd->Open();
+    AddPanel(screens.fwUpdateWnd);
 }
 
 void HomeMenus::CloseFirmwareUpdate() {
-    RemovePanel(home.fwUpdateWnd);
+    RemovePanel(screens.fwUpdateWnd);
 }
 
 void HomeMenus::OpenTouchCalibration() {
-    home.touchScrnCal->Begin();
-    AddPanel(home.touchScrnCal);
+    screens.touchScrnCal->Begin();
+    AddPanel(screens.touchScrnCal);
 }
 
 void HomeMenus::CloseDebugLog() {
-    RemovePanel(home.debugLogVw);
+    RemovePanel(screens.debugLogVw);
 }
 
 // ---- the trigger and sensor mode screens ----
 
 void HomeMenus::OpenChannelConnectFromTrigger() {
-    ChannelConnectScrn* screen = home.channelConnectScrn;
+    ChannelConnectScrn* screen = screens.channelConnectScrn;
     screen->SetChannel(kCommandChannel);
     screen->openedFromTriggerModes = true;
     screen->LoadSettings();
@@ -953,27 +950,27 @@ void HomeMenus::OpenChannelConnectFromTrigger() {
 }
 
 void HomeMenus::OpenIndustrialEthConnectFromTrigger() {
-    home.industrialEthConnectScrn->SetCameFromTriggerMode(true);
-    home.industrialEthConnectScrn->LoadSettings();
-    AddPanel(home.industrialEthConnectScrn);
+    screens.industrialEthConnectScrn->SetCameFromTriggerMode(true);
+    screens.industrialEthConnectScrn->LoadSettings();
+    AddPanel(screens.industrialEthConnectScrn);
 }
 
 void HomeMenus::ReturnToTriggerScreen() {
-    home.triggerModesScrn->LoadSettings(false);
-    AddPanel(home.triggerModesScrn);
+    screens.triggerModesScrn->LoadSettings(false);
+    AddPanel(screens.triggerModesScrn);
     Redraw();
 }
 
 void HomeMenus::OpenSensorMode() {
-    home.sensorModeScrn->LoadSettings();
-    AddPanel(home.sensorModeScrn);
+    screens.sensorModeScrn->LoadSettings();
+    AddPanel(screens.sensorModeScrn);
 }
 
 // ---- the statistics pages' code rows ----
 
 void HomeMenus::OpenBarcodeCompare(int32_t index, int32_t count, int32_t frame,
                                    const uint8_t* bytes, const char16_t* wide, int32_t length) {
-    BarcodeDataCompareScrn& viewer = *home.barcodeDataCompareScrn;
+    BarcodeDataCompareScrn& viewer = *screens.barcodeDataCompareScrn;
     viewer.SetResultCount(index, count);
     viewer.SetFrameNumber(frame);
     viewer.ShowResult(index, bytes, wide, length);
@@ -992,7 +989,7 @@ void HomeMenus::StartPatternTeach(int32_t layoutState, int32_t location, bool ma
         if (overlay.ItemAt(i).overlayKind == location + kOverlaySortRegion)
             overlay.SelectItem(i);
     home.StartRoiEdit(true);
-    home.statusBar->ShowMessage(kAddPatternSid);
+    screens.statusBar->ShowMessage(kAddPatternSid);
     home.Redraw();
 }
 
@@ -1009,6 +1006,6 @@ void HomeMenus::EndRoiEdit() {
 }
 
 void HomeMenus::MarkInspDetailsDirty() {
-    if (home.inspDetailsWnd != nullptr)
-        home.inspDetailsWnd->layoutDirty = 1;
+    if (screens.inspDetailsWnd != nullptr)
+        screens.inspDetailsWnd->layoutDirty = 1;
 }

@@ -276,7 +276,7 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
     setHomeHelp();
     SetShowAllMatches(false);
     SetHomeMessageBox(showHomeMessageBox);
-    menus = new HomeMenus(*this);
+    menus = new HomeMenus(*this, screens);
 }
 
 HomeScreen::~HomeScreen() {
@@ -311,32 +311,33 @@ void HomeScreen::BuildScreens() {
     Add(overlay);
     logView = false;
 
-    mainMenu = MakeScreen<MainMenu>("MainMenu");
-    logViewerWnd = MakeScreen<LogViewerWnd>("LogViewerWnd", mReal);
-    helpWindow = MakeScreen<HelpWnd>("HelpWnd", GetWindowBodyRect());
-    systemLogWnd = MakeScreen<SystemLogWnd>("SystemLogWnd");
-    deviceInforWnd = MakeScreen<CDeviceInforWnd>("CDeviceInforWnd");
-    queloStatPage = MakeScreen<QueloStatPage>("QueloStatPage");
-    inspectionTimeSummaryScrn = MakeScreen<InspectionTimeSummaryScrn>("InspectionTimeSummaryScrn");
-    inspDetailsWnd = MakeScreen<DisplayInspDetailsWnd>("DisplayInspDetailsWnd");
-    fwUpdateWnd = MakeScreen<CFWUpdateWnd>("CFWUpdateWnd");
-    sliderWindow = MakeScreen<SliderWnd>("SliderWnd");
-    autoExpWnd = MakeScreen<CAutoExpWnd>("CAutoExpWnd");
-    progressWindow = MakeScreen<ProgressBarWnd>("ProgressBarWnd");
-    radioButtons = MakeScreen<MultipleRadioButtons>("MultipleRadioButtons");
-    debugLogVw = MakeScreen<CDebugLogVw>("CDebugLogVw");
-    statusBar = MakeScreen<MultiStatusBar>("MultiStatusBar", mReal);
-    menuPane = MakeScreen<MenuCtrl>("MenuCtrl");
-    testConditionScrn = MakeScreen<TestConditionScrn>("TestConditionScrn");
-    triggerModesScrn = MakeScreen<TriggerModesScrn>("TriggerModesScrn");
-    resolutionScrn = MakeScreen<ResolutionScrn>("ResolutionScrn");
-    touchScrnCal = MakeScreen<TouchScrnCal>("TouchScrnCal");
-    backupAndRestoreSysConfigScrn =
+    screens.mainMenu = MakeScreen<MainMenu>("MainMenu");
+    screens.logViewerWnd = MakeScreen<LogViewerWnd>("LogViewerWnd", mReal);
+    screens.helpWindow = MakeScreen<HelpWnd>("HelpWnd", GetWindowBodyRect());
+    screens.systemLogWnd = MakeScreen<SystemLogWnd>("SystemLogWnd");
+    screens.deviceInforWnd = MakeScreen<CDeviceInforWnd>("CDeviceInforWnd");
+    screens.queloStatPage = MakeScreen<QueloStatPage>("QueloStatPage");
+    screens.inspectionTimeSummaryScrn =
+        MakeScreen<InspectionTimeSummaryScrn>("InspectionTimeSummaryScrn");
+    screens.inspDetailsWnd = MakeScreen<DisplayInspDetailsWnd>("DisplayInspDetailsWnd");
+    screens.fwUpdateWnd = MakeScreen<CFWUpdateWnd>("CFWUpdateWnd");
+    screens.sliderWindow = MakeScreen<SliderWnd>("SliderWnd");
+    screens.autoExpWnd = MakeScreen<CAutoExpWnd>("CAutoExpWnd");
+    screens.progressWindow = MakeScreen<ProgressBarWnd>("ProgressBarWnd");
+    screens.radioButtons = MakeScreen<MultipleRadioButtons>("MultipleRadioButtons");
+    screens.debugLogVw = MakeScreen<CDebugLogVw>("CDebugLogVw");
+    screens.statusBar = MakeScreen<MultiStatusBar>("MultiStatusBar", mReal);
+    screens.menuPane = MakeScreen<MenuCtrl>("MenuCtrl");
+    screens.testConditionScrn = MakeScreen<TestConditionScrn>("TestConditionScrn");
+    screens.triggerModesScrn = MakeScreen<TriggerModesScrn>("TriggerModesScrn");
+    screens.resolutionScrn = MakeScreen<ResolutionScrn>("ResolutionScrn");
+    screens.touchScrnCal = MakeScreen<TouchScrnCal>("TouchScrnCal");
+    screens.backupAndRestoreSysConfigScrn =
         MakeScreen<BackupAndRestoreSysConfigScrn>("BackupAndRestoreSysConfigScrn", mReal);
-    deviceLockWnd = MakeScreen<DeviceLockWnd>("DeviceLockWnd", mReal);
+    screens.deviceLockWnd = MakeScreen<DeviceLockWnd>("DeviceLockWnd", mReal);
 
-    progressBar = MakeScreen<PegProgressBar>("PegProgressBar", GetBottomTextLineRect(),
-                                             kProgressBarStyle, 0, 10, 0);
+    screens.progressBar = MakeScreen<PegProgressBar>("PegProgressBar", GetBottomTextLineRect(),
+                                                     kProgressBarStyle, 0, 10, 0);
     focusLine = MakeScreen<PegTextBox>("PegTextBox", GetBottomBarRect(), uint16_t(0),
                                        kFocusLineStyle, nullptr, kFocusLineLength, &kLatinFont17);
     focusLine->SetTextColors(kYellowText, kYellowText);
@@ -349,94 +350,97 @@ void HomeScreen::BuildScreens() {
     }
     messageBox = MakeScreen<R8ModalMessageBox>("R8ModalMessageBox", LogicalScreenRect());
     buildEdgeButtons();
-    inspLogNavCtrl = MakeScreen<InspLogNavCtrl>("InspLogNavCtrl");
-    inspLogNavCtrl->SetTarget(logViewerWnd);
+    screens.inspLogNavCtrl = MakeScreen<InspLogNavCtrl>("InspLogNavCtrl");
+    screens.inspLogNavCtrl->SetTarget(screens.logViewerWnd);
     teachButton = textButton(GetBottomRightButtonRect(), kTeachButtonId, kStandardButton,
                              kStandardButtonPressed, kSidTeachPattern);
     saveButton = textButton(GetBottomCenterButtonRect(), kSaveButtonId, kStandardButton,
                             kStandardButtonPressed, kSidSave);
 
-    roiAndMaskEnableScrn = MakeScreen<ROIAndMaskEnableScrn>("ROIAndMaskEnableScrn");
-    barcodeTypeSelScrn = MakeScreen<BarcodeTypeSelScrn>("BarcodeTypeSelScrn");
-    dmParamsScrn = MakeScreen<DMParamsScrn>("DMParamsScrn");
-    dmFiltersScrn = MakeScreen<DMFiltersScrn>("DMFiltersScrn");
-    linearParamsScrn = MakeScreen<LinearParamsScrn>("LinearParamsScrn");
-    pharmacodeParamsScrn = MakeScreen<PharmacodeParamsScrn>("PharmacodeParamsScrn");
-    qrCodeParamsScrn = MakeScreen<QRCodeParamsScrn>("QRCodeParamsScrn");
-    dmParamsScrn->SetFiltersScreen(dmFiltersScrn);
-    dmFiltersScrn->SetParamsScreen(dmParamsScrn);
-    barcodeCountScrn = MakeScreen<BarcodeCountScrn>("BarcodeCountScrn");
-    marqSetCompareDataScrn = MakeScreen<MarqSetCompareDataScrn>("MarqSetCompareDataScrn");
-    barcodeDataCompareScrn = MakeScreen<BarcodeDataCompareScrn>("BarcodeDataCompareScrn");
-    marqMaskEdit = MakeScreen<MarqMaskEdit>("MarqMaskEdit");
+    screens.roiAndMaskEnableScrn = MakeScreen<ROIAndMaskEnableScrn>("ROIAndMaskEnableScrn");
+    screens.barcodeTypeSelScrn = MakeScreen<BarcodeTypeSelScrn>("BarcodeTypeSelScrn");
+    screens.dmParamsScrn = MakeScreen<DMParamsScrn>("DMParamsScrn");
+    screens.dmFiltersScrn = MakeScreen<DMFiltersScrn>("DMFiltersScrn");
+    screens.linearParamsScrn = MakeScreen<LinearParamsScrn>("LinearParamsScrn");
+    screens.pharmacodeParamsScrn = MakeScreen<PharmacodeParamsScrn>("PharmacodeParamsScrn");
+    screens.qrCodeParamsScrn = MakeScreen<QRCodeParamsScrn>("QRCodeParamsScrn");
+    screens.dmParamsScrn->SetFiltersScreen(screens.dmFiltersScrn);
+    screens.dmFiltersScrn->SetParamsScreen(screens.dmParamsScrn);
+    screens.barcodeCountScrn = MakeScreen<BarcodeCountScrn>("BarcodeCountScrn");
+    screens.marqSetCompareDataScrn = MakeScreen<MarqSetCompareDataScrn>("MarqSetCompareDataScrn");
+    screens.barcodeDataCompareScrn = MakeScreen<BarcodeDataCompareScrn>("BarcodeDataCompareScrn");
+    screens.marqMaskEdit = MakeScreen<MarqMaskEdit>("MarqMaskEdit");
 
-    sharedEditBox =
+    screens.sharedEditBox =
         MakeScreen<AdvEditBox>("AdvEditBox", PegRect(0, 0, 50, 50), kSharedEditBoxId,
                                kSharedEditBoxStyle, nullptr, 0, kSharedEditCapacity, true, true);
-    sharedEditBox->RemoveStatus(kStartStatus);
-    editorScreen = MakeScreen<EditorScrn>("EditorScrn");
-    marqSetCompareDataScrn->SetSharedParts(sharedEditBox, editorScreen, marqMaskEdit);
+    screens.sharedEditBox->RemoveStatus(kStartStatus);
+    screens.editorScreen = MakeScreen<EditorScrn>("EditorScrn");
+    screens.marqSetCompareDataScrn->SetSharedParts(screens.sharedEditBox, screens.editorScreen,
+                                                   screens.marqMaskEdit);
 
-    serialPortSettingScrn = MakeScreen<SerialPortSettingScrn>("SerialPortSettingScrn");
-    channelConnectScrn = MakeScreen<ChannelConnectScrn>("ChannelConnectScrn");
-    delimitersScrn = MakeScreen<DelimitersScrn>("DelimitersScrn");
-    channelLogWnd = MakeScreen<ChannelLogWnd>("ChannelLogWnd");
-    channelLogDetail = MakeScreen<ChannelLogDetail>("ChannelLogDetail");
-    portStatusScrn = MakeScreen<PortStatusScrn>("PortStatusScrn");
-    portErrorsScrn = MakeScreen<PortErrorsScrn>("PortErrorsScrn");
-    serialPortSettingScrn->SetStatusScreen(portStatusScrn);
-    portStatusScrn->SetScreens(serialPortSettingScrn, portErrorsScrn);
-    portErrorsScrn->SetStatusScreen(portStatusScrn);
-    ethernetSettingsScrn = MakeScreen<EthernetSettingsScrn>("EthernetSettingsScrn");
-    ethernetStatusScrn = MakeScreen<EthernetStatusScrn>("EthernetStatusScrn");
-    ipAdrEditScrn = MakeScreen<IPAdrEditScrn>("IPAdrEditScrn");
-    dataExportSelScrn = MakeScreen<DataExportSelScrn>("DataExportSelScrn");
-    exportTimeoutScrn = MakeScreen<ExportTimeoutScrn>("ExportTimeoutScrn");
-    industrialEthernetSettingScrn =
+    screens.serialPortSettingScrn = MakeScreen<SerialPortSettingScrn>("SerialPortSettingScrn");
+    screens.channelConnectScrn = MakeScreen<ChannelConnectScrn>("ChannelConnectScrn");
+    screens.delimitersScrn = MakeScreen<DelimitersScrn>("DelimitersScrn");
+    screens.channelLogWnd = MakeScreen<ChannelLogWnd>("ChannelLogWnd");
+    screens.channelLogDetail = MakeScreen<ChannelLogDetail>("ChannelLogDetail");
+    screens.portStatusScrn = MakeScreen<PortStatusScrn>("PortStatusScrn");
+    screens.portErrorsScrn = MakeScreen<PortErrorsScrn>("PortErrorsScrn");
+    screens.serialPortSettingScrn->SetStatusScreen(screens.portStatusScrn);
+    screens.portStatusScrn->SetScreens(screens.serialPortSettingScrn, screens.portErrorsScrn);
+    screens.portErrorsScrn->SetStatusScreen(screens.portStatusScrn);
+    screens.ethernetSettingsScrn = MakeScreen<EthernetSettingsScrn>("EthernetSettingsScrn");
+    screens.ethernetStatusScrn = MakeScreen<EthernetStatusScrn>("EthernetStatusScrn");
+    screens.ipAdrEditScrn = MakeScreen<IPAdrEditScrn>("IPAdrEditScrn");
+    screens.dataExportSelScrn = MakeScreen<DataExportSelScrn>("DataExportSelScrn");
+    screens.exportTimeoutScrn = MakeScreen<ExportTimeoutScrn>("ExportTimeoutScrn");
+    screens.industrialEthernetSettingScrn =
         MakeScreen<IndustrialEthernetSettingScrn>("IndustrialEthernetSettingScrn");
-    industrialEthMapScrn = MakeScreen<IndustrialEthMapScrn>("IndustrialEthMapScrn");
-    industrialEthernetCustomMapScrn =
+    screens.industrialEthMapScrn = MakeScreen<IndustrialEthMapScrn>("IndustrialEthMapScrn");
+    screens.industrialEthernetCustomMapScrn =
         MakeScreen<IndustrialEthernetCustomMapScrn>("IndustrialEthernetCustomMapScrn");
-    industrialEthernetStatusScrn =
+    screens.industrialEthernetStatusScrn =
         MakeScreen<IndustrialEthernetStatusScrn>("IndustrialEthernetStatusScrn");
-    industrialEthConnectScrn = MakeScreen<IndustrialEthConnectScrn>("IndustrialEthConnectScrn");
-    industrialEthMapScrn->SetEditor(industrialEthernetCustomMapScrn);
-    industrialEthConnectScrn->SetFormatScreen(industrialEthernetSettingScrn);
-    profinetModuleMapScrn = MakeScreen<ProfinetModuleMapScrn>("ProfinetModuleMapScrn");
-    profinetModuleMapScrn->SetCustomMapEditor(industrialEthernetCustomMapScrn);
+    screens.industrialEthConnectScrn =
+        MakeScreen<IndustrialEthConnectScrn>("IndustrialEthConnectScrn");
+    screens.industrialEthMapScrn->SetEditor(screens.industrialEthernetCustomMapScrn);
+    screens.industrialEthConnectScrn->SetFormatScreen(screens.industrialEthernetSettingScrn);
+    screens.profinetModuleMapScrn = MakeScreen<ProfinetModuleMapScrn>("ProfinetModuleMapScrn");
+    screens.profinetModuleMapScrn->SetCustomMapEditor(screens.industrialEthernetCustomMapScrn);
 
-    inspectionNumberScrn = MakeScreen<InspectionNumberScrn>("InspectionNumberScrn");
-    portEditScrn = MakeScreen<PortEditScrn>("PortEditScrn");
-    outputSignalScrn = MakeScreen<OutputSignalScrn>("OutputSignalScrn");
-    outputSignalMapScrn = MakeScreen<OutputSignalMapScrn>("OutputSignalMapScrn");
-    comboBox =
+    screens.inspectionNumberScrn = MakeScreen<InspectionNumberScrn>("InspectionNumberScrn");
+    screens.portEditScrn = MakeScreen<PortEditScrn>("PortEditScrn");
+    screens.outputSignalScrn = MakeScreen<OutputSignalScrn>("OutputSignalScrn");
+    screens.outputSignalMapScrn = MakeScreen<OutputSignalMapScrn>("OutputSignalMapScrn");
+    screens.comboBox =
         MakeScreen<PullUpComboBox>("PullUpComboBox", GetBottomRowsRect(1), kComboBoxId,
                                    uint16_t(kStyleEnabled | kFrameThin | kComboBoxExtraStyle));
 
-    advDispSettingScrn = MakeScreen<AdvDispSettingScrn>("AdvDispSettingScrn");
-    advExportSettingScrn = MakeScreen<AdvExportSettingScrn>("AdvExportSettingScrn");
-    checkBoxScrn = MakeScreen<CheckBoxScrn>("CheckBoxScrn");
-    inspectionManagementScrn = MakeScreen<InspectionManagementScrn>("InspectionManagementScrn");
-    addNewInspectionScrn = MakeScreen<AddNewInspectionScrn>("AddNewInspectionScrn");
-    addNewSensorScrn = MakeScreen<AddNewSensorScrn>("AddNewSensorScrn");
-    selectSensorTypeScrn = MakeScreen<SelectSensorTypeScrn>("SelectSensorTypeScrn");
-    sensorModeScrn = MakeScreen<SensorModeScrn>("SensorModeScrn");
-    sensorNameEditScreen = MakeScreen<SensorNameEditScrn>("SensorNameEditScrn");
-    sensorsScrn = MakeScreen<SensorsScrn>("SensorsScrn");
+    screens.advDispSettingScrn = MakeScreen<AdvDispSettingScrn>("AdvDispSettingScrn");
+    screens.advExportSettingScrn = MakeScreen<AdvExportSettingScrn>("AdvExportSettingScrn");
+    screens.checkBoxScrn = MakeScreen<CheckBoxScrn>("CheckBoxScrn");
+    screens.inspectionManagementScrn =
+        MakeScreen<InspectionManagementScrn>("InspectionManagementScrn");
+    screens.addNewInspectionScrn = MakeScreen<AddNewInspectionScrn>("AddNewInspectionScrn");
+    screens.addNewSensorScrn = MakeScreen<AddNewSensorScrn>("AddNewSensorScrn");
+    screens.selectSensorTypeScrn = MakeScreen<SelectSensorTypeScrn>("SelectSensorTypeScrn");
+    screens.sensorModeScrn = MakeScreen<SensorModeScrn>("SensorModeScrn");
+    screens.sensorNameEditScreen = MakeScreen<SensorNameEditScrn>("SensorNameEditScrn");
+    screens.sensorsScrn = MakeScreen<SensorsScrn>("SensorsScrn");
 
-    storedPatterns = MakeScreen<StoredPatterns>("StoredPatterns");
-    storedPatternsScrn = MakeScreen<StoredPatternsScrn>("StoredPatternsScrn");
-    storedPatternsListViewScrn =
+    screens.storedPatterns = MakeScreen<StoredPatterns>("StoredPatterns");
+    screens.storedPatternsScrn = MakeScreen<StoredPatternsScrn>("StoredPatternsScrn");
+    screens.storedPatternsListViewScrn =
         MakeScreen<StoredPatternsListViewScrn>("StoredPatternsListViewScrn");
-    sortPassCriteria = MakeScreen<SortPassCriteria>("SortPassCriteria");
-    sortPatternEditScrn = MakeScreen<SortPatternEditScrn>("SortPatternEditScrn");
-    storedPatternsScrn->Attach(storedPatterns, sortPatternEditScrn);
-    sortPatternEditScrn->Attach(storedPatterns, storedPatternsScrn);
+    screens.sortPassCriteria = MakeScreen<SortPassCriteria>("SortPassCriteria");
+    screens.sortPatternEditScrn = MakeScreen<SortPatternEditScrn>("SortPatternEditScrn");
+    screens.storedPatternsScrn->Attach(screens.storedPatterns, screens.sortPatternEditScrn);
+    screens.sortPatternEditScrn->Attach(screens.storedPatterns, screens.storedPatternsScrn);
 
     pendingLine = MakeScreen<PegPrompt>("PegPrompt", pendingLineRect(), u"Pending: \"Area0\".",
                                         kPendingLineId, kPendingLineStyle, &kLatinFont12);
     pendingLine->SetTextColors(kStatusText, kStatusText);
-    roiSelectionDlg = MakeScreen<ROISelectionDlg>("ROISelectionDlg");
+    screens.roiSelectionDlg = MakeScreen<ROISelectionDlg>("ROISelectionDlg");
 
     toolLabel = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
                                       uint16_t(kFrameNone | kJustifyRight), &kLatinFont17);
@@ -490,61 +494,61 @@ void HomeScreen::destroyScreens() {
     // destroy it a second time.
     PegThing* things[] = {imageIcon,
                           toolLabel,
-                          roiSelectionDlg,
+                          screens.roiSelectionDlg,
                           pendingLine,
-                          sortPatternEditScrn,
-                          sortPassCriteria,
-                          storedPatternsListViewScrn,
-                          storedPatternsScrn,
-                          sensorsScrn,
-                          sensorNameEditScreen,
-                          sensorModeScrn,
-                          selectSensorTypeScrn,
-                          addNewSensorScrn,
-                          addNewInspectionScrn,
-                          inspectionManagementScrn,
-                          checkBoxScrn,
-                          advExportSettingScrn,
-                          advDispSettingScrn,
-                          comboBox,
-                          outputSignalMapScrn,
-                          outputSignalScrn,
-                          portEditScrn,
-                          inspectionNumberScrn,
-                          profinetModuleMapScrn,
-                          industrialEthConnectScrn,
-                          industrialEthernetStatusScrn,
-                          industrialEthernetCustomMapScrn,
-                          industrialEthMapScrn,
-                          industrialEthernetSettingScrn,
-                          exportTimeoutScrn,
-                          dataExportSelScrn,
-                          ipAdrEditScrn,
-                          ethernetStatusScrn,
-                          ethernetSettingsScrn,
-                          portErrorsScrn,
-                          portStatusScrn,
-                          channelLogDetail,
-                          channelLogWnd,
-                          delimitersScrn,
-                          channelConnectScrn,
-                          serialPortSettingScrn,
-                          editorScreen,
-                          sharedEditBox,
-                          marqMaskEdit,
-                          barcodeDataCompareScrn,
-                          marqSetCompareDataScrn,
-                          barcodeCountScrn,
-                          qrCodeParamsScrn,
-                          pharmacodeParamsScrn,
-                          linearParamsScrn,
-                          dmFiltersScrn,
-                          dmParamsScrn,
-                          barcodeTypeSelScrn,
-                          roiAndMaskEnableScrn,
+                          screens.sortPatternEditScrn,
+                          screens.sortPassCriteria,
+                          screens.storedPatternsListViewScrn,
+                          screens.storedPatternsScrn,
+                          screens.sensorsScrn,
+                          screens.sensorNameEditScreen,
+                          screens.sensorModeScrn,
+                          screens.selectSensorTypeScrn,
+                          screens.addNewSensorScrn,
+                          screens.addNewInspectionScrn,
+                          screens.inspectionManagementScrn,
+                          screens.checkBoxScrn,
+                          screens.advExportSettingScrn,
+                          screens.advDispSettingScrn,
+                          screens.comboBox,
+                          screens.outputSignalMapScrn,
+                          screens.outputSignalScrn,
+                          screens.portEditScrn,
+                          screens.inspectionNumberScrn,
+                          screens.profinetModuleMapScrn,
+                          screens.industrialEthConnectScrn,
+                          screens.industrialEthernetStatusScrn,
+                          screens.industrialEthernetCustomMapScrn,
+                          screens.industrialEthMapScrn,
+                          screens.industrialEthernetSettingScrn,
+                          screens.exportTimeoutScrn,
+                          screens.dataExportSelScrn,
+                          screens.ipAdrEditScrn,
+                          screens.ethernetStatusScrn,
+                          screens.ethernetSettingsScrn,
+                          screens.portErrorsScrn,
+                          screens.portStatusScrn,
+                          screens.channelLogDetail,
+                          screens.channelLogWnd,
+                          screens.delimitersScrn,
+                          screens.channelConnectScrn,
+                          screens.serialPortSettingScrn,
+                          screens.editorScreen,
+                          screens.sharedEditBox,
+                          screens.marqMaskEdit,
+                          screens.barcodeDataCompareScrn,
+                          screens.marqSetCompareDataScrn,
+                          screens.barcodeCountScrn,
+                          screens.qrCodeParamsScrn,
+                          screens.pharmacodeParamsScrn,
+                          screens.linearParamsScrn,
+                          screens.dmFiltersScrn,
+                          screens.dmParamsScrn,
+                          screens.barcodeTypeSelScrn,
+                          screens.roiAndMaskEnableScrn,
                           saveButton,
                           teachButton,
-                          inspLogNavCtrl,
+                          screens.inspLogNavCtrl,
                           zoomLabel,
                           sliderHideButton,
                           zoomOutButton,
@@ -564,48 +568,48 @@ void HomeScreen::destroyScreens() {
                           messageBox,
                           inspectionNameButton,
                           focusLine,
-                          progressBar,
-                          deviceLockWnd,
-                          backupAndRestoreSysConfigScrn,
-                          touchScrnCal,
-                          resolutionScrn,
-                          triggerModesScrn,
-                          testConditionScrn,
-                          menuPane,
-                          statusBar,
-                          debugLogVw,
-                          radioButtons,
-                          progressWindow,
-                          autoExpWnd,
-                          sliderWindow,
-                          fwUpdateWnd,
-                          inspDetailsWnd,
-                          inspectionTimeSummaryScrn,
-                          queloStatPage,
-                          deviceInforWnd,
-                          systemLogWnd,
-                          helpWindow,
-                          logViewerWnd,
-                          mainMenu,
+                          screens.progressBar,
+                          screens.deviceLockWnd,
+                          screens.backupAndRestoreSysConfigScrn,
+                          screens.touchScrnCal,
+                          screens.resolutionScrn,
+                          screens.triggerModesScrn,
+                          screens.testConditionScrn,
+                          screens.menuPane,
+                          screens.statusBar,
+                          screens.debugLogVw,
+                          screens.radioButtons,
+                          screens.progressWindow,
+                          screens.autoExpWnd,
+                          screens.sliderWindow,
+                          screens.fwUpdateWnd,
+                          screens.inspDetailsWnd,
+                          screens.inspectionTimeSummaryScrn,
+                          screens.queloStatPage,
+                          screens.deviceInforWnd,
+                          screens.systemLogWnd,
+                          screens.helpWindow,
+                          screens.logViewerWnd,
+                          screens.mainMenu,
                           logOverlay,
                           liveOverlay};
     for (PegThing* thing : things) {
         takeOff(thing);
         delete thing;
     }
-    delete storedPatterns;
+    delete screens.storedPatterns;
     delete imageView;
     messageBox = nullptr;
 }
 
 PegThing* HomeScreen::Control(uint16_t id) const {
     PegThing* controls[] = {
-        displayModeButton, helpButton,    mainMenuButton,   backButton,
-        logNoticeButton,   homeButton,    triggerButton,    resetButton,
-        zoomInButton,      zoomOutButton, zoomLabel,        sliderHideButton,
-        teachButton,       saveButton,    clearButton,      inspectionNameButton,
-        pendingLine,       addMaskButton, deleteMaskButton, shapeButton,
-        imageIcon,         comboBox};
+        displayModeButton, helpButton,      mainMenuButton,   backButton,
+        logNoticeButton,   homeButton,      triggerButton,    resetButton,
+        zoomInButton,      zoomOutButton,   zoomLabel,        sliderHideButton,
+        teachButton,       saveButton,      clearButton,      inspectionNameButton,
+        pendingLine,       addMaskButton,   deleteMaskButton, shapeButton,
+        imageIcon,         screens.comboBox};
     for (PegThing* control : controls)
         if (control != nullptr && control->Id() == id)
             return control;
@@ -658,36 +662,43 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     placeEdgeControls();
     liveOverlay->Resize(imagePaneRect(rect));
     logOverlay->Resize(imagePaneRect(rect));
-    sliderWindow->Resize();
-    relayoutEach(rect, autoExpWnd, backupAndRestoreSysConfigScrn, deviceLockWnd, logViewerWnd);
-    statusBar->Resize(rect);
+    screens.sliderWindow->Resize();
+    relayoutEach(rect, screens.autoExpWnd, screens.backupAndRestoreSysConfigScrn,
+                 screens.deviceLockWnd, screens.logViewerWnd);
+    screens.statusBar->Resize(rect);
     focusLine->Resize(GetBottomBarRect());
-    inspLogNavCtrl->Relayout(rect);
+    screens.inspLogNavCtrl->Relayout(rect);
     for (PegThing* centred :
-         {static_cast<PegThing*>(mainMenu), static_cast<PegThing*>(menuPane),
-          static_cast<PegThing*>(testConditionScrn), static_cast<PegThing*>(radioButtons),
-          static_cast<PegThing*>(helpWindow)}) {
+         {static_cast<PegThing*>(screens.mainMenu), static_cast<PegThing*>(screens.menuPane),
+          static_cast<PegThing*>(screens.testConditionScrn),
+          static_cast<PegThing*>(screens.radioButtons),
+          static_cast<PegThing*>(screens.helpWindow)}) {
         if (centred->Parent() != nullptr)
             centred->Parent()->Center(centred);
     }
-    if (menuPane->Parent() != nullptr)
-        menuPane->UpdateScrollBar();
-    relayoutEach(rect, systemLogWnd, deviceInforWnd, inspectionTimeSummaryScrn, inspDetailsWnd,
-                 triggerModesScrn, resolutionScrn, roiAndMaskEnableScrn, serialPortSettingScrn,
-                 channelConnectScrn, delimitersScrn, channelLogWnd, channelLogDetail,
-                 portStatusScrn, portErrorsScrn, ethernetSettingsScrn, ethernetStatusScrn,
-                 ipAdrEditScrn, dataExportSelScrn, exportTimeoutScrn, industrialEthernetSettingScrn,
-                 industrialEthMapScrn, industrialEthernetCustomMapScrn,
-                 industrialEthernetStatusScrn, industrialEthConnectScrn, profinetModuleMapScrn,
-                 inspectionNumberScrn, portEditScrn, outputSignalScrn, outputSignalMapScrn,
-                 advDispSettingScrn, advExportSettingScrn, checkBoxScrn, inspectionManagementScrn,
-                 addNewInspectionScrn, addNewSensorScrn, selectSensorTypeScrn, sensorModeScrn,
-                 sensorsScrn, storedPatternsScrn, storedPatternsListViewScrn, sortPassCriteria,
-                 sortPatternEditScrn, roiSelectionDlg);
-    queloStatPage->Relayout();
+    if (screens.menuPane->Parent() != nullptr)
+        screens.menuPane->UpdateScrollBar();
+    relayoutEach(
+        rect, screens.systemLogWnd, screens.deviceInforWnd, screens.inspectionTimeSummaryScrn,
+        screens.inspDetailsWnd, screens.triggerModesScrn, screens.resolutionScrn,
+        screens.roiAndMaskEnableScrn, screens.serialPortSettingScrn, screens.channelConnectScrn,
+        screens.delimitersScrn, screens.channelLogWnd, screens.channelLogDetail,
+        screens.portStatusScrn, screens.portErrorsScrn, screens.ethernetSettingsScrn,
+        screens.ethernetStatusScrn, screens.ipAdrEditScrn, screens.dataExportSelScrn,
+        screens.exportTimeoutScrn, screens.industrialEthernetSettingScrn,
+        screens.industrialEthMapScrn, screens.industrialEthernetCustomMapScrn,
+        screens.industrialEthernetStatusScrn, screens.industrialEthConnectScrn,
+        screens.profinetModuleMapScrn, screens.inspectionNumberScrn, screens.portEditScrn,
+        screens.outputSignalScrn, screens.outputSignalMapScrn, screens.advDispSettingScrn,
+        screens.advExportSettingScrn, screens.checkBoxScrn, screens.inspectionManagementScrn,
+        screens.addNewInspectionScrn, screens.addNewSensorScrn, screens.selectSensorTypeScrn,
+        screens.sensorModeScrn, screens.sensorsScrn, screens.storedPatternsScrn,
+        screens.storedPatternsListViewScrn, screens.sortPassCriteria, screens.sortPatternEditScrn,
+        screens.roiSelectionDlg);
+    screens.queloStatPage->Relayout();
     messageBox->Resize(LogicalScreenRect());
-    editorScreen->Resize(rect);
-    sensorNameEditScreen->Resize(rect);
+    screens.editorScreen->Resize(rect);
+    screens.sensorNameEditScreen->Resize(rect);
     placeInspectionNameButton();
     Resize(rect);
     toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top + 8, rect.right - 44,
@@ -697,13 +708,14 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     resetButton->Resize(GetBottomCenterButtonRect());
     clearButton->Resize(GetBottomCenterButtonRect());
     if (IsMarqProductLine()) {
-        relayoutEach(rect, barcodeTypeSelScrn, dmParamsScrn, dmFiltersScrn, linearParamsScrn,
-                     pharmacodeParamsScrn, qrCodeParamsScrn, marqSetCompareDataScrn,
-                     barcodeDataCompareScrn, marqMaskEdit);
-        if (barcodeCountScrn->Parent() != nullptr)
-            barcodeCountScrn->Parent()->Center(barcodeCountScrn);
+        relayoutEach(rect, screens.barcodeTypeSelScrn, screens.dmParamsScrn, screens.dmFiltersScrn,
+                     screens.linearParamsScrn, screens.pharmacodeParamsScrn,
+                     screens.qrCodeParamsScrn, screens.marqSetCompareDataScrn,
+                     screens.barcodeDataCompareScrn, screens.marqMaskEdit);
+        if (screens.barcodeCountScrn->Parent() != nullptr)
+            screens.barcodeCountScrn->Parent()->Center(screens.barcodeCountScrn);
     }
-    comboBox->Resize(GetBottomRowsRect(kComboBoxRows));
+    screens.comboBox->Resize(GetBottomRowsRect(kComboBoxRows));
     pendingLine->Resize(pendingLineRect());
 }
 
@@ -720,7 +732,7 @@ int32_t HomeScreen::SetLayoutState(int32_t state, int32_t force) {
             placePane(current->pane[pane], next->pane[pane], true);
     }
     HideZoomControls();
-    statusBar->ShowIcon(state != 18);
+    screens.statusBar->ShowIcon(state != 18);
     applyStateContent(state, layoutState);
     if (IsHomeLayoutState(state))
         lastHomeState = state;
@@ -800,7 +812,7 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
     case 4:
         ShowZoomControls();
         SetAnnotationEnabled(true);
-        SetMarkResults(teachRequested || !storedPatternsScrn->teachStarted);
+        SetMarkResults(teachRequested || !screens.storedPatternsScrn->teachStarted);
         overlay->enabled = 1;
         ShowStatPage(false);
         return;
@@ -837,10 +849,10 @@ void HomeScreen::OnShow() {
         imageView->SetFullResolution(running->Resolution == kFullResolution, false);
     }
     putOn(this, overlay);
-    autoExpWnd->Open();
-    progressWindow->CreateControls();
+    screens.autoExpWnd->Open();
+    screens.progressWindow->CreateControls();
     SetLayoutState(kHomeAnnotatedState, 0);
-    putOn(this, statusBar);
+    putOn(this, screens.statusBar);
     putOn(this, zoomInButton);
     putOn(this, zoomOutButton);
     ShowWaitingForTrigger();
@@ -864,13 +876,14 @@ int HomeScreen::Message(const PegMessage& message) {
         if (MainFrame* frame = GetMainFrame())
             frame->RunNextInspection();
         statusNormal = true;
-        statusBar->ShowMessage(0);
-        statusBar->SetMode(kStatusBarIcon);
+        screens.statusBar->ShowMessage(0);
+        screens.statusBar->SetMode(kStatusBarIcon);
         return result;
     }
     case kMsgLeftUp:
-        if (sliderWindow->Parent() != nullptr && sliderWindow->ZoomSlider() != nullptr)
-            sliderWindow->ZoomSlider()->PointerUp();
+        if (screens.sliderWindow->Parent() != nullptr &&
+            screens.sliderWindow->ZoomSlider() != nullptr)
+            screens.sliderWindow->ZoomSlider()->PointerUp();
         return HomeScreenBase::Message(message);
     case kMsgShowHomeControls:
         SetHomeControlsVisible(true);
@@ -903,15 +916,15 @@ void HomeScreen::onClicked(uint16_t id) {
     case kMainMenuButtonId:
         layoutState = lastHomeState;
         overlay->EndEditAndNotify();
-        statusBar->SetMode(kStatusBarIcon);
+        screens.statusBar->SetMode(kStatusBarIcon);
         OpenMainMenu();
-        statusBar->ShowMessage(0);
+        screens.statusBar->ShowMessage(0);
         return;
     case kBackButtonId:
         GoBack();
         return;
     case kLogNoticeButtonId:
-        logViewerWnd->ShowSensorOnlyNotice();
+        screens.logViewerWnd->ShowSensorOnlyNotice();
         return;
     case kHomeButtonId:
         onHomeClicked();
@@ -993,7 +1006,7 @@ void HomeScreen::onTriggerClicked() {
 
 void HomeScreen::onSliderHideClicked() {
     takeOff(sliderHideButton);
-    takeOff(sliderWindow);
+    takeOff(screens.sliderWindow);
     overlay->selectionLocked = 1;
     sliderHidden = true;
     SetMarkResults(false);
@@ -1027,7 +1040,8 @@ void HomeScreen::setSelectionLock() {
 }
 
 void HomeScreen::setHomeHelp() {
-    helpWindow->SetTopic(kHelpTitleSid, IsMarqProductLine() ? kHomeHelpBarcodeSid : kHomeHelpSid);
+    screens.helpWindow->SetTopic(kHelpTitleSid,
+                                 IsMarqProductLine() ? kHomeHelpBarcodeSid : kHomeHelpSid);
 }
 
 void HomeScreen::RestoreHelpTopic() {
@@ -1036,7 +1050,7 @@ void HomeScreen::RestoreHelpTopic() {
         return;
     }
     if (!IsHomeLayoutState(layoutState))
-        menuPane->SetHelpTopic();
+        screens.menuPane->SetHelpTopic();
 }
 
 namespace {
@@ -1063,8 +1077,8 @@ constexpr uint16_t kSidFovHelpHalf = 870;
 // (re-shown from its start when `reshow` is set).
 bool HomeScreen::chooseHelpTopic(HelpTopic& topic, bool& reshow) const {
     const bool barcodeLine = IsMarqProductLine();
-    const bool statPageShown = queloStatPage->Parent() != nullptr;
-    const int32_t kind = queloStatPage->pageKind;
+    const bool statPageShown = screens.queloStatPage->Parent() != nullptr;
+    const int32_t kind = screens.queloStatPage->pageKind;
     reshow = false;
     if (logView) {
         if (!statPageShown || !barcodeLine) {
@@ -1106,10 +1120,10 @@ void HomeScreen::ShowHelp() {
     HelpTopic topic{};
     bool reshow = false;
     if (chooseHelpTopic(topic, reshow))
-        helpWindow->SetTopic(topic.title, topic.body);
-    putOn(Parent() != nullptr ? Parent() : this, helpWindow);
+        screens.helpWindow->SetTopic(topic.title, topic.body);
+    putOn(Parent() != nullptr ? Parent() : this, screens.helpWindow);
     if (reshow)
-        helpWindow->ShowTopic();
+        screens.helpWindow->ShowTopic();
 }
 
 void HomeScreen::ResetZoom() {
@@ -1131,29 +1145,29 @@ void HomeScreen::HideZoomControls() {
 }
 
 void HomeScreen::takeStatPageOff() {
-    if (GetMainFrame() != nullptr && queloStatPage->Parent() == GetMainFrame())
-        GetMainFrame()->Remove(queloStatPage);
+    if (GetMainFrame() != nullptr && screens.queloStatPage->Parent() == GetMainFrame())
+        GetMainFrame()->Remove(screens.queloStatPage);
 }
 
 void HomeScreen::RefreshStatusText() {
     if (IsHomeLayoutState(layoutState)) {
-        statusBar->ShowMessage(0);
-        statusBar->SetMode(kStatusBarIcon);
+        screens.statusBar->ShowMessage(0);
+        screens.statusBar->SetMode(kStatusBarIcon);
     } else {
-        statusBar->SetMode(kStatusBarIconAndMessage);
+        screens.statusBar->SetMode(kStatusBarIconAndMessage);
     }
 }
 
 void HomeScreen::onInspectionNameClicked() {
     layoutState = lastHomeState;
     if (layoutState == kHomeStatisticsState) {
-        inspectionManagementScrn->restoreStatistics = true;
+        screens.inspectionManagementScrn->restoreStatistics = true;
         ShowStatPage(false);
     }
     menus->OpenInspectionManagement(0);
-    inspectionManagementScrn->openedFromHome = true;
+    screens.inspectionManagementScrn->openedFromHome = true;
     // The list's Help explains choosing, as from the menu's "Select".
-    helpWindow->SetBodySid(kSelectInspectionHelpSid);
+    screens.helpWindow->SetBodySid(kSelectInspectionHelpSid);
     redrawMainFrame();
 }
 
@@ -1221,9 +1235,9 @@ void HomeScreen::OpenMainMenu() {
     takeOff(resetButton);
     MainMenu::ResetPageStack();
     PegThing& frame = frameOrHome();
-    putOn(&frame, mainMenu);
-    frame.Center(mainMenu);
-    takeOff(menuPane);
+    putOn(&frame, screens.mainMenu);
+    frame.Center(screens.mainMenu);
+    takeOff(screens.menuPane);
     menus->menuShown = false;
     mainMenuOpen = true;
     redrawMainFrame();
@@ -1239,15 +1253,15 @@ void HomeScreen::ShowMenuPage(int32_t page, int32_t mode) {
     SetLayoutState(isInspectionPage(page) ? kInspectionPageState : kMenuPageState, 0);
     takeStatPageOff();
     takeOff(resetButton);
-    menuPane->BuildPage(page, mode);
+    screens.menuPane->BuildPage(page, mode);
     PegThing& frame = frameOrHome();
-    putOn(&frame, menuPane);
-    frame.Center(menuPane);
+    putOn(&frame, screens.menuPane);
+    frame.Center(screens.menuPane);
     if (Presentation() != nullptr)
-        Presentation()->SetInputFocus(menuPane);
-    takeOff(mainMenu);
-    menuPane->Invalidate();
-    statusBar->ShowMessage(0);
+        Presentation()->SetInputFocus(screens.menuPane);
+    takeOff(screens.mainMenu);
+    screens.menuPane->Invalidate();
+    screens.statusBar->ShowMessage(0);
     redrawMainFrame();
     EndDraw();
     mainMenuOpen = false;
@@ -1258,8 +1272,8 @@ void HomeScreen::CloseMenu(bool toFirstHomeState) {
     mainMenuOpen = false;
     menus->menuShown = false;
     openedFromStatistics = false;
-    takeOff(menuPane);
-    takeOff(touchScrnCal);
+    takeOff(screens.menuPane);
+    takeOff(screens.touchScrnCal);
     overlay->enabled = 1;
     SetLayoutState(toFirstHomeState ? kHomeAnnotatedState : kHomePlainState, 0);
     redrawMainFrame();
@@ -1267,13 +1281,13 @@ void HomeScreen::CloseMenu(bool toFirstHomeState) {
 
 void HomeScreen::backToLogList() {
     SetLogViewMode(false, false);
-    putOn(&frameOrHome(), logViewerWnd);
+    putOn(&frameOrHome(), screens.logViewerWnd);
     SetLayoutState(kLogListState, 0);
-    statusBar->ShowMessage(kInspectionLogsSid);
-    statusBar->SetMode(kStatusBarIconAndMessage);
-    helpWindow->SetTopic(kSidViewLogs, kSidViewLogsHelp);
+    screens.statusBar->ShowMessage(kInspectionLogsSid);
+    screens.statusBar->SetMode(kStatusBarIconAndMessage);
+    screens.helpWindow->SetTopic(kSidViewLogs, kSidViewLogsHelp);
     showActiveFrame(false, false);
-    takeOff(inspLogNavCtrl);
+    takeOff(screens.inspLogNavCtrl);
     redrawMainFrame();
 }
 
@@ -1289,20 +1303,20 @@ void HomeScreen::GoBack() {
         RestoreHelpTopic();
         return;
     }
-    ZoomSliderCtrl* slider = sliderWindow->ZoomSlider();
-    if (sliderWindow->Parent() != nullptr && slider != nullptr && slider->IsZoomed()) {
+    ZoomSliderCtrl* slider = screens.sliderWindow->ZoomSlider();
+    if (screens.sliderWindow->Parent() != nullptr && slider != nullptr && slider->IsZoomed()) {
         slider->SetZoomed(false);
         redrawMainFrame();
         return;
     }
     if (currentMenuPage == kToolPage && MenuPageOpen()) {
-        putOn(&frameOrHome(), sensorsScrn);
+        putOn(&frameOrHome(), screens.sensorsScrn);
         currentMenuPage = kInspectionPage;
-        menuPane->SetParentPage(kInspectionPage);
+        screens.menuPane->SetParentPage(kInspectionPage);
         return;
     }
     overlay->EndEditAndNotify();
-    menus->RemovePanel(sliderWindow);
+    TakePanelOff(*screens.sliderWindow);
     if (returnHomeOnBack) {
         returnHomeOnBack = false;
         ReturnHome();
@@ -1310,18 +1324,18 @@ void HomeScreen::GoBack() {
     }
     if (MenuPageOpen()) {
         // A page goes to its parent or the main menu without saving.
-        const int32_t parent = menuPane->ParentPage();
+        const int32_t parent = screens.menuPane->ParentPage();
         if (parent != 0) {
             ShowMenuPage(parent, kPageBack);
             return;
         }
         OpenMainMenu();
-        statusBar->SetMode(kStatusBarIcon);
+        screens.statusBar->SetMode(kStatusBarIcon);
         return;
     }
     if (openedFromStatistics) {
-        statusBar->ShowMessage(0);
-        menuPane->OnRowSelected();
+        screens.statusBar->ShowMessage(0);
+        screens.menuPane->OnRowSelected();
         saveMarkedChange();
         SetLayoutState(kHomeStatisticsState, 0);
         openedFromStatistics = false;
@@ -1334,29 +1348,29 @@ void HomeScreen::GoBack() {
     }
     // A screen opened from a page goes back to that page and saves what it
     // changed.
-    menuPane->OnRowSelected();
+    screens.menuPane->OnRowSelected();
     ShowMenuPage(currentMenuPage, kPageInPlace);
     saveMarkedChange();
 }
 
 void HomeScreen::closeMenusForHome() {
     if (mainMenuOpen) {
-        takeOff(mainMenu);
+        takeOff(screens.mainMenu);
         mainMenuOpen = false;
     } else if (MenuPageOpen()) {
-        takeOff(menuPane);
+        takeOff(screens.menuPane);
         menus->menuShown = false;
     } else if (!IsHomeLayoutState(layoutState) && ConfigChangedMark != 0) {
-        menuPane->OnRowSelected();
+        screens.menuPane->OnRowSelected();
     }
     currentMenuPage = 0;
 }
 
 // What Home takes off besides the panels the menu's nodes put up.
 void HomeScreen::takeHomeScreensOff() {
-    takeOff(fwUpdateWnd);
+    takeOff(screens.fwUpdateWnd);
     // A logged frame shown has the strip off the screen, yet the viewer is open.
-    if (logViewerWnd->Parent() != nullptr || logViewerWnd->FrameShown())
+    if (screens.logViewerWnd->Parent() != nullptr || screens.logViewerWnd->FrameShown())
         InspLogViewExit();
     if (liveOverlay->editMode != 0)
         FovDone();
@@ -1365,14 +1379,27 @@ void HomeScreen::takeHomeScreensOff() {
         takeOff(focusLine);
         focusLineShown = false;
     }
-    storedPatterns->mode = kStoredPatternsIdle;
-    PegThing* const screens[] = {
-        autoExpWnd,          progressWindow,       debugLogVw,       sliderHideButton,
-        inspLogNavCtrl,      clearButton,          teachButton,      saveButton,
-        sortPatternEditScrn, inspDetailsWnd,       dmParamsScrn,     dmFiltersScrn,
-        linearParamsScrn,    pharmacodeParamsScrn, qrCodeParamsScrn, barcodeDataCompareScrn,
-        marqMaskEdit,        sharedEditBox,        editorScreen};
-    for (PegThing* screen : screens)
+    screens.storedPatterns->mode = kStoredPatternsIdle;
+    PegThing* const shown[] = {screens.autoExpWnd,
+                               screens.progressWindow,
+                               screens.debugLogVw,
+                               sliderHideButton,
+                               screens.inspLogNavCtrl,
+                               clearButton,
+                               teachButton,
+                               saveButton,
+                               screens.sortPatternEditScrn,
+                               screens.inspDetailsWnd,
+                               screens.dmParamsScrn,
+                               screens.dmFiltersScrn,
+                               screens.linearParamsScrn,
+                               screens.pharmacodeParamsScrn,
+                               screens.qrCodeParamsScrn,
+                               screens.barcodeDataCompareScrn,
+                               screens.marqMaskEdit,
+                               screens.sharedEditBox,
+                               screens.editorScreen};
+    for (PegThing* screen : shown)
         takeOff(screen);
 }
 
@@ -1392,8 +1419,8 @@ void HomeScreen::ReturnHome() {
     SetAreaRangePreview(false);
     SetParamPreview(false);
     statusNormal = true;
-    statusBar->ShowMessage(0);
-    statusBar->SetMode(kStatusBarIcon);
+    screens.statusBar->ShowMessage(0);
+    screens.statusBar->SetMode(kStatusBarIcon);
     MainFrame* frame = GetMainFrame();
     if (!pendingShown && frame != nullptr)
         UpdateOverlaysFromResults(frame->GetActiveInspBuf());
@@ -1401,19 +1428,19 @@ void HomeScreen::ReturnHome() {
     stateBeforeRegionEdit = 0;
     sliderHiddenForEdit = sliderButtonHiddenForEdit = comboHiddenForEdit = false;
     sliderHidden = false;
-    helpWindow->SetTopic(kHelpTitleSid, GetSelectedToolRef().type == Insp::kBarcodeTool
-                                            ? kHomeHelpBarcodeSid
-                                            : kHomeHelpSid);
+    screens.helpWindow->SetTopic(kHelpTitleSid, GetSelectedToolRef().type == Insp::kBarcodeTool
+                                                    ? kHomeHelpBarcodeSid
+                                                    : kHomeHelpSid);
     saveMarkedChange();
-    if (sliderWindow->Mode() != 0)
-        sliderWindow->SetMode(0);
+    if (screens.sliderWindow->Mode() != 0)
+        screens.sliderWindow->SetMode(0);
 }
 
 void HomeScreen::RunMenuNode(int32_t nodeId) {
     SetLayoutState(kLayoutNodePanel, 0);
     if (GetSelectedToolRef().type != Insp::kSortTool || nodeId != kRoiAndMaskNode)
         overlay->EndEditAndNotify();
-    menuPane->RunNode(nodeId);
+    screens.menuPane->RunNode(nodeId);
     takeOff(teachButton);
     takeOff(saveButton);
     redrawMainFrame();
@@ -1421,4 +1448,52 @@ void HomeScreen::RunMenuNode(int32_t nodeId) {
 
 const LayoutRow* HomeScreen::FindLayoutRow(int32_t state) {
     return findRow(state);
+}
+
+void HomeScreen::ShowPanel(PegThing& panel) {
+    Add(&panel);
+}
+
+// A panel stands on the home screen, or on the main frame over the menus.
+void HomeScreen::TakePanelOff(PegThing& panel) {
+    if (panel.Parent() == nullptr)
+        return;
+    if (panel.Parent() == this || panel.Parent() == GetMainFrame())
+        panel.Parent()->Remove(&panel);
+}
+
+SliderWnd& HomeScreen::SliderPanel() {
+    return *screens.sliderWindow;
+}
+
+void HomeScreen::ShowSlider() {
+    if (screens.sliderWindow->Parent() == nullptr)
+        Add(screens.sliderWindow);
+    sliderHidden = false;
+}
+
+void HomeScreen::ShowRegionSelection(DeviceOverlayCtrl& choices) {
+    screens.roiSelectionDlg->FillChoices(&choices);
+    Add(screens.roiSelectionDlg);
+}
+
+void HomeScreen::SetRegionChangedSinceTeach(bool changed) {
+    regionChangedSinceTeach = changed;
+}
+
+void HomeScreen::SetOpenedFromStatistics(bool opened) {
+    openedFromStatistics = opened;
+}
+
+void HomeScreen::GoHomeOnNextBack() {
+    returnHomeOnBack = true;
+}
+
+void HomeScreen::RestoreStatPage() {
+    if (MainFrame* frame = GetMainFrame())
+        frame->Add(screens.queloStatPage);
+}
+
+void HomeScreen::SetHelpTopic(uint16_t titleSid, uint16_t bodySid) {
+    screens.helpWindow->SetTopic(titleSid, bodySid);
 }

@@ -187,7 +187,7 @@ void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
             break;
         case Insp::kTestTool:
             if (!IsMarqProductLine())
-                statusBar->SetIcon(inspection.InspectionOutcome == kInspPass, kIconPlain);
+                screens.statusBar->SetIcon(inspection.InspectionOutcome == kInspPass, kIconPlain);
             break;
         case Insp::kBarcodeTool:
             UpdateBarcodeStatus(buffer, *inspection.findToolByType(Insp::kBarcodeTool));
@@ -209,8 +209,9 @@ void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
 void HomeScreen::removePendingLine() {
     if (isAttached(pendingLine)) {
         takeOff(pendingLine);
-        if (inspectionManagementScrn->IsVisible() && inspectionManagementScrn->mode == 0)
-            inspectionManagementScrn->UpdateList();
+        if (screens.inspectionManagementScrn->IsVisible() &&
+            screens.inspectionManagementScrn->mode == 0)
+            screens.inspectionManagementScrn->UpdateList();
     }
     pendingShown = false;
 }
@@ -219,12 +220,12 @@ bool HomeScreen::isSelectedTool(const Insp::Tool& tool) const {
     return sameName(GetSelectedToolRef().name, tool.name);
 }
 
-int32_t HomeScreen::sliderMode() const {
-    return sliderWindow->Mode();
+int32_t HomeScreen::SliderMode() const {
+    return screens.sliderWindow->Mode();
 }
 
 void HomeScreen::clearSliderMarks() {
-    ZoomSliderCtrl* zoom = sliderWindow->ZoomSlider();
+    ZoomSliderCtrl* zoom = screens.sliderWindow->ZoomSlider();
     if (zoom == nullptr)
         return;
     ClearSliderMarks(0, zoom->Coarse());
@@ -232,7 +233,7 @@ void HomeScreen::clearSliderMarks() {
 }
 
 void HomeScreen::addSliderMark(int32_t value) {
-    ZoomSliderCtrl* zoom = sliderWindow->ZoomSlider();
+    ZoomSliderCtrl* zoom = screens.sliderWindow->ZoomSlider();
     if (zoom == nullptr)
         return;
     zoom->Coarse()->AddMark(value);
@@ -262,8 +263,8 @@ void HomeScreen::updateRegionOverlay(const Inspection& inspection, const Insp::T
         item.passed = inspection.isToolPassing(&tool) ? 1 : 0;
         overlay->UpdateItemByName(tool.name, kOverlayOwnRegion, item);
     }
-    if (isSelectedTool(tool) && testConditionScrn->IsVisible())
-        testConditionScrn->SetCountValue(count);
+    if (isSelectedTool(tool) && screens.testConditionScrn->IsVisible())
+        screens.testConditionScrn->SetCountValue(count);
     if (!relocated.hasMasks())
         return;
     for (int32_t i = 0; i < VC::kMaskCount; ++i) {
@@ -280,10 +281,10 @@ void HomeScreen::UpdateAreaOverlay(const Inspection& inspection, const Insp::Too
                         area.myResultBlobCount);
     if (!isSelectedTool(tool))
         return;
-    if (sliderMode() == kSliderAreaRange)
+    if (SliderMode() == kSliderAreaRange)
         setSliderMarks(area.myResultAllBlobAreas.elements, area.myResultAllBlobAreas.count, 0);
-    if (IsAreaRangePreview() && sliderMode() == kSliderIntensityRange)
-        FillIntensityHistogram(sliderWindow);
+    if (IsAreaRangePreview() && SliderMode() == kSliderIntensityRange)
+        FillIntensityHistogram(screens.sliderWindow);
 }
 
 void HomeScreen::UpdateBlemishOverlay(const Inspection& inspection, const Insp::Tool& tool) {
@@ -293,10 +294,10 @@ void HomeScreen::UpdateBlemishOverlay(const Inspection& inspection, const Insp::
     if (!isSelectedTool(tool))
         return;
     // The sliders count from 1.
-    if (sliderMode() == kSliderEdgeLengthRange)
+    if (SliderMode() == kSliderEdgeLengthRange)
         setSliderMarks(blemish.myResultSegmentSizes.elements, blemish.myResultSegmentSizes.count,
                        1);
-    else if (sliderMode() == kSliderPassCount)
+    else if (SliderMode() == kSliderPassCount)
         setSliderMarks(&blemish.myResultPixelCount, 1, 1);
 }
 
@@ -364,9 +365,9 @@ void HomeScreen::UpdateMatchOverlay(const Inspection& inspection, const Insp::To
 
     if (!isSelectedTool(tool))
         return;
-    if (testConditionScrn->IsVisible())
-        testConditionScrn->SetCountValue(match.myResultMatchCount);
-    const bool percentMatch = sliderMode() == kSliderPercentMatch;
+    if (screens.testConditionScrn->IsVisible())
+        screens.testConditionScrn->SetCountValue(match.myResultMatchCount);
+    const bool percentMatch = SliderMode() == kSliderPercentMatch;
     if (percentMatch) {
         clearSliderMarks();
         for (int32_t i = 0; i < match.myResultMatches.count; ++i)
@@ -387,13 +388,13 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
         item.passed = passed ? 1 : 0;
         overlay->UpdateItemByName(tool.name, kOverlayOwnRegion, item);
     }
-    const bool percentMatch = sliderMode() == kSliderPercentMatch;
+    const bool percentMatch = SliderMode() == kSliderPercentMatch;
     if (percentMatch)
         clearSliderMarks();
     SetShowAllMatches(percentMatch);
 
-    if (storedPatterns->mode == kStoredPatternsBrowse) {
-        if (IsHomeLayoutState(layoutState) || storedPatternsScrn->teachStarted)
+    if (screens.storedPatterns->mode == kStoredPatternsBrowse) {
+        if (IsHomeLayoutState(layoutState) || screens.storedPatternsScrn->teachStarted)
             overlay->SetToolLabel(tool.name);
     } else {
         bool matched = false;
@@ -462,15 +463,15 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
 void HomeScreen::UpdateBarcodeStatus(const InspBuf& buffer, const Insp::Tool& tool) {
     removePendingLine();
     const StatusIcon icon = barcodeStatusIcon(buffer.inspection, tool);
-    statusBar->SetIcon(icon.pass, icon.detail);
+    screens.statusBar->SetIcon(icon.pass, icon.detail);
     overlay->teachStatusShown = 0;
     const auto& barcode = static_cast<const Insp::BarcodeTool&>(tool);
     // A logged frame's codes are not those the viewer compares.
-    if (isAttached(barcodeDataCompareScrn) && !logView) {
-        barcodeDataCompareScrn->SelectResult(barcode.myParamNumBarcodesToLookFor);
-        barcodeDataCompareScrn->SetFrameNumber(buffer.inspection.InspFrameNumber);
+    if (isAttached(screens.barcodeDataCompareScrn) && !logView) {
+        screens.barcodeDataCompareScrn->SelectResult(barcode.myParamNumBarcodesToLookFor);
+        screens.barcodeDataCompareScrn->SetFrameNumber(buffer.inspection.InspFrameNumber);
     }
-    barcodeCountScrn->SetReadCountValue(barcode.myResultBarcodeCount);
+    screens.barcodeCountScrn->SetReadCountValue(barcode.myResultBarcodeCount);
 }
 
 // ---- the statistics view ---------------------------------------------------------
@@ -487,27 +488,27 @@ void HomeScreen::ShowStatPage(bool show) {
 }
 
 void HomeScreen::ShowStatisticsView() {
-    if (inspDetailsWnd->IsVisible()) {
-        inspDetailsWnd->Refresh();
+    if (screens.inspDetailsWnd->IsVisible()) {
+        screens.inspDetailsWnd->Refresh();
         return;
     }
-    if (inspectionTimeSummaryScrn->IsVisible()) {
+    if (screens.inspectionTimeSummaryScrn->IsVisible()) {
         RefreshInspectionTimeSummary();
         return;
     }
-    if (barcodeDataCompareScrn->IsVisible() || helpWindow->IsVisible())
+    if (screens.barcodeDataCompareScrn->IsVisible() || screens.helpWindow->IsVisible())
         return;
-    queloStatPage->ShowPage();
+    screens.queloStatPage->ShowPage();
     MainFrame* frame = GetMainFrame();
-    if (frame != nullptr && !queloStatPage->IsVisible() &&
-        inspectionManagementScrn->Parent() == nullptr)
-        frame->Add(queloStatPage);
+    if (frame != nullptr && !screens.queloStatPage->IsVisible() &&
+        screens.inspectionManagementScrn->Parent() == nullptr)
+        frame->Add(screens.queloStatPage);
 }
 
 void HomeScreen::RefreshStatView() {
     if (layoutState == kHomeStatisticsState) {
         ShowStatisticsView();
-    } else if (isAttached(queloStatPage)) {
+    } else if (isAttached(screens.queloStatPage)) {
         takeStatPageOff();
         setHomeHelp();
         takeOff(resetButton);
@@ -523,12 +524,12 @@ void HomeScreen::ShowResetButton(bool shown) {
 }
 
 void HomeScreen::RefreshStatPage() {
-    queloStatPage->Refresh();
-    if (queloStatPage->Parent() == nullptr)
+    screens.queloStatPage->Refresh();
+    if (screens.queloStatPage->Parent() == nullptr)
         return;
     ShowStatisticsView();
-    queloStatPage->Invalidate();
-    queloStatPage->Redraw();
+    screens.queloStatPage->Invalidate();
+    screens.queloStatPage->Redraw();
 }
 
 // ---- the edge lines' texts -------------------------------------------------------
@@ -596,8 +597,9 @@ void HomeScreen::ShowPendingInspection(bool show) {
     } else {
         takeOff(pendingLine);
     }
-    if (inspectionManagementScrn->IsVisible() && inspectionManagementScrn->mode == 0)
-        inspectionManagementScrn->UpdateList();
+    if (screens.inspectionManagementScrn->IsVisible() &&
+        screens.inspectionManagementScrn->mode == 0)
+        screens.inspectionManagementScrn->UpdateList();
 }
 
 void HomeScreen::ShowWaitingForTrigger() {
@@ -618,10 +620,10 @@ void HomeScreen::ShowSortPatternName(int32_t patternNumber) {
         SortToolGetPattern(patternNumber, GetSelectedToolRef().name, nullptr);
     if (pattern == nullptr)
         return;
-    statusBar->MessageLine()->DataSet(pattern->name);
-    putOn(this, statusBar);
-    statusBar->Invalidate();
-    statusBar->Draw();
+    screens.statusBar->MessageLine()->DataSet(pattern->name);
+    putOn(this, screens.statusBar);
+    screens.statusBar->Invalidate();
+    screens.statusBar->Draw();
     statusNormal = false;
 }
 
@@ -688,7 +690,7 @@ void HomeScreen::hideEdgeControls() {
     for (int32_t id : FindLayoutRow(layoutState)->pane)
         if (id != 0)
             takeOff(Control(static_cast<uint16_t>(id)));
-    statusBar->SetVisible(false);
+    screens.statusBar->SetVisible(false);
     if (layoutState == kRoiEditState && isPatternToolSelected()) {
         takeOff(teachButton);
         takeOff(saveButton);
@@ -705,7 +707,7 @@ void HomeScreen::hideEdgeControls() {
 
 void HomeScreen::restoreEdgeControls() {
     SetLayoutState(layoutState, 1);
-    statusBar->SetVisible(true);
+    screens.statusBar->SetVisible(true);
     if (!liveOverlay->editMode && layoutState != kHomeStatisticsState)
         ShowZoomControls();
     if (layoutState == kRoiEditState && isPatternToolSelected()) {
@@ -734,17 +736,17 @@ void HomeScreen::OnProductChanged() {
         UpdateInspectionNameButton(true);
     showProductChangeNotice();
 
-    if (sensorNameEditScreen->inUse) {
-        sensorNameEditScreen->inUse = false;
-        takeOff(sensorNameEditScreen);
+    if (screens.sensorNameEditScreen->inUse) {
+        screens.sensorNameEditScreen->inUse = false;
+        takeOff(screens.sensorNameEditScreen);
     }
 
     SetLayoutState(layoutState, 0);
     imageView->markFlag = true;
-    storedPatternsScrn->ResetForInspection();
-    sortPatternEditScrn->ClearState();
-    storedPatterns->Reset();
-    inspDetailsWnd->Reset();
+    screens.storedPatternsScrn->ResetForInspection();
+    screens.sortPatternEditScrn->ClearState();
+    screens.storedPatterns->Reset();
+    screens.inspDetailsWnd->Reset();
 
     overlay->SetToolLabel(u"");
     overlay->BuildItems(nullptr);
@@ -776,9 +778,10 @@ void HomeScreen::showProductChangeNotice() {
         messageBox->ShowSid(kNoticeSid, textSid, Parent() != nullptr ? Parent() : this, kBoxOk);
         return;
     }
-    if (isAttached(inspectionManagementScrn) && inspectionManagementScrn->mode == 0)
-        inspectionManagementScrn->MarkRunning();
-    if (isAttached(outputSignalMapScrn) && !outputSignalMapScrn->SensorList()->FillSensorNames()) {
+    if (isAttached(screens.inspectionManagementScrn) && screens.inspectionManagementScrn->mode == 0)
+        screens.inspectionManagementScrn->MarkRunning();
+    if (isAttached(screens.outputSignalMapScrn) &&
+        !screens.outputSignalMapScrn->SensorList()->FillSensorNames()) {
         std::printf("Output Signal Map Screen Refresh failed\n");
         std::fflush(stdout);
     }

@@ -8,6 +8,7 @@
 #include "datastore/inspections/SelectedToolRef.h"
 #include "datastore/inspections/ToolAccess.h"
 #include "datastore/system/SystemData.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/home/ThingPlacement.h"
 #include "gui/setup/StoredPatterns.h"
 #include "gui/setup/StoredPatternsScrn.h"
@@ -96,15 +97,15 @@ void HomeScreen::StartRoiEdit(bool reArm) {
     overlay->SetVisibility(overlay->visibilityMode);
     teachRequested = false;
     regionChangedSinceTeach = false;
-    hideForEdit(sliderWindow, sliderHiddenForEdit);
-    hideForEdit(comboBox, comboHiddenForEdit);
+    hideForEdit(screens.sliderWindow, sliderHiddenForEdit);
+    hideForEdit(screens.comboBox, comboHiddenForEdit);
     hideForEdit(sliderHideButton, sliderButtonHiddenForEdit);
-    if (statusBar->MessageLine()->Parent() != nullptr)
-        statusBar->SetMode(kStatusBarTool);
+    if (screens.statusBar->MessageLine()->Parent() != nullptr)
+        screens.statusBar->SetMode(kStatusBarTool);
     if (!reArm) {
         if (layoutState != kRoiEditState) {
             stateBeforeRegionEdit = layoutState;
-            statusBar->SetMode(IsHomeState() ? kStatusBarTool : kStatusBarMessage);
+            screens.statusBar->SetMode(IsHomeState() ? kStatusBarTool : kStatusBarMessage);
         }
         SetLayoutState(kRoiEditState, 0);
     }
@@ -164,11 +165,11 @@ void HomeScreen::EndRoiEdit() {
     regionChangedSinceTeach = false;
     teachRequested = false;
     SetLayoutState(stateBeforeRegionEdit != 0 ? stateBeforeRegionEdit : 1, 0);
-    showAfterEdit(this, sliderWindow, sliderHiddenForEdit);
+    showAfterEdit(this, screens.sliderWindow, sliderHiddenForEdit);
     showAfterEdit(this, sliderHideButton, sliderButtonHiddenForEdit);
     if (!comboHiddenForEdit)
-        takeOff(comboBox);
-    showAfterEdit(this, comboBox, comboHiddenForEdit);
+        takeOff(screens.comboBox);
+    showAfterEdit(this, screens.comboBox, comboHiddenForEdit);
     takeOff(teachButton);
     takeOff(saveButton);
     MainFrame* frame = GetMainFrame();
@@ -233,8 +234,8 @@ void HomeScreen::DiscardRoiEdit() {
 void HomeScreen::resetTeachState() {
     overlay->SetToolLabel(nullptr);
     overlay->SetEditItemField(true);
-    storedPatterns->StorePattern(false);
-    storedPatternsScrn->teachStarted = false;
+    screens.storedPatterns->StorePattern(false);
+    screens.storedPatternsScrn->teachStarted = false;
     saveOffered = false;
     teachRequested = false;
     regionChangedSinceTeach = false;
@@ -262,7 +263,7 @@ void HomeScreen::onReminderAnswer(int32_t result) {
     case kResultDiscardNamed:
     case kResultOk:
         BeginDraw();
-        storedPatterns->location = kNoPatternLocation;
+        screens.storedPatterns->location = kNoPatternLocation;
         resetTeachState();
         EndRoiEdit();
         runOnce();
@@ -272,8 +273,8 @@ void HomeScreen::onReminderAnswer(int32_t result) {
         overlay->Redraw();
         return;
     case kResultDiscardOther:
-        storedPatterns->mode = kStoredPatternsIdle;
-        storedPatterns->location = kNoPatternLocation;
+        screens.storedPatterns->mode = kStoredPatternsIdle;
+        screens.storedPatterns->location = kNoPatternLocation;
         resetTeachState();
         runOnce();
         SetLayoutState(kPatternSaveState, 0);
@@ -408,10 +409,10 @@ void HomeScreen::OpenPatternSave() {
     if (IsTolvEdition() && selectedType() == Insp::kSortTool) {
         overlay->teachingShown = 0;
         if (saveOffered) {
-            storedPatternsScrn->Open(kStoreTaughtMode);
-            putOn(&frameOrHome(), storedPatternsScrn);
-            storedPatterns->location = kFirstPatternLocation;
-            storedPatternsScrn->SelectPattern(true);
+            screens.storedPatternsScrn->Open(kStoreTaughtMode);
+            putOn(&frameOrHome(), screens.storedPatternsScrn);
+            screens.storedPatterns->location = kFirstPatternLocation;
+            screens.storedPatternsScrn->SelectPattern(true);
         }
     }
     saveOffered = false;
@@ -428,4 +429,13 @@ void HomeScreen::onHomeClicked() {
     }
     overlay->EndEditAndNotify();
     ReturnHome();
+}
+
+void HomeScreen::ShowSetMaxButton(bool shown) {
+    if (shown) {
+        teachButton->SetTextStrings(LookupSidText(kSidSetMax), u"");
+        Add(teachButton);
+    } else if (teachButton->Parent() != nullptr) {
+        teachButton->Parent()->Remove(teachButton);
+    }
 }

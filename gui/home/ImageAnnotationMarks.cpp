@@ -161,8 +161,7 @@ private:
     void addMark(const VC::FeatureFindMatch& match, bool numbered, int32_t number) {
         if (overlay != nullptr)
             overlay->AddMark(match.position.x + float(fovOrigin.x),
-                             match.position.y + float(fovOrigin.y), match.angle, numbered,
-                             number);
+                             match.position.y + float(fovOrigin.y), match.angle, numbered, number);
     }
 
     ImageAnnotation& view;
@@ -203,7 +202,8 @@ void ResultPainter::paintRun(int32_t row, int32_t x0, int32_t x1, int32_t colour
 void ResultPainter::paintRangeHighlight(const Insp::AreaTool& tool) {
     const bool relocated =
         hasShape(tool.myResultTransformedROI) && tool.myResultStatus != Insp::kToolRoiOutOfBounds;
-    const VC::MaskedGenericShape& region = relocated ? tool.myResultTransformedROI : tool.myParamROI;
+    const VC::MaskedGenericShape& region =
+        relocated ? tool.myResultTransformedROI : tool.myParamROI;
     VC::StreakList& runs = view.regionRuns;
     region.rasterize(runs);
     for (int32_t i = 0; i < runs.count; ++i)
@@ -263,8 +263,7 @@ void ResultPainter::markSort(const Insp::SortTool& tool) {
     const bool numbered = slotsWithMatches >= 2;
     const bool showAll = GetShowAllMatches();
     const HomeScreen* home = GetHomeScreen();
-    const bool percentMatchMode = home != nullptr && home->sliderWindow != nullptr &&
-                                  home->sliderWindow->Mode() == kPercentMatchSliderMode;
+    const bool percentMatchMode = home != nullptr && home->SliderMode() == kPercentMatchSliderMode;
     for (int32_t slot = Insp::kFirstStoredSlot; slot <= Insp::kLastStoredSlot; ++slot) {
         const Insp::SortPattern* pattern = tool.patterns[slot];
         const Insp::SortResultSet* results = tool.resultSets[slot];
@@ -287,8 +286,8 @@ void ResultPainter::markSort(const Insp::SortTool& tool) {
 }
 
 void ResultPainter::drawTrainedPattern(const VC::FeatureFindTarget& target, int32_t colour) {
-    drawPatternEdges(target, float(target.centerBaseLevel.x), float(target.centerBaseLevel.y),
-                     0.0f, colour);
+    drawPatternEdges(target, float(target.centerBaseLevel.x), float(target.centerBaseLevel.y), 0.0f,
+                     colour);
 }
 
 // Each edge point of the target, taken to the base level and placed at the
@@ -405,9 +404,8 @@ void ImageAnnotation::MarkSortTeachPattern(const char16_t* toolName, InspBuf* bu
         return;
     ResultPainter painter(*this, *buffer, target8, target16);
     if (painter.usable())
-        painter.drawTrainedPattern(taught->target, buffer->inspection.isToolPassing(sort)
-                                                       ? kMarkGreen
-                                                       : kMarkRed);
+        painter.drawTrainedPattern(taught->target,
+                                   buffer->inspection.isToolPassing(sort) ? kMarkGreen : kMarkRed);
 }
 
 void ImageAnnotation::MarkBarcodeResults() {

@@ -71,7 +71,7 @@ struct InspectionScreensTest : HomeInFolder {
         ASSERT_EQ(0, DevSettingsSetStartupInspection(12, 0, 0));
     }
 
-    InspectionManagementScrn& screen() { return *home->inspectionManagementScrn; }
+    InspectionManagementScrn& screen() { return *home->ScreensForTest().inspectionManagementScrn; }
     AdvListViewActionInternal& list() { return *screen().List()->List(); }
     R8ModalMessageBox& box() { return *home->messageBox; }
     bool boxShown() { return box().Parent() != nullptr; }
@@ -102,8 +102,8 @@ struct InspectionScreensTest : HomeInFolder {
     std::vector<std::string> rows() {
         std::vector<std::string> out;
         for (int32_t i = 0; i < list().RowCount(); ++i)
-            out.push_back(std::to_string(list().GetRowValue(i)) + " " +
-                          narrow(list().RowTitle(i)) + "|" + narrow(list().RowValueText(i)));
+            out.push_back(std::to_string(list().GetRowValue(i)) + " " + narrow(list().RowTitle(i)) +
+                          "|" + narrow(list().RowValueText(i)));
         return out;
     }
     std::vector<std::string> actions() {
@@ -130,10 +130,16 @@ TEST_F(InspectionScreensTest, EachModeShowsItsTitleRowsMarksAndActions) {
         bool countLine;
     } cases[] = {
         {0, "Running: Beta", {"1 alpha|", "3 Beta|Running", "12 Gamma|"}, {"Start Running"}, false},
-        {1, "Startup: Gamma", {"1 alpha|", "3 Beta|", "12 Gamma|Startup"}, {"Set as Startup"},
+        {1,
+         "Startup: Gamma",
+         {"1 alpha|", "3 Beta|", "12 Gamma|Startup"},
+         {"Set as Startup"},
          false},
         {2, "Delete", {"1 alpha|", "3 Beta|Running", "12 Gamma|Startup"}, {"Delete"}, true},
-        {3, "Set Name / ID", {"1 alpha|", "3 Beta|Running", "12 Gamma|Startup"}, {"ID", "Name"},
+        {3,
+         "Set Name / ID",
+         {"1 alpha|", "3 Beta|Running", "12 Gamma|Startup"},
+         {"ID", "Name"},
          false},
     };
     for (const Case& c : cases) {
@@ -162,7 +168,7 @@ TEST_F(InspectionScreensTest, InspectionNameButtonOpensTheListWithTheSelectHelp)
     kit.pump();
     EXPECT_NE(nullptr, screen().Parent());
     EXPECT_EQ("Running: Beta", title());
-    EXPECT_EQ(970, home->helpWindow->BodySid());
+    EXPECT_EQ(970, home->ScreensForTest().helpWindow->BodySid());
 }
 
 TEST_F(InspectionScreensTest, TitleNamesAreCutFromSixteenCharactersAndMissingOnesSayNotFound) {
@@ -289,7 +295,7 @@ TEST_F(InspectionScreensTest, RenameThroughTheEditor) {
     for (const Case& c : cases) {
         open(3);
         useAction(rowOf(3), 1);
-        SensorNameEditScrn& entry = *home->sensorNameEditScreen;
+        SensorNameEditScrn& entry = *home->ScreensForTest().sensorNameEditScreen;
         ASSERT_TRUE(attached(&entry)) << c.what;
         EXPECT_EQ(31, entry.EditBox()->MaxLength()) << c.what << ": a stored name's length";
         entry.SetText(c.typed);
@@ -316,7 +322,7 @@ TEST_F(InspectionScreensTest, RenameThroughTheEditor) {
 TEST_F(InspectionScreensTest, RenameEditorTakesNoMoreThanAStoredName) {
     open(3);
     useAction(rowOf(3), 1);
-    SensorNameEditScrn& entry = *home->sensorNameEditScreen;
+    SensorNameEditScrn& entry = *home->ScreensForTest().sensorNameEditScreen;
     entry.SetText(u"0123456789012345678901234567890123456789");
     EXPECT_EQ(31u, entry.GetText().size());
 }
@@ -324,27 +330,35 @@ TEST_F(InspectionScreensTest, RenameEditorTakesNoMoreThanAStoredName) {
 TEST_F(InspectionScreensTest, IdScreenPreviewsAndCommitsSwapMoveAndNothing) {
     struct Case {
         const char* what;
-        int32_t chosen;     // the ID chosen for Beta (slot 3)
-        bool changedBack;   // chosen, then the current ID again
-        uint16_t leaveBy;   // Back or Home
+        int32_t chosen;   // the ID chosen for Beta (slot 3)
+        bool changedBack; // chosen, then the current ID again
+        uint16_t leaveBy; // Back or Home
         const char* preview;
         std::vector<int32_t> slots; // alpha, Beta, Gamma afterwards
-        int32_t startup;    // Gamma's slot, which is the start-up one
+        int32_t startup;            // Gamma's slot, which is the start-up one
     } cases[] = {
         {"its own ID", 3, false, kIdBackId, "", {1, 3, 12}, 12},
-        {"a used ID swaps", 12, false, kIdBackId,
+        {"a used ID swaps",
+         12,
+         false,
+         kIdBackId,
          "Following changes will be made:\n\n   ID 12 - \"Beta\"\n   ID 3   - \"Gamma\"\n",
-         {1, 12, 3}, 3},
-        {"a free ID moves", 5, false, kIdHomeId,
+         {1, 12, 3},
+         3},
+        {"a free ID moves",
+         5,
+         false,
+         kIdHomeId,
          "Following changes will be made:\n\n   ID 5   - \"Beta\"\n   ID 3   - Unused",
-         {1, 5, 12}, 12},
+         {1, 5, 12},
+         12},
         {"changed back", 12, true, kIdBackId, "", {1, 3, 12}, 12},
     };
     for (const Case& c : cases) {
         restoreStore();
         open(3);
         useAction(rowOf(3), 0);
-        InspectionNumberScrn& ids = *home->inspectionNumberScrn;
+        InspectionNumberScrn& ids = *home->ScreensForTest().inspectionNumberScrn;
         ASSERT_TRUE(attached(&ids)) << c.what;
         EXPECT_EQ("3  Beta", text(ids.NameLine()->Text()));
         EXPECT_EQ(2, ids.Combo()->GetSelectedIndex());
@@ -360,8 +374,8 @@ TEST_F(InspectionScreensTest, IdScreenPreviewsAndCommitsSwapMoveAndNothing) {
         EXPECT_FALSE(attached(&ids)) << c.what;
         InspectionList& inspections = GetInspectionList();
         EXPECT_EQ(c.slots, (std::vector<int32_t>{inspections.GetSlotOf(u"alpha"),
-                                                  inspections.GetSlotOf(u"Beta"),
-                                                  inspections.GetSlotOf(u"Gamma")}))
+                                                 inspections.GetSlotOf(u"Beta"),
+                                                 inspections.GetSlotOf(u"Gamma")}))
             << c.what;
         EXPECT_EQ(c.startup, startupSlot()) << c.what << ": the start-up slot follows Gamma";
         if (c.leaveBy == kIdBackId) {
@@ -375,13 +389,16 @@ TEST_F(InspectionScreensTest, IdScreenPreviewsAndCommitsSwapMoveAndNothing) {
 
 TEST_F(InspectionScreensTest, IdListItemsNameEverySlot) {
     home->Menus().OpenInspectionNumber();
-    InspectionNumberScrn& ids = *home->inspectionNumberScrn;
+    InspectionNumberScrn& ids = *home->ScreensForTest().inspectionNumberScrn;
     EXPECT_EQ("3  Beta", text(ids.NameLine()->Text())) << "the running inspection";
     struct Case {
         int32_t id;
         const char* text;
     } cases[] = {
-        {1, "ID 1    \"alpha\""}, {2, "ID 2    Unused"}, {12, "ID 12  \"Gamma\""}, {30, "ID 30  Unused"},
+        {1, "ID 1    \"alpha\""},
+        {2, "ID 2    Unused"},
+        {12, "ID 12  \"Gamma\""},
+        {30, "ID 30  Unused"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.text, text(ids.Item(c.id)->Text())) << c.id;
@@ -415,7 +432,7 @@ TEST(PegPromptOverlap, DrawsItsOverlayWhereItsOwnTextBegins) {
 struct AddNewInspectionTest : HomeInFolder {
     AddNewInspectionTest()
         : HomeInFolder("addnewinsp", {{4, u"Inspection1", {}}, {1, u"INSPECTION3", {}}}) {}
-    AddNewInspectionScrn& screen() { return *home->addNewInspectionScrn; }
+    AddNewInspectionScrn& screen() { return *home->ScreensForTest().addNewInspectionScrn; }
     void clickDone() {
         const PegRect& r = childById(screen(), kAddNewDoneId)->Rect();
         kit.clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -456,7 +473,7 @@ TEST_F(AddNewInspectionTest, NameEditorTakesAtMostAStoredNameAndANewNameOnlyWhen
     home->Menus().OpenAddNewInspection(7);
     const PegRect& pen = childById(screen(), kAddNewPenId)->Rect();
     kit.clickAt((pen.left + pen.right) / 2, (pen.top + pen.bottom) / 2);
-    SensorNameEditScrn& entry = *home->sensorNameEditScreen;
+    SensorNameEditScrn& entry = *home->ScreensForTest().sensorNameEditScreen;
     ASSERT_NE(nullptr, entry.Parent());
     EXPECT_EQ("Inspection2", text(entry.GetText()));
     EXPECT_EQ(31, entry.EditBox()->MaxLength());
@@ -508,7 +525,7 @@ struct InspectionScreensInShell : ::testing::Test {
     void click(const PegRect& r) { clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
     void click(const PegThing& thing) { click(thing.Rect()); }
     void useAction(int32_t slot, int32_t action) {
-        InspectionManagementScrn& screen = *home().inspectionManagementScrn;
+        InspectionManagementScrn& screen = *home().ScreensForTest().inspectionManagementScrn;
         AdvListViewActionInternal& list = *screen.List()->List();
         const PegRect r = list.RowRect(screen.List()->FindRowByValue(slot));
         clickAt(r.left + 30, (r.top + r.bottom) / 2);
@@ -524,7 +541,7 @@ struct InspectionScreensInShell : ::testing::Test {
 };
 
 TEST_F(InspectionScreensInShell, StartRunningTakesTheSharedBufferAndReturnsHome) {
-    InspectionManagementScrn& screen = *home().inspectionManagementScrn;
+    InspectionManagementScrn& screen = *home().ScreensForTest().inspectionManagementScrn;
     home().Menus().OpenInspectionManagement(0);
     useAction(1, 0);
     EXPECT_EQ(1, GetInspectionList().GetSlotOf(nullptr));
@@ -541,7 +558,7 @@ TEST_F(InspectionScreensInShell, StartRunningTakesTheSharedBufferAndReturnsHome)
 
 TEST_F(InspectionScreensInShell, SavedConfigurationHoldsTheSlotsAfterASwapAndAMove) {
     home().Menus().OpenInspectionManagement(3);
-    InspectionNumberScrn& ids = *home().inspectionNumberScrn;
+    InspectionNumberScrn& ids = *home().ScreensForTest().inspectionNumberScrn;
     // Gamma (12, the start-up one) and Beta (3) swap; alpha moves to 7.
     useAction(12, 0);
     ids.Combo()->Choose(2);

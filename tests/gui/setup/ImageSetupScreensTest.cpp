@@ -189,7 +189,7 @@ VC::GenericShape ellipse() {
 
 TEST_F(ImageSetupScreens, ResolutionNoteShowsOnlyWhileTheChoiceDiffers) {
     ASSERT_EQ(InspGetResolution(nullptr), kFullResolution);
-    ResolutionScrn* screen = home().resolutionScrn;
+    ResolutionScrn* screen = home().ScreensForTest().resolutionScrn;
     screen->LoadSettings();
     open(screen);
     pump();
@@ -210,7 +210,7 @@ TEST_F(ImageSetupScreens, ResolutionChangedAndBackChangesNothingOnLeaving) {
     addArea(u"Area1", rectangle(100, 60, 199, 159));
     VC::IntBox before;
     InspGetImagerWindow(before, nullptr, false);
-    ResolutionScrn* screen = home().resolutionScrn;
+    ResolutionScrn* screen = home().ScreensForTest().resolutionScrn;
     screen->LoadSettings();
     open(screen);
     signal(screen, kResolutionCoarseId, kSignalRadioOn);
@@ -225,7 +225,7 @@ TEST_F(ImageSetupScreens, ResolutionChangedAndBackChangesNothingOnLeaving) {
 
 TEST_F(ImageSetupScreens, CoarseOnLeavingHalvesTheWindowAndTheRegions) {
     addArea(u"Area1", rectangle(100, 60, 199, 159));
-    ResolutionScrn* screen = home().resolutionScrn;
+    ResolutionScrn* screen = home().ScreensForTest().resolutionScrn;
     screen->LoadSettings();
     open(screen);
     signal(screen, kResolutionCoarseId, kSignalRadioOn);
@@ -253,7 +253,7 @@ TEST_F(ImageSetupScreens, ShapeLoadsFromThePrimaryShapeType) {
         {"rectangle", rectangle(10, 10, 60, 60), kRoiChoiceRectangle},
         {"integer box", VC::GenericShape(VC::IntBox(10, 10, 60, 60)), kRoiChoiceRectangle},
     };
-    ROIAndMaskEnableScrn* screen = home().roiAndMaskEnableScrn;
+    ROIAndMaskEnableScrn* screen = home().ScreensForTest().roiAndMaskEnableScrn;
     for (const Case& c : cases) {
         inspection->removeAllTools();
         ASSERT_NE(addArea(u"Area1", c.shape), nullptr);
@@ -268,7 +268,7 @@ TEST_F(ImageSetupScreens, ShapeLoadsFromThePrimaryShapeType) {
 TEST_F(ImageSetupScreens, ShapeIsConvertedOnlyWhenTheScreenIsLeft) {
     addArea(u"Area1", rectangle(100, 60, 199, 159));
     select(u"Area1");
-    ROIAndMaskEnableScrn* screen = home().roiAndMaskEnableScrn;
+    ROIAndMaskEnableScrn* screen = home().ScreensForTest().roiAndMaskEnableScrn;
     screen->LoadSettings();
     open(screen);
     screen->ShapeBox()->SetSelected(2); // "Circle", the third entry
@@ -289,7 +289,7 @@ TEST_F(ImageSetupScreens, MaskOnAndOffAgainChangesNothing) {
     int32_t maskIndex = -1;
     ASSERT_EQ(AreaToolSetDefaultMask(u"Area1", 0, maskIndex, 0, nullptr, 1), 0);
     ASSERT_EQ(AreaToolSetMaskEnabled(false, u"Area1", 0, nullptr, 1), 0);
-    ROIAndMaskEnableScrn* screen = home().roiAndMaskEnableScrn;
+    ROIAndMaskEnableScrn* screen = home().ScreensForTest().roiAndMaskEnableScrn;
     screen->LoadSettings();
     open(screen);
     EXPECT_FALSE(screen->MaskBox()->IsChecked());
@@ -355,7 +355,7 @@ public:
 
 TEST_F(ImageSetupScreens, ChoiceDialogTakesTheChosenItemUnlessReleasedOnTheScrollBar) {
     PickedOverlay overlay(3);
-    ROISelectionDlg* dialog = home().roiSelectionDlg;
+    ROISelectionDlg* dialog = home().ScreensForTest().roiSelectionDlg;
     dialog->FillChoices(&overlay);
     open(dialog);
     PegVertListExt* list = dialog->List();
@@ -381,11 +381,11 @@ TEST_F(ImageSetupScreens, ChoiceDialogTakesTheChosenItemUnlessReleasedOnTheScrol
 
 TEST_F(ImageSetupScreens, ChoiceDialogListsAtMostSixtyNine) {
     PickedOverlay overlay(70);
-    home().roiSelectionDlg->FillChoices(&overlay);
-    EXPECT_EQ(home().roiSelectionDlg->List()->Count(), kRoiChoiceCapacity);
+    home().ScreensForTest().roiSelectionDlg->FillChoices(&overlay);
+    EXPECT_EQ(home().ScreensForTest().roiSelectionDlg->List()->Count(), kRoiChoiceCapacity);
     PickedOverlay none(0);
-    home().roiSelectionDlg->FillChoices(&none);
-    EXPECT_EQ(home().roiSelectionDlg->List()->Count(), 0);
+    home().ScreensForTest().roiSelectionDlg->FillChoices(&none);
+    EXPECT_EQ(home().ScreensForTest().roiSelectionDlg->List()->Count(), 0);
 }
 
 // ---- auto exposure ------------------------------------------------------------------------
@@ -405,7 +405,7 @@ TEST_F(ImageSetupScreens, StepButtonsKeepTheGainAndExposureInRange) {
         {"exposure 200 down", kAutoExpExposureDownId, 40, 200, 40, 117},
         {"exposure 218 down", kAutoExpExposureDownId, 40, 218, 40, 118},
     };
-    CAutoExpWnd* window = home().autoExpWnd;
+    CAutoExpWnd* window = home().ScreensForTest().autoExpWnd;
     window->Open();
     window->ShowValues();
     for (const Case& c : cases) {
@@ -422,7 +422,7 @@ TEST_F(ImageSetupScreens, StepButtonsKeepTheGainAndExposureInRange) {
 }
 
 TEST_F(ImageSetupScreens, StartAnswerContinueShowsTheWindowWithoutStepButtons) {
-    CAutoExpWnd* window = home().autoExpWnd;
+    CAutoExpWnd* window = home().ScreensForTest().autoExpWnd;
     window->Open();
     window->ShowValues();
     window->SetGain(7);
@@ -507,7 +507,9 @@ TEST_F(ImageSetupScreens, MeanAroundAPointIsCutAtTheWindowAndTheImage) {
 // The means python finds on ImageMagick's gradient at the Part's blocks:
 // the window's corner (3 x 3), one pixel in (4 x 4), the middle (5 x 5).
 TEST_F(ImageSetupScreens, MeansOnAGradientImageEqualPythons) {
-    ASSERT_EQ(std::system("convert -size 752x480 gradient: -type Grayscale -depth 8 BMP3:gradient.bmp"), 0);
+    ASSERT_EQ(
+        std::system("convert -size 752x480 gradient: -type Grayscale -depth 8 BMP3:gradient.bmp"),
+        0);
     const std::string means = RunPython("gradient_means", R"(
 import struct
 data = open("gradient.bmp", "rb").read()
@@ -579,7 +581,6 @@ TEST(FeaturePreview, DrawsEachFeaturePointAsAGreenSquare) {
         }
 }
 
-
 TEST(FeaturePreview, EqualsAPythonRenderingOfTheTarget) {
     struct Case {
         const char* what;
@@ -595,8 +596,8 @@ TEST(FeaturePreview, EqualsAPythonRenderingOfTheTarget) {
     for (const Case& c : cases) {
         Insp::SortPattern pattern(nullptr);
         ASSERT_TRUE(pattern.target.edges.reset(int32_t(c.points.size())));
-        std::string arguments = "python.ppm " + std::to_string(c.width) + " " +
-                                std::to_string(c.height);
+        std::string arguments =
+            "python.ppm " + std::to_string(c.width) + " " + std::to_string(c.height);
         for (const auto& p : c.points) {
             pattern.target.edges.append(VC::GradientPoint(p.first, p.second, 0));
             arguments += " " + std::to_string(p.first) + "," + std::to_string(p.second);
@@ -604,10 +605,9 @@ TEST(FeaturePreview, EqualsAPythonRenderingOfTheTarget) {
         pattern.target.valid = 1;
         std::vector<uint16_t> pixels(size_t(c.width) * size_t(c.height));
         DrawPatternFeaturePreview(&pattern, pixels.data(), c.height, c.width);
-        ASSERT_TRUE(frame_compare::writePpm("drawn.ppm", c.width, c.height,
-                                            [&](int32_t x, int32_t y) {
-                                                return pixels[size_t(y * c.width + x)];
-                                            }))
+        ASSERT_TRUE(frame_compare::writePpm(
+            "drawn.ppm", c.width, c.height,
+            [&](int32_t x, int32_t y) { return pixels[size_t(y * c.width + x)]; }))
             << c.what;
         ASSERT_EQ(RunPython("preview", kPreviewScript, arguments), "ok\n") << c.what;
         EXPECT_EQ(frame_compare::run("compare -metric AE python.ppm drawn.ppm null:"), "0")
@@ -658,7 +658,7 @@ TEST_F(ImageSetupScreens, PassCountNodeAppliesEachStepAndCopiesTheTestTool) {
     ASSERT_EQ(GetInspectionList().CopyInspection(buffer.inspection, nullptr), 0);
     select(name.c_str());
     CountScreenAction();
-    TestConditionScrn* pane = home().testConditionScrn;
+    TestConditionScrn* pane = home().ScreensForTest().testConditionScrn;
     opened.push_back(pane);
     ASSERT_NE(pane->Parent(), nullptr);
     EXPECT_EQ(pane->GetMinValue(), 2);
@@ -718,7 +718,7 @@ TEST_F(ImageSetupScreens, PassCountLeaveReportsOnlyAChangedRange) {
     ASSERT_FALSE(name.empty());
     ASSERT_TRUE(GetMainFrame()->UseSharedInspBuf(false));
     InspBuf& buffer = GetCurrentInspBuf();
-    TestConditionScrn* pane = home().testConditionScrn;
+    TestConditionScrn* pane = home().ScreensForTest().testConditionScrn;
     opened.push_back(pane);
     for (const Case& c : cases) {
         ASSERT_EQ(AreaToolSetCountRange(c.low, c.high, name.c_str(), 0, nullptr, 1), 0);
@@ -745,7 +745,7 @@ TEST_F(ImageSetupScreens, PassCountRangeIsInTheSavedSlotAfterHome) {
     const std::u16string name = selectAreaSensorCounting(2, 6);
     ASSERT_FALSE(name.empty());
     home().RunMenuNode(kPassCountNode);
-    TestConditionScrn* pane = home().testConditionScrn;
+    TestConditionScrn* pane = home().ScreensForTest().testConditionScrn;
     opened.push_back(pane);
     ASSERT_NE(pane->Parent(), nullptr);
     signal(pane, kPassMinUpId, kSignalClicked);
@@ -776,7 +776,7 @@ def value(name):
                           text=True).stdout.strip()
 print(value('MinValue'), value('MaxValue'))
 )PY",
-                                         std::to_string(kSlot) + " " + hexName);
+                                        std::to_string(kSlot) + " " + hexName);
     EXPECT_EQ(saved, "3 8\n");
 }
 
@@ -784,7 +784,7 @@ TEST_F(ImageSetupScreens, PassCountPaneStaysWhenTheTestToolCannotTakeTheRange) {
     const std::u16string name = selectAreaSensorCounting(2, 6);
     ASSERT_FALSE(name.empty());
     CountScreenAction();
-    TestConditionScrn* pane = home().testConditionScrn;
+    TestConditionScrn* pane = home().ScreensForTest().testConditionScrn;
     opened.push_back(pane);
     signal(pane, kPassMaxUpId, kSignalClicked);
     // A shown buffer without "The Test Tool": nothing to take the range.
@@ -805,7 +805,7 @@ TEST_F(ImageSetupScreens, MatchMaximumStopsAtTheMatchLimit) {
     ASSERT_EQ(MatchToolSetCountRange(0, 500, name.c_str(), 0, nullptr, 1), 0);
     select(name.c_str());
     CountScreenAction();
-    TestConditionScrn* pane = home().testConditionScrn;
+    TestConditionScrn* pane = home().ScreensForTest().testConditionScrn;
     opened.push_back(pane);
     signal(pane, kPassMaxUpId, kSignalClicked);
     EXPECT_EQ(pane->GetMaxValue(), 500);
