@@ -194,6 +194,7 @@ private:
     PegRect pendingLineRect() const;
     void placePane(int32_t oldKind, int32_t newKind, bool remove);
     void applyStateContent(int32_t state, int32_t previous);
+    void showDisplayModeImage();
     void setHomeHelp();
     bool chooseHelpTopic(HelpTopic& topic, bool& reshow) const;
     void setSelectionLock();

@@ -10,6 +10,7 @@
 #include "datastore/system/SystemData.h"
 #include "datastore/texts/SidTexts.h"
 #include "gui/home/ThingPlacement.h"
+#include "gui/setup/ROISelectionDlg.h"
 #include "gui/setup/StoredPatterns.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "inspection/DeviceModel.h"
@@ -438,4 +439,13 @@ void HomeScreen::ShowSetMaxButton(bool shown) {
     } else if (teachButton->Parent() != nullptr) {
         teachButton->Parent()->Remove(teachButton);
     }
+}
+
+void HomeScreen::ShowRegionSelection(DeviceOverlayCtrl& choices) {
+    screens.roiSelectionDlg->FillChoices(&choices);
+    Add(screens.roiSelectionDlg);
+}
+
+void HomeScreen::SetRegionChangedSinceTeach(bool changed) {
+    regionChangedSinceTeach = changed;
 }
