@@ -64,8 +64,7 @@ uint32_t DeviceOverlayCtrl::itemPattern(int32_t index) const {
     const OverlayItem& item = items[index];
     if (hasSelection() && index != selectedIndex)
         return kPatternDotted;
-    if (item.overlayKind == kOverlayMatchRegion || (item.overlayKind >= kOverlayFirstSortPattern &&
-                                                    item.overlayKind <= kOverlayLastSortPattern))
+    if (item.overlayKind == kOverlayMatchRegion || IsSortPatternKind(item.overlayKind))
         return kPatternDashDot;
     // A region not moved by the last run, or a result of a one-shot run.
     const MainFrame* frame = GetMainFrame();
