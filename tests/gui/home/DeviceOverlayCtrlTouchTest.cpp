@@ -512,8 +512,8 @@ TEST_F(ImagerWindowTouchTest, AWindowTheImagerCannotReadKeepsTheStoredOne) {
     release(PegPoint{int16_t(left.x - 30), left.y});
 
     const VC::IntBox kept = running->FOV;
-    EXPECT_TRUE(kept.p0.x == before.p0.x && kept.p1.x == before.p1.x && kept.p0.y == before.p0.y &&
-                kept.p1.y == before.p1.y)
+    EXPECT_TRUE(kept.p0.x == before.p0.x && kept.p1.x == before.p1.x &&
+                kept.p0.y == before.p0.y && kept.p1.y == before.p1.y)
         << kept.p0.x << ".." << kept.p1.x;
     const VC::IntBox shown = window();
     EXPECT_TRUE(shown.p0.x == stored().p0.x && shown.p1.x == stored().p1.x)

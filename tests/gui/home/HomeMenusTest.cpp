@@ -91,6 +91,7 @@ struct HomeMenusTest : HomeInFolder {
     }
     void choose(int32_t option) { click(home->Menus().OptionPane()->Option(option)); }
     std::string savedSetting(const char* name) { return SavedDeviceSetting(folder, name); }
+
 };
 
 TEST_F(HomeMenusTest, HomeSavesTheSettingChosenInTheMenu) {

@@ -116,8 +116,8 @@ protected:
         ASSERT_NE(nullptr, button);
         ASSERT_NE(nullptr, button->Parent()) << "button " << id << " is not up";
         PegMessage down(kMsgLeftDown);
-        down.payload.point =
-            PegPoint{int16_t(button->Rect().left + 4), int16_t(button->Rect().top + 4)};
+        down.payload.point = PegPoint{int16_t(button->Rect().left + 4),
+                                      int16_t(button->Rect().top + 4)};
         PegMessage up = down;
         up.type = kMsgLeftUp;
         PegThing::Presentation()->Dispatch(down);
@@ -189,7 +189,8 @@ TEST_F(HomeScreenResultsTest, ZoomButtonsStepByTheDisplayScaleAndResolution) {
         {"full resolution out at scale 1", 1, true, 4, kZoomOutButtonId, {2, 1, 0}},
         {"in at scale 2", 2, false, 0, kZoomInButtonId, {1, 2, 4, 8, 16, 16}},
         {"out at scale 2 stops at 1", 2, false, 16, kZoomOutButtonId, {8, 4, 2, 1, 1}},
-        {"full resolution out at scale 2 stops at 2", 2, true, 16, kZoomOutButtonId, {8, 4, 2, 2}},
+        {"full resolution out at scale 2 stops at 2", 2, true, 16, kZoomOutButtonId,
+         {8, 4, 2, 2}},
         {"full resolution in at scale 2", 2, true, 2, kZoomInButtonId, {4, 8, 16}},
         {"half resolution in at scale 3", 3, false, 2, kZoomInButtonId, {4, 8, 16}},
         {"full resolution in at scale 3 stops at 2", 3, true, 1, kZoomInButtonId, {2, 2}},
@@ -254,15 +255,16 @@ TEST_F(HomeScreenResultsTest, TheBarcodeStatusIconFollowsTheOutcomeAndTheReason)
         const PegBitmap* icon;
     } cases[] = {
         {"pass", kInspPass, Insp::kToolOk, Insp::kOutcomePass, 0, &kStatusPassIcon},
-        {"error after a time-out", kInspExpectedError, Insp::kToolTimedOut, Insp::kOutcomeFail, 0,
-         &kStatusType3Icon},
+        {"error after a time-out", kInspExpectedError, Insp::kToolTimedOut, Insp::kOutcomeFail,
+         0, &kStatusType3Icon},
         {"other error", kInspUnexpectedError, Insp::kToolOk, Insp::kOutcomeFail, 0,
          &kStatusType1Icon},
         {"too few codes", kInspFail, Insp::kToolOk, Insp::kOutcomeFail, Insp::kReasonTooLow,
          &kStatusType1Icon},
-        {"other data", kInspFail, Insp::kToolOk, Insp::kOutcomeFail, Insp::kReasonStringsDiffer,
-         &kStatusType4Icon},
-        {"another reason", kInspFail, Insp::kToolOk, Insp::kOutcomeFail, 1001, &kStatusFailIcon},
+        {"other data", kInspFail, Insp::kToolOk, Insp::kOutcomeFail,
+         Insp::kReasonStringsDiffer, &kStatusType4Icon},
+        {"another reason", kInspFail, Insp::kToolOk, Insp::kOutcomeFail, 1001,
+         &kStatusFailIcon},
         {"the test passed all the same", kInspFail, Insp::kToolOk, Insp::kOutcomePass,
          Insp::kReasonTooLow, &kStatusFailIcon},
     };
@@ -588,8 +590,8 @@ TEST(HasWideChars, IsTrueForAnyUnitAbove255) {
         const char16_t* text;
         bool wide;
     } cases[] = {
-        {nullptr, false},         {u"", false},       {u"plain", false},
-        {u"\u00ff\u00e9", false}, {u"a\u0100", true}, {u"\u65e5\u672c", true},
+        {nullptr, false}, {u"", false}, {u"plain", false}, {u"\u00ff\u00e9", false},
+        {u"a\u0100", true}, {u"\u65e5\u672c", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.wide, HasWideChars(c.text)) << (c.text != nullptr ? narrow(c.text) : "none");

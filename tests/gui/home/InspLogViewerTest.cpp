@@ -354,9 +354,8 @@ TEST_F(InspLogViewerTest, ACroppedWindowsThumbnailIsWhiteOutsideTheWindow) {
     std::ifstream in("thumb.gray", std::ios::binary);
     std::vector<uint8_t> grey((std::istreambuf_iterator<char>(in)), {});
     ASSERT_EQ(grey.size(), size_t(w * h));
-    ASSERT_TRUE(frame_compare::writePpm("thumb_reference.ppm", w, h, [&](int32_t x, int32_t y) {
-        return grey565(grey[y * w + x]);
-    }));
+    ASSERT_TRUE(frame_compare::writePpm("thumb_reference.ppm", w, h,
+                                        [&](int32_t x, int32_t y) { return grey565(grey[y * w + x]); }));
 
     L16Screen& screen = frameBuffer();
     const PegRect r = frame.Rect();

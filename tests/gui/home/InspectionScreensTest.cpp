@@ -102,8 +102,8 @@ struct InspectionScreensTest : HomeInFolder {
     std::vector<std::string> rows() {
         std::vector<std::string> out;
         for (int32_t i = 0; i < list().RowCount(); ++i)
-            out.push_back(std::to_string(list().GetRowValue(i)) + " " + narrow(list().RowTitle(i)) +
-                          "|" + narrow(list().RowValueText(i)));
+            out.push_back(std::to_string(list().GetRowValue(i)) + " " +
+                          narrow(list().RowTitle(i)) + "|" + narrow(list().RowValueText(i)));
         return out;
     }
     std::vector<std::string> actions() {
@@ -130,16 +130,10 @@ TEST_F(InspectionScreensTest, EachModeShowsItsTitleRowsMarksAndActions) {
         bool countLine;
     } cases[] = {
         {0, "Running: Beta", {"1 alpha|", "3 Beta|Running", "12 Gamma|"}, {"Start Running"}, false},
-        {1,
-         "Startup: Gamma",
-         {"1 alpha|", "3 Beta|", "12 Gamma|Startup"},
-         {"Set as Startup"},
+        {1, "Startup: Gamma", {"1 alpha|", "3 Beta|", "12 Gamma|Startup"}, {"Set as Startup"},
          false},
         {2, "Delete", {"1 alpha|", "3 Beta|Running", "12 Gamma|Startup"}, {"Delete"}, true},
-        {3,
-         "Set Name / ID",
-         {"1 alpha|", "3 Beta|Running", "12 Gamma|Startup"},
-         {"ID", "Name"},
+        {3, "Set Name / ID", {"1 alpha|", "3 Beta|Running", "12 Gamma|Startup"}, {"ID", "Name"},
          false},
     };
     for (const Case& c : cases) {
@@ -330,28 +324,20 @@ TEST_F(InspectionScreensTest, RenameEditorTakesNoMoreThanAStoredName) {
 TEST_F(InspectionScreensTest, IdScreenPreviewsAndCommitsSwapMoveAndNothing) {
     struct Case {
         const char* what;
-        int32_t chosen;   // the ID chosen for Beta (slot 3)
-        bool changedBack; // chosen, then the current ID again
-        uint16_t leaveBy; // Back or Home
+        int32_t chosen;     // the ID chosen for Beta (slot 3)
+        bool changedBack;   // chosen, then the current ID again
+        uint16_t leaveBy;   // Back or Home
         const char* preview;
         std::vector<int32_t> slots; // alpha, Beta, Gamma afterwards
-        int32_t startup;            // Gamma's slot, which is the start-up one
+        int32_t startup;    // Gamma's slot, which is the start-up one
     } cases[] = {
         {"its own ID", 3, false, kIdBackId, "", {1, 3, 12}, 12},
-        {"a used ID swaps",
-         12,
-         false,
-         kIdBackId,
+        {"a used ID swaps", 12, false, kIdBackId,
          "Following changes will be made:\n\n   ID 12 - \"Beta\"\n   ID 3   - \"Gamma\"\n",
-         {1, 12, 3},
-         3},
-        {"a free ID moves",
-         5,
-         false,
-         kIdHomeId,
+         {1, 12, 3}, 3},
+        {"a free ID moves", 5, false, kIdHomeId,
          "Following changes will be made:\n\n   ID 5   - \"Beta\"\n   ID 3   - Unused",
-         {1, 5, 12},
-         12},
+         {1, 5, 12}, 12},
         {"changed back", 12, true, kIdBackId, "", {1, 3, 12}, 12},
     };
     for (const Case& c : cases) {
@@ -374,8 +360,8 @@ TEST_F(InspectionScreensTest, IdScreenPreviewsAndCommitsSwapMoveAndNothing) {
         EXPECT_FALSE(attached(&ids)) << c.what;
         InspectionList& inspections = GetInspectionList();
         EXPECT_EQ(c.slots, (std::vector<int32_t>{inspections.GetSlotOf(u"alpha"),
-                                                 inspections.GetSlotOf(u"Beta"),
-                                                 inspections.GetSlotOf(u"Gamma")}))
+                                                  inspections.GetSlotOf(u"Beta"),
+                                                  inspections.GetSlotOf(u"Gamma")}))
             << c.what;
         EXPECT_EQ(c.startup, startupSlot()) << c.what << ": the start-up slot follows Gamma";
         if (c.leaveBy == kIdBackId) {
@@ -395,10 +381,7 @@ TEST_F(InspectionScreensTest, IdListItemsNameEverySlot) {
         int32_t id;
         const char* text;
     } cases[] = {
-        {1, "ID 1    \"alpha\""},
-        {2, "ID 2    Unused"},
-        {12, "ID 12  \"Gamma\""},
-        {30, "ID 30  Unused"},
+        {1, "ID 1    \"alpha\""}, {2, "ID 2    Unused"}, {12, "ID 12  \"Gamma\""}, {30, "ID 30  Unused"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.text, text(ids.Item(c.id)->Text())) << c.id;

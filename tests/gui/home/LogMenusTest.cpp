@@ -28,6 +28,7 @@ constexpr int32_t kSystemLogsNode = 43;
 struct LogMenusTest : HomeInFolder {
     LogMenusTest() : HomeInFolder("quelo-logmenus-", u"Logs") {}
     bool boxShown() const { return home->messageBox->Parent() != nullptr; }
+
 };
 
 TEST_F(LogMenusTest, SystemLogsOpensTheLoadedLogAndHomeTakesItOff) {

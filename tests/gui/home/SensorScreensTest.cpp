@@ -525,10 +525,10 @@ TEST_F(SensorScreens, SensorTypeOfAFirstGenerationModelRunsItsFixedInspection) {
 // order the screen left.
 TEST_F(SensorScreens, TheSavedConfigurationHoldsTheNamesAndOrderTheScreenLeft) {
     Inspection* parts = open({{kLocateTool, kLocate1},
-                              {kAreaTool, u"Area1"},
-                              {kMatchTool, u"Match1"},
-                              {kBlemishTool, u"Flaw"},
-                              {kMatchTool, u"Gone"}});
+                                   {kAreaTool, u"Area1"},
+                                   {kMatchTool, u"Match1"},
+                                   {kBlemishTool, u"Flaw"},
+                                   {kMatchTool, u"Gone"}});
     Insp::TestTool* test = parts->getTestTool(u"The Test Tool");
     for (const char16_t* source : {u"Gone", u"Flaw"}) {
         Insp::TestCondition* condition = nullptr;

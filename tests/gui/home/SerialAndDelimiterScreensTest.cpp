@@ -158,6 +158,7 @@ struct SerialAndDelimiterScreensTest : HomeInFolder {
                          folder + "/DevConf.xml " + channel + " " + name);
     }
     void removeConfig() { std::remove((folder + "/CONFIG.CFG").c_str()); }
+
 };
 
 // ---- serial port ----------------------------------------------------------

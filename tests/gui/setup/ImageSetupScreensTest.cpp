@@ -507,9 +507,7 @@ TEST_F(ImageSetupScreens, MeanAroundAPointIsCutAtTheWindowAndTheImage) {
 // The means python finds on ImageMagick's gradient at the Part's blocks:
 // the window's corner (3 x 3), one pixel in (4 x 4), the middle (5 x 5).
 TEST_F(ImageSetupScreens, MeansOnAGradientImageEqualPythons) {
-    ASSERT_EQ(
-        std::system("convert -size 752x480 gradient: -type Grayscale -depth 8 BMP3:gradient.bmp"),
-        0);
+    ASSERT_EQ(std::system("convert -size 752x480 gradient: -type Grayscale -depth 8 BMP3:gradient.bmp"), 0);
     const std::string means = RunPython("gradient_means", R"(
 import struct
 data = open("gradient.bmp", "rb").read()
@@ -581,6 +579,7 @@ TEST(FeaturePreview, DrawsEachFeaturePointAsAGreenSquare) {
         }
 }
 
+
 TEST(FeaturePreview, EqualsAPythonRenderingOfTheTarget) {
     struct Case {
         const char* what;
@@ -596,8 +595,8 @@ TEST(FeaturePreview, EqualsAPythonRenderingOfTheTarget) {
     for (const Case& c : cases) {
         Insp::SortPattern pattern(nullptr);
         ASSERT_TRUE(pattern.target.edges.reset(int32_t(c.points.size())));
-        std::string arguments =
-            "python.ppm " + std::to_string(c.width) + " " + std::to_string(c.height);
+        std::string arguments = "python.ppm " + std::to_string(c.width) + " " +
+                                std::to_string(c.height);
         for (const auto& p : c.points) {
             pattern.target.edges.append(VC::GradientPoint(p.first, p.second, 0));
             arguments += " " + std::to_string(p.first) + "," + std::to_string(p.second);
@@ -605,9 +604,10 @@ TEST(FeaturePreview, EqualsAPythonRenderingOfTheTarget) {
         pattern.target.valid = 1;
         std::vector<uint16_t> pixels(size_t(c.width) * size_t(c.height));
         DrawPatternFeaturePreview(&pattern, pixels.data(), c.height, c.width);
-        ASSERT_TRUE(frame_compare::writePpm(
-            "drawn.ppm", c.width, c.height,
-            [&](int32_t x, int32_t y) { return pixels[size_t(y * c.width + x)]; }))
+        ASSERT_TRUE(frame_compare::writePpm("drawn.ppm", c.width, c.height,
+                                            [&](int32_t x, int32_t y) {
+                                                return pixels[size_t(y * c.width + x)];
+                                            }))
             << c.what;
         ASSERT_EQ(RunPython("preview", kPreviewScript, arguments), "ok\n") << c.what;
         EXPECT_EQ(frame_compare::run("compare -metric AE python.ppm drawn.ppm null:"), "0")
@@ -776,7 +776,7 @@ def value(name):
                           text=True).stdout.strip()
 print(value('MinValue'), value('MaxValue'))
 )PY",
-                                        std::to_string(kSlot) + " " + hexName);
+                                         std::to_string(kSlot) + " " + hexName);
     EXPECT_EQ(saved, "3 8\n");
 }
 

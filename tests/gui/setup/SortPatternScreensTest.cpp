@@ -173,7 +173,9 @@ protected:
         Insp::Tool* sort = inspection->findToolByName(toolName.c_str());
         return static_cast<Insp::SortToolCondition*>(test->getCondition(sort));
     }
-    void openOn(PegThing* screen) { home().Add(screen); }
+    void openOn(PegThing* screen) {
+        home().Add(screen);
+    }
     // An existing CONFIG.CFG with an old time, so that any write shows.
     static void writeOldConfig() {
         ASSERT_TRUE(SaveSystemConfig());
@@ -278,8 +280,8 @@ TEST_F(SortPatternScreens, AChoiceIsStoredOnLeavingAndNothingWithoutOne) {
 }
 
 TEST_F(SortPatternScreens, PatternListHoldsTrainedPatternsInLocationOrder) {
-    for (const auto& p :
-         {std::pair<int32_t, const char16_t*>{7, u"G"}, {2, u"B"}, {9, u"I"}, {4, u"D"}})
+    for (const auto& p : {std::pair<int32_t, const char16_t*>{7, u"G"}, {2, u"B"}, {9, u"I"},
+                          {4, u"D"}})
         storePattern(p.first, p.second);
     shownBuffer(false);
     // An untrained pattern of the running inspection is not listed.
