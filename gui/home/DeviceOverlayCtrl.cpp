@@ -346,7 +346,8 @@ void DeviceOverlayCtrl::SetShapeKindByKind(int32_t overlayKind, int32_t shapeKin
             changeShapeKind(items[i], shapeKind, flag);
 }
 
-void DeviceOverlayCtrl::SetShapeKindByName(const char16_t* toolName, int32_t shapeKind, bool flag) {
+void DeviceOverlayCtrl::SetShapeKindByName(const char16_t* toolName, int32_t shapeKind,
+                                           bool flag) {
     for (int32_t i = 0; i < items.count; ++i)
         if (items[i].maskIndex < 0 && sameName(items[i].toolName, toolName))
             changeShapeKind(items[i], shapeKind, flag);
@@ -521,8 +522,8 @@ void DeviceOverlayCtrl::Redraw() {
 void DeviceOverlayCtrl::LoadImagerWindow() {
     VC::IntBox window;
     InspGetImagerWindow(window, nullptr, true);
-    imagerWindow =
-        OverlayBox{float(window.p0.x), float(window.p0.y), float(window.p1.x), float(window.p1.y)};
+    imagerWindow = OverlayBox{float(window.p0.x), float(window.p0.y), float(window.p1.x),
+                              float(window.p1.y)};
 }
 
 void DeviceOverlayCtrl::GetImagerWindow(VC::IntBox& out) const {

@@ -274,8 +274,8 @@ void DeviceOverlayCtrl::RotateSelected(int32_t x, int32_t y, int32_t lastX, int3
     const OverlayBox b = ImageBoxToScreen(item.x1, item.y1, item.x2, item.y2);
     const float cx = (b.x1 + b.x2) / 2.0f;
     const float cy = (b.y1 + b.y2) / 2.0f;
-    const float turn =
-        std::atan2(float(lastY) - cy, float(lastX) - cx) - std::atan2(float(y) - cy, float(x) - cx);
+    const float turn = std::atan2(float(lastY) - cy, float(lastX) - cx) -
+                       std::atan2(float(y) - cy, float(x) - cx);
     float angle = item.angle - turn * kDegreesPerRadianTurn;
     while (angle < -180.0f)
         angle += 360.0f;

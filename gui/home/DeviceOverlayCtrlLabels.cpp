@@ -179,8 +179,8 @@ void DeviceOverlayCtrl::DrawCentredMessage(const char16_t* first, const char16_t
     const int32_t firstWidth = TextWidth(first, firstFont);
     const int32_t middle = mReal.top + mReal.Height() / 2;
     if (second == nullptr) {
-        drawMessageLine(screen, centredLeft(mReal, firstWidth), middle - TextHeight(firstFont) / 2,
-                        first, firstFont);
+        drawMessageLine(screen, centredLeft(mReal, firstWidth),
+                        middle - TextHeight(firstFont) / 2, first, firstFont);
         return;
     }
     drawMessageLine(screen, centredLeft(mReal, firstWidth), middle - TextHeight(firstFont), first,
@@ -309,9 +309,9 @@ void DeviceOverlayCtrl::DrawTextLabel(int32_t number, PegPoint anchor, const cha
     const int32_t whole = numberWidth + 2 + textWidth;
     const int32_t left = anchor.x - whole / 2;
     const int32_t top = int32_t(float(anchor.y) - (float(height) + 0.5f));
-    screen.RectFill(
-        PegRect(left - kLabelBoxLeft, top - 1, left + whole - 1 + kLabelBoxRight, top + height - 1),
-        kLabelBox);
+    screen.RectFill(PegRect(left - kLabelBoxLeft, top - 1, left + whole - 1 + kLabelBoxRight,
+                            top + height - 1),
+                    kLabelBox);
     const PegRect numberBox(left - kLabelBoxLeft, top - 1, left + numberWidth - 1,
                             top + height - 1);
     screen.RectFill(numberBox, kNumberBox);

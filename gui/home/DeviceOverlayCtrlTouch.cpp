@@ -114,10 +114,11 @@ void DeviceOverlayCtrl::OnPointerDown(int32_t x, int32_t y) {
     pointerDown = 1;
     lastPoint = downPoint = PegPoint{int16_t(x), int16_t(y)};
     if (editMode) {
-        const OverlayBox w =
-            ImageBoxToScreen(imagerWindow.x1, imagerWindow.y1, imagerWindow.x2, imagerWindow.y2);
-        grabbedPart = HitTestRectangle(w.x1, w.y1, w.x2, w.y2, x, y, 0.0f, hitToggle, true, false,
-                                       mainFrameRect());
+        const OverlayBox w = ImageBoxToScreen(imagerWindow.x1, imagerWindow.y1, imagerWindow.x2,
+                                              imagerWindow.y2);
+        grabbedPart =
+            HitTestRectangle(w.x1, w.y1, w.x2, w.y2, x, y, 0.0f, hitToggle, true, false,
+                             mainFrameRect());
         if (grabbedPart != kPartNone)
             setHomeControlsVisible(false);
         Redraw();
@@ -278,8 +279,8 @@ bool DeviceOverlayCtrl::hitsItemForPick(const OverlayItem& item, const VC::Float
     // Zoomed in on a region larger than the view, only its outline picks
     // it, so a touch inside picks what lies within.
     const int32_t zoom = CurrentOverlayView().zoom;
-    const bool body =
-        zoom <= 1 || IsShapeOnScreen(b.x1, b.y1, b.x2, b.y2, item.angle, mainFrameRect());
+    const bool body = zoom <= 1 || IsShapeOnScreen(b.x1, b.y1, b.x2, b.y2, item.angle,
+                                                   mainFrameRect());
     switch (item.shapeKind) {
     case kOverlayRectangle:
         return body ? HitTestRectangleBody(p, b, item.angle)

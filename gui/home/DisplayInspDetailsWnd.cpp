@@ -305,7 +305,8 @@ void DisplayInspDetailsWnd::setCell(int32_t row, int32_t column, const char16_t*
     }
     const int32_t half = mReal.Width() / 2 - kMargin;
     const bool label = column == 0;
-    const int32_t width = label ? half - 2 : (pageKind == 2 ? half : half / 2) - 4 * pageKind;
+    const int32_t width =
+        label ? half - 2 : (pageKind == 2 ? half : half / 2) - 4 * pageKind;
     auto* cell = new PegPrompt(PegRect(0, 0, width - 1, kRowHeight - 1), shown.c_str(), 0,
                                label ? kLabelCellStyle : kValueCellStyle, kSmallFont);
     cell->SetColor(label ? kLabelCellFill : 0);
@@ -331,9 +332,9 @@ void DisplayInspDetailsWnd::Relayout(const PegRect& rect) {
     layoutDirty = 1;
     halfWidth = columnWidth = (rect.Width() - 2 * kMargin) / 2;
     const int32_t promptHeight = TextHeight(patternPrompt->GetFont());
-    patternPromptRect =
-        PegRect(topLeft.left + kMargin, topLeft.bottom + kGap,
-                topLeft.left + kMargin + halfWidth - 1, topLeft.bottom + kGap + promptHeight - 1);
+    patternPromptRect = PegRect(topLeft.left + kMargin, topLeft.bottom + kGap,
+                                topLeft.left + kMargin + halfWidth - 1,
+                                topLeft.bottom + kGap + promptHeight - 1);
     patternPrompt->Resize(patternPromptRect);
     const int32_t valuesLeft = rect.left + kMargin + halfWidth;
     if (pageKind == 2) {

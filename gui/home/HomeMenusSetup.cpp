@@ -138,7 +138,7 @@ void HomeMenus::OpenCountScreen(uint16_t titleSid, int32_t low, int32_t high, in
     TestConditionScrn* pane = screens.testConditionScrn;
     pane->SetTitleSid(titleSid);
     pane->SetMaxLimit(GetSelectedToolRef().type == Insp::kMatchTool ? kMatchCountLimit
-                                                                    : kAreaCountLimit);
+                                                                     : kAreaCountLimit);
     pane->SetMinValue(low);
     pane->SetMaxValue(high);
     pane->SetCountValue(count);

@@ -128,7 +128,8 @@ StatusIcon barcodeStatusIcon(const Inspection& inspection, const Insp::Tool& bar
     if (test == nullptr)
         return {false, kIconPlain};
     if (outcome == kInspExpectedError || outcome == kInspUnexpectedError)
-        return {false, barcode.myResultStatus == Insp::kToolTimedOut ? kIconTimedOut : kIconNoRead};
+        return {false,
+                barcode.myResultStatus == Insp::kToolTimedOut ? kIconTimedOut : kIconNoRead};
     if (outcome == kInspFail && test->myResultOutcome == Insp::kOutcomeFail) {
         const int32_t reason = inspection.getToolFailReason(&barcode);
         if (reason == Insp::kReasonTooLow)
@@ -568,8 +569,9 @@ void HomeScreen::UpdateInspectionNameButton(bool show) {
         return;
     TruncateWithDots(name, kNameButtonUnits);
     inspectionNameButton->SetTextStrings(name, nullptr);
-    inspectionNameButton->SetLeftStyle(
-        kNameButtonText, HasWideChars(name) && WideFont() != nullptr ? WideFont() : &kLatinFont17);
+    inspectionNameButton->SetLeftStyle(kNameButtonText, HasWideChars(name) && WideFont() != nullptr
+                                                            ? WideFont()
+                                                            : &kLatinFont17);
     inspectionNameButton->SetLeftFlags(kNameButtonFlags);
     BeginDraw();
     putOn(this, inspectionNameButton);
@@ -584,7 +586,7 @@ void HomeScreen::ShowPendingInspection(bool show) {
         if (InspGetNameBySlotA(name, slot) != kInspAccessOk)
             wideStrFromAscii(name, "UnKnown");
         pendingLine->SetFont(HasWideChars(name) && WideFont() != nullptr ? WideFont()
-                                                                         : &kLatinFont12);
+                                                                           : &kLatinFont12);
         // A translation of any length must stay within the line's buffer.
         const int32_t units = int32_t(std::size(pendingText));
         pendingText[0] = u'\0';

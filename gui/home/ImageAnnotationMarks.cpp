@@ -161,7 +161,8 @@ private:
     void addMark(const VC::FeatureFindMatch& match, bool numbered, int32_t number) {
         if (overlay != nullptr)
             overlay->AddMark(match.position.x + float(fovOrigin.x),
-                             match.position.y + float(fovOrigin.y), match.angle, numbered, number);
+                             match.position.y + float(fovOrigin.y), match.angle, numbered,
+                             number);
     }
 
     ImageAnnotation& view;
@@ -202,8 +203,7 @@ void ResultPainter::paintRun(int32_t row, int32_t x0, int32_t x1, int32_t colour
 void ResultPainter::paintRangeHighlight(const Insp::AreaTool& tool) {
     const bool relocated =
         hasShape(tool.myResultTransformedROI) && tool.myResultStatus != Insp::kToolRoiOutOfBounds;
-    const VC::MaskedGenericShape& region =
-        relocated ? tool.myResultTransformedROI : tool.myParamROI;
+    const VC::MaskedGenericShape& region = relocated ? tool.myResultTransformedROI : tool.myParamROI;
     VC::StreakList& runs = view.regionRuns;
     region.rasterize(runs);
     for (int32_t i = 0; i < runs.count; ++i)
@@ -286,8 +286,8 @@ void ResultPainter::markSort(const Insp::SortTool& tool) {
 }
 
 void ResultPainter::drawTrainedPattern(const VC::FeatureFindTarget& target, int32_t colour) {
-    drawPatternEdges(target, float(target.centerBaseLevel.x), float(target.centerBaseLevel.y), 0.0f,
-                     colour);
+    drawPatternEdges(target, float(target.centerBaseLevel.x), float(target.centerBaseLevel.y),
+                     0.0f, colour);
 }
 
 // Each edge point of the target, taken to the base level and placed at the
@@ -404,8 +404,9 @@ void ImageAnnotation::MarkSortTeachPattern(const char16_t* toolName, InspBuf* bu
         return;
     ResultPainter painter(*this, *buffer, target8, target16);
     if (painter.usable())
-        painter.drawTrainedPattern(taught->target,
-                                   buffer->inspection.isToolPassing(sort) ? kMarkGreen : kMarkRed);
+        painter.drawTrainedPattern(taught->target, buffer->inspection.isToolPassing(sort)
+                                                       ? kMarkGreen
+                                                       : kMarkRed);
 }
 
 void ImageAnnotation::MarkBarcodeResults() {

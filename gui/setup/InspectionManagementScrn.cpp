@@ -114,8 +114,8 @@ void InspectionManagementScrn::layout() {
     mSort->Resize(sort);
     mHome->Resize(moved(GetTopLeftCornerRect(), -3, -3));
     mBack->Resize(back);
-    mTitle->Resize(
-        PegRect(GetBottomLeftCornerRect().right + 1, help.top + 2, sort.left - 3, help.bottom - 2));
+    mTitle->Resize(PegRect(GetBottomLeftCornerRect().right + 1, help.top + 2, sort.left - 3,
+                           help.bottom - 2));
     const PegRect list = GetContentRect();
     mList->Resize(list);
     mCount->Resize(PegRect(back.right + 5, list.bottom + 5, help.left, mReal.bottom));
@@ -171,7 +171,8 @@ void InspectionManagementScrn::FillList() {
         list.AddAction(LookupSidText(kDeleteSid));
         list.SetTickMode(true);
         list.SetTickedTexts(LookupSidText(kDeletedSid), LookupSidText(kUndoDeleteSid));
-        list.SetTickCallback([this](int32_t slot, int32_t count) { return mayMark(slot, count); });
+        list.SetTickCallback(
+            [this](int32_t slot, int32_t count) { return mayMark(slot, count); });
         break;
     default:
         list.AddAction(LookupSidText(kIdSid));

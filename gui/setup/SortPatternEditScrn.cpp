@@ -49,8 +49,8 @@ const PegFont* const kLabelFont = &kLatinFont15;
 uint16_t* gPreviewPixels = nullptr;
 
 DualTextButton* textButton(uint16_t id, uint16_t sid) {
-    auto* button =
-        new DualTextButtonExt(id, &kStandardButton, &kStandardButtonPressed, sid, 0, kStyleEnabled);
+    auto* button = new DualTextButtonExt(id, &kStandardButton, &kStandardButtonPressed, sid, 0,
+                                         kStyleEnabled);
     button->SetLeftStyle(kSetupYellow, kSmallFont);
     return button;
 }
@@ -68,7 +68,8 @@ SortPatternEditScrn::SortPatternEditScrn()
       mHome(MakeCornerButton(kEditHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakeCornerButton(kEditHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kEditBackId, kBackButton, kBackButtonPressed)),
-      mUndo(textButton(kEditUndoId, kUndoSid)), mAdd(textButton(kEditAddId, kAddPatternSid)),
+      mUndo(textButton(kEditUndoId, kUndoSid)),
+      mAdd(textButton(kEditAddId, kAddPatternSid)),
       mRename(textButton(kEditRenameId, kRenameSid)),
       mDelete(textButton(kEditDeleteId, kDeleteSid)),
       mPreview(new PegIcon(PegRect(), &previewBitmap, kEditPreviewId)),
@@ -87,23 +88,25 @@ SortPatternEditScrn::SortPatternEditScrn()
     mLabel->SetTextColors(kSetupYellow, kSetupYellow);
     mCounter->SetColor(kBlack);
     mCounter->SetTextColors(kWhite, kWhite);
-    for (PegThing* child : {static_cast<PegThing*>(mName), static_cast<PegThing*>(mHome),
-                            static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
-                            static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
-                            static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mLabel)})
+    for (PegThing* child :
+         {static_cast<PegThing*>(mName), static_cast<PegThing*>(mHome),
+          static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
+          static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
+          static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mLabel)})
         Add(child);
     Relayout(LogicalScreenRect());
 }
 
 SortPatternEditScrn::~SortPatternEditScrn() {
     freePreview();
-    for (PegThing* child : {static_cast<PegThing*>(mName), static_cast<PegThing*>(mHome),
-                            static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mUndo),
-                            static_cast<PegThing*>(mAdd), static_cast<PegThing*>(mRename),
-                            static_cast<PegThing*>(mDelete), static_cast<PegThing*>(mPreview),
-                            static_cast<PegThing*>(mLabel), static_cast<PegThing*>(mFullView),
-                            static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
-                            static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mBack)})
+    for (PegThing* child :
+         {static_cast<PegThing*>(mName), static_cast<PegThing*>(mHome),
+          static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mUndo),
+          static_cast<PegThing*>(mAdd), static_cast<PegThing*>(mRename),
+          static_cast<PegThing*>(mDelete), static_cast<PegThing*>(mPreview),
+          static_cast<PegThing*>(mLabel), static_cast<PegThing*>(mFullView),
+          static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
+          static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mBack)})
         if (child->Parent() == nullptr)
             delete child;
 }
@@ -217,9 +220,10 @@ void SortPatternEditScrn::SetFullView(bool on) {
     mFullView->Resize(
         sized(r.right - 5 - button.Width() + 1, r.bottom - 5 - button.Height() + 1, button));
     // Back stays, so that full view can be left.
-    for (PegThing* child : {static_cast<PegThing*>(mHome), static_cast<PegThing*>(mHelp),
-                            static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
-                            static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mName)})
+    for (PegThing* child :
+         {static_cast<PegThing*>(mHome), static_cast<PegThing*>(mHelp),
+          static_cast<PegThing*>(mPrevious), static_cast<PegThing*>(mNext),
+          static_cast<PegThing*>(mCounter), static_cast<PegThing*>(mName)})
         SetChildVisible(this, child, !on);
     if (on) {
         for (PegThing* child : {static_cast<PegThing*>(mUndo), static_cast<PegThing*>(mAdd)})
@@ -235,8 +239,8 @@ void SortPatternEditScrn::ApplyDeletions() {
     for (int32_t n = 1; n <= kPatternLocations; ++n) {
         if (marks[n - 1] == 0)
             continue;
-        deleted |=
-            SortToolDeletePattern(n, SortToolNameInUse(), kDeleteCtx, nullptr, kEditCtx) == 0;
+        deleted |= SortToolDeletePattern(n, SortToolNameInUse(), kDeleteCtx, nullptr, kEditCtx) ==
+                   0;
         SetPatternItem(n, true, true);
         marks[n - 1] = 0;
     }

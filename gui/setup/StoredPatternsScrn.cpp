@@ -106,9 +106,9 @@ StoredPatternsScrn::StoredPatternsScrn()
         mNumbers[i] = prompt(uint16_t(kPatternsFirstNumberId + i), number.c_str(), kSmallFont,
                              kBlack, kWhite, kJustifyCenter);
         drawEmpty(thumbs[i]);
-        mThumbs[i] =
-            new DualTextButtonExt(uint16_t(kPatternsFirstThumbId + i), thumbs[i], thumbs[i],
-                                  kThumbnailSize, kThumbnailSize, 0, 0, kStyleEnabled);
+        mThumbs[i] = new DualTextButtonExt(uint16_t(kPatternsFirstThumbId + i), thumbs[i],
+                                           thumbs[i], kThumbnailSize, kThumbnailSize, 0, 0,
+                                           kStyleEnabled);
         Add(mNumbers[i]);
         Add(mThumbs[i]);
     }
@@ -149,10 +149,11 @@ void StoredPatternsScrn::Relayout(const PegRect& rect) {
         const int32_t row = i / 5;
         const int32_t left = rect.left + 10 + column * (kThumbnailSize + gap);
         const int32_t numberTop = lineTop + line + 8 + row * (line + kThumbnailSize + 12);
-        mNumbers[i]->Resize(
-            PegRect(left, numberTop, left + kThumbnailSize - 1, numberTop + line - 1));
+        mNumbers[i]->Resize(PegRect(left, numberTop, left + kThumbnailSize - 1,
+                                    numberTop + line - 1));
         const int32_t top = numberTop + line;
-        mThumbs[i]->Resize(PegRect(left, top, left + kThumbnailSize - 1, top + kThumbnailSize - 1));
+        mThumbs[i]->Resize(
+            PegRect(left, top, left + kThumbnailSize - 1, top + kThumbnailSize - 1));
     }
     const PegRect action = mAction->Rect();
     mAction->Resize(PegRect(back.right + 10, back.top + 2, back.right + 10 + action.Width() - 1,
@@ -186,8 +187,7 @@ void StoredPatternsScrn::Open(int32_t mode) {
     }
     mInstruction->DataSet(LookupSidText(kChooseSlotSid));
     const int32_t edited = PatternLocationOfKind(EditedItemKind());
-    if (state->location == kNoPatternLocation && edited != 0 &&
-        StoredSortPattern(edited) != nullptr)
+    if (state->location == kNoPatternLocation && edited != 0 && StoredSortPattern(edited) != nullptr)
         state->location = edited;
     RefreshThumbnails(mode, state->location);
 }

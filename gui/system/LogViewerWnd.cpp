@@ -185,8 +185,8 @@ void LogViewerWnd::LoadLogs() {
     list->Clear();
     freeLogs();
     char16_t message[kInspLogMessageUnits] = {};
-    const int32_t count =
-        LoadInspLogEntries(logs.data(), kMaxLogFrames, message, kInspLogMessageUnits);
+    const int32_t count = LoadInspLogEntries(logs.data(), kMaxLogFrames, message,
+                                             kInspLogMessageUnits);
     showSkippedFiles(message);
     logCount = count;
     if (count < 1) {
