@@ -23,11 +23,7 @@ namespace {
 // A region side must stay above this many screen pixels.
 constexpr float kMinRegionSide = 10.0f;
 constexpr int32_t kNavigatorGap = 4;
-constexpr int32_t kAreaRangeMinimum = 10;
 constexpr int32_t kBlemishRangeMinimum = 1;
-constexpr int32_t kSliderModeArea = 1;
-constexpr int32_t kSliderModeBlemishFirst = 9;
-constexpr int32_t kSliderModeBlemishLast = 10;
 constexpr float kDegreesPerRadianTurn = 360.0f / 6.28318530718f;
 constexpr float kRadiansPerDegreeTouch = 3.1416f / 180.0f;
 constexpr float kDegreesRadiansExact = 0.017453292f;
@@ -361,12 +357,12 @@ void DeviceOverlayCtrl::updateSliderRange(int32_t overlayKind) {
     if (slider == nullptr)
         return;
     const int32_t area = GetRoiArea(GetSelectedToolRef().name);
-    if (overlayKind == kOverlayAreaRegion && slider->Mode() == kSliderModeArea) {
+    if (overlayKind == kOverlayAreaRegion && slider->Mode() == kSliderAreaRange) {
         slider->SetRange(kAreaRangeMinimum, area);
         return;
     }
-    if (overlayKind != kOverlayBlemishRegion || slider->Mode() < kSliderModeBlemishFirst ||
-        slider->Mode() > kSliderModeBlemishLast || slider->ZoomSlider() == nullptr)
+    if (overlayKind != kOverlayBlemishRegion || slider->Mode() < kSliderEdgeLengthRange ||
+        slider->Mode() > kSliderBlemishCountRange || slider->ZoomSlider() == nullptr)
         return;
     slider->SetRange(kBlemishRangeMinimum, area);
     AdvSliderCtrl* first = slider->ZoomSlider()->Coarse();

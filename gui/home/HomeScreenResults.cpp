@@ -67,15 +67,6 @@ constexpr uint16_t kSidDragCancelledByProductChange = 681;
 constexpr uint16_t kSidSavedBeforeProductChange = 682;
 constexpr uint16_t kSidHomeAfterProductChange = 683;
 
-// The slider modes whose sliders take result marks.
-constexpr int32_t kSliderAreaRange = 1;
-constexpr int32_t kSliderIntensityRange = 5;
-constexpr int32_t kSliderPercentMatch = 6;
-constexpr int32_t kSliderEdgeLengthRange = 9;
-constexpr int32_t kSliderPassCount = 10;
-// Near matches this far below the pass threshold still get a mark.
-constexpr int32_t kNearMatchMarkMargin = 20;
-
 constexpr int32_t kNameButtonUnits = 14;
 constexpr uint16_t kNameButtonFlags = 128;
 constexpr COLORVAL kNameButtonText = 0xFFFF;
@@ -298,7 +289,7 @@ void HomeScreen::UpdateBlemishOverlay(const Inspection& inspection, const Insp::
     if (SliderMode() == kSliderEdgeLengthRange)
         setSliderMarks(blemish.myResultSegmentSizes.elements, blemish.myResultSegmentSizes.count,
                        1);
-    else if (SliderMode() == kSliderPassCount)
+    else if (SliderMode() == kSliderBlemishCountRange)
         setSliderMarks(&blemish.myResultPixelCount, 1, 1);
 }
 
@@ -373,7 +364,7 @@ void HomeScreen::UpdateMatchOverlay(const Inspection& inspection, const Insp::To
         clearSliderMarks();
         for (int32_t i = 0; i < match.myResultMatches.count; ++i)
             addSliderMark(match.myResultMatches[i].quality);
-        const int32_t floor = match.myParamMatchQualityThreshold - kNearMatchMarkMargin;
+        const int32_t floor = match.myParamMatchQualityThreshold - kNearMatchMargin;
         for (int32_t i = 0; i < match.myResultNearMatches.count; ++i)
             if (match.myResultNearMatches[i].quality > floor)
                 addSliderMark(match.myResultNearMatches[i].quality);
