@@ -282,8 +282,9 @@ private:
     bool sliderButtonHiddenForEdit = false;
     bool comboHiddenForEdit = false;
 
-    // ---- Results of a run, the edge-line texts and the zoom steps
-    // (HomeScreenResults.cpp).
+    // ---- Results of a run (HomeScreenResults.cpp), the edge-line texts and
+    // the zoom steps (HomeScreenEdgeLines.cpp), an external product change
+    // (HomeScreenProductChange.cpp).
 public:
     // Nothing happens without a buffer.
     void UpdateOverlaysFromResults(InspBuf* buffer);
