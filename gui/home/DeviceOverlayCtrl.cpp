@@ -12,6 +12,7 @@
 #include "inspection/LocateTool.h"
 #include "inspection/MatchTool.h"
 #include "inspection/SortTool.h"
+#include "shell/frame/LayoutStates.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/screen/Layout.h"
 #include "vision/base/WideString.h"
@@ -23,9 +24,6 @@ namespace {
 constexpr float kRoiAreaPi = 3.1416f;
 // The sliders may reach a tenth past the region's own area.
 constexpr float kRoiAreaMargin = 1.1f;
-
-constexpr int32_t kFirstHomeState = 1;
-constexpr int32_t kLastHomeState = 3;
 
 bool sameName(const char16_t* a, const char16_t* b) {
     return a != nullptr && b != nullptr && wideStrCmp(a, b) == 0;
@@ -430,7 +428,7 @@ void DeviceOverlayCtrl::Deselect() {
     const HomeScreen* home = GetHomeScreen();
     if (home == nullptr)
         return;
-    if (home->LayoutState() >= kFirstHomeState && home->LayoutState() <= kLastHomeState)
+    if (IsHomeLayoutState(home->LayoutState()))
         for (int32_t i = 0; i < items.count; ++i)
             items[i].displayed = 1;
     selectedIndex = -1;

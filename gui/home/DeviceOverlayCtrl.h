@@ -26,6 +26,11 @@ class MaskedGenericShape;
 }
 
 constexpr int32_t kOverlayItemCapacity = 70;
+
+// The overlay kinds of a Sort tool's stored patterns.
+inline bool IsSortPatternKind(int32_t overlayKind) {
+    return overlayKind >= kOverlayFirstSortPattern && overlayKind <= kOverlayLastSortPattern;
+}
 // Raises "Unselect ROI for Live mode" a while after a touch selection.
 constexpr uint16_t kUnselectTimerId = 16393;
 constexpr int32_t kOverlayMarkCapacity = 1000;

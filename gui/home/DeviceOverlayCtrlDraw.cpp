@@ -4,6 +4,7 @@
 #include "gui/home/OverlayDrawing.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegScreen.h"
+#include "shell/frame/LayoutStates.h"
 #include "shell/frame/MainFrame.h"
 #include "vision/base/WideString.h"
 
@@ -25,8 +26,6 @@ constexpr float kQuarterTurnHalf = 0.7853982f; // 45 degrees
 constexpr COLORVAL kNavigatorFrameColor = 0x0017;
 constexpr COLORVAL kNavigatorViewColor = 0xB800;
 constexpr int32_t kNavigatorFrameWidth = 2;
-// The home layout state that shows the statistics instead of messages.
-constexpr int32_t kStatisticsHomeState = 3;
 
 } // namespace
 
@@ -47,7 +46,7 @@ void DeviceOverlayCtrl::Draw() {
             drawImagerWindow();
         drawNavigator();
         const HomeScreen* home = GetHomeScreen();
-        if (home == nullptr || (home->LayoutState() != kStatisticsHomeState && !home->logView))
+        if (home == nullptr || (home->LayoutState() != kHomeStatisticsState && !home->logView))
             drawStatusMessage();
     }
     EndDraw();
@@ -65,8 +64,7 @@ uint32_t DeviceOverlayCtrl::itemPattern(int32_t index) const {
     const OverlayItem& item = items[index];
     if (hasSelection() && index != selectedIndex)
         return kPatternDotted;
-    if (item.overlayKind == kOverlayMatchRegion ||
-        (item.overlayKind >= kOverlayFirstSortPattern && item.overlayKind <= kOverlayLastSortPattern))
+    if (item.overlayKind == kOverlayMatchRegion || IsSortPatternKind(item.overlayKind))
         return kPatternDashDot;
     // A region not moved by the last run, or a result of a one-shot run.
     const MainFrame* frame = GetMainFrame();

@@ -373,20 +373,17 @@ void DisplayInspDetailsWnd::onBackClicked() {
     if (frame == nullptr)
         return;
     frame->Remove(this);
-    if (home != nullptr && home->queloStatPage != nullptr)
-        frame->Add(home->queloStatPage);
+    if (home != nullptr)
+        home->RestoreStatPage();
 }
 
 void DisplayInspDetailsWnd::onHelpClicked() {
     HomeScreen* home = GetHomeScreen();
     if (home == nullptr)
         return;
-    if (home->helpWindow != nullptr) {
-        if (isView(viewMode))
-            home->helpWindow->SetTopic(kViews[viewMode - 1].titleSid,
-                                       kViews[viewMode - 1].helpBodySid);
-        else
-            home->helpWindow->SetTopic(kSidHelpNotAvailable, kSidHelpNotAvailable);
-    }
+    if (isView(viewMode))
+        home->SetHelpTopic(kViews[viewMode - 1].titleSid, kViews[viewMode - 1].helpBodySid);
+    else
+        home->SetHelpTopic(kSidHelpNotAvailable, kSidHelpNotAvailable);
     home->ShowHelp();
 }

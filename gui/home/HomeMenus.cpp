@@ -1,93 +1,63 @@
+// The home menus' own part: the panels a node puts up, the message boxes,
+// the status bar, the overlay control and the imager window as the menu
+// asks for them, and what the stored-inspection screens ask.
+
 #include "gui/home/HomeMenus.h"
 
 #include "datastore/inspections/InspAccess.h"
 #include "datastore/inspections/SelectedToolRef.h"
-#include "datastore/settings/DevSettingsAccess.h"
-#include "datastore/system/PlatformHooks.h"
 #include "datastore/system/SystemData.h"
 #include "datastore/texts/SidTexts.h"
 #include "gui/comms/AdvDispSettingScrn.h"
 #include "gui/comms/AdvExportSettingScrn.h"
 #include "gui/comms/ChannelConnectScrn.h"
-#include "gui/comms/ChannelLogDetail.h"
-#include "gui/comms/ChannelLogWnd.h"
 #include "gui/comms/CheckBoxScrn.h"
-#include "gui/comms/ConnectionTable.h"
 #include "gui/comms/DataExportSelScrn.h"
 #include "gui/comms/DelimitersScrn.h"
 #include "gui/comms/EthernetSettingsScrn.h"
-#include "gui/comms/EthernetStatusScrn.h"
 #include "gui/comms/ExportTimeoutScrn.h"
-#include "gui/comms/IPAdrEditScrn.h"
 #include "gui/comms/IndustrialEthConnectScrn.h"
 #include "gui/comms/IndustrialEthMapScrn.h"
 #include "gui/comms/IndustrialEthernetSettingScrn.h"
 #include "gui/comms/IndustrialEthernetStatusScrn.h"
-#include "gui/comms/OutputSignalMapScrn.h"
-#include "gui/comms/PortEditScrn.h"
 #include "gui/comms/ProfinetModuleMapScrn.h"
 #include "gui/comms/SerialPortSettingScrn.h"
-#include "gui/home/DeviceOverlayCtrl.h"
-#include "gui/home/DisplayInspDetailsWnd.h"
 #include "gui/home/HomeScreen.h"
-#include "gui/home/ImageAnnotation.h"
 #include "gui/setup/AddNewInspectionScrn.h"
 #include "gui/setup/AddNewSensorScrn.h"
 #include "gui/setup/BarcodeCountScrn.h"
-#include "gui/setup/BarcodeDataCompareScrn.h"
 #include "gui/setup/BarcodeTypeSelScrn.h"
-#include "gui/setup/DMParamsScrn.h"
 #include "gui/setup/InspectionManagementScrn.h"
 #include "gui/setup/InspectionNumberScrn.h"
-#include "gui/setup/LinearParamsScrn.h"
 #include "gui/setup/MarqSetCompareDataScrn.h"
-#include "gui/setup/PharmacodeParamsScrn.h"
-#include "gui/setup/QRCodeParamsScrn.h"
 #include "gui/setup/ROIAndMaskEnableScrn.h"
 #include "gui/setup/ResolutionScrn.h"
 #include "gui/setup/SelectSensorTypeScrn.h"
 #include "gui/setup/SensorsScrn.h"
 #include "gui/setup/SortPassCriteria.h"
-#include "gui/setup/SortPatternParts.h"
 #include "gui/setup/StoredPatternsListViewScrn.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "gui/setup/TestConditionScrn.h"
 #include "gui/system/BackupAndRestoreSysConfigScrn.h"
-#include "gui/system/CDebugLogVw.h"
 #include "gui/system/CDeviceInforWnd.h"
-#include "gui/system/CFWUpdateWnd.h"
-#include "gui/system/DeviceLockWnd.h"
-#include "gui/system/InspLogNavCtrl.h"
-#include "gui/system/InspectionTimeSummaryScrn.h"
-#include "gui/system/LogViewerWnd.h"
 #include "gui/system/OutputSignalScrn.h"
-#include "gui/system/QueloStatPage.h"
-#include "gui/system/SensorModeScrn.h"
-#include "gui/system/SystemLogWnd.h"
-#include "gui/system/TouchScrnCal.h"
 #include "gui/system/TriggerModesScrn.h"
-#include "inspection/DeviceModel.h"
-#include "inspection/Tool.h"
-#include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/MenuCtrl.h"
-#include "shell/menu/MenuPageTable.h"
 #include "shell/menu/MultiStatusBar.h"
 #include "shell/menu/MultipleRadioButtons.h"
 #include "shell/menu/SliderWnd.h"
-#include "shell/screen/Layout.h"
-#include "shell/screen/Pictures.h"
 #include "shell/screens/SensorNameEditScrn.h"
-#include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
 #include "shell/widgets/HomeLinks.h"
 #include "shell/widgets/PullUpComboBox.h"
 #include "shell/widgets/R8ModalMessageBox.h"
 
-HomeMenus::HomeMenus(HomeScreen& homeScreen) : home(homeScreen) {
+HomeMenus::HomeMenus(HomeScreen& homeScreen, const HomeScreens& homeScreens)
+    : home(homeScreen), screens(homeScreens) {
     HomeLinks links = GetHomeLinks();
-    links.helpWindow = home.helpWindow;
+    links.helpWindow = screens.helpWindow;
     SetHomeLinks(links);
     SetMenuHost(this);
     linkCommsScreens();
@@ -99,7 +69,7 @@ HomeMenus::~HomeMenus() {
 }
 
 MainMenu* HomeMenus::GetMainMenu() const {
-    return home.mainMenu;
+    return screens.mainMenu;
 }
 
 PegThing* HomeMenus::MenuButton() const {
@@ -115,23 +85,23 @@ PegThing* HomeMenus::HomeButton() const {
 }
 
 HelpWnd* HomeMenus::Help() const {
-    return home.helpWindow;
+    return screens.helpWindow;
 }
 
 MenuCtrl* HomeMenus::Menu() {
-    return home.menuPane;
+    return screens.menuPane;
 }
 
 SliderWnd* HomeMenus::SliderPanel() {
-    return home.sliderWindow;
+    return screens.sliderWindow;
 }
 
 MultipleRadioButtons* HomeMenus::OptionPane() {
-    return home.radioButtons;
+    return screens.radioButtons;
 }
 
 SensorNameEditScrn* HomeMenus::NameEntry() {
-    return home.sensorNameEditScreen;
+    return screens.sensorNameEditScreen;
 }
 
 void HomeMenus::ShowMenuPage(int32_t page, int32_t mode) {
@@ -147,48 +117,48 @@ void HomeMenus::RunMenuNode(int32_t nodeId) {
 }
 
 void HomeMenus::takePanelsOff() {
-    RemovePanel(home.sliderWindow);
-    RemovePanel(home.radioButtons);
-    RemovePanel(home.sensorNameEditScreen);
-    home.sensorNameEditScreen->inUse = false;
+    RemovePanel(screens.sliderWindow);
+    RemovePanel(screens.radioButtons);
+    RemovePanel(screens.sensorNameEditScreen);
+    screens.sensorNameEditScreen->inUse = false;
     RemovePanel(FocusPanel());
-    RemovePanel(home.comboBox);
+    RemovePanel(screens.comboBox);
     pullUpChanged = nullptr;
     // Every screen a node can put up.
-    PegThing* const screens[] = {home.triggerModesScrn,
-                                 home.resolutionScrn,
-                                 home.inspectionManagementScrn,
-                                 home.addNewSensorScrn,
-                                 home.addNewInspectionScrn,
-                                 home.inspectionNumberScrn,
-                                 home.selectSensorTypeScrn,
-                                 home.deviceInforWnd,
-                                 home.backupAndRestoreSysConfigScrn,
-                                 home.advDispSettingScrn,
-                                 home.outputSignalScrn,
-                                 home.ethernetSettingsScrn,
-                                 home.serialPortSettingScrn,
-                                 home.channelConnectScrn,
-                                 home.dataExportSelScrn,
-                                 home.delimitersScrn,
-                                 home.advExportSettingScrn,
-                                 home.exportTimeoutScrn,
-                                 home.industrialEthConnectScrn,
-                                 home.industrialEthernetSettingScrn,
-                                 home.industrialEthMapScrn,
-                                 home.profinetModuleMapScrn,
-                                 home.industrialEthernetStatusScrn,
-                                 home.checkBoxScrn,
-                                 home.sensorsScrn,
-                                 home.roiAndMaskEnableScrn,
-                                 home.sortPassCriteria,
-                                 home.barcodeTypeSelScrn,
-                                 home.marqSetCompareDataScrn,
-                                 home.storedPatternsScrn,
-                                 home.storedPatternsListViewScrn,
-                                 home.testConditionScrn,
-                                 home.barcodeCountScrn};
-    for (PegThing* screen : screens)
+    PegThing* const opened[] = {screens.triggerModesScrn,
+                                screens.resolutionScrn,
+                                screens.inspectionManagementScrn,
+                                screens.addNewSensorScrn,
+                                screens.addNewInspectionScrn,
+                                screens.inspectionNumberScrn,
+                                screens.selectSensorTypeScrn,
+                                screens.deviceInforWnd,
+                                screens.backupAndRestoreSysConfigScrn,
+                                screens.advDispSettingScrn,
+                                screens.outputSignalScrn,
+                                screens.ethernetSettingsScrn,
+                                screens.serialPortSettingScrn,
+                                screens.channelConnectScrn,
+                                screens.dataExportSelScrn,
+                                screens.delimitersScrn,
+                                screens.advExportSettingScrn,
+                                screens.exportTimeoutScrn,
+                                screens.industrialEthConnectScrn,
+                                screens.industrialEthernetSettingScrn,
+                                screens.industrialEthMapScrn,
+                                screens.profinetModuleMapScrn,
+                                screens.industrialEthernetStatusScrn,
+                                screens.checkBoxScrn,
+                                screens.sensorsScrn,
+                                screens.roiAndMaskEnableScrn,
+                                screens.sortPassCriteria,
+                                screens.barcodeTypeSelScrn,
+                                screens.marqSetCompareDataScrn,
+                                screens.storedPatternsScrn,
+                                screens.storedPatternsListViewScrn,
+                                screens.testConditionScrn,
+                                screens.barcodeCountScrn};
+    for (PegThing* screen : opened)
         RemovePanel(screen);
     takeLogViewersOff();
     if (home.messageBox != nullptr)
@@ -207,15 +177,12 @@ int32_t HomeMenus::SetLayoutState(int32_t state, int32_t option) {
 
 void HomeMenus::AddPanel(PegThing* panel) {
     if (panel != nullptr)
-        home.Add(panel);
+        home.ShowPanel(*panel);
 }
 
-// A panel stands on the home screen, or on the main frame over the menus.
 void HomeMenus::RemovePanel(PegThing* panel) {
-    if (panel == nullptr || panel->Parent() == nullptr)
-        return;
-    if (panel->Parent() == &home || panel->Parent() == GetMainFrame())
-        panel->Parent()->Remove(panel);
+    if (panel != nullptr)
+        home.TakePanelOff(*panel);
 }
 
 void HomeMenus::ShowActiveFrame(int32_t flag) {
@@ -259,39 +226,6 @@ void HomeMenus::ResetZoom() {
     home.ImageView().RenderImage(0, 0);
 }
 
-// The screens open over the home screen; what each shows comes with the
-// screen itself.
-void HomeMenus::OpenTriggerScreen() {
-    home.triggerModesScrn->LoadSettings(true);
-    AddPanel(home.triggerModesScrn);
-    ConfigChangedMark = 0;
-}
-
-void HomeMenus::OpenResolutionScreen() {
-    home.resolutionScrn->LoadSettings();
-    AddPanel(home.resolutionScrn);
-}
-
-void HomeMenus::OpenInspectionManagement(int32_t mode) {
-    home.inspectionManagementScrn->Open(mode);
-    AddPanel(home.inspectionManagementScrn);
-}
-
-void HomeMenus::OpenAddNewSensor(int32_t option) {
-    home.addNewSensorScrn->Open(option);
-    AddPanel(home.addNewSensorScrn);
-}
-
-void HomeMenus::OpenAddNewInspection(int32_t kind) {
-    home.addNewInspectionScrn->Open(kind);
-    AddPanel(home.addNewInspectionScrn);
-}
-
-void HomeMenus::OpenInspectionNumber() {
-    home.inspectionNumberScrn->Open(-1, nullptr);
-    AddPanel(home.inspectionNumberScrn);
-}
-
 void HomeMenus::ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_t textSid,
                                uint16_t style, R8MessageBox::Callback callback) {
     R8ModalMessageBox* box = home.messageBox;
@@ -311,21 +245,21 @@ void HomeMenus::CloseMessageBox() {
 }
 
 void HomeMenus::ShowStatusMessage(uint16_t sid) {
-    home.statusBar->ShowMessage(sid);
+    screens.statusBar->ShowMessage(sid);
 }
 
 // The text only; the mode that shows it is set on its own.
 void HomeMenus::SetStatusBarText(uint16_t sid) {
-    home.statusBar->MessageLine()->DataSet(LookupSidText(sid));
+    screens.statusBar->MessageLine()->DataSet(LookupSidText(sid));
 }
 
 void HomeMenus::SetStatusBarMode(int32_t mode) {
-    home.statusBar->SetMode(mode);
+    screens.statusBar->SetMode(mode);
 }
 
 void HomeMenus::RestoreStatusBar() {
-    if (home.statusBar->Parent() == nullptr)
-        home.Add(home.statusBar);
+    if (screens.statusBar->Parent() == nullptr)
+        home.ShowPanel(*screens.statusBar);
 }
 
 void HomeMenus::SetOverlayActive(bool active) {
@@ -383,7 +317,7 @@ void HomeMenus::RemoveLocatePath(int32_t kind) {
 }
 
 PullUpComboBox* HomeMenus::PullUpList() {
-    return home.comboBox;
+    return screens.comboBox;
 }
 
 void HomeMenus::RunOneShotTeach() {
@@ -413,337 +347,6 @@ void HomeMenus::ShowZoomControls(bool shown) {
         home.HideZoomControls();
 }
 
-void HomeMenus::OpenSensorType() {
-    home.selectSensorTypeScrn->Open();
-    AddPanel(home.selectSensorTypeScrn);
-}
-
-void HomeMenus::OpenDeviceInformation() {
-    home.deviceInforWnd->Refresh();
-    AddPanel(home.deviceInforWnd);
-}
-
-void HomeMenus::CloseDeviceInformation() {
-    RemovePanel(home.deviceInforWnd);
-}
-
-void HomeMenus::OpenBackupRestore(bool save) {
-    AddPanel(home.backupAndRestoreSysConfigScrn);
-    if (save)
-        home.backupAndRestoreSysConfigScrn->OpenSave();
-    else
-        home.backupAndRestoreSysConfigScrn->OpenLoad();
-}
-
-void HomeMenus::OpenAdvancedDisplay() {
-    home.advDispSettingScrn->LoadSettings();
-    AddPanel(home.advDispSettingScrn);
-}
-
-void HomeMenus::OpenOutputSignal(int32_t output) {
-    home.outputSignalScrn->Open(output);
-    AddPanel(home.outputSignalScrn);
-}
-
-void HomeMenus::OpenOutputSignalMap(PegThing* over, int32_t output) {
-    OutputSignalMapScrn* map = home.outputSignalMapScrn;
-    if (over == nullptr)
-        return;
-    map->SetOutput(output);
-    map->leavesThroughParent = true;
-    over->Add(map);
-    RedrawMainFrame();
-}
-
-bool HomeMenus::CloseOutputSignalMap(uint32_t& mask) {
-    OutputSignalMapScrn* map = home.outputSignalMapScrn;
-    if (map->Parent() == nullptr)
-        return false;
-    map->SaveSettings();
-    CloseDropDowns(map);
-    map->Parent()->Remove(map);
-    map->leavesThroughParent = false;
-    mask = map->SensorMask();
-    return true;
-}
-
-void HomeMenus::OpenEthernetSettings() {
-    home.ethernetSettingsScrn->LoadSettings();
-    AddPanel(home.ethernetSettingsScrn);
-}
-
-void HomeMenus::CloseEthernetSettings() {
-    RemovePanel(home.ethernetSettingsScrn);
-}
-
-void HomeMenus::OpenSerialSettings() {
-    home.serialPortSettingScrn->LoadSettings();
-    AddPanel(home.serialPortSettingScrn);
-}
-
-void HomeMenus::CloseSerialSettings() {
-    RemovePanel(home.serialPortSettingScrn);
-}
-
-void HomeMenus::OpenChannelConnect(int32_t channel) {
-    ChannelConnectScrn* screen = home.channelConnectScrn;
-    screen->SetChannel(channel);
-    screen->openedFromTriggerModes = false;
-    screen->LoadSettings();
-    AddPanel(screen);
-}
-
-void HomeMenus::OpenDataExportSelection() {
-    home.dataExportSelScrn->LoadSettings();
-    AddPanel(home.dataExportSelScrn);
-}
-
-void HomeMenus::OpenDelimiters(int32_t mode) {
-    home.delimitersScrn->SetChannel(mode);
-    home.delimitersScrn->Refresh();
-    AddPanel(home.delimitersScrn);
-}
-
-void HomeMenus::CloseDelimiters() {
-    RemovePanel(home.delimitersScrn);
-}
-
-void HomeMenus::OpenAdvancedExport() {
-    home.advExportSettingScrn->LoadSettings();
-    AddPanel(home.advExportSettingScrn);
-}
-
-void HomeMenus::OpenExportTimeout() {
-    home.exportTimeoutScrn->LoadSettings();
-    AddPanel(home.exportTimeoutScrn);
-}
-
-void HomeMenus::CloseExportTimeout() {
-    RemovePanel(home.exportTimeoutScrn);
-}
-
-void HomeMenus::OpenIndustrialEthConnect() {
-    home.industrialEthConnectScrn->LoadSettings();
-    AddPanel(home.industrialEthConnectScrn);
-}
-
-void HomeMenus::OpenIndustrialEthSettings() {
-    home.industrialEthernetSettingScrn->LoadSettings();
-    AddPanel(home.industrialEthernetSettingScrn);
-}
-
-void HomeMenus::OpenIndustrialEthMap(bool profinet) {
-    if (profinet) {
-        home.profinetModuleMapScrn->LoadSettings();
-        AddPanel(home.profinetModuleMapScrn);
-        return;
-    }
-    home.industrialEthMapScrn->LoadSettings();
-    AddPanel(home.industrialEthMapScrn);
-}
-
-void HomeMenus::OpenIndustrialEthStatus() {
-    home.industrialEthernetStatusScrn->ShowPage(0);
-    AddPanel(home.industrialEthernetStatusScrn);
-}
-
-int32_t HomeMenus::IndustrialEthConnectionCount() {
-    return ConnectionTable::Count();
-}
-
-// The show message that follows loads the logs; the answer is whether
-// logs were loaded before.
-bool HomeMenus::ShowLogViewer() {
-    const bool loadedBefore = home.logViewerWnd->LogCount() > 0;
-    home.logViewerWnd->RequestReload();
-    home.queloStatPage->rebuildRequested = true;
-    AddPanel(home.logViewerWnd);
-    return loadedBefore;
-}
-
-// The log view is left here only when a logged frame was shown: it was
-// entered then, so leaving it cannot hit the never-entered error.
-void HomeMenus::HideLogViewer() {
-    RemovePanel(home.logViewerWnd);
-    home.queloStatPage->rebuildRequested = true;
-    home.logViewerWnd->RequestReload();
-    if (home.logViewerWnd->FrameShown() && home.logView) {
-        home.SetLogViewMode(false, false);
-        HideLogNavigation();
-    }
-}
-
-void HomeMenus::RemoveLogViewButtons() {
-    RemovePanel(home.Control(kClearButtonId));
-    RemovePanel(home.Control(kLogNoticeButtonId));
-}
-
-bool HomeMenus::TakeLoggedFrameShown() {
-    return home.logViewerWnd->TakeFrameShown();
-}
-
-void HomeMenus::SetLogViewMode(bool on) {
-    home.SetLogViewMode(on, false);
-}
-
-void HomeMenus::SetStatusBarString(const char16_t* text) {
-    home.statusBar->MessageLine()->DataSet(text);
-}
-
-void HomeMenus::RequestStatPageRebuild() {
-    home.queloStatPage->rebuildRequested = true;
-}
-
-void HomeMenus::ShowLogNavigation(int32_t position, int32_t count) {
-    home.inspLogNavCtrl->SetPosition(position, count);
-    AddPanel(home.inspLogNavCtrl);
-}
-
-void HomeMenus::HideLogNavigation() {
-    RemovePanel(home.inspLogNavCtrl);
-}
-
-void HomeMenus::OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,
-                             uint16_t textSid, bool checked) {
-    CheckBoxScrn* screen = home.checkBoxScrn;
-    screen->SetTitle(LookupSidText(titleSid));
-    screen->SetHelpTopic(helpTitleSid, helpBodySid);
-    screen->SetCheckBoxText(LookupSidText(textSid));
-    screen->SetChecked(checked);
-    screen->inUse = true;
-    AddPanel(screen);
-}
-
-void HomeMenus::OpenSensorsScreen() {
-    home.sensorsScrn->UpdateTitle();
-    AddPanel(home.sensorsScrn);
-}
-
-void HomeMenus::OpenRoiAndMaskScreen() {
-    home.roiAndMaskEnableScrn->LoadSettings();
-    AddPanel(home.roiAndMaskEnableScrn);
-}
-
-void HomeMenus::OpenSortPassCriteria() {
-    home.sortPassCriteria->LoadSettings();
-    AddPanel(home.sortPassCriteria);
-}
-
-void HomeMenus::OpenBarcodeTypeScreen() {
-    AddPanel(home.barcodeTypeSelScrn);
-    home.barcodeTypeSelScrn->LoadSettings();
-    Redraw();
-}
-
-void HomeMenus::OpenBarcodeParams(int32_t symbology, uint16_t titleSid) {
-    PegThing* screen = nullptr;
-    switch (symbology) {
-    case kSelectDataMatrix:
-        home.dmParamsScrn->LoadSettings();
-        screen = home.dmParamsScrn;
-        break;
-    case kSelectQRCode:
-        home.qrCodeParamsScrn->LoadSettings();
-        screen = home.qrCodeParamsScrn;
-        break;
-    case kSelectAllLinear:
-        home.linearParamsScrn->SetTitleSid(titleSid);
-        home.linearParamsScrn->LoadSettings();
-        screen = home.linearParamsScrn;
-        break;
-    case kSelectPharmacode:
-        home.pharmacodeParamsScrn->LoadSettings();
-        screen = home.pharmacodeParamsScrn;
-        break;
-    default:
-        return;
-    }
-    AddPanel(screen);
-}
-
-void HomeMenus::OpenCompareDataEditor() {
-    home.marqSetCompareDataScrn->PlaceEditor();
-    AddPanel(home.marqSetCompareDataScrn);
-}
-
-void HomeMenus::CloseCompareDataEditor() {
-    home.marqSetCompareDataScrn->DetachEditor();
-    RemovePanel(home.marqSetCompareDataScrn);
-}
-
-void HomeMenus::OpenPatternListView() {
-    AddPanel(home.storedPatternsListViewScrn);
-}
-
-void HomeMenus::OpenStoredPatterns() {
-    home.storedPatternsScrn->Open(1);
-    AddPanel(home.storedPatternsScrn);
-}
-
-void HomeMenus::ClosePatternListView() {
-    RemovePanel(home.storedPatternsListViewScrn);
-    RemovePanel(home.storedPatternsScrn);
-}
-
-void HomeMenus::OpenCountScreen(uint16_t titleSid, int32_t low, int32_t high, int32_t count,
-                                void (*changed)()) {
-    TestConditionScrn* pane = home.testConditionScrn;
-    pane->SetTitleSid(titleSid);
-    pane->SetMaxLimit(GetSelectedToolRef().type == Insp::kMatchTool ? kMatchCountLimit
-                                                                     : kAreaCountLimit);
-    pane->SetMinValue(low);
-    pane->SetMaxValue(high);
-    pane->SetCountValue(count);
-    pane->changeCallback = changed;
-    AddPanel(pane);
-    if (PegThing::Presentation() != nullptr)
-        PegThing::Presentation()->SetInputFocus(home.testConditionScrn);
-}
-
-bool HomeMenus::ReadCountScreen(int32_t& low, int32_t& high) {
-    const TestConditionScrn* pane = home.testConditionScrn;
-    if (pane->Parent() == nullptr)
-        return false;
-    low = pane->GetMinValue();
-    high = pane->GetMaxValue();
-    return true;
-}
-
-void HomeMenus::CloseCountScreen() {
-    RemovePanel(home.testConditionScrn);
-}
-
-void HomeMenus::OpenBarcodeCountScreen(uint16_t titleSid, int32_t count, int32_t passCount,
-                                       void (*changed)()) {
-    BarcodeCountScrn* pane = home.barcodeCountScrn;
-    pane->SetTitleSid(titleSid);
-    pane->SetCountValue(count > 0 ? count : kFewestBarcodes);
-    pane->SetReadCountValue(passCount);
-    pane->changeCallback = changed;
-    AddPanel(pane);
-    if (PegThing::Presentation() != nullptr)
-        PegThing::Presentation()->SetInputFocus(pane);
-}
-
-void HomeMenus::ShowStatisticsPage() {
-    home.ShowStatPage(true);
-}
-
-bool HomeMenus::ShowsLoggedFrame() {
-    return home.logView;
-}
-
-bool HomeMenus::ReadBarcodeCount(int32_t& count) {
-    if (home.barcodeCountScrn->Parent() == nullptr)
-        return false;
-    count = home.barcodeCountScrn->GetCountValue();
-    return true;
-}
-
-void HomeMenus::CloseBarcodeCountScreen() {
-    RemovePanel(home.barcodeCountScrn);
-}
-
 void HomeMenus::UpdateOverlaysFromResults() {
     if (MainFrame* frame = GetMainFrame())
         home.UpdateOverlaysFromResults(frame->GetActiveInspBuf());
@@ -755,37 +358,6 @@ void HomeMenus::SetImagerWindowEditing(bool on) {
     RedrawMainFrame();
 }
 
-// The log viewers of the Logs page and the Communication Logs pages.
-// The channel log's detail window stands over everything else.
-void HomeMenus::takeLogViewersOff() {
-    RemovePanel(home.systemLogWnd);
-    RemovePanel(home.channelLogWnd);
-    if (home.channelLogDetail->Parent() != nullptr)
-        home.channelLogDetail->Parent()->Remove(home.channelLogDetail);
-}
-
-bool HomeMenus::OpenSystemLog() {
-    home.Invalidate();
-    if (!home.systemLogWnd->LoadSystemLog())
-        return false;
-    AddPanel(home.systemLogWnd);
-    home.systemLogWnd->Redraw();
-    return true;
-}
-
-void HomeMenus::CloseSystemLog() {
-    RemovePanel(home.systemLogWnd);
-}
-
-bool HomeMenus::OpenChannelLog(int32_t log) {
-    home.channelLogWnd->SetDetailWindow(home.channelLogDetail);
-    if (!home.channelLogWnd->Open(log))
-        return false;
-    AddPanel(home.channelLogWnd);
-    home.channelLogWnd->Redraw();
-    return true;
-}
-
 void HomeMenus::ShowMessageText(const char16_t* title, const char16_t* text, uint16_t style,
                                 R8MessageBox::Callback callback) {
     R8ModalMessageBox* box = home.messageBox;
@@ -794,40 +366,6 @@ void HomeMenus::ShowMessageText(const char16_t* title, const char16_t* text, uin
     PegThing* parent = GetMainFrame() != nullptr ? static_cast<PegThing*>(GetMainFrame()) : &home;
     box->ShowTextWithCallback(title, text, nullptr, parent, callback, style);
 }
-
-// ---- the communication screens that open one another ----
-
-void HomeMenus::linkCommsScreens() {
-    home.channelConnectScrn->portEditor = home.portEditScrn;
-    home.portEditScrn->connectScreen = home.channelConnectScrn;
-    home.ethernetSettingsScrn->addressEditor = home.ipAdrEditScrn;
-    home.ethernetSettingsScrn->statusScreen = home.ethernetStatusScrn;
-    home.ipAdrEditScrn->settingsScreen = home.ethernetSettingsScrn;
-    home.ethernetStatusScrn->settingsScreen = home.ethernetSettingsScrn;
-    home.inspectionManagementScrn->idScreen = home.inspectionNumberScrn;
-    home.channelConnectScrn->backToTriggerModes = [] { GetMenuHost().ReturnToTriggerScreen(); };
-}
-
-bool HomeMenus::CheckBoxChecked(bool& checked) {
-    CheckBoxScrn* screen = home.checkBoxScrn;
-    if (!screen->inUse)
-        return false;
-    checked = screen->IsChecked();
-    screen->inUse = false;
-    return true;
-}
-
-// ---- the sensor screens ----
-
-void HomeMenus::linkSensorScreens() {
-    home.addNewSensorScrn->sensorsScreen = home.sensorsScrn;
-}
-
-void HomeMenus::RefreshStatPage() {
-    home.RefreshStatPage();
-}
-
-// ---- what the stored-inspection screens ask ----
 
 void HomeMenus::OnProductChanged() {
     home.OnProductChanged();
@@ -864,151 +402,4 @@ void HomeMenus::ShowFrame(InspBuf* buffer, bool keepImage, bool skipMarks) {
 
 R8ModalMessageBox* HomeMenus::MessageBox() {
     return home.messageBox;
-}
-
-// ---- the statistics pages and the inspection time summary ----
-
-void HomeMenus::SetStatPageMode(int32_t mode) {
-    home.queloStatPage->pageKind = mode;
-}
-
-void HomeMenus::ShowResetButton(bool shown) {
-    home.ShowResetButton(shown);
-}
-
-void HomeMenus::OpenTimeSummary() {
-    if (MainFrame* frame = GetMainFrame())
-        frame->Add(home.inspectionTimeSummaryScrn);
-}
-
-void HomeMenus::OpenInspDetails(int32_t viewMode) {
-    home.inspDetailsWnd->SetViewMode(viewMode);
-    home.inspDetailsWnd->Refresh();
-    if (MainFrame* frame = GetMainFrame())
-        frame->Add(home.inspDetailsWnd);
-}
-
-void HomeMenus::MarkOpenedFromStatistics() {
-    home.openedFromStatistics = true;
-}
-
-void HomeMenus::RestoreStatPage() {
-    if (MainFrame* frame = GetMainFrame())
-        frame->Add(home.queloStatPage);
-}
-
-void HomeMenus::RefreshTimeSummaryTable() {
-    home.inspectionTimeSummaryScrn->RefreshTable();
-}
-
-void HomeMenus::ClearTimeSummaryRows() {
-    home.inspectionTimeSummaryScrn->ClearRows();
-}
-
-void HomeMenus::AddTimeSummaryRow(const char16_t* toolName, float ms, bool passed) {
-    home.inspectionTimeSummaryScrn->AddRow(toolName, ms, passed);
-}
-
-void HomeMenus::SetTimeSummaryTotal(const char16_t* label, float ms) {
-    home.inspectionTimeSummaryScrn->SetTotal(label, ms);
-}
-
-// ---- the device windows of the System page ----
-
-void HomeMenus::OpenDeviceLock() {
-    AddPanel(home.deviceLockWnd);
-    home.deviceLockWnd->Open();
-}
-
-void HomeMenus::SetLiveOverlayLocked(bool locked) {
-    home.LiveOverlay().selectionLocked = locked ? 1 : 0;
-}
-
-void HomeMenus::OpenFirmwareUpdate() {
-    home.fwUpdateWnd->Open();
-    AddPanel(home.fwUpdateWnd);
-}
-
-void HomeMenus::CloseFirmwareUpdate() {
-    RemovePanel(home.fwUpdateWnd);
-}
-
-void HomeMenus::OpenTouchCalibration() {
-    home.touchScrnCal->Begin();
-    AddPanel(home.touchScrnCal);
-}
-
-void HomeMenus::CloseDebugLog() {
-    RemovePanel(home.debugLogVw);
-}
-
-// ---- the trigger and sensor mode screens ----
-
-void HomeMenus::OpenChannelConnectFromTrigger() {
-    ChannelConnectScrn* screen = home.channelConnectScrn;
-    screen->SetChannel(kCommandChannel);
-    screen->openedFromTriggerModes = true;
-    screen->LoadSettings();
-    AddPanel(screen);
-}
-
-void HomeMenus::OpenIndustrialEthConnectFromTrigger() {
-    home.industrialEthConnectScrn->SetCameFromTriggerMode(true);
-    home.industrialEthConnectScrn->LoadSettings();
-    AddPanel(home.industrialEthConnectScrn);
-}
-
-void HomeMenus::ReturnToTriggerScreen() {
-    home.triggerModesScrn->LoadSettings(false);
-    AddPanel(home.triggerModesScrn);
-    Redraw();
-}
-
-void HomeMenus::OpenSensorMode() {
-    home.sensorModeScrn->LoadSettings();
-    AddPanel(home.sensorModeScrn);
-}
-
-// ---- the statistics pages' code rows ----
-
-void HomeMenus::OpenBarcodeCompare(int32_t index, int32_t count, int32_t frame,
-                                   const uint8_t* bytes, const char16_t* wide, int32_t length) {
-    BarcodeDataCompareScrn& viewer = *home.barcodeDataCompareScrn;
-    viewer.SetResultCount(index, count);
-    viewer.SetFrameNumber(frame);
-    viewer.ShowResult(index, bytes, wide, length);
-    if (MainFrame* mainFrame = GetMainFrame())
-        mainFrame->Add(&viewer);
-}
-
-// ---- Sort pattern screens ------------------------------------------------------------------
-
-void HomeMenus::StartPatternTeach(int32_t layoutState, int32_t location, bool markResults) {
-    home.CloseMenu(false);
-    home.SetLayoutState(layoutState, 0);
-    SetMarkResults(markResults);
-    DeviceOverlayCtrl& overlay = home.Overlay();
-    for (int32_t i = 0; i < overlay.ItemCount(); ++i)
-        if (overlay.ItemAt(i).overlayKind == location + kOverlaySortRegion)
-            overlay.SelectItem(i);
-    home.StartRoiEdit(true);
-    home.statusBar->ShowMessage(kAddPatternSid);
-    home.Redraw();
-}
-
-void HomeMenus::AcceptRoiEdit() {
-    home.AcceptRoiEdit();
-}
-
-void HomeMenus::DiscardRoiEdit() {
-    home.DiscardRoiEdit();
-}
-
-void HomeMenus::EndRoiEdit() {
-    home.EndRoiEdit();
-}
-
-void HomeMenus::MarkInspDetailsDirty() {
-    if (home.inspDetailsWnd != nullptr)
-        home.inspDetailsWnd->layoutDirty = 1;
 }

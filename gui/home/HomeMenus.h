@@ -11,11 +11,12 @@
 
 class HelpWnd;
 class HomeScreen;
+struct HomeScreens;
 class MainMenu;
 
 class HomeMenus : public MenuHost {
 public:
-    explicit HomeMenus(HomeScreen& home);
+    HomeMenus(HomeScreen& home, const HomeScreens& screens);
     ~HomeMenus() override;
     HomeMenus(const HomeMenus&) = delete;
     HomeMenus& operator=(const HomeMenus&) = delete;
@@ -209,4 +210,5 @@ private:
     void linkSensorScreens();
 
     HomeScreen& home;
+    const HomeScreens& screens;
 };

@@ -1,13 +1,10 @@
+// The home screen made: every screen, window and dialog built once at
+// start-up and linked to the others, the edge controls, and all of them
+// destroyed at the end.
+
 #include "gui/home/HomeScreen.h"
 
 #include "datastore/inspections/HomeMessageBox.h"
-#include "datastore/inspections/InspAccess.h"
-#include "datastore/inspections/InspBuf.h"
-#include "datastore/inspections/SelectedToolRef.h"
-#include "datastore/settings/DevSettingsAccess.h"
-#include "datastore/system/PlatformHooks.h"
-#include "datastore/system/SystemData.h"
-#include "datastore/texts/SidTexts.h"
 #include "gui/comms/AdvDispSettingScrn.h"
 #include "gui/comms/AdvExportSettingScrn.h"
 #include "gui/comms/ChannelConnectScrn.h"
@@ -76,19 +73,13 @@
 #include "gui/system/TouchScrnCal.h"
 #include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
-#include "inspection/Tool.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegIcon.h"
-#include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegProgressBar.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/frame/MainFrame.h"
-#include "shell/menu/ConfigChangedMark.h"
-#include "shell/menu/ImagerNodes.h"
-#include "shell/menu/InspectionNodes.h"
 #include "shell/menu/MenuCtrl.h"
-#include "shell/menu/MenuPageTable.h"
 #include "shell/menu/MenuPane.h"
 #include "shell/menu/MultiStatusBar.h"
 #include "shell/menu/MultipleRadioButtons.h"
@@ -104,10 +95,6 @@
 #include "shell/widgets/ProgressBarWnd.h"
 #include "shell/widgets/PullUpComboBox.h"
 #include "shell/widgets/R8ModalMessageBox.h"
-#include "shell/widgets/ZoomSliderCtrl.h"
-
-#include <cstdio>
-#include <string>
 
 namespace {
 
@@ -116,23 +103,7 @@ HomeScreen* gHomeScreen = nullptr;
 constexpr COLORVAL kHomeBackground = 0x0000;
 constexpr COLORVAL kStatusText = 0xFFFF;
 constexpr COLORVAL kYellowText = 0xFFE0;
-constexpr int32_t kStatusHeight = 24;
-constexpr int32_t kHomeState = 1;
 
-constexpr uint16_t kSidHelpTitle = 782;
-constexpr uint16_t kSidHomeHelpBarcodeLine = 874;
-constexpr uint16_t kSidHomeHelp = 873;
-constexpr uint16_t kSidSelectInspectionHelp = 970;
-constexpr uint16_t kSidInspectionLogs = 1081;
-constexpr uint16_t kSidViewLogs = 1697;
-constexpr uint16_t kSidViewLogsHelp = 893;
-constexpr int32_t kRoiEditState = 4;
-constexpr int32_t kMainMenuState = 5;
-constexpr int32_t kInspectionPageState = 6;
-constexpr int32_t kMenuPageState = 7;
-constexpr int32_t kLogListState = 8;
-// The ROI and mask node keeps a Sort tool's pattern selected.
-constexpr int32_t kRoiAndMaskNode = 26;
 constexpr uint16_t kSidInspectionName = 17;
 constexpr uint16_t kSidReset = 1374;
 constexpr uint16_t kSidClear = 123;
@@ -145,62 +116,10 @@ constexpr int32_t kFocusLineLength = 1000;
 constexpr uint16_t kZoomLabelStyle = 57473;
 constexpr uint16_t kPendingLineStyle = 24705;
 constexpr uint16_t kSharedEditBoxStyle = 264;
-constexpr int32_t kComboBoxRows = 4;
 constexpr uint16_t kComboBoxExtraStyle = 130;
 constexpr uint16_t kImageIconStyle = 1;
 // Taken off the icon and the shared edit box when they are made.
 constexpr uint16_t kStartStatus = 0x8000;
-// The pending line runs this far below the top corner row.
-constexpr int32_t kPendingLineDrop = 20;
-// The inspection-name button's centre lies this far below the top row's.
-constexpr int32_t kNameButtonDrop = 3;
-
-// The states, in table order; pane kinds are button ids.
-constexpr LayoutRow kLayoutTable[] = {
-    {1, {8, 10, 9, 14}},   {2, {8, 10, 9, 14}},   {3, {8, 10, 9, 14}},   {4, {13, 11, 9, 0}},
-    {8, {13, 11, 9, 12}},  {5, {13, 11, 9, 0}},   {6, {13, 11, 9, 0}},   {7, {13, 11, 9, 0}},
-    {9, {8, 11, 9, 0}},    {10, {8, 11, 9, 0}},   {11, {8, 11, 9, 0}},   {12, {8, 11, 9, 0}},
-    {13, {13, 11, 9, 14}}, {14, {13, 11, 9, 14}}, {15, {13, 11, 9, 14}}, {16, {13, 11, 9, 0}},
-    {18, {0, 0, 9, 0}},    {0, {0, 0, 0, 0}},
-};
-
-struct StatePair {
-    int32_t current;
-    int32_t next;
-};
-constexpr StatePair kHomeStateCycle[] = {{1, 2},   {2, 3},  {3, 1}, {9, 10},
-                                         {10, 11}, {11, 9}, {0, 0}};
-
-// The buttons a pane kind can place, in the order they are searched.
-constexpr uint16_t kPaneButtonIds[] = {13, 10, 8, 11, 9, 14, 24, 25};
-
-const LayoutRow* findRow(int32_t state) {
-    for (const LayoutRow& row : kLayoutTable) {
-        if (row.state == 0)
-            break;
-        if (row.state == state)
-            return &row;
-    }
-    return nullptr;
-}
-
-bool isHomeState(int32_t state) {
-    return state >= 1 && state <= 3;
-}
-
-// The inspection pages show the image beside them.
-bool isInspectionPage(int32_t page) {
-    return page == kInspectionPage || (page >= kPropertiesPage && page <= 13) || page == 16 ||
-           page == 17 || page == kToolPage;
-}
-
-const PegBitmap* displayModeImage(int32_t state, bool pressed) {
-    if (state == 2 || state == 10)
-        return pressed ? &kDisplayPlainButtonPressed : &kDisplayPlainButton;
-    if (state == 3 || state == 11)
-        return pressed ? &kDisplayStatisticsButtonPressed : &kDisplayStatisticsButton;
-    return pressed ? &kDisplayAnnotatedButtonPressed : &kDisplayAnnotatedButton;
-}
 
 DualTextButton* cornerButton(const PegRect& rect, uint16_t id, const PegBitmap& released,
                              const PegBitmap& pressed) {
@@ -217,16 +136,6 @@ DualTextButton* textButton(const PegRect& rect, uint16_t id, const PegBitmap& re
                       "DualTextButton");
     button->SetLeftFlags(kLeftTextFlags);
     return button;
-}
-
-PegRect sizedAt(int32_t left, int32_t top, const PegBitmap& image) {
-    return PegRect(left, top, left + image.width - 1, top + image.height - 1);
-}
-
-PegRect imagePaneRect(const PegRect& home) {
-    const int32_t left = home.left + (home.Width() - kImagePaneWidth) / 2;
-    const int32_t top = home.top + (home.Height() - kImagePaneHeight) / 2;
-    return PegRect(left, top, left + kImagePaneWidth - 1, top + kImagePaneHeight - 1);
 }
 
 void showHomeMessageBox(uint16_t titleSid, uint16_t textSid) {
@@ -289,7 +198,7 @@ HomeScreen::HomeScreen(int32_t left, int32_t top)
     setHomeHelp();
     SetShowAllMatches(false);
     SetHomeMessageBox(showHomeMessageBox);
-    menus = new HomeMenus(*this);
+    menus = new HomeMenus(*this, screens);
 }
 
 HomeScreen::~HomeScreen() {
@@ -324,32 +233,33 @@ void HomeScreen::BuildScreens() {
     Add(overlay);
     logView = false;
 
-    mainMenu = MakeScreen<MainMenu>("MainMenu");
-    logViewerWnd = MakeScreen<LogViewerWnd>("LogViewerWnd", mReal);
-    helpWindow = MakeScreen<HelpWnd>("HelpWnd", GetWindowBodyRect());
-    systemLogWnd = MakeScreen<SystemLogWnd>("SystemLogWnd");
-    deviceInforWnd = MakeScreen<CDeviceInforWnd>("CDeviceInforWnd");
-    queloStatPage = MakeScreen<QueloStatPage>("QueloStatPage");
-    inspectionTimeSummaryScrn = MakeScreen<InspectionTimeSummaryScrn>("InspectionTimeSummaryScrn");
-    inspDetailsWnd = MakeScreen<DisplayInspDetailsWnd>("DisplayInspDetailsWnd");
-    fwUpdateWnd = MakeScreen<CFWUpdateWnd>("CFWUpdateWnd");
-    sliderWindow = MakeScreen<SliderWnd>("SliderWnd");
-    autoExpWnd = MakeScreen<CAutoExpWnd>("CAutoExpWnd");
-    progressWindow = MakeScreen<ProgressBarWnd>("ProgressBarWnd");
-    radioButtons = MakeScreen<MultipleRadioButtons>("MultipleRadioButtons");
-    debugLogVw = MakeScreen<CDebugLogVw>("CDebugLogVw");
-    statusBar = MakeScreen<MultiStatusBar>("MultiStatusBar", mReal);
-    menuPane = MakeScreen<MenuCtrl>("MenuCtrl");
-    testConditionScrn = MakeScreen<TestConditionScrn>("TestConditionScrn");
-    triggerModesScrn = MakeScreen<TriggerModesScrn>("TriggerModesScrn");
-    resolutionScrn = MakeScreen<ResolutionScrn>("ResolutionScrn");
-    touchScrnCal = MakeScreen<TouchScrnCal>("TouchScrnCal");
-    backupAndRestoreSysConfigScrn =
+    screens.mainMenu = MakeScreen<MainMenu>("MainMenu");
+    screens.logViewerWnd = MakeScreen<LogViewerWnd>("LogViewerWnd", mReal);
+    screens.helpWindow = MakeScreen<HelpWnd>("HelpWnd", GetWindowBodyRect());
+    screens.systemLogWnd = MakeScreen<SystemLogWnd>("SystemLogWnd");
+    screens.deviceInforWnd = MakeScreen<CDeviceInforWnd>("CDeviceInforWnd");
+    screens.queloStatPage = MakeScreen<QueloStatPage>("QueloStatPage");
+    screens.inspectionTimeSummaryScrn =
+        MakeScreen<InspectionTimeSummaryScrn>("InspectionTimeSummaryScrn");
+    screens.inspDetailsWnd = MakeScreen<DisplayInspDetailsWnd>("DisplayInspDetailsWnd");
+    screens.fwUpdateWnd = MakeScreen<CFWUpdateWnd>("CFWUpdateWnd");
+    screens.sliderWindow = MakeScreen<SliderWnd>("SliderWnd");
+    screens.autoExpWnd = MakeScreen<CAutoExpWnd>("CAutoExpWnd");
+    screens.progressWindow = MakeScreen<ProgressBarWnd>("ProgressBarWnd");
+    screens.radioButtons = MakeScreen<MultipleRadioButtons>("MultipleRadioButtons");
+    screens.debugLogVw = MakeScreen<CDebugLogVw>("CDebugLogVw");
+    screens.statusBar = MakeScreen<MultiStatusBar>("MultiStatusBar", mReal);
+    screens.menuPane = MakeScreen<MenuCtrl>("MenuCtrl");
+    screens.testConditionScrn = MakeScreen<TestConditionScrn>("TestConditionScrn");
+    screens.triggerModesScrn = MakeScreen<TriggerModesScrn>("TriggerModesScrn");
+    screens.resolutionScrn = MakeScreen<ResolutionScrn>("ResolutionScrn");
+    screens.touchScrnCal = MakeScreen<TouchScrnCal>("TouchScrnCal");
+    screens.backupAndRestoreSysConfigScrn =
         MakeScreen<BackupAndRestoreSysConfigScrn>("BackupAndRestoreSysConfigScrn", mReal);
-    deviceLockWnd = MakeScreen<DeviceLockWnd>("DeviceLockWnd", mReal);
+    screens.deviceLockWnd = MakeScreen<DeviceLockWnd>("DeviceLockWnd", mReal);
 
-    progressBar = MakeScreen<PegProgressBar>("PegProgressBar", GetBottomTextLineRect(),
-                                             kProgressBarStyle, 0, 10, 0);
+    screens.progressBar = MakeScreen<PegProgressBar>("PegProgressBar", GetBottomTextLineRect(),
+                                                     kProgressBarStyle, 0, 10, 0);
     focusLine = MakeScreen<PegTextBox>("PegTextBox", GetBottomBarRect(), uint16_t(0),
                                        kFocusLineStyle, nullptr, kFocusLineLength, &kLatinFont17);
     focusLine->SetTextColors(kYellowText, kYellowText);
@@ -362,94 +272,97 @@ void HomeScreen::BuildScreens() {
     }
     messageBox = MakeScreen<R8ModalMessageBox>("R8ModalMessageBox", LogicalScreenRect());
     buildEdgeButtons();
-    inspLogNavCtrl = MakeScreen<InspLogNavCtrl>("InspLogNavCtrl");
-    inspLogNavCtrl->SetTarget(logViewerWnd);
+    screens.inspLogNavCtrl = MakeScreen<InspLogNavCtrl>("InspLogNavCtrl");
+    screens.inspLogNavCtrl->SetTarget(screens.logViewerWnd);
     teachButton = textButton(GetBottomRightButtonRect(), kTeachButtonId, kStandardButton,
                              kStandardButtonPressed, kSidTeachPattern);
     saveButton = textButton(GetBottomCenterButtonRect(), kSaveButtonId, kStandardButton,
                             kStandardButtonPressed, kSidSave);
 
-    roiAndMaskEnableScrn = MakeScreen<ROIAndMaskEnableScrn>("ROIAndMaskEnableScrn");
-    barcodeTypeSelScrn = MakeScreen<BarcodeTypeSelScrn>("BarcodeTypeSelScrn");
-    dmParamsScrn = MakeScreen<DMParamsScrn>("DMParamsScrn");
-    dmFiltersScrn = MakeScreen<DMFiltersScrn>("DMFiltersScrn");
-    linearParamsScrn = MakeScreen<LinearParamsScrn>("LinearParamsScrn");
-    pharmacodeParamsScrn = MakeScreen<PharmacodeParamsScrn>("PharmacodeParamsScrn");
-    qrCodeParamsScrn = MakeScreen<QRCodeParamsScrn>("QRCodeParamsScrn");
-    dmParamsScrn->SetFiltersScreen(dmFiltersScrn);
-    dmFiltersScrn->SetParamsScreen(dmParamsScrn);
-    barcodeCountScrn = MakeScreen<BarcodeCountScrn>("BarcodeCountScrn");
-    marqSetCompareDataScrn = MakeScreen<MarqSetCompareDataScrn>("MarqSetCompareDataScrn");
-    barcodeDataCompareScrn = MakeScreen<BarcodeDataCompareScrn>("BarcodeDataCompareScrn");
-    marqMaskEdit = MakeScreen<MarqMaskEdit>("MarqMaskEdit");
+    screens.roiAndMaskEnableScrn = MakeScreen<ROIAndMaskEnableScrn>("ROIAndMaskEnableScrn");
+    screens.barcodeTypeSelScrn = MakeScreen<BarcodeTypeSelScrn>("BarcodeTypeSelScrn");
+    screens.dmParamsScrn = MakeScreen<DMParamsScrn>("DMParamsScrn");
+    screens.dmFiltersScrn = MakeScreen<DMFiltersScrn>("DMFiltersScrn");
+    screens.linearParamsScrn = MakeScreen<LinearParamsScrn>("LinearParamsScrn");
+    screens.pharmacodeParamsScrn = MakeScreen<PharmacodeParamsScrn>("PharmacodeParamsScrn");
+    screens.qrCodeParamsScrn = MakeScreen<QRCodeParamsScrn>("QRCodeParamsScrn");
+    screens.dmParamsScrn->SetFiltersScreen(screens.dmFiltersScrn);
+    screens.dmFiltersScrn->SetParamsScreen(screens.dmParamsScrn);
+    screens.barcodeCountScrn = MakeScreen<BarcodeCountScrn>("BarcodeCountScrn");
+    screens.marqSetCompareDataScrn = MakeScreen<MarqSetCompareDataScrn>("MarqSetCompareDataScrn");
+    screens.barcodeDataCompareScrn = MakeScreen<BarcodeDataCompareScrn>("BarcodeDataCompareScrn");
+    screens.marqMaskEdit = MakeScreen<MarqMaskEdit>("MarqMaskEdit");
 
-    sharedEditBox =
+    screens.sharedEditBox =
         MakeScreen<AdvEditBox>("AdvEditBox", PegRect(0, 0, 50, 50), kSharedEditBoxId,
                                kSharedEditBoxStyle, nullptr, 0, kSharedEditCapacity, true, true);
-    sharedEditBox->RemoveStatus(kStartStatus);
-    editorScreen = MakeScreen<EditorScrn>("EditorScrn");
-    marqSetCompareDataScrn->SetSharedParts(sharedEditBox, editorScreen, marqMaskEdit);
+    screens.sharedEditBox->RemoveStatus(kStartStatus);
+    screens.editorScreen = MakeScreen<EditorScrn>("EditorScrn");
+    screens.marqSetCompareDataScrn->SetSharedParts(screens.sharedEditBox, screens.editorScreen,
+                                                   screens.marqMaskEdit);
 
-    serialPortSettingScrn = MakeScreen<SerialPortSettingScrn>("SerialPortSettingScrn");
-    channelConnectScrn = MakeScreen<ChannelConnectScrn>("ChannelConnectScrn");
-    delimitersScrn = MakeScreen<DelimitersScrn>("DelimitersScrn");
-    channelLogWnd = MakeScreen<ChannelLogWnd>("ChannelLogWnd");
-    channelLogDetail = MakeScreen<ChannelLogDetail>("ChannelLogDetail");
-    portStatusScrn = MakeScreen<PortStatusScrn>("PortStatusScrn");
-    portErrorsScrn = MakeScreen<PortErrorsScrn>("PortErrorsScrn");
-    serialPortSettingScrn->SetStatusScreen(portStatusScrn);
-    portStatusScrn->SetScreens(serialPortSettingScrn, portErrorsScrn);
-    portErrorsScrn->SetStatusScreen(portStatusScrn);
-    ethernetSettingsScrn = MakeScreen<EthernetSettingsScrn>("EthernetSettingsScrn");
-    ethernetStatusScrn = MakeScreen<EthernetStatusScrn>("EthernetStatusScrn");
-    ipAdrEditScrn = MakeScreen<IPAdrEditScrn>("IPAdrEditScrn");
-    dataExportSelScrn = MakeScreen<DataExportSelScrn>("DataExportSelScrn");
-    exportTimeoutScrn = MakeScreen<ExportTimeoutScrn>("ExportTimeoutScrn");
-    industrialEthernetSettingScrn =
+    screens.serialPortSettingScrn = MakeScreen<SerialPortSettingScrn>("SerialPortSettingScrn");
+    screens.channelConnectScrn = MakeScreen<ChannelConnectScrn>("ChannelConnectScrn");
+    screens.delimitersScrn = MakeScreen<DelimitersScrn>("DelimitersScrn");
+    screens.channelLogWnd = MakeScreen<ChannelLogWnd>("ChannelLogWnd");
+    screens.channelLogDetail = MakeScreen<ChannelLogDetail>("ChannelLogDetail");
+    screens.portStatusScrn = MakeScreen<PortStatusScrn>("PortStatusScrn");
+    screens.portErrorsScrn = MakeScreen<PortErrorsScrn>("PortErrorsScrn");
+    screens.serialPortSettingScrn->SetStatusScreen(screens.portStatusScrn);
+    screens.portStatusScrn->SetScreens(screens.serialPortSettingScrn, screens.portErrorsScrn);
+    screens.portErrorsScrn->SetStatusScreen(screens.portStatusScrn);
+    screens.ethernetSettingsScrn = MakeScreen<EthernetSettingsScrn>("EthernetSettingsScrn");
+    screens.ethernetStatusScrn = MakeScreen<EthernetStatusScrn>("EthernetStatusScrn");
+    screens.ipAdrEditScrn = MakeScreen<IPAdrEditScrn>("IPAdrEditScrn");
+    screens.dataExportSelScrn = MakeScreen<DataExportSelScrn>("DataExportSelScrn");
+    screens.exportTimeoutScrn = MakeScreen<ExportTimeoutScrn>("ExportTimeoutScrn");
+    screens.industrialEthernetSettingScrn =
         MakeScreen<IndustrialEthernetSettingScrn>("IndustrialEthernetSettingScrn");
-    industrialEthMapScrn = MakeScreen<IndustrialEthMapScrn>("IndustrialEthMapScrn");
-    industrialEthernetCustomMapScrn =
+    screens.industrialEthMapScrn = MakeScreen<IndustrialEthMapScrn>("IndustrialEthMapScrn");
+    screens.industrialEthernetCustomMapScrn =
         MakeScreen<IndustrialEthernetCustomMapScrn>("IndustrialEthernetCustomMapScrn");
-    industrialEthernetStatusScrn =
+    screens.industrialEthernetStatusScrn =
         MakeScreen<IndustrialEthernetStatusScrn>("IndustrialEthernetStatusScrn");
-    industrialEthConnectScrn = MakeScreen<IndustrialEthConnectScrn>("IndustrialEthConnectScrn");
-    industrialEthMapScrn->SetEditor(industrialEthernetCustomMapScrn);
-    industrialEthConnectScrn->SetFormatScreen(industrialEthernetSettingScrn);
-    profinetModuleMapScrn = MakeScreen<ProfinetModuleMapScrn>("ProfinetModuleMapScrn");
-    profinetModuleMapScrn->SetCustomMapEditor(industrialEthernetCustomMapScrn);
+    screens.industrialEthConnectScrn =
+        MakeScreen<IndustrialEthConnectScrn>("IndustrialEthConnectScrn");
+    screens.industrialEthMapScrn->SetEditor(screens.industrialEthernetCustomMapScrn);
+    screens.industrialEthConnectScrn->SetFormatScreen(screens.industrialEthernetSettingScrn);
+    screens.profinetModuleMapScrn = MakeScreen<ProfinetModuleMapScrn>("ProfinetModuleMapScrn");
+    screens.profinetModuleMapScrn->SetCustomMapEditor(screens.industrialEthernetCustomMapScrn);
 
-    inspectionNumberScrn = MakeScreen<InspectionNumberScrn>("InspectionNumberScrn");
-    portEditScrn = MakeScreen<PortEditScrn>("PortEditScrn");
-    outputSignalScrn = MakeScreen<OutputSignalScrn>("OutputSignalScrn");
-    outputSignalMapScrn = MakeScreen<OutputSignalMapScrn>("OutputSignalMapScrn");
-    comboBox =
+    screens.inspectionNumberScrn = MakeScreen<InspectionNumberScrn>("InspectionNumberScrn");
+    screens.portEditScrn = MakeScreen<PortEditScrn>("PortEditScrn");
+    screens.outputSignalScrn = MakeScreen<OutputSignalScrn>("OutputSignalScrn");
+    screens.outputSignalMapScrn = MakeScreen<OutputSignalMapScrn>("OutputSignalMapScrn");
+    screens.comboBox =
         MakeScreen<PullUpComboBox>("PullUpComboBox", GetBottomRowsRect(1), kComboBoxId,
                                    uint16_t(kStyleEnabled | kFrameThin | kComboBoxExtraStyle));
 
-    advDispSettingScrn = MakeScreen<AdvDispSettingScrn>("AdvDispSettingScrn");
-    advExportSettingScrn = MakeScreen<AdvExportSettingScrn>("AdvExportSettingScrn");
-    checkBoxScrn = MakeScreen<CheckBoxScrn>("CheckBoxScrn");
-    inspectionManagementScrn = MakeScreen<InspectionManagementScrn>("InspectionManagementScrn");
-    addNewInspectionScrn = MakeScreen<AddNewInspectionScrn>("AddNewInspectionScrn");
-    addNewSensorScrn = MakeScreen<AddNewSensorScrn>("AddNewSensorScrn");
-    selectSensorTypeScrn = MakeScreen<SelectSensorTypeScrn>("SelectSensorTypeScrn");
-    sensorModeScrn = MakeScreen<SensorModeScrn>("SensorModeScrn");
-    sensorNameEditScreen = MakeScreen<SensorNameEditScrn>("SensorNameEditScrn");
-    sensorsScrn = MakeScreen<SensorsScrn>("SensorsScrn");
+    screens.advDispSettingScrn = MakeScreen<AdvDispSettingScrn>("AdvDispSettingScrn");
+    screens.advExportSettingScrn = MakeScreen<AdvExportSettingScrn>("AdvExportSettingScrn");
+    screens.checkBoxScrn = MakeScreen<CheckBoxScrn>("CheckBoxScrn");
+    screens.inspectionManagementScrn =
+        MakeScreen<InspectionManagementScrn>("InspectionManagementScrn");
+    screens.addNewInspectionScrn = MakeScreen<AddNewInspectionScrn>("AddNewInspectionScrn");
+    screens.addNewSensorScrn = MakeScreen<AddNewSensorScrn>("AddNewSensorScrn");
+    screens.selectSensorTypeScrn = MakeScreen<SelectSensorTypeScrn>("SelectSensorTypeScrn");
+    screens.sensorModeScrn = MakeScreen<SensorModeScrn>("SensorModeScrn");
+    screens.sensorNameEditScreen = MakeScreen<SensorNameEditScrn>("SensorNameEditScrn");
+    screens.sensorsScrn = MakeScreen<SensorsScrn>("SensorsScrn");
 
-    storedPatterns = MakeScreen<StoredPatterns>("StoredPatterns");
-    storedPatternsScrn = MakeScreen<StoredPatternsScrn>("StoredPatternsScrn");
-    storedPatternsListViewScrn =
+    screens.storedPatterns = MakeScreen<StoredPatterns>("StoredPatterns");
+    screens.storedPatternsScrn = MakeScreen<StoredPatternsScrn>("StoredPatternsScrn");
+    screens.storedPatternsListViewScrn =
         MakeScreen<StoredPatternsListViewScrn>("StoredPatternsListViewScrn");
-    sortPassCriteria = MakeScreen<SortPassCriteria>("SortPassCriteria");
-    sortPatternEditScrn = MakeScreen<SortPatternEditScrn>("SortPatternEditScrn");
-    storedPatternsScrn->Attach(storedPatterns, sortPatternEditScrn);
-    sortPatternEditScrn->Attach(storedPatterns, storedPatternsScrn);
+    screens.sortPassCriteria = MakeScreen<SortPassCriteria>("SortPassCriteria");
+    screens.sortPatternEditScrn = MakeScreen<SortPatternEditScrn>("SortPatternEditScrn");
+    screens.storedPatternsScrn->Attach(screens.storedPatterns, screens.sortPatternEditScrn);
+    screens.sortPatternEditScrn->Attach(screens.storedPatterns, screens.storedPatternsScrn);
 
     pendingLine = MakeScreen<PegPrompt>("PegPrompt", pendingLineRect(), u"Pending: \"Area0\".",
                                         kPendingLineId, kPendingLineStyle, &kLatinFont12);
     pendingLine->SetTextColors(kStatusText, kStatusText);
-    roiSelectionDlg = MakeScreen<ROISelectionDlg>("ROISelectionDlg");
+    screens.roiSelectionDlg = MakeScreen<ROISelectionDlg>("ROISelectionDlg");
 
     toolLabel = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
                                       uint16_t(kFrameNone | kJustifyRight), &kLatinFont17);
@@ -503,61 +416,61 @@ void HomeScreen::destroyScreens() {
     // destroy it a second time.
     PegThing* things[] = {imageIcon,
                           toolLabel,
-                          roiSelectionDlg,
+                          screens.roiSelectionDlg,
                           pendingLine,
-                          sortPatternEditScrn,
-                          sortPassCriteria,
-                          storedPatternsListViewScrn,
-                          storedPatternsScrn,
-                          sensorsScrn,
-                          sensorNameEditScreen,
-                          sensorModeScrn,
-                          selectSensorTypeScrn,
-                          addNewSensorScrn,
-                          addNewInspectionScrn,
-                          inspectionManagementScrn,
-                          checkBoxScrn,
-                          advExportSettingScrn,
-                          advDispSettingScrn,
-                          comboBox,
-                          outputSignalMapScrn,
-                          outputSignalScrn,
-                          portEditScrn,
-                          inspectionNumberScrn,
-                          profinetModuleMapScrn,
-                          industrialEthConnectScrn,
-                          industrialEthernetStatusScrn,
-                          industrialEthernetCustomMapScrn,
-                          industrialEthMapScrn,
-                          industrialEthernetSettingScrn,
-                          exportTimeoutScrn,
-                          dataExportSelScrn,
-                          ipAdrEditScrn,
-                          ethernetStatusScrn,
-                          ethernetSettingsScrn,
-                          portErrorsScrn,
-                          portStatusScrn,
-                          channelLogDetail,
-                          channelLogWnd,
-                          delimitersScrn,
-                          channelConnectScrn,
-                          serialPortSettingScrn,
-                          editorScreen,
-                          sharedEditBox,
-                          marqMaskEdit,
-                          barcodeDataCompareScrn,
-                          marqSetCompareDataScrn,
-                          barcodeCountScrn,
-                          qrCodeParamsScrn,
-                          pharmacodeParamsScrn,
-                          linearParamsScrn,
-                          dmFiltersScrn,
-                          dmParamsScrn,
-                          barcodeTypeSelScrn,
-                          roiAndMaskEnableScrn,
+                          screens.sortPatternEditScrn,
+                          screens.sortPassCriteria,
+                          screens.storedPatternsListViewScrn,
+                          screens.storedPatternsScrn,
+                          screens.sensorsScrn,
+                          screens.sensorNameEditScreen,
+                          screens.sensorModeScrn,
+                          screens.selectSensorTypeScrn,
+                          screens.addNewSensorScrn,
+                          screens.addNewInspectionScrn,
+                          screens.inspectionManagementScrn,
+                          screens.checkBoxScrn,
+                          screens.advExportSettingScrn,
+                          screens.advDispSettingScrn,
+                          screens.comboBox,
+                          screens.outputSignalMapScrn,
+                          screens.outputSignalScrn,
+                          screens.portEditScrn,
+                          screens.inspectionNumberScrn,
+                          screens.profinetModuleMapScrn,
+                          screens.industrialEthConnectScrn,
+                          screens.industrialEthernetStatusScrn,
+                          screens.industrialEthernetCustomMapScrn,
+                          screens.industrialEthMapScrn,
+                          screens.industrialEthernetSettingScrn,
+                          screens.exportTimeoutScrn,
+                          screens.dataExportSelScrn,
+                          screens.ipAdrEditScrn,
+                          screens.ethernetStatusScrn,
+                          screens.ethernetSettingsScrn,
+                          screens.portErrorsScrn,
+                          screens.portStatusScrn,
+                          screens.channelLogDetail,
+                          screens.channelLogWnd,
+                          screens.delimitersScrn,
+                          screens.channelConnectScrn,
+                          screens.serialPortSettingScrn,
+                          screens.editorScreen,
+                          screens.sharedEditBox,
+                          screens.marqMaskEdit,
+                          screens.barcodeDataCompareScrn,
+                          screens.marqSetCompareDataScrn,
+                          screens.barcodeCountScrn,
+                          screens.qrCodeParamsScrn,
+                          screens.pharmacodeParamsScrn,
+                          screens.linearParamsScrn,
+                          screens.dmFiltersScrn,
+                          screens.dmParamsScrn,
+                          screens.barcodeTypeSelScrn,
+                          screens.roiAndMaskEnableScrn,
                           saveButton,
                           teachButton,
-                          inspLogNavCtrl,
+                          screens.inspLogNavCtrl,
                           zoomLabel,
                           sliderHideButton,
                           zoomOutButton,
@@ -577,862 +490,50 @@ void HomeScreen::destroyScreens() {
                           messageBox,
                           inspectionNameButton,
                           focusLine,
-                          progressBar,
-                          deviceLockWnd,
-                          backupAndRestoreSysConfigScrn,
-                          touchScrnCal,
-                          resolutionScrn,
-                          triggerModesScrn,
-                          testConditionScrn,
-                          menuPane,
-                          statusBar,
-                          debugLogVw,
-                          radioButtons,
-                          progressWindow,
-                          autoExpWnd,
-                          sliderWindow,
-                          fwUpdateWnd,
-                          inspDetailsWnd,
-                          inspectionTimeSummaryScrn,
-                          queloStatPage,
-                          deviceInforWnd,
-                          systemLogWnd,
-                          helpWindow,
-                          logViewerWnd,
-                          mainMenu,
+                          screens.progressBar,
+                          screens.deviceLockWnd,
+                          screens.backupAndRestoreSysConfigScrn,
+                          screens.touchScrnCal,
+                          screens.resolutionScrn,
+                          screens.triggerModesScrn,
+                          screens.testConditionScrn,
+                          screens.menuPane,
+                          screens.statusBar,
+                          screens.debugLogVw,
+                          screens.radioButtons,
+                          screens.progressWindow,
+                          screens.autoExpWnd,
+                          screens.sliderWindow,
+                          screens.fwUpdateWnd,
+                          screens.inspDetailsWnd,
+                          screens.inspectionTimeSummaryScrn,
+                          screens.queloStatPage,
+                          screens.deviceInforWnd,
+                          screens.systemLogWnd,
+                          screens.helpWindow,
+                          screens.logViewerWnd,
+                          screens.mainMenu,
                           logOverlay,
                           liveOverlay};
     for (PegThing* thing : things) {
         takeOff(thing);
         delete thing;
     }
-    delete storedPatterns;
+    delete screens.storedPatterns;
     delete imageView;
     messageBox = nullptr;
 }
 
 PegThing* HomeScreen::Control(uint16_t id) const {
     PegThing* controls[] = {
-        displayModeButton, helpButton,    mainMenuButton,   backButton,
-        logNoticeButton,   homeButton,    triggerButton,    resetButton,
-        zoomInButton,      zoomOutButton, zoomLabel,        sliderHideButton,
-        teachButton,       saveButton,    clearButton,      inspectionNameButton,
-        pendingLine,       addMaskButton, deleteMaskButton, shapeButton,
-        imageIcon,         comboBox};
+        displayModeButton, helpButton,      mainMenuButton,   backButton,
+        logNoticeButton,   homeButton,      triggerButton,    resetButton,
+        zoomInButton,      zoomOutButton,   zoomLabel,        sliderHideButton,
+        teachButton,       saveButton,      clearButton,      inspectionNameButton,
+        pendingLine,       addMaskButton,   deleteMaskButton, shapeButton,
+        imageIcon,         screens.comboBox};
     for (PegThing* control : controls)
         if (control != nullptr && control->Id() == id)
             return control;
     return nullptr;
-}
-
-PegRect HomeScreen::pendingLineRect() const {
-    const PegRect topLeft = GetTopLeftCornerRect();
-    const PegRect topRight = GetTopRightCornerRect();
-    return PegRect(topLeft.left, topLeft.bottom, topRight.right, topLeft.bottom + kPendingLineDrop);
-}
-
-void HomeScreen::placeInspectionNameButton() {
-    if (inspectionNameButton == nullptr)
-        return;
-    const PegRect row = GetTopLeftCornerRect();
-    const int32_t width = kWideButton.width;
-    const int32_t height = kWideButton.height;
-    const int32_t left = mReal.left + (mReal.Width() - width) / 2;
-    const int32_t top = (row.top + row.bottom) / 2 + kNameButtonDrop - height / 2;
-    inspectionNameButton->Resize(PegRect(left, top, left + width - 1, top + height - 1));
-}
-
-void HomeScreen::placeEdgeControls() {
-    addMaskButton->Resize(GetVerticallyPlacedRect(2, kAddMaskButton.width, kAddMaskButton.height));
-    deleteMaskButton->Resize(
-        GetVerticallyPlacedRect(0, kDeleteMaskButton.width, kDeleteMaskButton.height));
-    shapeButton->Resize(GetVerticallyPlacedRect(1, kShapeButton.width, kShapeButton.height));
-    homeButton->Resize(GetTopLeftCornerRect());
-    mainMenuButton->Resize(GetBottomLeftCornerRect());
-    displayModeButton->Resize(GetTopLeftCornerRect());
-    helpButton->Resize(GetTopRightCornerRect());
-    backButton->Resize(GetBottomLeftCornerRect());
-    logNoticeButton->Resize(GetBottomRightCornerRect());
-    triggerButton->Resize(GetBottomRightCornerRect());
-    zoomInButton->Resize(GetRightEdgeUpperButtonRect());
-    zoomOutButton->Resize(GetRightEdgeMiddleButtonRect());
-    sliderHideButton->Resize(sizedAt(2, zoomOutButton->Rect().top, kCloseButton));
-    zoomLabel->Resize(GetRightEdgeLowerButtonRect());
-    teachButton->Resize(GetBottomRightButtonRect());
-    saveButton->Resize(GetBottomCenterButtonRect());
-}
-
-// Re-lays the screens that take the new rectangle.
-template <class... Screens> void relayoutEach(const PegRect& rect, Screens*... screens) {
-    (screens->Relayout(rect), ...);
-}
-
-void HomeScreen::RelayoutScreens(const PegRect& rect) {
-    placeEdgeControls();
-    liveOverlay->Resize(imagePaneRect(rect));
-    logOverlay->Resize(imagePaneRect(rect));
-    sliderWindow->Resize();
-    relayoutEach(rect, autoExpWnd, backupAndRestoreSysConfigScrn, deviceLockWnd, logViewerWnd);
-    statusBar->Resize(rect);
-    focusLine->Resize(GetBottomBarRect());
-    inspLogNavCtrl->Relayout(rect);
-    for (PegThing* centred :
-         {static_cast<PegThing*>(mainMenu), static_cast<PegThing*>(menuPane),
-          static_cast<PegThing*>(testConditionScrn), static_cast<PegThing*>(radioButtons),
-          static_cast<PegThing*>(helpWindow)}) {
-        if (centred->Parent() != nullptr)
-            centred->Parent()->Center(centred);
-    }
-    if (menuPane->Parent() != nullptr)
-        menuPane->UpdateScrollBar();
-    relayoutEach(rect, systemLogWnd, deviceInforWnd, inspectionTimeSummaryScrn, inspDetailsWnd,
-                 triggerModesScrn, resolutionScrn, roiAndMaskEnableScrn, serialPortSettingScrn,
-                 channelConnectScrn, delimitersScrn, channelLogWnd, channelLogDetail,
-                 portStatusScrn, portErrorsScrn, ethernetSettingsScrn, ethernetStatusScrn,
-                 ipAdrEditScrn, dataExportSelScrn, exportTimeoutScrn, industrialEthernetSettingScrn,
-                 industrialEthMapScrn, industrialEthernetCustomMapScrn,
-                 industrialEthernetStatusScrn, industrialEthConnectScrn, profinetModuleMapScrn,
-                 inspectionNumberScrn, portEditScrn, outputSignalScrn, outputSignalMapScrn,
-                 advDispSettingScrn, advExportSettingScrn, checkBoxScrn, inspectionManagementScrn,
-                 addNewInspectionScrn, addNewSensorScrn, selectSensorTypeScrn, sensorModeScrn,
-                 sensorsScrn, storedPatternsScrn, storedPatternsListViewScrn, sortPassCriteria,
-                 sortPatternEditScrn, roiSelectionDlg);
-    queloStatPage->Relayout();
-    messageBox->Resize(LogicalScreenRect());
-    editorScreen->Resize(rect);
-    sensorNameEditScreen->Resize(rect);
-    placeInspectionNameButton();
-    Resize(rect);
-    toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top + 8, rect.right - 44,
-                              rect.top + 8 + kStatusHeight - 1));
-    if (imageIcon != nullptr)
-        Center(imageIcon);
-    resetButton->Resize(GetBottomCenterButtonRect());
-    clearButton->Resize(GetBottomCenterButtonRect());
-    if (IsMarqProductLine()) {
-        relayoutEach(rect, barcodeTypeSelScrn, dmParamsScrn, dmFiltersScrn, linearParamsScrn,
-                     pharmacodeParamsScrn, qrCodeParamsScrn, marqSetCompareDataScrn,
-                     barcodeDataCompareScrn, marqMaskEdit);
-        if (barcodeCountScrn->Parent() != nullptr)
-            barcodeCountScrn->Parent()->Center(barcodeCountScrn);
-    }
-    comboBox->Resize(GetBottomRowsRect(kComboBoxRows));
-    pendingLine->Resize(pendingLineRect());
-}
-
-int32_t HomeScreen::SetLayoutState(int32_t state, int32_t force) {
-    const LayoutRow* next = findRow(state);
-    if (next == nullptr)
-        return kLayoutStateUnknown;
-    const LayoutRow* current = findRow(layoutState);
-    BeginDraw();
-    for (int32_t pane = 0; pane < 4; ++pane) {
-        if (current == nullptr)
-            placePane(0, next->pane[pane], false);
-        else if (current->pane[pane] != next->pane[pane] || force == 1)
-            placePane(current->pane[pane], next->pane[pane], true);
-    }
-    HideZoomControls();
-    statusBar->ShowIcon(state != 18);
-    applyStateContent(state, layoutState);
-    if (isHomeState(state))
-        lastHomeState = state;
-    imageView->RefreshPane();
-    if (isHomeState(state)) {
-        UpdateInspectionNameButton(true);
-    } else if (inspectionNameButton != nullptr) {
-        takeOff(inspectionNameButton);
-        redrawMainFrame();
-    }
-    redrawMainFrame();
-    layoutState = state;
-    EndDraw();
-    return 0;
-}
-
-// Takes the old pane's button off and puts the new one up; only the
-// buttons of the placement list are ever moved.
-void HomeScreen::placePane(int32_t oldKind, int32_t newKind, bool remove) {
-    for (uint16_t id : kPaneButtonIds) {
-        if (remove && id == oldKind)
-            takeOff(Control(id));
-    }
-    for (uint16_t id : kPaneButtonIds) {
-        if (id != newKind)
-            continue;
-        int32_t mode = 0;
-        if (id == kTriggerButtonId && DevSettingsGetTriggerMode(mode) == 0 &&
-            mode == kTriggerModeNoManual)
-            return;
-        putOn(this, Control(id));
-        return;
-    }
-}
-
-void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
-    switch (state) {
-    case 18:
-        ShowStatPage(false);
-        return;
-    case 1:
-        SelectedToolRef::Set(GetSelectedToolRef(), u"", -1, nullptr);
-        overlay->SetVisibility(overlay->visibilityMode);
-        showActiveFrame(true, true);
-        [[fallthrough]];
-    case 9:
-    case 13:
-        putOn(this, zoomInButton);
-        putOn(this, zoomOutButton);
-        if (imageView->GetZoom() > 0)
-            putOn(this, zoomLabel);
-        SetAnnotationEnabled(true);
-        SetMarkResults(true);
-        overlay->enabled = 1;
-        takeStatPageOff();
-        if (isHomeState(previous))
-            setHomeHelp();
-        takeOff(resetButton);
-        return;
-    case 2:
-    case 10:
-    case 14:
-        ShowZoomControls();
-        SetAnnotationEnabled(true);
-        SetMarkResults(false);
-        overlay->enabled = 1;
-        ShowStatPage(false);
-        return;
-    case 3:
-    case 11:
-        HideZoomControls();
-        SetAnnotationEnabled(true);
-        SetMarkResults(false);
-        overlay->enabled = 0;
-        ShowStatisticsView();
-        return;
-    case 4:
-        ShowZoomControls();
-        SetAnnotationEnabled(true);
-        SetMarkResults(teachRequested || !storedPatternsScrn->teachStarted);
-        overlay->enabled = 1;
-        ShowStatPage(false);
-        return;
-    case 12:
-        HideZoomControls();
-        SetAnnotationEnabled(false);
-        SetMarkResults(false);
-        overlay->enabled = 0;
-        ShowStatisticsView();
-        return;
-    default:
-        ShowStatPage(false);
-        return;
-    }
-}
-
-void HomeScreen::CycleHomeState() {
-    int32_t next = 0;
-    for (const StatePair& pair : kHomeStateCycle) {
-        if (pair.current == 0)
-            break;
-        if (pair.current == layoutState) {
-            next = pair.next;
-            break;
-        }
-    }
-    SetLayoutState(next, 0);
-}
-
-void HomeScreen::OnShow() {
-    Inspection* running = nullptr;
-    if (GetInspectionList().FindByName(running, nullptr) == 0 && running != nullptr) {
-        overlay->BuildItems(running);
-        imageView->SetFullResolution(running->Resolution == kFullResolution, false);
-    }
-    putOn(this, overlay);
-    autoExpWnd->Open();
-    progressWindow->CreateControls();
-    SetLayoutState(kHomeState, 0);
-    putOn(this, statusBar);
-    putOn(this, zoomInButton);
-    putOn(this, zoomOutButton);
-    ShowWaitingForTrigger();
-}
-
-int HomeScreen::Message(const PegMessage& message) {
-    if (IsSignal(message.type) && SignalCode(message.type) == kSignalClicked) {
-        onClicked(SignalId(message.type));
-        return 0;
-    }
-    if (IsSignal(message.type) && SignalId(message.type) == kComboBoxId &&
-        SignalCode(message.type) == kSignalSelectChanged) {
-        if (menus->pullUpChanged != nullptr)
-            menus->pullUpChanged();
-        return 0;
-    }
-    switch (message.type) {
-    case kMsgShow: {
-        OnShow();
-        const int result = HomeScreenBase::Message(message);
-        if (MainFrame* frame = GetMainFrame())
-            frame->RunNextInspection();
-        statusNormal = true;
-        statusBar->ShowMessage(0);
-        statusBar->SetMode(kStatusBarIcon);
-        return result;
-    }
-    case kMsgLeftUp:
-        if (sliderWindow->Parent() != nullptr && sliderWindow->ZoomSlider() != nullptr)
-            sliderWindow->ZoomSlider()->PointerUp();
-        return HomeScreenBase::Message(message);
-    case kMsgShowHomeControls:
-        SetHomeControlsVisible(true);
-        return 0;
-    case kMsgRegionSelected:
-        StartRoiEdit(false);
-        return 0;
-    case kMsgSelectionCleared:
-        AcceptRoiEdit();
-        RestoreHelpTopic();
-        return 0;
-    case kMsgBoxResult:
-        onBoxResult(message);
-        return 0;
-    default:
-        return HomeScreenBase::Message(message);
-    }
-}
-
-void HomeScreen::onClicked(uint16_t id) {
-    switch (id) {
-    case kDisplayModeButtonId:
-        onDisplayModeClicked();
-        return;
-    case kHelpButtonId:
-        ShowHelp();
-        overlay->StopMessageTimer();
-        redrawMainFrame();
-        return;
-    case kMainMenuButtonId:
-        layoutState = lastHomeState;
-        overlay->EndEditAndNotify();
-        statusBar->SetMode(kStatusBarIcon);
-        OpenMainMenu();
-        statusBar->ShowMessage(0);
-        return;
-    case kBackButtonId:
-        GoBack();
-        return;
-    case kLogNoticeButtonId:
-        logViewerWnd->ShowSensorOnlyNotice();
-        return;
-    case kHomeButtonId:
-        onHomeClicked();
-        return;
-    case kTriggerButtonId:
-        onTriggerClicked();
-        return;
-    case 15:
-        overlay->teachStatusShown = 1;
-        redrawMainFrame();
-        return;
-    case kResetButtonId:
-        RefreshStatPage();
-        redrawMainFrame();
-        return;
-    case kZoomInButtonId:
-        ZoomIn();
-        return;
-    case kZoomOutButtonId:
-        ZoomOut();
-        return;
-    case kSliderHideButtonId:
-        onSliderHideClicked();
-        return;
-    case kClearButtonId:
-        redrawMainFrame();
-        return;
-    case kInspectionNameButtonId:
-        onInspectionNameClicked();
-        return;
-    case kTeachButtonId:
-        onTeachClicked();
-        return;
-    case kSaveButtonId:
-        onSaveClicked();
-        return;
-    case kAddMaskButtonId:
-        onAddMaskClicked();
-        return;
-    case kDeleteMaskButtonId:
-        onDeleteMaskClicked();
-        runOnce();
-        redrawMainFrame();
-        return;
-    case kShapeButtonId:
-        onShapeClicked();
-        runOnce();
-        redrawMainFrame();
-        return;
-    default:
-        return;
-    }
-}
-
-void HomeScreen::onDisplayModeClicked() {
-    RefreshStatusText();
-    CycleHomeState();
-    displayModeButton->SetReleasedBitmap(displayModeImage(layoutState, false));
-    displayModeButton->SetPressedBitmap(displayModeImage(layoutState, true));
-    if (layoutState == 1 || layoutState == 9)
-        showActiveFrame(true, false);
-    else if (layoutState == 2 || layoutState == 10)
-        showActiveFrame(false, true);
-    if (!logView)
-        overlay->EndEditAndNotify();
-    displayModeButton->Invalidate();
-    redrawMainFrame();
-}
-
-void HomeScreen::onTriggerClicked() {
-    if (IsSensorBusy())
-        return;
-    overlay->EndEditAndNotify();
-    if (MainFrame* frame = GetMainFrame())
-        frame->TriggerOnce();
-    RefreshStatusText();
-    overlay->waitingForTrigger = false;
-}
-
-void HomeScreen::onSliderHideClicked() {
-    takeOff(sliderHideButton);
-    takeOff(sliderWindow);
-    overlay->selectionLocked = 1;
-    sliderHidden = true;
-    SetMarkResults(false);
-    showActiveFrame(true, false);
-    redrawMainFrame();
-}
-
-// The start-up error box ends the program itself when it is answered; the
-// only boxes that answer the home screen are its reminders.
-void HomeScreen::onBoxResult(const PegMessage& message) {
-    onReminderAnswer(message.datum);
-    if (messageBox != nullptr && !messageBox->InModalLoop())
-        messageBox->Close();
-}
-
-void HomeScreen::showActiveFrame(bool keepImage, bool skipMarks) {
-    MainFrame* frame = GetMainFrame();
-    if (frame != nullptr && frame->GetActiveInspBuf() != nullptr)
-        imageView->ShowFrame(frame->GetActiveInspBuf(), keepImage, skipMarks);
-}
-
-void HomeScreen::redrawMainFrame() {
-    if (MainFrame* frame = GetMainFrame())
-        frame->Redraw();
-}
-
-// The device lock holds the selection as well as a busy sensor does: Home
-// must not undo a lock.
-void HomeScreen::setSelectionLock() {
-    overlay->selectionLocked = IsSensorBusy() || IsDeviceLocked() ? 1 : 0;
-}
-
-void HomeScreen::setHomeHelp() {
-    helpWindow->SetTopic(kSidHelpTitle,
-                         IsMarqProductLine() ? kSidHomeHelpBarcodeLine : kSidHomeHelp);
-}
-
-void HomeScreen::RestoreHelpTopic() {
-    if (returnHomeOnBack) {
-        setHomeHelp();
-        return;
-    }
-    if (!isHomeState(layoutState))
-        menuPane->SetHelpTopic();
-}
-
-namespace {
-
-using HelpTopic = HomeScreen::HelpTopic;
-
-constexpr HelpTopic kLogViewHelp = {1081, 902};
-// Statistics pages 3 to 6 of a logged frame on the barcode-reading line.
-constexpr HelpTopic kBarcodeLogPageHelp[] = {{1065, 986}, {1050, 985}, {1049, 982}, {1051, 990}};
-// Statistics pages 0 to 2 of the live view.
-constexpr HelpTopic kBarcodeStatPageHelp[] = {{1066, 988}, {1066, 986}, {1049, 984}};
-constexpr HelpTopic kStatPageHelp[] = {{1066, 987}, {1066, 983}, {1049, 984}};
-constexpr HelpTopic kRoiEditHelp = {1390, 957};
-constexpr HelpTopic kPropertiesHelp = {1320, 950};
-constexpr HelpTopic kBarcodeMainMenuHelp = {1170, 925};
-constexpr HelpTopic kMainMenuHelp = {1170, 924};
-constexpr uint16_t kSidModifyFov = 1196;
-constexpr uint16_t kSidFovHelpFull = 871;
-constexpr uint16_t kSidFovHelpHalf = 870;
-
-} // namespace
-
-// The topic for what is on the screen; false keeps the one the window holds
-// (re-shown from its start when `reshow` is set).
-bool HomeScreen::chooseHelpTopic(HelpTopic& topic, bool& reshow) const {
-    const bool barcodeLine = IsMarqProductLine();
-    const bool statPageShown = queloStatPage->Parent() != nullptr;
-    const int32_t kind = queloStatPage->pageKind;
-    reshow = false;
-    if (logView) {
-        if (!statPageShown || !barcodeLine) {
-            topic = kLogViewHelp;
-            return true;
-        }
-        if (kind < 3 || kind > 6)
-            return false;
-        topic = kBarcodeLogPageHelp[kind - 3];
-        return true;
-    }
-    if (layoutState == kRoiEditState && !barcodeLine) {
-        topic = kRoiEditHelp;
-        return true;
-    }
-    if (layoutState == 3) {
-        if (kind < 0 || kind > 2)
-            return false;
-        topic = barcodeLine ? kBarcodeStatPageHelp[kind] : kStatPageHelp[kind];
-        return true;
-    }
-    if (barcodeLine && MenuPageOpen() && currentMenuPage == kPropertiesPage) {
-        topic = kPropertiesHelp;
-        return true;
-    }
-    if (mainMenuOpen) {
-        topic = barcodeLine ? kBarcodeMainMenuHelp : kMainMenuHelp;
-        return true;
-    }
-    if (overlay->editMode) {
-        topic = {kSidModifyFov, InspIsFullResolution(nullptr) ? kSidFovHelpFull : kSidFovHelpHalf};
-        return true;
-    }
-    reshow = true;
-    return false;
-}
-
-void HomeScreen::ShowHelp() {
-    HelpTopic topic{};
-    bool reshow = false;
-    if (chooseHelpTopic(topic, reshow))
-        helpWindow->SetTopic(topic.title, topic.body);
-    putOn(Parent() != nullptr ? Parent() : this, helpWindow);
-    if (reshow)
-        helpWindow->ShowTopic();
-}
-
-void HomeScreen::ResetZoom() {
-    SetZoomLabel(1);
-    imageView->SetZoom(1);
-}
-
-void HomeScreen::ShowZoomControls() {
-    putOn(this, zoomInButton);
-    putOn(this, zoomOutButton);
-    if (imageView->GetZoom() > 0)
-        putOn(this, zoomLabel);
-}
-
-void HomeScreen::HideZoomControls() {
-    takeOff(zoomInButton);
-    takeOff(zoomOutButton);
-    takeOff(zoomLabel);
-}
-
-void HomeScreen::takeStatPageOff() {
-    if (GetMainFrame() != nullptr && queloStatPage->Parent() == GetMainFrame())
-        GetMainFrame()->Remove(queloStatPage);
-}
-
-void HomeScreen::RefreshStatusText() {
-    if (isHomeState(layoutState)) {
-        statusBar->ShowMessage(0);
-        statusBar->SetMode(kStatusBarIcon);
-    } else {
-        statusBar->SetMode(kStatusBarIconAndMessage);
-    }
-}
-
-void HomeScreen::onInspectionNameClicked() {
-    layoutState = lastHomeState;
-    if (layoutState == 3) {
-        inspectionManagementScrn->restoreStatistics = true;
-        ShowStatPage(false);
-    }
-    menus->OpenInspectionManagement(0);
-    inspectionManagementScrn->openedFromHome = true;
-    // The list's Help explains choosing, as from the menu's "Select".
-    helpWindow->SetBodySid(kSidSelectInspectionHelp);
-    redrawMainFrame();
-}
-
-// After a teach run an empty label means a pattern was taught: it can be
-// saved.
-void HomeScreen::SetToolLabel(const char16_t* name) {
-    const bool taught = name == nullptr || name[0] == u'\0';
-    saveOffered = taught;
-    if (taught)
-        putOn(this, saveButton);
-    else
-        takeOff(saveButton);
-    overlay->SetToolLabel(name);
-    toolLabel->DataSet(name != nullptr ? name : u"");
-}
-
-const std::u16string& HomeScreen::ToolLabel() const {
-    return toolLabel->Text();
-}
-
-void HomeScreen::SetLogViewMode(bool enter, bool keepMainFrame) {
-    DeviceOverlayCtrl* old = overlay;
-    PegThing* below = old->Next();
-    const bool attached = old->Parent() == this;
-    if (attached)
-        Remove(old);
-    overlay = enter ? logOverlay : liveOverlay;
-    if (attached)
-        AddAbove(overlay, below);
-    if (enter)
-        overlay->selectionLocked = 1;
-    ResetZoom();
-    if (!keepMainFrame && Parent() != nullptr && GetMainFrame() != nullptr)
-        GetMainFrame()->SetLogViewMode(enter);
-    logView = enter;
-}
-
-void HomeScreen::saveMarkedChange() {
-    if (ConfigChangedMark == 0)
-        return;
-    SaveSystemConfig();
-    ConfigChangedMark = 0;
-}
-
-PegThing& HomeScreen::frameOrHome() {
-    if (MainFrame* frame = GetMainFrame())
-        return *frame;
-    return *this;
-}
-
-bool HomeScreen::MenuPageOpen() const {
-    return menus->menuShown;
-}
-
-bool HomeScreen::IsHomeState() const {
-    return isHomeState(layoutState);
-}
-
-void HomeScreen::OpenMainMenu() {
-    Invalidate();
-    BeginDraw();
-    overlay->enabled = 0;
-    SetLayoutState(kMainMenuState, 0);
-    takeStatPageOff();
-    takeOff(resetButton);
-    MainMenu::ResetPageStack();
-    PegThing& frame = frameOrHome();
-    putOn(&frame, mainMenu);
-    frame.Center(mainMenu);
-    takeOff(menuPane);
-    menus->menuShown = false;
-    mainMenuOpen = true;
-    redrawMainFrame();
-    EndDraw();
-    currentMenuPage = 0;
-}
-
-void HomeScreen::ShowMenuPage(int32_t page, int32_t mode) {
-    Invalidate();
-    BeginDraw();
-    currentMenuPage = page;
-    overlay->enabled = 0;
-    SetLayoutState(isInspectionPage(page) ? kInspectionPageState : kMenuPageState, 0);
-    takeStatPageOff();
-    takeOff(resetButton);
-    menuPane->BuildPage(page, mode);
-    PegThing& frame = frameOrHome();
-    putOn(&frame, menuPane);
-    frame.Center(menuPane);
-    if (Presentation() != nullptr)
-        Presentation()->SetInputFocus(menuPane);
-    takeOff(mainMenu);
-    menuPane->Invalidate();
-    statusBar->ShowMessage(0);
-    redrawMainFrame();
-    EndDraw();
-    mainMenuOpen = false;
-    menus->menuShown = true;
-}
-
-void HomeScreen::CloseMenu(bool toFirstHomeState) {
-    mainMenuOpen = false;
-    menus->menuShown = false;
-    openedFromStatistics = false;
-    takeOff(menuPane);
-    takeOff(touchScrnCal);
-    overlay->enabled = 1;
-    SetLayoutState(toFirstHomeState ? 1 : 2, 0);
-    redrawMainFrame();
-}
-
-void HomeScreen::backToLogList() {
-    SetLogViewMode(false, false);
-    putOn(&frameOrHome(), logViewerWnd);
-    SetLayoutState(kLogListState, 0);
-    statusBar->ShowMessage(kSidInspectionLogs);
-    statusBar->SetMode(kStatusBarIconAndMessage);
-    helpWindow->SetTopic(kSidViewLogs, kSidViewLogsHelp);
-    showActiveFrame(false, false);
-    takeOff(inspLogNavCtrl);
-    redrawMainFrame();
-}
-
-void HomeScreen::GoBack() {
-    statusNormal = true;
-    if (logView) {
-        backToLogList();
-        return;
-    }
-    if (layoutState == kRoiEditState) {
-        overlay->SelectItem(-1);
-        AcceptRoiEdit();
-        RestoreHelpTopic();
-        return;
-    }
-    ZoomSliderCtrl* slider = sliderWindow->ZoomSlider();
-    if (sliderWindow->Parent() != nullptr && slider != nullptr && slider->IsZoomed()) {
-        slider->SetZoomed(false);
-        redrawMainFrame();
-        return;
-    }
-    if (currentMenuPage == kToolPage && MenuPageOpen()) {
-        putOn(&frameOrHome(), sensorsScrn);
-        currentMenuPage = kInspectionPage;
-        menuPane->SetParentPage(kInspectionPage);
-        return;
-    }
-    overlay->EndEditAndNotify();
-    menus->RemovePanel(sliderWindow);
-    if (returnHomeOnBack) {
-        returnHomeOnBack = false;
-        ReturnHome();
-        return;
-    }
-    if (MenuPageOpen()) {
-        // A page goes to its parent or the main menu without saving.
-        const int32_t parent = menuPane->ParentPage();
-        if (parent != 0) {
-            ShowMenuPage(parent, kPageBack);
-            return;
-        }
-        OpenMainMenu();
-        statusBar->SetMode(kStatusBarIcon);
-        return;
-    }
-    if (openedFromStatistics) {
-        statusBar->ShowMessage(0);
-        menuPane->OnRowSelected();
-        saveMarkedChange();
-        SetLayoutState(3, 0);
-        openedFromStatistics = false;
-        return;
-    }
-    // With no page to go back to, Back goes home.
-    if (mainMenuOpen || currentMenuPage == 0) {
-        ReturnHome();
-        return;
-    }
-    // A screen opened from a page goes back to that page and saves what it
-    // changed.
-    menuPane->OnRowSelected();
-    ShowMenuPage(currentMenuPage, kPageInPlace);
-    saveMarkedChange();
-}
-
-void HomeScreen::closeMenusForHome() {
-    if (mainMenuOpen) {
-        takeOff(mainMenu);
-        mainMenuOpen = false;
-    } else if (MenuPageOpen()) {
-        takeOff(menuPane);
-        menus->menuShown = false;
-    } else if (!isHomeState(layoutState) && ConfigChangedMark != 0) {
-        menuPane->OnRowSelected();
-    }
-    currentMenuPage = 0;
-}
-
-// What Home takes off besides the panels the menu's nodes put up.
-void HomeScreen::takeHomeScreensOff() {
-    takeOff(fwUpdateWnd);
-    // A logged frame shown has the strip off the screen, yet the viewer is open.
-    if (logViewerWnd->Parent() != nullptr || logViewerWnd->FrameShown())
-        InspLogViewExit();
-    if (liveOverlay->editMode != 0)
-        FovDone();
-    menus->ReturnHome();
-    if (focusLineShown) {
-        takeOff(focusLine);
-        focusLineShown = false;
-    }
-    storedPatterns->mode = kStoredPatternsIdle;
-    PegThing* const screens[] = {
-        autoExpWnd,          progressWindow,       debugLogVw,       sliderHideButton,
-        inspLogNavCtrl,      clearButton,          teachButton,      saveButton,
-        sortPatternEditScrn, inspDetailsWnd,       dmParamsScrn,     dmFiltersScrn,
-        linearParamsScrn,    pharmacodeParamsScrn, qrCodeParamsScrn, barcodeDataCompareScrn,
-        marqMaskEdit,        sharedEditBox,        editorScreen};
-    for (PegThing* screen : screens)
-        takeOff(screen);
-}
-
-void HomeScreen::ReturnHome() {
-    closeMenusForHome();
-    SetShowAllMatches(false);
-    overlay->visibilityMode = kShowAllItems;
-    overlay->SetVisibility(kShowAllItems);
-    BeginDraw();
-    takeHomeScreensOff();
-    overlay->enabled = 1;
-    SetLayoutState(isHomeState(lastHomeState) ? lastHomeState : 1, 0);
-    displayModeButton->SetReleasedBitmap(displayModeImage(layoutState, false));
-    displayModeButton->SetPressedBitmap(displayModeImage(layoutState, true));
-    redrawMainFrame();
-    setSelectionLock();
-    SetAreaRangePreview(false);
-    SetParamPreview(false);
-    statusNormal = true;
-    statusBar->ShowMessage(0);
-    statusBar->SetMode(kStatusBarIcon);
-    MainFrame* frame = GetMainFrame();
-    if (!pendingShown && frame != nullptr)
-        UpdateOverlaysFromResults(frame->GetActiveInspBuf());
-    EndDraw();
-    stateBeforeRegionEdit = 0;
-    sliderHiddenForEdit = sliderButtonHiddenForEdit = comboHiddenForEdit = false;
-    sliderHidden = false;
-    helpWindow->SetTopic(kSidHelpTitle, GetSelectedToolRef().type == Insp::kBarcodeTool
-                                            ? kSidHomeHelpBarcodeLine
-                                            : kSidHomeHelp);
-    saveMarkedChange();
-    if (sliderWindow->Mode() != 0)
-        sliderWindow->SetMode(0);
-}
-
-void HomeScreen::RunMenuNode(int32_t nodeId) {
-    SetLayoutState(kLayoutNodePanel, 0);
-    if (GetSelectedToolRef().type != Insp::kSortTool || nodeId != kRoiAndMaskNode)
-        overlay->EndEditAndNotify();
-    menuPane->RunNode(nodeId);
-    takeOff(teachButton);
-    takeOff(saveButton);
-    redrawMainFrame();
-}
-
-const LayoutRow* HomeScreen::FindLayoutRow(int32_t state) {
-    return findRow(state);
 }

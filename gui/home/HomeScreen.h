@@ -7,6 +7,7 @@
 
 #include "gui/home/DeviceOverlayCtrl.h"
 #include "gui/home/HomeMenus.h"
+#include "gui/home/HomeScreens.h"
 #include "gui/home/ImageAnnotation.h"
 #include "platform/peg/PegBitmap.h"
 #include "shell/frame/HomeScreenBase.h"
@@ -14,86 +15,10 @@
 #include <cstdint>
 #include <string>
 
-class AdvEditBox;
-class AddNewInspectionScrn;
-class AddNewSensorScrn;
-class AdvDispSettingScrn;
-class AdvExportSettingScrn;
-class BackupAndRestoreSysConfigScrn;
-class BarcodeCountScrn;
-class BarcodeDataCompareScrn;
-class BarcodeTypeSelScrn;
-class CAutoExpWnd;
-class CDebugLogVw;
-class CDeviceInforWnd;
-class CFWUpdateWnd;
-class ChannelConnectScrn;
-class ChannelLogDetail;
-class ChannelLogWnd;
-class CheckBoxScrn;
-class DMFiltersScrn;
-class DMParamsScrn;
-class DataExportSelScrn;
-class DelimitersScrn;
-class DeviceLockWnd;
-class EthernetSettingsScrn;
-class EthernetStatusScrn;
-class ExportTimeoutScrn;
-class IPAdrEditScrn;
-class IndustrialEthConnectScrn;
-class IndustrialEthMapScrn;
-class IndustrialEthernetCustomMapScrn;
-class IndustrialEthernetSettingScrn;
-class IndustrialEthernetStatusScrn;
-class InspLogNavCtrl;
-class InspectionManagementScrn;
-class InspectionNumberScrn;
-class InspectionTimeSummaryScrn;
-class LinearParamsScrn;
-class LogViewerWnd;
-class MarqMaskEdit;
-class MarqSetCompareDataScrn;
-class MultiStatusBar;
-class OutputSignalMapScrn;
-class OutputSignalScrn;
-class PharmacodeParamsScrn;
-class PortEditScrn;
-class PortErrorsScrn;
-class PortStatusScrn;
-class ProfinetModuleMapScrn;
-class QRCodeParamsScrn;
-class QueloStatPage;
-class ROIAndMaskEnableScrn;
-class ROISelectionDlg;
-class ResolutionScrn;
-class SelectSensorTypeScrn;
-class SensorModeScrn;
-class SensorsScrn;
-class SerialPortSettingScrn;
-class SortPassCriteria;
-class SortPatternEditScrn;
-class StoredPatterns;
-class StoredPatternsListViewScrn;
-class StoredPatternsScrn;
-class SystemLogWnd;
-class TestConditionScrn;
-class TouchScrnCal;
-class TriggerModesScrn;
-class DisplayInspDetailsWnd;
 class DualTextButton;
-class EditorScrn;
-class HelpWnd;
-class MainMenu;
-class MenuCtrl;
-class MultipleRadioButtons;
 class PegIcon;
-class PegProgressBar;
 class PegPrompt;
 class PegTextBox;
-class ProgressBarWnd;
-class PullUpComboBox;
-class SensorNameEditScrn;
-class SliderWnd;
 namespace Insp {
 class Tool;
 }
@@ -226,98 +151,40 @@ public:
     // Builds the one home screen; the main frame calls it.
     static HomeScreenBase* Create(int32_t left, int32_t top);
 
-    MainMenu* mainMenu = nullptr;
-    HelpWnd* helpWindow = nullptr;
-    SliderWnd* sliderWindow = nullptr;
-    ProgressBarWnd* progressWindow = nullptr;
-    MultipleRadioButtons* radioButtons = nullptr;
-    MenuCtrl* menuPane = nullptr;
-    DisplayInspDetailsWnd* inspDetailsWnd = nullptr;
-    EditorScrn* editorScreen = nullptr;
-    SensorNameEditScrn* sensorNameEditScreen = nullptr;
-    AdvEditBox* sharedEditBox = nullptr;
-    PullUpComboBox* comboBox = nullptr;
-    PegProgressBar* progressBar = nullptr;
-    // The screens of the setup, system and communication subsystems.
-    LogViewerWnd* logViewerWnd = nullptr;
-    SystemLogWnd* systemLogWnd = nullptr;
-    CDeviceInforWnd* deviceInforWnd = nullptr;
-    QueloStatPage* queloStatPage = nullptr;
-    InspectionTimeSummaryScrn* inspectionTimeSummaryScrn = nullptr;
-    CFWUpdateWnd* fwUpdateWnd = nullptr;
-    CDebugLogVw* debugLogVw = nullptr;
-    TriggerModesScrn* triggerModesScrn = nullptr;
-    TouchScrnCal* touchScrnCal = nullptr;
-    BackupAndRestoreSysConfigScrn* backupAndRestoreSysConfigScrn = nullptr;
-    DeviceLockWnd* deviceLockWnd = nullptr;
-    InspLogNavCtrl* inspLogNavCtrl = nullptr;
-    OutputSignalScrn* outputSignalScrn = nullptr;
-    SensorModeScrn* sensorModeScrn = nullptr;
-    CAutoExpWnd* autoExpWnd = nullptr;
-    TestConditionScrn* testConditionScrn = nullptr;
-    ResolutionScrn* resolutionScrn = nullptr;
-    ROIAndMaskEnableScrn* roiAndMaskEnableScrn = nullptr;
-    BarcodeTypeSelScrn* barcodeTypeSelScrn = nullptr;
-    DMParamsScrn* dmParamsScrn = nullptr;
-    DMFiltersScrn* dmFiltersScrn = nullptr;
-    LinearParamsScrn* linearParamsScrn = nullptr;
-    PharmacodeParamsScrn* pharmacodeParamsScrn = nullptr;
-    QRCodeParamsScrn* qrCodeParamsScrn = nullptr;
-    BarcodeCountScrn* barcodeCountScrn = nullptr;
-    MarqSetCompareDataScrn* marqSetCompareDataScrn = nullptr;
-    BarcodeDataCompareScrn* barcodeDataCompareScrn = nullptr;
-    MarqMaskEdit* marqMaskEdit = nullptr;
-    InspectionNumberScrn* inspectionNumberScrn = nullptr;
-    InspectionManagementScrn* inspectionManagementScrn = nullptr;
-    AddNewInspectionScrn* addNewInspectionScrn = nullptr;
-    AddNewSensorScrn* addNewSensorScrn = nullptr;
-    SelectSensorTypeScrn* selectSensorTypeScrn = nullptr;
-    SensorsScrn* sensorsScrn = nullptr;
-    StoredPatterns* storedPatterns = nullptr;
-    StoredPatternsScrn* storedPatternsScrn = nullptr;
-    StoredPatternsListViewScrn* storedPatternsListViewScrn = nullptr;
-    SortPassCriteria* sortPassCriteria = nullptr;
-    SortPatternEditScrn* sortPatternEditScrn = nullptr;
-    ROISelectionDlg* roiSelectionDlg = nullptr;
-    SerialPortSettingScrn* serialPortSettingScrn = nullptr;
-    ChannelConnectScrn* channelConnectScrn = nullptr;
-    DelimitersScrn* delimitersScrn = nullptr;
-    ChannelLogWnd* channelLogWnd = nullptr;
-    ChannelLogDetail* channelLogDetail = nullptr;
-    PortStatusScrn* portStatusScrn = nullptr;
-    PortErrorsScrn* portErrorsScrn = nullptr;
-    EthernetSettingsScrn* ethernetSettingsScrn = nullptr;
-    EthernetStatusScrn* ethernetStatusScrn = nullptr;
-    IPAdrEditScrn* ipAdrEditScrn = nullptr;
-    DataExportSelScrn* dataExportSelScrn = nullptr;
-    ExportTimeoutScrn* exportTimeoutScrn = nullptr;
-    IndustrialEthernetSettingScrn* industrialEthernetSettingScrn = nullptr;
-    IndustrialEthMapScrn* industrialEthMapScrn = nullptr;
-    IndustrialEthernetCustomMapScrn* industrialEthernetCustomMapScrn = nullptr;
-    IndustrialEthernetStatusScrn* industrialEthernetStatusScrn = nullptr;
-    IndustrialEthConnectScrn* industrialEthConnectScrn = nullptr;
-    ProfinetModuleMapScrn* profinetModuleMapScrn = nullptr;
-    PortEditScrn* portEditScrn = nullptr;
-    OutputSignalMapScrn* outputSignalMapScrn = nullptr;
-    AdvDispSettingScrn* advDispSettingScrn = nullptr;
-    AdvExportSettingScrn* advExportSettingScrn = nullptr;
-    CheckBoxScrn* checkBoxScrn = nullptr;
-    MultiStatusBar* statusBar = nullptr;
-
-    bool returnHomeOnBack = false;
-    bool regionChangedSinceTeach = false;
-    bool sliderHidden = false;
-    bool teachRequested = false;
-    bool imagerWindowAtMaximum = false;
-    bool openedFromStatistics = false;
-    bool pendingShown = false;
-    bool saveOffered = false;
-    bool focusLineShown = false;
-    bool statusNormal = true;
-    int32_t stateBeforeRegionEdit = 0;
-    bool sliderHiddenForEdit = false;
-    bool sliderButtonHiddenForEdit = false;
-    bool comboHiddenForEdit = false;
+    // What the menus, the overlay and the screens ask of the home screen.
+    // A panel of a menu node put on the home screen, or taken off it or off
+    // the main frame over the menus.
+    void ShowPanel(PegThing& panel);
+    void TakePanelOff(PegThing& panel);
+    // The parameter slider panel: the overlay hands it drags over the
+    // picture and sets its range from the edited region.
+    SliderWnd& SliderPanel();
+    int32_t SliderMode() const;
+    // The slider panel put back after a pick on the picture.
+    void ShowSlider();
+    // Taken off by its hide button, until a pick puts it back.
+    bool SliderHidden() const { return sliderHidden; }
+    // The region-selection dialog over the home screen, listing the
+    // overlay's choices under the touch.
+    void ShowRegionSelection(DeviceOverlayCtrl& choices);
+    // The Teach button reads Set Max while a smaller imager window is edited.
+    void ShowSetMaxButton(bool shown);
+    void SetRegionChangedSinceTeach(bool changed);
+    bool RegionChangedSinceTeach() const { return regionChangedSinceTeach; }
+    bool TeachRequested() const { return teachRequested; }
+    bool SaveOffered() const { return saveOffered; }
+    // A screen opened from the statistics view goes back to it.
+    void SetOpenedFromStatistics(bool opened);
+    bool OpenedFromStatistics() const { return openedFromStatistics; }
+    // The next Back goes home instead of up a page.
+    void GoHomeOnNextBack();
+    bool GoesHomeOnBack() const { return returnHomeOnBack; }
+    // The statistics page put back over the main frame.
+    void RestoreStatPage();
+    void SetHelpTopic(uint16_t titleSid, uint16_t bodySid);
+    // The screens, for tests that drive them; the menus are handed them when
+    // they are built.
+    const HomeScreens& ScreensForTest() const { return screens; }
 
 private:
     void BuildScreens();
@@ -327,6 +194,7 @@ private:
     PegRect pendingLineRect() const;
     void placePane(int32_t oldKind, int32_t newKind, bool remove);
     void applyStateContent(int32_t state, int32_t previous);
+    void showDisplayModeImage();
     void setHomeHelp();
     bool chooseHelpTopic(HelpTopic& topic, bool& reshow) const;
     void setSelectionLock();
@@ -398,8 +266,25 @@ private:
     int32_t currentMenuPage = 0;
     char16_t pendingText[128] = {};
 
-    // ---- Results of a run, the edge-line texts and the zoom steps
-    // (HomeScreenResults.cpp).
+    HomeScreens screens;
+    bool returnHomeOnBack = false;
+    bool regionChangedSinceTeach = false;
+    bool sliderHidden = false;
+    bool teachRequested = false;
+    bool imagerWindowAtMaximum = false;
+    bool openedFromStatistics = false;
+    bool pendingShown = false;
+    bool saveOffered = false;
+    bool focusLineShown = false;
+    bool statusNormal = true;
+    int32_t stateBeforeRegionEdit = 0;
+    bool sliderHiddenForEdit = false;
+    bool sliderButtonHiddenForEdit = false;
+    bool comboHiddenForEdit = false;
+
+    // ---- Results of a run (HomeScreenResults.cpp), the edge-line texts and
+    // the zoom steps (HomeScreenEdgeLines.cpp), an external product change
+    // (HomeScreenProductChange.cpp).
 public:
     // Nothing happens without a buffer.
     void UpdateOverlaysFromResults(InspBuf* buffer);
@@ -431,7 +316,6 @@ private:
     void setSliderMarks(const int32_t* values, int32_t count, int32_t added);
     void clearSliderMarks();
     void addSliderMark(int32_t value);
-    int32_t sliderMode() const;
     bool isSelectedTool(const Insp::Tool& tool) const;
     void hideEdgeControls();
     void restoreEdgeControls();

@@ -1,26 +1,18 @@
 // What the home screen shows of a run: each tool's overlay item, the status
-// icon, the parameter slider's marks and the statistics view. Also the texts
-// of the edge lines, the zoom steps, the edge controls around a touch edit
-// and the reaction to an external product change.
+// icon, the parameter slider's marks and the statistics view.
 
 #include "gui/home/HomeScreen.h"
 
 #include "datastore/inspections/InspAccess.h"
 #include "datastore/inspections/InspBuf.h"
-#include "datastore/inspections/InspectionList.h"
 #include "datastore/inspections/SelectedToolRef.h"
 #include "datastore/inspections/ToolAccess.h"
-#include "datastore/system/PlatformHooks.h"
-#include "datastore/system/SystemData.h"
-#include "datastore/texts/SidTexts.h"
-#include "gui/comms/OutputSignalMapScrn.h"
 #include "gui/home/DisplayInspDetailsWnd.h"
 #include "gui/home/ThingPlacement.h"
 #include "gui/setup/BarcodeCountScrn.h"
 #include "gui/setup/BarcodeDataCompareScrn.h"
 #include "gui/setup/InspectionManagementScrn.h"
 #include "gui/setup/IntensityPick.h"
-#include "gui/setup/SortPatternEditScrn.h"
 #include "gui/setup/StoredPatterns.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "gui/setup/TestConditionScrn.h"
@@ -34,57 +26,21 @@
 #include "inspection/MatchTool.h"
 #include "inspection/SortTool.h"
 #include "inspection/TestTool.h"
-#include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
-#include "platform/peg/PegTextBox.h"
+#include "shell/frame/LayoutStates.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/InspectionNodes.h"
 #include "shell/menu/MultiStatusBar.h"
 #include "shell/menu/SliderWnd.h"
-#include "shell/screen/Layout.h"
-#include "shell/screen/Pictures.h"
-#include "shell/screen/WideText.h"
-#include "shell/screens/SensorNameEditScrn.h"
 #include "shell/widgets/AdvSliderCtrl.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
-#include "shell/widgets/R8ModalMessageBox.h"
 #include "shell/widgets/ZoomSliderCtrl.h"
 #include "vision/base/WideString.h"
 
-#include <cstdio>
-#include <iterator>
-#include <string>
-
 namespace {
 
-constexpr uint16_t kSidFocus = 718;
-constexpr uint16_t kSidPending = 1292;
-constexpr uint16_t kSidWaitingForTrigger = 1699;
-constexpr uint16_t kSidNotice = 1231;
-constexpr uint16_t kSidDragCancelledByProductChange = 681;
-constexpr uint16_t kSidSavedBeforeProductChange = 682;
-constexpr uint16_t kSidHomeAfterProductChange = 683;
-
-// The slider modes whose sliders take result marks.
-constexpr int32_t kSliderAreaRange = 1;
-constexpr int32_t kSliderIntensityRange = 5;
-constexpr int32_t kSliderPercentMatch = 6;
-constexpr int32_t kSliderEdgeLengthRange = 9;
-constexpr int32_t kSliderPassCount = 10;
-// Near matches this far below the pass threshold still get a mark.
-constexpr int32_t kNearMatchMarkMargin = 20;
-
-constexpr int32_t kRegionEditState = 4;
-constexpr int32_t kSliderEditState = 13;
-constexpr int32_t kMenuPageState = 6;
-constexpr int32_t kStatisticsState = 3;
-constexpr int32_t kNameButtonUnits = 14;
-constexpr uint16_t kNameButtonFlags = 128;
-constexpr COLORVAL kNameButtonText = 0xFFFF;
-constexpr int32_t kMaxZoom = 16;
 constexpr int32_t kSortPatternItems = 10;
-
 // The barcode line's status details.
 constexpr int32_t kIconPlain = 0;
 constexpr int32_t kIconNoRead = 1;
@@ -93,15 +49,6 @@ constexpr int32_t kIconDataMismatch = 4;
 
 bool sameName(const char16_t* a, const char16_t* b) {
     return a != nullptr && b != nullptr && wideStrCmp(a, b) == 0;
-}
-
-bool isHomeState(int32_t state) {
-    return state >= 1 && state <= 3;
-}
-
-bool isPatternToolSelected() {
-    const int32_t type = GetSelectedToolRef().type;
-    return type == Insp::kMatchTool || type == Insp::kSortTool;
 }
 
 // Tools keep their geometry relative to the imager window; items hold
@@ -195,7 +142,7 @@ void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
             break;
         case Insp::kTestTool:
             if (!IsMarqProductLine())
-                statusBar->SetIcon(inspection.InspectionOutcome == kInspPass, kIconPlain);
+                screens.statusBar->SetIcon(inspection.InspectionOutcome == kInspPass, kIconPlain);
             break;
         case Insp::kBarcodeTool:
             UpdateBarcodeStatus(buffer, *inspection.findToolByType(Insp::kBarcodeTool));
@@ -217,8 +164,9 @@ void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
 void HomeScreen::removePendingLine() {
     if (isAttached(pendingLine)) {
         takeOff(pendingLine);
-        if (inspectionManagementScrn->IsVisible() && inspectionManagementScrn->mode == 0)
-            inspectionManagementScrn->UpdateList();
+        if (screens.inspectionManagementScrn->IsVisible() &&
+            screens.inspectionManagementScrn->mode == 0)
+            screens.inspectionManagementScrn->UpdateList();
     }
     pendingShown = false;
 }
@@ -227,12 +175,12 @@ bool HomeScreen::isSelectedTool(const Insp::Tool& tool) const {
     return sameName(GetSelectedToolRef().name, tool.name);
 }
 
-int32_t HomeScreen::sliderMode() const {
-    return sliderWindow->Mode();
+int32_t HomeScreen::SliderMode() const {
+    return screens.sliderWindow->Mode();
 }
 
 void HomeScreen::clearSliderMarks() {
-    ZoomSliderCtrl* zoom = sliderWindow->ZoomSlider();
+    ZoomSliderCtrl* zoom = screens.sliderWindow->ZoomSlider();
     if (zoom == nullptr)
         return;
     ClearSliderMarks(0, zoom->Coarse());
@@ -240,7 +188,7 @@ void HomeScreen::clearSliderMarks() {
 }
 
 void HomeScreen::addSliderMark(int32_t value) {
-    ZoomSliderCtrl* zoom = sliderWindow->ZoomSlider();
+    ZoomSliderCtrl* zoom = screens.sliderWindow->ZoomSlider();
     if (zoom == nullptr)
         return;
     zoom->Coarse()->AddMark(value);
@@ -270,8 +218,8 @@ void HomeScreen::updateRegionOverlay(const Inspection& inspection, const Insp::T
         item.passed = inspection.isToolPassing(&tool) ? 1 : 0;
         overlay->UpdateItemByName(tool.name, kOverlayOwnRegion, item);
     }
-    if (isSelectedTool(tool) && testConditionScrn->IsVisible())
-        testConditionScrn->SetCountValue(count);
+    if (isSelectedTool(tool) && screens.testConditionScrn->IsVisible())
+        screens.testConditionScrn->SetCountValue(count);
     if (!relocated.hasMasks())
         return;
     for (int32_t i = 0; i < VC::kMaskCount; ++i) {
@@ -288,10 +236,10 @@ void HomeScreen::UpdateAreaOverlay(const Inspection& inspection, const Insp::Too
                         area.myResultBlobCount);
     if (!isSelectedTool(tool))
         return;
-    if (sliderMode() == kSliderAreaRange)
+    if (SliderMode() == kSliderAreaRange)
         setSliderMarks(area.myResultAllBlobAreas.elements, area.myResultAllBlobAreas.count, 0);
-    if (IsAreaRangePreview() && sliderMode() == kSliderIntensityRange)
-        FillIntensityHistogram(sliderWindow);
+    if (IsAreaRangePreview() && SliderMode() == kSliderIntensityRange)
+        FillIntensityHistogram(screens.sliderWindow);
 }
 
 void HomeScreen::UpdateBlemishOverlay(const Inspection& inspection, const Insp::Tool& tool) {
@@ -301,10 +249,10 @@ void HomeScreen::UpdateBlemishOverlay(const Inspection& inspection, const Insp::
     if (!isSelectedTool(tool))
         return;
     // The sliders count from 1.
-    if (sliderMode() == kSliderEdgeLengthRange)
+    if (SliderMode() == kSliderEdgeLengthRange)
         setSliderMarks(blemish.myResultSegmentSizes.elements, blemish.myResultSegmentSizes.count,
                        1);
-    else if (sliderMode() == kSliderPassCount)
+    else if (SliderMode() == kSliderBlemishCountRange)
         setSliderMarks(&blemish.myResultPixelCount, 1, 1);
 }
 
@@ -372,14 +320,14 @@ void HomeScreen::UpdateMatchOverlay(const Inspection& inspection, const Insp::To
 
     if (!isSelectedTool(tool))
         return;
-    if (testConditionScrn->IsVisible())
-        testConditionScrn->SetCountValue(match.myResultMatchCount);
-    const bool percentMatch = sliderMode() == kSliderPercentMatch;
+    if (screens.testConditionScrn->IsVisible())
+        screens.testConditionScrn->SetCountValue(match.myResultMatchCount);
+    const bool percentMatch = SliderMode() == kSliderPercentMatch;
     if (percentMatch) {
         clearSliderMarks();
         for (int32_t i = 0; i < match.myResultMatches.count; ++i)
             addSliderMark(match.myResultMatches[i].quality);
-        const int32_t floor = match.myParamMatchQualityThreshold - kNearMatchMarkMargin;
+        const int32_t floor = match.myParamMatchQualityThreshold - kNearMatchMargin;
         for (int32_t i = 0; i < match.myResultNearMatches.count; ++i)
             if (match.myResultNearMatches[i].quality > floor)
                 addSliderMark(match.myResultNearMatches[i].quality);
@@ -395,13 +343,13 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
         item.passed = passed ? 1 : 0;
         overlay->UpdateItemByName(tool.name, kOverlayOwnRegion, item);
     }
-    const bool percentMatch = sliderMode() == kSliderPercentMatch;
+    const bool percentMatch = SliderMode() == kSliderPercentMatch;
     if (percentMatch)
         clearSliderMarks();
     SetShowAllMatches(percentMatch);
 
-    if (storedPatterns->mode == kStoredPatternsBrowse) {
-        if (isHomeState(layoutState) || storedPatternsScrn->teachStarted)
+    if (screens.storedPatterns->mode == kStoredPatternsBrowse) {
+        if (IsHomeLayoutState(layoutState) || screens.storedPatternsScrn->teachStarted)
             overlay->SetToolLabel(tool.name);
     } else {
         bool matched = false;
@@ -458,7 +406,7 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
             SortToolApplyRoi(box, inspection.Resolution == kFullResolution);
             region.FromShape(box, dx, dy);
             region.shown = 1;
-            if (isHomeState(layoutState))
+            if (IsHomeLayoutState(layoutState))
                 overlay->SetToolLabel(tool.name);
         }
         overlay->UpdateItem(kOverlaySortRegion, region);
@@ -470,15 +418,15 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
 void HomeScreen::UpdateBarcodeStatus(const InspBuf& buffer, const Insp::Tool& tool) {
     removePendingLine();
     const StatusIcon icon = barcodeStatusIcon(buffer.inspection, tool);
-    statusBar->SetIcon(icon.pass, icon.detail);
+    screens.statusBar->SetIcon(icon.pass, icon.detail);
     overlay->teachStatusShown = 0;
     const auto& barcode = static_cast<const Insp::BarcodeTool&>(tool);
     // A logged frame's codes are not those the viewer compares.
-    if (isAttached(barcodeDataCompareScrn) && !logView) {
-        barcodeDataCompareScrn->SelectResult(barcode.myParamNumBarcodesToLookFor);
-        barcodeDataCompareScrn->SetFrameNumber(buffer.inspection.InspFrameNumber);
+    if (isAttached(screens.barcodeDataCompareScrn) && !logView) {
+        screens.barcodeDataCompareScrn->SelectResult(barcode.myParamNumBarcodesToLookFor);
+        screens.barcodeDataCompareScrn->SetFrameNumber(buffer.inspection.InspFrameNumber);
     }
-    barcodeCountScrn->SetReadCountValue(barcode.myResultBarcodeCount);
+    screens.barcodeCountScrn->SetReadCountValue(barcode.myResultBarcodeCount);
 }
 
 // ---- the statistics view ---------------------------------------------------------
@@ -489,33 +437,33 @@ void HomeScreen::ShowStatPage(bool show) {
         return;
     }
     takeStatPageOff();
-    if (isHomeState(layoutState))
+    if (IsHomeLayoutState(layoutState))
         setHomeHelp();
     takeOff(resetButton);
 }
 
 void HomeScreen::ShowStatisticsView() {
-    if (inspDetailsWnd->IsVisible()) {
-        inspDetailsWnd->Refresh();
+    if (screens.inspDetailsWnd->IsVisible()) {
+        screens.inspDetailsWnd->Refresh();
         return;
     }
-    if (inspectionTimeSummaryScrn->IsVisible()) {
+    if (screens.inspectionTimeSummaryScrn->IsVisible()) {
         RefreshInspectionTimeSummary();
         return;
     }
-    if (barcodeDataCompareScrn->IsVisible() || helpWindow->IsVisible())
+    if (screens.barcodeDataCompareScrn->IsVisible() || screens.helpWindow->IsVisible())
         return;
-    queloStatPage->ShowPage();
+    screens.queloStatPage->ShowPage();
     MainFrame* frame = GetMainFrame();
-    if (frame != nullptr && !queloStatPage->IsVisible() &&
-        inspectionManagementScrn->Parent() == nullptr)
-        frame->Add(queloStatPage);
+    if (frame != nullptr && !screens.queloStatPage->IsVisible() &&
+        screens.inspectionManagementScrn->Parent() == nullptr)
+        frame->Add(screens.queloStatPage);
 }
 
 void HomeScreen::RefreshStatView() {
-    if (layoutState == kStatisticsState) {
+    if (layoutState == kHomeStatisticsState) {
         ShowStatisticsView();
-    } else if (isAttached(queloStatPage)) {
+    } else if (isAttached(screens.queloStatPage)) {
         takeStatPageOff();
         setHomeHelp();
         takeOff(resetButton);
@@ -531,264 +479,10 @@ void HomeScreen::ShowResetButton(bool shown) {
 }
 
 void HomeScreen::RefreshStatPage() {
-    queloStatPage->Refresh();
-    if (queloStatPage->Parent() == nullptr)
+    screens.queloStatPage->Refresh();
+    if (screens.queloStatPage->Parent() == nullptr)
         return;
     ShowStatisticsView();
-    queloStatPage->Invalidate();
-    queloStatPage->Redraw();
-}
-
-// ---- the edge lines' texts -------------------------------------------------------
-
-void HomeScreen::UpdateFocusText() {
-    char16_t text[64] = {};
-    AppendBounded(text, 64, LookupSidText(kSidFocus));
-    AppendBounded(text, 64, u" : ");
-    MainFrame* frame = GetMainFrame();
-    const VC::GrayImage* image = frame != nullptr ? frame->GetCurrentImage() : nullptr;
-    uint16_t focus = 0;
-    if (image != nullptr && ComputeFocusNumber(*image, focus) == 0) {
-        const std::string number = std::to_string(focus);
-        AppendBounded(text, 64, std::u16string(number.begin(), number.end()).c_str());
-    } else {
-        AppendBounded(text, 64, u"?");
-    }
-    focusLine->DataSet(text);
-    redrawMainFrame();
-}
-
-const std::u16string& HomeScreen::FocusText() const {
-    return focusLine->Text();
-}
-
-void HomeScreen::UpdateInspectionNameButton(bool show) {
-    if (inspectionNameButton == nullptr)
-        return;
-    if (!show || logView) {
-        takeOff(inspectionNameButton);
-        redrawMainFrame();
-        return;
-    }
-    char16_t name[kInspNameUnits] = {};
-    if (InspGetNameA(name, nullptr) != kInspAccessOk)
-        return;
-    TruncateWithDots(name, kNameButtonUnits);
-    inspectionNameButton->SetTextStrings(name, nullptr);
-    inspectionNameButton->SetLeftStyle(kNameButtonText, HasWideChars(name) && WideFont() != nullptr
-                                                            ? WideFont()
-                                                            : &kLatinFont17);
-    inspectionNameButton->SetLeftFlags(kNameButtonFlags);
-    BeginDraw();
-    putOn(this, inspectionNameButton);
-    EndDraw();
-}
-
-void HomeScreen::ShowPendingInspection(bool show) {
-    if (show && !logView) {
-        pendingShown = true;
-        char16_t name[kInspNameUnits] = {};
-        const int32_t slot = GetInspectionList().GetSlotOf(nullptr);
-        if (InspGetNameBySlotA(name, slot) != kInspAccessOk)
-            wideStrFromAscii(name, "UnKnown");
-        pendingLine->SetFont(HasWideChars(name) && WideFont() != nullptr ? WideFont()
-                                                                           : &kLatinFont12);
-        // A translation of any length must stay within the line's buffer.
-        const int32_t units = int32_t(std::size(pendingText));
-        pendingText[0] = u'\0';
-        AppendBounded(pendingText, units, LookupSidText(kSidPending));
-        AppendBounded(pendingText, units, u": \"");
-        AppendBounded(pendingText, units, name);
-        AppendBounded(pendingText, units, u"\"");
-        pendingLine->DataSet(pendingText);
-        putOn(this, pendingLine);
-    } else {
-        takeOff(pendingLine);
-    }
-    if (inspectionManagementScrn->IsVisible() && inspectionManagementScrn->mode == 0)
-        inspectionManagementScrn->UpdateList();
-}
-
-void HomeScreen::ShowWaitingForTrigger() {
-    if (logView) {
-        takeOff(pendingLine);
-        return;
-    }
-    putOn(this, pendingLine);
-    pendingLine->DataSet(LookupSidText(kSidWaitingForTrigger));
-    BeginDraw();
-    pendingLine->Draw();
-    redrawMainFrame();
-    EndDraw();
-}
-
-void HomeScreen::ShowSortPatternName(int32_t patternNumber) {
-    const Insp::SortPattern* pattern =
-        SortToolGetPattern(patternNumber, GetSelectedToolRef().name, nullptr);
-    if (pattern == nullptr)
-        return;
-    statusBar->MessageLine()->DataSet(pattern->name);
-    putOn(this, statusBar);
-    statusBar->Invalidate();
-    statusBar->Draw();
-    statusNormal = false;
-}
-
-// ---- zoom ------------------------------------------------------------------------
-
-void HomeScreen::ZoomIn() {
-    const int32_t zoom = imageView->GetZoom();
-    if (zoom >= kMaxZoom)
-        return;
-    // A large window already enlarges a full-resolution image three times.
-    if (imageView->IsFullResolution() && DisplayScale() >= 3 && zoom >= 2)
-        return;
-    setZoomStep(zoom == 0 ? 1 : zoom * 2);
-}
-
-void HomeScreen::ZoomOut() {
-    const int32_t zoom = imageView->GetZoom();
-    if (zoom <= 0 || (DisplayScale() >= 2 && zoom == 1))
-        return;
-    int32_t level = zoom == 1 ? 0 : zoom / 2;
-    if (imageView->IsFullResolution() && DisplayScale() >= 2 && level < 2)
-        level = 2;
-    setZoomStep(level);
-}
-
-void HomeScreen::setZoomStep(int32_t level) {
-    imageView->SetZoom(level);
-    SetZoomLabel(level);
-    UpdateZoomButtons(level);
-}
-
-void HomeScreen::SetZoomLabel(int32_t level) {
-    const std::string text = std::to_string(level) + " x";
-    zoomLabel->DataSet(std::u16string(text.begin(), text.end()).c_str());
-    putOn(this, zoomLabel);
-}
-
-// The button that cannot go further shows pressed.
-void HomeScreen::UpdateZoomButtons(int32_t level) {
-    overlay->StopMessageTimer();
-    imageView->RenderImage(0, 0);
-    imageView->markFlag = true;
-    zoomOutButton->SetReleasedBitmap(level == 0 ? &kZoomOutButtonPressed : &kZoomOutButton);
-    zoomInButton->SetReleasedBitmap(level == kMaxZoom ? &kZoomInButtonPressed : &kZoomInButton);
-    zoomInButton->Redraw();
-    zoomOutButton->Redraw();
-    overlay->Redraw();
-}
-
-// ---- the edge controls around a touch edit ---------------------------------------
-
-void HomeScreen::SetHomeControlsVisible(bool visible) {
-    if (FindLayoutRow(layoutState) == nullptr)
-        return;
-    BeginDraw();
-    if (visible)
-        restoreEdgeControls();
-    else
-        hideEdgeControls();
-    EndDraw();
-}
-
-void HomeScreen::hideEdgeControls() {
-    for (int32_t id : FindLayoutRow(layoutState)->pane)
-        if (id != 0)
-            takeOff(Control(static_cast<uint16_t>(id)));
-    statusBar->SetVisible(false);
-    if (layoutState == kRegionEditState && isPatternToolSelected()) {
-        takeOff(teachButton);
-        takeOff(saveButton);
-    }
-    HideZoomControls();
-    UpdateInspectionNameButton(false);
-    takeOff(addMaskButton);
-    takeOff(deleteMaskButton);
-    takeOff(shapeButton);
-    // Only the region being moved stays drawn; the chosen mode comes back
-    // when the edit ends.
-    overlay->SetVisibility(kShowSelectedTool);
-}
-
-void HomeScreen::restoreEdgeControls() {
-    SetLayoutState(layoutState, 1);
-    statusBar->SetVisible(true);
-    if (!liveOverlay->editMode && layoutState != kStatisticsState)
-        ShowZoomControls();
-    if (layoutState == kRegionEditState && isPatternToolSelected()) {
-        putOn(this, teachButton);
-        if (saveOffered)
-            putOn(this, saveButton);
-    }
-    UpdateRoiEditButtons();
-    overlay->SetVisibility(overlay->visibilityMode);
-}
-
-// ---- an external product change --------------------------------------------------
-
-void HomeScreen::OnProductChanged() {
-    pendingShown = true;
-    overlay->LoadImagerWindow();
-    SetPendingInspectionSlot(-1);
-    MainFrame* frame = GetMainFrame();
-    if (frame != nullptr) {
-        frame->ProcessExtProdChanged();
-        frame->productChanged = true;
-    }
-
-    ShowWaitingForTrigger();
-    if (layoutState == 1 || layoutState == kStatisticsState)
-        UpdateInspectionNameButton(true);
-    showProductChangeNotice();
-
-    if (sensorNameEditScreen->inUse) {
-        sensorNameEditScreen->inUse = false;
-        takeOff(sensorNameEditScreen);
-    }
-
-    SetLayoutState(layoutState, 0);
-    imageView->markFlag = true;
-    storedPatternsScrn->ResetForInspection();
-    sortPatternEditScrn->ClearState();
-    storedPatterns->Reset();
-    inspDetailsWnd->Reset();
-
-    overlay->SetToolLabel(u"");
-    overlay->BuildItems(nullptr);
-    redrawMainFrame();
-    if (!logView)
-        showActiveFrame(true, true);
-}
-
-// Where the user was editing, the box says what became of the edit and the
-// home screen comes back; elsewhere the open screens follow the new
-// inspection.
-void HomeScreen::showProductChangeNotice() {
-    uint16_t textSid = 0;
-    const bool regionEdit = layoutState == kRegionEditState;
-    if (regionEdit && overlay->PointerIsDown() && overlay->Dragged()) {
-        // The dragged region is not committed: the selection ends with it.
-        overlay->EndEditAndNotify();
-        textSid = kSidDragCancelledByProductChange;
-    } else if (regionEdit || layoutState == kSliderEditState || layoutState == 14 ||
-               layoutState == 15) {
-        textSid = kSidSavedBeforeProductChange;
-    } else if (layoutState == kMenuPageState) {
-        textSid = kSidHomeAfterProductChange;
-    }
-    if (textSid != 0) {
-        // Going home closes any box, so the notice comes up over the home
-        // screen.
-        ReturnHome();
-        messageBox->ShowSid(kSidNotice, textSid, Parent() != nullptr ? Parent() : this, kBoxOk);
-        return;
-    }
-    if (isAttached(inspectionManagementScrn) && inspectionManagementScrn->mode == 0)
-        inspectionManagementScrn->MarkRunning();
-    if (isAttached(outputSignalMapScrn) && !outputSignalMapScrn->SensorList()->FillSensorNames()) {
-        std::printf("Output Signal Map Screen Refresh failed\n");
-        std::fflush(stdout);
-    }
+    screens.queloStatPage->Invalidate();
+    screens.queloStatPage->Redraw();
 }

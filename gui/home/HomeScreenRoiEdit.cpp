@@ -8,26 +8,28 @@
 #include "datastore/inspections/SelectedToolRef.h"
 #include "datastore/inspections/ToolAccess.h"
 #include "datastore/system/SystemData.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/home/ThingPlacement.h"
+#include "gui/setup/ROISelectionDlg.h"
 #include "gui/setup/StoredPatterns.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/Inspection.h"
 #include "inspection/Tool.h"
 #include "platform/peg/PegPrompt.h"
+#include "shell/frame/LayoutStates.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/menu/MultiStatusBar.h"
 #include "shell/menu/SliderWnd.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/PullUpComboBox.h"
 #include "shell/widgets/R8ModalMessageBox.h"
 
 namespace {
 
-constexpr int32_t kRoiEditState = 4;
-constexpr int32_t kPatternSaveState = 12;
 constexpr int32_t kEditCtx = 1;
 // Where the stored-patterns screen stores a taught pattern, and the
 // location it starts at.
@@ -38,7 +40,6 @@ constexpr uint16_t kSidReminder = 1357;
 constexpr uint16_t kSidExitWithoutTeach = 1242;
 constexpr uint16_t kSidSaveTaughtPattern = 1520;
 constexpr uint16_t kSidRoiChangedWithoutTeach = 1522;
-constexpr uint16_t kSidNotice = 1231;
 constexpr uint16_t kSidMaxMasks = 1391;
 constexpr uint16_t kSidSetMax = 1477;
 constexpr uint16_t kSidSetDefault = 1474;
@@ -97,15 +98,15 @@ void HomeScreen::StartRoiEdit(bool reArm) {
     overlay->SetVisibility(overlay->visibilityMode);
     teachRequested = false;
     regionChangedSinceTeach = false;
-    hideForEdit(sliderWindow, sliderHiddenForEdit);
-    hideForEdit(comboBox, comboHiddenForEdit);
+    hideForEdit(screens.sliderWindow, sliderHiddenForEdit);
+    hideForEdit(screens.comboBox, comboHiddenForEdit);
     hideForEdit(sliderHideButton, sliderButtonHiddenForEdit);
-    if (statusBar->MessageLine()->Parent() != nullptr)
-        statusBar->SetMode(kStatusBarTool);
+    if (screens.statusBar->MessageLine()->Parent() != nullptr)
+        screens.statusBar->SetMode(kStatusBarTool);
     if (!reArm) {
         if (layoutState != kRoiEditState) {
             stateBeforeRegionEdit = layoutState;
-            statusBar->SetMode(IsHomeState() ? kStatusBarTool : kStatusBarMessage);
+            screens.statusBar->SetMode(IsHomeState() ? kStatusBarTool : kStatusBarMessage);
         }
         SetLayoutState(kRoiEditState, 0);
     }
@@ -158,18 +159,18 @@ void HomeScreen::SetShapeButtonImage(int32_t shapeKind) {
 }
 
 void HomeScreen::ShowMaxMasksNotice() {
-    messageBox->ShowSid(kSidNotice, kSidMaxMasks, &frameOrHome(), kBoxOk);
+    messageBox->ShowSid(kNoticeSid, kSidMaxMasks, &frameOrHome(), kBoxOk);
 }
 
 void HomeScreen::EndRoiEdit() {
     regionChangedSinceTeach = false;
     teachRequested = false;
     SetLayoutState(stateBeforeRegionEdit != 0 ? stateBeforeRegionEdit : 1, 0);
-    showAfterEdit(this, sliderWindow, sliderHiddenForEdit);
+    showAfterEdit(this, screens.sliderWindow, sliderHiddenForEdit);
     showAfterEdit(this, sliderHideButton, sliderButtonHiddenForEdit);
     if (!comboHiddenForEdit)
-        takeOff(comboBox);
-    showAfterEdit(this, comboBox, comboHiddenForEdit);
+        takeOff(screens.comboBox);
+    showAfterEdit(this, screens.comboBox, comboHiddenForEdit);
     takeOff(teachButton);
     takeOff(saveButton);
     MainFrame* frame = GetMainFrame();
@@ -234,8 +235,8 @@ void HomeScreen::DiscardRoiEdit() {
 void HomeScreen::resetTeachState() {
     overlay->SetToolLabel(nullptr);
     overlay->SetEditItemField(true);
-    storedPatterns->StorePattern(false);
-    storedPatternsScrn->teachStarted = false;
+    screens.storedPatterns->StorePattern(false);
+    screens.storedPatternsScrn->teachStarted = false;
     saveOffered = false;
     teachRequested = false;
     regionChangedSinceTeach = false;
@@ -263,7 +264,7 @@ void HomeScreen::onReminderAnswer(int32_t result) {
     case kResultDiscardNamed:
     case kResultOk:
         BeginDraw();
-        storedPatterns->location = kNoPatternLocation;
+        screens.storedPatterns->location = kNoPatternLocation;
         resetTeachState();
         EndRoiEdit();
         runOnce();
@@ -273,8 +274,8 @@ void HomeScreen::onReminderAnswer(int32_t result) {
         overlay->Redraw();
         return;
     case kResultDiscardOther:
-        storedPatterns->mode = kStoredPatternsIdle;
-        storedPatterns->location = kNoPatternLocation;
+        screens.storedPatterns->mode = kStoredPatternsIdle;
+        screens.storedPatterns->location = kNoPatternLocation;
         resetTeachState();
         runOnce();
         SetLayoutState(kPatternSaveState, 0);
@@ -409,10 +410,10 @@ void HomeScreen::OpenPatternSave() {
     if (IsTolvEdition() && selectedType() == Insp::kSortTool) {
         overlay->teachingShown = 0;
         if (saveOffered) {
-            storedPatternsScrn->Open(kStoreTaughtMode);
-            putOn(&frameOrHome(), storedPatternsScrn);
-            storedPatterns->location = kFirstPatternLocation;
-            storedPatternsScrn->SelectPattern(true);
+            screens.storedPatternsScrn->Open(kStoreTaughtMode);
+            putOn(&frameOrHome(), screens.storedPatternsScrn);
+            screens.storedPatterns->location = kFirstPatternLocation;
+            screens.storedPatternsScrn->SelectPattern(true);
         }
     }
     saveOffered = false;
@@ -429,4 +430,22 @@ void HomeScreen::onHomeClicked() {
     }
     overlay->EndEditAndNotify();
     ReturnHome();
+}
+
+void HomeScreen::ShowSetMaxButton(bool shown) {
+    if (shown) {
+        teachButton->SetTextStrings(LookupSidText(kSidSetMax), u"");
+        Add(teachButton);
+    } else if (teachButton->Parent() != nullptr) {
+        teachButton->Parent()->Remove(teachButton);
+    }
+}
+
+void HomeScreen::ShowRegionSelection(DeviceOverlayCtrl& choices) {
+    screens.roiSelectionDlg->FillChoices(&choices);
+    Add(screens.roiSelectionDlg);
+}
+
+void HomeScreen::SetRegionChangedSinceTeach(bool changed) {
+    regionChangedSinceTeach = changed;
 }

@@ -21,6 +21,10 @@
 #include <memory>
 #include <vector>
 
+// Near matches this far below a Match tool's threshold are still shown, on
+// the image and as marks on its slider.
+constexpr int32_t kNearMatchMargin = 20;
+
 class PegIcon;
 class PegThing;
 

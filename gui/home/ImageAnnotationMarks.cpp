@@ -32,10 +32,7 @@ constexpr uint8_t kMarkColors8[] = {0x00, 0x1C, 0xE0, 0xFC};
 
 // 752 x 480: no mark index reaches past the work buffer.
 constexpr int64_t kWorkIndexLimit = 360960;
-// Near matches this far below the match threshold are still shown.
-constexpr int32_t kNearMatchMargin = 20;
 constexpr int32_t kBarcodeLabelUnits = 32;
-constexpr int32_t kPercentMatchSliderMode = 6;
 
 int32_t colourSlot(int32_t index) {
     return std::clamp(index, kMarkBlack, kMarkYellow);
@@ -263,8 +260,7 @@ void ResultPainter::markSort(const Insp::SortTool& tool) {
     const bool numbered = slotsWithMatches >= 2;
     const bool showAll = GetShowAllMatches();
     const HomeScreen* home = GetHomeScreen();
-    const bool percentMatchMode = home != nullptr && home->sliderWindow != nullptr &&
-                                  home->sliderWindow->Mode() == kPercentMatchSliderMode;
+    const bool percentMatchMode = home != nullptr && home->SliderMode() == kSliderPercentMatch;
     for (int32_t slot = Insp::kFirstStoredSlot; slot <= Insp::kLastStoredSlot; ++slot) {
         const Insp::SortPattern* pattern = tool.patterns[slot];
         const Insp::SortResultSet* results = tool.resultSets[slot];

@@ -348,6 +348,13 @@ PackedPoint ScreenToImage(int32_t x, int32_t y) {
     return screenToImage(v, viewOrigin(v), x, y);
 }
 
+VC::FloatPoint ImageMotion(int32_t x, int32_t y, int32_t lastX, int32_t lastY) {
+    const PackedPoint now = ScreenToImage(x, y);
+    const PackedPoint before = ScreenToImage(lastX, lastY);
+    return VC::FloatPoint(float(PackedX(now) - PackedX(before)),
+                          float(PackedY(now) - PackedY(before)));
+}
+
 VC::FloatPoint ImageToScreenF(float x, float y) {
     const OverlayView v = CurrentOverlayView();
     return imageToScreenF(v, viewOrigin(v), x, y);

@@ -82,6 +82,8 @@ void ImageToDisplayF(float x, float y, float& outX, float& outY);
 void DisplayToImageF(float x, float y, float& outX, float& outY);
 PackedPoint ImageToScreen(int32_t x, int32_t y);
 PackedPoint ScreenToImage(int32_t x, int32_t y);
+// A drag's step from (lastX, lastY) to (x, y), in image pixels.
+VC::FloatPoint ImageMotion(int32_t x, int32_t y, int32_t lastX, int32_t lastY);
 VC::FloatPoint ImageToScreenF(float x, float y);
 VC::FloatPoint ScreenToImageF(float x, float y);
 OverlayBox ImageBoxToScreen(float x1, float y1, float x2, float y2);

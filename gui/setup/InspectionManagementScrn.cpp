@@ -16,6 +16,7 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/screens/SensorNameEditScrn.h"
 #include "shell/widgets/AdvListViewActionCtrl.h"
 #include "shell/widgets/AdvSignals.h"
@@ -39,10 +40,6 @@ constexpr uint16_t kUndoDeleteSid = 1663;
 constexpr uint16_t kIdSid = 1007;
 constexpr uint16_t kNameSid = 1212;
 constexpr uint16_t kSetNameIdSid = 1476;
-constexpr uint16_t kNoticeSid = 1231;
-constexpr uint16_t kInvalidNameSid = 1107;
-constexpr uint16_t kHomeHelpBarcodeSid = 874;
-constexpr uint16_t kHomeHelpSid = 873;
 // Context values of the start-up setting made here.
 constexpr int32_t kEventA = 1;
 constexpr int32_t kEventB = 1;

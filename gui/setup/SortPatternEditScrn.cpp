@@ -17,6 +17,7 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
@@ -33,9 +34,7 @@ constexpr uint16_t kRenameSid = 1521;
 constexpr uint16_t kDeleteSid = 1496;
 constexpr uint16_t kEmptySid = 1500;
 constexpr uint16_t kDeletedSid = 1506;
-constexpr uint16_t kNoticeSid = 1231;
 constexpr uint16_t kBadNameSid = 1519;
-constexpr int32_t kTeachLayoutState = 13;
 constexpr int32_t kDeleteCtx = 3;
 constexpr int32_t kEditCtx = 1;
 constexpr int32_t kRowGap = 5;
@@ -280,7 +279,7 @@ void SortPatternEditScrn::teachPattern() {
     if (state != nullptr)
         state->location = location;
     ApplyDeletions();
-    GetMenuHost().StartPatternTeach(kTeachLayoutState, location, true);
+    GetMenuHost().StartPatternTeach(kLayoutNodePanel, location, true);
     if (patternsScreen != nullptr) {
         patternsScreen->teachStarted = true;
         TakeOff(patternsScreen);

@@ -13,9 +13,11 @@
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
+#include "shell/frame/LayoutStates.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
@@ -34,9 +36,7 @@ constexpr uint16_t kChooseSlotSid = 1532;
 constexpr uint16_t kNameSid = 1518;
 constexpr uint16_t kSavePatternSid = 1524;
 constexpr uint16_t kOverwriteSid = 1510;
-constexpr uint16_t kNoticeSid = 1231;
 constexpr uint16_t kBadNameSid = 1519;
-constexpr int32_t kTeachLayoutState = 14;
 
 constexpr COLORVAL kBlack = 0x0000;
 constexpr COLORVAL kWhite = 0xFFFF;
@@ -324,7 +324,7 @@ void StoredPatternsScrn::onAction() {
         return;
     TakeOff(this);
     ShowOnlyPatternItem(state->location);
-    GetMenuHost().StartPatternTeach(kTeachLayoutState, state->location, false);
+    GetMenuHost().StartPatternTeach(kStoredPatternTeachState, state->location, false);
     teachStarted = true;
 }
 

@@ -7,7 +7,9 @@
 #include "inspection/Inspection.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegScreen.h"
+#include "shell/frame/LayoutStates.h"
 #include "shell/menu/MenuHost.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
 #include "shell/widgets/R8ModalMessageBox.h"
@@ -30,14 +32,11 @@ constexpr uint16_t kStripScrollMode = 132;
 constexpr uint16_t kStripHiddenStatus = 0x8000;
 constexpr int32_t kTextGap = 5;
 
-constexpr int32_t kLoadingState = 7;
-constexpr int32_t kLogFrameState = 9;
 constexpr int32_t kStatusBarIconAndText = 4;
 
 constexpr uint16_t kSidErrorTitle = 642;
 constexpr uint16_t kSidCollecting = 1083;
 constexpr uint16_t kSidNoLogs = 1084;
-constexpr uint16_t kSidInspectionLogs = 1081;
 constexpr uint16_t kSidSensorOnly = 1252;
 
 constexpr int32_t kWorkWidth = VC::kSensorWidth / 2;
@@ -165,7 +164,7 @@ void LogViewerWnd::drawCentredText(uint16_t sid, int32_t bottom) {
 
 void LogViewerWnd::ShowSensorOnlyNotice() {
     MenuHost& host = GetMenuHost();
-    host.ShowMessageBox(kSidInspectionLogs, nullptr, kSidSensorOnly, kBoxOk, nullptr);
+    host.ShowMessageBox(kInspectionLogsSid, nullptr, kSidSensorOnly, kBoxOk, nullptr);
     host.Redraw();
 }
 
@@ -177,7 +176,7 @@ void LogViewerWnd::freeLogs() {
 
 void LogViewerWnd::LoadLogs() {
     MenuHost& host = GetMenuHost();
-    host.SetLayoutState(kLoadingState, 0);
+    host.SetLayoutState(kMenuPageState, 0);
     loading = true;
     Redraw();
     RedrawMainFrame();

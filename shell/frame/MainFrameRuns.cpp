@@ -1,6 +1,7 @@
 // The runs the setup screens start on the shared buffer: one-shot, the teach
 // of the selected tool, and the Match and Sort pattern teach.
 
+#include "shell/frame/LayoutStates.h"
 #include "shell/frame/MainFrame.h"
 
 #include "datastore/inspections/InspectionList.h"
@@ -216,7 +217,7 @@ void MainFrame::teachSortPattern(Inspection& inspection, Insp::Tool& tool, int32
     if (trained) {
         teachDone = true;
         if (homeScreen != nullptr) {
-            homeScreen->SetLayoutState(4, 0);
+            homeScreen->SetLayoutState(kRoiEditState, 0);
             homeScreen->SetToolLabel(u"");
         }
     } else if (homeScreen != nullptr) {

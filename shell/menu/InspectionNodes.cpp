@@ -10,6 +10,7 @@
 #include "inspection/TestTool.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/MenuNodeKinds.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/screens/SensorNameEditScrn.h"
 #include "shell/widgets/HelpWnd.h"
 #include "shell/widgets/HomeLinks.h"
@@ -19,17 +20,13 @@
 namespace {
 
 constexpr uint16_t kOkButton = 1;
-constexpr uint16_t kSelectHelpSid = 970;
 constexpr uint16_t kSetNameIdHelpSid = 903;
 constexpr uint16_t kOutOfMemorySid = 1269;
 constexpr uint16_t kListFullSid = 1059;
-constexpr uint16_t kNameEditSid = 1085;    // "Inspection Name Edit"
-constexpr uint16_t kNoticeSid = 1231;      // "Notice"
-constexpr uint16_t kInvalidNameSid = 1107; // the previous name is restored
+constexpr uint16_t kNameEditSid = 1085; // "Inspection Name Edit"
 constexpr uint16_t kNamingConflictSid = 1213;
 constexpr uint16_t kNameInUseSid = 1062;
-constexpr uint16_t kLogSetupSid = 1469; // "Setup"
-constexpr uint16_t kInspectionLogsSid = 1081;
+constexpr uint16_t kLogSetupSid = 1469;       // "Setup"
 constexpr uint16_t kDetailedLoggingSid = 632; // "Enable Detailed Logging"
 constexpr uint16_t kDetailedLoggingHelpSid = 875;
 constexpr int32_t kCommsLogsPage = 27;
@@ -95,7 +92,7 @@ const RadioNode kLogModeNode = {
 
 void SelectInspectionAction() {
     openManagement(kManageSelect);
-    setHelpBody(kSelectHelpSid);
+    setHelpBody(kSelectInspectionHelpSid);
 }
 
 void StartupInspectionAction() {

@@ -10,6 +10,7 @@
 #include "shell/menu/MenuNodeTable.h"
 #include "shell/menu/MenuPageTable.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/SharedTextIds.h"
 #include "shell/screen/WideText.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
@@ -27,8 +28,6 @@ constexpr int32_t kRowWidth = 188;
 constexpr int32_t kRowHeight = 35;
 constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kGrey = 0xC618;
-constexpr uint16_t kBarcodeHelpSid = 874;
-constexpr uint16_t kSensorHelpSid = 873;
 
 // Where the list starts inside the pane, with and without its bar.
 constexpr int32_t kListInsetWithBar = 8;
@@ -52,7 +51,7 @@ void copyBounded(char16_t (&to)[kMenuTextUnits], const char16_t* from) {
 }
 
 uint16_t defaultHelpBody() {
-    return IsMarqProductLine() ? kBarcodeHelpSid : kSensorHelpSid;
+    return IsMarqProductLine() ? kHomeHelpBarcodeSid : kHomeHelpSid;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // built. Until then (and in tests that give none) every request does nothing.
 
 #include "platform/peg/PegThing.h"
+#include "shell/frame/LayoutStates.h"
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/widgets/R8MessageBox.h"
 #include "vision/geometry/IntBox.h"
@@ -24,9 +25,6 @@ class SliderWnd;
 constexpr int32_t kPageBack = 0;
 constexpr int32_t kPageInPlace = 1;
 constexpr int32_t kPageDeeper = 2;
-
-// Layout state of the home screen while a node's panel is open.
-constexpr int32_t kLayoutNodePanel = 13;
 
 class MenuHost {
 public:

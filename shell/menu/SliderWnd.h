@@ -19,6 +19,15 @@ constexpr uint16_t kSliderPanelZoomId = 2;
 constexpr uint16_t kSliderPanelIncreaseId = 3;
 constexpr uint16_t kSliderPanelDecreaseId = 4;
 // The unit text's room: two spaces and the unit's text.
+// What the panel's slider sets (its mode); the result marks follow it.
+constexpr int32_t kSliderAreaRange = 1;
+constexpr int32_t kSliderIntensityRange = 5;
+constexpr int32_t kSliderPercentMatch = 6;
+constexpr int32_t kSliderEdgeLengthRange = 9;
+constexpr int32_t kSliderBlemishCountRange = 10;
+// The area range slider's low end.
+constexpr int32_t kAreaRangeMinimum = 10;
+
 constexpr int32_t kUnitTextUnits = 63;
 
 // Time formats of single values.

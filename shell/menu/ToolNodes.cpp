@@ -38,7 +38,6 @@ constexpr uint16_t kMillisecondsSid = 1201;
 constexpr uint16_t kRoiTypeSid = 1393;
 constexpr uint16_t kPassCountSid = 1282;
 
-constexpr int32_t kAreaRangeMinimum = 10;
 // The zoomed slider spans this part of the Area Range slider.
 constexpr int32_t kAreaZoomDivisor = 100;
 constexpr int32_t kStatusBarParameters = 4;
@@ -192,14 +191,16 @@ void countRangeStored() {
 }
 
 const RangeSliderNode kIntensityRange = {
-    5, 1, -1, 0, AreaToolGetIntensityRange, AreaToolSetIntensityRange, RunOnce, true};
+    kSliderIntensityRange, 1, -1, 0, AreaToolGetIntensityRange, AreaToolSetIntensityRange,
+    RunOnce, true};
 const RangeSliderNode kAreaRange = {
-    1, 10, -1, 0, AreaToolGetAreaRange, AreaToolSetAreaRange, RunOnce, false};
+    kSliderAreaRange, 10, -1, 0, AreaToolGetAreaRange, AreaToolSetAreaRange, RunOnce, false};
 const RangeSliderNode kEdgeLengthRange = {
-    9, 10, 1, 0, BlemishToolGetEdgeLengthRange, BlemishToolSetEdgeLengthRange, RunOnce, false};
+    kSliderEdgeLengthRange, 10, 1, 0, BlemishToolGetEdgeLengthRange, BlemishToolSetEdgeLengthRange,
+    RunOnce, false};
 const RangeSliderNode kBlemishCountRange = {
-    10,   10, 0, kPixelsSid, BlemishToolGetCountRange, BlemishToolSetCountRange, countRangeStored,
-    false};
+    kSliderBlemishCountRange, 10, 0, kPixelsSid, BlemishToolGetCountRange, BlemishToolSetCountRange,
+    countRangeStored, false};
 
 const RangeSliderNode* gRange = nullptr;
 

@@ -6,14 +6,14 @@
 // Help button shows it.
 
 #include "platform/peg/PegWindow.h"
+#include "shell/screen/SharedTextIds.h"
 
 #include <cstdint>
 
 class DualTextButton;
 class PegTextBox;
 
-constexpr uint16_t kHelpTitleSid = 782; // "Help"
-constexpr uint16_t kNoHelpSid = 930;    // "Help not available."
+constexpr uint16_t kNoHelpSid = 930; // "Help not available."
 constexpr uint16_t kHelpTitleId = 2;
 constexpr uint16_t kHelpBodyId = 3;
 constexpr uint16_t kHelpOkId = 4;

@@ -100,7 +100,7 @@ TEST_F(BarcodeMenus, OpeningAndLeavingTheSymbologiesUntouchedSavesNothing) {
         const fs::file_time_type before = agedConfig();
         home->Menus().RunMenuNode(kBarcodeTypeNode);
         kit.pump();
-        BarcodeTypeSelScrn* screen = home->barcodeTypeSelScrn;
+        BarcodeTypeSelScrn* screen = home->ScreensForTest().barcodeTypeSelScrn;
         ASSERT_EQ(screen->Parent(), home) << way;
         EXPECT_TRUE(screen->CheckBox(kDataMatrixBoxId)->IsChecked());
         EXPECT_EQ(ConfigChangedMark, 0) << way;
@@ -113,7 +113,7 @@ TEST_F(BarcodeMenus, OpeningAndLeavingTheSymbologiesUntouchedSavesNothing) {
 TEST_F(BarcodeMenus, UntickingDataMatrixAndGoingHomeSavesTheSelectionWithoutIt) {
     home->Menus().RunMenuNode(kBarcodeTypeNode);
     kit.pump();
-    BarcodeTypeSelScrn* screen = home->barcodeTypeSelScrn;
+    BarcodeTypeSelScrn* screen = home->ScreensForTest().barcodeTypeSelScrn;
     click(screen->Control(kDataMatrixBoxId));
     EXPECT_EQ(ConfigChangedMark, 1);
     click(screen->Control(kBarcodeTypeHomeId));
@@ -128,7 +128,7 @@ TEST_F(BarcodeMenus, UntickingDataMatrixAndGoingHomeSavesTheSelectionWithoutIt) 
 TEST_F(BarcodeMenus, TheCountEntryShowsTheStoredCountAndStoresEachStep) {
     ASSERT_EQ(BarcodeToolSetNumBarcodesToLookFor(3, nullptr, 0, nullptr, 0), 0);
     home->Menus().RunMenuNode(kBarcodeCountNode);
-    BarcodeCountScrn* pane = home->barcodeCountScrn;
+    BarcodeCountScrn* pane = home->ScreensForTest().barcodeCountScrn;
     ASSERT_NE(pane->Parent(), nullptr);
     EXPECT_EQ(pane->GetCountValue(), 3);
     EXPECT_EQ(pane->ReadCountPrompt()->Text(), u"0") << "no run yet";

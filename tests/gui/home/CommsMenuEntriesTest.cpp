@@ -69,7 +69,7 @@ struct CommsMenuEntries : HomeInFolder {
 };
 
 TEST_F(CommsMenuEntries, EachConnectionEntryOpensTheScreenOnItsChannelLoaded) {
-    ChannelConnectScrn* screen = home->channelConnectScrn;
+    ChannelConnectScrn* screen = home->ScreensForTest().channelConnectScrn;
     const struct { int32_t node, channel; } cases[] = {{85, 0}, {86, 1}, {87, 2}};
     DevSettingsSetChannelState(kImageExportChannel, kChannelOff, 0, 0);
     for (const auto& c : cases) {
@@ -90,23 +90,24 @@ TEST_F(CommsMenuEntries, EachConnectionEntryOpensTheScreenOnItsChannelLoaded) {
 
 TEST_F(CommsMenuEntries, ThePortButtonOpensTheHomeScreensPortEditor) {
     home->Menus().RunMenuNode(85);
-    click(home->channelConnectScrn->PortButton());
-    PortEditScrn* editor = home->portEditScrn;
+    click(home->ScreensForTest().channelConnectScrn->PortButton());
+    PortEditScrn* editor = home->ScreensForTest().portEditScrn;
     ASSERT_NE(editor->Parent(), nullptr);
     EXPECT_EQ(editor->EditBox()->Text(), u"32100");
     click(editor->BottomLeftButton());
     EXPECT_EQ(editor->Parent(), nullptr);
-    EXPECT_EQ(home->channelConnectScrn->Parent(), home) << "back on the connection screen";
+    EXPECT_EQ(home->ScreensForTest().channelConnectScrn->Parent(), home)
+        << "back on the connection screen";
 }
 
 TEST_F(CommsMenuEntries, TheEthernetEntryLoadsTheAddressesAndItsEditorWritesTheCopy) {
     DevSettingsSetIpGateway(0x0A000001u, 0, 0);
     home->Menus().RunMenuNode(81);
-    EthernetSettingsScrn* screen = home->ethernetSettingsScrn;
+    EthernetSettingsScrn* screen = home->ScreensForTest().ethernetSettingsScrn;
     ASSERT_EQ(screen->Parent(), home);
     EXPECT_EQ(screen->WorkingCopy(2), 0x0A000001u);
     click(child(screen, kEditGatewayButtonId));
-    IPAdrEditScrn* editor = home->ipAdrEditScrn;
+    IPAdrEditScrn* editor = home->ScreensForTest().ipAdrEditScrn;
     ASSERT_NE(editor->Parent(), nullptr);
     EXPECT_EQ(editor->Octet(0)->Text(), u"10");
     click(editor->BottomLeftButton());
@@ -116,15 +117,15 @@ TEST_F(CommsMenuEntries, TheEthernetEntryLoadsTheAddressesAndItsEditorWritesTheC
 TEST_F(CommsMenuEntries, TheAdvancedDisplayEntryLoadsTheSetting) {
     GetDeviceSettings().OptimizeDisplayResponse = 2;
     home->Menus().RunMenuNode(66);
-    ASSERT_EQ(home->advDispSettingScrn->Parent(), home);
-    EXPECT_FALSE(home->advDispSettingScrn->CheckBox()->IsChecked());
+    ASSERT_EQ(home->ScreensForTest().advDispSettingScrn->Parent(), home);
+    EXPECT_FALSE(home->ScreensForTest().advDispSettingScrn->CheckBox()->IsChecked());
 }
 
 TEST_F(CommsMenuEntries, DetailedLoggingToggledTwiceMarksTheChangeAndStoresNothing) {
     DevSettingsSetIndustrialEthDetailedLogging(1, 0, 0);
     hooks.take();
     openLoggingSetup();
-    CheckBoxScrn* screen = home->checkBoxScrn;
+    CheckBoxScrn* screen = home->ScreensForTest().checkBoxScrn;
     ASSERT_EQ(screen->Parent(), home);
     kit.pump();
     EXPECT_EQ(screen->Title()->Text(), u"Setup");
@@ -145,7 +146,7 @@ TEST_F(CommsMenuEntries, DetailedLoggingClearedIsStoredWhenTheUserGoesBack) {
     DevSettingsSetIndustrialEthDetailedLogging(1, 0, 0);
     hooks.take();
     openLoggingSetup();
-    CheckBoxScrn* screen = home->checkBoxScrn;
+    CheckBoxScrn* screen = home->ScreensForTest().checkBoxScrn;
     click(screen->CheckBox());
     click(child(screen, kOneCheckBackId));
     uint8_t detailed = 1;

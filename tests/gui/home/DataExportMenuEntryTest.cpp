@@ -21,7 +21,7 @@ struct DataExportMenuEntry : HomeInFolder {
 };
 
 TEST_F(DataExportMenuEntry, OpensOnTheGeneralPageLoadedAndDropsWhatWasNotSaved) {
-    DataExportSelScrn* screen = home->dataExportSelScrn;
+    DataExportSelScrn* screen = home->ScreensForTest().dataExportSelScrn;
     DevSettingsSetExportPassFailEnabled(1, 0, 1);
     home->Menus().RunMenuNode(kDataToExportNode);
     ASSERT_EQ(screen->Parent(), home);

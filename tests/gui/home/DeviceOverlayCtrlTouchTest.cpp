@@ -258,7 +258,7 @@ TEST_F(OverlayTouchTest, ASmallMaskInsideItsRegionIsPickedAtOnceALargeOneOpensTh
         const float maskShare = item(1).Area() / item(0).Area() * 100.0f;
         ASSERT_NEAR(20.0f, maskShare, 1.0f);
         parent->heard.clear();
-        GetHomeScreen()->Remove(GetHomeScreen()->roiSelectionDlg);
+        GetHomeScreen()->Remove(GetHomeScreen()->ScreensForTest().roiSelectionDlg);
 
         // Inside the touched mask only.
         tap(at(item(1).x1 + 8, item(1).y1 + 8));
@@ -266,11 +266,11 @@ TEST_F(OverlayTouchTest, ASmallMaskInsideItsRegionIsPickedAtOnceALargeOneOpensTh
         if (c.direct) {
             EXPECT_EQ(1, overlay->SelectedIndex());
             EXPECT_EQ((std::vector<uint16_t>{kMsgRegionSelected}), parent->types());
-            EXPECT_EQ(nullptr, GetHomeScreen()->roiSelectionDlg->Parent());
+            EXPECT_EQ(nullptr, GetHomeScreen()->ScreensForTest().roiSelectionDlg->Parent());
         } else {
             EXPECT_EQ(-1, overlay->SelectedIndex());
             EXPECT_EQ(2, overlay->PickCount());
-            EXPECT_EQ(GetHomeScreen(), GetHomeScreen()->roiSelectionDlg->Parent());
+            EXPECT_EQ(GetHomeScreen(), GetHomeScreen()->ScreensForTest().roiSelectionDlg->Parent());
             EXPECT_TRUE(parent->heard.empty()) << "no commit until the user chooses";
             EXPECT_FALSE(overlay->PointerIsDown());
             EXPECT_FALSE(overlay->Dragged());
@@ -279,7 +279,7 @@ TEST_F(OverlayTouchTest, ASmallMaskInsideItsRegionIsPickedAtOnceALargeOneOpensTh
         }
         overlay->EndEditAndNotify();
     }
-    GetHomeScreen()->Remove(GetHomeScreen()->roiSelectionDlg);
+    GetHomeScreen()->Remove(GetHomeScreen()->ScreensForTest().roiSelectionDlg);
 }
 
 TEST_F(OverlayTouchTest, MovesAfterTheChoiceOpenedDoNotPan) {
@@ -304,7 +304,7 @@ TEST_F(OverlayTouchTest, MovesAfterTheChoiceOpenedDoNotPan) {
     move(at(130, 120));
     EXPECT_EQ(before, centre());
     overlay->EndEditAndNotify();
-    GetHomeScreen()->Remove(GetHomeScreen()->roiSelectionDlg);
+    GetHomeScreen()->Remove(GetHomeScreen()->ScreensForTest().roiSelectionDlg);
 }
 
 TEST_F(OverlayTouchTest, RotatingPastAHalfTurnGoesOnFromMinusOneEighty) {

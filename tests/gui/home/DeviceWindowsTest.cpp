@@ -93,7 +93,7 @@ struct DeviceWindowsTest : HomeInFolder {
     void openSystemPage() {
         if (!home->MainMenuOpen())
             click(home->Menus().MenuButton());
-        for (PegThing* c = home->mainMenu->First(); c != nullptr; c = c->Next())
+        for (PegThing* c = home->ScreensForTest().mainMenu->First(); c != nullptr; c = c->Next())
             if (c->Id() == kMainMenuSystemId)
                 click(c);
         ASSERT_EQ(home->CurrentMenuPage(), kSystemPage);
@@ -111,8 +111,8 @@ struct DeviceWindowsTest : HomeInFolder {
     CDeviceInforWnd& openInformation() {
         openSystemPage();
         click(menu().RowButton(kInformationRow));
-        EXPECT_TRUE(home->deviceInforWnd->IsVisible());
-        return *home->deviceInforWnd;
+        EXPECT_TRUE(home->ScreensForTest().deviceInforWnd->IsVisible());
+        return *home->ScreensForTest().deviceInforWnd;
     }
     std::u16string cell(CDeviceInforWnd& window, int32_t row, int32_t column) {
         auto* prompt =
@@ -236,16 +236,16 @@ TEST_F(DeviceWindowsTest, HelpShowsTheInformationTopicAndKeepsTheEdit) {
     CDeviceInforWnd& window = openInformation();
     window.NameField()->DataSet(u"Pending");
     click(window.HelpButton());
-    ASSERT_TRUE(home->helpWindow->IsVisible());
+    ASSERT_TRUE(home->ScreensForTest().helpWindow->IsVisible());
     EXPECT_NE(storedName(), u"Pending");
     // The help stands beside the home screen, which must outlive it here.
-    home->helpWindow->Parent()->Remove(home->helpWindow);
+    home->ScreensForTest().helpWindow->Parent()->Remove(home->ScreensForTest().helpWindow);
 }
 
 // ---- Device lock -------------------------------------------------------------
 
 struct DeviceLockTest : DeviceWindowsTest {
-    DeviceLockWnd& lock() { return *home->deviceLockWnd; }
+    DeviceLockWnd& lock() { return *home->ScreensForTest().deviceLockWnd; }
     void open() {
         runAsRow(LockViewOpen);
         ASSERT_TRUE(lock().IsVisible());
@@ -479,7 +479,7 @@ TEST_F(DeviceWindowsTest, ConfigurationPagesSayWhereTheFileIsAndTouchNothing) {
         {SaveConfigurationAction, u"Save Configuration", 621, 0},
         {LoadConfigurationAction, u"Load Configuration", 622, 5},
     };
-    BackupAndRestoreSysConfigScrn& screen = *home->backupAndRestoreSysConfigScrn;
+    BackupAndRestoreSysConfigScrn& screen = *home->ScreensForTest().backupAndRestoreSysConfigScrn;
     for (const Page& page : pages) {
         SCOPED_TRACE(narrow(page.title));
         runAsRow(page.action);
@@ -511,7 +511,7 @@ TEST_F(DeviceWindowsTest, ConfigurationPagesSayWhereTheFileIsAndTouchNothing) {
 
 TEST_F(DeviceWindowsTest, FirmwareUpdateShowsOnlyTitleHelpAndCancel) {
     runAsRow(FirmwareUpdateViewOpen);
-    CFWUpdateWnd& window = *home->fwUpdateWnd;
+    CFWUpdateWnd& window = *home->ScreensForTest().fwUpdateWnd;
     ASSERT_TRUE(window.IsVisible());
     std::vector<PegThing*> shown;
     for (PegThing* c = window.First(); c != nullptr; c = c->Next())
@@ -532,7 +532,7 @@ TEST_F(DeviceWindowsTest, FirmwareUpdateShowsOnlyTitleHelpAndCancel) {
 
 TEST_F(DeviceWindowsTest, RebootSavesTheConfigurationAndEndsWithCodeZero) {
     FirmwareUpdateViewOpen();
-    CFWUpdateWnd& window = *home->fwUpdateWnd;
+    CFWUpdateWnd& window = *home->ScreensForTest().fwUpdateWnd;
     EXPECT_EXIT(
         {
             DevSettingsSetSensorName(u"Kept on reboot", 3, 1);
@@ -561,7 +561,7 @@ TEST_F(DeviceWindowsTest, CalibrationStepsThroughTheFourCorners) {
     for (bool byMessage : {false, true}) {
         SCOPED_TRACE(byMessage ? "the driver's message" : "taps");
         runAsRow(TouchCalibrationViewOpen);
-        TouchScrnCal& cal = *home->touchScrnCal;
+        TouchScrnCal& cal = *home->ScreensForTest().touchScrnCal;
         ASSERT_TRUE(cal.IsVisible());
         EXPECT_TRUE(cal.StartButton()->IsVisible());
         EXPECT_FALSE(cal.Target()->IsVisible());
@@ -594,7 +594,7 @@ TEST_F(DeviceWindowsTest, CalibrationStepsThroughTheFourCorners) {
 
 TEST_F(DeviceWindowsTest, CalibrationCancelBeforeStartGoesBack) {
     runAsRow(TouchCalibrationViewOpen);
-    TouchScrnCal& cal = *home->touchScrnCal;
+    TouchScrnCal& cal = *home->ScreensForTest().touchScrnCal;
     click(cal.CancelButton());
     EXPECT_FALSE(cal.IsVisible());
     EXPECT_FALSE(IsTouchCalibrating());
@@ -607,13 +607,13 @@ TEST_F(DeviceWindowsTest, DebugLogShowsItsBoxAndNeverThePane) {
     ASSERT_NE(box.Parent(), nullptr);
     EXPECT_EQ(box.Box()->TitleBox()->Text(), u"Debug Log");
     EXPECT_EQ(box.Box()->TextBox()->Text(), std::u16string(LookupSidText(536)));
-    EXPECT_EQ(home->debugLogVw->Parent(), nullptr);
+    EXPECT_EQ(home->ScreensForTest().debugLogVw->Parent(), nullptr);
     DualTextButton* cancel = box.Box()->Button(kBoxRightButtonId);
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->TextBox()->LeftText()->Text(), u"Cancel");
     click(cancel);
     EXPECT_EQ(box.Parent(), nullptr) << "an answer takes the box off";
-    EXPECT_EQ(home->debugLogVw->Parent(), nullptr);
+    EXPECT_EQ(home->ScreensForTest().debugLogVw->Parent(), nullptr);
 }
 
 } // namespace

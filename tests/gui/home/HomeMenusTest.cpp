@@ -164,17 +164,17 @@ TEST_F(HomeMenusTest, TheScreensTheNodesOpenComeUpAndHomeTakesThemOff) {
         PegThing* (*screen)(HomeScreen&);
     } opened[] = {
         {"trigger modes", [](MenuHost& h) { h.OpenTriggerScreen(); },
-         [](HomeScreen& s) -> PegThing* { return s.triggerModesScrn; }},
+         [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().triggerModesScrn; }},
         {"resolution", [](MenuHost& h) { h.OpenResolutionScreen(); },
-         [](HomeScreen& s) -> PegThing* { return s.resolutionScrn; }},
+         [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().resolutionScrn; }},
         {"inspection management", [](MenuHost& h) { h.OpenInspectionManagement(0); },
-         [](HomeScreen& s) -> PegThing* { return s.inspectionManagementScrn; }},
+         [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().inspectionManagementScrn; }},
         {"add new sensor", [](MenuHost& h) { h.OpenAddNewSensor(1); },
-         [](HomeScreen& s) -> PegThing* { return s.addNewSensorScrn; }},
+         [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().addNewSensorScrn; }},
         {"add new inspection", [](MenuHost& h) { h.OpenAddNewInspection(7); },
-         [](HomeScreen& s) -> PegThing* { return s.addNewInspectionScrn; }},
+         [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().addNewInspectionScrn; }},
         {"inspection number", [](MenuHost& h) { h.OpenInspectionNumber(); },
-         [](HomeScreen& s) -> PegThing* { return s.inspectionNumberScrn; }},
+         [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().inspectionNumberScrn; }},
     };
     for (const Opened& c : opened) {
         c.open(GetMenuHost());
@@ -189,26 +189,36 @@ TEST_F(HomeMenusTest, EachScreenNodePutsItsScreenOverTheHomeScreenAndHomeTakesIt
         int32_t node;
         PegThing* (*screen)(HomeScreen&);
     } cases[] = {
-        {139, [](HomeScreen& s) -> PegThing* { return s.selectSensorTypeScrn; }},
-        {70, [](HomeScreen& s) -> PegThing* { return s.deviceInforWnd; }},
-        {73, [](HomeScreen& s) -> PegThing* { return s.backupAndRestoreSysConfigScrn; }},
-        {74, [](HomeScreen& s) -> PegThing* { return s.backupAndRestoreSysConfigScrn; }},
-        {66, [](HomeScreen& s) -> PegThing* { return s.advDispSettingScrn; }},
-        {56, [](HomeScreen& s) -> PegThing* { return s.outputSignalScrn; }},
-        {81, [](HomeScreen& s) -> PegThing* { return s.ethernetSettingsScrn; }},
-        {80, [](HomeScreen& s) -> PegThing* { return s.serialPortSettingScrn; }},
-        {85, [](HomeScreen& s) -> PegThing* { return s.channelConnectScrn; }},
-        {96, [](HomeScreen& s) -> PegThing* { return s.dataExportSelScrn; }},
-        {91, [](HomeScreen& s) -> PegThing* { return s.delimitersScrn; }},
-        {67, [](HomeScreen& s) -> PegThing* { return s.advExportSettingScrn; }},
-        {97, [](HomeScreen& s) -> PegThing* { return s.exportTimeoutScrn; }},
-        {155, [](HomeScreen& s) -> PegThing* { return s.industrialEthConnectScrn; }},
-        {157, [](HomeScreen& s) -> PegThing* { return s.industrialEthernetSettingScrn; }},
-        {156, [](HomeScreen& s) -> PegThing* { return s.industrialEthMapScrn; }},
-        {151, [](HomeScreen& s) -> PegThing* { return s.sensorsScrn; }},
-        {131, [](HomeScreen& s) -> PegThing* { return s.barcodeTypeSelScrn; }},
-        {135, [](HomeScreen& s) -> PegThing* { return s.marqSetCompareDataScrn; }},
-        {21, [](HomeScreen& s) -> PegThing* { return s.storedPatternsScrn; }},
+        {139, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().selectSensorTypeScrn; }},
+        {70, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().deviceInforWnd; }},
+        {73,
+         [](HomeScreen& s) -> PegThing* {
+             return s.ScreensForTest().backupAndRestoreSysConfigScrn;
+         }},
+        {74,
+         [](HomeScreen& s) -> PegThing* {
+             return s.ScreensForTest().backupAndRestoreSysConfigScrn;
+         }},
+        {66, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().advDispSettingScrn; }},
+        {56, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().outputSignalScrn; }},
+        {81, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().ethernetSettingsScrn; }},
+        {80, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().serialPortSettingScrn; }},
+        {85, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().channelConnectScrn; }},
+        {96, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().dataExportSelScrn; }},
+        {91, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().delimitersScrn; }},
+        {67, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().advExportSettingScrn; }},
+        {97, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().exportTimeoutScrn; }},
+        {155,
+         [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().industrialEthConnectScrn; }},
+        {157,
+         [](HomeScreen& s) -> PegThing* {
+             return s.ScreensForTest().industrialEthernetSettingScrn;
+         }},
+        {156, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().industrialEthMapScrn; }},
+        {151, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().sensorsScrn; }},
+        {131, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().barcodeTypeSelScrn; }},
+        {135, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().marqSetCompareDataScrn; }},
+        {21, [](HomeScreen& s) -> PegThing* { return s.ScreensForTest().storedPatternsScrn; }},
     };
     for (const Case& c : cases) {
         home->Menus().RunMenuNode(c.node);
@@ -219,23 +229,24 @@ TEST_F(HomeMenusTest, EachScreenNodePutsItsScreenOverTheHomeScreenAndHomeTakesIt
     // With PROFINET the map row opens the module map instead.
     DevSettingsSetIndustrialEthMode(4, 0, 0);
     home->Menus().RunMenuNode(156);
-    EXPECT_EQ(home->profinetModuleMapScrn->Parent(), home);
-    EXPECT_EQ(home->industrialEthMapScrn->Parent(), nullptr);
+    EXPECT_EQ(home->ScreensForTest().profinetModuleMapScrn->Parent(), home);
+    EXPECT_EQ(home->ScreensForTest().industrialEthMapScrn->Parent(), nullptr);
     home->ReturnHome();
-    EXPECT_EQ(home->profinetModuleMapScrn->Parent(), nullptr);
+    EXPECT_EQ(home->ScreensForTest().profinetModuleMapScrn->Parent(), nullptr);
 }
 
 int gPullUpChanges = 0;
 
 TEST_F(HomeMenusTest, ThePullUpListShowsOnTheHomeScreenAndReportsAChoice) {
     home->Menus().RunMenuNode(17); // Rotation
-    PullUpComboBox* box = home->comboBox;
+    PullUpComboBox* box = home->ScreensForTest().comboBox;
     ASSERT_EQ(box->Parent(), home);
     EXPECT_TRUE(box->IsVisible());
     ASSERT_EQ(box->Count(), 2);
     EXPECT_EQ(box->Item(0)->Id(), 1);
     EXPECT_EQ(box->Item(1)->Id(), 2);
-    EXPECT_EQ(std::u16string(home->statusBar->MessageLine()->Text()), LookupSidText(635));
+    EXPECT_EQ(std::u16string(home->ScreensForTest().statusBar->MessageLine()->Text()),
+              LookupSidText(635));
     EXPECT_EQ(home->Overlay().visibilityMode, 2);
 
     // The choice reaches the node's callback through the home screen.

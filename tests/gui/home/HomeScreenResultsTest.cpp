@@ -134,7 +134,9 @@ protected:
         EXPECT_TRUE(home().Overlay().FindItem(kind, kOverlayOwnRegion, found));
         return found;
     }
-    const PegBitmap* statusIcon() { return home().statusBar->StatusIcon()->GetIcon(); }
+    const PegBitmap* statusIcon() {
+        return home().ScreensForTest().statusBar->StatusIcon()->GetIcon();
+    }
     std::u16string boxText() {
         return std::u16string(home().messageBox->Box()->TextBox()->DataGet());
     }
@@ -296,12 +298,13 @@ TEST_F(HomeScreenResultsTest, TheBarcodeScreensTakeTheCountsOfLiveRuns) {
     barcode->myParamNumBarcodesToLookFor = 3;
     barcode->myResultBarcodeCount = 2;
     buffer.inspection.InspFrameNumber = 41;
-    BarcodeDataCompareScrn& viewer = *home().barcodeDataCompareScrn;
+    BarcodeDataCompareScrn& viewer = *home().ScreensForTest().barcodeDataCompareScrn;
 
     const std::u16string untitled = viewer.Title()->Text();
 
     home().UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(u"2", home().barcodeCountScrn->ReadCountPrompt()->Text()) << "the codes read";
+    EXPECT_EQ(u"2", home().ScreensForTest().barcodeCountScrn->ReadCountPrompt()->Text())
+        << "the codes read";
     EXPECT_EQ(1, viewer.OfferedCount()) << "the viewer is not up";
     EXPECT_EQ(untitled, viewer.Title()->Text());
 
@@ -380,27 +383,28 @@ TEST_F(HomeScreenResultsTest, TheSelectedAreaToolGivesItsCountAndBlobMarks) {
     ASSERT_TRUE(area->myResultAllBlobAreas.reset(3));
     for (int32_t value : {40, 7, 1200})
         area->myResultAllBlobAreas.append(value);
-    home().sliderWindow->SetMode(1);
-    home().Add(home().testConditionScrn);
-    home().testConditionScrn->SetCountValue(-1);
+    home().ScreensForTest().sliderWindow->SetMode(1);
+    home().Add(home().ScreensForTest().testConditionScrn);
+    home().ScreensForTest().testConditionScrn->SetCountValue(-1);
 
     home().UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(-1, home().testConditionScrn->GetCountValue()) << "not the selected tool";
+    EXPECT_EQ(-1, home().ScreensForTest().testConditionScrn->GetCountValue())
+        << "not the selected tool";
 
     SelectedToolRef::Set(GetSelectedToolRef(), name.c_str(), -1, nullptr);
     home().UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(3, home().testConditionScrn->GetCountValue());
-    for (AdvSliderCtrl* slider :
-         {home().sliderWindow->ZoomSlider()->Coarse(), home().sliderWindow->ZoomSlider()->Zoomed()}) {
+    EXPECT_EQ(3, home().ScreensForTest().testConditionScrn->GetCountValue());
+    for (AdvSliderCtrl* slider : {home().ScreensForTest().sliderWindow->ZoomSlider()->Coarse(),
+                                  home().ScreensForTest().sliderWindow->ZoomSlider()->Zoomed()}) {
         ASSERT_EQ(3, slider->marks.count);
         EXPECT_EQ(40, slider->marks[0]);
         EXPECT_EQ(1200, slider->marks[2]);
     }
     home().UpdateOverlaysFromResults(buffer);
-    EXPECT_EQ(3, home().sliderWindow->ZoomSlider()->Coarse()->marks.count)
+    EXPECT_EQ(3, home().ScreensForTest().sliderWindow->ZoomSlider()->Coarse()->marks.count)
         << "the marks are replaced, not added to";
-    home().Remove(home().testConditionScrn);
-    home().sliderWindow->SetMode(0);
+    home().Remove(home().ScreensForTest().testConditionScrn);
+    home().ScreensForTest().sliderWindow->SetMode(0);
 }
 
 TEST_F(HomeScreenResultsTest, ASortToolWithoutMatchesShowsTheBestNearMatchOfEachSlot) {
@@ -627,7 +631,7 @@ TEST_F(HomeScreenResultsTest, ATouchEditHidesTheEdgeControlsUntilItEnds) {
     up.push_back(kZoomInButtonId);
     up.push_back(kZoomOutButtonId);
     ASSERT_GE(up.size(), 5u);
-    PegThing* icon = home().statusBar->StatusIcon();
+    PegThing* icon = home().ScreensForTest().statusBar->StatusIcon();
     ASSERT_NE(nullptr, icon->Parent());
 
     home().SetHomeControlsVisible(false);
@@ -645,7 +649,7 @@ TEST_F(HomeScreenResultsTest, ATouchEditHidesTheEdgeControlsUntilItEnds) {
 }
 
 TEST_F(HomeScreenResultsTest, TheSelectedToolsResultsBecomeTheSliderMarks) {
-    AdvSliderCtrl& slider = *home().sliderWindow->ZoomSlider()->Zoomed();
+    AdvSliderCtrl& slider = *home().ScreensForTest().sliderWindow->ZoomSlider()->Zoomed();
     auto marks = [&] {
         std::vector<int32_t> values;
         for (int32_t i = 0; i < slider.marks.count; ++i)
@@ -676,12 +680,12 @@ TEST_F(HomeScreenResultsTest, TheSelectedToolsResultsBecomeTheSliderMarks) {
         found.quality = quality;
         match->myResultNearMatches.append(found);
     }
-    home().sliderWindow->SetMode(6);
+    home().ScreensForTest().sliderWindow->SetMode(6);
     home().UpdateOverlaysFromResults(matchBuffer);
     EXPECT_EQ((std::vector<int32_t>{80, 90, 61, 70}), marks())
         << "near matches more than 20 below the threshold get none";
     EXPECT_TRUE(GetShowAllMatches());
-    home().sliderWindow->SetMode(1);
+    home().ScreensForTest().sliderWindow->SetMode(1);
     home().UpdateOverlaysFromResults(matchBuffer);
     EXPECT_FALSE(GetShowAllMatches());
 
@@ -697,13 +701,13 @@ TEST_F(HomeScreenResultsTest, TheSelectedToolsResultsBecomeTheSliderMarks) {
     blemish->myResultSegmentSizes.append(3);
     blemish->myResultSegmentSizes.append(10);
     blemish->myResultPixelCount = 25;
-    home().sliderWindow->SetMode(9);
+    home().ScreensForTest().sliderWindow->SetMode(9);
     home().UpdateOverlaysFromResults(blemishBuffer);
     EXPECT_EQ((std::vector<int32_t>{4, 11}), marks()) << "edge lengths, counted from 1";
-    home().sliderWindow->SetMode(10);
+    home().ScreensForTest().sliderWindow->SetMode(10);
     home().UpdateOverlaysFromResults(blemishBuffer);
     EXPECT_EQ((std::vector<int32_t>{26}), marks()) << "the pixel count, counted from 1";
-    home().sliderWindow->SetMode(0);
+    home().ScreensForTest().sliderWindow->SetMode(0);
     SetEdition(Edition::Marq);
 }
 

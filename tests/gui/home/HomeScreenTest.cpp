@@ -99,7 +99,7 @@ TEST_F(HomeScreenTest, TheStatusIconShowsTheOutcome) {
     for (const auto& c : cases) {
         buffer.inspection.InspectionOutcome = c.outcome;
         home->UpdateOverlaysFromResults(buffer);
-        EXPECT_EQ(c.icon, home->statusBar->StatusIcon()->GetIcon()) << c.outcome;
+        EXPECT_EQ(c.icon, home->ScreensForTest().statusBar->StatusIcon()->GetIcon()) << c.outcome;
     }
 }
 
@@ -288,14 +288,16 @@ TEST_F(HomeLayoutTest, MainMenuHomeAndBackClicksSwitchTheLayout) {
 
 TEST_F(HomeLayoutTest, StateEighteenShowsOnlyHelpAndNoStatusIcon) {
     ASSERT_EQ(0, home->SetLayoutState(1, 0));
-    EXPECT_EQ(home->statusBar, home->statusBar->StatusIcon()->Parent());
+    EXPECT_EQ(home->ScreensForTest().statusBar,
+              home->ScreensForTest().statusBar->StatusIcon()->Parent());
     ASSERT_EQ(0, home->SetLayoutState(18, 0));
     EXPECT_EQ((std::set<int32_t>{9}), shownPaneButtons());
     EXPECT_FALSE(shown(kZoomInButtonId));
     EXPECT_FALSE(shown(kInspectionNameButtonId));
-    EXPECT_EQ(nullptr, home->statusBar->StatusIcon()->Parent());
+    EXPECT_EQ(nullptr, home->ScreensForTest().statusBar->StatusIcon()->Parent());
     ASSERT_EQ(0, home->SetLayoutState(1, 0));
-    EXPECT_EQ(home->statusBar, home->statusBar->StatusIcon()->Parent());
+    EXPECT_EQ(home->ScreensForTest().statusBar,
+              home->ScreensForTest().statusBar->StatusIcon()->Parent());
 }
 
 TEST_F(HomeLayoutTest, CornerButtonsFollowAResize) {
@@ -354,8 +356,9 @@ TEST_F(HomeLayoutTest, HomeClearsTheSelectedToolAndShowsTheHomeHelp) {
     EXPECT_EQ(1, home->LayoutState());
     EXPECT_EQ(u'\0', selected.name[0]);
     EXPECT_EQ(-1, selected.extraId);
-    EXPECT_EQ(782, home->helpWindow->TitleSid());
-    EXPECT_EQ(873, home->helpWindow->BodySid()) << "no Barcode tool is selected any more";
+    EXPECT_EQ(782, home->ScreensForTest().helpWindow->TitleSid());
+    EXPECT_EQ(873, home->ScreensForTest().helpWindow->BodySid())
+        << "no Barcode tool is selected any more";
 }
 
 TEST_F(HomeLayoutTest, AnAnswerToAnotherBoxEndsNothing) {
@@ -376,8 +379,8 @@ TEST(HomeScreenBuild, IsBuiltAndDestroyedOnEveryModel) {
         toolkit.pm->Add(home);
         ASSERT_EQ(0, home->SetLayoutState(5, 0));
         // Screens left attached elsewhere are the home screen's to destroy.
-        toolkit.pm->Add(home->helpWindow);
-        home->Add(home->menuPane);
+        toolkit.pm->Add(home->ScreensForTest().helpWindow);
+        home->Add(home->ScreensForTest().menuPane);
         delete toolkit.pm->Remove(home);
         EXPECT_EQ(nullptr, toolkit.pm->First()) << line;
         EXPECT_EQ(nullptr, GetHomeScreen());
@@ -481,21 +484,25 @@ TEST_F(HomeLayoutTest, HelpShowsTheTopicOfTheSituationOnBothLines) {
         for (const Case& c : cases) {
             c.enter(*home);
             if (c.statPageKind >= 0) {
-                home->queloStatPage->pageKind = c.statPageKind;
-                toolkit.pm->Add(home->queloStatPage);
+                home->ScreensForTest().queloStatPage->pageKind = c.statPageKind;
+                toolkit.pm->Add(home->ScreensForTest().queloStatPage);
             }
-            home->helpWindow->SetTopic(kHeld.title, kHeld.body);
-            if (home->helpWindow->Parent() != nullptr)
-                home->helpWindow->Parent()->Remove(home->helpWindow);
+            home->ScreensForTest().helpWindow->SetTopic(kHeld.title, kHeld.body);
+            if (home->ScreensForTest().helpWindow->Parent() != nullptr)
+                home->ScreensForTest().helpWindow->Parent()->Remove(
+                    home->ScreensForTest().helpWindow);
             home->Message(PegMessage(SignalType(kHelpButtonId, kSignalClicked)));
 
             const Topic want = line == kBarcodeProductLine ? c.barcodeLine : c.otherLines;
-            EXPECT_EQ(want.title, home->helpWindow->TitleSid()) << c.what << ", line " << line;
-            EXPECT_EQ(want.body, home->helpWindow->BodySid()) << c.what << ", line " << line;
-            EXPECT_NE(nullptr, home->helpWindow->Parent()) << c.what << ", line " << line;
+            EXPECT_EQ(want.title, home->ScreensForTest().helpWindow->TitleSid())
+                << c.what << ", line " << line;
+            EXPECT_EQ(want.body, home->ScreensForTest().helpWindow->BodySid())
+                << c.what << ", line " << line;
+            EXPECT_NE(nullptr, home->ScreensForTest().helpWindow->Parent())
+                << c.what << ", line " << line;
 
             if (c.statPageKind >= 0)
-                toolkit.pm->Remove(home->queloStatPage);
+                toolkit.pm->Remove(home->ScreensForTest().queloStatPage);
             home->SetLogViewMode(false, true);
             home->ReturnHome();
             home->Overlay().editMode = 0;
@@ -564,7 +571,7 @@ TEST_F(HomeLayoutTest, BackAndHomeReachTheirStateAndSaveOnlyWhereTheyShould) {
         {"back that was asked to go home",
          [](HomeScreen& h, ToolkitHarness&) {
              h.Menus().ShowMenuPage(kImagerPage, 2);
-             h.returnHomeOnBack = true;
+             h.GoHomeOnNextBack();
          },
          kBackButtonId, 1, true, 0, kStatusBarIcon},
         {"back from region editing",
@@ -576,7 +583,7 @@ TEST_F(HomeLayoutTest, BackAndHomeReachTheirStateAndSaveOnlyWhereTheyShould) {
         {"back from a screen opened from statistics",
          [](HomeScreen& h, ToolkitHarness&) {
              h.SetLayoutState(13, 0);
-             h.openedFromStatistics = true;
+             h.SetOpenedFromStatistics(true);
          },
          kBackButtonId, 3, true, 0, kAnyMode},
         {"home from a page",
@@ -601,17 +608,17 @@ TEST_F(HomeLayoutTest, BackAndHomeReachTheirStateAndSaveOnlyWhereTheyShould) {
             EXPECT_EQ(c.state, home->LayoutState()) << what;
             EXPECT_EQ(saved, fs::last_write_time("CONFIG.CFG") != before) << what;
             EXPECT_EQ(mark != 0 && !saved, ConfigChangedMark != 0) << what;
-            EXPECT_FALSE(home->returnHomeOnBack) << what;
-            EXPECT_FALSE(home->openedFromStatistics) << what;
+            EXPECT_FALSE(home->GoesHomeOnBack()) << what;
+            EXPECT_FALSE(home->OpenedFromStatistics()) << what;
             EXPECT_EQ(std::u16string(c.statusSid != 0 ? LookupSidText(c.statusSid) : u""),
-                      home->statusBar->MessageLine()->Text())
+                      home->ScreensForTest().statusBar->MessageLine()->Text())
                 << what;
             if (c.statusMode != kAnyMode) {
-                EXPECT_EQ(c.statusMode, home->statusBar->Mode()) << what;
+                EXPECT_EQ(c.statusMode, home->ScreensForTest().statusBar->Mode()) << what;
             }
             if (c.state == 8) {
-                EXPECT_EQ(1697, home->helpWindow->TitleSid()) << what;
-                EXPECT_EQ(893, home->helpWindow->BodySid()) << what;
+                EXPECT_EQ(1697, home->ScreensForTest().helpWindow->TitleSid()) << what;
+                EXPECT_EQ(893, home->ScreensForTest().helpWindow->BodySid()) << what;
             }
             if (saved) {
                 EXPECT_NE(std::string::npos, archivedNames().find("DevConf.xml")) << what;
@@ -629,13 +636,14 @@ TEST_F(HomeLayoutTest, BackFromTheToolPageShowsTheSensorsScreenUnderTheInspectio
     const fs::file_time_type before = agedConfig();
     home->Message(PegMessage(SignalType(kBackButtonId, kSignalClicked)));
 
-    EXPECT_NE(nullptr, home->sensorsScrn->Parent());
+    EXPECT_NE(nullptr, home->ScreensForTest().sensorsScrn->Parent());
     EXPECT_EQ(kInspectionPage, home->CurrentMenuPage());
-    EXPECT_EQ(kInspectionPage, home->menuPane->ParentPage());
+    EXPECT_EQ(kInspectionPage, home->ScreensForTest().menuPane->ParentPage());
     EXPECT_EQ(before, fs::last_write_time("CONFIG.CFG")) << "no save";
 
     home->Message(PegMessage(SignalType(kBackButtonId, kSignalClicked)));
-    EXPECT_EQ(kInspectionPage, home->menuPane->CurrentPage()) << "the next Back shows that page";
+    EXPECT_EQ(kInspectionPage, home->ScreensForTest().menuPane->CurrentPage())
+        << "the next Back shows that page";
     EXPECT_TRUE(home->MenuPageOpen());
 }
 
@@ -796,21 +804,21 @@ TEST_F(HomeRoiEditTest, MaskButtonsDoNothingForThePatternTools) {
 }
 
 TEST_F(HomeRoiEditTest, RegionEditingHidesTheSliderAndTheListAndBringsThemBack) {
-    home->Add(home->sliderWindow);
-    home->Add(home->comboBox);
+    home->Add(home->ScreensForTest().sliderWindow);
+    home->Add(home->ScreensForTest().comboBox);
     home->SetLayoutState(2, 0);
     selectRegion(u"Match1", kOverlayOwnRegion);
     EXPECT_EQ(4, home->LayoutState());
-    EXPECT_EQ(nullptr, home->sliderWindow->Parent());
-    EXPECT_EQ(nullptr, home->comboBox->Parent());
+    EXPECT_EQ(nullptr, home->ScreensForTest().sliderWindow->Parent());
+    EXPECT_EQ(nullptr, home->ScreensForTest().comboBox->Parent());
     EXPECT_TRUE(shown(kTeachButtonId)) << "a Match tool teaches";
-    EXPECT_EQ(kStatusBarTool, home->statusBar->Mode());
+    EXPECT_EQ(kStatusBarTool, home->ScreensForTest().statusBar->Mode());
 
     home->Overlay().SelectItem(-1);
     home->Message(PegMessage(kMsgSelectionCleared));
     EXPECT_EQ(2, home->LayoutState());
-    EXPECT_EQ(home, home->sliderWindow->Parent());
-    EXPECT_EQ(home, home->comboBox->Parent());
+    EXPECT_EQ(home, home->ScreensForTest().sliderWindow->Parent());
+    EXPECT_EQ(home, home->ScreensForTest().comboBox->Parent());
     EXPECT_FALSE(shown(kTeachButtonId));
 }
 
@@ -832,13 +840,13 @@ TEST_F(HomeRoiEditTest, RunMenuNodeRunsTheNodeInTheSliderStateAndSetsItsHelp) {
         selectRegion(c.tool, kOverlayOwnRegion);
         home->Add(home->Control(kTeachButtonId));
         home->Add(home->Control(kSaveButtonId));
-        home->helpWindow->SetTopic(1697, 893);
+        home->ScreensForTest().helpWindow->SetTopic(1697, 893);
         home->RunMenuNode(c.node);
 
         EXPECT_EQ(13, home->LayoutState()) << c.what;
         EXPECT_EQ(c.selectionKept, home->Overlay().SelectedIndex() >= 0) << c.what;
-        EXPECT_EQ(c.title, home->helpWindow->TitleSid()) << c.what;
-        EXPECT_EQ(c.body, home->helpWindow->BodySid()) << c.what;
+        EXPECT_EQ(c.title, home->ScreensForTest().helpWindow->TitleSid()) << c.what;
+        EXPECT_EQ(c.body, home->ScreensForTest().helpWindow->BodySid()) << c.what;
         EXPECT_FALSE(shown(kTeachButtonId)) << c.what;
         EXPECT_FALSE(shown(kSaveButtonId)) << c.what;
         home->ReturnHome();
@@ -946,7 +954,7 @@ TEST_F(HomeReminderTest, RemindersAskByToolAndTheirAnswersKeepTheChangedMark) {
             const std::string what = std::string(c.what) + ", mark " + std::to_string(mark);
             selectRegion(c.tool);
             ASSERT_EQ(4, home->LayoutState()) << what;
-            home->regionChangedSinceTeach = c.changed;
+            home->SetRegionChangedSinceTeach(c.changed);
             frame.taughtPattern = c.taught;
             ConfigChangedMark = mark;
             const fs::file_time_type before = agedConfig();
@@ -968,15 +976,16 @@ TEST_F(HomeReminderTest, RemindersAskByToolAndTheirAnswersKeepTheChangedMark) {
             EXPECT_EQ(mark, ConfigChangedMark) << what << ": the changed mark is kept";
             EXPECT_EQ(before, fs::last_write_time("CONFIG.CFG")) << what << ": nothing saved";
             if (c.answer == kResultSaveAs) {
-                EXPECT_NE(nullptr, home->storedPatternsScrn->Parent()) << what;
+                EXPECT_NE(nullptr, home->ScreensForTest().storedPatternsScrn->Parent()) << what;
             }
             if (c.answer == kResultDiscardNamed || c.answer == kResultDiscardOther ||
                 c.answer == kResultOk) {
-                EXPECT_FALSE(home->regionChangedSinceTeach) << what;
-                EXPECT_EQ(kNoPatternLocation, home->storedPatterns->location) << what;
+                EXPECT_FALSE(home->RegionChangedSinceTeach()) << what;
+                EXPECT_EQ(kNoPatternLocation, home->ScreensForTest().storedPatterns->location)
+                    << what;
             }
             if (c.answer == kResultDiscardOther) {
-                EXPECT_EQ(kStoredPatternsIdle, home->storedPatterns->mode) << what;
+                EXPECT_EQ(kStoredPatternsIdle, home->ScreensForTest().storedPatterns->mode) << what;
             }
 
             home->messageBox->Close();
@@ -992,23 +1001,24 @@ TEST_F(HomeReminderTest, TeachWithoutAPatternNamesTheToolAndATaughtPatternOffers
     selectRegion(u"Match1");
     ASSERT_NE(nullptr, home->Control(kTeachButtonId)->Parent());
     click(kTeachButtonId);
-    EXPECT_TRUE(home->teachRequested);
+    EXPECT_TRUE(home->TeachRequested());
     EXPECT_FALSE(GetMainFrame()->teachDone) << "no image to teach on";
     EXPECT_EQ(u"Match1", std::u16string(home->Overlay().ToolLabel()));
     EXPECT_EQ(0, home->Overlay().teachingShown);
 
     selectRegion(u"Sort1");
     home->SetToolLabel(u"");
-    EXPECT_TRUE(home->saveOffered);
+    EXPECT_TRUE(home->SaveOffered());
     ASSERT_NE(nullptr, home->Control(kSaveButtonId)->Parent());
     click(kSaveButtonId);
     EXPECT_EQ(nullptr, home->Control(kSaveButtonId)->Parent());
-    EXPECT_NE(nullptr, home->storedPatternsScrn->Parent()) << "opened to store the pattern";
-    EXPECT_EQ(1, home->storedPatterns->location);
-    EXPECT_FALSE(home->saveOffered);
+    EXPECT_NE(nullptr, home->ScreensForTest().storedPatternsScrn->Parent())
+        << "opened to store the pattern";
+    EXPECT_EQ(1, home->ScreensForTest().storedPatterns->location);
+    EXPECT_FALSE(home->SaveOffered());
 
     home->SetToolLabel(u"Sort1");
-    EXPECT_FALSE(home->saveOffered) << "a named tool means nothing was taught";
+    EXPECT_FALSE(home->SaveOffered()) << "a named tool means nothing was taught";
     EXPECT_EQ(nullptr, home->Control(kSaveButtonId)->Parent());
 }
 
@@ -1039,12 +1049,12 @@ TEST_F(HomeLayoutTest, ALoggedFrameSwapsInItsOwnLockedOverlayControlInTheSamePla
 TEST_F(HomeLayoutTest, CloseMenuTakesTheMenuOffAndGoesToTheFirstOrSecondHomeState) {
     for (const bool first : {true, false}) {
         home->Menus().ShowMenuPage(kImagerPage, 2);
-        home->openedFromStatistics = true;
+        home->SetOpenedFromStatistics(true);
         home->CloseMenu(first);
         EXPECT_EQ(first ? 1 : 2, home->LayoutState()) << first;
-        EXPECT_EQ(nullptr, home->menuPane->Parent()) << first;
+        EXPECT_EQ(nullptr, home->ScreensForTest().menuPane->Parent()) << first;
         EXPECT_FALSE(home->MenuPageOpen()) << first;
-        EXPECT_FALSE(home->openedFromStatistics) << first;
+        EXPECT_FALSE(home->OpenedFromStatistics()) << first;
         EXPECT_EQ(1, home->Overlay().enabled) << first;
     }
 }
@@ -1052,16 +1062,16 @@ TEST_F(HomeLayoutTest, CloseMenuTakesTheMenuOffAndGoesToTheFirstOrSecondHomeStat
 TEST_F(HomeLayoutTest, TheMainMenuOpensWithoutALockedPageAndAPageReplacesIt) {
     clickButton(kMainMenuButtonId);
     EXPECT_TRUE(home->MainMenuOpen());
-    EXPECT_NE(nullptr, home->mainMenu->Parent());
-    EXPECT_EQ(nullptr, home->menuPane->Parent()) << "no Locked page";
+    EXPECT_NE(nullptr, home->ScreensForTest().mainMenu->Parent());
+    EXPECT_EQ(nullptr, home->ScreensForTest().menuPane->Parent()) << "no Locked page";
     EXPECT_EQ(0, home->Overlay().enabled);
     EXPECT_EQ(0, home->CurrentMenuPage());
 
     home->Menus().ShowMenuPage(kPropertiesPage, 2);
     EXPECT_FALSE(home->MainMenuOpen());
     EXPECT_TRUE(home->MenuPageOpen());
-    EXPECT_EQ(nullptr, home->mainMenu->Parent());
-    EXPECT_NE(nullptr, home->menuPane->Parent());
+    EXPECT_EQ(nullptr, home->ScreensForTest().mainMenu->Parent());
+    EXPECT_NE(nullptr, home->ScreensForTest().menuPane->Parent());
     EXPECT_EQ(6, home->LayoutState()) << "an inspection page";
     EXPECT_EQ(kPropertiesPage, home->CurrentMenuPage());
     home->Menus().ShowMenuPage(kImagerPage, 2);
@@ -1075,18 +1085,18 @@ namespace {
 TEST_F(HomeReminderTest, TheMenusStandOnTheMainFrameAndHomeTakesOffWhatTheyOpened) {
     MainFrame* frame = GetMainFrame();
     home->Menus().ShowMenuPage(kToolPage, 2);
-    EXPECT_EQ(frame, home->menuPane->Parent());
+    EXPECT_EQ(frame, home->ScreensForTest().menuPane->Parent());
     click(kBackButtonId);
-    EXPECT_EQ(frame, home->sensorsScrn->Parent()) << "over the menu pane";
+    EXPECT_EQ(frame, home->ScreensForTest().sensorsScrn->Parent()) << "over the menu pane";
     click(kHomeButtonId);
-    EXPECT_EQ(nullptr, home->sensorsScrn->Parent());
-    EXPECT_EQ(nullptr, home->menuPane->Parent());
+    EXPECT_EQ(nullptr, home->ScreensForTest().sensorsScrn->Parent());
+    EXPECT_EQ(nullptr, home->ScreensForTest().menuPane->Parent());
     EXPECT_EQ(1, home->LayoutState());
 
     click(kMainMenuButtonId);
-    EXPECT_EQ(frame, home->mainMenu->Parent());
+    EXPECT_EQ(frame, home->ScreensForTest().mainMenu->Parent());
     click(kHomeButtonId);
-    EXPECT_EQ(nullptr, home->mainMenu->Parent());
+    EXPECT_EQ(nullptr, home->ScreensForTest().mainMenu->Parent());
 }
 
 } // namespace

@@ -68,8 +68,8 @@ protected:
     }
 
     static HomeScreen& home() { return *GetHomeScreen(); }
-    static LogViewerWnd& viewer() { return *home().logViewerWnd; }
-    static InspLogNavCtrl& navigation() { return *home().inspLogNavCtrl; }
+    static LogViewerWnd& viewer() { return *home().ScreensForTest().logViewerWnd; }
+    static InspLogNavCtrl& navigation() { return *home().ScreensForTest().inspLogNavCtrl; }
 
     void addLogs(const std::vector<std::string>& names) {
         for (const std::string& name : names)
@@ -108,7 +108,9 @@ protected:
         clickAt(r.right - 5, r.top + 5);
     }
     std::string position() { return narrow(navigation().PositionText()->DataGet()); }
-    std::string statusText() { return narrow(home().statusBar->MessageLine()->DataGet()); }
+    std::string statusText() {
+        return narrow(home().ScreensForTest().statusBar->MessageLine()->DataGet());
+    }
     bool boxShown() { return home().messageBox->Parent() != nullptr; }
     int32_t shownFrameNumber() {
         return GetMainFrame()->GetActiveInspBuf()->inspection.InspFrameNumber;

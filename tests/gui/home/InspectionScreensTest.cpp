@@ -71,7 +71,7 @@ struct InspectionScreensTest : HomeInFolder {
         ASSERT_EQ(0, DevSettingsSetStartupInspection(12, 0, 0));
     }
 
-    InspectionManagementScrn& screen() { return *home->inspectionManagementScrn; }
+    InspectionManagementScrn& screen() { return *home->ScreensForTest().inspectionManagementScrn; }
     AdvListViewActionInternal& list() { return *screen().List()->List(); }
     R8ModalMessageBox& box() { return *home->messageBox; }
     bool boxShown() { return box().Parent() != nullptr; }
@@ -162,7 +162,7 @@ TEST_F(InspectionScreensTest, InspectionNameButtonOpensTheListWithTheSelectHelp)
     kit.pump();
     EXPECT_NE(nullptr, screen().Parent());
     EXPECT_EQ("Running: Beta", title());
-    EXPECT_EQ(970, home->helpWindow->BodySid());
+    EXPECT_EQ(970, home->ScreensForTest().helpWindow->BodySid());
 }
 
 TEST_F(InspectionScreensTest, TitleNamesAreCutFromSixteenCharactersAndMissingOnesSayNotFound) {
@@ -289,7 +289,7 @@ TEST_F(InspectionScreensTest, RenameThroughTheEditor) {
     for (const Case& c : cases) {
         open(3);
         useAction(rowOf(3), 1);
-        SensorNameEditScrn& entry = *home->sensorNameEditScreen;
+        SensorNameEditScrn& entry = *home->ScreensForTest().sensorNameEditScreen;
         ASSERT_TRUE(attached(&entry)) << c.what;
         EXPECT_EQ(31, entry.EditBox()->MaxLength()) << c.what << ": a stored name's length";
         entry.SetText(c.typed);
@@ -316,7 +316,7 @@ TEST_F(InspectionScreensTest, RenameThroughTheEditor) {
 TEST_F(InspectionScreensTest, RenameEditorTakesNoMoreThanAStoredName) {
     open(3);
     useAction(rowOf(3), 1);
-    SensorNameEditScrn& entry = *home->sensorNameEditScreen;
+    SensorNameEditScrn& entry = *home->ScreensForTest().sensorNameEditScreen;
     entry.SetText(u"0123456789012345678901234567890123456789");
     EXPECT_EQ(31u, entry.GetText().size());
 }
@@ -344,7 +344,7 @@ TEST_F(InspectionScreensTest, IdScreenPreviewsAndCommitsSwapMoveAndNothing) {
         restoreStore();
         open(3);
         useAction(rowOf(3), 0);
-        InspectionNumberScrn& ids = *home->inspectionNumberScrn;
+        InspectionNumberScrn& ids = *home->ScreensForTest().inspectionNumberScrn;
         ASSERT_TRUE(attached(&ids)) << c.what;
         EXPECT_EQ("3  Beta", text(ids.NameLine()->Text()));
         EXPECT_EQ(2, ids.Combo()->GetSelectedIndex());
@@ -375,7 +375,7 @@ TEST_F(InspectionScreensTest, IdScreenPreviewsAndCommitsSwapMoveAndNothing) {
 
 TEST_F(InspectionScreensTest, IdListItemsNameEverySlot) {
     home->Menus().OpenInspectionNumber();
-    InspectionNumberScrn& ids = *home->inspectionNumberScrn;
+    InspectionNumberScrn& ids = *home->ScreensForTest().inspectionNumberScrn;
     EXPECT_EQ("3  Beta", text(ids.NameLine()->Text())) << "the running inspection";
     struct Case {
         int32_t id;
@@ -415,7 +415,7 @@ TEST(PegPromptOverlap, DrawsItsOverlayWhereItsOwnTextBegins) {
 struct AddNewInspectionTest : HomeInFolder {
     AddNewInspectionTest()
         : HomeInFolder("addnewinsp", {{4, u"Inspection1", {}}, {1, u"INSPECTION3", {}}}) {}
-    AddNewInspectionScrn& screen() { return *home->addNewInspectionScrn; }
+    AddNewInspectionScrn& screen() { return *home->ScreensForTest().addNewInspectionScrn; }
     void clickDone() {
         const PegRect& r = childById(screen(), kAddNewDoneId)->Rect();
         kit.clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -456,7 +456,7 @@ TEST_F(AddNewInspectionTest, NameEditorTakesAtMostAStoredNameAndANewNameOnlyWhen
     home->Menus().OpenAddNewInspection(7);
     const PegRect& pen = childById(screen(), kAddNewPenId)->Rect();
     kit.clickAt((pen.left + pen.right) / 2, (pen.top + pen.bottom) / 2);
-    SensorNameEditScrn& entry = *home->sensorNameEditScreen;
+    SensorNameEditScrn& entry = *home->ScreensForTest().sensorNameEditScreen;
     ASSERT_NE(nullptr, entry.Parent());
     EXPECT_EQ("Inspection2", text(entry.GetText()));
     EXPECT_EQ(31, entry.EditBox()->MaxLength());
@@ -508,7 +508,7 @@ struct InspectionScreensInShell : ::testing::Test {
     void click(const PegRect& r) { clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
     void click(const PegThing& thing) { click(thing.Rect()); }
     void useAction(int32_t slot, int32_t action) {
-        InspectionManagementScrn& screen = *home().inspectionManagementScrn;
+        InspectionManagementScrn& screen = *home().ScreensForTest().inspectionManagementScrn;
         AdvListViewActionInternal& list = *screen.List()->List();
         const PegRect r = list.RowRect(screen.List()->FindRowByValue(slot));
         clickAt(r.left + 30, (r.top + r.bottom) / 2);
@@ -524,7 +524,7 @@ struct InspectionScreensInShell : ::testing::Test {
 };
 
 TEST_F(InspectionScreensInShell, StartRunningTakesTheSharedBufferAndReturnsHome) {
-    InspectionManagementScrn& screen = *home().inspectionManagementScrn;
+    InspectionManagementScrn& screen = *home().ScreensForTest().inspectionManagementScrn;
     home().Menus().OpenInspectionManagement(0);
     useAction(1, 0);
     EXPECT_EQ(1, GetInspectionList().GetSlotOf(nullptr));
@@ -541,7 +541,7 @@ TEST_F(InspectionScreensInShell, StartRunningTakesTheSharedBufferAndReturnsHome)
 
 TEST_F(InspectionScreensInShell, SavedConfigurationHoldsTheSlotsAfterASwapAndAMove) {
     home().Menus().OpenInspectionManagement(3);
-    InspectionNumberScrn& ids = *home().inspectionNumberScrn;
+    InspectionNumberScrn& ids = *home().ScreensForTest().inspectionNumberScrn;
     // Gamma (12, the start-up one) and Beta (3) swap; alpha moves to 7.
     useAction(12, 0);
     ids.Combo()->Choose(2);

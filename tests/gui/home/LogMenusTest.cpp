@@ -35,16 +35,16 @@ TEST_F(LogMenusTest, SystemLogsOpensTheLoadedLogAndHomeTakesItOff) {
     ASSERT_TRUE(
         MakeLogFile(R"({"log": "system", "repeat": 2, "repeat_event": 100})", "SYSTEM.LOG"));
     home->Menus().RunMenuNode(kSystemLogsNode);
-    EXPECT_EQ(home->systemLogWnd->Parent(), home);
-    EXPECT_EQ(home->systemLogWnd->Table()->Table()->Rows(), 8);
+    EXPECT_EQ(home->ScreensForTest().systemLogWnd->Parent(), home);
+    EXPECT_EQ(home->ScreensForTest().systemLogWnd->Table()->Table()->Rows(), 8);
     EXPECT_FALSE(boxShown());
     home->Menus().ReturnHome();
-    EXPECT_EQ(home->systemLogWnd->Parent(), nullptr);
+    EXPECT_EQ(home->ScreensForTest().systemLogWnd->Parent(), nullptr);
 }
 
 TEST_F(LogMenusTest, SystemLogsWithoutAFileShowsTheBoxInstead) {
     home->Menus().RunMenuNode(kSystemLogsNode);
-    EXPECT_EQ(home->systemLogWnd->Parent(), nullptr);
+    EXPECT_EQ(home->ScreensForTest().systemLogWnd->Parent(), nullptr);
     EXPECT_TRUE(boxShown());
 }
 
@@ -58,18 +58,18 @@ TEST_F(LogMenusTest, EachCommunicationLogEntryOpensItsSection) {
     } cases[] = {{46, 1}, {47, 2}, {48, 3}, {50, 999}};
     for (const auto& c : cases) {
         home->Menus().RunMenuNode(c.node);
-        EXPECT_EQ(home->channelLogWnd->Parent(), home) << c.node;
-        EXPECT_EQ(home->channelLogWnd->LogType(), c.type) << c.node;
-        EXPECT_EQ(home->channelLogWnd->RowsShown(), 1) << c.node;
+        EXPECT_EQ(home->ScreensForTest().channelLogWnd->Parent(), home) << c.node;
+        EXPECT_EQ(home->ScreensForTest().channelLogWnd->LogType(), c.type) << c.node;
+        EXPECT_EQ(home->ScreensForTest().channelLogWnd->RowsShown(), 1) << c.node;
         EXPECT_FALSE(boxShown()) << c.node;
         home->Menus().ReturnHome();
-        EXPECT_EQ(home->channelLogWnd->Parent(), nullptr) << c.node;
+        EXPECT_EQ(home->ScreensForTest().channelLogWnd->Parent(), nullptr) << c.node;
     }
 }
 
 TEST_F(LogMenusTest, ACommunicationLogWithoutItsSectionShowsTheBox) {
     home->Menus().RunMenuNode(46);
-    EXPECT_EQ(home->channelLogWnd->Parent(), nullptr);
+    EXPECT_EQ(home->ScreensForTest().channelLogWnd->Parent(), nullptr);
     EXPECT_TRUE(boxShown());
 }
 

@@ -78,8 +78,8 @@ protected:
     }
 
     static HomeScreen& home() { return *GetHomeScreen(); }
-    OutputSignalScrn& screen() { return *home().outputSignalScrn; }
-    OutputSignalMapScrn& map() { return *home().outputSignalMapScrn; }
+    OutputSignalScrn& screen() { return *home().ScreensForTest().outputSignalScrn; }
+    OutputSignalMapScrn& map() { return *home().ScreensForTest().outputSignalMapScrn; }
 
     // The edition, a model of the line and generation, and the defaults.
     static void setModel(Edition edition, uint32_t line, uint32_t generation) {

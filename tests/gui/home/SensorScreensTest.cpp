@@ -62,8 +62,8 @@ struct SensorScreens : HomeInFolder {
     void SetUp() override {
         HomeInFolder::SetUp();
         emptyInspectionList(kOtherProductLine);
-        screen = home->sensorsScrn;
-        adder = home->addNewSensorScrn;
+        screen = home->ScreensForTest().sensorsScrn;
+        adder = home->ScreensForTest().addNewSensorScrn;
         answer = new BoxAnswer(home->messageBox);
     }
     void TearDown() override {
@@ -460,7 +460,7 @@ TEST_F(SensorScreens, AddingASensorThatDoesNotFitSaysWhyInTheFixedOrder) {
 }
 
 TEST_F(SensorScreens, ModeOffersLiveModeAndApplyMakesSlot1TheStartupOnlyWhenItIsStored) {
-    SelectSensorTypeScrn* mode = home->selectSensorTypeScrn;
+    SelectSensorTypeScrn* mode = home->ScreensForTest().selectSensorTypeScrn;
     struct Case {
         const char* what;
         std::vector<int32_t> slots;
@@ -501,7 +501,7 @@ TEST_F(SensorScreens, SensorTypeOfAFirstGenerationModelRunsItsFixedInspection) {
     store({{3, u"Area", {{kAreaTool, u"Area1"}}},
            {1, u"Match", {{kMatchTool, u"Match1"}}},
            {2, u"Blemish", {{kBlemishTool, u"Flaw"}}}});
-    SelectSensorTypeScrn* mode = home->selectSensorTypeScrn;
+    SelectSensorTypeScrn* mode = home->ScreensForTest().selectSensorTypeScrn;
     home->Menus().OpenSensorType();
     EXPECT_EQ(mode->Title()->Text(), sid(1459));
     std::vector<std::tuple<int32_t, std::u16string>> items;

@@ -109,16 +109,16 @@ struct SerialAndDelimiterScreensTest : HomeInFolder {
     SerialPortSettingScrn& openSerial() {
         // "Serial I/O" follows the Ethernet row on a model with Ethernet.
         openRow(kCommunicationsPage, HasEthernet() ? 1 : 0);
-        EXPECT_TRUE(home->serialPortSettingScrn->IsVisible());
-        return *home->serialPortSettingScrn;
+        EXPECT_TRUE(home->ScreensForTest().serialPortSettingScrn->IsVisible());
+        return *home->ScreensForTest().serialPortSettingScrn;
     }
     DelimitersScrn& openDelimiters(bool command) {
         if (command)
             openRow(kCommandChannelPage, kDelimitersRow);
         else
             openRow(kDataExportPage, kOutputFormatRow);
-        EXPECT_TRUE(home->delimitersScrn->IsVisible());
-        return *home->delimitersScrn;
+        EXPECT_TRUE(home->ScreensForTest().delimitersScrn->IsVisible());
+        return *home->ScreensForTest().delimitersScrn;
     }
     // Opens the list and touches the entry, as a user does.
     void choose(PegComboBox* combo, int32_t index) {
@@ -178,7 +178,7 @@ TEST_F(SerialAndDelimiterScreensTest, SerialScreenSavesOnEveryWayOut) {
         click(leave.button(serial));
         EXPECT_FALSE(serial.IsVisible()) << leave.how;
         EXPECT_EQ(saved("BaudRate"), "115200\n") << leave.how;
-        PortStatusScrn* status = home->portStatusScrn;
+        PortStatusScrn* status = home->ScreensForTest().portStatusScrn;
         EXPECT_EQ(status->IsVisible(), leave.button(serial) == serial.StatusButton());
         if (status->Parent() != nullptr)
             status->Parent()->Remove(status);
@@ -251,7 +251,7 @@ TEST_F(SerialAndDelimiterScreensTest, PortStatusShowsNoDataAndBackShowsTheSettin
     SerialPortSettingScrn& serial = openSerial();
     choose(serial.List(SerialPortSettingScrn::kBaudRate), 5); // 9600
     click(serial.StatusButton());
-    PortStatusScrn& status = *home->portStatusScrn;
+    PortStatusScrn& status = *home->ScreensForTest().portStatusScrn;
     ASSERT_TRUE(status.IsVisible());
     EXPECT_EQ(saved("BaudRate"), "9600\n");
 
@@ -274,7 +274,7 @@ TEST_F(SerialAndDelimiterScreensTest, PortStatusShowsNoDataAndBackShowsTheSettin
 }
 
 TEST_F(SerialAndDelimiterScreensTest, PortErrorCountsAreRedUnlessZeroAndBackOpensTheStatus) {
-    PortErrorsScrn& errors = *home->portErrorsScrn;
+    PortErrorsScrn& errors = *home->ScreensForTest().portErrorsScrn;
     EXPECT_EQ(errors.Cell(1, 0)->Text(), u"Parity");
     EXPECT_EQ(errors.Cell(3, 1)->Text(), u"Count");
     errors.SetErrorCount(2, 12);
@@ -288,9 +288,9 @@ TEST_F(SerialAndDelimiterScreensTest, PortErrorCountsAreRedUnlessZeroAndBackOpen
     home->Add(&errors);
     click(errors.BottomLeftButton());
     EXPECT_FALSE(errors.IsVisible());
-    ASSERT_TRUE(home->portStatusScrn->IsVisible());
-    EXPECT_TRUE(home->portStatusScrn->ShowsHex());
-    home->Remove(home->portStatusScrn);
+    ASSERT_TRUE(home->ScreensForTest().portStatusScrn->IsVisible());
+    EXPECT_TRUE(home->ScreensForTest().portStatusScrn->ShowsHex());
+    home->Remove(home->ScreensForTest().portStatusScrn);
 }
 
 // ---- delimiters -------------------------------------------------------------
@@ -432,7 +432,7 @@ TEST_F(SerialAndDelimiterScreensTest, ExportHoldStoresOnlyAChangedChoice) {
     for (const Case& c : cases) {
         DevSettingsSetExportTimeout(c.stored, 0, 1);
         openRow(c.page, c.row);
-        AdvExportSettingScrn& screen = *home->advExportSettingScrn;
+        AdvExportSettingScrn& screen = *home->ScreensForTest().advExportSettingScrn;
         ASSERT_TRUE(screen.IsVisible()) << c.what;
         EXPECT_EQ(screen.HoldReady()->IsChecked(), c.stored == -1) << c.what;
         EXPECT_EQ(screen.DoNotHoldReady()->IsChecked(), c.stored == 1) << c.what;
@@ -470,7 +470,7 @@ TEST_F(SerialAndDelimiterScreensTest, ExportTimeoutIsShownAsMinutesSecondsAndMil
 TEST_F(SerialAndDelimiterScreensTest, ExportTimeoutStepsWithinTheSliderAndSavesWhatTheStoreTakes) {
     DevSettingsSetExportTimeout(-1, 0, 1);
     home->Menus().OpenExportTimeout();
-    ExportTimeoutScrn& screen = *home->exportTimeoutScrn;
+    ExportTimeoutScrn& screen = *home->ScreensForTest().exportTimeoutScrn;
     ASSERT_TRUE(screen.IsVisible());
     AdvSliderCtrl& slider = *screen.Slider();
     EXPECT_EQ(slider.value, 1);

@@ -99,7 +99,7 @@ protected:
         emptyInspectionList(kOtherProductLine);
     }
     static HomeScreen& home() { return *GetHomeScreen(); }
-    static QueloStatPage& page() { return *home().queloStatPage; }
+    static QueloStatPage& page() { return *home().ScreensForTest().queloStatPage; }
     static Inspection& shown() { return GetMainFrame()->GetActiveInspBuf()->inspection; }
 
     // A running inspection with tools of these types, named prefix + number,
@@ -336,7 +336,7 @@ TEST_F(StatisticsPagesTest, TheTimeRowOpensTheSummaryAndBackShowsThePageAsItWas)
     section.AddChild(&row);
 
     QueloStatPage::OnResultRowAction(&row);
-    InspectionTimeSummaryScrn& summary = *home().inspectionTimeSummaryScrn;
+    InspectionTimeSummaryScrn& summary = *home().ScreensForTest().inspectionTimeSummaryScrn;
     EXPECT_EQ(page().Parent(), nullptr);
     EXPECT_EQ(summary.Parent(), GetMainFrame());
     EXPECT_EQ(summary.Table()->Body()->RowCount(), 2) << "one row a sensor tool";

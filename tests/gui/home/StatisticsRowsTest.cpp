@@ -79,7 +79,7 @@ protected:
         emptyInspectionList(kOtherProductLine);
     }
     static HomeScreen& home() { return *GetHomeScreen(); }
-    static QueloStatPage& page() { return *home().queloStatPage; }
+    static QueloStatPage& page() { return *home().ScreensForTest().queloStatPage; }
     static InspBuf& buffer() { return *GetMainFrame()->GetActiveInspBuf(); }
     static Inspection& shown() { return buffer().inspection; }
 
@@ -294,21 +294,21 @@ TEST_F(StatisticsRowsTest, CodeRowsOpenTheViewerOrTheNoReadHelp) {
     ASSERT_EQ(page().Parent(), GetMainFrame());
 
     QueloStatPage::OnBarcodeRowAction(codes.GetChildNode(3));
-    HelpWnd& help = *home().helpWindow;
+    HelpWnd& help = *home().ScreensForTest().helpWindow;
     EXPECT_EQ(help.Parent(), GetMainFrame());
     EXPECT_EQ(narrow(help.TitleBox()->DataGet()), "Barcode #3 - NO READ");
     EXPECT_EQ(help.BodySid(), 59);
     EXPECT_EQ(page().Parent(), nullptr) << "the page is taken off";
-    EXPECT_TRUE(home().openedFromStatistics);
+    EXPECT_TRUE(home().OpenedFromStatistics());
     GetMainFrame()->Remove(&help);
 
-    home().openedFromStatistics = false;
+    home().SetOpenedFromStatistics(false);
     QueloStatPage::OnBarcodeRowAction(codes.GetChildNode(1));
-    BarcodeDataCompareScrn& viewer = *home().barcodeDataCompareScrn;
+    BarcodeDataCompareScrn& viewer = *home().ScreensForTest().barcodeDataCompareScrn;
     EXPECT_EQ(viewer.Parent(), GetMainFrame());
     EXPECT_EQ(narrow(viewer.Title()->DataGet()), "Frame #42");
     EXPECT_EQ(viewer.OfferedCount(), 3);
-    EXPECT_TRUE(home().openedFromStatistics);
+    EXPECT_TRUE(home().OpenedFromStatistics());
     GetMainFrame()->Remove(&viewer);
     home().SetLayoutState(1, 0);
 }

@@ -111,7 +111,7 @@ struct TriggerScreen : HomeInFolder {
         HomeInFolder::TearDown();
     }
 
-    TriggerModesScrn& screen() { return *home->triggerModesScrn; }
+    TriggerModesScrn& screen() { return *home->ScreensForTest().triggerModesScrn; }
     // The Trigger entry of the Imager page.
     void open() {
         home->Menus().RunMenuNode(kTriggerNode);
@@ -340,7 +340,7 @@ TEST_F(TriggerScreen, TouchingTheCommandNoteOpensTheCommandChannelWhoseBackRetur
     choose("Command");
     ASSERT_TRUE(shown(screen().Note()));
     click(*screen().Note());
-    ChannelConnectScrn& connect = *home->channelConnectScrn;
+    ChannelConnectScrn& connect = *home->ScreensForTest().channelConnectScrn;
     EXPECT_EQ(screen().Parent(), nullptr);
     ASSERT_EQ(connect.Parent(), home);
     EXPECT_EQ(connect.Channel(), kCommandChannel);
@@ -365,7 +365,7 @@ TEST_F(TriggerScreen, TouchingTheIndustrialEthernetNoteOpensItsConnectionScreen)
                   .rfind("This option requires Industrial Ethernet to be enabled.", 0),
               0u);
     click(*screen().Note());
-    IndustrialEthConnectScrn& connect = *home->industrialEthConnectScrn;
+    IndustrialEthConnectScrn& connect = *home->ScreensForTest().industrialEthConnectScrn;
     ASSERT_EQ(connect.Parent(), home);
     EXPECT_EQ(screen().Parent(), nullptr);
     press(connect, kIndustrialEthBackId);
@@ -420,7 +420,7 @@ TEST_F(TriggerTimer, RunsEveryPeriodInTheTimedModesOnly) {
         {"Industrial Ethernet Only", Edition::Marq, kBarcodeProductLine, 8, 0},
         {"Continuous Scan at 0.2 s: every 4 ticks", Edition::Marq, kBarcodeProductLine, 6, 3},
     };
-    TriggerModesScrn& screen = *GetHomeScreen()->triggerModesScrn;
+    TriggerModesScrn& screen = *GetHomeScreen()->ScreensForTest().triggerModesScrn;
     for (const Case& c : cases) {
         setModel(c.edition, c.line, true, true);
         ASSERT_EQ(0, DevSettingsSetInternalTriggerPeriod(200, 0, 0));
@@ -437,7 +437,7 @@ TEST_F(TriggerTimer, RunsEveryPeriodInTheTimedModesOnly) {
 
 struct SensorMode : HomeInFolder {
     SensorMode() : HomeInFolder("quelo-sensor-mode-", u"Mode") {}
-    SensorModeScrn& screen() { return *home->sensorModeScrn; }
+    SensorModeScrn& screen() { return *home->ScreensForTest().sensorModeScrn; }
     R8ModalMessageBox& box() { return *home->messageBox; }
     void click(const PegThing& thing) {
         const PegRect& r = thing.Rect();

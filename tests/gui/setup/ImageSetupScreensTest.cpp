@@ -189,7 +189,7 @@ VC::GenericShape ellipse() {
 
 TEST_F(ImageSetupScreens, ResolutionNoteShowsOnlyWhileTheChoiceDiffers) {
     ASSERT_EQ(InspGetResolution(nullptr), kFullResolution);
-    ResolutionScrn* screen = home().resolutionScrn;
+    ResolutionScrn* screen = home().ScreensForTest().resolutionScrn;
     screen->LoadSettings();
     open(screen);
     pump();
@@ -210,7 +210,7 @@ TEST_F(ImageSetupScreens, ResolutionChangedAndBackChangesNothingOnLeaving) {
     addArea(u"Area1", rectangle(100, 60, 199, 159));
     VC::IntBox before;
     InspGetImagerWindow(before, nullptr, false);
-    ResolutionScrn* screen = home().resolutionScrn;
+    ResolutionScrn* screen = home().ScreensForTest().resolutionScrn;
     screen->LoadSettings();
     open(screen);
     signal(screen, kResolutionCoarseId, kSignalRadioOn);
@@ -225,7 +225,7 @@ TEST_F(ImageSetupScreens, ResolutionChangedAndBackChangesNothingOnLeaving) {
 
 TEST_F(ImageSetupScreens, CoarseOnLeavingHalvesTheWindowAndTheRegions) {
     addArea(u"Area1", rectangle(100, 60, 199, 159));
-    ResolutionScrn* screen = home().resolutionScrn;
+    ResolutionScrn* screen = home().ScreensForTest().resolutionScrn;
     screen->LoadSettings();
     open(screen);
     signal(screen, kResolutionCoarseId, kSignalRadioOn);
@@ -253,7 +253,7 @@ TEST_F(ImageSetupScreens, ShapeLoadsFromThePrimaryShapeType) {
         {"rectangle", rectangle(10, 10, 60, 60), kRoiChoiceRectangle},
         {"integer box", VC::GenericShape(VC::IntBox(10, 10, 60, 60)), kRoiChoiceRectangle},
     };
-    ROIAndMaskEnableScrn* screen = home().roiAndMaskEnableScrn;
+    ROIAndMaskEnableScrn* screen = home().ScreensForTest().roiAndMaskEnableScrn;
     for (const Case& c : cases) {
         inspection->removeAllTools();
         ASSERT_NE(addArea(u"Area1", c.shape), nullptr);
@@ -268,7 +268,7 @@ TEST_F(ImageSetupScreens, ShapeLoadsFromThePrimaryShapeType) {
 TEST_F(ImageSetupScreens, ShapeIsConvertedOnlyWhenTheScreenIsLeft) {
     addArea(u"Area1", rectangle(100, 60, 199, 159));
     select(u"Area1");
-    ROIAndMaskEnableScrn* screen = home().roiAndMaskEnableScrn;
+    ROIAndMaskEnableScrn* screen = home().ScreensForTest().roiAndMaskEnableScrn;
     screen->LoadSettings();
     open(screen);
     screen->ShapeBox()->SetSelected(2); // "Circle", the third entry
@@ -289,7 +289,7 @@ TEST_F(ImageSetupScreens, MaskOnAndOffAgainChangesNothing) {
     int32_t maskIndex = -1;
     ASSERT_EQ(AreaToolSetDefaultMask(u"Area1", 0, maskIndex, 0, nullptr, 1), 0);
     ASSERT_EQ(AreaToolSetMaskEnabled(false, u"Area1", 0, nullptr, 1), 0);
-    ROIAndMaskEnableScrn* screen = home().roiAndMaskEnableScrn;
+    ROIAndMaskEnableScrn* screen = home().ScreensForTest().roiAndMaskEnableScrn;
     screen->LoadSettings();
     open(screen);
     EXPECT_FALSE(screen->MaskBox()->IsChecked());
@@ -355,7 +355,7 @@ public:
 
 TEST_F(ImageSetupScreens, ChoiceDialogTakesTheChosenItemUnlessReleasedOnTheScrollBar) {
     PickedOverlay overlay(3);
-    ROISelectionDlg* dialog = home().roiSelectionDlg;
+    ROISelectionDlg* dialog = home().ScreensForTest().roiSelectionDlg;
     dialog->FillChoices(&overlay);
     open(dialog);
     PegVertListExt* list = dialog->List();
@@ -381,11 +381,11 @@ TEST_F(ImageSetupScreens, ChoiceDialogTakesTheChosenItemUnlessReleasedOnTheScrol
 
 TEST_F(ImageSetupScreens, ChoiceDialogListsAtMostSixtyNine) {
     PickedOverlay overlay(70);
-    home().roiSelectionDlg->FillChoices(&overlay);
-    EXPECT_EQ(home().roiSelectionDlg->List()->Count(), kRoiChoiceCapacity);
+    home().ScreensForTest().roiSelectionDlg->FillChoices(&overlay);
+    EXPECT_EQ(home().ScreensForTest().roiSelectionDlg->List()->Count(), kRoiChoiceCapacity);
     PickedOverlay none(0);
-    home().roiSelectionDlg->FillChoices(&none);
-    EXPECT_EQ(home().roiSelectionDlg->List()->Count(), 0);
+    home().ScreensForTest().roiSelectionDlg->FillChoices(&none);
+    EXPECT_EQ(home().ScreensForTest().roiSelectionDlg->List()->Count(), 0);
 }
 
 // ---- auto exposure ------------------------------------------------------------------------
@@ -405,7 +405,7 @@ TEST_F(ImageSetupScreens, StepButtonsKeepTheGainAndExposureInRange) {
         {"exposure 200 down", kAutoExpExposureDownId, 40, 200, 40, 117},
         {"exposure 218 down", kAutoExpExposureDownId, 40, 218, 40, 118},
     };
-    CAutoExpWnd* window = home().autoExpWnd;
+    CAutoExpWnd* window = home().ScreensForTest().autoExpWnd;
     window->Open();
     window->ShowValues();
     for (const Case& c : cases) {
@@ -422,7 +422,7 @@ TEST_F(ImageSetupScreens, StepButtonsKeepTheGainAndExposureInRange) {
 }
 
 TEST_F(ImageSetupScreens, StartAnswerContinueShowsTheWindowWithoutStepButtons) {
-    CAutoExpWnd* window = home().autoExpWnd;
+    CAutoExpWnd* window = home().ScreensForTest().autoExpWnd;
     window->Open();
     window->ShowValues();
     window->SetGain(7);
@@ -658,7 +658,7 @@ TEST_F(ImageSetupScreens, PassCountNodeAppliesEachStepAndCopiesTheTestTool) {
     ASSERT_EQ(GetInspectionList().CopyInspection(buffer.inspection, nullptr), 0);
     select(name.c_str());
     CountScreenAction();
-    TestConditionScrn* pane = home().testConditionScrn;
+    TestConditionScrn* pane = home().ScreensForTest().testConditionScrn;
     opened.push_back(pane);
     ASSERT_NE(pane->Parent(), nullptr);
     EXPECT_EQ(pane->GetMinValue(), 2);
@@ -718,7 +718,7 @@ TEST_F(ImageSetupScreens, PassCountLeaveReportsOnlyAChangedRange) {
     ASSERT_FALSE(name.empty());
     ASSERT_TRUE(GetMainFrame()->UseSharedInspBuf(false));
     InspBuf& buffer = GetCurrentInspBuf();
-    TestConditionScrn* pane = home().testConditionScrn;
+    TestConditionScrn* pane = home().ScreensForTest().testConditionScrn;
     opened.push_back(pane);
     for (const Case& c : cases) {
         ASSERT_EQ(AreaToolSetCountRange(c.low, c.high, name.c_str(), 0, nullptr, 1), 0);
@@ -745,7 +745,7 @@ TEST_F(ImageSetupScreens, PassCountRangeIsInTheSavedSlotAfterHome) {
     const std::u16string name = selectAreaSensorCounting(2, 6);
     ASSERT_FALSE(name.empty());
     home().RunMenuNode(kPassCountNode);
-    TestConditionScrn* pane = home().testConditionScrn;
+    TestConditionScrn* pane = home().ScreensForTest().testConditionScrn;
     opened.push_back(pane);
     ASSERT_NE(pane->Parent(), nullptr);
     signal(pane, kPassMinUpId, kSignalClicked);
@@ -784,7 +784,7 @@ TEST_F(ImageSetupScreens, PassCountPaneStaysWhenTheTestToolCannotTakeTheRange) {
     const std::u16string name = selectAreaSensorCounting(2, 6);
     ASSERT_FALSE(name.empty());
     CountScreenAction();
-    TestConditionScrn* pane = home().testConditionScrn;
+    TestConditionScrn* pane = home().ScreensForTest().testConditionScrn;
     opened.push_back(pane);
     signal(pane, kPassMaxUpId, kSignalClicked);
     // A shown buffer without "The Test Tool": nothing to take the range.
@@ -805,7 +805,7 @@ TEST_F(ImageSetupScreens, MatchMaximumStopsAtTheMatchLimit) {
     ASSERT_EQ(MatchToolSetCountRange(0, 500, name.c_str(), 0, nullptr, 1), 0);
     select(name.c_str());
     CountScreenAction();
-    TestConditionScrn* pane = home().testConditionScrn;
+    TestConditionScrn* pane = home().ScreensForTest().testConditionScrn;
     opened.push_back(pane);
     signal(pane, kPassMaxUpId, kSignalClicked);
     EXPECT_EQ(pane->GetMaxValue(), 500);

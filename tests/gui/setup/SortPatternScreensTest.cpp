@@ -120,15 +120,16 @@ protected:
                 toolName = t->name;
         ASSERT_FALSE(toolName.empty());
         SelectedToolRef::Set(GetSelectedToolRef(), toolName.c_str(), -1, nullptr);
-        home().storedPatterns->Reset();
-        home().sortPatternEditScrn->ClearState();
-        home().storedPatternsScrn->ResetForInspection();
+        home().ScreensForTest().storedPatterns->Reset();
+        home().ScreensForTest().sortPatternEditScrn->ClearState();
+        home().ScreensForTest().storedPatternsScrn->ResetForInspection();
         ConfigChangedMark = 0;
     }
     void TearDown() override {
-        for (PegThing* screen : {static_cast<PegThing*>(home().sortPassCriteria),
-                                 static_cast<PegThing*>(home().sortPatternEditScrn),
-                                 static_cast<PegThing*>(home().storedPatternsScrn)})
+        for (PegThing* screen :
+             {static_cast<PegThing*>(home().ScreensForTest().sortPassCriteria),
+              static_cast<PegThing*>(home().ScreensForTest().sortPatternEditScrn),
+              static_cast<PegThing*>(home().ScreensForTest().storedPatternsScrn)})
             if (screen->Parent() != nullptr)
                 screen->Parent()->Remove(screen);
         home().messageBox->Close();
@@ -212,7 +213,7 @@ TEST_F(SortPatternScreens, CriteriaShowByStoredCode) {
     const Case cases[] = {
         {0, 1491, 1492}, {1, 1487, 1488}, {2, 1489, 1490}, {3, 1493, 1494}, {7, 1487, 1488}};
     storePattern(2, u"Bolt");
-    SortPassCriteria* screen = home().sortPassCriteria;
+    SortPassCriteria* screen = home().ScreensForTest().sortPassCriteria;
     for (const Case& c : cases) {
         condition()->myParamMode = c.code;
         condition()->myParamSpecificPatternID = 2;
@@ -225,7 +226,7 @@ TEST_F(SortPatternScreens, CriteriaShowByStoredCode) {
 
 TEST_F(SortPatternScreens, StoredSpecificCriterionWithoutPatternsLoadsWithoutTheBox) {
     condition()->myParamMode = Insp::kSortSpecific;
-    SortPassCriteria* screen = home().sortPassCriteria;
+    SortPassCriteria* screen = home().ScreensForTest().sortPassCriteria;
     openOn(screen);
     screen->LoadSettings();
     EXPECT_EQ(home().messageBox->Parent(), nullptr) << "no box while loading";
@@ -236,7 +237,7 @@ TEST_F(SortPatternScreens, StoredSpecificCriterionWithoutPatternsLoadsWithoutThe
 
 TEST_F(SortPatternScreens, SpecificWithoutPatternsIsRefusedAndThePreviousChoiceStays) {
     condition()->myParamMode = Insp::kSortXor;
-    SortPassCriteria* screen = home().sortPassCriteria;
+    SortPassCriteria* screen = home().ScreensForTest().sortPassCriteria;
     openOn(screen);
     screen->LoadSettings();
     BoxAnswer answer(home().messageBox);
@@ -255,7 +256,7 @@ TEST_F(SortPatternScreens, SpecificWithoutPatternsIsRefusedAndThePreviousChoiceS
 TEST_F(SortPatternScreens, AChoiceIsStoredOnLeavingAndNothingWithoutOne) {
     storePattern(3, u"Nut");
     storePattern(5, u"Washer");
-    SortPassCriteria* screen = home().sortPassCriteria;
+    SortPassCriteria* screen = home().ScreensForTest().sortPassCriteria;
     condition()->myParamMode = Insp::kSortOr;
     openOn(screen);
     screen->LoadSettings();
@@ -287,7 +288,7 @@ TEST_F(SortPatternScreens, PatternListHoldsTrainedPatternsInLocationOrder) {
     auto* sort = static_cast<Insp::SortTool*>(inspection->findToolByName(toolName.c_str()));
     sort->patterns[6] = new (inspection->heap) Insp::SortPattern(inspection->heap);
     sort->patterns[6]->setName(u"Untrained");
-    SortPassCriteria* screen = home().sortPassCriteria;
+    SortPassCriteria* screen = home().ScreensForTest().sortPassCriteria;
     screen->FillPatterns(9);
     ASSERT_EQ(screen->PatternCount(), 4);
     std::u16string names;
@@ -301,7 +302,7 @@ TEST_F(SortPatternScreens, PatternListHoldsTrainedPatternsInLocationOrder) {
 // ---- pattern editor -----------------------------------------------------------------------
 
 TEST_F(SortPatternScreens, EditorStepsStopAtTheEnds) {
-    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    SortPatternEditScrn* editor = home().ScreensForTest().sortPatternEditScrn;
     openOn(editor);
     struct Case {
         int32_t from;
@@ -320,7 +321,7 @@ TEST_F(SortPatternScreens, EditorStepsStopAtTheEnds) {
 
 TEST_F(SortPatternScreens, EditorShowsStoredEmptyAndMarkedLocations) {
     storePattern(3, u"Nut");
-    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    SortPatternEditScrn* editor = home().ScreensForTest().sortPatternEditScrn;
     openOn(editor);
     editor->ShowLocation(3);
     EXPECT_EQ(editor->NameBox()->Text(), u"Nut");
@@ -347,7 +348,7 @@ TEST_F(SortPatternScreens, EditorShowsStoredEmptyAndMarkedLocations) {
 TEST_F(SortPatternScreens, MarkAndUndoDeletesNothingAndWritesNothing) {
     storePattern(3, u"Nut");
     writeOldConfig();
-    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    SortPatternEditScrn* editor = home().ScreensForTest().sortPatternEditScrn;
     openOn(editor);
     editor->ShowLocation(3);
     signal(editor, kEditDeleteId, kSignalClicked);
@@ -371,13 +372,14 @@ TEST_F(SortPatternScreens, MarkAndLeaveDeletesResetsTheRegionAndSavesOnce) {
     item.y2 = 60;
     ASSERT_TRUE(home().Overlay().UpdateItem(10, item));
     writeOldConfig();
-    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    SortPatternEditScrn* editor = home().ScreensForTest().sortPatternEditScrn;
     openOn(editor);
     editor->ShowLocation(3);
     signal(editor, kEditDeleteId, kSignalClicked);
     signal(editor, kEditBackId, kSignalClicked);
     EXPECT_EQ(editor->Parent(), nullptr);
-    EXPECT_EQ(home().storedPatternsScrn->Parent(), &home()) << "the patterns screen again";
+    EXPECT_EQ(home().ScreensForTest().storedPatternsScrn->Parent(), &home())
+        << "the patterns screen again";
     EXPECT_EQ(SortToolGetPattern(3, toolName.c_str(), nullptr), nullptr);
     EXPECT_FALSE(editor->Marked(3));
     ASSERT_TRUE(home().Overlay().FindItem(10, kNoMask, item));
@@ -403,7 +405,7 @@ TEST_F(SortPatternScreens, MarkAndLeaveDeletesResetsTheRegionAndSavesOnce) {
 TEST_F(SortPatternScreens, StoringIntoAnEmptyLocationNamesItByTheLocation) {
     Insp::SortTool* sort = shownBuffer(true);
     ASSERT_NE(sort, nullptr);
-    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    StoredPatternsScrn* screen = home().ScreensForTest().storedPatternsScrn;
     screen->Open(kStoredPatternsStoreTaught);
     openOn(screen);
     screen->OnLocation(4);
@@ -416,15 +418,15 @@ TEST_F(SortPatternScreens, StoringIntoAnEmptyLocationNamesItByTheLocation) {
     EXPECT_EQ(std::u16string(stored->name), u"Pattern_4");
     ASSERT_NE(sort->getPattern(4), nullptr) << "the shown buffer has it too";
     EXPECT_EQ(sort->getPattern(Insp::kWorkingSlot)->target.valid, 0) << "taught pattern cleared";
-    EXPECT_EQ(home().storedPatterns->mode, kStoredPatternsIdle);
-    EXPECT_EQ(home().storedPatterns->location, kNoPatternLocation);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->mode, kStoredPatternsIdle);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->location, kNoPatternLocation);
     EXPECT_EQ(ConfigChangedMark, 0);
 }
 
 TEST_F(SortPatternScreens, MovingTheChoiceRestoresTheEarlierThumbnail) {
     storePattern(2, u"Bolt");
     shownBuffer(true);
-    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    StoredPatternsScrn* screen = home().ScreensForTest().storedPatternsScrn;
     screen->Open(kStoredPatternsStoreTaught);
     openOn(screen);
     const std::vector<uint16_t> own(screen->Thumbnail(2), screen->Thumbnail(2) + 44 * 44);
@@ -439,32 +441,32 @@ TEST_F(SortPatternScreens, MovingTheChoiceRestoresTheEarlierThumbnail) {
     EXPECT_EQ(std::vector<uint16_t>(screen->Thumbnail(6), screen->Thumbnail(6) + 44 * 44), taught);
     EXPECT_NE(taught, empty);
     EXPECT_EQ(screen->NameLine()->Text(), u"Pattern_6");
-    EXPECT_EQ(home().storedPatterns->location, 6);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->location, 6);
 }
 
 TEST_F(SortPatternScreens, WithoutATaughtPatternTheActionIsGreyAndThumbnailsDoNothing) {
     shownBuffer(false);
-    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    StoredPatternsScrn* screen = home().ScreensForTest().storedPatternsScrn;
     screen->Open(kStoredPatternsStoreTaught);
     openOn(screen);
     EXPECT_EQ(actionText(screen), sid(1524));
     EXPECT_FALSE(screen->ActionButton()->StatusIs(kThingEnabled));
     EXPECT_EQ(screen->ActionButton()->TextBox()->LeftText()->TextColor(), 0xC618);
     screen->OnLocation(3);
-    EXPECT_EQ(home().storedPatterns->location, kNoPatternLocation);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->location, kNoPatternLocation);
     EXPECT_EQ(screen->NameLine()->Parent(), nullptr);
 }
 
 TEST_F(SortPatternScreens, DiscardingClearsTheTaughtPatternAndSavesNothing) {
     Insp::SortTool* sort = shownBuffer(true);
     writeOldConfig();
-    home().storedPatterns->mode = kStoredPatternsStoreTaught;
-    home().storedPatterns->location = 4;
-    EXPECT_TRUE(home().storedPatterns->StorePattern(false));
+    home().ScreensForTest().storedPatterns->mode = kStoredPatternsStoreTaught;
+    home().ScreensForTest().storedPatterns->location = 4;
+    EXPECT_TRUE(home().ScreensForTest().storedPatterns->StorePattern(false));
     EXPECT_EQ(sort->getPattern(Insp::kWorkingSlot)->target.valid, 0);
     EXPECT_EQ(SortToolGetPattern(4, toolName.c_str(), nullptr), nullptr);
-    EXPECT_EQ(home().storedPatterns->location, kNoPatternLocation);
-    EXPECT_EQ(home().storedPatterns->mode, kStoredPatternsIdle);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->location, kNoPatternLocation);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->mode, kStoredPatternsIdle);
     EXPECT_FALSE(configWritten());
 }
 
@@ -473,13 +475,13 @@ TEST_F(SortPatternScreens, ARefusedStoreKeepsModeThreeAndTheBuffer) {
     // The running inspection lacks the tool of the shown buffer.
     Insp::Tool* running = inspection->findToolByName(toolName.c_str());
     running->name[0] = u'X';
-    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    StoredPatternsScrn* screen = home().ScreensForTest().storedPatternsScrn;
     screen->Open(kStoredPatternsStoreTaught);
     openOn(screen);
     screen->OnLocation(5);
-    EXPECT_FALSE(home().storedPatterns->StorePattern(true));
-    EXPECT_EQ(home().storedPatterns->mode, kStoredPatternsStoreTaught);
-    EXPECT_EQ(home().storedPatterns->location, 5);
+    EXPECT_FALSE(home().ScreensForTest().storedPatterns->StorePattern(true));
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->mode, kStoredPatternsStoreTaught);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->location, 5);
     EXPECT_EQ(sort->getPattern(5), nullptr) << "the buffer takes it only after the store";
     EXPECT_NE(sort->getPattern(Insp::kWorkingSlot)->target.valid, 0);
     EXPECT_EQ(screen->Parent(), &home());
@@ -487,22 +489,22 @@ TEST_F(SortPatternScreens, ARefusedStoreKeepsModeThreeAndTheBuffer) {
 
 TEST_F(SortPatternScreens, AChangeOfTheRunningInspectionDropsTheChosenLocation) {
     storePattern(5, u"Nut");
-    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    StoredPatternsScrn* screen = home().ScreensForTest().storedPatternsScrn;
     screen->Open(kStoredPatternsBrowse);
     screen->OnLocation(5);
     screen->Open(kStoredPatternsBrowse);
-    EXPECT_EQ(home().storedPatterns->location, 5) << "same inspection: kept";
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->location, 5) << "same inspection: kept";
     Inspection* other = storeInspection(u"Other", 2);
     ASSERT_NE(other, nullptr);
     ASSERT_EQ(GetInspectionList().SelectRunningBySlot(2), 0);
     screen->Open(kStoredPatternsBrowse);
-    EXPECT_EQ(home().storedPatterns->location, kNoPatternLocation);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->location, kNoPatternLocation);
 }
 
 TEST_F(SortPatternScreens, ThumbnailsEqualAPythonRenderingOfTheirTargets) {
     const Points points = {{-7, 3}, {5, -4}, {12, 9}, {3, 3}};
     storePattern(1, u"Bolt", points);
-    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    StoredPatternsScrn* screen = home().ScreensForTest().storedPatternsScrn;
     screen->Open(kStoredPatternsBrowse);
     std::string arguments = "python.ppm 44 44";
     for (const auto& p : points)
@@ -521,29 +523,29 @@ namespace {
 TEST_F(SortPatternScreens, BrowsingOpensTheEditorOrOffersAddPattern) {
     storePattern(2, u"Bolt");
     home().Overlay().BuildItems(nullptr);
-    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    StoredPatternsScrn* screen = home().ScreensForTest().storedPatternsScrn;
     // The Saved Patterns node opens the browsing mode.
     GetMenuHost().OpenStoredPatterns();
-    EXPECT_EQ(home().storedPatterns->mode, kStoredPatternsBrowse);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->mode, kStoredPatternsBrowse);
     ASSERT_NE(screen->Parent(), nullptr);
     EXPECT_EQ(screen->Instruction()->Text(), sid(1526));
     EXPECT_EQ(screen->ActionButton()->Parent(), nullptr);
 
     signal(screen, kPatternsFirstThumbId + 1, kSignalClicked);
-    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    SortPatternEditScrn* editor = home().ScreensForTest().sortPatternEditScrn;
     EXPECT_EQ(editor->Parent(), screen->Parent()) << "a stored location opens the editor";
     EXPECT_EQ(editor->Location(), 2);
     editor->Parent()->Remove(editor);
 
     signal(screen, kPatternsFirstThumbId + 6, kSignalClicked);
-    EXPECT_EQ(home().storedPatterns->location, 7);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->location, 7);
     EXPECT_EQ(actionText(screen), sid(1486));
     EXPECT_TRUE(screen->ActionButton()->StatusIs(kThingEnabled));
     signal(screen, kPatternsActionId, kSignalClicked);
     EXPECT_EQ(screen->Parent(), nullptr);
     EXPECT_TRUE(screen->teachStarted);
     EXPECT_EQ(home().LayoutState(), 14);
-    EXPECT_EQ(home().statusBar->MessageLine()->Text(), sid(1486));
+    EXPECT_EQ(home().ScreensForTest().statusBar->MessageLine()->Text(), sid(1486));
     OverlayItem item;
     ASSERT_TRUE(home().Overlay().FindItem(14, kNoMask, item));
     EXPECT_EQ(item.shown, 1) << "the chosen location's region is shown";
@@ -552,7 +554,7 @@ TEST_F(SortPatternScreens, BrowsingOpensTheEditorOrOffersAddPattern) {
 }
 
 TEST_F(SortPatternScreens, CornerButtonsStandWhereTheScreenPutsThem) {
-    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    StoredPatternsScrn* screen = home().ScreensForTest().storedPatternsScrn;
     const PegRect help = child(screen, kPatternsHelpId)->Rect();
     const PegRect home = child(screen, kPatternsHomeId)->Rect();
     EXPECT_LT(help.left, 10) << "Help at the top-left corner";
@@ -562,7 +564,7 @@ TEST_F(SortPatternScreens, CornerButtonsStandWhereTheScreenPutsThem) {
 
 TEST_F(SortPatternScreens, EditorRenamesThroughTheNameEditor) {
     storePattern(3, u"Nut");
-    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    SortPatternEditScrn* editor = home().ScreensForTest().sortPatternEditScrn;
     openOn(editor);
     editor->ShowLocation(3);
     signal(editor, kEditRenameId, kSignalClicked);
@@ -575,7 +577,7 @@ TEST_F(SortPatternScreens, EditorRenamesThroughTheNameEditor) {
     EXPECT_EQ(entry->Parent(), nullptr);
     EXPECT_EQ(std::u16string(SortToolGetPattern(3, toolName.c_str(), nullptr)->name), u"Hex nut");
     EXPECT_EQ(editor->NameBox()->Text(), u"Hex nut");
-    EXPECT_EQ(home().inspDetailsWnd->layoutDirty, 1);
+    EXPECT_EQ(home().ScreensForTest().inspDetailsWnd->layoutDirty, 1);
 
     signal(editor, kEditRenameId, kSignalClicked);
     entry->SetText(u"");
@@ -589,7 +591,7 @@ TEST_F(SortPatternScreens, EditorRenamesThroughTheNameEditor) {
 
 TEST_F(SortPatternScreens, FullViewTakesTheScreenAndBackLeavesIt) {
     storePattern(3, u"Nut");
-    SortPatternEditScrn* editor = home().sortPatternEditScrn;
+    SortPatternEditScrn* editor = home().ScreensForTest().sortPatternEditScrn;
     openOn(editor);
     editor->ShowLocation(3);
     const PegRect normal = editor->PreviewIcon()->Rect();
@@ -606,8 +608,8 @@ TEST_F(SortPatternScreens, FullViewTakesTheScreenAndBackLeavesIt) {
 }
 
 TEST_F(SortPatternScreens, AddPatternInTheEditorStartsTheTeach) {
-    SortPatternEditScrn* editor = home().sortPatternEditScrn;
-    StoredPatternsScrn* screen = home().storedPatternsScrn;
+    SortPatternEditScrn* editor = home().ScreensForTest().sortPatternEditScrn;
+    StoredPatternsScrn* screen = home().ScreensForTest().storedPatternsScrn;
     openOn(screen);
     openOn(editor);
     editor->ShowLocation(8);
@@ -615,9 +617,9 @@ TEST_F(SortPatternScreens, AddPatternInTheEditorStartsTheTeach) {
     EXPECT_EQ(editor->Parent(), nullptr);
     EXPECT_EQ(screen->Parent(), nullptr);
     EXPECT_TRUE(screen->teachStarted);
-    EXPECT_EQ(home().storedPatterns->location, 8);
+    EXPECT_EQ(home().ScreensForTest().storedPatterns->location, 8);
     EXPECT_EQ(home().LayoutState(), 13);
-    EXPECT_EQ(home().statusBar->MessageLine()->Text(), sid(1486));
+    EXPECT_EQ(home().ScreensForTest().statusBar->MessageLine()->Text(), sid(1486));
 }
 
 } // namespace
@@ -629,7 +631,7 @@ TEST_F(SortPatternScreens, LeavingTheNodeGivesTheShownBufferTheRunningCriterion)
     condition()->myParamMode = Insp::kSortOr;
     shownBuffer(false);
     PassCriteriaAction();
-    SortPassCriteria* screen = home().sortPassCriteria;
+    SortPassCriteria* screen = home().ScreensForTest().sortPassCriteria;
     ASSERT_NE(screen->Parent(), nullptr);
     signal(screen, kCriteriaListId, kSignalSelectChanged, 2);
     signal(screen, kCriteriaHomeId, kSignalClicked);
