@@ -6,6 +6,7 @@
 #include "platform/peg/PegRadioButton.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/HomeLinks.h"
 
 namespace {
@@ -26,9 +27,6 @@ constexpr int32_t kDoNotHoldReady = 1;
 // Event values of a store made on leaving.
 constexpr int32_t kStoreEventA = 1;
 constexpr int32_t kStoreEventB = 1;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kBlack = 0x0000;
 
 const char16_t* sidText(uint16_t sid) {
     const char16_t* text = LookupSidText(sid);

@@ -14,6 +14,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -25,10 +26,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kRed = 0xF800;
 
 constexpr uint16_t kConnectionSid = 482;
 constexpr uint16_t kDisabledSid = 590;

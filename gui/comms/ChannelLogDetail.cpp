@@ -6,6 +6,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvEditBox.h"
 #include "shell/widgets/DualTextButton.h"
@@ -47,9 +48,6 @@ constexpr int32_t kLengthRight = 320;
 constexpr int32_t kLineHalfHeight = 10;
 constexpr uint16_t kCentred = 0x80;
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 
 PegPrompt* line(uint16_t id = 0) {
     auto* p = new PegPrompt(PegRect(), u"", id, kFrameNone | kJustifyLeft | kStyleTransparent,

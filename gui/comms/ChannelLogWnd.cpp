@@ -13,6 +13,7 @@
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvEditBox.h"
 #include "shell/widgets/DualTextButton.h"
@@ -72,10 +73,7 @@ constexpr const char* kMore = "...";
 // What follows the command word "LOGIN " is the password: never shown.
 constexpr uint32_t kLoginCommandBytes = 6;
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
 constexpr COLORVAL kHeaderColour = 0xBDE0;
-constexpr COLORVAL kYellow = 0xFFE0;
 
 PegPrompt* prompt(const std::u16string& text, int32_t width, COLORVAL colour) {
     auto* p = new PegPrompt(PegRect(0, 0, width - 1, kRowHeight - 1), text.c_str(), 0,

@@ -1,16 +1,10 @@
 #include "gui/comms/CommsScreenFrame.h"
 
 #include "platform/peg/PegPrompt.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
 #include "shell/widgets/HomeLinks.h"
-
-namespace {
-
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
-
-} // namespace
 
 PegPrompt* MakeTitlePrompt(uint16_t id, const char16_t* text) {
     auto* title =

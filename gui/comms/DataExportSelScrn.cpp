@@ -11,6 +11,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -30,9 +31,6 @@ constexpr uint16_t kBodyId = 1000;
 constexpr uint16_t kSidTitle = 528;
 constexpr uint16_t kSidHelp = 831;
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kGrey = 0x8410;
 
 // Rows take the height of the 25 x 25 arrow picture and 6.
 constexpr int32_t kArrowSize = 25;

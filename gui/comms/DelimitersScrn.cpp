@@ -9,6 +9,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvEditBox.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -26,10 +27,7 @@ constexpr uint16_t kOutputFormatSid = 1263;
 constexpr uint16_t kOutputFormatHelpSid = 941;
 constexpr uint16_t kExampleSid = 657;
 constexpr uint16_t kNoneId = 1228;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kExampleBackground = 0x2945;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kExampleCapacity = 50;
 constexpr int32_t kGap = 5;
 constexpr int32_t kExampleRowHeight = 25;

@@ -6,6 +6,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kRed = 0xF800;
 constexpr int32_t kErrorLength = 1000;
 constexpr int32_t kErrorHeight = 36;
 constexpr int32_t kArrowWidth = 24;

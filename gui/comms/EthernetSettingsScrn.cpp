@@ -10,6 +10,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextBox.h"
 #include "shell/widgets/DualTextButton.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kLightGrey = 0xC618;
 constexpr uint16_t kEthernetIoSid = 649;
 constexpr uint16_t kEthernetHelpSid = 853;
 constexpr uint16_t kStatusSid = 1553;

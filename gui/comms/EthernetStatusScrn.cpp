@@ -7,14 +7,12 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/HomeLinks.h"
 #include "shell/widgets/TableWnd.h"
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
 constexpr uint16_t kStatusTitleSid = 651;
 constexpr uint16_t kStatusHelpSid = 854;
 constexpr uint16_t kRowLabels[kEthernetStatusRows] = {1155, 1539, 1194, 1168, 1272, 1271};

@@ -5,6 +5,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvSliderCtrl.h"
 #include "shell/widgets/DualTextButton.h"
@@ -21,9 +22,6 @@ constexpr uint16_t kExplanationSid = 673;
 // Event values of a store made on leaving.
 constexpr int32_t kStoreEventA = 1;
 constexpr int32_t kStoreEventB = 1;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kGap = 5;
 constexpr int32_t kTextHeight = 40;
 constexpr int32_t kSliderHeight = 40;

@@ -9,6 +9,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kRed = 0xF800;
-constexpr COLORVAL kLightGrey = 0xC618;
 constexpr uint16_t kEthernetIoSid = 649;
 constexpr uint16_t kOctetTooBigSid = 1125;
 constexpr uint16_t kFirstOctetTooBigSid = 1120;

@@ -11,6 +11,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -37,10 +38,6 @@ constexpr uint16_t kSidTriggerNeedsChannel = 1014;
 // The trigger mode that takes its triggers from the industrial Ethernet channel.
 constexpr int32_t kIndustrialEthTriggerMode = 512;
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kRed = 0xF800;
 constexpr int32_t kListRows = 5;
 constexpr int32_t kGap = 3;
 constexpr int32_t kBelowHelp = 5;

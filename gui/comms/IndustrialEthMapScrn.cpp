@@ -9,6 +9,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -39,9 +40,6 @@ constexpr uint16_t kSidKindPageHelp = 887;
 constexpr int32_t kMapDefault = 0;
 constexpr int32_t kMapCustom = 1;
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kItemHeight = 36;
 constexpr int32_t kDescriptionGap = 20;
 constexpr int32_t kArrowSize = 25;

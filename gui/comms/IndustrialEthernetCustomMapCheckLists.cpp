@@ -10,6 +10,7 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kGrey = 0x8410;
 const PegFont* const kListFont = &kLatinFont15;
 
 constexpr int32_t kRowPitch = 31; // the 25-pixel row picture and 6

@@ -12,6 +12,7 @@
 #include "platform/host/HostText.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -50,8 +51,6 @@ constexpr uint16_t kSidFolder = 1674;
 constexpr uint16_t kSidFileName = 1673;
 constexpr const char16_t* kBoxTitle = u"Custom IE Map";
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr COLORVAL kOverfull = 0xB800;
 const PegFont* const kListFont = &kLatinFont15;
 

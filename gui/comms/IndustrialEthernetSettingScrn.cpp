@@ -12,6 +12,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/SystemNodes.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HomeLinks.h"
@@ -28,8 +29,6 @@ constexpr uint16_t kSidIndustrialEthernet = 1038;
 constexpr uint16_t kSidFormatHelp = 888;
 constexpr uint16_t kSidWarning = 1044;
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kTableTopGap = 5;
 constexpr int32_t kEntryInset = 5;
 

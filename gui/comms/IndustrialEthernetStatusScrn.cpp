@@ -8,6 +8,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvListViewActionCtrl.h"
 #include "shell/widgets/AdvSignals.h"
@@ -33,8 +34,6 @@ constexpr uint16_t kSidStatus = 1553;
 constexpr uint16_t kSidHelpText = 885;
 constexpr uint16_t kSidRefresh = 1353;
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 const PegFont* const kCellFont = &kLatinFont15;
 
 constexpr int32_t kTableInset = 5;

@@ -6,6 +6,7 @@
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
@@ -14,9 +15,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr int32_t kBoxExtraWidth = 30;
 constexpr int32_t kBoxHeight = 50;
 constexpr int32_t kBoxGap = 30;

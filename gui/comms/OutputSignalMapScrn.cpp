@@ -11,6 +11,7 @@
 #include "platform/peg/PegScreen.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kRowLine = 0x8410;
 constexpr COLORVAL kBodyFrame = 0xC618;
 

@@ -10,6 +10,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kRed = 0xF800;
 constexpr uint16_t kConnectionSid = 482;
 constexpr uint16_t kPortRangeSid = 1127;
 constexpr uint16_t kPortTakenSid = 1126;

@@ -6,6 +6,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -20,8 +21,6 @@ constexpr uint16_t kClearSid = 123;
 constexpr uint16_t kCountSid = 497;
 // "Error", "Parity", "Break", "Framing".
 constexpr uint16_t kRowSids[PortErrorsScrn::kRows] = {642, 1274, 102, 734};
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kRed = 0xF800;
 constexpr int32_t kRowHeight = 20;
 constexpr int32_t kCountMargin = 9;
 constexpr int32_t kBottomGap = 5;

@@ -4,6 +4,7 @@
 #include "gui/comms/SettingScreen.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvEditBox.h"
 #include "shell/widgets/DualTextButton.h"
@@ -22,10 +23,6 @@ constexpr uint16_t kLastSentSid = 1146;
 constexpr uint16_t kTotalSid = 1616;
 constexpr uint16_t kNoErrorsSid = 1239;
 constexpr uint16_t kWarningSid = 106;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kRed = 0xF800;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kDataCapacity = 256;
 constexpr int32_t kEdgeGap = 5;
 

@@ -11,6 +11,7 @@
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPrompt.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kRed = 0xF800;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kBlack = 0x0000;
 const PegFont* const kTextFont = &kLatinFont15;
 
 constexpr uint16_t kSidDisabled = 590;

@@ -6,15 +6,13 @@
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegScreen.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kGrey = 0xC618;
-constexpr COLORVAL kWhite = 0xFFFF;
 constexpr COLORVAL kBand = (3 << 11) | (4 << 5) | 3; // red 3, green 4, blue 3
 const PegFont* const kLabelFont = &kLatinFont15;
 
@@ -184,7 +182,7 @@ void ProfinetModuleMap::Draw() {
     }
     for (int32_t slot = 0; slot < mSlots; ++slot) {
         const bool plugged = IsSlotPlugged(slot);
-        s.Rectangle(mColumns[slot], plugged ? kYellow : kGrey, 1);
+        s.Rectangle(mColumns[slot], plugged ? kYellow : kLightGrey, 1);
         centredText(s, mSlotLabels[slot], kSlotNames[slot], plugged ? kYellow : kWhite);
         for (int32_t row = 0; row < kModuleMapRows; ++row) {
             const int32_t item = ItemAt(slot, row);

@@ -18,6 +18,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HomeLinks.h"
@@ -45,7 +46,6 @@ constexpr uint16_t kSidSaveFailed = 1407;
 constexpr uint16_t kSidFolder = 1674;
 constexpr uint16_t kSidFileName = 1673;
 
-constexpr COLORVAL kBlack = 0x0000;
 constexpr COLORVAL kDimmed = (4 << 11) | (8 << 5) | 4; // red 4, green 8, blue 4
 constexpr int32_t kGridGap = 5;
 

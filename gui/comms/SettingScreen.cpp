@@ -7,13 +7,12 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/HomeLinks.h"
 #include "shell/widgets/TableWnd.h"
 
 namespace {
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 // The box's frame takes 2 of the 5 pixels it is higher than a row.
 constexpr int32_t kEntryPadding = 3;
 

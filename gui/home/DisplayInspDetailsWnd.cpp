@@ -12,6 +12,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
@@ -34,8 +35,6 @@ constexpr uint16_t kLabelCellStyle = 8257;
 constexpr uint16_t kValueCellStyle = 8321;
 constexpr uint16_t kTableScrollMode = 130;
 constexpr int32_t kTitleLength = 1000;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
 constexpr COLORVAL kLabelCellFill = 0x6BC9;
 constexpr int32_t kMargin = 10;
 constexpr int32_t kGap = 5;

@@ -3,6 +3,7 @@
 #include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegFont.h"
 #include "platform/peg/PegPrompt.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr uint16_t kCountSid = 497;
 constexpr uint16_t kPassCountSid = 1282;
 constexpr uint16_t kCentredPrompt = uint16_t(kFrameNone | kJustifyCenter | kStyleTransparent);

@@ -14,6 +14,7 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvEditBox.h"
 #include "shell/widgets/DualTextButton.h"
@@ -24,10 +25,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kRed = 0xF800;
 constexpr COLORVAL kDarkGround = 0x0841;
 
 constexpr uint16_t kTitleId = 2001;

@@ -10,6 +10,7 @@
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/menu/SystemNodes.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kRowPadding = 10;
 // An entry is 3 higher than its text, so the closed box (2 more with its
 // frame) stays inside its row.

@@ -13,16 +13,13 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/menu/MenuNodeKinds.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HomeLinks.h"
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kGrey = 0xC618;
 
 constexpr uint16_t kTitleId = 2001;
 constexpr uint16_t kBarcodeTypeSid = 61;
@@ -236,7 +233,7 @@ void BarcodeTypeSelScrn::SetSingleLinearEnabled(bool enabled) {
     for (PegRadioButton* radio : mRadios) {
         setQuietly(radio, false);
         radio->Enable(enabled);
-        radio->SetTextColors(enabled ? kWhite : kGrey, enabled ? kWhite : kGrey);
+        radio->SetTextColors(enabled ? kWhite : kLightGrey, enabled ? kWhite : kLightGrey);
     }
     mLinear->Redraw();
 }

@@ -7,6 +7,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -28,8 +29,6 @@ constexpr uint16_t kAutoExposureSid = 47;
 constexpr uint16_t kAutoExposureHelpSid = 789;
 constexpr int32_t kAutoExposureLayout = 15;
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr COLORVAL kDarkRed = 0xB800;
 
 PegPrompt* statusStyle(const PegRect& rect, uint16_t sid, const PegFont* font) {

@@ -8,6 +8,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/TableWnd.h"
 
@@ -17,8 +18,6 @@ constexpr uint16_t kTitleSid = 600; // "Filters"
 constexpr uint16_t kHelpSid = 847;
 constexpr uint16_t kNoteSid = 601;
 constexpr uint16_t kMultipleSid = 1208;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kBoxWidth = 150;
 constexpr int32_t kLinePadding = 7;
 constexpr int32_t kGroupPadding = 5;

@@ -7,6 +7,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvEditBox.h"
 #include "shell/widgets/DualTextButton.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr uint16_t kEditStyleBit = 0x100;
 constexpr uint16_t kMaskSid = 1173;
 constexpr uint16_t kHelpBodySid = 814;

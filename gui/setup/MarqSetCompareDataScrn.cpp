@@ -14,6 +14,7 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/screens/EditorScrn.h"
 #include "shell/widgets/AdvEditBox.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr uint16_t kTitleId = 2001;
 constexpr uint16_t kHomeId = 2002;
 constexpr uint16_t kHelpId = 2003;

@@ -14,6 +14,7 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HomeLinks.h"
@@ -29,8 +30,6 @@ constexpr uint16_t kRectangleSid = 1396;
 constexpr uint16_t kEllipseSid = 1395;
 constexpr uint16_t kCircleSid = 1394;
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kLabelHeight = 20;
 constexpr int32_t kDropDownRoom = 200;
 constexpr int32_t kCheckHeight = 20;

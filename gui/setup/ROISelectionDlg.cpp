@@ -8,6 +8,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/frame/HomeScreenBase.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/screen/WideText.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -21,9 +22,6 @@ constexpr uint16_t kSelectRoiSid = 1392;
 constexpr uint16_t kEdge1Sid = 612;
 constexpr uint16_t kEdge2Sid = 613;
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
 // Dark grey-green: red 5, green 10, blue 5.
 constexpr COLORVAL kEntryColour = (5 << 11) | (10 << 5) | 5;
 constexpr int32_t kEntryHeight = 20;

@@ -12,6 +12,7 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HomeLinks.h"
@@ -27,8 +28,6 @@ constexpr uint16_t kNoteSid = 1382;
 constexpr uint16_t kHelpWithPatternsSid = 954;
 constexpr uint16_t kHelpSid = 955;
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kRadioWidth = 100;
 constexpr int32_t kRadioSpacing = 120;
 constexpr int32_t kNoteHeight = 90;

@@ -10,14 +10,13 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/HelpWnd.h"
 #include "shell/widgets/HomeLinks.h"
 #include "shell/widgets/R8ModalMessageBox.h"
 
 namespace {
 
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kLabelGap = 10;
 constexpr int32_t kComboGap = 2;
 constexpr int32_t kDescriptionGap = 7;

@@ -15,6 +15,7 @@
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -46,9 +47,6 @@ constexpr Criterion kCriteria[] = {
     {1493, 1494, Insp::kSortSpecific},
 };
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kLightGrey = 0xC618;
 constexpr COLORVAL kSelectedText = 23;
 constexpr int32_t kItemHeight = 22;
 constexpr int32_t kLabelWidth = 120;

@@ -16,6 +16,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/screen/SharedTextIds.h"
 #include "shell/widgets/DualTextButton.h"
@@ -39,8 +40,6 @@ constexpr int32_t kDeleteCtx = 3;
 constexpr int32_t kEditCtx = 1;
 constexpr int32_t kRowGap = 5;
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
 const PegFont* const kTitleFont = &kLatinFont17;
 const PegFont* const kSmallFont = &kLatinFont15;
 const PegFont* const kLabelFont = &kLatinFont15;

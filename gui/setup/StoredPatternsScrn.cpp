@@ -16,6 +16,7 @@
 #include "shell/frame/LayoutStates.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/screen/SharedTextIds.h"
 #include "shell/widgets/DualTextButton.h"
@@ -38,9 +39,6 @@ constexpr uint16_t kSavePatternSid = 1524;
 constexpr uint16_t kOverwriteSid = 1510;
 constexpr uint16_t kBadNameSid = 1519;
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kGrey = 0xC618;
 constexpr COLORVAL kDarkBlue = 0x0107;
 constexpr COLORVAL kEmptyBack = 0x4208;
 const PegFont* const kTitleFont = &kLatinFont17;
@@ -239,7 +237,7 @@ void StoredPatternsScrn::showNameLine(const char16_t* name) {
 
 void StoredPatternsScrn::setAction(uint16_t sid, bool enabled) {
     mAction->SetTexts(sid, 0);
-    mAction->SetLeftStyle(enabled ? kSetupYellow : kGrey, kSmallFont);
+    mAction->SetLeftStyle(enabled ? kSetupYellow : kLightGrey, kSmallFont);
     mAction->Enable(enabled);
     SetChildVisible(this, mAction, true);
     mAction->Redraw();

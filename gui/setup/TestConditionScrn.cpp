@@ -2,6 +2,7 @@
 
 #include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -11,8 +12,6 @@ namespace {
 constexpr uint16_t kCountSid = 497;
 constexpr uint16_t kMinimumSid = 1186;
 constexpr uint16_t kMaximumSid = 1180;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 
 PegPrompt* prompt(const PegRect& rect, const char16_t* text, uint16_t id, COLORVAL color,
                   const PegFont* font) {

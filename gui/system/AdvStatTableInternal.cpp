@@ -3,6 +3,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegStyles.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/screen/WideText.h"
 
@@ -15,11 +16,8 @@ constexpr COLORVAL kGround = 0x18C3;   // (3, 6, 3)
 constexpr COLORVAL kGrid = 0x4208;     // (8, 16, 8)
 constexpr COLORVAL kDarkBlue = 0x000C; // (0, 0, 12)
 constexpr COLORVAL kGreen = 0x0300;    // (0, 24, 0)
-constexpr COLORVAL kRed = 0xA000;      // (20, 0, 0)
+constexpr COLORVAL kDimRed = 0xA000;      // (20, 0, 0)
 constexpr COLORVAL kBlue = 0x0017;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kGrey = 0x8410;
 
 constexpr int32_t kRowExtra = 6;     // the row height over the text's
 constexpr int32_t kTextInset = 10;   // texts from their cell's inner edge
@@ -341,7 +339,7 @@ void AdvStatTableInternal::drawSection(const StatRowNode& section) {
         const PegRect bar = barOf(section);
         if (section.highlighted)
             s.RectFill(bar, kDarkBlue);
-        drawBar(bar, section.highlighted ? kDarkBlue : section.passed ? kGreen : kRed);
+        drawBar(bar, section.highlighted ? kDarkBlue : section.passed ? kGreen : kDimRed);
         drawTitle(section, kWhite);
         break;
     }
@@ -382,7 +380,7 @@ void AdvStatTableInternal::drawCounts(const StatRowNode& section) {
     if (section.passed)
         s.RectFill(first, kGreen);
     else
-        s.RectFill(second, kRed);
+        s.RectFill(second, kDimRed);
     char16_t text[12];
     formatCount(section.firstCount, text);
     const COLORVAL firstColor = section.passed ? kWhite : kYellow;
@@ -446,5 +444,5 @@ void AdvStatTableInternal::drawRows(const StatRowNode& section) {
     const StatRowNode& last = *section.GetChildNode(section.ChildCount() - 1);
     s.Rectangle(PegRect(first.rect.left + 1, first.rect.top, first.rect.right - 2,
                         last.rect.bottom - 1),
-                section.passed ? kGreen : kRed, kBlockBorder);
+                section.passed ? kGreen : kDimRed, kBlockBorder);
 }

@@ -6,6 +6,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvChooserWnd.h"
 #include "shell/widgets/DualTextButton.h"
@@ -35,8 +36,6 @@ constexpr uint16_t kSelectConfigurationSid = 1428;
 constexpr uint16_t kTextStyle = 0x2481;
 constexpr uint16_t kLeftTextFlags = 128;
 constexpr int32_t kTextLength = 1000;
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr char16_t kBlankLine[] = u"\r\n\r\n";
 constexpr char kFileName[] = "CONFIG.CFG";
 

@@ -2,6 +2,7 @@
 
 #include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegTextBox.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 
@@ -13,8 +14,6 @@ constexpr uint16_t kDebugLogSid = 535;
 constexpr uint16_t kNoticeSid = 536;
 constexpr uint16_t kSaveSid = 1400;
 constexpr uint16_t kNoticeStyle = 0x2541;
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
 
 constexpr int32_t kNoticeInsetX = 25;
 constexpr int32_t kNoticeInsetY = 55;

@@ -12,6 +12,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/screens/SensorNameEditScrn.h"
 #include "shell/widgets/DualTextButton.h"
@@ -46,9 +47,6 @@ constexpr uint16_t kNameFieldStyle = 0x508;
 constexpr uint16_t kLabelCellStyle = 0x2041;
 constexpr uint16_t kValueCellStyle = 0x6041;
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kLabelCellColour = 0x6BC9;
 
 constexpr int32_t kRowHeight = 20;

@@ -4,6 +4,7 @@
 #include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvChooserWnd.h"
 #include "shell/widgets/DualTextButton.h"
@@ -31,10 +32,6 @@ constexpr int32_t kResumeDrop = 40;
 constexpr int32_t kTextLineHeight = 24;
 constexpr int32_t kRestartReason = 1;
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kRed = 0xF800;
 
 DualTextButton* pageButton(uint16_t id, uint16_t sid) {
     return new DualTextButtonExt(PegRect(), id, &kStandardButton, &kStandardButtonPressed, sid, 0,

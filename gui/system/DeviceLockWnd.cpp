@@ -4,6 +4,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -57,8 +58,6 @@ constexpr uint16_t kBadResetKeySid = 1376;
 constexpr uint16_t kUnlockSensorSid = 1668;
 
 constexpr uint16_t kTextStyle = 0x2481;
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr char16_t kBlankLine[] = u"\r\n\r\n";
 
 PegRect centredIn(const PegRect& area, int32_t width, int32_t height) {

@@ -3,6 +3,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "shell/menu/SystemNodes.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -16,8 +17,6 @@ constexpr uint16_t kPreviousId = 2;
 constexpr uint16_t kNextId = 3;
 constexpr uint16_t kTextStyle = 0xE081;
 constexpr COLORVAL kWideText = 0xB800;
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr int32_t kHalfWidth = 60;
 constexpr int32_t kArrowSide = 25;
 constexpr int32_t kBottomGap = 6;

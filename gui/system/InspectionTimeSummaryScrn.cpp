@@ -6,6 +6,7 @@
 #include "platform/peg/PegStyles.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kGrey = 0x8410;
-constexpr COLORVAL kLightGrey = 0xC618;
-constexpr COLORVAL kRed = 0xA000; // (20, 0, 0)
+constexpr COLORVAL kDimRed = 0xA000; // (20, 0, 0)
 
 constexpr uint16_t kBodyId = 1000;
 constexpr uint16_t kTitleId = 2001;
@@ -182,7 +178,7 @@ void InspectionTimeSummaryInternal::Draw() {
         const InspectionTimeSummaryRow& row = mRows[i];
         const PegRect frame = RowFrame(i);
         if (!row.passed) {
-            s.RectFill(frame, kRed);
+            s.RectFill(frame, kDimRed);
             const PegRect name = NameCell(i);
             const PegRect time = TimeCell(i);
             const int32_t y = name.top + (name.Height() - h) / 2;

@@ -9,6 +9,7 @@
 #include "platform/peg/PegScreen.h"
 #include "shell/frame/LayoutStates.h"
 #include "shell/menu/MenuHost.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/SharedTextIds.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr COLORVAL kWindowColour = 23;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr int32_t kWindowHeight = 142;
 constexpr int32_t kWindowInset = 5;
 constexpr int32_t kFrameHeight = 125;
@@ -41,7 +41,7 @@ constexpr uint16_t kSidSensorOnly = 1252;
 
 constexpr int32_t kWorkWidth = VC::kSensorWidth / 2;
 constexpr int32_t kWorkHeight = VC::kSensorHeight / 2;
-constexpr uint8_t kWhite = 255;
+constexpr uint8_t kWhiteLevel = 255;
 
 // Under the top corner row, across the screen less a margin.
 PegRect viewerRect(const PegRect& screen) {
@@ -235,7 +235,7 @@ const VC::GrayImage* LogViewerWnd::framePicture(const InspBuf& buffer) {
     const VC::IntBox box = buffer.inspection.getFOV();
     if (buffer.inspection.Resolution == kFullResolution || GetMenuHost().IsFullImageBox(box))
         return &image;
-    workImage.fill(kWhite);
+    workImage.fill(kWhiteLevel);
     const VC::IntBox whole(0, 0, image.width - 1, image.height - 1);
     workImage.copyRegion(box, whole, image);
     return &workImage;

@@ -14,6 +14,7 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/menu/SystemNodes.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvSliderCtrl.h"
 #include "shell/widgets/DualTextButton.h"
@@ -28,9 +29,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kSelectedGreen = 0x05E0;
 constexpr COLORVAL kSensorFrame = 0x8410;
 

@@ -21,6 +21,7 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/menu/SystemNodes.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "vision/base/WideString.h"
@@ -30,8 +31,6 @@
 namespace {
 
 constexpr COLORVAL kGround = 0x18C3; // (3, 6, 3)
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 
 constexpr uint16_t kNextId = 1;
 constexpr uint16_t kPreviousId = 2;

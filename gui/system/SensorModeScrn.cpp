@@ -10,6 +10,7 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 
 constexpr uint16_t kModeSid = 1445;
 constexpr uint16_t kHelpSid = 964;

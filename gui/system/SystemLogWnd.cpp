@@ -12,6 +12,7 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/menu/SystemNodes.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -66,9 +67,6 @@ constexpr int32_t kEnglish = 0;
 constexpr int32_t kUnknownLevel = 4;
 constexpr uint16_t kOkButton = 1;
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kTitleRowColour = 0xBDE0;
 constexpr COLORVAL kLevel1Colour = 0xB800;
 constexpr COLORVAL kBootColour = 0x05E0;

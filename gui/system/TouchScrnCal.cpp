@@ -5,6 +5,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "platform/peg/PegTextButton.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -28,7 +29,6 @@ constexpr uint16_t kDoneSid = 610;
 
 constexpr uint16_t kInstructionsStyle = 0x2481;
 constexpr uint16_t kTargetStyle = 0xA081;
-constexpr COLORVAL kWhite = 0xFFFF;
 constexpr COLORVAL kInstructionsColour = 23;
 constexpr COLORVAL kTargetRed = 0xB800;
 

@@ -12,6 +12,7 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvSliderCtrl.h"
 #include "shell/widgets/DualTextButton.h"
@@ -26,10 +27,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kRed = 0xF800;
 
 constexpr uint16_t kTriggerSid = 1628;
 constexpr uint16_t kSelectModeSid = 1644;

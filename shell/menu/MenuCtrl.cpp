@@ -9,6 +9,7 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/menu/MenuNodeTable.h"
 #include "shell/menu/MenuPageTable.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/screen/SharedTextIds.h"
 #include "shell/screen/WideText.h"
@@ -26,8 +27,6 @@ constexpr uint16_t kRowStyle = 0x8000;
 constexpr uint16_t kGreyRowId = 0xFFFF;
 constexpr int32_t kRowWidth = 188;
 constexpr int32_t kRowHeight = 35;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kGrey = 0xC618;
 
 // Where the list starts inside the pane, with and without its bar.
 constexpr int32_t kListInsetWithBar = 8;
@@ -178,7 +177,7 @@ DualTextButton* MenuCtrl::makeRow(int32_t row, const MenuNode& node) {
     const PegRect r(0, 0, kRowWidth - 1, kRowHeight - 1);
     auto* button = new DualTextButton(r, grey ? kGreyRowId : uint16_t(node.id), released, pressed,
                                       node.titleSid, 0, grey ? 0 : kRowStyle);
-    button->SetLeftStyle(grey ? kGrey : kYellow, &kLatinFont17);
+    button->SetLeftStyle(grey ? kLightGrey : kYellow, &kLatinFont17);
     return button;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/menu/MenuPageTable.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 // Titles and captions: centred, on the panel.
 constexpr uint16_t kTitleStyle = 0x2080;
-constexpr COLORVAL kYellow = 0xFFE0;
 
 struct MainButton {
     uint16_t id;

@@ -12,6 +12,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegStyles.h"
 #include "shell/menu/MenuHost.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/screen/WideText.h"
 #include "shell/widgets/DualTextBox.h"
@@ -27,8 +28,6 @@ constexpr int32_t kSideInset = 38;
 constexpr int32_t kBarHeight = 38;
 constexpr int32_t kPartsDown = 5;
 constexpr int32_t kIconWidth = 33;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
 const PegFont* const kToolFont = &kLatinFont17;
 // The tool button's second notification takes an open menu away.
 constexpr uint16_t kToolButtonSecondSignal = 2;

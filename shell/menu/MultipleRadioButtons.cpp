@@ -6,6 +6,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
 #include "platform/peg/PegTextBox.h"
+#include "shell/screen/Palette.h"
 
 #include <algorithm>
 
@@ -19,14 +20,11 @@ constexpr uint16_t kFootnoteStyle = 0x2081;
 constexpr int32_t kRowHeight = 35;
 constexpr int32_t kSpacedGap = 15; // three options or fewer stand apart
 constexpr int32_t kFootnoteGap = 5;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kGrey = 0xC618;
 
 } // namespace
 
 MultipleRadioButtons::MultipleRadioButtons() {
-    SetColor(kGrey);
+    SetColor(kLightGrey);
     const PegRect r = Rect();
     mList = new PegVertList(PegRect(r.left + 15, r.top + 35, r.right - 15, r.bottom - 10),
                             kOptionListId);

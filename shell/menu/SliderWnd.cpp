@@ -3,6 +3,7 @@
 #include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kRed = 0xF800;
 constexpr uint16_t kButtonStyle = 32770 | 8;
 constexpr int32_t kButtonSize = 25;
 constexpr int32_t kButtonSide = 2;

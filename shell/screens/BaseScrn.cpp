@@ -3,6 +3,7 @@
 #include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr uint16_t kFrameStyle = 2;
 constexpr uint16_t kTitleStyle = 129;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kTitleGap = 2;
 constexpr int32_t kTitleInset = 3;
 

@@ -5,6 +5,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScreen.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/screen/WideText.h"
 #include "shell/widgets/DualTextButton.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr uint16_t kTitleSid = 585;
 constexpr uint16_t kButtonStyle = kStyleEnabled;
 constexpr int32_t kArrowWidth = 24;

@@ -7,6 +7,7 @@
 #include "platform/peg/PegStyles.h"
 #include "platform/peg/PegTextBox.h"
 #include "platform/peg/PegTextButton.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/AdvSignals.h"
 
 #include <string>
@@ -17,7 +18,6 @@ constexpr COLORVAL kBodyColor = 0xC618;
 constexpr COLORVAL kEntryColor = 0xFFE0;
 constexpr COLORVAL kEntryTextColor = 0x0017;
 constexpr COLORVAL kDetailColor = 0x07E0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr COLORVAL kGoodColor = 0x07E0;
 constexpr COLORVAL kBadColor = 0xF800;
 constexpr COLORVAL kChosenFrameColor = 0x0017;

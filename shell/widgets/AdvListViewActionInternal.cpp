@@ -3,6 +3,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegWindow.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/screen/WideText.h"
 #include "shell/widgets/AdvSignals.h"
@@ -18,9 +19,6 @@ namespace {
 
 constexpr COLORVAL kListColor = 0x18C3;
 constexpr COLORVAL kOpenRowColor = 0x3186;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kGrey = 0x8410;
 
 // Layout, in pixels from the list's edges.
 constexpr int32_t kRowLeft = 3;

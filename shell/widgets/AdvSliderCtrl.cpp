@@ -3,6 +3,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 #include "shell/screen/GreyRamp.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
 
@@ -12,13 +13,7 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kGrey = 0x8410;
-constexpr COLORVAL kLightGrey = 0xC618;
-constexpr COLORVAL kYellow = 0xFFE0;
 constexpr COLORVAL kGreen = 0x07E0;
-constexpr COLORVAL kRed = 0xF800;
 constexpr COLORVAL kCyan = 0x07FF;
 
 const PegFont* const kLabelFont = &kLatinFont12;

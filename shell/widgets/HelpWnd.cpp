@@ -4,6 +4,7 @@
 #include "platform/peg/PegStyles.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 
@@ -23,8 +24,6 @@ constexpr int32_t kTitleHeight = 24;
 constexpr int32_t kBodyTop = 28;
 constexpr int32_t kBodyInset = 5;
 constexpr int32_t kBodyGap = 10; // above the OK button's height
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 
 } // namespace
 

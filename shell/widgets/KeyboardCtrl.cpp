@@ -2,6 +2,7 @@
 
 #include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegPrompt.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -11,9 +12,6 @@
 
 namespace {
 
-constexpr COLORVAL kBlack = 0x0000;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kWhite = 0xFFFF;
 constexpr uint16_t kKeyStyle = kStyleEnabled;
 constexpr uint16_t kBackspaceStyle = 32770;
 constexpr uint16_t kTitleSid = 1228;

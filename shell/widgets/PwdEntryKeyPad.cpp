@@ -2,6 +2,7 @@
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegTextBox.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kYellow = 0xFFE0;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr int32_t kKeySize = 50;
 constexpr int32_t kEntryHeight = 25;
 constexpr int32_t kClearWidth = 95;

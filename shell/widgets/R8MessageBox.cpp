@@ -4,6 +4,7 @@
 #include "platform/peg/PegStyles.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/screen/Layout.h"
+#include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 
@@ -15,8 +16,6 @@ constexpr int32_t kTitleBottom = 30; // below the box's top
 constexpr int32_t kTextTop = 33;
 constexpr COLORVAL kBoxColor = 0x8410;
 constexpr COLORVAL kTitleColor = 0x6BC9;
-constexpr COLORVAL kWhite = 0xFFFF;
-constexpr COLORVAL kBlack = 0x0000;
 constexpr uint16_t kCentredCaption = 0x80;
 
 // A button of a style: its caption and the result it gives; caption 0: none.

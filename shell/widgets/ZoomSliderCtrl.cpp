@@ -2,6 +2,7 @@
 
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
+#include "shell/screen/Palette.h"
 #include "shell/widgets/GuiHelpers.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@ namespace {
 
 constexpr COLORVAL kDarkRed = 0xB800;
 constexpr COLORVAL kFrameTeal = 0x05F7;
-constexpr COLORVAL kLightGrey = 0xC618;
-constexpr COLORVAL kRed = 0xF800;
 constexpr COLORVAL kHintColor = 0xFFFF;
 
 const PegFont* const kHintFont = &kLatinFont18;
