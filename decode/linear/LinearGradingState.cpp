@@ -4,6 +4,7 @@
 // decides whether a candidate is reported and how.
 #include "decode/linear/LinearGradingState.h"
 
+#include "decode/GradeScale.h"
 #include "decode/linear/LinearSymbology.h"
 
 #include <algorithm>
@@ -17,43 +18,31 @@ constexpr double kFullScale = 1275.0;
 constexpr double kPercent = 100.0;
 
 float percentOf(int32_t value) {
-    return static_cast<float>(value * kPercent / kFullScale);
+    return GradeScale::percentOf(value, kFullScale);
 }
 
-// Measures are graded at two decimals: 100 times the value, rounded.
+// Measures are graded at two decimals: 100 times the value, rounded in double.
 int32_t hundredths(float value) {
-    return static_cast<int32_t>(kPercent * value + 0.5);
+    return GradeScale::hundredthsHalfUp<double>(value);
 }
 
 float atTwoDecimals(int32_t n) {
-    return static_cast<float>(n / kPercent);
+    return GradeScale::fromHundredths<double>(n);
 }
 
 // The bounds of grades 4 down to 1, in hundredths; beyond the last the grade is 0.
-struct GradeBounds {
-    int32_t bound[4];
-};
 // ISO/IEC 15416: symbol contrast 70/55/40/20 %, modulation 0.70/0.60/0.50/0.40,
 // decodability 0.62/0.50/0.37/0.25 at least; defects 0.15/0.20/0.25/0.30 at
 // most; edge contrast at least 15 %.
-constexpr GradeBounds kSymbolContrastBounds = {{7000, 5500, 4000, 2000}};
-constexpr GradeBounds kModulationBounds = {{70, 60, 50, 40}};
-constexpr GradeBounds kDecodabilityBounds = {{62, 50, 37, 25}};
-constexpr GradeBounds kDefectsBounds = {{15, 20, 25, 30}};
+constexpr GradeScale::Bounds<int32_t> kSymbolContrastBounds = {7000, 5500, 4000, 2000};
+constexpr GradeScale::Bounds<int32_t> kModulationBounds = {70, 60, 50, 40};
+constexpr GradeScale::Bounds<int32_t> kDecodabilityBounds = {62, 50, 37, 25};
+constexpr GradeScale::Bounds<int32_t> kDefectsBounds = {15, 20, 25, 30};
 constexpr int32_t kEdgeContrastBound = 1500;
 
-float gradeAtLeast(int32_t n, const GradeBounds& bounds) {
-    for (int32_t g = 0; g < 4; ++g)
-        if (n >= bounds.bound[g])
-            return static_cast<float>(4 - g);
-    return 0.0f;
-}
-
-float gradeAtMost(int32_t n, const GradeBounds& bounds) {
-    for (int32_t g = 0; g < 4; ++g)
-        if (n <= bounds.bound[g])
-            return static_cast<float>(4 - g);
-    return 0.0f;
+// The records hold grades as floats.
+float asGrade(int32_t grade) {
+    return static_cast<float>(grade);
 }
 
 void emptyRecord(ScanLineRecord& record) {
@@ -239,14 +228,14 @@ void LinearGradingState::gradeScan(int32_t line) {
     const int32_t decodability = hundredths(m[kDecodability]);
 
     g[kDecodeValue] = m[kDecodeValue];
-    g[kSymbolContrast] = gradeAtLeast(contrast, kSymbolContrastBounds);
+    g[kSymbolContrast] = asGrade(GradeScale::gradeAtLeast(contrast, kSymbolContrastBounds));
     g[kReflectanceMin] = 2 * low <= high ? 4.0f : 0.0f;
     g[kReflectanceMax] = 4.0f;
     g[kGlobalThreshold] = 4.0f;
     g[kEdgeContrastMin] = edge >= kEdgeContrastBound ? 4.0f : 0.0f;
-    g[kModulation] = gradeAtLeast(modulation, kModulationBounds);
-    g[kDefects] = gradeAtMost(defects, kDefectsBounds);
-    g[kDecodability] = gradeAtLeast(decodability, kDecodabilityBounds);
+    g[kModulation] = asGrade(GradeScale::gradeAtLeast(modulation, kModulationBounds));
+    g[kDefects] = asGrade(GradeScale::gradeAtMost(defects, kDefectsBounds));
+    g[kDecodability] = asGrade(GradeScale::gradeAtLeast(decodability, kDecodabilityBounds));
     float scan = g[kDecodeValue];
     for (const int32_t i : {kSymbolContrast, kReflectanceMin, kEdgeContrastMin, kModulation, kDefects,
                             kDecodability})

@@ -1,5 +1,6 @@
 #include "decode/matrix/datamatrix/DataMatrixFixedPatternDamage.h"
 
+#include "decode/GradeScale.h"
 #include "decode/matrix/datamatrix/DataMatrixSampling.h"
 
 #include <algorithm>
@@ -141,15 +142,9 @@ int32_t modulationClass(int32_t percent) {
     return std::clamp(percent / 10 - 1, 0, kClasses - 1);
 }
 
+// The reserve left, in whole percent of the capacity, graded at least.
 int32_t modulationLevelGrade(int32_t reserve, int32_t capacity) {
-    const int32_t share = 100 * reserve / capacity;
-    if (share >= 62)
-        return 4;
-    if (share >= 50)
-        return 3;
-    if (share >= 37)
-        return 2;
-    return share >= 25 ? 1 : 0;
+    return GradeScale::gradeAtLeast(100 * reserve / capacity, {62, 50, 37, 25});
 }
 
 // Codewords whose weakest module lies near the mid grey use up the error

@@ -1,5 +1,6 @@
 #include "decode/matrix/datamatrix/DataMatrixGrading.h"
 
+#include "decode/GradeScale.h"
 #include "decode/matrix/datamatrix/DataMatrixFixedPatternDamage.h"
 #include "decode/matrix/datamatrix/DataMatrixLineSampling.h"
 #include "decode/matrix/datamatrix/DataMatrixSampling.h"
@@ -17,33 +18,16 @@ constexpr int32_t kLeastGradedGrid = 7;
 constexpr int32_t kContrastLattice = 20;
 constexpr int32_t kLeastPrintGrowthLine = 11;
 
-// A grade from a value against the lower bounds of grades 4, 3, 2 and 1.
-int32_t gradeAtLeast(int32_t value, const int32_t (&bounds)[4]) {
-    for (int32_t i = 0; i < 4; ++i) {
-        if (value >= bounds[i])
-            return 4 - i;
-    }
-    return 0;
-}
+using GradeScale::gradeAtLeast;
+using GradeScale::hundredthsFloorHalfUp;
+using GradeScale::hundredthsNearest;
 
 // A grade from a value against the upper bounds (exclusive) of grades 4,
 // 3, 2 and 1; negative values (not measured) grade 0.
-int32_t gradeBelow(int32_t value, const int32_t (&bounds)[4]) {
+int32_t gradeBelowIfMeasured(int32_t value, const GradeScale::Bounds<int32_t>& bounds) {
     if (value < 0)
         return 0;
-    for (int32_t i = 0; i < 4; ++i) {
-        if (value < bounds[i])
-            return 4 - i;
-    }
-    return 0;
-}
-
-int32_t percentRoundedUp(float value) {
-    return static_cast<int32_t>(std::floor(100.0f * value + 0.5f));
-}
-
-int32_t percentRounded(float value) {
-    return static_cast<int32_t>(std::lround(100.0f * value));
+    return GradeScale::gradeBelow(value, bounds);
 }
 
 bool gridAtLeast(const Candidate& candidate, int32_t side) {
@@ -176,7 +160,8 @@ bool gradeSymbol(DataMatrixDecoder& engine, DataMatrixQuality& q, bool decoded) 
         return false;
     q.axialNonuniformity = axialNonuniformity(engine);
     takeGrade(q.axialNonuniformityGrade,
-              gradeBelow(percentRoundedUp(q.axialNonuniformity), {7, 9, 11, 13}), overall);
+              gradeBelowIfMeasured(hundredthsFloorHalfUp(q.axialNonuniformity), {7, 9, 11, 13}),
+              overall);
     if (engine.timer.checkpoint())
         return false;
     q.symbolContrast = symbolContrast(engine);
@@ -194,12 +179,13 @@ bool gradeSymbol(DataMatrixDecoder& engine, DataMatrixQuality& q, bool decoded) 
                                   ? kNotTaken
                                   : decoded ? engine.symbol->unusedErrorCorrection : 0.0f;
     takeGrade(q.unusedErrorCorrectionGrade,
-              gradeAtLeast(percentRounded(q.unusedErrorCorrection), {62, 50, 37, 25}), overall);
+              gradeAtLeast(hundredthsNearest(q.unusedErrorCorrection), {62, 50, 37, 25}), overall);
     q.gridNonuniformity = gridNonuniformity(engine);
     if (engine.timer.checkpoint())
         return false;
     takeGrade(q.gridNonuniformityGrade,
-              gradeBelow(percentRounded(q.gridNonuniformity), {39, 51, 64, 76}), overall);
+              gradeBelowIfMeasured(hundredthsNearest(q.gridNonuniformity), {39, 51, 64, 76}),
+              overall);
     if (!(mask & kGradePrintGrowth)) {
         q.printGrowthVertical = q.printGrowthHorizontal = kNotTaken;
     } else if (!gridAtLeast(candidate, kLeastGradedGrid)) {
@@ -221,7 +207,7 @@ bool gradeSymbol(DataMatrixDecoder& engine, DataMatrixQuality& q, bool decoded) 
         q.fixedPatternAverage = sum / kFixedPatternSegments;
         const int32_t worstSegment = *std::min_element(segments, segments + kFixedPatternSegments);
         const int32_t averageGrade =
-            gradeAtLeast(percentRounded(q.fixedPatternAverage), {400, 350, 300, 250});
+            gradeAtLeast(hundredthsNearest(q.fixedPatternAverage), {400, 350, 300, 250});
         takeGrade(q.fixedPatternDamageGrade, std::min(averageGrade, worstSegment), overall);
     }
     q.decodeGrade = decoded ? 4.0f : 0.0f;

@@ -1,5 +1,6 @@
 #include "decode/matrix/qr/QrGrading.h"
 
+#include "decode/GradeScale.h"
 #include "decode/matrix/qr/QrDecoder.h"
 #include "decode/matrix/qr/QrFormat.h"
 
@@ -17,35 +18,26 @@ constexpr int32_t kLevels = 4;
 // Margins of the four levels, in percent of the symbol contrast.
 constexpr float kLevelMargins[kLevels] = {10.0f, 15.0f, 20.0f, 25.0f};
 constexpr int32_t kModulationClasses = 5; // A, B, C, D, F
-constexpr float kClassMargins[kModulationClasses - 1] = {0.5f, 0.4f, 0.3f, 0.2f};
+// A module margin of at least 0.5, 0.4, 0.3, 0.2 of the contrast is class A, B, C, D.
+constexpr GradeScale::Bounds<float> kClassMargins = {0.5f, 0.4f, 0.3f, 0.2f};
 constexpr int32_t kClassF = 4;
+static_assert(kClassF == GradeScale::kBoundedGrades, "class F is grade 0");
 constexpr int32_t kQrTimingLine = 6;
 constexpr int32_t kMicroTimingLine = 0;
 constexpr int32_t kVersionBits = 18;
 
-// Grade 4 at or above the first limit, 3 at the second, and so on.
-int32_t gradeAtLeast(float value, const float (&limits)[4]) {
-    for (int32_t i = 0; i < 4; ++i)
-        if (value >= limits[i])
-            return 4 - i;
-    return 0;
-}
+using GradeScale::gradeAtLeast;
+using GradeScale::gradeAtMost;
 
-// Grade 4 at or below the first limit, 3 at the second, and so on.
-int32_t gradeAtMost(int32_t value, const int32_t (&limits)[4]) {
-    for (int32_t i = 0; i < 4; ++i)
-        if (value <= limits[i])
-            return 4 - i;
-    return 0;
-}
+// Contrast and reserve are graded in percent at least, the nonuniformities
+// in hundredths at most.
+constexpr GradeScale::Bounds<float> kContrastLimits = {70.0f, 55.0f, 40.0f, 20.0f};
+constexpr GradeScale::Bounds<float> kReserveLimits = {62.0f, 50.0f, 37.0f, 25.0f};
+constexpr GradeScale::Bounds<int32_t> kAxialLimits = {6, 8, 10, 12};
+constexpr GradeScale::Bounds<int32_t> kGridLimits = {38, 50, 63, 75};
 
-constexpr float kContrastLimits[4] = {70.0f, 55.0f, 40.0f, 20.0f};
-constexpr float kReserveLimits[4] = {62.0f, 50.0f, 37.0f, 25.0f};
-constexpr int32_t kAxialLimits[4] = {6, 8, 10, 12};
-constexpr int32_t kGridLimits[4] = {38, 50, 63, 75};
-
-// Hundredths, rounded half up.
-int32_t hundredths(float value) { return static_cast<int32_t>(value * 100.0f + 0.5f); }
+// Hundredths, rounded half up in float.
+int32_t hundredths(float value) { return GradeScale::hundredthsHalfUp<float>(value); }
 
 // A measure judged at four margin levels: its grade is the best of the
 // level grades, each capped by its level (1 at 10 percent up to 4 at 25).
@@ -120,11 +112,9 @@ int32_t blockCount(const QrWorkArea& work) {
     return work.micro ? 1 : blockLayout(work.version, work.level).blockCount();
 }
 
+// The class, 0 (A) to 4 (F), is the margin's grade counted from the other end.
 int32_t modulationClass(float margin) {
-    for (int32_t i = 0; i < kModulationClasses - 1; ++i)
-        if (margin >= kClassMargins[i])
-            return i;
-    return kClassF;
+    return kClassF - gradeAtLeast(margin, kClassMargins);
 }
 
 // Codewords of the lower classes count as errors against the block's
@@ -180,7 +170,7 @@ int32_t gradeUnusedCorrection(const QrWorkArea& work, float& unused) {
     if (largest >= 0)
         u = capacity > 0 ? 1.0f - static_cast<float>(largest) / capacity : (largest == 0 ? 1.0f : 0.0f);
     const int32_t v = hundredths(u);
-    unused = v / 100.0f;
+    unused = GradeScale::fromHundredths<float>(v);
     return gradeAtLeast(static_cast<float>(v), kReserveLimits);
 }
 
@@ -340,7 +330,7 @@ int32_t measureGridNonuniformity(const Grader& g, float& nonuniformity) {
         }
     }
     const int32_t v = hundredths(gn);
-    nonuniformity = v / 100.0f;
+    nonuniformity = GradeScale::fromHundredths<float>(v);
     return gradeAtMost(v, kGridLimits);
 }
 
@@ -396,7 +386,7 @@ int32_t gradeSymbol(QrDecoder& engine, const PerspectiveTransform& transform) {
         return 0;
     const QrWorkArea& work = *engine.work;
     const Grader g{engine, transform, work, work.sampleMean, static_cast<float>(work.sampleContrast)};
-    const float contrast = work.sampleContrast * 100.0f / 255.0f;
+    const float contrast = GradeScale::percentOf(work.sampleContrast, 255.0f);
     values[kContrastGrade] = static_cast<float>(gradeAtLeast(contrast, kContrastLimits));
     if (contrast <= 0.0f)
         return 0;
@@ -407,7 +397,7 @@ int32_t gradeSymbol(QrDecoder& engine, const PerspectiveTransform& transform) {
     };
 
     const int32_t axial = hundredths(axialNonuniformity(engine.corners));
-    values[kAxialNonuniformity] = axial / 100.0f;
+    values[kAxialNonuniformity] = GradeScale::fromHundredths<float>(axial);
     grade(kAxialGrade, axial < 0 ? 0 : gradeAtMost(axial, kAxialLimits));
     if (engine.timer->checkpoint(670))
         return kQrTimedOut;

@@ -1,0 +1,255 @@
+// The first step of the postal bar-row search: the 32 x 32 blocks whose
+// edges look like bars are scored, and the blocks on one line merged into
+// the candidates the probes start from.
+#include "decode/linear/LinearDecoder.h"
+#include "decode/linear/PostalSearchSteps.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+using PostalSearchSteps::insideBy;
+using PostalSearchSteps::kUnit256;
+using PostalSearchSteps::scaleDirection;
+
+namespace {
+
+constexpr int32_t kBlockSide = 32;
+constexpr int32_t kBlockSamples = 15;
+constexpr int32_t kEdgePixelContrast = 20;
+constexpr int32_t kFewestEdgePixels = 15;
+constexpr int32_t kLeastEdgeSum = 300;
+constexpr int32_t kSixteenths = 16;
+// Profile steps of more than this many grey levels count as bar edges.
+constexpr int32_t kProfileStep = 10;
+constexpr int32_t kProfileSamples = 17;
+constexpr int32_t kRowSamples = 33;
+
+int32_t sign(int32_t v) {
+    return (v > 0) - (v < 0);
+}
+
+// The edge sums of one 32 x 32 block.
+struct BlockEdges {
+    int32_t edgePixels = 0;
+    int32_t vertical = 0; // of edges across the rows: horizontal differences
+    int32_t verticalCross = 0;
+    int32_t horizontal = 0;
+    int32_t horizontalCross = 0;
+};
+
+// Inserts into a list in descending score, the later of equal scores
+// behind; a full list drops its last entry.
+template <typename Entry>
+void insertByScore(Entry* list, int32_t& count, int32_t room, const Entry& entry) {
+    int32_t at = count;
+    while (at > 0 && list[at - 1].score < entry.score)
+        --at;
+    if (at >= room)
+        return;
+    const int32_t kept = std::min(count, room - 1);
+    std::copy_backward(list + at, list + kept, list + kept + 1);
+    list[at] = entry;
+    count = kept + 1;
+}
+
+// The direction of a block's bar row from its edge sums, in sixteenths.
+void blockDirection(const BlockEdges& e, int32_t& rowPart, int32_t& columnPart) {
+    if (e.horizontal > 2 * e.vertical) {
+        rowPart = kSixteenths;
+        columnPart = e.horizontalCross * kSixteenths / e.horizontal;
+    } else if (e.vertical > 2 * e.horizontal) {
+        rowPart = e.verticalCross * kSixteenths / e.vertical;
+        columnPart = kSixteenths;
+    } else {
+        // Both kinds: the magnitudes of both, turned by the sign the cross sums agree on.
+        rowPart = e.horizontal + std::abs(e.verticalCross);
+        columnPart = (e.horizontalCross + e.verticalCross < 0 ? -1 : 1) *
+                     (e.vertical + std::abs(e.horizontalCross));
+        scaleDirection(rowPart, columnPart, kSixteenths);
+    }
+    int32_t& computed = std::abs(rowPart) == kSixteenths ? columnPart : rowPart;
+    if (computed != 0 && std::abs(computed) < kSixteenths)
+        computed += sign(computed);
+}
+
+// How often the profile along the block's row, every second pixel of a
+// 33-pixel square laid along it (each sample the mean across the row), steps
+// by more than 10 grey levels from its extremes since the last step.
+int32_t scoreBlockProfile(const LinearDecoder& engine, const BlockCandidate& block) {
+    const int32_t rp = block.rowPart;
+    const int32_t cp = block.columnPart;
+    if (!insideBy(engine, block.row, block.column, std::abs(rp) + std::abs(cp) + 1))
+        return 0;
+    int32_t score = 0;
+    int32_t lowest = 0;
+    int32_t highest = 0;
+    for (int32_t i = 0; i < kProfileSamples; ++i) {
+        const int32_t a = 2 * i - kSixteenths;
+        int32_t sum = 0;
+        for (int32_t j = 0; j < kProfileSamples; ++j) {
+            const int32_t b = 2 * j - kSixteenths;
+            sum += engine.pixel(block.row + (rp * a - cp * b) / kSixteenths,
+                                block.column + (cp * a + rp * b) / kSixteenths);
+        }
+        const int32_t mean = sum / kProfileSamples;
+        if (i == 0 || mean - lowest > kProfileStep || highest - mean > kProfileStep) {
+            score += i == 0 ? 0 : 1;
+            lowest = highest = mean;
+        }
+        lowest = std::min(lowest, mean);
+        highest = std::max(highest, mean);
+    }
+    return score;
+}
+
+// Steps of more than 10 grey levels along 33 pixels of the row through a point.
+int32_t rowSteps(const LinearDecoder& engine, int32_t row, int32_t column, int32_t rp, int32_t cp) {
+    int32_t steps = 0;
+    int32_t previous = 0;
+    for (int32_t i = 0; i < kRowSamples; ++i) {
+        const int32_t a = i - kSixteenths;
+        const int32_t grey =
+            engine.pixel(row + rp * a / kSixteenths, column + cp * a / kSixteenths);
+        if (i > 0 && std::abs(grey - previous) > kProfileStep)
+            ++steps;
+        previous = grey;
+    }
+    return steps;
+}
+
+// Moves the block across its row to the best of 17 positions two pixels apart.
+void centreBlockOnRow(const LinearDecoder& engine, BlockCandidate& block) {
+    const int32_t rp = block.rowPart;
+    const int32_t cp = block.columnPart;
+    if (!insideBy(engine, block.row, block.column, std::abs(rp) + std::abs(cp) + 2))
+        return;
+    int32_t best = -1;
+    ImagePoint at = {block.row, block.column};
+    for (int32_t k = 0; k < kProfileSamples; ++k) {
+        const int32_t b = 2 * k - kSixteenths;
+        const int32_t row = block.row - cp * b / kSixteenths;
+        const int32_t column = block.column + rp * b / kSixteenths;
+        const int32_t steps = rowSteps(engine, row, column, rp, cp);
+        if (steps > best) {
+            best = steps;
+            at = {row, column};
+        }
+    }
+    block.row = at.row;
+    block.column = at.column;
+    block.score = best;
+}
+
+bool onLineOf(const BlockCandidate& a, const BlockCandidate& b) {
+    const int64_t dr = b.row - a.row;
+    const int64_t dc = b.column - a.column;
+    return std::abs(crossProduct(dr, dc, a.rowPart, a.columnPart)) < kUnit256 &&
+           std::abs(crossProduct(dr, dc, b.rowPart, b.columnPart)) < kUnit256;
+}
+
+// Each block with the other blocks on its line: their scores summed, their
+// centres averaged, the direction of the two farthest apart.
+void mergeBlocksOnLines(LinearDecoder& engine, int32_t capacity) {
+    PostalSearchState& p = engine.postalSearch;
+    for (int32_t i = 0; i < p.blockCount; ++i) {
+        const BlockCandidate block = p.blocks[i];
+        if (block.score <= 0)
+            continue;
+        int32_t merged[kMaxBlockCandidates];
+        int32_t count = 0;
+        int64_t rows = 0;
+        int64_t columns = 0;
+        int32_t score = 0;
+        for (int32_t j = 0; j < p.blockCount; ++j) {
+            if (p.blocks[j].score <= 0 || !onLineOf(block, p.blocks[j]))
+                continue;
+            merged[count++] = j;
+            rows += p.blocks[j].row;
+            columns += p.blocks[j].column;
+            score += p.blocks[j].score;
+        }
+        int32_t rowPart = block.rowPart;
+        int32_t columnPart = block.columnPart;
+        int64_t farthest = 0;
+        for (int32_t a = 0; a < count; ++a) {
+            for (int32_t b = a + 1; b < count; ++b) {
+                const BlockCandidate& x = p.blocks[merged[a]];
+                const BlockCandidate& y = p.blocks[merged[b]];
+                const int64_t d = static_cast<int64_t>(y.row - x.row) * (y.row - x.row) +
+                                  static_cast<int64_t>(y.column - x.column) * (y.column - x.column);
+                if (d > farthest) {
+                    farthest = d;
+                    rowPart = y.row - x.row;
+                    columnPart = y.column - x.column;
+                }
+            }
+        }
+        if (rowPart * block.rowPart + columnPart * block.columnPart < 0) {
+            rowPart = -rowPart;
+            columnPart = -columnPart;
+        }
+        scaleDirection(rowPart, columnPart, kUnit256);
+        for (int32_t m = 0; m < count; ++m)
+            p.blocks[merged[m]].score = 0;
+        const PostalCandidate line = {static_cast<int32_t>(rows / count),
+                                      static_cast<int32_t>(columns / count), rowPart, columnPart,
+                                      score};
+        insertByScore(p.candidates, p.candidateCount, std::min(capacity - 1, kMaxPostalCandidates),
+                      line);
+        if (engine.timeLimitReached())
+            return;
+    }
+}
+
+} // namespace
+
+int32_t LinearDecoder::findPostalCandidates(int32_t firstColumn, int32_t firstRow,
+                                            int32_t lastColumn, int32_t lastRow, int32_t capacity) {
+    PostalSearchState& p = postalSearch;
+    p.blockCount = 0;
+    p.candidateCount = 0;
+    for (int32_t br = firstRow / kBlockSide; br < lastRow / kBlockSide; ++br) {
+        for (int32_t bc = firstColumn / kBlockSide; bc < lastColumn / kBlockSide; ++bc) {
+            BlockEdges e;
+            for (int32_t i = 0; i < kBlockSamples; ++i) {
+                for (int32_t j = 0; j < kBlockSamples; ++j) {
+                    const int32_t r = br * kBlockSide + 1 + 2 * i;
+                    const int32_t c = bc * kBlockSide + 1 + 2 * j;
+                    const int32_t t = pixel(r + 1, c) - pixel(r - 1, c);
+                    const int32_t v = pixel(r, c + 1) - pixel(r, c - 1);
+                    if (std::abs(t) + std::abs(v) <= kEdgePixelContrast)
+                        continue;
+                    ++e.edgePixels;
+                    const int32_t s = t * v >= 0 ? 1 : -1;
+                    if (std::abs(v) >= std::abs(t)) {
+                        e.vertical += std::abs(v);
+                        e.verticalCross += s * std::abs(t);
+                    }
+                    if (std::abs(t) >= std::abs(v)) {
+                        e.horizontal += std::abs(t);
+                        e.horizontalCross += s * std::abs(v);
+                    }
+                }
+            }
+            if (timeLimitReached())
+                return 0;
+            if (e.edgePixels <= kFewestEdgePixels ||
+                (e.vertical <= kLeastEdgeSum && e.horizontal <= kLeastEdgeSum))
+                continue;
+            BlockCandidate block{0, br * kBlockSide + kBlockSide / 2,
+                                 bc * kBlockSide + kBlockSide / 2, 0, 0};
+            blockDirection(e, block.rowPart, block.columnPart);
+            block.score = scoreBlockProfile(*this, block);
+            if (block.score >= 1)
+                insertByScore(p.blocks, p.blockCount, kMaxBlockCandidates, block);
+        }
+    }
+    for (int32_t i = 0; i < p.blockCount; ++i) {
+        centreBlockOnRow(*this, p.blocks[i]);
+        if (i % 5 == 4 && timeLimitReached())
+            return 0;
+    }
+    mergeBlocksOnLines(*this, capacity);
+    return timedOut != 0 ? 0 : p.candidateCount;
+}

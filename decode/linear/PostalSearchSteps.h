@@ -1,0 +1,49 @@
+#pragma once
+
+// What the steps of the postal bar-row search share, internal to them:
+// PostalBlocks.cpp scores blocks and merges them into candidate lines,
+// PostalProbes.cpp probes a line for regularly spaced bars, PostalEnds.cpp
+// refines the ends of a bar row, and PostalSearch.cpp runs the locators
+// that drive them and reads the row.
+#include "decode/linear/LinearDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace PostalSearchSteps {
+
+// Candidate directions are in 256ths: their larger part is 256.
+constexpr int32_t kUnit256 = 256;
+// The least score, or count of bars, of a candidate worth probing.
+constexpr int32_t kLeastCandidateScore = 10;
+
+// A part of a direction reduced to -1, 0 or +1 against its larger part.
+inline int32_t unitPart(int32_t part, int32_t larger) {
+    const int32_t twice = larger != 0 ? 2 * part / larger : 0;
+    return std::abs(twice) == 2 ? twice / 2 : twice;
+}
+
+// A direction (row, column) scaled so its larger part is `unit`.
+inline void scaleDirection(int32_t& row, int32_t& column, int32_t unit) {
+    const int32_t larger = std::max(std::abs(row), std::abs(column));
+    if (larger == 0)
+        return;
+    row = static_cast<int32_t>(static_cast<int64_t>(row) * unit / larger);
+    column = static_cast<int32_t>(static_cast<int64_t>(column) * unit / larger);
+}
+
+// The point t steps from p along a line of the given steps, rounded.
+inline ImagePoint along(ImagePoint p, double rowStep, double columnStep, double t) {
+    return {p.row + static_cast<int32_t>(std::lround(rowStep * t)),
+            p.column + static_cast<int32_t>(std::lround(columnStep * t))};
+}
+
+// Whether a point lies at least margin pixels inside the image.
+inline bool insideBy(const LinearDecoder& engine, int32_t row, int32_t column, int32_t margin) {
+    return row >= margin && column >= margin && row < engine.rows - margin &&
+           column < engine.columns - margin;
+}
+
+} // namespace PostalSearchSteps
