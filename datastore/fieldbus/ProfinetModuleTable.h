@@ -7,8 +7,8 @@ struct ProfinetModuleMapSettings;
 // The submodules the sensor offers a PROFINET controller, with their slots,
 // ident numbers and the bytes each adds to the controller's input data
 // (sensor to controller) and output data (controller to sensor). Everything
-// is worked out at call time from the live device settings' module map; the
-// table itself carries no settings.
+// is worked out at call time from the module map the table is given (the
+// live device settings'); the table keeps no copy of it.
 
 enum ProfinetItem : int32_t {
     kProfinetNoItem = 1, // an empty cell of the module map

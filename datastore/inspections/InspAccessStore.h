@@ -16,8 +16,8 @@
 namespace inspaccess {
 
 using devsettings::inRange;
-using devsettings::refuse;
-using devsettings::underLock;
+using settingshooks::refuse;
+using settingshooks::underLock;
 
 inline InspectionList& list() {
     return GetInspectionList();

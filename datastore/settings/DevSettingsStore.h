@@ -21,8 +21,6 @@ inline DeviceSettings& live() {
     return GetDeviceSettings();
 }
 
-// Runs work under the settings lock and answers its result; the lock's
-// refusal is the result instead.
 using settingshooks::underLock;
 
 template <class Store> int32_t storeLocked(Store store) {
