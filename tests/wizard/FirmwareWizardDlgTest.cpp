@@ -80,14 +80,6 @@ GtkAllocation allocationIn(GtkWidget* widget, GtkWidget* fixed) {
     return a;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Measures the texts of one dialog as it shows now.
 class DialogTexts {
 public:
@@ -104,6 +96,7 @@ public:
             GtkWidget* widget = GTK_WIDGET(child->data);
             if (!gtk_widget_is_visible(widget))
                 continue;
+            checkInsideDialog(widget);
             checkFont(widget);
             if (GTK_IS_SCROLLED_WINDOW(widget))
                 checkEdit(widget);
@@ -127,6 +120,14 @@ private:
         GtkWidget* window = gtk_widget_get_toplevel(fixed);
         EXPECT_EQ(gtk_widget_get_allocated_width(window), width) << screen;
         EXPECT_EQ(gtk_widget_get_allocated_height(window), height) << screen;
+    }
+
+    void checkInsideDialog(GtkWidget* widget) const {
+        int width = 0, height = 0;
+        gtk_widget_get_size_request(fixed, &width, &height);
+        const CRect box = boxOf(widget);
+        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height)
+            << nameOf(widget) << " lies outside the dialog";
     }
 
     // The place the dialog gave the control, from its template.
@@ -177,7 +178,7 @@ private:
         g_object_unref(font);
     }
 
-    // Each line of the Part's text on a line of its own, and all of the
+    // Each line of the step's text on a line of its own, and all of the
     // text, wrapped as the edit wraps, in view without scrolling.
     void checkEdit(GtkWidget* scrolled) const {
         const CRect box = boxOf(scrolled);
@@ -197,7 +198,8 @@ private:
         gchar* shown = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
         const std::string text = shown;
         g_free(shown);
-        for (const std::string& line : linesOf(text)) {
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
             const PangoRectangle size = logicalOf(GTK_WIDGET(view), line);
             report(nameOf(scrolled), line, size, width, height);
             if (!fromOutside(line)) {

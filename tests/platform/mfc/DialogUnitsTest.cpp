@@ -58,4 +58,16 @@ TEST(DialogUnitsTest, BaseUnitsAreTheStandInFontsAverageLetterAndLineHeight) {
     }
 }
 
+// Base units 6 x 13: x times 6/4, y times 13/8, rounded to the nearest pixel.
+TEST(DialogUnitsTest, DialogUnitsBecomePixelsAtBaseUnitsSixByThirteen) {
+    const CRect dialog = MapDialogRect({6, 13}, 0, 0, 289, 218);
+    EXPECT_EQ(dialog.Width(), 434);
+    EXPECT_EQ(dialog.Height(), 354);
+    const CRect copy = MapDialogRect({6, 13}, 42, 164, 198, 21);
+    EXPECT_EQ(copy.left, 63);
+    EXPECT_EQ(copy.top, 267);
+    EXPECT_EQ(copy.Width(), 297);
+    EXPECT_EQ(copy.Height(), 34);
+}
+
 } // namespace
