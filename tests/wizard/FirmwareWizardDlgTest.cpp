@@ -25,11 +25,30 @@ namespace {
 // A USB stick where a desktop mounts it, in a folder of the user's.
 constexpr char kStickMount[] = "42 1 8:17 / /media/quelo/STICK rw shared:11 - vfat /dev/sdb1 rw";
 
-// Lets the toolkit lay out and draw what changed.
+// The dialog shows, and each control it shows has been given its place.
+bool laidOut() {
+    GtkWidget* window = GTK_WIDGET(CDialog::ActiveWindow());
+    if (window == nullptr || !gtk_widget_get_mapped(window))
+        return false;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(window))));
+    bool placed = true;
+    for (GList* child = children; child != nullptr; child = child->next) {
+        GtkWidget* widget = GTK_WIDGET(child->data);
+        // Before its first layout a control is one pixel wide.
+        if (gtk_widget_is_visible(widget) && gtk_widget_get_allocated_width(widget) <= 1)
+            placed = false;
+    }
+    g_list_free(children);
+    return placed;
+}
+
+// Lets the toolkit lay out and draw what changed (for at most 5 s).
 void settle() {
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < 250; ++round) {
         while (gtk_events_pending())
             gtk_main_iteration();
+        if (round >= 5 && laidOut())
+            return;
         g_usleep(20000);
     }
 }
