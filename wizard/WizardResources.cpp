@@ -30,8 +30,8 @@ constexpr DialogControl kWizardControls[] = {
 };
 
 constexpr DialogControl kAboutControls[] = {
-    {-1, ControlKind::Static, "Norvane Version 1.0.2", 40, 10, 119, 8},
-    {-1, ControlKind::Static, kLegalNotice, 40, 25, 119, 8},
+    {-1, ControlKind::Static, "Norvane Version 1.0.2", 11, 10, 160, 8},
+    {-1, ControlKind::Static, kLegalNotice, 11, 25, 160, 8},
     {IDOK, ControlKind::PushButton, "OK", 178, 7, 50, 16},
 };
 

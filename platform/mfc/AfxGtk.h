@@ -12,3 +12,8 @@ void AfxApplyCss(GtkWidget* widget, const std::string& css);
 
 // "#rrggbb" of a colour.
 std::string AfxCssColour(COLORREF colour);
+
+// The font a control draws with, for Pango (freed by the caller) and as a
+// style rule. Every face is drawn in one stand-in face.
+PangoFontDescription* AfxFontDescription(const LOGFONT& font);
+std::string AfxFontCss(const LOGFONT& font);

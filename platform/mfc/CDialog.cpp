@@ -3,16 +3,11 @@
 #include "platform/mfc/AfxGtk.h"
 #include "platform/mfc/CWinApp.h"
 
-#include <cmath>
-
 namespace {
 
 std::vector<GtkWindow*> gRunning; // the dialogs running, innermost last
-
-// Rounded as the dialog library's own unit conversion rounds.
-int scaled(int units, int base, int divisor) {
-    return (units * base + divisor / 2) / divisor;
-}
+// Pixels between an edit's border and its text.
+constexpr int kEditMargin = 2;
 
 std::string withMnemonic(const std::string& text) {
     std::string gtkText;
@@ -116,12 +111,6 @@ void onMenuItem(GtkMenuItem* item, gpointer dialog) {
 
 } // namespace
 
-CRect MapDialogRect(int left, int top, int width, int height) {
-    const int x = scaled(left, kBaseUnitX, 4);
-    const int y = scaled(top, kBaseUnitY, 8);
-    return {x, y, x + scaled(width, kBaseUnitX, 4), y + scaled(height, kBaseUnitY, 8)};
-}
-
 void DDX_Control(CDataExchange* pDX, int id, CWnd& control) {
     if (control.Control() == nullptr)
         control.Attach(pDX->m_pDlgWnd->FindControl(id));
@@ -219,7 +208,11 @@ void CDialog::addControl(const DialogControl& c) {
         inner = gtk_text_view_new();
         gtk_text_view_set_editable(GTK_TEXT_VIEW(inner), FALSE);
         gtk_text_view_set_cursor_visible(GTK_TEXT_VIEW(inner), FALSE);
-        gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(inner), GTK_WRAP_WORD);
+        // A word longer than the line is broken, as the edit breaks it.
+        gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(inner), GTK_WRAP_WORD_CHAR);
+        gtk_text_view_set_left_margin(GTK_TEXT_VIEW(inner), kEditMargin);
+        gtk_text_view_set_right_margin(GTK_TEXT_VIEW(inner), kEditMargin);
+        gtk_text_view_set_top_margin(GTK_TEXT_VIEW(inner), kEditMargin);
         gtk_container_add(GTK_CONTAINER(outer), inner);
         break;
     case ControlKind::GroupBox:
@@ -233,10 +226,14 @@ void CDialog::addControl(const DialogControl& c) {
         break;
     case ControlKind::DropDownList:
         outer = inner = gtk_combo_box_text_new();
-        // Long rows are cut, so the box keeps the template's width.
+        // The theme's wide padding would leave the rows too little of the box.
+        AfxApplyCss(outer, "button { padding-left: 2px; padding-right: 2px; }");
+        // Long rows are cut, and ask for no width of their own: the box,
+        // and with it the dialog, keeps the template's width.
         for (GList* cell = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(inner)); cell != nullptr;
              cell = g_list_delete_link(cell, cell))
-            g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+            g_object_set(cell->data, "ellipsize", PANGO_ELLIPSIZE_END, "max-width-chars", 1,
+                         nullptr);
         control->changedHandler =
             g_signal_connect(inner, "changed", G_CALLBACK(onChanged), control.get());
         break;
@@ -253,7 +250,7 @@ void CDialog::addControl(const DialogControl& c) {
     case ControlKind::Window:
         return;
     }
-    const CRect place = MapDialogRect(c.left, c.top, c.width, c.height);
+    const CRect place = MapDialogRect(units, c.left, c.top, c.width, c.height);
     // A drop-down list's height counts its open list; closed it is one row.
     gtk_widget_set_size_request(outer, place.Width(),
                                 c.kind == ControlKind::DropDownList ? -1 : place.Height());
@@ -281,17 +278,15 @@ void CDialog::buildWindow(const DialogTemplate& t) {
         gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     }
     fixed = gtk_fixed_new();
-    const CRect size = MapDialogRect(0, 0, t.width, t.height);
+    const LOGFONT font = AfxDialogFont(t.fontPoints, t.fontFace);
+    units = AfxDialogBaseUnits(font);
+    const CRect size = MapDialogRect(units, 0, 0, t.width, t.height);
     gtk_widget_set_size_request(fixed, size.Width(), size.Height());
     gtk_container_add(GTK_CONTAINER(window), fixed);
     gtk_widget_show(fixed);
     for (size_t i = 0; i < t.controlCount; ++i)
         addControl(t.controls[i]);
-    // The template's font, at the screen's pixels per inch.
-    CDC screen;
-    const long pixels = std::lround(t.fontPoints * screen.GetDeviceCaps(LOGPIXELSY) / 72.0);
-    AfxApplyCss(window, "* { font-family: \"" + std::string(t.fontFace) + "\"; font-size: " +
-                            std::to_string(pixels) + "px; }");
+    AfxApplyCss(window, AfxFontCss(font));
     gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK);
     g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), this);
     g_signal_connect(window, "key-press-event", G_CALLBACK(onKey), this);

@@ -9,6 +9,7 @@
 // system menu of their own.
 
 #include "platform/mfc/CWnd.h"
+#include "platform/mfc/DialogUnits.h"
 
 #include <cstddef>
 #include <memory>
@@ -45,11 +46,6 @@ struct DialogTemplate {
     const DialogControl* controls;
     size_t controlCount;
 };
-
-// Dialog units at the base units of the template's font, 6 x 13 pixels.
-constexpr int kBaseUnitX = 6;
-constexpr int kBaseUnitY = 13;
-CRect MapDialogRect(int left, int top, int width, int height);
 
 // A control the dialog made; lives while the dialog runs.
 struct AfxControl {
@@ -123,6 +119,7 @@ private:
     void applyColours();
 
     UINT templateId;
+    DialogBaseUnits units;
     GtkWidget* window = nullptr;
     GtkWidget* fixed = nullptr;
     std::vector<std::unique_ptr<AfxControl>> controls;

@@ -105,11 +105,7 @@ void CWnd::SetFont(CFont* font) {
     if (boundControl == nullptr || font == nullptr || !font->IsMade())
         return;
     boundControl->font = font;
-    const LOGFONT& f = font->LogFont();
-    const long pixels = f.lfHeight < 0 ? -f.lfHeight : f.lfHeight;
-    AfxApplyCss(boundControl->outer, "* { font-family: \"" + f.lfFaceName + "\"; font-size: " +
-                                    std::to_string(pixels) + "px; font-weight: " +
-                                    std::to_string(f.lfWeight) + "; }");
+    AfxApplyCss(boundControl->outer, AfxFontCss(font->LogFont()));
 }
 
 void CWnd::Invalidate() {

@@ -1,13 +1,21 @@
 #include "platform/mfc/GdiObjects.h"
 
+#include "platform/mfc/AfxGtk.h"
 #include "platform/mfc/CWinApp.h"
 
 #include <cstdlib>
-#include <gtk/gtk.h>
 
 namespace {
 
 constexpr int kDefaultPixelsPerInch = 96;
+// The faces the dialogs name ("MS Sans Serif", "aerial") are not on a
+// Linux desktop, and a fallback chosen by the desktop would be a different
+// face on each machine; the dialogs are laid out in the measures of this one.
+constexpr char kStandInFace[] = "DejaVu Sans";
+
+long pixelsOf(const LOGFONT& font) {
+    return std::labs(font.lfHeight);
+}
 
 void setSource(cairo_t* cairo, COLORREF colour) {
     cairo_set_source_rgb(cairo, GetRValue(colour) / 255.0, GetGValue(colour) / 255.0,
@@ -25,6 +33,21 @@ bool CFont::CreateFontIndirect(const LOGFONT& f) {
     font = f;
     made = true;
     return true;
+}
+
+PangoFontDescription* AfxFontDescription(const LOGFONT& font) {
+    PangoFontDescription* description = pango_font_description_new();
+    pango_font_description_set_family(description, kStandInFace);
+    pango_font_description_set_absolute_size(description,
+                                             static_cast<double>(pixelsOf(font)) * PANGO_SCALE);
+    pango_font_description_set_weight(description, static_cast<PangoWeight>(font.lfWeight));
+    return description;
+}
+
+std::string AfxFontCss(const LOGFONT& font) {
+    return "* { font-family: \"" + std::string(kStandInFace) + "\"; font-size: " +
+           std::to_string(pixelsOf(font)) + "px; font-weight: " + std::to_string(font.lfWeight) +
+           "; }";
 }
 
 void GetDefaultGuiFont(LOGFONT& font) {
@@ -115,12 +138,7 @@ int CDC::DrawText(const std::string& text, const CRect& rect, UINT format) {
     PangoLayout* layout = pango_cairo_create_layout(cairo);
     pango_layout_set_text(layout, text.c_str(), -1);
     if (font != nullptr) {
-        PangoFontDescription* description = pango_font_description_new();
-        pango_font_description_set_family(description, font->LogFont().lfFaceName.c_str());
-        pango_font_description_set_absolute_size(
-            description, static_cast<double>(std::labs(font->LogFont().lfHeight)) * PANGO_SCALE);
-        pango_font_description_set_weight(description,
-                                          static_cast<PangoWeight>(font->LogFont().lfWeight));
+        PangoFontDescription* description = AfxFontDescription(font->LogFont());
         pango_layout_set_font_description(layout, description);
         pango_font_description_free(description);
     }

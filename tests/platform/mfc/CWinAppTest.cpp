@@ -1,4 +1,3 @@
-#include "platform/mfc/CDialog.h"
 #include "platform/mfc/CWinApp.h"
 
 #include <gtest/gtest.h>
@@ -22,18 +21,6 @@ TEST(CWinAppTest, CommandLineJoinsTheArgumentsBySingleBlanks) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         EXPECT_EQ(AfxCommandLine(static_cast<int>(argv.size()), argv.data()), c.line);
     }
-}
-
-// Base units 6 x 13: x times 6/4, y times 13/8, rounded to the nearest pixel.
-TEST(CWinAppTest, DialogUnitsBecomePixelsAtBaseUnitsSixByThirteen) {
-    const CRect dialog = MapDialogRect(0, 0, 289, 218);
-    EXPECT_EQ(dialog.Width(), 434);
-    EXPECT_EQ(dialog.Height(), 354);
-    const CRect copy = MapDialogRect(42, 164, 198, 21);
-    EXPECT_EQ(copy.left, 63);
-    EXPECT_EQ(copy.top, 267);
-    EXPECT_EQ(copy.Width(), 297);
-    EXPECT_EQ(copy.Height(), 34);
 }
 
 } // namespace
