@@ -281,6 +281,10 @@ TEST_F(OverlayTouchTest, TheZoomNavigatorFramesTheVisiblePartOfTheImage) {
         {2, PegRect(373, 46, 388, 58), PegRect(375, 48, 390, 59)},
         {4, PegRect(377, 49, 384, 55), PegRect(379, 51, 386, 56)},
     };
+    // The home screen's own overlay draws it, among the home screen's
+    // controls: this test's overlay steps aside.
+    delete PegThing::Presentation()->Remove(parent);
+    parent = nullptr;
     auto* screen = dynamic_cast<L16Screen*>(PegThing::Screen());
     ASSERT_NE(nullptr, screen);
     const auto redraw = [&] {
