@@ -255,6 +255,33 @@ TEST_F(HomeScreenRulesTest, TheFovButtonSetsMaxOrDefaultWhileTheImagerWindowIsEd
     }
 }
 
+TEST_F(HomeScreenRulesTest, OnTheBarcodeLineAWindowDraggedSmallerOffersSetMax) {
+    emptyInspectionList(kBarcodeProductLine, Edition::Marq);
+    ASSERT_NE(nullptr, storeInspection(u"Window", 1));
+    GetInspectionList().GetRunning()->Resolution = kFullResolution;
+    ASSERT_EQ(0, InspSetImagerWindow(kFullFull, 0, nullptr, 0));
+    home->Overlay().LoadImagerWindow();
+    modifyFov();
+    ASSERT_EQ("off", fovButton()) << "the whole image needs no Set Max";
+
+    // The window's lower-right corner dragged in, in steps.
+    const PackedPoint corner = ImageToScreen(kFullFull.p1.x, kFullFull.p1.y);
+    const int32_t x = PackedX(corner);
+    const int32_t y = PackedY(corner);
+    kit.pressAt(x, y);
+    for (int32_t i = 1; i <= 5; ++i)
+        kit.moveTo(x - 10 * i, y - 8 * i);
+    kit.releaseAt(x - 50, y - 40);
+    const VC::IntBox dragged = storedWindow();
+    ASSERT_LT(dragged.p1.x, kFullFull.p1.x);
+    EXPECT_EQ("Set Max", fovButton());
+
+    click(teachButton());
+    EXPECT_EQ("off", fovButton());
+    EXPECT_EQ(boxText(kFullFull), boxText(storedWindow()));
+    home->GoBack();
+}
+
 TEST_F(HomeScreenRulesTest, TappingASortPatternRegionShowsThatPatternsName) {
     Insp::SortTool& sort = runningSort();
     Insp::SortPattern named(sort.heap);
