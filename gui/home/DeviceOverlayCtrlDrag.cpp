@@ -306,21 +306,23 @@ void DeviceOverlayCtrl::LayoutNavigator() {
     const int32_t top = corner.bottom + kNavigatorGap;
     navigatorFrame = PegRect(corner.left, top, corner.left + width - 1, top + height - 1);
     const float scale = float(imageWidth) / float(width);
-    VC::FloatPoint centre;
-    view.GetZoomedCentre(centre);
+    // The view's centre and its share of the enlarged image, taken back to
+    // image pixels: the enlarged image is the whole image at the zoom.
     float zoomedWidth = 0.0f;
     float zoomedHeight = 0.0f;
     view.GetZoomedImageSize(zoomedWidth, zoomedHeight);
+    const float toImage = zoomedWidth > 0.0f ? float(imageWidth) / zoomedWidth : 0.0f;
+    VC::FloatPoint centre;
+    view.GetZoomedCentre(centre);
     float paneWidth = 0.0f;
     float paneHeight = 0.0f;
     view.GetPaneSize(paneWidth, paneHeight);
-    // The pane's share of the enlarged image, drawn at the frame's size.
-    const float viewWidth = zoomedWidth > 0.0f ? float(width) * paneWidth / zoomedWidth : 0.0f;
-    const float viewHeight = zoomedHeight > 0.0f ? float(height) * paneHeight / zoomedHeight : 0.0f;
-    const float cx = float(navigatorFrame.left) + centre.x / scale;
-    const float cy = float(navigatorFrame.top) + centre.y / scale;
-    navigatorView = PegRect(int32_t(cx - viewWidth / 2.0f), int32_t(cy - viewHeight / 2.0f),
-                            int32_t(cx + viewWidth / 2.0f), int32_t(cy + viewHeight / 2.0f));
+    const float halfWidth = paneWidth * toImage / scale / 2.0f;
+    const float halfHeight = paneHeight * toImage / scale / 2.0f;
+    const float cx = float(navigatorFrame.left) + centre.x * toImage / scale;
+    const float cy = float(navigatorFrame.top) + centre.y * toImage / scale;
+    navigatorView = PegRect(int32_t(cx - halfWidth), int32_t(cy - halfHeight),
+                            int32_t(cx + halfWidth), int32_t(cy + halfHeight));
     navigatorShown = view.GetZoom() != 0;
 }
 

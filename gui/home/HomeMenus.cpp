@@ -220,6 +220,14 @@ bool HomeMenus::IsFullImageBox(const VC::IntBox& box) {
     return home.Overlay().IsFullImageBox(box);
 }
 
+void HomeMenus::ShowFovButton(uint16_t sid) {
+    home.ShowFovButton(sid);
+}
+
+void HomeMenus::HideFovButton() {
+    home.HideFovButton();
+}
+
 void HomeMenus::ResetZoom() {
     home.SetZoomLabel(1);
     home.ImageView().SetZoom(0);

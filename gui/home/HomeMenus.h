@@ -47,6 +47,8 @@ public:
     void ResetImagerWindow() override;
     void GetShownImagerWindow(VC::IntBox& box) override;
     bool IsFullImageBox(const VC::IntBox& box) override;
+    void ShowFovButton(uint16_t sid) override;
+    void HideFovButton() override;
     void ResetZoom() override;
     void OpenTriggerScreen() override;
     void OpenResolutionScreen() override;

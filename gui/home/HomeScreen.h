@@ -167,7 +167,12 @@ public:
     // The region-selection dialog over the home screen, listing the
     // overlay's choices under the touch.
     void ShowRegionSelection(DeviceOverlayCtrl& choices);
-    // The Teach button reads Set Max while a smaller imager window is edited.
+    // While the imager window is edited the Teach button is the FOV button:
+    // Set Max, or Set Default on the general-inspection line.
+    void ShowFovButton(uint16_t sid);
+    void HideFovButton();
+    // The barcode-reading line offers Set Max while the window is smaller
+    // than the image.
     void ShowSetMaxButton(bool shown);
     void SetRegionChangedSinceTeach(bool changed);
     bool RegionChangedSinceTeach() const { return regionChangedSinceTeach; }
@@ -271,7 +276,6 @@ private:
     bool regionChangedSinceTeach = false;
     bool sliderHidden = false;
     bool teachRequested = false;
-    bool imagerWindowAtMaximum = false;
     bool openedFromStatistics = false;
     bool pendingShown = false;
     bool saveOffered = false;

@@ -137,12 +137,6 @@ PegRect sizedAt(int32_t left, int32_t top, const PegBitmap& image) {
     return PegRect(left, top, left + image.width - 1, top + image.height - 1);
 }
 
-PegRect imagePaneRect(const PegRect& home) {
-    const int32_t left = home.left + (home.Width() - kImagePaneWidth) / 2;
-    const int32_t top = home.top + (home.Height() - kImagePaneHeight) / 2;
-    return PegRect(left, top, left + kImagePaneWidth - 1, top + kImagePaneHeight - 1);
-}
-
 } // namespace
 
 PegRect HomeScreen::pendingLineRect() const {
@@ -189,8 +183,10 @@ template <class... Screens> void relayoutEach(const PegRect& rect, Screens*... s
 
 void HomeScreen::RelayoutScreens(const PegRect& rect) {
     placeEdgeControls();
-    liveOverlay->Resize(imagePaneRect(rect));
-    logOverlay->Resize(imagePaneRect(rect));
+    // The overlay spans the screen: its navigator and messages lie beside
+    // the picture.
+    liveOverlay->Resize(rect);
+    logOverlay->Resize(rect);
     screens.sliderWindow->Resize();
     relayoutEach(rect, screens.autoExpWnd, screens.backupAndRestoreSysConfigScrn,
                  screens.deviceLockWnd, screens.logViewerWnd);

@@ -388,14 +388,14 @@ void HomeScreen::onImagerWindowTeachClicked() {
     if (!IsTolvEdition()) {
         overlay->ResetImagerWindow();
         takeOff(teachButton);
-    } else if (imagerWindowAtMaximum) {
+    } else if (menus->fovButtonDefault) {
         overlay->ResetImagerWindowDefault();
         teachButton->SetTexts(kSidSetMax, 0);
-        imagerWindowAtMaximum = false;
+        menus->fovButtonDefault = false;
     } else {
         overlay->ResetImagerWindow();
         teachButton->SetTexts(kSidSetDefault, 0);
-        imagerWindowAtMaximum = true;
+        menus->fovButtonDefault = true;
     }
     redrawMainFrame();
     EndDraw();
@@ -432,13 +432,20 @@ void HomeScreen::onHomeClicked() {
     ReturnHome();
 }
 
+void HomeScreen::ShowFovButton(uint16_t sid) {
+    teachButton->SetTexts(sid, 0);
+    putOn(this, teachButton);
+}
+
+void HomeScreen::HideFovButton() {
+    takeOff(teachButton);
+}
+
 void HomeScreen::ShowSetMaxButton(bool shown) {
-    if (shown) {
-        teachButton->SetTextStrings(LookupSidText(kSidSetMax), u"");
-        Add(teachButton);
-    } else if (teachButton->Parent() != nullptr) {
-        teachButton->Parent()->Remove(teachButton);
-    }
+    if (shown)
+        ShowFovButton(kSidSetMax);
+    else
+        HideFovButton();
 }
 
 void HomeScreen::ShowRegionSelection(DeviceOverlayCtrl& choices) {

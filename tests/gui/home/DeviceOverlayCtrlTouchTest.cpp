@@ -13,6 +13,7 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/ConfigChangedMark.h"
+#include "shell/screen/L16Screen.h"
 #include "shell/screen/Layout.h"
 #include "shell/window/EmulatorWinMain.h"
 #include "support/StoredInspections.h"
@@ -230,6 +231,101 @@ TEST_F(OverlayTouchTest, AMovedPressIsNoTapButADrag) {
     drag(at(200, 200), at(225, 200));
     EXPECT_TRUE(parent->heard.empty());
     EXPECT_EQ(0, overlay->SelectedIndex());
+}
+
+TEST_F(OverlayTouchTest, AReleaseWithinFivePixelsOfThePressIsATapBeyondItADrag) {
+    addArea(u"Area1", rectangleShape(20, 20, 180, 140));
+    build();
+    // Zoomed in, a motion pans the picture, so only the distance makes a tap.
+    ImageAnnotation& image = GetHomeScreen()->Image();
+    image.SetZoom(1);
+    struct Case {
+        int16_t dx, dy;
+        bool tap;
+    } cases[] = {
+        {5, 0, true},   {6, 0, false},  {0, 5, true},   {0, 6, false},  {-5, -5, true},
+        {-6, 0, false}, {0, -6, false}, {5, -6, false}, {-6, 5, false}, {0, -5, true},
+    };
+    const PegPoint down = at(100, 80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+        overlay->EndEditAndNotify();
+        parent->heard.clear();
+        const PegPoint up{int16_t(down.x + c.dx), int16_t(down.y + c.dy)};
+        press(down);
+        move(up);
+        release(up);
+        EXPECT_EQ(c.tap ? 0 : -1, overlay->SelectedIndex());
+        EXPECT_EQ(c.tap ? std::vector<uint16_t>{kMsgRegionSelected} : std::vector<uint16_t>{},
+                  parent->types());
+    }
+    overlay->EndEditAndNotify();
+}
+
+TEST_F(OverlayTouchTest, TheZoomNavigatorFramesTheVisiblePartOfTheImage) {
+    constexpr COLORVAL kFrameColour = 0x0017;
+    constexpr COLORVAL kViewColour = 0xB800;
+    ImageAnnotation& image = GetHomeScreen()->Image();
+    ASSERT_TRUE(image.IsFullResolution()) << "the shell shows a 752 x 480 frame";
+    // By hand at 400 x 300: the top-right corner button is (363, 5)-(394, 37),
+    // so the frame is 36 wide from x 363 and y 41, and 36 x 480 / 752 = 22
+    // high; one frame pixel is 752 / 36 image pixels. Zoom 2 shows 320 x 240
+    // image pixels around the centre, zoom 4 160 x 120; the finger's move of
+    // 40 left and 30 up takes the centre from (376, 240) to (416, 270).
+    const PegRect frameRect(363, 41, 398, 62);
+    struct Case {
+        int32_t zoom;
+        PegRect centred;
+        PegRect panned;
+    } cases[] = {
+        {2, PegRect(373, 46, 388, 58), PegRect(375, 48, 390, 59)},
+        {4, PegRect(377, 49, 384, 55), PegRect(379, 51, 386, 56)},
+    };
+    // The home screen's own overlay draws it, among the home screen's
+    // controls: this test's overlay steps aside.
+    delete PegThing::Presentation()->Remove(parent);
+    parent = nullptr;
+    auto* screen = dynamic_cast<L16Screen*>(PegThing::Screen());
+    ASSERT_NE(nullptr, screen);
+    const auto redraw = [&] {
+        screen->Invalidate(PegRect(0, 0, 399, 299));
+        PegThing::Presentation()->Draw();
+    };
+    // The rectangle's outline, its width in, and nothing just outside it.
+    const auto outline = [&](COLORVAL colour, const PegRect& r, int32_t width) {
+        std::string wrong;
+        const auto expect = [&](int32_t x, int32_t y, bool on) {
+            if ((screen->FramePixel(x, y) == colour) != on)
+                wrong += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+        };
+        for (const PegPoint corner : {PegPoint{r.left, r.top}, PegPoint{r.right, r.bottom}}) {
+            const int32_t in = corner.x == r.left ? 1 : -1;
+            expect(corner.x, corner.y, true);
+            expect(corner.x + in * (width - 1), corner.y + in * (width - 1), true);
+            expect(corner.x - in, corner.y, false);
+            expect(corner.x, corner.y - in, false);
+            expect(corner.x + in * width, corner.y + in * width, false);
+        }
+        return wrong;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        image.SetZoom(0);
+        image.SetZoom(c.zoom);
+        press(PegPoint{200, 150});
+        redraw();
+        EXPECT_EQ("", outline(kFrameColour, frameRect, 2));
+        EXPECT_EQ("", outline(kViewColour, c.centred, 1));
+        move(PegPoint{160, 120});
+        redraw();
+        EXPECT_EQ("", outline(kFrameColour, frameRect, 2));
+        EXPECT_EQ("", outline(kViewColour, c.panned, 1));
+        release(PegPoint{160, 120});
+        redraw();
+        EXPECT_NE(kFrameColour, screen->FramePixel(frameRect.left, frameRect.top))
+            << "the navigator goes with the finger";
+    }
+    image.SetZoom(0);
 }
 
 TEST_F(OverlayTouchTest, ASmallMaskInsideItsRegionIsPickedAtOnceALargeOneOpensTheChoice) {
