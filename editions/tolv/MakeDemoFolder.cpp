@@ -154,14 +154,9 @@ private:
         return nullptr;
     }
 
-    struct Heap {
-        explicit Heap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-        std::vector<uint8_t> buffer;
-        BlockHeap heap;
-    };
     // The heaps of the program's teach runs.
-    Heap small{kFirstHeapBytes};
-    Heap large{kFirstWorkHeapBytes};
+    OwnedBlockHeap small{kFirstHeapBytes};
+    OwnedBlockHeap large{kFirstWorkHeapBytes};
     VC::VisionRunContext context{&small.heap, &large.heap, 1};
     Camera camera;
 };
