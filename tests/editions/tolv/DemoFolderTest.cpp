@@ -21,6 +21,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +123,9 @@ TEST_P(DemoFolderTest, StartsOnTheTaughtMatchAndEveryDemoGivesTheDrawnOutcomes) 
     FakeHost host;
     testing::internal::CaptureStdout();
     const bool started = StartShell(host, "", CreateMainFrame) && GetMainFrame() != nullptr;
+    struct Ending {
+        ~Ending() { EndShell(); }
+    } ending;
     const std::string startup = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(started) << startup;
     GetMainFrame()->StopTriggerTimer();
@@ -136,12 +140,18 @@ TEST_P(DemoFolderTest, StartsOnTheTaughtMatchAndEveryDemoGivesTheDrawnOutcomes) 
 
     const Outcomes expected = readManifest();
     ASSERT_EQ(expected.size(), 15u);
-    const char16_t* const names[] = {u"Match", u"Blemish", u"Area", u"Sort"};
-    for (int32_t slot = 1; slot <= 4; ++slot) {
-        ASSERT_EQ(list.SelectRunningBySlot(slot), 0);
-        ASSERT_EQ(std::u16string(list.GetRunning()->InspName), names[slot - 1]);
-        const std::string demo(names[slot - 1], names[slot - 1] + std::char_traits<char16_t>::length(names[slot - 1]));
-        SCOPED_TRACE(demo);
+    const struct {
+        int32_t slot;
+        const char16_t* name;
+        const char* demo;
+    } stored[] = {{1, u"Match", "Match"},
+                  {2, u"Blemish", "Blemish"},
+                  {3, u"Area", "Area"},
+                  {4, u"Sort", "Sort"}};
+    for (const auto& s : stored) {
+        SCOPED_TRACE(s.demo);
+        ASSERT_EQ(list.SelectRunningBySlot(s.slot), 0);
+        ASSERT_EQ(std::u16string(list.GetRunning()->InspName), s.name);
         const std::vector<Cycle> cycles = runCycles(15);
         ASSERT_EQ(cycles.size(), 15u);
         int32_t checked = 0;
@@ -149,7 +159,7 @@ TEST_P(DemoFolderTest, StartsOnTheTaughtMatchAndEveryDemoGivesTheDrawnOutcomes) 
             EXPECT_EQ(c.error, "0)") << c.image;
             const auto image = expected.find(c.image);
             ASSERT_NE(image, expected.end()) << c.image;
-            const auto outcome = image->second.find(demo);
+            const auto outcome = image->second.find(s.demo);
             if (outcome == image->second.end())
                 continue;
             EXPECT_EQ(c.outcome, outcome->second) << c.image;
@@ -157,7 +167,6 @@ TEST_P(DemoFolderTest, StartsOnTheTaughtMatchAndEveryDemoGivesTheDrawnOutcomes) 
         }
         EXPECT_GE(checked, 6);
     }
-    EndShell();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBoards, DemoFolderTest,
