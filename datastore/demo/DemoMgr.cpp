@@ -19,17 +19,17 @@ struct BuiltInDemo {
     const uint32_t& documentLength;
     const uint8_t* binary;
     const uint32_t& binaryLength;
-    // Indices into kTolvDemoImages.
+    // Indices into kTolvDemoImages; each demo sees good and bad parts.
     int32_t images[kMaxDemoImages];
     int32_t imageCount;
 };
 const BuiltInDemo kTolvDemos[] = {
     {kAreaDemo, kAreaDemoDocument, kAreaDemoDocumentLength, kAreaDemoBinary,
-     kAreaDemoBinaryLength, {0, 1, 2, 3, 4, 5}, 6},
+     kAreaDemoBinaryLength, {0, 1, 3, 5, 6, 8}, 6},
     {kMatchDemo, kMatchDemoDocument, kMatchDemoDocumentLength, kMatchDemoBinary,
-     kMatchDemoBinaryLength, {0, 1, 2, 3, 4, 5, 6, 7}, 8},
+     kMatchDemoBinaryLength, {0, 1, 2, 4, 5, 6, 7, 8}, 8},
     {kBlemishDemo, kBlemishDemoDocument, kBlemishDemoDocumentLength, kBlemishDemoBinary,
-     kBlemishDemoBinaryLength, {0, 1, 2, 3, 4, 6, 8}, 7},
+     kBlemishDemoBinaryLength, {0, 2, 3, 4, 6, 7, 8}, 7},
     {kSortDemo, kSortDemoDocument, kSortDemoDocumentLength, kSortDemoBinary,
      kSortDemoBinaryLength, {9, 10, 11, 12, 13, 14}, 6},
 };

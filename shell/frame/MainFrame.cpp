@@ -120,11 +120,8 @@ void MakeEmulatorTitle(char* out, int32_t capacity) {
 }
 
 MainFrame::HeapPair::HeapPair(int32_t firstBytes, int32_t secondBytes, int32_t flag)
-    : firstBuffer(static_cast<size_t>(firstBytes)), secondBuffer(static_cast<size_t>(secondBytes)),
-      context(&first, &second, flag) {
-    first.init(firstBuffer.data(), static_cast<uint32_t>(firstBytes));
-    second.init(secondBuffer.data(), static_cast<uint32_t>(secondBytes));
-}
+    : first(static_cast<uint32_t>(firstBytes)), second(static_cast<uint32_t>(secondBytes)),
+      context(&first.heap, &second.heap, flag) {}
 
 MainFrame::MainFrame(int32_t left, int32_t top)
     : PegWindow(PegRect(left, top, left + kStartWidth - 1, top + kStartHeight - 1)) {
@@ -445,7 +442,7 @@ bool MainFrame::UseSharedInspBuf(bool force) {
 }
 
 BlockHeap* MainFrame::GetWorkHeap(int32_t kind) {
-    return kind == kWorkHeapLarge ? &firstPair->second : &firstPair->first;
+    return kind == kWorkHeapLarge ? &firstPair->second.heap : &firstPair->first.heap;
 }
 
 void MainFrame::ProcessExtProdChanged() {

@@ -100,12 +100,11 @@ public:
     bool productChanged = false;
 
 private:
+    // The heaps stand ready before the context takes its work areas from them.
     struct HeapPair {
         HeapPair(int32_t firstBytes, int32_t secondBytes, int32_t flag);
-        std::vector<uint8_t> firstBuffer;
-        std::vector<uint8_t> secondBuffer;
-        BlockHeap first;
-        BlockHeap second;
+        OwnedBlockHeap first;
+        OwnedBlockHeap second;
         VC::VisionRunContext context;
     };
 

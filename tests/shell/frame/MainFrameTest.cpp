@@ -313,6 +313,9 @@ TEST_F(MainFrameTest, CyclesTakeTheFolderInOrderAtTheTriggerPeriod) {
     }
     EXPECT_EQ(&frame().GetRunBuffer(), frame().GetCurrentInspBuf());
     EXPECT_EQ(home().lastBuffer, home().view.shown);
+    // The Area tool has the cycle's work areas: a frame of a grey picture is
+    // no error (the one-bit picture's dither holds more blobs than it keeps).
+    EXPECT_NE(std::string::npos, console.find("a_gray8.bmp FAIL (error 0)")) << console;
 }
 
 TEST_F(MainFrameTest, HalfResolutionPlacesSmallImagesAtLevelOneAndHalvesLargeOnes) {
