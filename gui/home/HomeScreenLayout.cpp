@@ -200,11 +200,12 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     for (PegThing* centred :
          {static_cast<PegThing*>(screens.mainMenu), static_cast<PegThing*>(screens.menuPane),
           static_cast<PegThing*>(screens.testConditionScrn),
-          static_cast<PegThing*>(screens.radioButtons),
-          static_cast<PegThing*>(screens.helpWindow)}) {
+          static_cast<PegThing*>(screens.radioButtons)}) {
         if (centred->Parent() != nullptr)
             centred->Parent()->Center(centred);
     }
+    // Centring would keep the old size: the help covers the new screen, shown or not.
+    screens.helpWindow->Resize(rect);
     if (screens.menuPane->Parent() != nullptr)
         screens.menuPane->UpdateScrollBar();
     relayoutEach(
