@@ -49,10 +49,13 @@ protected:
         ASSERT_NE(nullptr, home);
         help = home->ScreensForTest().helpWindow;
         ASSERT_NE(nullptr, help);
+        // The start made the first inspection, whose name the button shows.
+        ASSERT_NE(nullptr, GetInspectionList().GetRunning());
         home->SetLayoutState(1, 0);
     }
     void TearDown() override {
         GetSelectedToolRef() = SelectedToolRef();
+        GetInspectionList().Clear();
         SetEdition(Edition::Marq);
     }
 
@@ -76,9 +79,13 @@ protected:
             send(e);
         }
     }
+    // A tap at the button's middle, which must reach the button itself.
     void tapButton(uint16_t id) {
-        ASSERT_NE(nullptr, home->Control(id));
-        tap(centre(home->Control(id)->Rect()));
+        PegThing* button = home->Control(id);
+        ASSERT_NE(nullptr, button);
+        ASSERT_EQ(button, PegThing::Presentation()->ThingAt(centre(button->Rect())))
+            << "button " << id << " is covered";
+        tap(centre(button->Rect()));
     }
     void pressEscape() {
         HostEvent e;
@@ -113,7 +120,14 @@ protected:
         EXPECT_EQ(help->OkButton(), PegThing::Presentation()->ThingAt(centre(ok))) << what;
     }
 
-    ShellInFolder shell{"homehelp", HomeScreen::Create};
+    // The home screen of a second-generation model of the barcode line, which
+    // has the inspection-name button.
+    static HomeScreenBase* makeHome(int32_t left, int32_t top) {
+        GetDeviceModelInfo().SetFields(2, 0, kBarcodeProductLine, 1, 1, 1, 0, 2);
+        return HomeScreen::Create(left, top);
+    }
+
+    ShellInFolder shell{"homehelp", makeHome};
     HomeScreen* home = nullptr;
     HelpWnd* help = nullptr;
 };
@@ -131,6 +145,11 @@ TEST_F(HomeScreenHelpTest, HelpCoversTheScreenAtEveryWindowSizeAndOkClosesIt) {
         tap(centre(help->OkButton()->Rect()));
         EXPECT_FALSE(helpShown()) << before << ": OK closes it";
 
+        // Centred as the wide button bitmap (188 pixels) allows.
+        PegThing* name = home->Control(kInspectionNameButtonId);
+        ASSERT_NE(nullptr, name);
+        EXPECT_EQ(home, name->Parent()) << what;
+        EXPECT_EQ((size.width - 188) / 2, name->Rect().left) << what;
         tapButton(kHelpButtonId);
         expectHelpCoversTheScreen(what + ", opened at this size");
         tap(centre(help->OkButton()->Rect()));

@@ -3,7 +3,7 @@
 # title bar runs along the top, OK sits bottom centre) and OK brings back
 # the home screen exactly as it was. Help over the main menu closes back to
 # the menu, and after Home the help shows the home help it showed at the
-# start. Between the languages the user changes the language in System,
+# start; at 800 x 600 the help covers the larger window as well. Between the languages the user changes the language in System,
 # Language, which ends the program. Points are those of the 400 x 300
 # start-up layout.
 
@@ -64,10 +64,28 @@ change_language() { # y of the language's row
     wait_for_exit "$emulator"
 }
 
+# Help follows a resize of the window: at 800 x 600 it covers the window and
+# OK, bottom centre, still closes it.
+help_at_800_by_600() {
+    press 378 21
+    xdotool windowsize "$id" 800 600
+    sleep 2
+    shoot wide-help
+    for x in 5 100 700 794; do
+        yellow_at wide-help "$x" 2 || fail "800 x 600: no yellow title bar at x $x"
+    done
+    press 399 576
+    shoot wide-closed
+    yellow_at wide-closed 100 2 && fail "800 x 600: the help stays after OK"
+    xdotool windowsize "$id" 400 300
+    sleep 2
+}
+
 start_emulator_on_new_drive
 for language in English German Japanese; do
     [ "$language" = English ] || start_again
     help_over "$language-home"
+    [ "$language" = English ] && help_at_800_by_600
     press 21 278 # Main Menu
     help_over "$language-menu"
     press 21 21 # Home
