@@ -235,7 +235,7 @@ void HomeScreen::BuildScreens() {
 
     screens.mainMenu = MakeScreen<MainMenu>("MainMenu");
     screens.logViewerWnd = MakeScreen<LogViewerWnd>("LogViewerWnd", mReal);
-    screens.helpWindow = MakeScreen<HelpWnd>("HelpWnd", GetWindowBodyRect());
+    screens.helpWindow = MakeScreen<HelpWnd>("HelpWnd");
     screens.systemLogWnd = MakeScreen<SystemLogWnd>("SystemLogWnd");
     screens.deviceInforWnd = MakeScreen<CDeviceInforWnd>("CDeviceInforWnd");
     screens.queloStatPage = MakeScreen<QueloStatPage>("QueloStatPage");

@@ -195,7 +195,7 @@ private:
     void BuildScreens();
     void buildEdgeButtons();
     void placeEdgeControls();
-    void placeInspectionNameButton();
+    void placeInspectionNameButton(const PegRect& screen);
     PegRect pendingLineRect() const;
     void placePane(int32_t oldKind, int32_t newKind, bool remove);
     void applyStateContent(int32_t state, int32_t previous);

@@ -145,13 +145,14 @@ PegRect HomeScreen::pendingLineRect() const {
     return PegRect(topLeft.left, topLeft.bottom, topRight.right, topLeft.bottom + kPendingLineDrop);
 }
 
-void HomeScreen::placeInspectionNameButton() {
+// Centred on the new screen: the home screen itself takes the new size later.
+void HomeScreen::placeInspectionNameButton(const PegRect& screen) {
     if (inspectionNameButton == nullptr)
         return;
     const PegRect row = GetTopLeftCornerRect();
     const int32_t width = kWideButton.width;
     const int32_t height = kWideButton.height;
-    const int32_t left = mReal.left + (mReal.Width() - width) / 2;
+    const int32_t left = screen.left + (screen.Width() - width) / 2;
     const int32_t top = (row.top + row.bottom) / 2 + kNameButtonDrop - height / 2;
     inspectionNameButton->Resize(PegRect(left, top, left + width - 1, top + height - 1));
 }
@@ -196,11 +197,12 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     for (PegThing* centred :
          {static_cast<PegThing*>(screens.mainMenu), static_cast<PegThing*>(screens.menuPane),
           static_cast<PegThing*>(screens.testConditionScrn),
-          static_cast<PegThing*>(screens.radioButtons),
-          static_cast<PegThing*>(screens.helpWindow)}) {
+          static_cast<PegThing*>(screens.radioButtons)}) {
         if (centred->Parent() != nullptr)
             centred->Parent()->Center(centred);
     }
+    // Centring would keep the old size: the help covers the new screen, shown or not.
+    screens.helpWindow->Resize(rect);
     if (screens.menuPane->Parent() != nullptr)
         screens.menuPane->UpdateScrollBar();
     relayoutEach(
@@ -224,7 +226,7 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     messageBox->Resize(LogicalScreenRect());
     screens.editorScreen->Resize(rect);
     screens.sensorNameEditScreen->Resize(rect);
-    placeInspectionNameButton();
+    placeInspectionNameButton(rect);
     Resize(rect);
     toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top + 8, rect.right - 44,
                               rect.top + 8 + kStatusHeight - 1));

@@ -210,6 +210,7 @@ void HomeScreen::closeMenusForHome() {
 // What Home takes off besides the panels the menu's nodes put up.
 void HomeScreen::takeHomeScreensOff() {
     takeOff(screens.fwUpdateWnd);
+    takeOff(screens.helpWindow);
     // A logged frame shown has the strip off the screen, yet the viewer is open.
     if (screens.logViewerWnd->Parent() != nullptr || screens.logViewerWnd->FrameShown())
         InspLogViewExit();
@@ -268,9 +269,7 @@ void HomeScreen::ReturnHome() {
     stateBeforeRegionEdit = 0;
     sliderHiddenForEdit = sliderButtonHiddenForEdit = comboHiddenForEdit = false;
     sliderHidden = false;
-    screens.helpWindow->SetTopic(kHelpTitleSid, GetSelectedToolRef().type == Insp::kBarcodeTool
-                                                    ? kHomeHelpBarcodeSid
-                                                    : kHomeHelpSid);
+    setHomeHelp();
     saveMarkedChange();
     if (screens.sliderWindow->Mode() != 0)
         screens.sliderWindow->SetMode(0);

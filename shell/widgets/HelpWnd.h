@@ -3,9 +3,11 @@
 // The help for what is on the screen: a title and a scrolling body, both by
 // string id, and an OK button that takes the window away. The menu and the
 // screens keep its topic up to date as the user moves; the home screen's
-// Help button shows it.
+// Help button shows it. It covers the whole screen, so nothing under it
+// takes a tap while it is up and its OK button is always in reach.
 
 #include "platform/peg/PegWindow.h"
+#include "shell/screen/Layout.h"
 #include "shell/screen/SharedTextIds.h"
 
 #include <cstdint>
@@ -20,7 +22,7 @@ constexpr uint16_t kHelpOkId = 4;
 
 class HelpWnd : public PegWindow {
 public:
-    explicit HelpWnd(const PegRect& rect);
+    explicit HelpWnd(const PegRect& rect = LogicalScreenRect());
     ~HelpWnd() override;
 
     int Message(const PegMessage& message) override;

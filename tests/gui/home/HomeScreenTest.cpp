@@ -357,8 +357,8 @@ TEST_F(HomeLayoutTest, HomeClearsTheSelectedToolAndShowsTheHomeHelp) {
     EXPECT_EQ(u'\0', selected.name[0]);
     EXPECT_EQ(-1, selected.extraId);
     EXPECT_EQ(782, home->ScreensForTest().helpWindow->TitleSid());
-    EXPECT_EQ(873, home->ScreensForTest().helpWindow->BodySid())
-        << "no Barcode tool is selected any more";
+    EXPECT_EQ(874, home->ScreensForTest().helpWindow->BodySid())
+        << "the barcode reader's home help, with or without a Barcode tool";
 }
 
 TEST_F(HomeLayoutTest, AnAnswerToAnotherBoxEndsNothing) {

@@ -13,6 +13,11 @@
 
 namespace {
 
+bool within(const PegRect& outer, const PegRect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 struct HelpWndTest : ::testing::Test {
     void SetUp() override {
         SetLogicalScreenSize(400, 300);
@@ -63,6 +68,48 @@ TEST_F(HelpWndTest, EveryBodyIsShownWholeWithTwoLineBreaks) {
             << "language " << language;
     }
     SetUiLanguage(kLanguageEnglish);
+}
+
+// The OK rectangles worked by hand from the bottom-centre button rule:
+// x0 = (R - L) / 2 - 95 / 2, from (x0, B - 40) to (x0 + 95, B - 5).
+TEST_F(HelpWndTest, CoversTheLogicalScreenWithOkInsideAtEverySize) {
+    const struct {
+        int32_t width, height;
+        PegRect ok;
+    } cases[] = {
+        {400, 300, PegRect(152, 259, 247, 294)},
+        {320, 240, PegRect(112, 199, 207, 234)}, // the smallest window
+        {640, 480, PegRect(272, 439, 367, 474)},
+        {800, 600, PegRect(352, 559, 447, 594)},
+    };
+    auto* resized = new HelpWnd; // made at 400 x 300, then following each size
+    for (const auto& c : cases) {
+        SetLogicalScreenSize(c.width, c.height);
+        UpdateScreenRect();
+        const PegRect screen(0, 0, c.width - 1, c.height - 1);
+        kit.pm->ScreenResized(screen);
+        resized->Resize(LogicalScreenRect());
+        for (HelpWnd* help : {new HelpWnd, resized}) {
+            const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                     (help == resized ? ", resized" : ", made at this size");
+            EXPECT_EQ(screen, help->Rect()) << what;
+            EXPECT_EQ(PegRect(0, 0, c.width - 1, 23), help->TitleBox()->Rect()) << what;
+            EXPECT_EQ(PegRect(5, 28, c.width - 6, c.height - 1 - 45), help->BodyBox()->Rect())
+                << what;
+            const PegRect ok = help->OkButton()->Rect();
+            EXPECT_EQ(c.ok, ok) << what;
+            EXPECT_TRUE(within(help->Rect(), ok)) << what;
+            kit.pm->Add(help);
+            const int32_t x = (ok.left + ok.right) / 2;
+            const int32_t y = (ok.top + ok.bottom) / 2;
+            EXPECT_EQ(help->OkButton(), kit.pm->ThingAt(PegPoint{int16_t(x), int16_t(y)})) << what;
+            kit.clickAt(x, y);
+            EXPECT_EQ(nullptr, help->Parent()) << what << ": OK takes it away";
+            if (help != resized)
+                delete help;
+        }
+    }
+    delete resized;
 }
 
 TEST_F(HelpWndTest, LongBodyScrollsAndEachShowingStartsAtItsFirstLine) {
