@@ -22,6 +22,8 @@
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint16_t kTitleId = 2001;
@@ -119,10 +121,15 @@ void MarqSetCompareDataScrn::SetSharedParts(AdvEditBox* editor, EditorScrn* keyb
 
 // ---- layout ---------------------------------------------------------------------
 
+// About four fifths of the height down to the bottom-left button, less
+// where that leaves no room for the row of Edit and Mask above the wide
+// button at the bottom centre.
 PegRect MarqSetCompareDataScrn::editRect() const {
     const PegRect bottomLeft = GetBottomLeftCornerRect();
     const int32_t top = mPosition->Rect().bottom + kPromptGap;
-    const int32_t bottom = top + (bottomLeft.top - top) * 4 / 5;
+    const int32_t buttonsTop =
+        GetBottomCenterWideButtonRect().top - kButtonGap - int32_t(kStandardButton.height);
+    const int32_t bottom = std::min(top + (bottomLeft.top - top) * 4 / 5, buttonsTop - kButtonGap);
     return PegRect(bottomLeft.left, top, GetTopRightCornerRect().right, bottom);
 }
 
@@ -155,7 +162,9 @@ void MarqSetCompareDataScrn::Relayout(const PegRect& rect) {
     const int32_t left = bottomLeft.right + kButtonGap;
     mEdit->Resize(sized(left, buttonTop, kStandardButton));
     mMask->Resize(sized(left + step, buttonTop, kStandardButton));
-    mLastRead->Resize(sized(left + 2 * step, buttonTop, kWideButton));
+    // Beside Edit and Mask the wide button would reach past the right edge
+    // of a small window; the bottom centre is the place for a wide button.
+    mLastRead->Resize(GetBottomCenterWideButtonRect());
     mQuestion->Resize(PegRect(topLeft.left, buttonTop, topRight.right,
                               buttonTop + TextHeight(&kLatinFont15) + 1));
     const int32_t answerTop = mQuestion->Rect().bottom + kButtonGap;
