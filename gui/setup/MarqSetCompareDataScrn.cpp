@@ -235,10 +235,12 @@ void MarqSetCompareDataScrn::SetConfirmMode(bool on) {
 
 // ---- the last read data ------------------------------------------------------------------
 
-// No code, or none the compare can take: the editor is emptied and only OK
-// is offered, so that nothing stale can be stored.
+// No code, none the compare can take, or no editor to show it in: the
+// editor is emptied and only OK is offered, so that nothing stale can be
+// stored.
 void MarqSetCompareDataScrn::refuseLastRead() {
-    mEditor->ClearData();
+    if (mEditor != nullptr && mEditor->Parent() == this)
+        mEditor->ClearData();
     mQuestion->DataSet(LookupSidText(kNoBarcodeDataSid));
     SetChildVisible(this, mYes, false);
     mNo->SetTexts(kOkSid, 0);
@@ -246,9 +248,8 @@ void MarqSetCompareDataScrn::refuseLastRead() {
 
 void MarqSetCompareDataScrn::takeLastReadData() {
     SetConfirmMode(true);
-    if (mEditor == nullptr || mEditor->Parent() != this)
-        return;
-    const Insp::Barcode* code = lastReadCode();
+    const bool attached = mEditor != nullptr && mEditor->Parent() == this;
+    const Insp::Barcode* code = attached ? lastReadCode() : nullptr;
     if (code == nullptr || code->myDataLength <= 0 || code->myDataLength > kCompareDataCapacity) {
         refuseLastRead();
     } else {

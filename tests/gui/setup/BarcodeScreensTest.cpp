@@ -510,6 +510,21 @@ TEST_F(CompareScreens, LastReadDataWithoutACodeOffersOnlyOkAndStoresNothing) {
     EXPECT_EQ(length, 4);
 }
 
+TEST_F(CompareData, LastReadDataWithoutTheEditorOffersOnlyOkToo) {
+    auto* screen = new MarqSetCompareDataScrn();
+    kit.pm->Add(screen);
+    PegThing* lastRead = nullptr;
+    for (PegThing* c = screen->First(); c != nullptr; c = c->Next())
+        if (c->Id() == kCompareLastReadId)
+            lastRead = c;
+    ASSERT_NE(lastRead, nullptr);
+    kit.clickAt((lastRead->Rect().left + lastRead->Rect().right) / 2,
+                (lastRead->Rect().top + lastRead->Rect().bottom) / 2);
+    ASSERT_TRUE(screen->ConfirmMode());
+    EXPECT_EQ(screen->Question()->Text(), u"No barcode data read. ");
+    EXPECT_EQ(screen->YesButton()->Parent(), nullptr);
+}
+
 TEST_F(CompareScreens, TheMaskEditorMarksMovesOnAndHandsTheMaskBackOnDone) {
     click(child(screen, kCompareMaskId));
     ASSERT_EQ(mask.Parent(), kit.pm);
