@@ -25,14 +25,7 @@ for _ in 1 2 3 4 5; do
 done
 button_shown || fail "the scroll bar did not bring up the Pharmacode row"
 tap 12 248  # Pharmacode's box, now the last row shown
-tap 21 20   # the Home button, top left
-[ -f CONFIG.CFG ] || fail "Home saved no CONFIG.CFG: $(tail -n 5 "$SCENARIO_DIR/emulator.log")"
-close_window "$id"
-wait_for_exit "$emulator"
-
-slot_xml CONFIG.CFG "$SCENARIO_DIR/inspection.xml" || fail "CONFIG.CFG has no slot XML"
-selection=$(xmllint --xpath 'string(//Obj[@name="BarcodeSelectList"]/@val)' "$SCENARIO_DIR/inspection.xml")
-[ -n "$selection" ] || fail "the slot XML has no BarcodeSelectList"
-[ $((selection & 512)) -ne 0 ] || fail "Pharmacode is not selected: $selection"
+save_at_home_and_read_selection
+[ $((saved_selection & 512)) -ne 0 ] || fail "Pharmacode is not selected: $saved_selection"
 # Data Matrix (1), QR Code (2048) and All Linear (0x10000) stay as they were.
-[ $((selection & 0x10801)) -eq $((0x10801)) ] || fail "other symbologies were dropped: $selection"
+[ $((saved_selection & 0x10801)) -eq $((0x10801)) ] || fail "other symbologies were dropped: $saved_selection"
