@@ -9,6 +9,8 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
+#include "platform/peg/PegScrollBar.h"
+#include "platform/peg/PegTable.h"
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/menu/MenuNodeKinds.h"
@@ -17,6 +19,7 @@
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HomeLinks.h"
+#include "shell/widgets/TableWnd.h"
 
 namespace {
 
@@ -67,6 +70,9 @@ constexpr ParamsButton kParamsButtons[4] = {
     {kPharmacodeParamsId, 5, kSelectPharmacode},
 };
 
+constexpr int32_t kTableRows = 6;
+constexpr int32_t kTableColumns = 2;
+constexpr int32_t kLinearRow = 2;
 constexpr int32_t kTableTopGap = 5;
 constexpr int32_t kTableBottomGap = 8;
 constexpr int32_t kParamsColumnWidth = 50;
@@ -113,6 +119,7 @@ BarcodeTypeSelScrn::BarcodeTypeSelScrn()
       mHome(MakePictureButton(kBarcodeTypeHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakePictureButton(kBarcodeTypeHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakePictureButton(kBarcodeTypeBackId, kBackButton, kBackButtonPressed)),
+      mTable(new TableWnd(GetWindowBodyRect(), kTableRows, kTableColumns)),
       mDataMatrix(makeBox(kDataMatrix)), mQRCode(makeBox(kQRCode)),
       mLinear(new PegGroup(PegRect(), u"")), mAllLinear(makeBox(kAllLinear)),
       mPostnet(makeBox(kPostnet)), mImb(makeBox(kImb)), mPharmacode(makeBox(kPharmacode)),
@@ -132,14 +139,11 @@ BarcodeTypeSelScrn::BarcodeTypeSelScrn()
     }
     for (int32_t i = 0; i < 4; ++i)
         mParams[i] = MakePictureButton(kParamsButtons[i].id, kArrowButton, kArrowButtonPressed);
-    for (PegThing* child : {static_cast<PegThing*>(mTitle), static_cast<PegThing*>(mHome),
-                            static_cast<PegThing*>(mHelp), static_cast<PegThing*>(mBack),
-                            static_cast<PegThing*>(mDataMatrix), static_cast<PegThing*>(mQRCode),
-                            static_cast<PegThing*>(mLinear), static_cast<PegThing*>(mPostnet),
-                            static_cast<PegThing*>(mImb), static_cast<PegThing*>(mPharmacode)})
+    fillTable();
+    for (PegThing* child : {static_cast<PegThing*>(mTable), static_cast<PegThing*>(mTitle),
+                            static_cast<PegThing*>(mHome), static_cast<PegThing*>(mHelp),
+                            static_cast<PegThing*>(mBack)})
         Add(child);
-    for (DualTextButton* b : mParams)
-        Add(b);
     Relayout(LogicalScreenRect());
 }
 
@@ -165,31 +169,53 @@ void BarcodeTypeSelScrn::Relayout(const PegRect& rect) {
     layoutTable();
 }
 
-// Six rows on the window body: Data Matrix, QR Code, the linear group of
-// eight lines, Postnet, IMB, Pharmacode; the parameter buttons beside.
+// The table holds the controls in its cells, so that they scroll with it:
+// Data Matrix, QR Code, the linear group, Postnet, IMB, Pharmacode, and
+// the parameter buttons beside them.
+void BarcodeTypeSelScrn::fillTable() {
+    mTable->ClearCells(true);
+    mTable->SetColor(kBlack);
+    mTable->Table()->SetColor(kBlack);
+    mTable->SetScrollMode(kScrollAutoVertical);
+    PegThing* const rows[kTableRows] = {mDataMatrix, mQRCode, mLinear, mPostnet, mImb, mPharmacode};
+    PegTable* grid = mTable->Table();
+    for (int32_t r = 0; r < kTableRows; ++r)
+        grid->SetCellClient(r, 0, rows[r]);
+    for (int32_t i = 0; i < 4; ++i)
+        grid->SetCellClient(kParamsButtons[i].row, 1, mParams[i]);
+}
+
+// Thirteen lines in all do not fit the window body of a small window: the
+// table then scrolls, a line for each tap of its arrows, and keeps its
+// scroll through a new layout as far as the new size lets it.
 void BarcodeTypeSelScrn::layoutTable() {
     const PegRect body = GetWindowBodyRect();
-    const int32_t top = body.top + kTableTopGap;
     const int32_t textWidth = body.Width() - kTextColumnInset;
     const int32_t line = TextHeight(mDataMatrix->DrawFont()) + kRowExtra;
-    const int32_t left = body.left;
-    const int32_t paramsLeft = left + textWidth;
-    PegThing* const rows[6] = {mDataMatrix, mQRCode, mLinear, mPostnet, mImb, mPharmacode};
-    int32_t rowTops[6];
-    int32_t y = top;
-    for (int32_t r = 0; r < 6; ++r) {
-        rowTops[r] = y;
-        const int32_t rowHeight = rows[r] == mLinear ? kLinearLines * line : line;
-        rows[r]->Resize(rowRect(left, y, textWidth, rowHeight));
-        y += rowHeight;
+    PegTable* grid = mTable->Table();
+    grid->SetColumnWidth(0, textWidth);
+    grid->SetColumnWidth(1, kParamsColumnWidth);
+    for (int32_t r = 0; r < kTableRows; ++r)
+        grid->SetRowHeight(r, r == kLinearRow ? kLinearLines * line : line);
+    mTable->Resize(
+        PegRect(body.left, body.top + kTableTopGap, body.right, body.bottom + kTableBottomGap));
+    const PegRect client = mTable->ClientRect();
+    const int32_t top = client.top - mTable->ScrollTop();
+    grid->Resize(PegRect(client.left, top, client.left, top));
+    grid->Layout();
+    // A parameter button takes the first line of its row.
+    for (int32_t i = 0; i < 4; ++i) {
+        const PegRect cell = grid->CellRect(kParamsButtons[i].row, 1);
+        mParams[i]->Resize(rowRect(cell.left, cell.top, kParamsColumnWidth, line));
     }
-    mAllLinear->Resize(rowRect(left, rowTops[2], textWidth, line));
+    const PegRect group = grid->CellRect(kLinearRow, 0);
+    mAllLinear->Resize(rowRect(group.left, group.top, textWidth, line));
     for (int32_t i = 0; i < kSingleLinearTypes; ++i)
-        mRadios[i]->Resize(rowRect(left + kRadioIndent, rowTops[2] + (i + 1) * line,
+        mRadios[i]->Resize(rowRect(group.left + kRadioIndent, group.top + (i + 1) * line,
                                    textWidth - kRadioIndent, line));
-    for (int32_t i = 0; i < 4; ++i)
-        mParams[i]->Resize(
-            rowRect(paramsLeft, rowTops[kParamsButtons[i].row], kParamsColumnWidth, line));
+    mTable->CheckScrollBars();
+    if (PegScrollBar* bar = mTable->VerticalBar())
+        bar->SetStep(line);
 }
 
 // ---- showing the stored selection --------------------------------------------------

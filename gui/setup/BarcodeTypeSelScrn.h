@@ -17,6 +17,7 @@ class PegCheckBox;
 class PegGroup;
 class PegPrompt;
 class PegRadioButton;
+class TableWnd;
 
 constexpr uint16_t kBarcodeTypeHomeId = 2002;
 constexpr uint16_t kBarcodeTypeHelpId = 2003;
@@ -79,6 +80,7 @@ private:
     void leave(bool back);
     void openParams(int32_t symbology, uint16_t titleSid);
     bool onControl(uint16_t id, uint16_t code, PegThing* source);
+    void fillTable();
     void layoutTable();
 
     int32_t mStored = kSelectAllLinear;
@@ -86,6 +88,7 @@ private:
     DualTextButton* mHome;
     DualTextButton* mHelp;
     DualTextButton* mBack;
+    TableWnd* mTable;
     PegCheckBox* mDataMatrix;
     PegCheckBox* mQRCode;
     PegGroup* mLinear;

@@ -22,6 +22,8 @@
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint16_t kTitleId = 2001;
@@ -119,10 +121,15 @@ void MarqSetCompareDataScrn::SetSharedParts(AdvEditBox* editor, EditorScrn* keyb
 
 // ---- layout ---------------------------------------------------------------------
 
+// About four fifths of the height down to the bottom-left button, less
+// where that leaves no room for the row of Edit and Mask above the wide
+// button at the bottom centre.
 PegRect MarqSetCompareDataScrn::editRect() const {
     const PegRect bottomLeft = GetBottomLeftCornerRect();
     const int32_t top = mPosition->Rect().bottom + kPromptGap;
-    const int32_t bottom = top + (bottomLeft.top - top) * 4 / 5;
+    const int32_t buttonsTop =
+        GetBottomCenterWideButtonRect().top - kButtonGap - int32_t(kStandardButton.height);
+    const int32_t bottom = std::min(top + (bottomLeft.top - top) * 4 / 5, buttonsTop - kButtonGap);
     return PegRect(bottomLeft.left, top, GetTopRightCornerRect().right, bottom);
 }
 
@@ -155,7 +162,9 @@ void MarqSetCompareDataScrn::Relayout(const PegRect& rect) {
     const int32_t left = bottomLeft.right + kButtonGap;
     mEdit->Resize(sized(left, buttonTop, kStandardButton));
     mMask->Resize(sized(left + step, buttonTop, kStandardButton));
-    mLastRead->Resize(sized(left + 2 * step, buttonTop, kWideButton));
+    // Beside Edit and Mask the wide button would reach past the right edge
+    // of a small window; the bottom centre is the place for a wide button.
+    mLastRead->Resize(GetBottomCenterWideButtonRect());
     mQuestion->Resize(PegRect(topLeft.left, buttonTop, topRight.right,
                               buttonTop + TextHeight(&kLatinFont15) + 1));
     const int32_t answerTop = mQuestion->Rect().bottom + kButtonGap;
@@ -226,10 +235,12 @@ void MarqSetCompareDataScrn::SetConfirmMode(bool on) {
 
 // ---- the last read data ------------------------------------------------------------------
 
-// No code, or none the compare can take: the editor is emptied and only OK
-// is offered, so that nothing stale can be stored.
+// No code, none the compare can take, or no editor to show it in: the
+// editor is emptied and only OK is offered, so that nothing stale can be
+// stored.
 void MarqSetCompareDataScrn::refuseLastRead() {
-    mEditor->ClearData();
+    if (mEditor != nullptr && mEditor->Parent() == this)
+        mEditor->ClearData();
     mQuestion->DataSet(LookupSidText(kNoBarcodeDataSid));
     SetChildVisible(this, mYes, false);
     mNo->SetTexts(kOkSid, 0);
@@ -237,9 +248,8 @@ void MarqSetCompareDataScrn::refuseLastRead() {
 
 void MarqSetCompareDataScrn::takeLastReadData() {
     SetConfirmMode(true);
-    if (mEditor == nullptr || mEditor->Parent() != this)
-        return;
-    const Insp::Barcode* code = lastReadCode();
+    const bool attached = mEditor != nullptr && mEditor->Parent() == this;
+    const Insp::Barcode* code = attached ? lastReadCode() : nullptr;
     if (code == nullptr || code->myDataLength <= 0 || code->myDataLength > kCompareDataCapacity) {
         refuseLastRead();
     } else {

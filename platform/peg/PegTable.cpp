@@ -6,6 +6,13 @@ PegTable::PegTable(const PegRect& rect, int32_t rows, int32_t columns) : PegThin
     SetGridSize(rows, columns);
 }
 
+int PegTable::Message(const PegMessage& m) {
+    // Only what the cells hold posts to the table.
+    if (IsControlSignal(m) && m.source != this && Parent() != nullptr)
+        return Parent()->Message(m);
+    return PegThing::Message(m);
+}
+
 bool PegTable::inGrid(int32_t row, int32_t column) const {
     return row >= 0 && row < Rows() && column >= 0 && column < Columns();
 }

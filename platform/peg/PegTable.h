@@ -4,7 +4,9 @@
 // holding one thing or none, with a width per column, a height per row and
 // a spacing after each column and row. Layout sizes the table to its grid
 // and puts each thing in its cell. The things are the table's children:
-// take them off through the table.
+// take them off through the table. The notifications of the controls in the
+// cells (and of the members of a group in a cell) go on to the table's
+// parent, as if they were its own.
 
 #include "platform/peg/PegThing.h"
 
@@ -15,6 +17,8 @@
 class PegTable : public PegThing {
 public:
     PegTable(const PegRect& rect, int32_t rows, int32_t columns);
+
+    int Message(const PegMessage& message) override;
 
     // Cells beyond the new grid lose their things (taken off, not destroyed).
     void SetGridSize(int32_t rows, int32_t columns);

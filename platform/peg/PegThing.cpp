@@ -4,6 +4,8 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegScreen.h"
 
+#include <cstdint>
+
 PegScreen* PegThing::sScreen = nullptr;
 PegPresentationManager* PegThing::sPresentation = nullptr;
 PegMessageQueue* PegThing::sQueue = nullptr;
@@ -189,20 +191,38 @@ void PegThing::DrawChildren() {
     }
 }
 
+PegRect PegThing::ChildView(const PegThing*) const {
+    return PegRect(INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX);
+}
+
+PegRect PegThing::shownRect() const {
+    PegRect shown = mReal;
+    for (const PegThing* t = this; t->mParent != nullptr; t = t->mParent)
+        shown = shown & t->mParent->ChildView(t);
+    return shown;
+}
+
 void PegThing::Redraw() {
     if (!IsVisible() || sScreen == nullptr)
         return;
-    Invalidate();
+    // A control scrolled partly out of its window draws no further than the
+    // window shows it.
+    const PegRect shown = shownRect();
+    if (shown.IsEmpty())
+        return;
+    Invalidate(shown);
     // One pass, clipped to this thing, so what stands above it and overlaps it
     // (an open list, a message box) is painted again over the new drawing.
     BeginDraw();
+    const PegRect view = sScreen->ClipView(shown);
     Draw();
     for (PegThing* t = this; t->mParent != nullptr; t = t->mParent) {
         for (PegThing* above = t->mPrev; above != nullptr; above = above->mPrev) {
-            if (above->IsVisible() && above->Rect().Overlap(mReal))
+            if (above->IsVisible() && above->Rect().Overlap(shown))
                 above->Draw();
         }
     }
+    sScreen->RestoreView(view);
     EndDraw();
 }
 

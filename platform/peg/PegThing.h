@@ -98,7 +98,8 @@ public:
     // Draws the children from the bottom one up, skipping those outside
     // the screen's current view.
     void DrawChildren();
-    // Draws the thing at once when it is shown.
+    // Draws the thing at once when it is shown, as far as the windows that
+    // hold it show it.
     void Redraw();
 
     // Queues a notification (type 128 + 16 x id + code) for the parent: the
@@ -123,6 +124,9 @@ public:
 protected:
     void SetRect(const PegRect& rect);
     void ShiftChildren(int32_t dx, int32_t dy);
+    // Where a child of this thing may draw: anywhere, unless this is a
+    // window, which shows its content within its client area.
+    virtual PegRect ChildView(const PegThing* child) const;
 
     PegRect mReal;
     PegRect mClient;
@@ -131,6 +135,8 @@ private:
     void link(PegThing* child, PegThing* before);
     void unlink(PegThing* child);
     void setVisibleTree(bool visible);
+    // The part of the thing that the things holding it let show.
+    PegRect shownRect() const;
 
     PegMessage signal(uint16_t code, uint16_t datum, int32_t value);
 

@@ -43,11 +43,15 @@ void PegWindow::DrawContent() {
     for (PegThing* c = Last(); c != nullptr; c = c->Previous()) {
         if (!c->IsVisible())
             continue;
-        const PegRect before = c->StatusIs(kThingSystem) ? s.View() : s.ClipView(mClient);
+        const PegRect before = s.ClipView(ChildView(c));
         if (c->Rect().Overlap(s.View()))
             c->Draw();
         s.RestoreView(before);
     }
+}
+
+PegRect PegWindow::ChildView(const PegThing* child) const {
+    return child->StatusIs(kThingSystem) ? mReal : mClient;
 }
 
 void PegWindow::Resize(const PegRect& rect) {

@@ -72,6 +72,9 @@ protected:
     virtual void ShiftContent(int32_t dx, int32_t dy);
     // Scrolls without drawing.
     void SetScroll(int32_t left, int32_t top);
+    // The window's own parts (its bars) draw anywhere on it, the content
+    // within the client area.
+    PegRect ChildView(const PegThing* child) const override;
     // Frame and background of the window.
     void DrawFace();
     // The content children clipped to the client area, then the bars.

@@ -29,6 +29,12 @@ TableWnd::TableWnd(const PegRect& rect, int32_t rows, int32_t columns)
     Add(mTable);
 }
 
+int TableWnd::Message(const PegMessage& m) {
+    if (IsControlSignal(m) && m.source != this && Parent() != nullptr)
+        return Parent()->Message(m);
+    return PegWindow::Message(m);
+}
+
 void TableWnd::ClearCells(bool destroy) {
     for (int32_t r = 0; r < mTable->Rows(); ++r) {
         for (int32_t c = 0; c < mTable->Columns(); ++c) {

@@ -116,6 +116,20 @@ open(sys.argv[2], "wb").write(slot[28:28 + length])
 PY
 }
 
+# Goes home from a setup screen of the emulator (the Home button, top left),
+# which saves CONFIG.CFG, closes the window, and sets saved_selection to the
+# BarcodeSelectList of the first stored inspection (slot_xml, then xmllint).
+save_at_home_and_read_selection() {
+    tap 21 20
+    [ -f CONFIG.CFG ] || fail "Home saved no CONFIG.CFG: $(tail -n 5 "$SCENARIO_DIR/emulator.log")"
+    close_window "$id"
+    wait_for_exit "$emulator"
+    slot_xml CONFIG.CFG "$SCENARIO_DIR/inspection.xml" || fail "CONFIG.CFG has no slot XML"
+    saved_selection=$(xmllint --xpath 'string(//Obj[@name="BarcodeSelectList"]/@val)' \
+        "$SCENARIO_DIR/inspection.xml")
+    [ -n "$saved_selection" ] || fail "the slot XML has no BarcodeSelectList"
+}
+
 # Replaces the stored inspection of a CONFIG.CFG by an XML document and its
 # binary part, the archive's sizes and the header's check sum made again.
 reseed_inspection() { # config xml bin

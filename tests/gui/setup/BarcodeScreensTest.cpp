@@ -4,6 +4,7 @@
 
 #include "datastore/inspections/BarcodeToolAccess.h"
 #include "datastore/inspections/ToolAccess.h"
+#include "datastore/texts/SidTexts.h"
 #include "gui/setup/BarcodeCountScrn.h"
 #include "gui/setup/BarcodeDataCompareScrn.h"
 #include "gui/setup/BarcodeTypeSelScrn.h"
@@ -14,12 +15,14 @@
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
+#include "platform/peg/PegScrollBar.h"
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/screen/Layout.h"
 #include "shell/screens/EditorScrn.h"
 #include "shell/widgets/AdvEditBox.h"
 #include "shell/widgets/DualTextBox.h"
 #include "shell/widgets/DualTextButton.h"
+#include "support/FakeMenuHost.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
 #include "support/WorkingFolder.h"
@@ -34,6 +37,85 @@
 namespace {
 
 constexpr int32_t kCode39 = 4;
+
+// The toolkit as large as the largest window tried; the logical screen
+// says how much of it the screens take.
+const PegRect kLargestWindow(0, 0, 799, 599);
+
+bool inside(const PegRect& inner, const PegRect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+std::string describe(const PegThing* t) {
+    const PegRect r = t->Rect();
+    return "id " + std::to_string(t->Id()) + " at (" + std::to_string(r.left) + ", " +
+           std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+// The window between the thing and the screen that scrolls it as its
+// content (a window's bars are parts of it, not content); null for none.
+PegWindow* scrollingHolder(const PegThing* thing, const PegThing* screen) {
+    for (const PegThing* t = thing; t->Parent() != nullptr && t->Parent() != screen;
+         t = t->Parent()) {
+        auto* w = dynamic_cast<PegWindow*>(t->Parent());
+        if (w != nullptr && w->ScrollMode() != 0 && !t->StatusIs(kThingSystem))
+            return w;
+    }
+    return nullptr;
+}
+
+// Scrolls the window through all it can: the thing must come wholly into
+// its client area at one position. The scroll is put back.
+bool scrollsIntoView(PegThing* thing, PegWindow* holder) {
+    const int32_t before = holder->ScrollTop();
+    const int32_t last = holder->VerticalBar() != nullptr ? holder->VerticalBar()->Maximum() : 0;
+    bool seen = false;
+    for (int32_t top = 0; top <= last && !seen; ++top) {
+        holder->ScrollTo(holder->ScrollLeft(), top);
+        seen = inside(thing->Rect(), holder->ClientRect());
+    }
+    holder->ScrollTo(holder->ScrollLeft(), before);
+    return seen;
+}
+
+// Outside scrolling windows each shown thing lies on the logical screen.
+// Inside one, a thing that fits its client area must scroll wholly into
+// view (what it holds moves with it); a higher one (the rows' holder) is
+// looked at through what it holds.
+void checkReach(PegThing* thing, PegThing* screen, std::vector<std::string>& faults) {
+    if (PegWindow* holder = scrollingHolder(thing, screen)) {
+        const PegRect client = holder->ClientRect();
+        if (thing->Rect().Height() <= client.Height()) {
+            if (!scrollsIntoView(thing, holder))
+                faults.push_back(describe(thing) + " never scrolls wholly into view");
+            return;
+        }
+        if (thing->Rect().left < client.left || thing->Rect().right > client.right)
+            faults.push_back(describe(thing) + " beside the scrolled area");
+    } else if (!inside(thing->Rect(), LogicalScreenRect())) {
+        faults.push_back(describe(thing) + " off the screen");
+    }
+    for (PegThing* c = thing->First(); c != nullptr; c = c->Next())
+        if (c->IsVisible())
+            checkReach(c, screen, faults);
+}
+
+// What a user cannot see whole on the logical screen, and the screen's
+// own shown children that lie over each other.
+std::vector<std::string> outOfReach(PegThing* screen) {
+    std::vector<std::string> faults;
+    for (PegThing* c = screen->First(); c != nullptr; c = c->Next())
+        if (c->IsVisible())
+            checkReach(c, screen, faults);
+    for (PegThing* a = screen->First(); a != nullptr; a = a->Next())
+        for (PegThing* b = a->Next(); b != nullptr; b = b->Next())
+            if (a->IsVisible() && b->IsVisible() && a->Rect().Overlap(b->Rect()))
+                faults.push_back(describe(a) + " over " + describe(b));
+    return faults;
+}
+
 
 struct BarcodeStore : ::testing::Test {
     void SetUp() override {
@@ -77,8 +159,27 @@ struct SymbologyScreen : BarcodeStore {
     void click(uint16_t id) {
         PegThing* control = screen->Control(id);
         ASSERT_NE(control, nullptr) << id;
+        ASSERT_TRUE(scrollIntoView(control)) << id;
         const PegRect r = control->Rect();
         kit.clickAt(r.left + 3, (r.top + r.bottom) / 2);
+    }
+    // Taps the arrows of the bar of the rows until the control is wholly in
+    // view, as a user does; false when that never happens.
+    bool scrollIntoView(PegThing* control) {
+        PegWindow* holder = scrollingHolder(control, screen);
+        if (holder == nullptr)
+            return inside(control->Rect(), LogicalScreenRect());
+        for (int32_t taps = 0; taps < 30 && !inside(control->Rect(), holder->ClientRect());
+             ++taps) {
+            PegScrollBar* bar = holder->VerticalBar();
+            if (bar == nullptr)
+                return false;
+            const PegRect r = bar->Rect();
+            const bool down = control->Rect().bottom > holder->ClientRect().bottom;
+            kit.clickAt((r.left + r.right) / 2, down ? r.bottom - kScrollBarWidth / 2
+                                                     : r.top + kScrollBarWidth / 2);
+        }
+        return inside(control->Rect(), holder->ClientRect());
     }
     bool ticked(uint16_t id) const { return screen->CheckBox(id)->IsChecked(); }
     // The selected single linear type's index, -1 for none.
@@ -95,7 +196,7 @@ struct SymbologyScreen : BarcodeStore {
         return true;
     }
 
-    ToolkitHarness kit;
+    ToolkitHarness kit{kLargestWindow};
     BarcodeTypeSelScrn* screen = nullptr;
 };
 
@@ -231,7 +332,7 @@ struct CompareData : BarcodeStore {
                                 kSharedEditCapacity, true, true);
         kit.pm->Add(editor);
     }
-    ToolkitHarness kit;
+    ToolkitHarness kit{kLargestWindow};
     AdvEditBox* editor = nullptr;
 };
 
@@ -409,6 +510,21 @@ TEST_F(CompareScreens, LastReadDataWithoutACodeOffersOnlyOkAndStoresNothing) {
     EXPECT_EQ(length, 4);
 }
 
+TEST_F(CompareData, LastReadDataWithoutTheEditorOffersOnlyOkToo) {
+    auto* screen = new MarqSetCompareDataScrn();
+    kit.pm->Add(screen);
+    PegThing* lastRead = nullptr;
+    for (PegThing* c = screen->First(); c != nullptr; c = c->Next())
+        if (c->Id() == kCompareLastReadId)
+            lastRead = c;
+    ASSERT_NE(lastRead, nullptr);
+    kit.clickAt((lastRead->Rect().left + lastRead->Rect().right) / 2,
+                (lastRead->Rect().top + lastRead->Rect().bottom) / 2);
+    ASSERT_TRUE(screen->ConfirmMode());
+    EXPECT_EQ(screen->Question()->Text(), u"No barcode data read. ");
+    EXPECT_EQ(screen->YesButton()->Parent(), nullptr);
+}
+
 TEST_F(CompareScreens, TheMaskEditorMarksMovesOnAndHandsTheMaskBackOnDone) {
     click(child(screen, kCompareMaskId));
     ASSERT_EQ(mask.Parent(), kit.pm);
@@ -435,6 +551,124 @@ TEST_F(CompareScreens, TheMaskEditorMarksMovesOnAndHandsTheMaskBackOnDone) {
     EXPECT_EQ(std::memcmp(stored, expected, 4), 0);
     EXPECT_EQ(ConfigChangedMark, 0) << "the mask editor stores without the mark";
     ASSERT_EQ(editor->MarkCount(), 1) << "shown again with its mark";
+}
+
+// ---- every control within reach at each window size ------------------------------------
+
+struct WindowSize {
+    int32_t width;
+    int32_t height;
+};
+// The start-up size, the smallest window and a large one; the last size
+// comes back to the start after the largest.
+constexpr WindowSize kWindowSizes[] = {{400, 300}, {320, 240}, {800, 600}, {400, 300}};
+constexpr int32_t kLanguagesTried[] = {kLanguageEnglish, kLanguageGerman, kLanguageJapanese};
+
+// The screen at each window size, as the main frame lays it out again on a
+// resize; `between` runs after each size, so a scrolled table meets the next.
+template <typename Screen, typename Between>
+void expectEveryControlInReach(Screen* screen, const char* what, Between between) {
+    for (const WindowSize& size : kWindowSizes) {
+        SetLogicalScreenSize(size.width, size.height);
+        UpdateScreenRect();
+        screen->Relayout(LogicalScreenRect());
+        for (const std::string& fault : outOfReach(screen))
+            ADD_FAILURE() << what << " at " << size.width << " x " << size.height << ": "
+                          << fault;
+        between();
+    }
+}
+
+// Puts the start-up size and English back after a test.
+struct ScreenSizes {
+    ~ScreenSizes() {
+        SetLogicalScreenSize(400, 300);
+        UpdateScreenRect();
+        SetUiLanguage(kLanguageEnglish);
+    }
+};
+
+struct SymbologyScreenSizes : SymbologyScreen {
+    void rebuild(int32_t language) {
+        kit.pm->Remove(screen);
+        delete screen;
+        SetUiLanguage(language);
+        screen = new BarcodeTypeSelScrn();
+        kit.pm->Add(screen);
+        load(kSelectAllLinear);
+    }
+    void tap(PegThing* t) {
+        kit.clickAt((t->Rect().left + t->Rect().right) / 2, (t->Rect().top + t->Rect().bottom) / 2);
+    }
+
+    ScreenSizes sizes;
+};
+
+TEST_F(SymbologyScreenSizes, EveryRowAndCornerButtonIsInReachAtEachSizeAndLanguage) {
+    for (const int32_t language : kLanguagesTried) {
+        rebuild(language);
+        const std::string what = "Barcode Type, language " + std::to_string(language);
+        expectEveryControlInReach(screen, what.c_str(),
+                                  [&] { scrollIntoView(screen->CheckBox(kPharmacodeBoxId)); });
+    }
+}
+
+struct OpenedParams : FakeMenuHost {
+    void OpenBarcodeParams(int32_t symbology, uint16_t) override { opened.push_back(symbology); }
+    std::vector<int32_t> opened;
+};
+
+TEST_F(SymbologyScreenSizes, TheRowsScrollToPharmacodeWhoseBoxAndParameterButtonThenTakeTaps) {
+    for (const WindowSize size : {WindowSize{400, 300}, WindowSize{320, 240}}) {
+        SetLogicalScreenSize(size.width, size.height);
+        UpdateScreenRect();
+        rebuild(kLanguageEnglish);
+        OpenedParams host;
+        PegThing* box = screen->CheckBox(kPharmacodeBoxId);
+        PegThing* params = screen->Control(kPharmacodeParamsId);
+        const PegRect screenRect = LogicalScreenRect();
+        EXPECT_FALSE(inside(box->Rect(), screenRect) && inside(params->Rect(), screenRect))
+            << "the rows are higher than the window body at " << size.width;
+        PegWindow* rows = scrollingHolder(box, screen);
+        ASSERT_NE(rows, nullptr) << "nothing scrolls at " << size.width;
+        ASSERT_NE(rows->VerticalBar(), nullptr) << size.width;
+        ASSERT_TRUE(scrollIntoView(box)) << size.width;
+        EXPECT_TRUE(inside(params->Rect(), rows->ClientRect()))
+            << "the button beside the row " << size.width;
+
+        tap(box);
+        EXPECT_EQ(stored(), kSelectAllLinear | kSelectPharmacode) << size.width;
+        tap(params);
+        EXPECT_EQ(host.opened, std::vector<int32_t>{kSelectPharmacode}) << size.width;
+    }
+}
+
+struct CompareScreenSizes : CompareScreens {
+    void rebuild(int32_t language) {
+        screen->DetachEditor();
+        kit.pm->Remove(screen);
+        delete screen;
+        SetUiLanguage(language);
+        screen = new MarqSetCompareDataScrn();
+        screen->SetSharedParts(editor, &keyboard, &mask);
+        kit.pm->Add(screen);
+        screen->PlaceEditor();
+        kit.pump();
+    }
+
+    ScreenSizes sizes;
+};
+
+TEST_F(CompareScreenSizes, EveryButtonIsOnTheScreenAtEachSizeAndLanguageInBothModes) {
+    for (const int32_t language : kLanguagesTried) {
+        rebuild(language);
+        const std::string what = "Compare Data, language " + std::to_string(language);
+        expectEveryControlInReach(screen, what.c_str(), [] {});
+        click(child(screen, kCompareLastReadId));
+        ASSERT_TRUE(screen->ConfirmMode());
+        expectEveryControlInReach(screen, (what + ", confirming").c_str(), [] {});
+        click(screen->NoButton());
+    }
 }
 
 } // namespace

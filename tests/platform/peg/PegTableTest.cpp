@@ -1,5 +1,10 @@
 #include "platform/peg/PegTable.h"
 
+#include "platform/peg/PegCheckBox.h"
+#include "platform/peg/PegGroup.h"
+#include "platform/peg/PegRadioButton.h"
+#include "support/ToolkitHarness.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +43,30 @@ TEST(PegTableTest, ShrinkingTheGridTakesOffTheThingsBeyondIt) {
     EXPECT_EQ(table.GetCellClient(1, 1), nullptr);
     EXPECT_EQ(table.RemoveCellClient(0, 0), &kept);
     EXPECT_EQ(kept.Parent(), nullptr);
+}
+
+TEST(PegTableTest, TheControlsInTheCellsTellTheTablesParent) {
+    ToolkitHarness kit;
+    auto* screen = new SignalLog();
+    kit.pm->Add(screen);
+    auto* table = new PegTable(PegRect(0, 0, 0, 0), 2, 1);
+    screen->Add(table);
+    table->SetColumnWidth(0, 100);
+    table->SetRowHeight(0, 20);
+    table->SetRowHeight(1, 20);
+    auto* box = new PegCheckBox(PegRect(), u"Box", 7);
+    auto* group = new PegGroup(PegRect(), u"");
+    auto* radio = new PegRadioButton(PegRect(0, 20, 99, 39), u"Radio", 9);
+    group->Add(radio);
+    table->SetCellClient(0, 0, box);
+    table->SetCellClient(1, 0, group);
+    table->Layout();
+    radio->Resize(group->Rect());
+
+    kit.clickAt(10, 10);
+    kit.clickAt(10, 30);
+    EXPECT_EQ(screen->types(), (std::vector<uint16_t>{SignalType(7, kSignalChecked),
+                                                       SignalType(9, kSignalRadioOn)}));
 }
 
 } // namespace

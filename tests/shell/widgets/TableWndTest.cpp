@@ -1,7 +1,9 @@
 #include "shell/widgets/TableWnd.h"
 
+#include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTable.h"
+#include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,29 @@ TEST(TableWndTest, ClearCellsTakesTheThingsOffAndDestroysThemWhenAsked) {
     w.Table()->SetCellClient(1, 1, &kept);
     w.ClearCells(false);
     EXPECT_EQ(kept.Parent(), nullptr);
+}
+
+TEST(TableWndTest, AControlScrolledIntoItsCellTellsTheWindowsParent) {
+    ToolkitHarness kit;
+    auto* screen = new SignalLog();
+    kit.pm->Add(screen);
+    auto* w = new TableWnd(PegRect(0, 0, 199, 59), 4, 1);
+    screen->Add(w);
+    w->ClearCells(true);
+    w->SetScrollMode(kScrollAutoVertical);
+    PegTable* grid = w->Table();
+    for (int32_t r = 0; r < 4; ++r)
+        grid->SetRowHeight(r, 30);
+    auto* box = new PegCheckBox(PegRect(), u"Last", 5);
+    grid->SetCellClient(3, 0, box);
+    grid->Layout();
+    w->CheckScrollBars();
+    w->ScrollTo(0, 1000);
+    ASSERT_EQ(box->Rect().bottom, 59) << "the last row at the window's bottom";
+
+    kit.clickAt(10, 50);
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_EQ(screen->types(), std::vector<uint16_t>{SignalType(5, kSignalChecked)});
 }
 
 } // namespace

@@ -10,14 +10,7 @@ tap 145 114 # the main menu's Inspection button
 tap 200 108 # the Barcode row
 tap 200 108 # the Barcode Type row
 tap 12 64   # the DataMatrix box, ticked at first
-tap 21 20   # the Home button, top left
-[ -f CONFIG.CFG ] || fail "Home saved no CONFIG.CFG: $(tail -n 5 "$SCENARIO_DIR/emulator.log")"
-close_window "$id"
-wait_for_exit "$emulator"
-
-slot_xml CONFIG.CFG "$SCENARIO_DIR/inspection.xml" || fail "CONFIG.CFG has no slot XML"
-selection=$(xmllint --xpath 'string(//Obj[@name="BarcodeSelectList"]/@val)' "$SCENARIO_DIR/inspection.xml")
-[ -n "$selection" ] || fail "the slot XML has no BarcodeSelectList"
-[ $((selection & 1)) -eq 0 ] || fail "DataMatrix is still selected: $selection"
+save_at_home_and_read_selection
+[ $((saved_selection & 1)) -eq 0 ] || fail "DataMatrix is still selected: $saved_selection"
 # QR Code (2048) and All Linear (0x10000) stay as they were.
-[ $((selection & 0x10800)) -eq $((0x10800)) ] || fail "other symbologies were dropped: $selection"
+[ $((saved_selection & 0x10800)) -eq $((0x10800)) ] || fail "other symbologies were dropped: $saved_selection"
