@@ -118,7 +118,8 @@ int DualTextBox::Message(const PegMessage& m) {
 
 void DualTextBox::Resize(const PegRect& rect) {
     PegThing::Resize(rect);
-    placeTexts(Insets{0, 0, 0});
+    placeTexts(Insets{0, 0, mValueStyled ? kConstructionInset : 0});
+    mValueStyled = false;
 }
 
 void DualTextBox::drawAtOnce() {
@@ -170,6 +171,7 @@ void DualTextBox::SetRightStyle(COLORVAL color, const PegFont* font) {
     if (font != nullptr)
         mRightFont = *font;
     mRightRect = rightRect(0, kConstructionInset);
+    mValueStyled = true;
     mRightText->Resize(mRightText->Rect()); // the new font, at the old place
     drawAtOnce();
 }

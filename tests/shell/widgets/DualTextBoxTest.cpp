@@ -16,11 +16,14 @@ const PegRect kBox(10, 20, 197, 54);
 const int32_t h17 = TextHeight(&kLatinFont17);
 const int32_t h12 = TextHeight(&kLatinFont12);
 
-int32_t titleTop(int32_t h) {
-    return 20 + (34 - h) / 2 - 2;
+// The same box moved 20 right and 40 down.
+const PegRect kMovedBox(30, 60, 217, 94);
+
+int32_t titleTop(int32_t h, int32_t boxTop = 20) {
+    return boxTop + (34 - h) / 2 - 2;
 }
-int32_t valueTop(int32_t h) {
-    return 20 + (34 - h) / 2;
+int32_t valueTop(int32_t h, int32_t boxTop = 20) {
+    return boxTop + (34 - h) / 2;
 }
 
 TEST(DualTextBoxTest, TextRectanglesFollowTheRuleOfWhatPlacedThemLast) {
@@ -50,9 +53,24 @@ TEST(DualTextBoxTest, TextRectanglesFollowTheRuleOfWhatPlacedThemLast) {
          [](DualTextBox& b) { b.SetRightStyle(0xF800, &kLatinFont17); },
          PegRect(13, titleTop(h17), 197, 54), PegRect(122, valueTop(h17), 194, 54),
          PegRect(125, valueTop(h12), 197, 54)},
-        {"right style, then a resize", true,
+        {"right style, then a resize: the kept place is taken", true,
          [](DualTextBox& b) {
              b.SetRightStyle(0xF800, &kLatinFont17);
+             b.Resize(kBox);
+         },
+         PegRect(10, titleTop(h17), 197, 54), PegRect(122, valueTop(h17), 194, 54),
+         PegRect(122, valueTop(h17), 194, 54)},
+        {"right style, then a resize that moves the box", true,
+         [](DualTextBox& b) {
+             b.SetRightStyle(0xF800, &kLatinFont17);
+             b.Resize(kMovedBox);
+         },
+         PegRect(30, titleTop(h17, 60), 217, 94), PegRect(142, valueTop(h17, 60), 214, 94),
+         PegRect(142, valueTop(h17, 60), 214, 94)},
+        {"right style, then two resizes: the second one's rule", true,
+         [](DualTextBox& b) {
+             b.SetRightStyle(0xF800, &kLatinFont17);
+             b.Resize(kBox);
              b.Resize(kBox);
          },
          PegRect(10, titleTop(h17), 197, 54), PegRect(122, valueTop(h17), 197, 54),
