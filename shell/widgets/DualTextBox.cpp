@@ -21,11 +21,15 @@ constexpr int32_t kConstructionInset = 3;
 constexpr int32_t kTitleRaise = 2;
 
 // A title or value lies over the button's picture: it has no face of its
-// own, whatever its style word says.
+// own, whatever its style word says. It is one line, as high as the button
+// allows: a text too wide is cut, not wrapped onto a line the button cuts
+// in half.
 class DualText : public PegTextBox {
 public:
     DualText(uint16_t style, const char16_t* text, const PegFont* font)
-        : PegTextBox(PegRect(), 0, style, text, kTextLength, font) {}
+        : PegTextBox(PegRect(), 0, style, text, kTextLength, font) {
+        KeepOneLine();
+    }
 
     void Draw() override {
         BeginDraw();

@@ -169,4 +169,35 @@ TEST(DualTextBoxTest, PointerReleaseGoesToTheParentFirst) {
     EXPECT_EQ(parent.got, (std::vector<uint16_t>{kMsgLeftUp}));
 }
 
+TEST(DualTextBoxTest, ATextTooWideIsCutAfterTheLastWholeCharacterThatFits) {
+    struct Case {
+        const char* what;
+        const char16_t* text;
+        std::u16string shown;
+    } cases[] = {
+        {"fits", u"Short title", u"Short title"},
+        {"wider than the box", u"A title of many words that no row of the menu holds whole",
+         u""},
+        {"a line break ends the line", u"First\nsecond", u"First"},
+    };
+    for (const Case& c : cases) {
+        DualTextBox box(kBox, c.text, nullptr);
+        const PegTextBox* title = box.LeftText();
+        const int32_t room = title->Rect().Width() - 4; // the text box's margins
+        const std::u16string line = title->LineText(0);
+        EXPECT_EQ(title->LineCount(), 1) << c.what;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(line, c.shown) << c.what;
+            continue;
+        }
+        // The longest start of the text whose width fits, by the font's widths.
+        std::u16string longest;
+        for (size_t n = 1; n <= std::char_traits<char16_t>::length(c.text); ++n)
+            if (TextWidth(c.text, title->DrawFont(), int32_t(n)) <= room)
+                longest.assign(c.text, n);
+        EXPECT_EQ(line, longest) << c.what;
+        EXPECT_LT(line.size(), std::char_traits<char16_t>::length(c.text)) << c.what;
+    }
+}
+
 } // namespace
