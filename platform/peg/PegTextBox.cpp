@@ -85,6 +85,10 @@ void PegTextBox::Rewrap() {
         for (int32_t i = 0; i <= n; ++i) {
             if (i < n && !isBreak(t[size_t(i)]))
                 continue;
+            if (mOneLine) {
+                mLines.push_back(Line{0, fitCount(0, i, width)});
+                break;
+            }
             wrapParagraph(start, i, width);
             if (i + 1 < n && t[size_t(i)] == u'\r' && t[size_t(i + 1)] == u'\n')
                 ++i;
@@ -99,34 +103,44 @@ void PegTextBox::Rewrap() {
         VerticalBar()->SetStep(LineHeight());
 }
 
+void PegTextBox::KeepOneLine() {
+    mOneLine = true;
+    Rewrap();
+}
+
+// How many of the units start .. end - 1 fit the width whole.
+int32_t PegTextBox::fitCount(int32_t start, int32_t end, int32_t width) const {
+    const char16_t* t = DataGet();
+    const PegFont* font = DrawFont();
+    int32_t used = 0;
+    int32_t fit = start;
+    for (; fit < end; ++fit) {
+        used += TextWidth(t + fit, font, 1);
+        if (used > width)
+            break;
+    }
+    return fit - start;
+}
+
 // Lines of the units start .. end - 1 (one paragraph) that fit the width;
 // a blank where a line breaks is not shown.
 void PegTextBox::wrapParagraph(int32_t start, int32_t end, int32_t width) {
     const char16_t* t = DataGet();
-    const PegFont* font = DrawFont();
     int32_t lineStart = start;
     while (true) {
-        int32_t fit = lineStart;
-        int32_t lastBlank = -1;
-        int32_t used = 0;
-        while (fit < end) {
-            const int32_t w = TextWidth(t + fit, font, 1);
-            if (used + w > width && fit > lineStart)
-                break;
-            if (t[fit] == u' ')
-                lastBlank = fit;
-            used += w;
-            ++fit;
-        }
+        // A line holds at least one unit, however narrow the box.
+        const int32_t fit = lineStart + std::max(1, fitCount(lineStart, end, width));
         if (fit >= end) {
             mLines.push_back(Line{lineStart, end - lineStart});
             return;
         }
-        if (t[fit] == u' ')
-            lastBlank = fit; // the blank that did not fit ends the line
-        const int32_t cut = lastBlank > lineStart ? lastBlank : fit;
-        mLines.push_back(Line{lineStart, cut - lineStart});
-        lineStart = lastBlank > lineStart ? lastBlank + 1 : fit;
+        // The last blank of the line, or the blank that did not fit, ends it.
+        int32_t lastBlank = fit;
+        while (lastBlank > lineStart && t[lastBlank] != u' ')
+            --lastBlank;
+        const bool atBlank = lastBlank > lineStart;
+        mLines.push_back(Line{lineStart, (atBlank ? lastBlank : fit) - lineStart});
+        lineStart = atBlank ? lastBlank + 1 : fit;
     }
 }
 

@@ -3,8 +3,9 @@
 // A text of many lines: broken at line feeds, carriage returns (a CR LF
 // pair is one break) and, where a line is wider than the box, at the last
 // blank that fits (a word wider than the box at a character). With a
-// vertical scroll mode the lines scroll through a bar. The length argument only sizes the text's
-// storage: a longer text is kept whole.
+// vertical scroll mode the lines scroll through a bar. A box kept to one line
+// cuts its text after the last whole character that fits. The length
+// argument only sizes the text's storage: a longer text is kept whole.
 
 #include "platform/peg/PegStyles.h"
 #include "platform/peg/PegTextThing.h"
@@ -47,9 +48,14 @@ protected:
     int32_t LineTop(int32_t line) const;
     // Draws the lines; a box that marks a cursor or a selection adds to it.
     virtual void DrawLines();
+    // From now on the box shows one line: the text up to its first break,
+    // as many whole characters as fit the width.
+    void KeepOneLine();
 
 private:
+    int32_t fitCount(int32_t start, int32_t end, int32_t width) const;
     void wrapParagraph(int32_t start, int32_t end, int32_t width);
 
     std::vector<Line> mLines;
+    bool mOneLine = false;
 };

@@ -16,8 +16,10 @@ COLORVAL levelColor(uint32_t k, COLORVAL fg, COLORVAL bg) {
     return COLORVAL(channel(11, 31) | channel(5, 63) | channel(0, 31));
 }
 
-// The colour of a glyph pixel, or false where nothing is drawn.
-bool glyphColor(uint32_t bits, uint32_t value, COLORVAL fg, COLORVAL bg, bool fill, COLORVAL& out) {
+// The colour of a glyph pixel, or false where nothing is drawn. Without a
+// filled background an anti-aliased edge blends with what lies under it.
+bool glyphColor(uint32_t bits, uint32_t value, COLORVAL fg, COLORVAL bg, bool fill, COLORVAL under,
+                COLORVAL& out) {
     if (value == 0) {
         out = bg;
         return fill;
@@ -30,7 +32,7 @@ bool glyphColor(uint32_t bits, uint32_t value, COLORVAL fg, COLORVAL bg, bool fi
         out = value == 1 ? bg : fg;
         return true;
     default:
-        out = value >= kFullLevel ? fg : levelColor(value, fg, bg);
+        out = value >= kFullLevel ? fg : levelColor(value, fg, fill ? bg : under);
         return true;
     }
 }
@@ -53,7 +55,7 @@ void L16Screen::DrawText(PegPoint where, const char16_t* text, const PegFont* fo
             for (int32_t x = cell.left; x <= cell.right; ++x) {
                 COLORVAL c;
                 const uint32_t v = GlyphPixel(r, y - where.y, g.column + x - left);
-                if (glyphColor(r.bitsPerPixel, v, foreground, background, fill, c))
+                if (glyphColor(r.bitsPerPixel, v, foreground, background, fill, mRows[y][x], c))
                     mRows[y][x] = c;
             }
         }

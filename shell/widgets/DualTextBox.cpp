@@ -21,11 +21,15 @@ constexpr int32_t kConstructionInset = 3;
 constexpr int32_t kTitleRaise = 2;
 
 // A title or value lies over the button's picture: it has no face of its
-// own, whatever its style word says.
+// own, whatever its style word says. It is one line, as high as the button
+// allows: a text too wide is cut, not wrapped onto a line the button cuts
+// in half.
 class DualText : public PegTextBox {
 public:
     DualText(uint16_t style, const char16_t* text, const PegFont* font)
-        : PegTextBox(PegRect(), 0, style, text, kTextLength, font) {}
+        : PegTextBox(PegRect(), 0, style, text, kTextLength, font) {
+        KeepOneLine();
+    }
 
     void Draw() override {
         BeginDraw();
@@ -118,7 +122,8 @@ int DualTextBox::Message(const PegMessage& m) {
 
 void DualTextBox::Resize(const PegRect& rect) {
     PegThing::Resize(rect);
-    placeTexts(Insets{0, 0, 0});
+    placeTexts(Insets{0, 0, mValueStyled ? kConstructionInset : 0});
+    mValueStyled = false;
 }
 
 void DualTextBox::drawAtOnce() {
@@ -170,6 +175,7 @@ void DualTextBox::SetRightStyle(COLORVAL color, const PegFont* font) {
     if (font != nullptr)
         mRightFont = *font;
     mRightRect = rightRect(0, kConstructionInset);
+    mValueStyled = true;
     mRightText->Resize(mRightText->Rect()); // the new font, at the old place
     drawAtOnce();
 }

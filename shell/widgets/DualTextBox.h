@@ -36,8 +36,8 @@ public:
     void SetSidAndString(uint16_t leftSid, const char16_t* right);
     // The title's colour and font; the title moves to its new place now.
     void SetLeftStyle(COLORVAL color, const PegFont* font);
-    // The value's colour and font; its new place is kept for the next
-    // resize.
+    // The value's colour and font; its new place (3 pixels in from the
+    // right) is kept and taken at the next resize.
     void SetRightStyle(COLORVAL color, const PegFont* font);
     void SetLeftFlags(uint16_t flags);
     void SetTextColor(COLORVAL color);
@@ -67,6 +67,7 @@ private:
     uint16_t mBaseStyle = kDualTextBaseStyle;
     PegRect mLeftRect;
     PegRect mRightRect;
+    bool mValueStyled = false; // the next resize places the value as SetRightStyle did
     PegTextBox* mLeftText = nullptr;
     PegTextBox* mRightText = nullptr;
 };

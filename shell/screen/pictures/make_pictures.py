@@ -86,7 +86,13 @@ class Canvas:
 # The faces.
 STEEL_TOP, STEEL_BOTTOM = (96, 116, 146), (38, 52, 78)
 STEEL_EDGE, STEEL_LIGHT = (16, 20, 30), (168, 186, 214)
-KEY_TOP, KEY_BOTTOM, KEY_EDGE = (226, 226, 232), (170, 172, 182), (60, 62, 70)
+# The on-screen keyboard's keys carry yellow and white labels: dark faces,
+# blue while held down, the edge no lighter than the labels allow. The
+# passcode pad's keys carry black labels on the white pad: light faces.
+# Each: released top and bottom, pressed top and bottom, edge.
+KEYBOARD_KEY = ((80, 86, 102), (40, 44, 56), (30, 80, 160), (14, 44, 104), (96, 102, 120))
+PAD_KEY = ((226, 226, 232), (170, 172, 182), (170, 172, 182), (226, 226, 232), (60, 62, 70))
+BACKSPACE = (255, 110, 100)
 GLYPH = (255, 236, 64)
 WHITE = (255, 255, 255)
 DARK = (24, 24, 24)
@@ -112,11 +118,11 @@ def row(width, height, top, bottom, edge):
     return c
 
 
-def key(width, height, pressed):
+def key(width, height, pressed, faces=KEYBOARD_KEY):
     c = Canvas(width, height)
-    top, bottom = (KEY_BOTTOM, KEY_TOP) if pressed else (KEY_TOP, KEY_BOTTOM)
+    top, bottom = faces[2:4] if pressed else faces[0:2]
     c.gradient(0, 0, width - 1, height - 1, top, bottom)
-    c.frame(0, 0, width - 1, height - 1, KEY_EDGE, KEY_EDGE)
+    c.frame(0, 0, width - 1, height - 1, faces[4], faces[4])
     return c
 
 
@@ -492,14 +498,14 @@ PICTURES = (
     + pair("kLogsMenuButton", lambda p: steel(44, 44, p), lines_glyph)
     + pair("kSystemMenuButton", lambda p: steel(44, 44, p), sign(True, GLYPH))
     + pair("kKeyboardKey", lambda p: key(24, 27, p))
-    + pair("kCursorLeftKey", lambda p: key(24, 27, p), arrow("left", DARK))
-    + pair("kCursorRightKey", lambda p: key(24, 27, p), arrow("right", DARK))
+    + pair("kCursorLeftKey", lambda p: key(24, 27, p), arrow("left", GLYPH))
+    + pair("kCursorRightKey", lambda p: key(24, 27, p), arrow("right", GLYPH))
     + pair("kPageKey", lambda p: key(63, 25, p))
     + pair("kCaseKey", lambda p: key(40, 25, p))
-    + pair("kDigitKey", lambda p: key(50, 50, p))
-    + pair("kClearKey", lambda p: key(95, 25, p))
-    + pair("kBackspaceKey", lambda p: key(24, 27, p), arrow("left", (176, 32, 32)))
-    + pair("kSpaceKey", lambda p: key(24, 27, p), sign(False, DARK))
+    + pair("kDigitKey", lambda p: key(50, 50, p, PAD_KEY))
+    + pair("kClearKey", lambda p: key(95, 25, p, PAD_KEY))
+    + pair("kBackspaceKey", lambda p: key(24, 27, p), arrow("left", BACKSPACE))
+    + pair("kSpaceKey", lambda p: key(24, 27, p), sign(False, GLYPH))
     + pair("kSliderDecrease", lambda p: steel(25, 25, p), sign(False, GLYPH))
     + pair("kSliderIncrease", lambda p: steel(25, 25, p), sign(True, GLYPH))
     + pair("kStepDownButton", lambda p: steel(47, 41, p), arrow("down", GLYPH))

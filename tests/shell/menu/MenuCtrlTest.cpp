@@ -257,6 +257,66 @@ TEST_F(Menu, RowsShowTheStoredValues) {
     }
 }
 
+constexpr int32_t kLastPageId = 99;
+constexpr int32_t kTextMargin = 2; // a text box leaves it free at each side
+
+// Values that no wording of the language fits into the value's place in the
+// wide font: they are cut, as every row text too wide is.
+const struct {
+    int32_t language;
+    uint16_t sid;
+} kCutValues[] = {
+    {kLanguageRussian, 1633}, // "Continuous"
+    {kLanguageRussian, 649},  // "Ethernet I/O"
+    {kLanguageJapanese, 649},
+};
+
+int32_t shownWidth(const PegTextBox* t) {
+    return TextWidth(t->LineText(0).c_str(), t->DrawFont());
+}
+
+bool blank(const std::u16string& text) {
+    return text.find_first_not_of(u' ') == std::u16string::npos;
+}
+
+// Every page of the menu in every language, with the values of a new sensor:
+// each row's title and value show whole on one line, and the title ends
+// before the value begins.
+TEST_F(Menu, TitlesAndValuesShowWholeAndApartInEveryLanguage) {
+    int32_t rows = 0;
+    for (int32_t language = 0; language < kLanguageCount; ++language) {
+        SetUiLanguage(language);
+        for (int32_t page = 1; page <= kLastPageId; ++page) {
+            if (FindMenuPage(page) == nullptr)
+                continue;
+            MainMenu::ResetPageStack();
+            host.ShowMenuPage(page, kPageDeeper);
+            for (int32_t r = 0; r < menu->RowCount(); ++r) {
+                ++rows;
+                const DualTextBox* box = menu->RowButton(r)->TextBox();
+                const PegTextBox* title = box->LeftText();
+                const PegTextBox* value = box->RightText();
+                const std::string where = "language " + std::to_string(language) + ", page " +
+                                          std::to_string(page) + ", row " + std::to_string(r);
+                EXPECT_EQ(title->LineText(0), title->Text()) << where << ": the title is cut";
+                if (!box->ShowsValue() || blank(value->Text()))
+                    continue;
+                const bool cut = value->LineText(0) != value->Text();
+                const bool known =
+                    std::any_of(std::begin(kCutValues), std::end(kCutValues), [&](const auto& c) {
+                        return c.language == language && value->Text() == LookupSidText(c.sid);
+                    });
+                EXPECT_EQ(cut, known) << where << ": the value is " << (cut ? "" : "not ") << "cut";
+                const int32_t titleEnd = title->Rect().left + kTextMargin + shownWidth(title);
+                const int32_t valueStart = value->Rect().right - kTextMargin - shownWidth(value);
+                EXPECT_LT(titleEnd, valueStart) << where << ": the title runs into the value";
+            }
+        }
+    }
+    SetUiLanguage(kLanguageEnglish);
+    EXPECT_GT(rows, 11 * 100);
+}
+
 TEST_F(Menu, HelpTopicIsThePagesOrTheDefault) {
     open(kImagerPage);
     EXPECT_EQ(help->TitleSid(), 1015);

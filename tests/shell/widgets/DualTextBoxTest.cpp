@@ -16,11 +16,14 @@ const PegRect kBox(10, 20, 197, 54);
 const int32_t h17 = TextHeight(&kLatinFont17);
 const int32_t h12 = TextHeight(&kLatinFont12);
 
-int32_t titleTop(int32_t h) {
-    return 20 + (34 - h) / 2 - 2;
+// The same box moved 20 right and 40 down.
+const PegRect kMovedBox(30, 60, 217, 94);
+
+int32_t titleTop(int32_t h, int32_t boxTop = 20) {
+    return boxTop + (34 - h) / 2 - 2;
 }
-int32_t valueTop(int32_t h) {
-    return 20 + (34 - h) / 2;
+int32_t valueTop(int32_t h, int32_t boxTop = 20) {
+    return boxTop + (34 - h) / 2;
 }
 
 TEST(DualTextBoxTest, TextRectanglesFollowTheRuleOfWhatPlacedThemLast) {
@@ -50,9 +53,24 @@ TEST(DualTextBoxTest, TextRectanglesFollowTheRuleOfWhatPlacedThemLast) {
          [](DualTextBox& b) { b.SetRightStyle(0xF800, &kLatinFont17); },
          PegRect(13, titleTop(h17), 197, 54), PegRect(122, valueTop(h17), 194, 54),
          PegRect(125, valueTop(h12), 197, 54)},
-        {"right style, then a resize", true,
+        {"right style, then a resize: the kept place is taken", true,
          [](DualTextBox& b) {
              b.SetRightStyle(0xF800, &kLatinFont17);
+             b.Resize(kBox);
+         },
+         PegRect(10, titleTop(h17), 197, 54), PegRect(122, valueTop(h17), 194, 54),
+         PegRect(122, valueTop(h17), 194, 54)},
+        {"right style, then a resize that moves the box", true,
+         [](DualTextBox& b) {
+             b.SetRightStyle(0xF800, &kLatinFont17);
+             b.Resize(kMovedBox);
+         },
+         PegRect(30, titleTop(h17, 60), 217, 94), PegRect(142, valueTop(h17, 60), 214, 94),
+         PegRect(142, valueTop(h17, 60), 214, 94)},
+        {"right style, then two resizes: the second one's rule", true,
+         [](DualTextBox& b) {
+             b.SetRightStyle(0xF800, &kLatinFont17);
+             b.Resize(kBox);
              b.Resize(kBox);
          },
          PegRect(10, titleTop(h17), 197, 54), PegRect(122, valueTop(h17), 197, 54),
@@ -149,6 +167,37 @@ TEST(DualTextBoxTest, PointerReleaseGoesToTheParentFirst) {
     box->Message(PegMessage(kMsgLeftUp, 0, box));
     box->Message(PegMessage(kMsgLeftDown, 0, box));
     EXPECT_EQ(parent.got, (std::vector<uint16_t>{kMsgLeftUp}));
+}
+
+TEST(DualTextBoxTest, ATextTooWideIsCutAfterTheLastWholeCharacterThatFits) {
+    struct Case {
+        const char* what;
+        const char16_t* text;
+        std::u16string shown;
+    } cases[] = {
+        {"fits", u"Short title", u"Short title"},
+        {"wider than the box", u"A title of many words that no row of the menu holds whole",
+         u""},
+        {"a line break ends the line", u"First\nsecond", u"First"},
+    };
+    for (const Case& c : cases) {
+        DualTextBox box(kBox, c.text, nullptr);
+        const PegTextBox* title = box.LeftText();
+        const int32_t room = title->Rect().Width() - 4; // the text box's margins
+        const std::u16string line = title->LineText(0);
+        EXPECT_EQ(title->LineCount(), 1) << c.what;
+        if (!c.shown.empty()) {
+            EXPECT_EQ(line, c.shown) << c.what;
+            continue;
+        }
+        // The longest start of the text whose width fits, by the font's widths.
+        std::u16string longest;
+        for (size_t n = 1; n <= std::char_traits<char16_t>::length(c.text); ++n)
+            if (TextWidth(c.text, title->DrawFont(), int32_t(n)) <= room)
+                longest.assign(c.text, n);
+        EXPECT_EQ(line, longest) << c.what;
+        EXPECT_LT(line.size(), std::char_traits<char16_t>::length(c.text)) << c.what;
+    }
 }
 
 } // namespace

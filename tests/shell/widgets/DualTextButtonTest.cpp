@@ -1,12 +1,15 @@
 #include "shell/widgets/DualTextButton.h"
 
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegTextBox.h"
+#include "shell/menu/MenuNodeTable.h"
 #include "shell/screen/Pictures.h"
 #include "shell/widgets/DualTextBox.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -94,6 +97,34 @@ TEST(DualTextButtonTest, CentredFormsTakeTheirRectanglesAndCentreTheTitle) {
         EXPECT_EQ(c.button->ReleasedBitmap().width, c.pictureWidth) << c.form;
         delete c.button;
     }
+}
+
+// Every title of the menu's rows in every language, on a row made as the
+// menu makes it and placed as its list places it: one line, whole.
+TEST(DualTextButtonTest, MenuRowTitlesShowWholeOnOneLineInEveryLanguage) {
+    constexpr int32_t kLastNodeId = 999;
+    int32_t titles = 0;
+    for (int32_t language = 0; language < kLanguageCount; ++language) {
+        SetUiLanguage(language);
+        for (int32_t id = 1; id <= kLastNodeId; ++id) {
+            const MenuNode* node = FindMenuNode(id);
+            if (node == nullptr || node->titleSid == 0)
+                continue;
+            DualTextButton row(PegRect(0, 0, 187, 34), uint16_t(id), &kRowButton,
+                               &kRowButtonPressed, node->titleSid, uint16_t(0), kStyleEnabled);
+            row.SetLeftStyle(0xFFE0, &kLatinFont17);
+            row.MoveBy(56, 101);
+            const PegTextBox* title = row.TextBox()->LeftText();
+            ++titles;
+            EXPECT_EQ(title->LineCount(), 1) << "language " << language << ", text " << node->titleSid;
+            EXPECT_EQ(title->LineText(0), title->Text())
+                << "language " << language << ", text " << node->titleSid << ": "
+                << TextWidth(title->DataGet(), title->DrawFont()) << " pixels wide in a box of "
+                << title->Rect().Width();
+        }
+    }
+    SetUiLanguage(kLanguageEnglish);
+    EXPECT_GT(titles, 11 * 100);
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 
 #include "platform/peg/PegPrompt.h"
 #include "shell/widgets/DualTextButton.h"
+#include "support/FrameScreen.h"
+#include "support/PythonOracle.h"
 #include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -152,6 +156,88 @@ TEST_F(Keyboard, HexPageStandsUnderItsTitleLine) {
     EXPECT_GT(keyboard->HexKey(10)->Rect().top, keyboard->HexKey(0)->Rect().bottom);
     EXPECT_EQ(keyboard->HexKey(0)->Rect().top,
               title.bottom + (keyboard->Rect().bottom - title.bottom) / 3);
+}
+
+// The WCAG contrast ratio of each {label colour, key face colour} pair,
+// RGB565 widened to 8 bits a channel: the lowest ratio and its pair.
+std::string lowestContrast(const std::string& pairsFile) {
+    return RunPython("key_contrast", R"(
+import sys
+
+def widen(v):
+    r, g, b = v >> 11, (v >> 5) & 63, v & 31
+    return ((r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2))
+
+def luminance(v):
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in widen(v))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+def ratio(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+pairs = [tuple(int(x, 16) for x in line.split()) for line in open(sys.argv[1])]
+worst = min(pairs, key=lambda p: ratio(*p))
+print("%.2f %04X %04X" % (ratio(*worst), worst[0], worst[1]))
+)",
+                     pairsFile);
+}
+
+// Every key as it is shown on the letter and the hexadecimal page, released
+// and held down: the pixels its label drew are those that differ from its
+// picture; each is paired with the picture's pixel under it.
+TEST_F(Keyboard, LabelsStandOutFromTheKeysUnderThem) {
+    FrameScreen frame;
+    std::ofstream pairs("key_label_pairs.txt");
+    int32_t labelPixels = 0;
+    auto collect = [&](DualTextButton* key, bool pressed) {
+        const PegRect r = key->Rect();
+        if (pressed)
+            kit.pressAt(r.left + 3, r.top + 3);
+        frame.draw(keyboard);
+        const PegBitmap& picture = pressed ? key->PressedBitmap() : key->ReleasedBitmap();
+        const auto* face = reinterpret_cast<const uint16_t*>(picture.pixels);
+        for (int32_t y = 0; y < picture.height; ++y) {
+            for (int32_t x = 0; x < picture.width; ++x) {
+                const uint16_t under = face[y * picture.width + x];
+                const COLORVAL shown = frame.at(r.left + x, r.top + y);
+                if (shown == under)
+                    continue;
+                char line[16];
+                std::snprintf(line, sizeof line, "%04X %04X\n", key->TextColor(), under);
+                pairs << line;
+                ++labelPixels;
+            }
+        }
+        if (pressed)
+            kit.releaseAt(0, 0);
+    };
+    for (int32_t page : {kPageLetters, kPageHex}) {
+        keyboard->SetPage(page);
+        for (bool pressed : {false, true}) {
+            for (int32_t i = 0; i < kKeyboardKeys; ++i) {
+                if (shown(keyboard->Key(i)))
+                    collect(keyboard->Key(i), pressed);
+            }
+            for (int32_t i = 0; i < kKeyboardHexKeys; ++i) {
+                if (shown(keyboard->HexKey(i)))
+                    collect(keyboard->HexKey(i), pressed);
+            }
+            if (shown(keyboard->EnterKey()))
+                collect(keyboard->EnterKey(), pressed);
+        }
+    }
+    pairs.close();
+    ASSERT_GT(labelPixels, 1000) << "the labels drew nothing";
+    double ratio = 0;
+    char label[8] = {}, face[8] = {};
+    ASSERT_EQ(std::sscanf(lowestContrast("key_label_pairs.txt").c_str(), "%lf %7s %7s", &ratio,
+                          label, face),
+              3);
+    EXPECT_GE(ratio, 4.5) << "label " << label << " on key face " << face;
 }
 
 } // namespace
