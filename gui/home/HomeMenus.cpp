@@ -221,7 +221,7 @@ bool HomeMenus::IsFullImageBox(const VC::IntBox& box) {
 }
 
 void HomeMenus::ResetZoom() {
-    home.SetZoomLabel(1);
+    home.ResetZoom();
     home.ImageView().SetZoom(0);
     home.ImageView().RenderImage(0, 0);
 }
