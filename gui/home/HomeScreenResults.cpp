@@ -88,7 +88,8 @@ StatusIcon barcodeStatusIcon(const Inspection& inspection, const Insp::Tool& bar
     if (test == nullptr)
         return {false, kIconPlain};
     if (outcome == kInspExpectedError || outcome == kInspUnexpectedError)
-        return {false, barcode.myResultStatus == Insp::kToolTimedOut ? kIconTimedOut : kIconNoRead};
+        return {false,
+                barcode.myResultStatus == Insp::kToolTimedOut ? kIconTimedOut : kIconNoRead};
     if (outcome == kInspFail && test->myResultOutcome == Insp::kOutcomeFail) {
         const int32_t reason = inspection.getToolFailReason(&barcode);
         if (reason == Insp::kReasonTooLow)

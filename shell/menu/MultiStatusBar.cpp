@@ -55,8 +55,8 @@ const ParamEntry kLocateEntries[] = {
     {kParamSensitivityId, 1433, 16, false},
 };
 const ParamEntry kMatchEntries[] = {
-    {kParamTimeoutId, 1610, 117, false},      {kParamPassCountId, 1282, 25, true},
-    {kParamRotationRangeId, 1397, 13, false}, {kParamPercentMatchId, 1294, 12, false},
+    {kParamTimeoutId, 1610, 117, false},       {kParamPassCountId, 1282, 25, true},
+    {kParamRotationRangeId, 1397, 13, false},  {kParamPercentMatchId, 1294, 12, false},
     {kParamRoiTypeId, 1393, 26, false},
 };
 const ParamEntry kBlemishEntries[] = {
@@ -75,13 +75,14 @@ struct ParamMenu {
     const ParamEntry* entries;
     size_t count;
 };
-template <size_t N> constexpr ParamMenu menuOf(const ParamEntry (&entries)[N]) {
+template <size_t N>
+constexpr ParamMenu menuOf(const ParamEntry (&entries)[N]) {
     return {entries, N};
 }
 // In the order of the overlay kinds that open them.
 const ParamMenu kParamMenus[kParamMenuCount] = {
-    menuOf(kAreaEntries),  menuOf(kLocateEntries),  menuOf(kLocateEntries),
-    menuOf(kMatchEntries), menuOf(kBlemishEntries), menuOf(kSortEntries),
+    menuOf(kAreaEntries),    menuOf(kLocateEntries),  menuOf(kLocateEntries),
+    menuOf(kMatchEntries),   menuOf(kBlemishEntries), menuOf(kSortEntries),
 };
 
 // The menu of the selected overlay item's kind: 1 Area, 2 and 3 the Locate
@@ -98,20 +99,13 @@ int32_t menuForKind(int32_t kind) {
 
 const PegBitmap* statusPicture(int32_t statusType) {
     switch (statusType) {
-    case 1:
-        return &kStatusType1Icon;
-    case 2:
-        return &kStatusType2Icon;
-    case 3:
-        return &kStatusType3Icon;
-    case 4:
-        return &kStatusType4Icon;
-    case 5:
-        return &kStatusType5Icon;
-    case 7:
-        return &kStatusType7Icon;
-    default:
-        return &kStatusFailIcon;
+    case 1: return &kStatusType1Icon;
+    case 2: return &kStatusType2Icon;
+    case 3: return &kStatusType3Icon;
+    case 4: return &kStatusType4Icon;
+    case 5: return &kStatusType5Icon;
+    case 7: return &kStatusType7Icon;
+    default: return &kStatusFailIcon;
     }
 }
 
@@ -216,8 +210,8 @@ int MultiStatusBar::Message(const PegMessage& m) {
         closeParamMenu();
         return 0;
     }
-    if (IsSignal(m.type) && SignalCode(m.type) == kSignalClicked &&
-        SignalId(m.type) >= kFirstParamEntryId && SignalId(m.type) <= kLastParamEntryId) {
+    if (IsSignal(m.type) && SignalCode(m.type) == kSignalClicked && SignalId(m.type) >= kFirstParamEntryId &&
+        SignalId(m.type) <= kLastParamEntryId) {
         runParamEntry(SignalId(m.type));
         return 0;
     }
