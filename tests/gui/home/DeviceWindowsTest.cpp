@@ -236,9 +236,9 @@ TEST_F(DeviceWindowsTest, TheNameTakesAtMostWhatTheStoreAccepts) {
 
 // The whole program on a frame buffer, driven by host events and ticks as
 // the desktop drives it; the trigger runs as its mode says.
-struct NameArrowTest : ::testing::Test {
+struct WaitingTriggerTest : ::testing::Test {
     void SetUp() override {
-        shell = std::make_unique<ShellInFolder>("quelo-name-arrow-", HomeScreen::Create);
+        shell = std::make_unique<ShellInFolder>("quelo-waiting-trigger-", HomeScreen::Create);
         ASSERT_TRUE(shell->started);
         home = GetHomeScreen();
         ASSERT_NE(home, nullptr);
@@ -281,7 +281,7 @@ struct NameArrowTest : ::testing::Test {
 // The Information window's title bar is yellow across the top; the name
 // editor has a black top line with a yellow caption at its left and a white
 // entry box below. Waiting trigger modes run no cycle that redraws.
-TEST_F(NameArrowTest, TheArrowShowsTheEditorAndDoneTheWindowInEveryTriggerMode) {
+TEST_F(WaitingTriggerTest, TheArrowShowsTheEditorAndDoneTheWindowInEveryTriggerMode) {
     struct Case {
         const char* what;
         Edition edition;
@@ -332,6 +332,39 @@ TEST_F(NameArrowTest, TheArrowShowsTheEditorAndDoneTheWindowInEveryTriggerMode) 
         EXPECT_EQ(shownPixel(kTitleX, kTitleY), kYellow565) << c.what << ": Information again";
         tap(window.BackButton());
         home->ReturnHome();
+    }
+}
+
+// Home from the main menu shows the home screen's corners as the home
+// screen showed them before the menu opened, in a trigger mode that runs
+// the cycle and in one that waits.
+TEST_F(WaitingTriggerTest, HomeFromTheMenuShowsTheHomeCorners) {
+    const PegRect corners[] = {GetTopLeftCornerRect(), GetBottomLeftCornerRect()};
+    auto shownArea = [this](const PegRect& r) {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+            for (int32_t x = r.left; x <= r.right; ++x)
+                pixels.push_back(shownPixel(x, y));
+        return pixels;
+    };
+    for (uint16_t item : {uint16_t(6), uint16_t(4)}) {
+        TriggerModesScrn& trigger = *home->ScreensForTest().triggerModesScrn;
+        trigger.LoadSettings(true);
+        trigger.ApplyMode(item, true);
+        home->ReturnHome();
+        GetMainFrame()->Redraw();
+        ticks(2);
+        std::vector<uint16_t> before[2];
+        for (int32_t i = 0; i < 2; ++i)
+            before[i] = shownArea(corners[i]);
+
+        tap(home->Control(kMainMenuButtonId));
+        ASSERT_TRUE(home->MainMenuOpen()) << item;
+        EXPECT_NE(shownArea(corners[1]), before[1]) << item << ": Back in the corner";
+        tap(home->Control(kHomeButtonId));
+        ASSERT_FALSE(home->MainMenuOpen()) << item;
+        for (int32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(shownArea(corners[i]), before[i]) << "item " << item << ", corner " << i;
     }
 }
 
