@@ -229,7 +229,7 @@ void HomeMenus::HideFovButton() {
 }
 
 void HomeMenus::ResetZoom() {
-    home.SetZoomLabel(1);
+    home.ResetZoom();
     home.ImageView().SetZoom(0);
     home.ImageView().RenderImage(0, 0);
 }

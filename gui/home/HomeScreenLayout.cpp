@@ -379,9 +379,12 @@ void HomeScreen::showDisplayModeImage() {
     displayModeButton->SetPressedBitmap(displayModeImage(layoutState, true));
 }
 
+// The label shows "1 x" only for that moment: whoever shows the zoom
+// controls puts it up again.
 void HomeScreen::ResetZoom() {
     SetZoomLabel(1);
     imageView->SetZoom(1);
+    takeOff(zoomLabel);
 }
 
 void HomeScreen::ShowZoomControls() {

@@ -250,6 +250,10 @@ void HomeScreen::ReturnHome() {
     SetShowAllMatches(false);
     overlay->visibilityMode = kShowAllItems;
     overlay->SetVisibility(kShowAllItems);
+    // The pass paints only what is invalid when it begins: the corner buttons
+    // change inside it, and in a trigger mode that waits no cycle paints them
+    // later.
+    Invalidate();
     BeginDraw();
     takeHomeScreensOff();
     overlay->enabled = 1;

@@ -32,6 +32,7 @@
 #include "shell/menu/InspectionNodes.h"
 #include "shell/menu/MultiStatusBar.h"
 #include "shell/menu/SliderWnd.h"
+#include "shell/screen/Pictures.h"
 #include "shell/widgets/AdvSliderCtrl.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
@@ -70,6 +71,11 @@ struct StatusIcon {
     bool pass;
     int32_t detail;
 };
+
+// A pass shows the pass picture; a fail the picture of its detail.
+const PegBitmap* passPicture(bool pass) {
+    return pass ? &kStatusPassIcon : nullptr;
+}
 
 // The barcode line's icon: a read failed for want of codes, or read the
 // wrong data, or the reader ran out of time.
@@ -142,7 +148,8 @@ void HomeScreen::UpdateOverlaysFromResults(InspBuf& buffer) {
             break;
         case Insp::kTestTool:
             if (!IsMarqProductLine())
-                screens.statusBar->SetIcon(inspection.InspectionOutcome == kInspPass, kIconPlain);
+                screens.statusBar->SetIcon(passPicture(inspection.InspectionOutcome == kInspPass),
+                                           kIconPlain);
             break;
         case Insp::kBarcodeTool:
             UpdateBarcodeStatus(buffer, *inspection.findToolByType(Insp::kBarcodeTool));
@@ -418,7 +425,7 @@ void HomeScreen::UpdateSortOverlays(const Inspection& inspection, const Insp::To
 void HomeScreen::UpdateBarcodeStatus(const InspBuf& buffer, const Insp::Tool& tool) {
     removePendingLine();
     const StatusIcon icon = barcodeStatusIcon(buffer.inspection, tool);
-    screens.statusBar->SetIcon(icon.pass, icon.detail);
+    screens.statusBar->SetIcon(passPicture(icon.pass), icon.detail);
     overlay->teachStatusShown = 0;
     const auto& barcode = static_cast<const Insp::BarcodeTool&>(tool);
     // A logged frame's codes are not those the viewer compares.

@@ -231,6 +231,10 @@ void CDeviceInforWnd::openNameEditor() {
     editor->closeMessage = 0;
     editor->SetId(kNameEditorId);
     host.AddPanel(editor);
+    // Drawn here: in a trigger mode that waits, no inspection cycle redraws
+    // the screen, and an editor left undrawn takes the taps meant for this
+    // window.
+    editor->Redraw();
 }
 
 void CDeviceInforWnd::takeEditedName() {
@@ -240,7 +244,7 @@ void CDeviceInforWnd::takeEditedName() {
     nameField->DataSet(editor->GetText().c_str());
     editor->target = nullptr;
     editor->SetMaxLength(kNameEntryLength);
-    nameField->Invalidate();
+    Redraw();
 }
 
 int CDeviceInforWnd::Message(const PegMessage& m) {

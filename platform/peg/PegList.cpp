@@ -125,6 +125,13 @@ void PegList::SetGap(int32_t gap) {
     Layout();
 }
 
+int32_t PegList::ScrollStep(bool vertical) const {
+    const PegThing* first = Item(0);
+    if (first == nullptr || vertical != mVertical)
+        return PegWindow::ScrollStep(vertical);
+    return (vertical ? first->Rect().Height() : first->Rect().Width()) + mGap;
+}
+
 void PegList::Layout() {
     int32_t along = mVertical ? mClient.top - ScrollTop() : mClient.left - ScrollLeft();
     for (int32_t i = 0; PegThing* entry = Item(i); ++i) {

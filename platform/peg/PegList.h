@@ -45,6 +45,10 @@ public:
     explicit PegList(const PegRect& rect, uint16_t id = 0, uint16_t style = kFrameNone,
                      bool vertical = true);
 
+protected:
+    // One entry (the first one's extent and the gap) per arrow click.
+    int32_t ScrollStep(bool vertical) const override;
+
 private:
     bool mVertical;
     int32_t mGap = 0;

@@ -83,9 +83,9 @@ int PegScrollBar::Message(const PegMessage& m) {
 void PegScrollBar::onDown(PegPoint p) {
     const PegRect thumb = thumbRect();
     if (arrowRect(true).Contains(p)) {
-        moveTo(mValue - mStep);
+        moveTo(mValue > 0 ? (mValue - 1) / mStep * mStep : 0);
     } else if (arrowRect(false).Contains(p)) {
-        moveTo(mValue + mStep);
+        moveTo((mValue / mStep + 1) * mStep);
     } else if (thumb.Contains(p)) {
         mDragOffset = along(p) - start(thumb);
         if (Presentation() != nullptr)

@@ -25,7 +25,8 @@ public:
     void SetValue(int32_t value);
     int32_t Value() const { return mValue; }
     int32_t Maximum() const;
-    // How far one arrow click moves.
+    // How far one arrow click moves: to the next multiple of the step, so
+    // rows of that height stay aligned with the window's edge.
     void SetStep(int32_t step) { mStep = step > 0 ? step : 1; }
     bool IsVertical() const { return mVertical; }
 

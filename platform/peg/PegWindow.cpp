@@ -99,6 +99,10 @@ void PegWindow::ShiftContent(int32_t dx, int32_t dy) {
     }
 }
 
+int32_t PegWindow::ScrollStep(bool) const {
+    return kScrollBarWidth;
+}
+
 void PegWindow::placeBar(PegScrollBar*& bar, bool wanted, bool vertical) {
     if (wanted && bar == nullptr) {
         bar = new PegScrollBar(vertical);
@@ -125,11 +129,13 @@ void PegWindow::CheckScrollBars() {
     if (mVerticalBar != nullptr) {
         mVerticalBar->Resize(PegRect(mClient.right + 1, inside.top, inside.right, mClient.bottom));
         mVerticalBar->SetRange(ContentHeight(), mClient.Height());
+        mVerticalBar->SetStep(ScrollStep(true));
     }
     if (mHorizontalBar != nullptr) {
         mHorizontalBar->Resize(
             PegRect(inside.left, mClient.bottom + 1, mClient.right, inside.bottom));
         mHorizontalBar->SetRange(ContentWidth(), mClient.Width());
+        mHorizontalBar->SetStep(ScrollStep(false));
     }
     // Content that no bar can reach any more comes back into view.
     SetScroll(mScrollX, mScrollY);

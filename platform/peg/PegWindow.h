@@ -70,6 +70,8 @@ protected:
     virtual int32_t ContentHeight() const;
     // Moves the content dx pixels left and dy up: by default the children.
     virtual void ShiftContent(int32_t dx, int32_t dy);
+    // How far a bar's arrow moves the content: by default the bar's width.
+    virtual int32_t ScrollStep(bool vertical) const;
     // Scrolls without drawing.
     void SetScroll(int32_t left, int32_t top);
     // The window's own parts (its bars) draw anywhere on it, the content

@@ -327,8 +327,8 @@ void MultiStatusBar::showToolName() {
     show(mToolButton, true);
 }
 
-void MultiStatusBar::SetIcon(bool special, int32_t statusType) {
-    mStatusIcon->SetIcon(special ? &kStatusPassIcon : statusPicture(statusType));
+void MultiStatusBar::SetIcon(const PegBitmap* special, int32_t statusType) {
+    mStatusIcon->SetIcon(special != nullptr ? special : statusPicture(statusType));
     mStatusIcon->Invalidate();
     showStatusIcon();
     show(mThirdIcon, false);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class DualTextButtonExt;
+struct PegBitmap;
 class PegIcon;
 class PegMenu;
 class PegPrompt;
@@ -58,8 +59,9 @@ public:
     void MoveBy(int32_t dx, int32_t dy) override;
 
     void SetMode(int32_t mode);
-    // The special (pass) picture, else the picture of the status type.
-    void SetIcon(bool special, int32_t statusType);
+    // The special picture when one is given (the pass icon), else the
+    // picture of the status type.
+    void SetIcon(const PegBitmap* special, int32_t statusType);
     // SID 0 empties the line.
     void ShowMessage(uint16_t sid);
     void SetToolButtonText(const char16_t* text);

@@ -15,6 +15,7 @@
 #include "gui/system/CFWUpdateWnd.h"
 #include "gui/system/DeviceLockWnd.h"
 #include "gui/system/TouchScrnCal.h"
+#include "gui/system/TriggerModesScrn.h"
 #include "inspection/DeviceModel.h"
 #include "platform/peg/PegEditBox.h"
 #include "platform/peg/PegIcon.h"
@@ -39,6 +40,7 @@
 #include "support/PythonOracle.h"
 #include "support/RecordingSettingsHooks.h"
 #include "support/SavedDeviceSetting.h"
+#include "support/ShellInFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,140 @@ TEST_F(DeviceWindowsTest, TheNameTakesAtMostWhatTheStoreAccepts) {
 
     click(window.BackButton());
     EXPECT_EQ(storedName(), longest);
+}
+
+// The whole program on a frame buffer, driven by host events and ticks as
+// the desktop drives it; the trigger runs as its mode says.
+struct WaitingTriggerTest : ::testing::Test {
+    void SetUp() override {
+        shell = std::make_unique<ShellInFolder>("quelo-waiting-trigger-", HomeScreen::Create);
+        ASSERT_TRUE(shell->started);
+        home = GetHomeScreen();
+        ASSERT_NE(home, nullptr);
+    }
+    void TearDown() override {
+        shell.reset();
+        SetEdition(Edition::Marq);
+    }
+    void send(HostEventKind kind, int32_t x = 0, int32_t y = 0) {
+        HostEvent e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        EmulatorWindowProc(e);
+        PegMessage m;
+        PegMessageQueue* queue = PegThing::MessageQueue();
+        while (!queue->IsEmpty() && queue->Pop(m))
+            PegThing::Presentation()->Dispatch(m);
+    }
+    void ticks(int32_t n) {
+        for (int32_t i = 0; i < n; ++i)
+            send(HostEventKind::Tick);
+    }
+    void tap(const PegThing* thing) {
+        ASSERT_NE(thing, nullptr);
+        const PegRect& r = thing->Rect();
+        send(HostEventKind::ButtonDown, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        send(HostEventKind::ButtonUp, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        ticks(2);
+    }
+    // What the window shows now.
+    uint16_t shownPixel(int32_t x, int32_t y) const {
+        const FakeHost::Presented& p = shell->host.presents.back();
+        return p.frame[size_t(y) * size_t(p.width) + size_t(x)];
+    }
+    std::unique_ptr<ShellInFolder> shell;
+    HomeScreen* home = nullptr;
+};
+
+// The Information window's title bar is yellow across the top; the name
+// editor has a black top line with a yellow caption at its left and a white
+// entry box below. Waiting trigger modes run no cycle that redraws.
+TEST_F(WaitingTriggerTest, TheArrowShowsTheEditorAndDoneTheWindowInEveryTriggerMode) {
+    struct Case {
+        const char* what;
+        Edition edition;
+        uint16_t item;
+    } cases[] = {
+        {"Continuous Scan", Edition::Marq, 6},
+        {"External - Single", Edition::Marq, 4},
+        {"External - Gated", Edition::Marq, 5},
+        {"Command", Edition::Marq, 7},
+        {"Industrial Ethernet Only", Edition::Marq, 8},
+        {"External", Edition::Tolv, 1},
+        {"Internal", Edition::Tolv, 2},
+        {"Free Run", Edition::Tolv, 3},
+    };
+    constexpr uint16_t kYellow565 = 0xFFE0;
+    constexpr uint16_t kWhite565 = 0xFFFF;
+    constexpr int32_t kTitleX = 300, kTitleY = 10;
+    for (const Case& c : cases) {
+        SetEdition(c.edition);
+        TriggerModesScrn& trigger = *home->ScreensForTest().triggerModesScrn;
+        trigger.LoadSettings(true);
+        trigger.ApplyMode(c.item, true);
+        ASSERT_EQ(trigger.Mode(), TriggerModeOfItem(c.item)) << c.what;
+        home->ReturnHome();
+        ticks(10);
+
+        tap(home->Menus().MenuButton());
+        for (PegThing* b = home->ScreensForTest().mainMenu->First(); b != nullptr; b = b->Next())
+            if (b->Id() == kMainMenuSystemId) {
+                tap(b);
+                break;
+            }
+        tap(home->Menus().Menu()->RowButton(kInformationRow));
+        CDeviceInforWnd& window = *home->ScreensForTest().deviceInforWnd;
+        ASSERT_TRUE(window.IsVisible()) << c.what;
+        EXPECT_EQ(shownPixel(kTitleX, kTitleY), kYellow565) << c.what << ": Information shown";
+
+        tap(window.EditButton());
+        SensorNameEditScrn& editor = *home->Menus().NameEntry();
+        ASSERT_TRUE(editor.IsVisible()) << c.what;
+        const PegRect box = editor.EditBox()->Rect();
+        EXPECT_NE(shownPixel(kTitleX, kTitleY), kYellow565) << c.what << ": the editor is drawn";
+        EXPECT_EQ(shownPixel((box.left + box.right) / 2, (box.top + box.bottom) / 2), kWhite565)
+            << c.what;
+
+        tap(editor.DoneButton());
+        EXPECT_FALSE(editor.IsVisible()) << c.what;
+        EXPECT_EQ(shownPixel(kTitleX, kTitleY), kYellow565) << c.what << ": Information again";
+        tap(window.BackButton());
+        home->ReturnHome();
+    }
+}
+
+// Home from the main menu shows the home screen's corners as the home
+// screen showed them before the menu opened, in a trigger mode that runs
+// the cycle and in one that waits.
+TEST_F(WaitingTriggerTest, HomeFromTheMenuShowsTheHomeCorners) {
+    const PegRect corners[] = {GetTopLeftCornerRect(), GetBottomLeftCornerRect()};
+    auto shownArea = [this](const PegRect& r) {
+        std::vector<uint16_t> pixels;
+        for (int32_t y = r.top; y <= r.bottom; ++y)
+            for (int32_t x = r.left; x <= r.right; ++x)
+                pixels.push_back(shownPixel(x, y));
+        return pixels;
+    };
+    for (uint16_t item : {uint16_t(6), uint16_t(4)}) {
+        TriggerModesScrn& trigger = *home->ScreensForTest().triggerModesScrn;
+        trigger.LoadSettings(true);
+        trigger.ApplyMode(item, true);
+        home->ReturnHome();
+        GetMainFrame()->Redraw();
+        ticks(2);
+        std::vector<uint16_t> before[2];
+        for (int32_t i = 0; i < 2; ++i)
+            before[i] = shownArea(corners[i]);
+
+        tap(home->Control(kMainMenuButtonId));
+        ASSERT_TRUE(home->MainMenuOpen()) << item;
+        EXPECT_NE(shownArea(corners[1]), before[1]) << item << ": Back in the corner";
+        tap(home->Control(kHomeButtonId));
+        ASSERT_FALSE(home->MainMenuOpen()) << item;
+        for (int32_t i = 0; i < 2; ++i)
+            EXPECT_EQ(shownArea(corners[i]), before[i]) << "item " << item << ", corner " << i;
+    }
 }
 
 TEST_F(DeviceWindowsTest, HelpShowsTheInformationTopicAndKeepsTheEdit) {

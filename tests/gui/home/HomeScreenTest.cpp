@@ -241,6 +241,32 @@ TEST_F(HomeLayoutTest, TheFirstShowIsTheAnnotatedHomeState) {
     EXPECT_FALSE(shown(kClearButtonId));
 }
 
+// Resetting the zoom sets the label to "1 x" only while it is attached for
+// that moment, so a menu page or a screen opened over the image keeps no
+// label; the menu's reset (Modify FOV and its end) then leaves the image
+// unzoomed.
+TEST_F(HomeLayoutTest, ResettingTheZoomLeavesNoLabelBehind) {
+    struct Case {
+        const char* what;
+        void (*reset)(HomeScreen&);
+        int32_t zoom;
+    } cases[] = {
+        {"the home screen's reset", [](HomeScreen& h) { h.ResetZoom(); }, 1},
+        {"the menu's reset", [](HomeScreen&) { GetMenuHost().ResetZoom(); }, 0},
+    };
+    auto* label = static_cast<PegPrompt*>(home->Control(kZoomLabelId));
+    ASSERT_NE(label, nullptr);
+    for (const Case& c : cases) {
+        home->SetZoomLabel(4);
+        ASSERT_EQ(0, home->SetLayoutState(7, 0));
+        ASSERT_FALSE(shown(kZoomLabelId)) << c.what;
+        c.reset(*home);
+        EXPECT_FALSE(shown(kZoomLabelId)) << c.what;
+        EXPECT_EQ(label->Text(), u"1 x") << c.what;
+        EXPECT_EQ(home->ImageView().GetZoom(), c.zoom) << c.what;
+    }
+}
+
 TEST_F(HomeLayoutTest, DisplayModeClicksCycleTheHomeAndTheLoggedFrameStates) {
     struct Case {
         const char* what;

@@ -100,17 +100,36 @@ TEST(PegWindowTest, ScrollMessageMovesTheContentAndTheBarFollows) {
     EXPECT_EQ(row(list, 4)->Rect().bottom, 99);
 }
 
+// An arrow moves to the next multiple of the step: one entry of a list (rows
+// of 40), the bar's width in any other window; the track moves one window
+// height (100).
 TEST(PegWindowTest, BarArrowsAndTrackTellTheWindowTheNewPosition) {
-    ToolkitHarness kit;
-    PegVertList* list = scrollingList(kit, 10, 40);
-    PegScrollBar* bar = list->VerticalBar();
-    ASSERT_NE(bar, nullptr);
-    kit.clickAt(bar->Rect().left + 5, bar->Rect().bottom - 3); // down arrow
-    EXPECT_EQ(list->ScrollTop(), kScrollBarWidth);
-    kit.clickAt(bar->Rect().left + 5, bar->Rect().bottom - 20); // track below the thumb
-    EXPECT_EQ(list->ScrollTop(), kScrollBarWidth + 100);
-    kit.clickAt(bar->Rect().left + 5, bar->Rect().top + 3); // up arrow
-    EXPECT_EQ(list->ScrollTop(), 100);
+    struct Case {
+        const char* what;
+        bool list;
+        int32_t down, track, up;
+    } cases[] = {
+        {"list of rows of 40", true, 40, 140, 120},
+        {"window", false, kScrollBarWidth, kScrollBarWidth + 100, 7 * kScrollBarWidth},
+    };
+    for (const Case& c : cases) {
+        ToolkitHarness kit;
+        PegWindow* window =
+            c.list ? scrollingList(kit, 10, 40) : new PegWindow(PegRect(0, 0, 99, 99));
+        if (!c.list) {
+            kit.pm->Add(window);
+            window->Add(new Block(PegRect(0, 0, 79, 399)));
+            window->SetScrollMode(kScrollAutoVertical);
+        }
+        PegScrollBar* bar = window->VerticalBar();
+        ASSERT_NE(bar, nullptr) << c.what;
+        kit.clickAt(bar->Rect().left + 5, bar->Rect().bottom - 3); // down arrow
+        EXPECT_EQ(window->ScrollTop(), c.down) << c.what;
+        kit.clickAt(bar->Rect().left + 5, bar->Rect().bottom - 20); // track below the thumb
+        EXPECT_EQ(window->ScrollTop(), c.track) << c.what;
+        kit.clickAt(bar->Rect().left + 5, bar->Rect().top + 3); // up arrow
+        EXPECT_EQ(window->ScrollTop(), c.up) << c.what;
+    }
 }
 
 TEST(PegWindowTest, DraggingTheThumbScrollsInProportion) {

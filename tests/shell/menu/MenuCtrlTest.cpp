@@ -111,6 +111,38 @@ TEST_F(Menu, ScrollBarShowsFromFiveRows) {
     }
 }
 
+// The Imager page's 8 rows of 35 pixels stand 280 pixels high in a list
+// that shows 142 (rows 94 to 235: top + 42 to bottom - 12 of the panel at
+// (90, 52)-(310, 247)), so it scrolls 138 pixels at most: each tap brings
+// the next row to the top (35, 70, 105) and the fourth stops at 138 with
+// the last row in view.
+TEST_F(Menu, EachTapOnTheArrowScrollsOneRow) {
+    open(kImagerPage);
+    ASSERT_EQ(menu->RowCount(), 8);
+    const PegRect client = menu->List()->ClientRect();
+    ASSERT_EQ(client, PegRect(98, 94, 298 - kScrollBarWidth, 235));
+    PegScrollBar* bar = menu->List()->VerticalBar();
+    ASSERT_NE(bar, nullptr);
+    const PegRect last = menu->RowButton(7)->Rect();
+    const int32_t expectedTops[] = {35, 70, 105, 138};
+    int32_t taps = 0;
+    while (menu->RowButton(7)->Rect().bottom > client.bottom && taps < 20) {
+        kit.clickAt(bar->Rect().left + 8, bar->Rect().bottom - 4);
+        EXPECT_EQ(menu->List()->ScrollTop(), expectedTops[std::min(taps, 3)]) << "tap " << taps;
+        ++taps;
+    }
+    EXPECT_EQ(taps, 4);
+    EXPECT_EQ(menu->RowButton(7)->Rect().bottom, client.bottom);
+    EXPECT_EQ(menu->RowButton(7)->Rect().top, last.top - 138);
+
+    // Up again: row by row, each on the list's top edge.
+    for (int32_t top : {105, 70, 35, 0}) {
+        kit.clickAt(bar->Rect().left + 8, bar->Rect().top + 4);
+        EXPECT_EQ(menu->List()->ScrollTop(), top);
+        EXPECT_EQ(menu->RowButton(top / 35)->Rect().top, client.top);
+    }
+}
+
 TEST_F(Menu, BackHighlightsTheRowChosenOnThatLevel) {
     open(kImagerPage);
     ASSERT_EQ(MenuRowMemory().Depth(), 1);

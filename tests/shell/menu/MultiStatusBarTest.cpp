@@ -265,19 +265,25 @@ TEST_F(StatusBar, HidingTakesEveryPartAwayAndShowingBringsTheModeBack) {
     EXPECT_EQ(bar->Mode(), kStatusBarIconAndMessage);
 }
 
+// A special picture given is shown whatever the type; without one, the
+// picture of the status type.
 TEST_F(StatusBar, IconTakesThePictureOfTheStatusType) {
     struct Case {
-        bool special;
+        const PegBitmap* special;
         int32_t type;
         const PegBitmap* picture;
     } cases[] = {
-        {true, 3, &kStatusPassIcon},  {false, 1, &kStatusType1Icon}, {false, 2, &kStatusType2Icon},
-        {false, 3, &kStatusType3Icon}, {false, 4, &kStatusType4Icon}, {false, 5, &kStatusType5Icon},
-        {false, 7, &kStatusType7Icon}, {false, 0, &kStatusFailIcon},  {false, 6, &kStatusFailIcon},
+        {&kStatusPassIcon, 3, &kStatusPassIcon}, {&kStatusType4Icon, 1, &kStatusType4Icon},
+        {&kHelpButton, 0, &kHelpButton},         {nullptr, 1, &kStatusType1Icon},
+        {nullptr, 2, &kStatusType2Icon},         {nullptr, 3, &kStatusType3Icon},
+        {nullptr, 4, &kStatusType4Icon},         {nullptr, 5, &kStatusType5Icon},
+        {nullptr, 7, &kStatusType7Icon},         {nullptr, 0, &kStatusFailIcon},
+        {nullptr, 6, &kStatusFailIcon},
     };
     for (const Case& c : cases) {
         bar->SetIcon(c.special, c.type);
-        EXPECT_EQ(bar->StatusIcon()->GetIcon(), c.picture) << c.special << " " << c.type;
+        EXPECT_EQ(bar->StatusIcon()->GetIcon(), c.picture)
+            << (c.special != nullptr) << " " << c.type;
         EXPECT_TRUE(shows(bar->StatusIcon()));
     }
     bar->ShowIcon(false);
