@@ -1,0 +1,130 @@
+#include "gui/check/CheckedHome.h"
+
+#include "datastore/inspections/InspectionList.h"
+#include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/texts/SidTexts.h"
+#include "platform/host/HostFiles.h"
+#include "shell/menu/ConfigChangedMark.h"
+#include "shell/screen/Layout.h"
+#include "shell/window/UiLanguage.h"
+#include "support/StoredInspections.h"
+
+#include <unistd.h>
+
+namespace {
+
+const char* const kLanguageNames[kLanguageCount] = {
+    "English", "German",  "French",  "Japanese",           "Spanish", "Simplified Chinese",
+    "Portuguese", "Italian", "Traditional Chinese", "Korean",  "Russian"};
+
+// What each edition's folder holds: inspections whose tools bring every
+// tool page and the Motion rows.
+bool storeEdition(Edition edition) {
+    using namespace Insp;
+    if (edition == Edition::Marq) {
+        emptyInspectionList(kBarcodeProductLine, Edition::Marq);
+        return storeInspections({{1, u"Codes", {{kBarcodeTool, u"Code 1"}}},
+                                 {2, u"Labels", {{kBarcodeTool, u"Label"}}}});
+    }
+    emptyInspectionList(kOtherProductLine, Edition::Tolv);
+    return storeInspections({{1,
+                              u"Parts",
+                              {{kAreaTool, u"Area 1"},
+                               {kMatchTool, u"Match 1"},
+                               {kBlemishTool, u"Blemish 1"},
+                               {kSortTool, u"Sort 1"}}},
+                             {2, u"Located", {{kLocateTool, u"Locate 1"}, {kAreaTool, u"Area 2"}}}});
+}
+
+} // namespace
+
+std::string ConfigName(const GuiConfig& c) {
+    return std::string(kLanguageNames[c.language]) + " " + std::to_string(c.width) + "x" +
+           std::to_string(c.height) +
+           (c.edition == Edition::Marq ? " barcode edition" : " general edition");
+}
+
+CheckedHome::CheckedHome(const GuiConfig& config)
+    : screen(PegRect(0, 0, config.width - 1, config.height - 1)) {
+    start = HostCurrentFolder();
+    folder = HostMakePrivateFolder("quelo-gui-check-");
+    if (folder.empty() || chdir(folder.c_str()) != 0)
+        return;
+    const PegRect rect(0, 0, config.width - 1, config.height - 1);
+    pm = new PegPresentationManager(rect);
+    PegThing::SetScreen(&screen);
+    PegThing::SetMessageQueue(&queue);
+    PegThing::SetPresentation(pm);
+    InstallUiLanguageHooks();
+
+    SetLogicalScreenSize(kStartScreenWidth, kStartScreenHeight);
+    UpdateScreenRect();
+    if (!storeEdition(config.edition))
+        return;
+    GetDeviceSettings().SetDefaults();
+    DevSettingsSetLanguageIndex(config.language, 0, 0);
+    SetUiLanguage(config.language);
+    ConfigChangedMark = 0;
+    home = new HomeScreen(0, 0);
+    pm->Add(home);
+    Pump();
+    // The window is then dragged to its size, as the main frame re-lays.
+    SetLogicalScreenSize(config.width, config.height);
+    UpdateScreenRect();
+    home->RelayoutScreens(LogicalScreenRect());
+    Pump();
+}
+
+CheckedHome::~CheckedHome() {
+    delete pm;
+    PegThing::SetPresentation(nullptr);
+    PegThing::SetMessageQueue(nullptr);
+    PegThing::SetScreen(nullptr);
+    GetInspectionList().Clear();
+    SetUiLanguage(0);
+    SetLogicalScreenSize(kStartScreenWidth, kStartScreenHeight);
+    UpdateScreenRect();
+    if (!folder.empty()) {
+        if (chdir(start.c_str()) != 0)
+            return;
+        HostRemoveFolder(folder);
+    }
+}
+
+void CheckedHome::Pump() {
+    PegMessage m;
+    while (!queue.IsEmpty() && queue.Pop(m))
+        pm->Dispatch(m);
+}
+
+void CheckedHome::pointer(uint16_t type, PegPoint p) {
+    PegMessage m(type);
+    m.payload.point = p;
+    pm->Dispatch(m);
+    Pump();
+}
+
+void CheckedHome::PressAt(PegPoint p) {
+    pointer(kMsgLeftDown, p);
+}
+
+void CheckedHome::ReleaseAt(PegPoint p) {
+    pointer(kMsgLeftUp, p);
+}
+
+void CheckedHome::ClickAt(PegPoint p) {
+    PressAt(p);
+    ReleaseAt(p);
+}
+
+void CheckedHome::PressKey(uint16_t code) {
+    pm->Dispatch(PegMessage(kMsgKey, code));
+    Pump();
+}
+
+void CheckedHome::RedrawAll() {
+    screen.Clear();
+    screen.cuts.clear();
+    screen.Invalidate(pm->Rect());
+    pm->Draw();
+}

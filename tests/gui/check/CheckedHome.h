@@ -1,0 +1,56 @@
+#pragma once
+
+// The home screen as a user meets it, headless: a private folder with
+// stored inspections of an edition, the texts of one language, started at
+// 400 x 300 and then re-laid for the window size asked, over a drawing
+// surface that notes every cut text.
+
+#include "gui/check/TextCutScreen.h"
+#include "gui/home/HomeScreen.h"
+#include "inspection/DeviceModel.h"
+#include "platform/peg/PegMessageQueue.h"
+#include "platform/peg/PegPresentationManager.h"
+
+#include <string>
+
+struct GuiConfig {
+    int32_t language;
+    int32_t width;
+    int32_t height;
+    Edition edition;
+};
+
+// "German 320x240 barcode edition"
+std::string ConfigName(const GuiConfig& config);
+
+class CheckedHome {
+public:
+    explicit CheckedHome(const GuiConfig& config);
+    ~CheckedHome();
+    CheckedHome(const CheckedHome&) = delete;
+    CheckedHome& operator=(const CheckedHome&) = delete;
+
+    bool Started() const { return home != nullptr; }
+    HomeScreen& Home() { return *home; }
+    PegPresentationManager& Presentation() { return *pm; }
+    TextCutScreen& Screen() { return screen; }
+
+    // Hands every queued message to the presentation manager.
+    void Pump();
+    void PressAt(PegPoint p);
+    void ReleaseAt(PegPoint p);
+    void ClickAt(PegPoint p);
+    void PressKey(uint16_t code);
+    // Draws everything again from a clean record.
+    void RedrawAll();
+
+private:
+    void pointer(uint16_t type, PegPoint p);
+
+    std::string start;
+    std::string folder;
+    TextCutScreen screen;
+    PegMessageQueue queue;
+    PegPresentationManager* pm = nullptr;
+    HomeScreen* home = nullptr;
+};

@@ -1,0 +1,343 @@
+#include "gui/check/GuiCrawl.h"
+
+#include "gui/check/ScreenAudit.h"
+#include "gui/check/ThingNames.h"
+#include "gui/home/ThingPlacement.h"
+#include "platform/peg/PegCheckBox.h"
+#include "platform/peg/PegList.h"
+#include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegRadioButton.h"
+#include "shell/menu/MenuCtrl.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/menu/MenuPageTable.h"
+#include "shell/menu/MenuPane.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/KeyboardCtrl.h"
+#include "shell/widgets/PwdEntryKeyPad.h"
+#include "shell/widgets/R8MessageBox.h"
+#include "shell/widgets/R8ModalMessageBox.h"
+
+namespace {
+
+// Menu row, the screen it opens, a screen that one opens, and one more.
+constexpr int32_t kMaxDepth = 3;
+// Page ids run below this.
+constexpr int32_t kPageIdLimit = 40;
+// A disabled menu row's control id.
+constexpr uint16_t kGreyRowId = 0xFFFF;
+
+// The part of a thing a user can see: inside the screen and every parent.
+PegRect visiblePart(const PegThing& thing) {
+    PegRect r = thing.Rect() & LogicalScreenRect();
+    for (const PegThing* t = thing.Parent(); t != nullptr && !r.IsEmpty(); t = t->Parent())
+        r = r & t->Rect();
+    return r;
+}
+
+bool isPushButton(const PegThing& thing) {
+    return dynamic_cast<const PegButton*>(&thing) != nullptr &&
+           dynamic_cast<const PegCheckBox*>(&thing) == nullptr &&
+           dynamic_cast<const PegRadioButton*>(&thing) == nullptr;
+}
+
+// Keys type; they open nothing.
+bool isKey(const PegThing& thing) {
+    for (const PegThing* t = thing.Parent(); t != nullptr; t = t->Parent())
+        if (dynamic_cast<const KeyboardCtrl*>(t) != nullptr ||
+            dynamic_cast<const PwdEntryKeyPad*>(t) != nullptr)
+            return true;
+    return false;
+}
+
+void collectButtons(PegThing& thing, const PegThing* skip, std::vector<PegThing*>& out) {
+    for (PegThing* c = thing.First(); c != nullptr; c = c->Next()) {
+        if (!c->IsVisible() || c == skip)
+            continue;
+        if (isPushButton(*c)) {
+            if (c->TakesInput() && !isKey(*c))
+                out.push_back(c);
+            continue;
+        }
+        collectButtons(*c, skip, out);
+    }
+}
+
+void collectShown(PegThing& thing, std::set<PegThing*>& out) {
+    for (PegThing* c = thing.First(); c != nullptr; c = c->Next()) {
+        if (!c->IsVisible())
+            continue;
+        out.insert(c);
+        collectShown(*c, out);
+    }
+}
+
+// A new thing that is a screen, window or pane rather than a control that
+// came and went with a layout state.
+bool isScreen(PegThing& thing) {
+    if (isPushButton(thing))
+        return false;
+    return dynamic_cast<PegWindow*>(&thing) != nullptr || thing.First() != nullptr;
+}
+
+std::string shortName(const PegThing& thing) {
+    std::string n = ClassName(thing) + " " + std::to_string(thing.Id());
+    const std::string text = ThingText(thing);
+    if (text.find_first_not_of(' ') != std::string::npos)
+        n += " \"" + text.substr(0, 40) + "\"";
+    return n;
+}
+
+} // namespace
+
+void GuiCrawl::problem(const std::string& name, const std::string& what) {
+    problems.push_back(name + ": " + what);
+}
+
+std::set<PegThing*> GuiCrawl::shownThings() {
+    std::set<PegThing*> shown;
+    collectShown(gui.Presentation(), shown);
+    return shown;
+}
+
+std::vector<PegThing*> GuiCrawl::openedSince(const std::set<PegThing*>& before) {
+    std::vector<PegThing*> opened;
+    for (PegThing* t : shownThings()) {
+        if (before.count(t) != 0)
+            continue;
+        PegThing* parent = t->Parent();
+        if (parent != &gui.Presentation() && before.count(parent) == 0)
+            continue; // inside something new
+        if (isScreen(*t))
+            opened.push_back(t);
+    }
+    return opened;
+}
+
+bool GuiCrawl::click(PegThing& thing) {
+    const PegRect r = visiblePart(thing);
+    if (r.IsEmpty() || !thing.TakesInput())
+        return false;
+    gui.ClickAt(PegPoint{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)});
+    return true;
+}
+
+std::vector<PegThing*> GuiCrawl::buttonsOf(PegThing& screen) {
+    HomeScreen& home = gui.Home();
+    // A menu page's rows are visited one by one from the page.
+    const PegThing* rows = &screen == home.Menus().Menu() ? home.Menus().Menu()->List() : nullptr;
+    std::vector<PegThing*> buttons;
+    if (isPushButton(screen))
+        return buttons;
+    collectButtons(screen, rows, buttons);
+    if (&screen == &home)
+        return buttons;
+    // The home screen's own corner buttons that the screen leaves free.
+    for (PegThing* c = home.First(); c != nullptr; c = c->Next()) {
+        if (!c->IsVisible() || !c->TakesInput() || !isPushButton(*c))
+            continue;
+        const PegRect r = visiblePart(*c);
+        PegThing* hit = r.IsEmpty() ? nullptr
+                                    : gui.Presentation().ThingAt(PegPoint{
+                                          int16_t((r.left + r.right) / 2),
+                                          int16_t((r.top + r.bottom) / 2)});
+        if (hit != nullptr && IsWithin(hit, *c))
+            buttons.push_back(c);
+    }
+    return buttons;
+}
+
+void GuiCrawl::audit(const std::string& name, PegThing& screen) {
+    gui.RedrawAll();
+    std::vector<std::string> found;
+    AuditScreen(screen, gui.Screen().cuts, found);
+    for (const std::string& f : found)
+        problem(name, f);
+}
+
+void GuiCrawl::goHome() {
+    HomeScreen& home = gui.Home();
+    if (isAttached(home.messageBox))
+        home.messageBox->Close();
+    takeOff(home.ScreensForTest().helpWindow);
+    home.ReturnHome();
+    gui.Pump();
+    // A screen that took itself off on its own Home leaves what it opened
+    // standing; the next visit starts from the bare home screen.
+    for (PegThing* layer : {static_cast<PegThing*>(&gui.Presentation()), static_cast<PegThing*>(&home)}) {
+        std::vector<PegThing*> extra;
+        for (PegThing* c = layer->First(); c != nullptr; c = c->Next())
+            if (homeLayers.count(c) == 0 && isScreen(*c))
+                extra.push_back(c);
+        for (PegThing* c : extra)
+            layer->Remove(c);
+    }
+    gui.Pump();
+}
+
+void GuiCrawl::checkHelp(const std::string& screenName, PegThing& screen) {
+    HelpWnd& help = *gui.Home().ScreensForTest().helpWindow;
+    const std::string name = screenName + " > Help";
+    audit(name, help);
+    PegThing* ok = help.OkButton();
+    if (!ok->IsVisible() || !click(*ok))
+        problem(name, Describe(*ok) + ": OK cannot be clicked");
+    else if (isAttached(&help))
+        problem(name, Describe(*ok) + ": OK does not close Help");
+    else if (!screen.IsVisible())
+        problem(name, "OK closed the screen under Help too");
+}
+
+void GuiCrawl::visitBox(const std::string& name, PegThing& holder) {
+    ++visits;
+    audit(name, holder);
+    R8MessageBox* box = static_cast<R8ModalMessageBox&>(holder).Box();
+    // The answer that changes nothing: Cancel, No, Previous, or the one button.
+    for (uint16_t id : {kBoxRightButtonId, kBoxCentreButtonId, kBoxLeftButtonId}) {
+        DualTextButton* button = box->Button(id);
+        if (button == nullptr || !button->IsVisible())
+            continue;
+        if (!click(*button))
+            problem(name, Describe(*button) + ": cannot be clicked");
+        else if (holder.IsVisible() && box->Button(id) == button)
+            problem(name, Describe(*button) + ": does not take the box away");
+        return;
+    }
+    problem(name, "no visible button leaves it");
+}
+
+void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& reach,
+                     int32_t depth) {
+    ++visits;
+    audit(name, screen);
+    HelpWnd* help = gui.Home().ScreensForTest().helpWindow;
+    const bool isHome = &screen == &gui.Home();
+    bool leaves = isHome;
+    bool helps = false;
+    const std::vector<PegThing*> buttons = buttonsOf(screen);
+    const PegThing* previous = nullptr;
+    for (PegThing* button : buttons) {
+        if (!reach()) {
+            // A button before changed what leads here (a value edited
+            // greys the button that opened it): what is left goes unvisited.
+            unreached.push_back(name + " after " +
+                                (previous != nullptr ? shortName(*previous) : "its first visit"));
+            return;
+        }
+        previous = button;
+        if (!button->IsVisible())
+            continue;
+        const std::set<PegThing*> before = shownThings();
+        const bool helpBefore = isAttached(help);
+        if (!click(*button))
+            continue;
+        if (!helpBefore && isAttached(help)) {
+            helps = true;
+            checkHelp(name, screen);
+            continue;
+        }
+        if (!screen.IsVisible())
+            leaves = true;
+        for (PegThing* opened : openedSince(before)) {
+            if (dynamic_cast<MenuPane*>(opened) == gui.Home().Menus().Menu() ||
+                dynamic_cast<MainMenu*>(opened) != nullptr && depth > 0)
+                continue;
+            const std::string child = name + " > " + shortName(*button) + " > " + ClassName(*opened);
+            if (dynamic_cast<R8ModalMessageBox*>(opened) != nullptr) {
+                visitBox(child, *opened);
+                continue;
+            }
+            if (depth >= kMaxDepth || !visitedDeep.insert(opened).second)
+                continue;
+            const Reach again = [this, reach, button, opened] {
+                return reach() && button->IsVisible() && click(*button) && opened->IsVisible();
+            };
+            visit(child, *opened, again, depth + 1);
+        }
+    }
+    if (!leaves)
+        problem(name, "no visible control leaves it");
+    if (!helps)
+        problem(name, "no visible control opens Help over it");
+}
+
+void GuiCrawl::VisitHomeScreen() {
+    gui.Home().ReturnHome();
+    gui.Pump();
+    for (PegThing* layer : {static_cast<PegThing*>(&gui.Presentation()), static_cast<PegThing*>(&gui.Home())})
+        for (PegThing* c = layer->First(); c != nullptr; c = c->Next())
+            homeLayers.insert(c);
+    visit("Home screen", gui.Home(), [this] {
+        goHome();
+        return true;
+    }, 0);
+}
+
+bool GuiCrawl::openPage(int32_t page) {
+    goHome();
+    HomeScreen& home = gui.Home();
+    PegThing* menuButton = home.Menus().MenuButton();
+    if (menuButton == nullptr || !click(*menuButton) || !home.MainMenuOpen())
+        return false;
+    home.Menus().ShowMenuPage(page, kPageDeeper);
+    gui.Pump();
+    return home.Menus().Menu()->IsVisible() && home.CurrentMenuPage() == page;
+}
+
+void GuiCrawl::visitPage(int32_t page) {
+    if (!openPage(page))
+        return;
+    MenuCtrl& menu = *gui.Home().Menus().Menu();
+    const int32_t rows = menu.RowCount();
+    if (rows == 0)
+        return;
+    const std::string name = "Menu page " + std::to_string(page) + " \"" +
+                             Utf16ToUtf8(menu.Title()->Text()) + "\"";
+    visit(name, menu, [this, page] { return openPage(page); }, 1);
+    for (int32_t row = 0; row < rows; ++row)
+        visitRow(page, row);
+}
+
+void GuiCrawl::visitRow(int32_t page, int32_t row) {
+    MenuCtrl& menu = *gui.Home().Menus().Menu();
+    const Reach reach = [this, &menu, page, row] {
+        if (!openPage(page))
+            return false;
+        DualTextButton* button = menu.RowButton(row);
+        if (button == nullptr || button->Id() == kGreyRowId)
+            return false;
+        PegList& list = *menu.List();
+        list.ScrollTo(0, 0);
+        list.ScrollTo(0, button->Rect().top - list.ClientRect().top);
+        return click(*button);
+    };
+    if (!openPage(page) || menu.RowButton(row) == nullptr || menu.RowButton(row)->Id() == kGreyRowId)
+        return;
+    const std::string name = "Menu page " + std::to_string(page) + " row " + std::to_string(row) +
+                             " " + shortName(*menu.RowButton(row));
+    goHome();
+    openPage(page);
+    const std::set<PegThing*> before = shownThings();
+    if (!reach())
+        return;
+    // reach() opened the page again: what is new is what the row opened.
+    if (gui.Home().CurrentMenuPage() != page && menu.IsVisible())
+        return; // a page of its own
+    for (PegThing* opened : openedSince(before)) {
+        if (opened == &menu)
+            continue;
+        const std::string child = name + " > " + ClassName(*opened);
+        if (dynamic_cast<R8ModalMessageBox*>(opened) != nullptr) {
+            visitBox(child, *opened);
+            continue;
+        }
+        const Reach again = [reach, opened] { return reach() && opened->IsVisible(); };
+        visit(child, *opened, again, 1);
+    }
+}
+
+void GuiCrawl::VisitMenuPages() {
+    for (int32_t page = 1; page < kPageIdLimit; ++page)
+        if (FindMenuPage(page) != nullptr)
+            visitPage(page);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Visits every screen, window and message box that the home screen and the
+// menu pages open, the way a user does: each menu row of each page is
+// clicked, then each button of what it opened, down a few levels. Every
+// screen met is checked in the tree (ScreenAudit), must have a visible
+// control that leaves it, and Help must open over it and close with OK.
+
+#include "gui/check/CheckedHome.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class GuiCrawl {
+public:
+    explicit GuiCrawl(CheckedHome& gui) : gui(gui) {}
+
+    void VisitHomeScreen();
+    void VisitMenuPages();
+
+    // One line per problem: "<screen path>: <control>: <problem>".
+    const std::vector<std::string>& Problems() const { return problems; }
+    int32_t ScreensVisited() const { return visits; }
+    // Screens whose buttons could not all be tried: the way to them closed.
+    const std::vector<std::string>& Unreached() const { return unreached; }
+
+private:
+    // Brings a screen back from the home screen; false when it cannot.
+    using Reach = std::function<bool()>;
+
+    void goHome();
+    bool openPage(int32_t page);
+    void visitPage(int32_t page);
+    void visitRow(int32_t page, int32_t row);
+    void visit(const std::string& name, PegThing& screen, const Reach& reach, int32_t depth);
+    void visitBox(const std::string& name, PegThing& box);
+    void checkHelp(const std::string& name, PegThing& screen);
+    void audit(const std::string& name, PegThing& screen);
+    std::vector<PegThing*> buttonsOf(PegThing& screen);
+    std::vector<PegThing*> openedSince(const std::set<PegThing*>& before);
+    std::set<PegThing*> shownThings();
+    bool click(PegThing& thing);
+    void problem(const std::string& name, const std::string& what);
+
+    CheckedHome& gui;
+    std::vector<std::string> problems;
+    std::set<PegThing*> visitedDeep;
+    std::set<PegThing*> homeLayers;
+    std::vector<std::string> unreached;
+    int32_t visits = 0;
+};
