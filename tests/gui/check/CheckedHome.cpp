@@ -61,6 +61,10 @@ CheckedHome::CheckedHome(const GuiConfig& config)
     UpdateScreenRect();
     if (!storeEdition(config.edition))
         return;
+    if (config.edition == Edition::Marq)
+        tools = {u"Code 1"};
+    else
+        tools = {u"Area 1", u"Match 1", u"Blemish 1", u"Sort 1"};
     GetDeviceSettings().SetDefaults();
     DevSettingsSetLanguageIndex(config.language, 0, 0);
     SetUiLanguage(config.language);
@@ -76,6 +80,10 @@ CheckedHome::CheckedHome(const GuiConfig& config)
 }
 
 CheckedHome::~CheckedHome() {
+    // The home screen takes its screens off wherever they stand (Help may
+    // be up over it) before what holds them goes.
+    if (home != nullptr)
+        delete pm->Remove(home);
     delete pm;
     PegThing::SetPresentation(nullptr);
     PegThing::SetMessageQueue(nullptr);

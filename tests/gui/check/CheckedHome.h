@@ -12,6 +12,7 @@
 #include "platform/peg/PegPresentationManager.h"
 
 #include <string>
+#include <vector>
 
 struct GuiConfig {
     int32_t language;
@@ -34,6 +35,8 @@ public:
     HomeScreen& Home() { return *home; }
     PegPresentationManager& Presentation() { return *pm; }
     TextCutScreen& Screen() { return screen; }
+    // The tools of the running inspection, by name.
+    const std::vector<std::u16string>& Tools() const { return tools; }
 
     // Hands every queued message to the presentation manager.
     void Pump();
@@ -47,6 +50,7 @@ public:
 private:
     void pointer(uint16_t type, PegPoint p);
 
+    std::vector<std::u16string> tools;
     std::string start;
     std::string folder;
     TextCutScreen screen;

@@ -7,6 +7,7 @@
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegRadioButton.h"
+#include "datastore/inspections/SelectedToolRef.h"
 #include "shell/menu/MenuCtrl.h"
 #include "shell/menu/MenuHost.h"
 #include "shell/menu/MenuPageTable.h"
@@ -22,8 +23,6 @@ namespace {
 
 // Menu row, the screen it opens, a screen that one opens, and one more.
 constexpr int32_t kMaxDepth = 3;
-// Page ids run below this.
-constexpr int32_t kPageIdLimit = 40;
 // A disabled menu row's control id.
 constexpr uint16_t kGreyRowId = 0xFFFF;
 
@@ -261,47 +260,59 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
         problem(name, "no visible control opens Help over it");
 }
 
-void GuiCrawl::VisitHomeScreen() {
+GuiCrawl::GuiCrawl(CheckedHome& gui) : gui(gui) {
     gui.Home().ReturnHome();
     gui.Pump();
     for (PegThing* layer : {static_cast<PegThing*>(&gui.Presentation()), static_cast<PegThing*>(&gui.Home())})
         for (PegThing* c = layer->First(); c != nullptr; c = c->Next())
             homeLayers.insert(c);
+}
+
+void GuiCrawl::VisitHomeScreen() {
     visit("Home screen", gui.Home(), [this] {
         goHome();
         return true;
     }, 0);
 }
 
-bool GuiCrawl::openPage(int32_t page) {
+bool GuiCrawl::openPage(const MenuPageVisit& visit) {
+    const int32_t page = visit.page;
     goHome();
     HomeScreen& home = gui.Home();
     PegThing* menuButton = home.Menus().MenuButton();
     if (menuButton == nullptr || !click(*menuButton) || !home.MainMenuOpen())
         return false;
+    if (!visit.tool.empty())
+        SelectedToolRef::Set(GetSelectedToolRef(), visit.tool.c_str(), -1, nullptr);
     home.Menus().ShowMenuPage(page, kPageDeeper);
     gui.Pump();
     return home.Menus().Menu()->IsVisible() && home.CurrentMenuPage() == page;
 }
 
-void GuiCrawl::visitPage(int32_t page) {
+std::vector<int32_t> GuiCrawl::visitPage(const MenuPageVisit& page) {
+    std::vector<int32_t> deeper;
     if (!openPage(page))
-        return;
+        return deeper;
     MenuCtrl& menu = *gui.Home().Menus().Menu();
     const int32_t rows = menu.RowCount();
     if (rows == 0)
-        return;
-    const std::string name = "Menu page " + std::to_string(page) + " \"" +
+        return deeper;
+    const std::string name = "Menu page " + std::to_string(page.page) + " \"" +
                              Utf16ToUtf8(menu.Title()->Text()) + "\"";
     visit(name, menu, [this, page] { return openPage(page); }, 1);
-    for (int32_t row = 0; row < rows; ++row)
-        visitRow(page, row);
+    for (int32_t row = 0; row < rows; ++row) {
+        const int32_t opened = visitRow(page, row);
+        if (opened != 0)
+            deeper.push_back(opened);
+    }
+    return deeper;
 }
 
-void GuiCrawl::visitRow(int32_t page, int32_t row) {
+int32_t GuiCrawl::visitRow(const MenuPageVisit& visit, int32_t row) {
+    const int32_t page = visit.page;
     MenuCtrl& menu = *gui.Home().Menus().Menu();
-    const Reach reach = [this, &menu, page, row] {
-        if (!openPage(page))
+    const Reach reach = [this, &menu, visit, row] {
+        if (!openPage(visit))
             return false;
         DualTextButton* button = menu.RowButton(row);
         if (button == nullptr || button->Id() == kGreyRowId)
@@ -311,18 +322,17 @@ void GuiCrawl::visitRow(int32_t page, int32_t row) {
         list.ScrollTo(0, button->Rect().top - list.ClientRect().top);
         return click(*button);
     };
-    if (!openPage(page) || menu.RowButton(row) == nullptr || menu.RowButton(row)->Id() == kGreyRowId)
-        return;
+    if (!openPage(visit) || menu.RowButton(row) == nullptr ||
+        menu.RowButton(row)->Id() == kGreyRowId)
+        return 0;
     const std::string name = "Menu page " + std::to_string(page) + " row " + std::to_string(row) +
                              " " + shortName(*menu.RowButton(row));
-    goHome();
-    openPage(page);
     const std::set<PegThing*> before = shownThings();
     if (!reach())
-        return;
+        return 0;
     // reach() opened the page again: what is new is what the row opened.
     if (gui.Home().CurrentMenuPage() != page && menu.IsVisible())
-        return; // a page of its own
+        return gui.Home().CurrentMenuPage(); // a page of its own
     for (PegThing* opened : openedSince(before)) {
         if (opened == &menu)
             continue;
@@ -332,12 +342,22 @@ void GuiCrawl::visitRow(int32_t page, int32_t row) {
             continue;
         }
         const Reach again = [reach, opened] { return reach() && opened->IsVisible(); };
-        visit(child, *opened, again, 1);
+        this->visit(child, *opened, again, 1);
     }
+    return 0;
 }
 
-void GuiCrawl::VisitMenuPages() {
-    for (int32_t page = 1; page < kPageIdLimit; ++page)
-        if (FindMenuPage(page) != nullptr)
-            visitPage(page);
+void GuiCrawl::VisitMenuPages(const std::vector<std::u16string>& tools) {
+    // The tool page of each tool, then every page a user reaches from the
+    // main menu's, row by row.
+    for (const std::u16string& tool : tools)
+        visitPage(MenuPageVisit{kToolPage, tool});
+    std::vector<int32_t> pages = {kImagerPage, MainMenuInspectionPage(), kLogsPage, kSystemPage};
+    std::set<int32_t> seen(pages.begin(), pages.end());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pagesVisited.push_back(pages[i]);
+        for (int32_t deeper : visitPage(MenuPageVisit{pages[i], u""}))
+            if (seen.insert(deeper).second)
+                pages.push_back(deeper);
+    }
 }

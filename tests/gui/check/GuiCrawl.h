@@ -15,10 +15,14 @@
 
 class GuiCrawl {
 public:
-    explicit GuiCrawl(CheckedHome& gui) : gui(gui) {}
+    // Starts from the home screen as it stands.
+    explicit GuiCrawl(CheckedHome& gui);
 
     void VisitHomeScreen();
-    void VisitMenuPages();
+    // The tool page of each named tool of the running inspection, then
+    // every page reached from the main menu.
+    void VisitMenuPages(const std::vector<std::u16string>& tools);
+    const std::vector<int32_t>& PagesVisited() const { return pagesVisited; }
 
     // One line per problem: "<screen path>: <control>: <problem>".
     const std::vector<std::string>& Problems() const { return problems; }
@@ -31,9 +35,16 @@ private:
     using Reach = std::function<bool()>;
 
     void goHome();
-    bool openPage(int32_t page);
-    void visitPage(int32_t page);
-    void visitRow(int32_t page, int32_t row);
+    // A page of the page table; the tool page for a tool.
+    struct MenuPageVisit {
+        int32_t page;
+        std::u16string tool;
+    };
+    bool openPage(const MenuPageVisit& visit);
+    // Answers the pages its rows open.
+    std::vector<int32_t> visitPage(const MenuPageVisit& page);
+    // The page the row opens, 0 for none.
+    int32_t visitRow(const MenuPageVisit& page, int32_t row);
     void visit(const std::string& name, PegThing& screen, const Reach& reach, int32_t depth);
     void visitBox(const std::string& name, PegThing& box);
     void checkHelp(const std::string& name, PegThing& screen);
@@ -49,5 +60,6 @@ private:
     std::set<PegThing*> visitedDeep;
     std::set<PegThing*> homeLayers;
     std::vector<std::string> unreached;
+    std::vector<int32_t> pagesVisited;
     int32_t visits = 0;
 };
