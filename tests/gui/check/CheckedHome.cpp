@@ -1,5 +1,7 @@
 #include "gui/check/CheckedHome.h"
 
+#include "gui/check/TreeQueries.h"
+
 #include "datastore/inspections/InspectionList.h"
 #include "datastore/settings/DevSettingsAccess.h"
 #include "datastore/texts/SidTexts.h"
@@ -76,7 +78,20 @@ CheckedHome::CheckedHome(const GuiConfig& config)
     SetLogicalScreenSize(config.width, config.height);
     UpdateScreenRect();
     home->RelayoutScreens(LogicalScreenRect());
+    home->ReturnHome();
     Pump();
+    for (const PegThing* layer : {static_cast<PegThing*>(pm), static_cast<PegThing*>(home)})
+        for (const PegThing* c = layer->First(); c != nullptr; c = c->Next())
+            homeLayers.insert(c);
+}
+
+std::vector<PegThing*> CheckedHome::ScreensOverHome() {
+    std::vector<PegThing*> over;
+    for (PegThing* layer : {static_cast<PegThing*>(pm), static_cast<PegThing*>(home)})
+        for (PegThing* c = layer->First(); c != nullptr; c = c->Next())
+            if (c != home && homeLayers.count(c) == 0 && IsScreen(*c))
+                over.push_back(c);
+    return over;
 }
 
 CheckedHome::~CheckedHome() {
@@ -123,6 +138,15 @@ void CheckedHome::ReleaseAt(PegPoint p) {
 void CheckedHome::ClickAt(PegPoint p) {
     PressAt(p);
     ReleaseAt(p);
+}
+
+void CheckedHome::MoveTo(PegPoint p) {
+    pointer(kMsgPointerMove, p);
+}
+
+void CheckedHome::Tick() {
+    queue.Tick();
+    Pump();
 }
 
 void CheckedHome::PressKey(uint16_t code) {

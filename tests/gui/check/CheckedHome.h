@@ -11,6 +11,7 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,21 @@ public:
     void PressAt(PegPoint p);
     void ReleaseAt(PegPoint p);
     void ClickAt(PegPoint p);
+    void MoveTo(PegPoint p);
+    // One 50 ms tick of the toolkit's timers.
+    void Tick();
     void PressKey(uint16_t code);
     // Draws everything again from a clean record.
     void RedrawAll();
+    // The screens standing over the bare home screen, top first.
+    std::vector<PegThing*> ScreensOverHome();
 
 private:
     void pointer(uint16_t type, PegPoint p);
 
     std::vector<std::u16string> tools;
+    // What stands on the presentation manager and the home screen at start.
+    std::set<const PegThing*> homeLayers;
     std::string start;
     std::string folder;
     TextCutScreen screen;

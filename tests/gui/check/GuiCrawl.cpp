@@ -2,11 +2,10 @@
 
 #include "gui/check/ScreenAudit.h"
 #include "gui/check/ThingNames.h"
+#include "gui/check/TreeQueries.h"
 #include "gui/home/ThingPlacement.h"
-#include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegPrompt.h"
-#include "platform/peg/PegRadioButton.h"
 #include "datastore/inspections/SelectedToolRef.h"
 #include "shell/menu/MenuCtrl.h"
 #include "shell/menu/MenuHost.h"
@@ -26,20 +25,6 @@ constexpr int32_t kMaxDepth = 3;
 // A disabled menu row's control id.
 constexpr uint16_t kGreyRowId = 0xFFFF;
 
-// The part of a thing a user can see: inside the screen and every parent.
-PegRect visiblePart(const PegThing& thing) {
-    PegRect r = thing.Rect() & LogicalScreenRect();
-    for (const PegThing* t = thing.Parent(); t != nullptr && !r.IsEmpty(); t = t->Parent())
-        r = r & t->Rect();
-    return r;
-}
-
-bool isPushButton(const PegThing& thing) {
-    return dynamic_cast<const PegButton*>(&thing) != nullptr &&
-           dynamic_cast<const PegCheckBox*>(&thing) == nullptr &&
-           dynamic_cast<const PegRadioButton*>(&thing) == nullptr;
-}
-
 // Keys type; they open nothing.
 bool isKey(const PegThing& thing) {
     for (const PegThing* t = thing.Parent(); t != nullptr; t = t->Parent())
@@ -53,7 +38,7 @@ void collectButtons(PegThing& thing, const PegThing* skip, std::vector<PegThing*
     for (PegThing* c = thing.First(); c != nullptr; c = c->Next()) {
         if (!c->IsVisible() || c == skip)
             continue;
-        if (isPushButton(*c)) {
+        if (IsPushButton(*c)) {
             if (c->TakesInput() && !isKey(*c))
                 out.push_back(c);
             continue;
@@ -69,14 +54,6 @@ void collectShown(PegThing& thing, std::set<PegThing*>& out) {
         out.insert(c);
         collectShown(*c, out);
     }
-}
-
-// A new thing that is a screen, window or pane rather than a control that
-// came and went with a layout state.
-bool isScreen(PegThing& thing) {
-    if (isPushButton(thing))
-        return false;
-    return dynamic_cast<PegWindow*>(&thing) != nullptr || thing.First() != nullptr;
 }
 
 std::string shortName(const PegThing& thing) {
@@ -107,17 +84,17 @@ std::vector<PegThing*> GuiCrawl::openedSince(const std::set<PegThing*>& before) 
         PegThing* parent = t->Parent();
         if (parent != &gui.Presentation() && before.count(parent) == 0)
             continue; // inside something new
-        if (isScreen(*t))
+        if (IsScreen(*t))
             opened.push_back(t);
     }
     return opened;
 }
 
 bool GuiCrawl::click(PegThing& thing) {
-    const PegRect r = visiblePart(thing);
+    const PegRect r = VisiblePart(thing);
     if (r.IsEmpty() || !thing.TakesInput())
         return false;
-    gui.ClickAt(PegPoint{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)});
+    gui.ClickAt(CentreOf(r));
     return true;
 }
 
@@ -126,20 +103,17 @@ std::vector<PegThing*> GuiCrawl::buttonsOf(PegThing& screen) {
     // A menu page's rows are visited one by one from the page.
     const PegThing* rows = &screen == home.Menus().Menu() ? home.Menus().Menu()->List() : nullptr;
     std::vector<PegThing*> buttons;
-    if (isPushButton(screen))
+    if (IsPushButton(screen))
         return buttons;
     collectButtons(screen, rows, buttons);
     if (&screen == &home)
         return buttons;
     // The home screen's own corner buttons that the screen leaves free.
     for (PegThing* c = home.First(); c != nullptr; c = c->Next()) {
-        if (!c->IsVisible() || !c->TakesInput() || !isPushButton(*c))
+        if (!c->IsVisible() || !c->TakesInput() || !IsPushButton(*c))
             continue;
-        const PegRect r = visiblePart(*c);
-        PegThing* hit = r.IsEmpty() ? nullptr
-                                    : gui.Presentation().ThingAt(PegPoint{
-                                          int16_t((r.left + r.right) / 2),
-                                          int16_t((r.top + r.bottom) / 2)});
+        const PegRect r = VisiblePart(*c);
+        PegThing* hit = r.IsEmpty() ? nullptr : gui.Presentation().ThingAt(CentreOf(r));
         if (hit != nullptr && IsWithin(hit, *c))
             buttons.push_back(c);
     }
@@ -163,14 +137,8 @@ void GuiCrawl::goHome() {
     gui.Pump();
     // A screen that took itself off on its own Home leaves what it opened
     // standing; the next visit starts from the bare home screen.
-    for (PegThing* layer : {static_cast<PegThing*>(&gui.Presentation()), static_cast<PegThing*>(&home)}) {
-        std::vector<PegThing*> extra;
-        for (PegThing* c = layer->First(); c != nullptr; c = c->Next())
-            if (homeLayers.count(c) == 0 && isScreen(*c))
-                extra.push_back(c);
-        for (PegThing* c : extra)
-            layer->Remove(c);
-    }
+    for (PegThing* screen : gui.ScreensOverHome())
+        screen->Parent()->Remove(screen);
     gui.Pump();
 }
 
@@ -258,14 +226,6 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
         problem(name, "no visible control leaves it");
     if (!helps)
         problem(name, "no visible control opens Help over it");
-}
-
-GuiCrawl::GuiCrawl(CheckedHome& gui) : gui(gui) {
-    gui.Home().ReturnHome();
-    gui.Pump();
-    for (PegThing* layer : {static_cast<PegThing*>(&gui.Presentation()), static_cast<PegThing*>(&gui.Home())})
-        for (PegThing* c = layer->First(); c != nullptr; c = c->Next())
-            homeLayers.insert(c);
 }
 
 void GuiCrawl::VisitHomeScreen() {

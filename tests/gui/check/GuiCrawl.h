@@ -15,8 +15,7 @@
 
 class GuiCrawl {
 public:
-    // Starts from the home screen as it stands.
-    explicit GuiCrawl(CheckedHome& gui);
+    explicit GuiCrawl(CheckedHome& gui) : gui(gui) {}
 
     void VisitHomeScreen();
     // The tool page of each named tool of the running inspection, then
@@ -58,7 +57,6 @@ private:
     CheckedHome& gui;
     std::vector<std::string> problems;
     std::set<PegThing*> visitedDeep;
-    std::set<PegThing*> homeLayers;
     std::vector<std::string> unreached;
     std::vector<int32_t> pagesVisited;
     int32_t visits = 0;
