@@ -81,8 +81,6 @@ const ExpectedFailure kExpectedFailures[] = {
      R"(Home screen: DualTextButton id 29 .*overlaps its sibling DualTextButton id 9)"},
     {"the inspection-name button reaches over the tool label",
      R"(Home screen: DualTextButton id 29 .*overlaps its sibling PegPrompt id 0)"},
-    {"the option pane, the count panes and the test-condition pane open where they stood at 400 x 300",
-     R"((MultipleRadioButtons|BarcodeCountScrn|TestConditionScrn): (MultipleRadioButtons|BarcodeCountScrn|TestConditionScrn|PegIcon) id 0 .*lies outside the screen)"},
     {"the slider's end label runs one pixel past the slider",
      R"(AdvSliderCtrl id \d+ .*runs past its box)"},
 };
