@@ -81,8 +81,6 @@ const ExpectedFailure kExpectedFailures[] = {
      R"(Home screen: DualTextButton id 29 .*overlaps its sibling DualTextButton id 9)"},
     {"the inspection-name button reaches over the tool label",
      R"(Home screen: DualTextButton id 29 .*overlaps its sibling PegPrompt id 0)"},
-    {"the slider's end label runs one pixel past the slider",
-     R"(AdvSliderCtrl id \d+ .*runs past its box)"},
 };
 
 // The expected failure a problem belongs to, or null.
