@@ -15,6 +15,9 @@
 
 namespace {
 
+// The one home screen under test, whose queue pumps through it.
+CheckedHome* gPumped = nullptr;
+
 const char* const kLanguageNames[kLanguageCount] = {
     "English", "German",  "French",  "Japanese",           "Spanish", "Simplified Chinese",
     "Portuguese", "Italian", "Traditional Chinese", "Korean",  "Russian"};
@@ -47,7 +50,8 @@ std::string ConfigName(const GuiConfig& c) {
 }
 
 CheckedHome::CheckedHome(const GuiConfig& config)
-    : screen(PegRect(0, 0, config.width - 1, config.height - 1)) {
+    : screen(PegRect(0, 0, config.width - 1, config.height - 1)), queue(pumpWhileWaiting) {
+    gPumped = this;
     start = HostCurrentFolder();
     folder = HostMakePrivateFolder("quelo-gui-check-");
     if (folder.empty() || chdir(folder.c_str()) != 0)
@@ -107,11 +111,22 @@ CheckedHome::~CheckedHome() {
     SetUiLanguage(0);
     SetLogicalScreenSize(kStartScreenWidth, kStartScreenHeight);
     UpdateScreenRect();
+    gPumped = nullptr;
     if (!folder.empty()) {
         if (chdir(start.c_str()) != 0)
             return;
         HostRemoveFolder(folder);
     }
+}
+
+void CheckedHome::pumpWhileWaiting() {
+    CheckedHome* gui = gPumped;
+    if (gui == nullptr)
+        return;
+    const bool acted = gui->waiting && gui->waiting();
+    // The loop looks at its box after each message: one that moves nothing.
+    if (gui->queue.IsEmpty())
+        gui->queue.Push(acted ? PegMessage(kMsgPointerMove) : PegMessage(kMsgExit));
 }
 
 void CheckedHome::Pump() {

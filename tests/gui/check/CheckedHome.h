@@ -11,6 +11,7 @@
 #include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,9 +54,17 @@ public:
     // The screens standing over the bare home screen, top first.
     std::vector<PegThing*> ScreensOverHome();
 
+    // What a user does while a nested modal loop (a message box's) waits
+    // for input: the handler is called each time the loop finds the queue
+    // empty. When it does nothing (answers false), or there is none, the
+    // loop ends as when the program is closed.
+    void WhileWaiting(std::function<bool()> handler) { waiting = std::move(handler); }
+
 private:
     void pointer(uint16_t type, PegPoint p);
+    static void pumpWhileWaiting();
 
+    std::function<bool()> waiting;
     std::vector<std::u16string> tools;
     // What stands on the presentation manager and the home screen at start.
     std::set<const PegThing*> homeLayers;

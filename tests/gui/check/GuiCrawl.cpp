@@ -66,6 +66,22 @@ std::string shortName(const PegThing& thing) {
 
 } // namespace
 
+GuiCrawl::GuiCrawl(CheckedHome& gui) : gui(gui) {
+    gui.WhileWaiting([this] { return answerWaitingBox(); });
+}
+
+GuiCrawl::~GuiCrawl() {
+    gui.WhileWaiting(nullptr);
+}
+
+bool GuiCrawl::answerWaitingBox() {
+    R8ModalMessageBox* box = gui.Home().messageBox;
+    if (!isAttached(box) || box->Box()->Result() != 0)
+        return false;
+    visitBox(current + " > " + ClassName(*box), *box, true);
+    return box->Box()->Result() != 0;
+}
+
 void GuiCrawl::problem(const std::string& name, const std::string& what) {
     problems.push_back(name + ": " + what);
 }
@@ -155,7 +171,7 @@ void GuiCrawl::checkHelp(const std::string& screenName, PegThing& screen) {
         problem(name, "OK closed the screen under Help too");
 }
 
-void GuiCrawl::visitBox(const std::string& name, PegThing& holder) {
+void GuiCrawl::visitBox(const std::string& name, PegThing& holder, bool waiting) {
     ++visits;
     audit(name, holder);
     R8MessageBox* box = static_cast<R8ModalMessageBox&>(holder).Box();
@@ -166,7 +182,8 @@ void GuiCrawl::visitBox(const std::string& name, PegThing& holder) {
             continue;
         if (!click(*button))
             problem(name, Describe(*button) + ": cannot be clicked");
-        else if (holder.IsVisible() && box->Button(id) == button)
+        // A box that waits in a nested loop goes when the loop sees the answer.
+        else if (holder.IsVisible() && (!waiting || box->Result() == 0))
             problem(name, Describe(*button) + ": does not take the box away");
         return;
     }
@@ -176,6 +193,7 @@ void GuiCrawl::visitBox(const std::string& name, PegThing& holder) {
 void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& reach,
                      int32_t depth) {
     ++visits;
+    current = name;
     audit(name, screen);
     HelpWnd* help = gui.Home().ScreensForTest().helpWindow;
     const bool isHome = &screen == &gui.Home();
@@ -184,6 +202,7 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
     const std::vector<PegThing*> buttons = buttonsOf(screen);
     const PegThing* previous = nullptr;
     for (PegThing* button : buttons) {
+        current = name;
         if (!reach()) {
             // A button before changed what leads here (a value edited
             // greys the button that opened it): what is left goes unvisited.
@@ -211,7 +230,7 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
                 continue;
             const std::string child = name + " > " + shortName(*button) + " > " + ClassName(*opened);
             if (dynamic_cast<R8ModalMessageBox*>(opened) != nullptr) {
-                visitBox(child, *opened);
+                visitBox(child, *opened, false);
                 continue;
             }
             if (depth >= kMaxDepth || !visitedDeep.insert(opened).second)
@@ -298,7 +317,7 @@ int32_t GuiCrawl::visitRow(const MenuPageVisit& visit, int32_t row) {
             continue;
         const std::string child = name + " > " + ClassName(*opened);
         if (dynamic_cast<R8ModalMessageBox*>(opened) != nullptr) {
-            visitBox(child, *opened);
+            visitBox(child, *opened, false);
             continue;
         }
         const Reach again = [reach, opened] { return reach() && opened->IsVisible(); };

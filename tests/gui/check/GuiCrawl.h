@@ -15,7 +15,10 @@
 
 class GuiCrawl {
 public:
-    explicit GuiCrawl(CheckedHome& gui) : gui(gui) {}
+    // Message boxes that wait in a nested loop are checked and answered
+    // while they wait.
+    explicit GuiCrawl(CheckedHome& gui);
+    ~GuiCrawl();
 
     void VisitHomeScreen();
     // The tool page of each named tool of the running inspection, then
@@ -45,7 +48,9 @@ private:
     // The page the row opens, 0 for none.
     int32_t visitRow(const MenuPageVisit& page, int32_t row);
     void visit(const std::string& name, PegThing& screen, const Reach& reach, int32_t depth);
-    void visitBox(const std::string& name, PegThing& box);
+    // waiting: the box waits in a nested loop for its answer.
+    void visitBox(const std::string& name, PegThing& box, bool waiting);
+    bool answerWaitingBox();
     void checkHelp(const std::string& name, PegThing& screen);
     void audit(const std::string& name, PegThing& screen);
     std::vector<PegThing*> buttonsOf(PegThing& screen);
@@ -60,4 +65,5 @@ private:
     std::vector<std::string> unreached;
     std::vector<int32_t> pagesVisited;
     int32_t visits = 0;
+    std::string current; // the screen being visited
 };

@@ -52,10 +52,24 @@ uint32_t envNumber(const char* name, uint32_t fallback) {
 
 class Monkey {
 public:
-    Monkey(CheckedHome& gui, uint32_t seed) : gui(gui), random(seed) {}
+    // A box waiting in a nested loop gets the next events, or, once they
+    // are spent, its answer that changes nothing.
+    Monkey(CheckedHome& gui, uint32_t seed) : gui(gui), random(seed) {
+        gui.WhileWaiting([this] {
+            if (left <= 0)
+                return answerNo();
+            --left;
+            step();
+            return true;
+        });
+    }
+    ~Monkey() { gui.WhileWaiting(nullptr); }
+    Monkey(const Monkey&) = delete;
+    Monkey& operator=(const Monkey&) = delete;
 
     void Run(int32_t events) {
-        for (int32_t i = 0; i < events; ++i) {
+        for (left = events; left > 0;) {
+            --left;
             step();
             for (PegThing* shown : gui.ScreensOverHome())
                 seen.insert(ClassName(*shown));
@@ -79,8 +93,14 @@ public:
     // What stands over the home screen, for the failure.
     std::string Shown() {
         std::string shown = "layout state " + std::to_string(gui.Home().LayoutState());
-        for (PegThing* s : gui.ScreensOverHome())
-            shown += "; " + Describe(*s);
+        for (PegThing* s : gui.ScreensOverHome()) {
+            shown += "; " + Describe(*s) + " with";
+            std::vector<PegThing*> controls;
+            collect(*s, controls);
+            for (PegThing* c : controls)
+                if (IsPushButton(*c))
+                    shown += " [" + Describe(*c) + "]";
+        }
         return shown;
     }
 
@@ -206,13 +226,17 @@ private:
             gui.ClickAt(CentreOf(VisiblePart(*help->OkButton())));
             return;
         }
-        // Home sits in the top-left corner, Back in the bottom-left one.
-        switch (step % 3) {
+        // Home sits in the top-left corner, Back in the bottom-left one, OK
+        // at the bottom centre.
+        switch (step % 4) {
         case 0:
             gui.ClickAt(CentreOf(GetTopLeftCornerRect()));
             break;
         case 1:
             gui.ClickAt(CentreOf(GetBottomLeftCornerRect()));
+            break;
+        case 2:
+            gui.ClickAt(CentreOf(GetBottomCenterButtonRect()));
             break;
         default:
             gui.PressKey(kEscape);
@@ -223,6 +247,7 @@ private:
     CheckedHome& gui;
     std::mt19937 random;
     int32_t helpTakenOff = 0;
+    int32_t left = 0; // events still to come
     std::set<std::string> seen;
 };
 
