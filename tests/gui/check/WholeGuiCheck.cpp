@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,6 @@ const ExpectedFailure kExpectedFailures[] = {
     {"text: a row button's title wraps to a second line that is cut off",
      R"(: DualText id 0 .*(wraps to \d+ lines|runs past its box))"},
     // Found by this check, in screens of other branches' areas.
-    {"barcode: Compare Data at 320 x 240 and 800 x 600 is not laid out for the size",
-     R"(MarqSetCompareDataScrn: )"},
     {"barcode: the Data Matrix, linear and QR parameter screens",
      R"((DMParamsScrn|DMFiltersScrn|LinearParamsScrn|QRCodeParamsScrn|PharmacodeParamsScrn): )"},
     // Found by this check, not mended yet.
@@ -73,8 +72,6 @@ const ExpectedFailure kExpectedFailures[] = {
      R"(DataExport\w*CheckListWnd: no visible control)"},
     {"the industrial Ethernet map's description overlaps its combo box",
      R"(IndustrialEthMapScrn: PegTextBox id 7 .*overlaps its sibling PegComboBox)"},
-    {"the Status box's OK (no connection) does not take the box away",
-     R"(R8ModalMessageBox: DualTextButton id 5 .*does not take the box away)"},
     {"the Resolution screen's title is not re-laid for a smaller window",
      R"(ResolutionScrn: PegPrompt id 0 .*lies outside)"},
     {"at 320 x 240 the inspection-name button reaches under the Help corner button",
@@ -105,12 +102,19 @@ TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
         crawl.VisitHomeScreen();
         EXPECT_GT(crawl.ScreensVisited(), 40) << where;
         int32_t known = 0;
+        std::set<const ExpectedFailure*> seen;
         for (const std::string& problem : crawl.Problems()) {
-            if (expected(problem) != nullptr)
+            const ExpectedFailure* e = expected(problem);
+            if (e != nullptr) {
                 ++known;
-            else
+                seen.insert(e);
+            } else {
                 ADD_FAILURE() << "[" << where << "] " << problem;
+            }
         }
+        for (const ExpectedFailure& e : kExpectedFailures)
+            if (seen.count(&e) == 0)
+                std::printf("[%s] expected failure not seen: %s\n", where.c_str(), e.finding);
         std::printf("[%s] %d screens visited, %d known problems\n", where.c_str(),
                     crawl.ScreensVisited(), known);
         for (const std::string& u : crawl.Unreached())
