@@ -72,8 +72,6 @@ const ExpectedFailure kExpectedFailures[] = {
      R"(DataExport\w*CheckListWnd: no visible control)"},
     {"the industrial Ethernet map's description overlaps its combo box",
      R"(IndustrialEthMapScrn: PegTextBox id 7 .*overlaps its sibling PegComboBox)"},
-    {"the Resolution screen's title is not re-laid for a smaller window",
-     R"(ResolutionScrn: PegPrompt id 0 .*lies outside)"},
     {"at 320 x 240 the inspection-name button reaches under the Help corner button",
      R"(Home screen: DualTextButton id 29 .*overlaps its sibling DualTextButton id 9)"},
     {"the inspection-name button reaches over the tool label",
