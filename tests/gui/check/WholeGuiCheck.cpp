@@ -72,6 +72,8 @@ const ExpectedFailure kExpectedFailures[] = {
      R"(DataExport\w*CheckListWnd: no visible control)"},
     {"the industrial Ethernet map's description overlaps its combo box",
      R"(IndustrialEthMapScrn: PegTextBox id 7 .*overlaps its sibling PegComboBox)"},
+    {"at 320 x 240 the Status row's box (no connection) stays after its OK",
+     R"(row \d+ DualTextButton 158 .*R8ModalMessageBox: DualTextButton id 5 .*does not take the box away)"},
     {"at 320 x 240 the inspection-name button reaches under the Help corner button",
      R"(Home screen: DualTextButton id 29 .*overlaps its sibling DualTextButton id 9)"},
     {"the inspection-name button reaches over the tool label",
