@@ -157,7 +157,10 @@ void HomeScreen::placeInspectionNameButton() {
     const PegRect row = GetTopLeftCornerRect();
     const int32_t width = kWideButton.width;
     const int32_t height = kWideButton.height;
-    const int32_t left = mReal.left + (mReal.Width() - width) / 2;
+    // Centred on the screen: the home screen itself takes the new size only
+    // after its screens are re-laid.
+    const PegRect screen = LogicalScreenRect();
+    const int32_t left = screen.left + (screen.Width() - width) / 2;
     const int32_t top = (row.top + row.bottom) / 2 + kNameButtonDrop - height / 2;
     inspectionNameButton->Resize(PegRect(left, top, left + width - 1, top + height - 1));
 }

@@ -74,8 +74,6 @@ const ExpectedFailure kExpectedFailures[] = {
      R"(IndustrialEthMapScrn: PegTextBox id 7 .*overlaps its sibling PegComboBox)"},
     {"at 320 x 240 the Status row's box (no connection) stays after its OK",
      R"(row \d+ DualTextButton 158 .*R8ModalMessageBox: DualTextButton id 5 .*does not take the box away)"},
-    {"at 320 x 240 the inspection-name button reaches under the Help corner button",
-     R"(Home screen: DualTextButton id 29 .*overlaps its sibling DualTextButton id 9)"},
     {"the inspection-name button reaches over the tool label",
      R"(Home screen: DualTextButton id 29 .*overlaps its sibling PegPrompt id 0)"},
 };
