@@ -11,6 +11,9 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/menu/MenuPageTable.h"
 #include "shell/menu/MenuPane.h"
+#include "shell/screens/SensorNameEditScrn.h"
+#include "gui/comms/IPAdrEditScrn.h"
+#include "gui/comms/PortEditScrn.h"
 #include "shell/screen/Layout.h"
 #include "shell/widgets/HelpWnd.h"
 #include "shell/widgets/KeyboardCtrl.h"
@@ -54,6 +57,14 @@ void collectShown(PegThing& thing, std::set<PegThing*>& out) {
         out.insert(c);
         collectShown(*c, out);
     }
+}
+
+// The Parts give these no Help: the name entry has only its done button,
+// and the two digit editors take their home and help corners away.
+bool withoutHelp(const PegThing& screen) {
+    return dynamic_cast<const SensorNameEditScrn*>(&screen) != nullptr ||
+           dynamic_cast<const IPAdrEditScrn*>(&screen) != nullptr ||
+           dynamic_cast<const PortEditScrn*>(&screen) != nullptr;
 }
 
 std::string shortName(const PegThing& thing) {
@@ -191,7 +202,7 @@ void GuiCrawl::visitBox(const std::string& name, PegThing& holder, bool waiting)
 }
 
 void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& reach,
-                     int32_t depth) {
+                     int32_t depth, bool page) {
     ++visits;
     current = name;
     audit(name, screen);
@@ -238,12 +249,15 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
             const Reach again = [this, reach, button, opened] {
                 return reach() && button->IsVisible() && click(*button) && opened->IsVisible();
             };
-            visit(child, *opened, again, depth + 1);
+            // A page shown inside the screen is left and helped by the screen.
+            visit(child, *opened, again, depth + 1, IsWithin(opened, screen));
         }
     }
+    if (page)
+        return;
     if (!leaves)
         problem(name, "no visible control leaves it");
-    if (!helps)
+    if (!helps && !withoutHelp(screen))
         problem(name, "no visible control opens Help over it");
 }
 

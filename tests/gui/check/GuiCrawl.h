@@ -47,7 +47,10 @@ private:
     std::vector<int32_t> visitPage(const MenuPageVisit& page);
     // The page the row opens, 0 for none.
     int32_t visitRow(const MenuPageVisit& page, int32_t row);
-    void visit(const std::string& name, PegThing& screen, const Reach& reach, int32_t depth);
+    // page: a part shown inside the screen before it, which that screen
+    // leaves and helps.
+    void visit(const std::string& name, PegThing& screen, const Reach& reach, int32_t depth,
+               bool page = false);
     // waiting: the box waits in a nested loop for its answer.
     void visitBox(const std::string& name, PegThing& box, bool waiting);
     bool answerWaitingBox();
