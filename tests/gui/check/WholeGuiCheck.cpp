@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <set>
 #include <string>
@@ -56,11 +57,10 @@ const ExpectedFailure kExpectedFailures[] = {
      R"(MarqSetCompareDataScrn: (DualTextButtonExt id 2010|DualText(Box)? id 0 .*lies outside the screen))"},
     {"text: a row button's title wraps to a second line that is cut off",
      R"(: DualText id 0 .*(wraps to \d+ lines|runs past its box))"},
-    // Found by this check, in screens of other branches' areas.
-    {"barcode: the Data Matrix, linear and QR parameter screens",
-     R"((DMParamsScrn|DMFiltersScrn|LinearParamsScrn|QRCodeParamsScrn|PharmacodeParamsScrn): )"},
     // Found by this check, not mended yet.
-    {"the serial and delimiter screens' combo boxes overlap their neighbours by 2 pixels",
+    {"the barcode parameter screens: QR's Unicode note wraps past its box, a Data Matrix filter row overlaps its check box",
+     R"((DMParamsScrn|DMFiltersScrn|LinearParamsScrn|QRCodeParamsScrn|PharmacodeParamsScrn): )"},
+    {"the serial and delimiter screens' closed combo boxes are taller than their table rows and overlap the next",
      R"((SerialPortSettingScrn|DelimitersScrn): PegComboBox id \d+ .*overlaps its sibling PegComboBox)"},
     {"the delimiter and device-information tables are wider or taller than their windows",
      R"((DelimitersScrn|CDeviceInforWnd): PegTable id 0 .*lies outside its parent TableWnd)"},
@@ -102,6 +102,9 @@ TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
             if (e != nullptr) {
                 ++known;
                 seen.insert(e);
+                if (std::getenv("QUELO_GUI_CHECK_SHOW_KNOWN") != nullptr)
+                    std::printf("[%s] known (%s): %s\n", where.c_str(), e->finding,
+                                problem.c_str());
             } else {
                 ADD_FAILURE() << "[" << where << "] " << problem;
             }
