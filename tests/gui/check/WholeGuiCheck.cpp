@@ -60,8 +60,6 @@ const ExpectedFailure kExpectedFailures[] = {
     // Found by this check, not mended yet.
     {"the barcode parameter screens: QR's Unicode note wraps past its box, a Data Matrix filter row overlaps its check box",
      R"((DMParamsScrn|DMFiltersScrn|LinearParamsScrn|QRCodeParamsScrn|PharmacodeParamsScrn): )"},
-    {"the serial and delimiter screens' closed combo boxes are taller than their table rows and overlap the next",
-     R"((SerialPortSettingScrn|DelimitersScrn): PegComboBox id \d+ .*overlaps its sibling PegComboBox)"},
     {"the delimiter and device-information tables are wider or taller than their windows",
      R"((DelimitersScrn|CDeviceInforWnd): PegTable id 0 .*lies outside its parent TableWnd)"},
     {"labels, options and notes whose text is wider or taller than their box",
