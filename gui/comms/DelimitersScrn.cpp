@@ -267,7 +267,7 @@ void DelimitersScrn::LayoutTable() {
     const int32_t half = rect.Width() / 2;
     const int32_t columns[2] = {half, half};
     for (int32_t c = 0; c < kChannelCount; ++c) {
-        PlaceSettingTable(*mTables[c], rect, SettingRowHeight(), columns, 2);
+        PlaceSettingTable(*mTables[c], rect, SettingTableRowHeight(*mLists[c][0]), columns, 2);
         PegTable& grid = *mTables[c]->Table();
         for (int32_t r = 0; r < kRows; ++r) {
             PegThing* label = grid.GetCellClient(r, 0);

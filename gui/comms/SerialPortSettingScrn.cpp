@@ -107,8 +107,7 @@ void SerialPortSettingScrn::layout() {
     body.bottom += 8;
     const int32_t width = body.Width();
     const int32_t columns[2] = {width / 2 - 10, width / 2 + 2};
-    const int32_t rowHeight = SettingRowHeight();
-    PlaceSettingTable(*mTable, body, rowHeight, columns, 2);
+    PlaceSettingTable(*mTable, body, SettingTableRowHeight(*mLists[0]), columns, 2);
     for (int32_t s = 0; s < kSettingCount; ++s)
         PlaceSettingList(*mLists[s], mTable->Table()->CellRect(s, 1), width / 2,
                          kLists[s].listHeight);

@@ -11,6 +11,8 @@
 #include "shell/widgets/HomeLinks.h"
 #include "shell/widgets/TableWnd.h"
 
+#include <algorithm>
+
 namespace {
 
 // The box's frame takes 2 of the 5 pixels it is higher than a row.
@@ -34,6 +36,10 @@ PegPrompt* yellowPrompt(const char16_t* text, uint16_t id, const PegFont* font) 
 
 int32_t SettingRowHeight() {
     return TextHeight(labelFont());
+}
+
+int32_t SettingTableRowHeight(const PegComboBox& box) {
+    return std::max(SettingRowHeight(), box.BoxHeight());
 }
 
 PegPrompt* MakeSettingLabel(uint16_t sid) {

@@ -19,6 +19,10 @@ class TableWnd;
 // Every row is as high as a label in the wide font.
 int32_t SettingRowHeight();
 
+// A table row holds a label and a closed box: as high as the taller, so a
+// box never covers the row below.
+int32_t SettingTableRowHeight(const PegComboBox& box);
+
 // A yellow label in the label font (the wide font where the language
 // needs it).
 PegPrompt* MakeSettingLabel(uint16_t sid);

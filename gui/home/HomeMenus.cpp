@@ -176,8 +176,14 @@ int32_t HomeMenus::SetLayoutState(int32_t state, int32_t option) {
 }
 
 void HomeMenus::AddPanel(PegThing* panel) {
-    if (panel != nullptr)
-        home.ShowPanel(*panel);
+    if (panel == nullptr)
+        return;
+    home.ShowPanel(*panel);
+    // The panes on the menu panel's place were made for the screen size at
+    // start; like the menus they stand centred on the screen they open on.
+    if (panel == screens.radioButtons || panel == screens.testConditionScrn ||
+        panel == screens.barcodeCountScrn)
+        panel->Parent()->Center(panel);
 }
 
 void HomeMenus::RemovePanel(PegThing* panel) {

@@ -53,20 +53,19 @@ ResolutionScrn::ResolutionScrn()
     : PegWindow(LogicalScreenRect()),
       mTitle(new PegPrompt(PegRect(), LookupSidText(kResolutionSid), kResolutionTitleId,
                            kFrameNone | kJustifyCenter, &kLatinFont17)),
+      mPrompt(new PegPrompt(PegRect(), LookupSidText(kSelectResolutionSid), 0,
+                            kFrameNone | kJustifyLeft, &kLatinFont15)),
       mHome(MakeCornerButton(kResolutionHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakeCornerButton(kResolutionHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kResolutionBackId, kBackButton, kBackButtonPressed)),
-      mFine(new PegRadioButton(radioRect(0), LookupSidText(kFineSid), kResolutionFineId)),
-      mCoarse(new PegRadioButton(radioRect(kRadioSpacing), LookupSidText(kCoarseSid),
-                                 kResolutionCoarseId)),
+      mFine(new PegRadioButton(PegRect(), LookupSidText(kFineSid), kResolutionFineId)),
+      mCoarse(new PegRadioButton(PegRect(), LookupSidText(kCoarseSid), kResolutionCoarseId)),
       mNote(new PegTextBox(PegRect(), 0, kFrameNone | kJustifyLeft, nullptr, 0, &kLatinFont15)) {
     SetColor(kBlack);
     mTitle->SetColor(kYellow);
     mTitle->SetTextColors(kBlack, kBlack);
-    auto* prompt = new PegPrompt(promptRect(), LookupSidText(kSelectResolutionSid), 0,
-                                 kFrameNone | kJustifyLeft, &kLatinFont15);
-    prompt->SetColor(kBlack);
-    prompt->SetTextColors(kYellow, kYellow);
+    mPrompt->SetColor(kBlack);
+    mPrompt->SetTextColors(kYellow, kYellow);
     for (PegRadioButton* radio : {mFine, mCoarse})
         radio->SetTextColors(kYellow, kYellow);
     mNote->SetColor(kBlack);
@@ -75,7 +74,7 @@ ResolutionScrn::ResolutionScrn()
     Add(mHome);
     Add(mHelp);
     Add(mBack);
-    Add(prompt);
+    Add(mPrompt);
     Add(mFine);
     Add(mCoarse);
     Relayout(LogicalScreenRect());
@@ -89,6 +88,9 @@ ResolutionScrn::~ResolutionScrn() {
 void ResolutionScrn::Relayout(const PegRect& rect) {
     Resize(rect);
     mTitle->Resize(titleBar());
+    mPrompt->Resize(promptRect());
+    mFine->Resize(radioRect(0));
+    mCoarse->Resize(radioRect(kRadioSpacing));
     mHome->Resize(GetTopLeftCornerRect());
     mHelp->Resize(GetTopRightCornerRect());
     const PegRect backRect = GetBottomLeftCornerRect();

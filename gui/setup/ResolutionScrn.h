@@ -45,6 +45,7 @@ private:
 
     int32_t choice = 1;
     PegPrompt* mTitle;
+    PegPrompt* mPrompt;
     DualTextButton* mHome;
     DualTextButton* mHelp;
     DualTextButton* mBack;

@@ -549,10 +549,12 @@ void AdvSliderCtrl::drawEndLabels() {
     const int32_t top = mTrack.bottom + 2;
     const int32_t h = TextHeight(kLabelFont);
     const int32_t lowLeft = mTrack.left - 3;
-    const int32_t highLeft = mTrack.right + 6 - TextWidth(highText, kLabelFont) + 1;
+    // The maximum ends where the control does, under the track's end.
+    const int32_t highRight = mReal.right;
+    const int32_t highLeft = highRight - TextWidth(highText, kLabelFont) + 1;
     s.RectFill(PegRect(lowLeft, top, lowLeft + TextWidth(lowText, kLabelFont) - 1, top + h - 1),
                kBlack);
-    s.RectFill(PegRect(highLeft, top, mTrack.right + 6, top + h - 1), kBlack);
+    s.RectFill(PegRect(highLeft, top, highRight, top + h - 1), kBlack);
     s.DrawText(PegPoint{int16_t(lowLeft), int16_t(top)}, lowText, kLabelFont, kYellow, kBlack,
                false);
     s.DrawText(PegPoint{int16_t(highLeft), int16_t(top)}, highText, kLabelFont, kYellow, kBlack,

@@ -60,6 +60,28 @@ TEST(AdvSliderCtrlTest, TrackLiesAboveTheEndLabels) {
     EXPECT_EQ(s.low, 1);
 }
 
+TEST(AdvSliderCtrlTest, TheEndLabelsStayInsideTheControl) {
+    // As the slider panel lays it: 300 pixels wide, away from the screen's
+    // edges, with maxima of one to seven digits.
+    const PegRect rect(50, 257, 349, 292);
+    for (int32_t maximum : {9, 100, 3600, 33000, 1048533}) {
+        ToolkitHarness kit;
+        AdvSliderCtrl s(rect, kSingleSliderId, maximum, 0, kSliderValue, kHandleAlternate,
+                        kScaleLinear, false);
+        s.AddStatus(kThingVisible);
+        s.Draw();
+        std::u16string text;
+        for (char c : std::to_string(maximum))
+            text += char16_t(c);
+        const DrawnText* label = kit.screen.Text(text);
+        ASSERT_NE(label, nullptr) << maximum;
+        EXPECT_LE(label->at.x + TextWidth(text.c_str(), label->font) - 1, rect.right) << maximum;
+        const DrawnText* low = kit.screen.Text(u"0");
+        ASSERT_NE(low, nullptr) << maximum;
+        EXPECT_GE(low->at.x, rect.left) << maximum;
+    }
+}
+
 TEST(AdvSliderCtrlTest, PositionsAndValuesFollowTheLinearAndLogarithmicScales) {
     struct Case {
         const char* name;

@@ -1,0 +1,356 @@
+#include "gui/check/GuiCrawl.h"
+
+#include "gui/check/ScreenAudit.h"
+#include "gui/check/ThingNames.h"
+#include "gui/check/TreeQueries.h"
+#include "gui/home/ThingPlacement.h"
+#include "platform/peg/PegList.h"
+#include "platform/peg/PegPrompt.h"
+#include "datastore/inspections/SelectedToolRef.h"
+#include "shell/menu/MenuCtrl.h"
+#include "shell/menu/MenuHost.h"
+#include "shell/menu/MenuPageTable.h"
+#include "shell/menu/MenuPane.h"
+#include "shell/screens/SensorNameEditScrn.h"
+#include "gui/comms/IPAdrEditScrn.h"
+#include "gui/comms/PortEditScrn.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/HelpWnd.h"
+#include "shell/widgets/KeyboardCtrl.h"
+#include "shell/widgets/PwdEntryKeyPad.h"
+#include "shell/widgets/R8MessageBox.h"
+#include "shell/widgets/R8ModalMessageBox.h"
+
+namespace {
+
+// Menu row, the screen it opens, a screen that one opens, and one more.
+constexpr int32_t kMaxDepth = 3;
+// A disabled menu row's control id.
+constexpr uint16_t kGreyRowId = 0xFFFF;
+
+// Keys type; they open nothing.
+bool isKey(const PegThing& thing) {
+    for (const PegThing* t = thing.Parent(); t != nullptr; t = t->Parent())
+        if (dynamic_cast<const KeyboardCtrl*>(t) != nullptr ||
+            dynamic_cast<const PwdEntryKeyPad*>(t) != nullptr)
+            return true;
+    return false;
+}
+
+void collectButtons(PegThing& thing, const PegThing* skip, std::vector<PegThing*>& out) {
+    for (PegThing* c = thing.First(); c != nullptr; c = c->Next()) {
+        if (!c->IsVisible() || c == skip)
+            continue;
+        if (IsPushButton(*c)) {
+            if (c->TakesInput() && !isKey(*c))
+                out.push_back(c);
+            continue;
+        }
+        collectButtons(*c, skip, out);
+    }
+}
+
+void collectShown(PegThing& thing, std::set<PegThing*>& out) {
+    for (PegThing* c = thing.First(); c != nullptr; c = c->Next()) {
+        if (!c->IsVisible())
+            continue;
+        out.insert(c);
+        collectShown(*c, out);
+    }
+}
+
+// The Parts give these no Help: the name entry has only its done button,
+// and the two digit editors take their home and help corners away.
+bool withoutHelp(const PegThing& screen) {
+    return dynamic_cast<const SensorNameEditScrn*>(&screen) != nullptr ||
+           dynamic_cast<const IPAdrEditScrn*>(&screen) != nullptr ||
+           dynamic_cast<const PortEditScrn*>(&screen) != nullptr;
+}
+
+std::string shortName(const PegThing& thing) {
+    std::string n = ClassName(thing) + " " + std::to_string(thing.Id());
+    const std::string text = ThingText(thing);
+    if (text.find_first_not_of(' ') != std::string::npos)
+        n += " \"" + text.substr(0, 40) + "\"";
+    return n;
+}
+
+} // namespace
+
+GuiCrawl::GuiCrawl(CheckedHome& gui) : gui(gui) {
+    gui.WhileWaiting([this] { return answerWaitingBox(); });
+}
+
+GuiCrawl::~GuiCrawl() {
+    gui.WhileWaiting(nullptr);
+}
+
+bool GuiCrawl::answerWaitingBox() {
+    R8ModalMessageBox* box = gui.Home().messageBox;
+    if (!isAttached(box) || box->Box()->Result() != 0)
+        return false;
+    visitBox(current + " > " + ClassName(*box), *box, true);
+    return box->Box()->Result() != 0;
+}
+
+void GuiCrawl::problem(const std::string& name, const std::string& what) {
+    problems.push_back(name + ": " + what);
+}
+
+std::set<PegThing*> GuiCrawl::shownThings() {
+    std::set<PegThing*> shown;
+    collectShown(gui.Presentation(), shown);
+    return shown;
+}
+
+std::vector<PegThing*> GuiCrawl::openedSince(const std::set<PegThing*>& before) {
+    std::vector<PegThing*> opened;
+    for (PegThing* t : shownThings()) {
+        if (before.count(t) != 0)
+            continue;
+        PegThing* parent = t->Parent();
+        if (parent != &gui.Presentation() && before.count(parent) == 0)
+            continue; // inside something new
+        if (IsScreen(*t))
+            opened.push_back(t);
+    }
+    return opened;
+}
+
+bool GuiCrawl::click(PegThing& thing) {
+    const PegRect r = VisiblePart(thing);
+    if (r.IsEmpty() || !thing.TakesInput())
+        return false;
+    gui.ClickAt(CentreOf(r));
+    return true;
+}
+
+std::vector<PegThing*> GuiCrawl::buttonsOf(PegThing& screen) {
+    HomeScreen& home = gui.Home();
+    // A menu page's rows are visited one by one from the page.
+    const PegThing* rows = &screen == home.Menus().Menu() ? home.Menus().Menu()->List() : nullptr;
+    std::vector<PegThing*> buttons;
+    if (IsPushButton(screen))
+        return buttons;
+    collectButtons(screen, rows, buttons);
+    if (&screen == &home)
+        return buttons;
+    // The home screen's own corner buttons that the screen leaves free.
+    for (PegThing* c = home.First(); c != nullptr; c = c->Next()) {
+        if (!c->IsVisible() || !c->TakesInput() || !IsPushButton(*c))
+            continue;
+        const PegRect r = VisiblePart(*c);
+        PegThing* hit = r.IsEmpty() ? nullptr : gui.Presentation().ThingAt(CentreOf(r));
+        if (hit != nullptr && IsWithin(hit, *c))
+            buttons.push_back(c);
+    }
+    return buttons;
+}
+
+void GuiCrawl::audit(const std::string& name, PegThing& screen) {
+    gui.RedrawAll();
+    std::vector<std::string> found;
+    AuditScreen(screen, gui.Screen().cuts, found);
+    for (const std::string& f : found)
+        problem(name, f);
+}
+
+void GuiCrawl::goHome() {
+    HomeScreen& home = gui.Home();
+    if (isAttached(home.messageBox))
+        home.messageBox->Close();
+    takeOff(home.ScreensForTest().helpWindow);
+    home.ReturnHome();
+    gui.Pump();
+    // A screen that took itself off on its own Home leaves what it opened
+    // standing; the next visit starts from the bare home screen.
+    for (PegThing* screen : gui.ScreensOverHome())
+        screen->Parent()->Remove(screen);
+    gui.Pump();
+}
+
+void GuiCrawl::checkHelp(const std::string& screenName, PegThing& screen) {
+    HelpWnd& help = *gui.Home().ScreensForTest().helpWindow;
+    const std::string name = screenName + " > Help";
+    audit(name, help);
+    PegThing* ok = help.OkButton();
+    if (!ok->IsVisible() || !click(*ok))
+        problem(name, Describe(*ok) + ": OK cannot be clicked");
+    else if (isAttached(&help))
+        problem(name, Describe(*ok) + ": OK does not close Help");
+    else if (!screen.IsVisible())
+        problem(name, "OK closed the screen under Help too");
+}
+
+void GuiCrawl::visitBox(const std::string& name, PegThing& holder, bool waiting) {
+    ++visits;
+    audit(name, holder);
+    R8MessageBox* box = static_cast<R8ModalMessageBox&>(holder).Box();
+    // The answer that changes nothing: Cancel, No, Previous, or the one button.
+    for (uint16_t id : {kBoxRightButtonId, kBoxCentreButtonId, kBoxLeftButtonId}) {
+        DualTextButton* button = box->Button(id);
+        if (button == nullptr || !button->IsVisible())
+            continue;
+        if (!click(*button))
+            problem(name, Describe(*button) + ": cannot be clicked");
+        // A box that waits in a nested loop goes when the loop sees the answer.
+        else if (holder.IsVisible() && (!waiting || box->Result() == 0))
+            problem(name, Describe(*button) + ": does not take the box away");
+        return;
+    }
+    problem(name, "no visible button leaves it");
+}
+
+void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& reach,
+                     int32_t depth, bool page) {
+    ++visits;
+    current = name;
+    audit(name, screen);
+    HelpWnd* help = gui.Home().ScreensForTest().helpWindow;
+    const bool isHome = &screen == &gui.Home();
+    bool leaves = isHome;
+    bool helps = false;
+    const std::vector<PegThing*> buttons = buttonsOf(screen);
+    const PegThing* previous = nullptr;
+    for (PegThing* button : buttons) {
+        current = name;
+        if (!reach()) {
+            // A button before changed what leads here (a value edited
+            // greys the button that opened it): what is left goes unvisited.
+            unreached.push_back(name + " after " +
+                                (previous != nullptr ? shortName(*previous) : "its first visit"));
+            return;
+        }
+        previous = button;
+        if (!button->IsVisible())
+            continue;
+        const std::set<PegThing*> before = shownThings();
+        const bool helpBefore = isAttached(help);
+        if (!click(*button))
+            continue;
+        if (!helpBefore && isAttached(help)) {
+            helps = true;
+            checkHelp(name, screen);
+            continue;
+        }
+        if (!screen.IsVisible())
+            leaves = true;
+        for (PegThing* opened : openedSince(before)) {
+            if (dynamic_cast<MenuPane*>(opened) == gui.Home().Menus().Menu() ||
+                dynamic_cast<MainMenu*>(opened) != nullptr && depth > 0)
+                continue;
+            const std::string child = name + " > " + shortName(*button) + " > " + ClassName(*opened);
+            if (dynamic_cast<R8ModalMessageBox*>(opened) != nullptr) {
+                visitBox(child, *opened, false);
+                continue;
+            }
+            if (depth >= kMaxDepth || !visitedDeep.insert(opened).second)
+                continue;
+            const Reach again = [this, reach, button, opened] {
+                return reach() && button->IsVisible() && click(*button) && opened->IsVisible();
+            };
+            // A page shown inside the screen is left and helped by the screen.
+            visit(child, *opened, again, depth + 1, IsWithin(opened, screen));
+        }
+    }
+    if (page)
+        return;
+    if (!leaves)
+        problem(name, "no visible control leaves it");
+    if (!helps && !withoutHelp(screen))
+        problem(name, "no visible control opens Help over it");
+}
+
+void GuiCrawl::VisitHomeScreen() {
+    visit("Home screen", gui.Home(), [this] {
+        goHome();
+        return true;
+    }, 0);
+}
+
+bool GuiCrawl::openPage(const MenuPageVisit& visit) {
+    const int32_t page = visit.page;
+    goHome();
+    HomeScreen& home = gui.Home();
+    PegThing* menuButton = home.Menus().MenuButton();
+    if (menuButton == nullptr || !click(*menuButton) || !home.MainMenuOpen())
+        return false;
+    if (!visit.tool.empty())
+        SelectedToolRef::Set(GetSelectedToolRef(), visit.tool.c_str(), -1, nullptr);
+    home.Menus().ShowMenuPage(page, kPageDeeper);
+    gui.Pump();
+    return home.Menus().Menu()->IsVisible() && home.CurrentMenuPage() == page;
+}
+
+std::vector<int32_t> GuiCrawl::visitPage(const MenuPageVisit& page) {
+    std::vector<int32_t> deeper;
+    if (!openPage(page))
+        return deeper;
+    MenuCtrl& menu = *gui.Home().Menus().Menu();
+    const int32_t rows = menu.RowCount();
+    if (rows == 0)
+        return deeper;
+    const std::string name = "Menu page " + std::to_string(page.page) + " \"" +
+                             Utf16ToUtf8(menu.Title()->Text()) + "\"";
+    visit(name, menu, [this, page] { return openPage(page); }, 1);
+    for (int32_t row = 0; row < rows; ++row) {
+        const int32_t opened = visitRow(page, row);
+        if (opened != 0)
+            deeper.push_back(opened);
+    }
+    return deeper;
+}
+
+int32_t GuiCrawl::visitRow(const MenuPageVisit& visit, int32_t row) {
+    const int32_t page = visit.page;
+    MenuCtrl& menu = *gui.Home().Menus().Menu();
+    const Reach reach = [this, &menu, visit, row] {
+        if (!openPage(visit))
+            return false;
+        DualTextButton* button = menu.RowButton(row);
+        if (button == nullptr || button->Id() == kGreyRowId)
+            return false;
+        PegList& list = *menu.List();
+        list.ScrollTo(0, 0);
+        list.ScrollTo(0, button->Rect().top - list.ClientRect().top);
+        return click(*button);
+    };
+    if (!openPage(visit) || menu.RowButton(row) == nullptr ||
+        menu.RowButton(row)->Id() == kGreyRowId)
+        return 0;
+    const std::string name = "Menu page " + std::to_string(page) + " row " + std::to_string(row) +
+                             " " + shortName(*menu.RowButton(row));
+    const std::set<PegThing*> before = shownThings();
+    if (!reach())
+        return 0;
+    // reach() opened the page again: what is new is what the row opened.
+    if (gui.Home().CurrentMenuPage() != page && menu.IsVisible())
+        return gui.Home().CurrentMenuPage(); // a page of its own
+    for (PegThing* opened : openedSince(before)) {
+        if (opened == &menu)
+            continue;
+        const std::string child = name + " > " + ClassName(*opened);
+        if (dynamic_cast<R8ModalMessageBox*>(opened) != nullptr) {
+            visitBox(child, *opened, false);
+            continue;
+        }
+        const Reach again = [reach, opened] { return reach() && opened->IsVisible(); };
+        this->visit(child, *opened, again, 1);
+    }
+    return 0;
+}
+
+void GuiCrawl::VisitMenuPages(const std::vector<std::u16string>& tools) {
+    // The tool page of each tool, then every page a user reaches from the
+    // main menu's, row by row.
+    for (const std::u16string& tool : tools)
+        visitPage(MenuPageVisit{kToolPage, tool});
+    std::vector<int32_t> pages = {kImagerPage, MainMenuInspectionPage(), kLogsPage, kSystemPage};
+    std::set<int32_t> seen(pages.begin(), pages.end());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pagesVisited.push_back(pages[i]);
+        for (int32_t deeper : visitPage(MenuPageVisit{pages[i], u""}))
+            if (seen.insert(deeper).second)
+                pages.push_back(deeper);
+    }
+}

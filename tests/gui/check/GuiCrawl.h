@@ -1,0 +1,72 @@
+#pragma once
+
+// Visits every screen, window and message box that the home screen and the
+// menu pages open, the way a user does: each menu row of each page is
+// clicked, then each button of what it opened, down a few levels. Every
+// screen met is checked in the tree (ScreenAudit), must have a visible
+// control that leaves it, and Help must open over it and close with OK.
+
+#include "gui/check/CheckedHome.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class GuiCrawl {
+public:
+    // Message boxes that wait in a nested loop are checked and answered
+    // while they wait.
+    explicit GuiCrawl(CheckedHome& gui);
+    ~GuiCrawl();
+
+    void VisitHomeScreen();
+    // The tool page of each named tool of the running inspection, then
+    // every page reached from the main menu.
+    void VisitMenuPages(const std::vector<std::u16string>& tools);
+    const std::vector<int32_t>& PagesVisited() const { return pagesVisited; }
+
+    // One line per problem: "<screen path>: <control>: <problem>".
+    const std::vector<std::string>& Problems() const { return problems; }
+    int32_t ScreensVisited() const { return visits; }
+    // Screens whose buttons could not all be tried: the way to them closed.
+    const std::vector<std::string>& Unreached() const { return unreached; }
+
+private:
+    // Brings a screen back from the home screen; false when it cannot.
+    using Reach = std::function<bool()>;
+
+    void goHome();
+    // A page of the page table; the tool page for a tool.
+    struct MenuPageVisit {
+        int32_t page;
+        std::u16string tool;
+    };
+    bool openPage(const MenuPageVisit& visit);
+    // Answers the pages its rows open.
+    std::vector<int32_t> visitPage(const MenuPageVisit& page);
+    // The page the row opens, 0 for none.
+    int32_t visitRow(const MenuPageVisit& page, int32_t row);
+    // page: a part shown inside the screen before it, which that screen
+    // leaves and helps.
+    void visit(const std::string& name, PegThing& screen, const Reach& reach, int32_t depth,
+               bool page = false);
+    // waiting: the box waits in a nested loop for its answer.
+    void visitBox(const std::string& name, PegThing& box, bool waiting);
+    bool answerWaitingBox();
+    void checkHelp(const std::string& name, PegThing& screen);
+    void audit(const std::string& name, PegThing& screen);
+    std::vector<PegThing*> buttonsOf(PegThing& screen);
+    std::vector<PegThing*> openedSince(const std::set<PegThing*>& before);
+    std::set<PegThing*> shownThings();
+    bool click(PegThing& thing);
+    void problem(const std::string& name, const std::string& what);
+
+    CheckedHome& gui;
+    std::vector<std::string> problems;
+    std::set<PegThing*> visitedDeep;
+    std::vector<std::string> unreached;
+    std::vector<int32_t> pagesVisited;
+    int32_t visits = 0;
+    std::string current; // the screen being visited
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+// A recording drawing surface that also notes every text whose ink is drawn
+// past the view it was drawn in, with the thing that drew it: a text the
+// view cuts is a text that does not fit where it was put. Ink, not the
+// glyph cells: the blank rows and columns around a glyph may be cut
+// unseen, and the faint edge of an anti-aliased glyph counts as blank.
+
+#include "platform/peg/PegThing.h"
+#include "support/RecordingScreen.h"
+
+#include <string>
+#include <vector>
+
+// The pixels a text inks when drawn at a place; empty for none.
+inline PegRect TextInk(PegPoint where, const std::u16string& text, const PegFont* font) {
+    PegRect ink(0, 0, -1, -1);
+    int32_t x = where.x;
+    for (char16_t c : text) {
+        const PegGlyph g = FindGlyph(font, c);
+        if (g.record == nullptr)
+            continue;
+        const uint32_t faint = (1u << g.record->bitsPerPixel) / 4;
+        for (int32_t row = 0; row < g.record->height; ++row)
+            for (int32_t col = 0; col < g.width; ++col)
+                if (GlyphPixel(*g.record, row, g.column + col) > faint)
+                    ink = ink | PegRect(x + col, where.y + row, x + col, where.y + row);
+        x += g.width;
+    }
+    return ink;
+}
+
+struct CutText {
+    const PegThing* thing; // the innermost thing being drawn
+    std::u16string text;
+    PegRect cell; // where the text's ink would go
+    PegRect view; // what the view let show
+};
+
+class TextCutScreen : public RecordingScreen {
+public:
+    explicit TextCutScreen(const PegRect& rect) : RecordingScreen(rect) {}
+
+    void BeginDraw(PegThing* thing) override {
+        drawing.push_back(thing);
+        RecordingScreen::BeginDraw(thing);
+    }
+    void EndDraw() override {
+        if (!drawing.empty())
+            drawing.pop_back();
+        RecordingScreen::EndDraw();
+    }
+    void DrawText(PegPoint where, const char16_t* text, const PegFont* font, COLORVAL foreground,
+                  COLORVAL background, bool fill, int32_t count = -1) override {
+        RecordingScreen::DrawText(where, text, font, foreground, background, fill, count);
+        std::u16string t = text != nullptr ? text : u"";
+        if (count >= 0 && size_t(count) < t.size())
+            t.resize(size_t(count));
+        const PegRect cell = TextInk(where, t, font);
+        if (cell.IsEmpty())
+            return;
+        const PegRect shown = cell & View();
+        if (shown.IsEmpty() || shown == cell)
+            return;
+        cuts.push_back(CutText{drawing.empty() ? nullptr : drawing.back(), t, cell, View()});
+    }
+
+    std::vector<CutText> cuts;
+
+private:
+    std::vector<const PegThing*> drawing;
+};

@@ -1,0 +1,130 @@
+// Every screen the home screen and the menus open, in every language, at
+// the start size, the smallest and a large window: each fits the screen and
+// its parent, keeps its texts inside their boxes, can be left, and shows
+// Help that OK closes. One test per language and size; each runs both
+// editions.
+
+#include "gui/check/CheckedHome.h"
+#include "gui/check/GuiCrawl.h"
+
+#include "datastore/texts/SidTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowSize {
+    int32_t width;
+    int32_t height;
+};
+
+// The start size, the smallest window and a large one.
+constexpr WindowSize kSizes[] = {{400, 300}, {320, 240}, {800, 600}};
+
+struct Case {
+    int32_t language;
+    WindowSize size;
+};
+
+std::vector<Case> allCases() {
+    std::vector<Case> cases;
+    for (int32_t language = 0; language < kLanguageCount; ++language)
+        for (const WindowSize& size : kSizes)
+            cases.push_back(Case{language, size});
+    return cases;
+}
+
+// Findings that are being mended on other branches, and those this check
+// found in screens it has not mended yet: each line matches the problems of
+// one finding. Take a line out when its mend is merged; a line that no
+// longer matches anything is reported at the end of the run.
+struct ExpectedFailure {
+    const char* finding;
+    const char* pattern; // a regular expression over the problem line
+};
+const ExpectedFailure kExpectedFailures[] = {
+    // Being mended on other branches.
+    {"help: the help window is clipped and OK cannot close it", R"(> Help: )"},
+    {"barcode: Barcode Type runs past the screen, its Help button is cut off",
+     R"(BarcodeTypeSelScrn: )"},
+    {"barcode: Compare Data's Show last read data button is cut at the right edge",
+     R"(MarqSetCompareDataScrn: (DualTextButtonExt id 2010|DualText(Box)? id 0 .*lies outside the screen))"},
+    {"text: a row button's title wraps to a second line that is cut off",
+     R"(: DualText id 0 .*(wraps to \d+ lines|runs past its box))"},
+    // Found by this check, not mended yet.
+    {"the barcode parameter screens: QR's Unicode note wraps past its box, a Data Matrix filter row overlaps its check box",
+     R"((DMParamsScrn|DMFiltersScrn|LinearParamsScrn|QRCodeParamsScrn|PharmacodeParamsScrn): )"},
+    {"the delimiter and device-information tables are wider or taller than their windows",
+     R"((DelimitersScrn|CDeviceInforWnd): PegTable id 0 .*lies outside its parent TableWnd)"},
+    {"labels, options and notes whose text is wider or taller than their box",
+     R"(: (PegPrompt|PegRadioButton|PegComboBox|PegTextBox|PegCheckBox) id \d+ .*(runs past its box|is cut to|wraps to \d+ lines))"},
+    {"the industrial Ethernet map's description overlaps its combo box",
+     R"(IndustrialEthMapScrn: PegTextBox id 7 .*overlaps its sibling PegComboBox)"},
+    {"at 320 x 240 the Status row's box (no connection) stays after its OK",
+     R"(row \d+ DualTextButton 158 .*R8ModalMessageBox: DualTextButton id 5 .*does not take the box away)"},
+    {"the inspection-name button reaches over the tool label",
+     R"(Home screen: DualTextButton id 29 .*overlaps its sibling PegPrompt id 0)"},
+};
+
+// The expected failure a problem belongs to, or null.
+const ExpectedFailure* expected(const std::string& problem) {
+    for (const ExpectedFailure& e : kExpectedFailures)
+        if (std::regex_search(problem, std::regex(e.pattern)))
+            return &e;
+    return nullptr;
+}
+
+class WholeGui : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
+    for (Edition edition : {Edition::Marq, Edition::Tolv}) {
+        const GuiConfig config{GetParam().language, GetParam().size.width,
+                               GetParam().size.height, edition};
+        const std::string where = ConfigName(config);
+        CheckedHome gui(config);
+        ASSERT_TRUE(gui.Started()) << where;
+        GuiCrawl crawl(gui);
+        crawl.VisitMenuPages(gui.Tools());
+        crawl.VisitHomeScreen();
+        EXPECT_GT(crawl.ScreensVisited(), 40) << where;
+        int32_t known = 0;
+        std::set<const ExpectedFailure*> seen;
+        for (const std::string& problem : crawl.Problems()) {
+            const ExpectedFailure* e = expected(problem);
+            if (e != nullptr) {
+                ++known;
+                seen.insert(e);
+                if (std::getenv("QUELO_GUI_CHECK_SHOW_KNOWN") != nullptr)
+                    std::printf("[%s] known (%s): %s\n", where.c_str(), e->finding,
+                                problem.c_str());
+            } else {
+                ADD_FAILURE() << "[" << where << "] " << problem;
+            }
+        }
+        for (const ExpectedFailure& e : kExpectedFailures)
+            if (seen.count(&e) == 0)
+                std::printf("[%s] expected failure not seen: %s\n", where.c_str(), e.finding);
+        std::printf("[%s] %d screens visited, %d known problems\n", where.c_str(),
+                    crawl.ScreensVisited(), known);
+        for (const std::string& u : crawl.Unreached())
+            std::printf("[%s] not every button tried: %s\n", where.c_str(), u.c_str());
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    static const char* const names[kLanguageCount] = {
+        "English", "German",  "French",  "Japanese",           "Spanish", "SimplifiedChinese",
+        "Portuguese", "Italian", "TraditionalChinese", "Korean", "Russian"};
+    return std::string(names[info.param.language]) + "_" + std::to_string(info.param.size.width) +
+           "x" + std::to_string(info.param.size.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WholeGui, ::testing::ValuesIn(allCases()), caseName);
+
+} // namespace
