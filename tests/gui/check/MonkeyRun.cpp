@@ -39,12 +39,6 @@ constexpr uint16_t kKeys[] = {kKeyUp,   kKeyDown,    kKeyLeft,  kKeyRight,    kK
                               kKeyPageUp, kKeyPageDown, u'a',     u'Z',        u'7',
                               u' ',     u'.',        u'\u00E9', u'\u6761'};
 
-// Expected failure, mended on the help branch: the help window's OK lies
-// outside it and nothing else closes it. Until that is merged the monkey
-// takes a help window it cannot close off by hand and counts it; set this to
-// false when the mend is in.
-constexpr bool kHelpCannotBeClosed = true;
-
 uint32_t envNumber(const char* name, uint32_t fallback) {
     const char* text = std::getenv(name);
     return text != nullptr && *text != 0 ? uint32_t(std::strtoul(text, nullptr, 10)) : fallback;
@@ -165,8 +159,8 @@ public:
 
     // The kinds of screen the run came upon.
     size_t ScreensSeen() const { return seen.size(); }
-    // How often the help window had to be taken off by hand.
-    int32_t HelpTakenOff() const { return helpTakenOff; }
+    // Events after which a help window was up with its OK out of reach.
+    int32_t HelpStuck() const { return helpStuckCount; }
 
 private:
     bool helpStuck() {
@@ -175,11 +169,8 @@ private:
     }
 
     void step() {
-        if (kHelpCannotBeClosed && helpStuck()) {
-            takeOff(gui.Home().ScreensForTest().helpWindow);
-            ++helpTakenOff;
-            return;
-        }
+        if (helpStuck())
+            ++helpStuckCount;
         if (endingQuestion()) {
             answerNo();
             return;
@@ -216,11 +207,6 @@ private:
     void leaveOnce(int32_t step) {
         if (answerNo())
             return;
-        if (kHelpCannotBeClosed && helpStuck()) {
-            takeOff(gui.Home().ScreensForTest().helpWindow);
-            ++helpTakenOff;
-            return;
-        }
         HelpWnd* help = gui.Home().ScreensForTest().helpWindow;
         if (isAttached(help) && !VisiblePart(*help->OkButton()).IsEmpty()) {
             gui.ClickAt(CentreOf(VisiblePart(*help->OkButton())));
@@ -246,7 +232,7 @@ private:
 
     CheckedHome& gui;
     std::mt19937 random;
-    int32_t helpTakenOff = 0;
+    int32_t helpStuckCount = 0;
     int32_t left = 0; // events still to come
     std::set<std::string> seen;
 };
@@ -271,9 +257,9 @@ TEST_P(MonkeyRun, RandomInputNeitherCrashesNorLeavesAScreenThatCannotBeLeft) {
     Monkey monkey(gui, seed);
     monkey.Run(events);
     const int32_t steps = monkey.GoHome();
-    std::printf("monkey: %zu kinds of screen met; home again in %d steps; help taken off by "
-                "hand %d times\n",
-                monkey.ScreensSeen(), steps, monkey.HelpTakenOff());
+    std::printf("monkey: %zu kinds of screen met; home again in %d steps\n", monkey.ScreensSeen(),
+                steps);
+    EXPECT_EQ(0, monkey.HelpStuck()) << "a help window was up with its OK out of reach";
     EXPECT_GE(steps, 0) << "the home screen did not come back within " << kStepsHome
                         << " presses of Home, Back, OK and Escape: " << monkey.Shown();
 }

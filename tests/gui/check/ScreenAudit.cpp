@@ -51,8 +51,14 @@ bool scrolledOut(const PegThing& thing) {
 // texts lie over the whole button.
 bool placedByRowButton(const PegThing& thing) {
     const PegThing* box = thing.Parent();
-    return dynamic_cast<const DualTextBox*>(box) != nullptr && box->Parent() != nullptr &&
-           contains(box->Parent()->Rect(), thing.Rect());
+    if (dynamic_cast<const DualTextBox*>(box) == nullptr)
+        return false;
+    // An empty text has no face and draws nothing: a picture-only button
+    // lower than the font leaves it where the centring puts it.
+    const std::string text = ThingText(thing);
+    if (text.find_first_not_of(' ') == std::string::npos)
+        return true;
+    return box->Parent() != nullptr && contains(box->Parent()->Rect(), thing.Rect());
 }
 
 // The overlays the screens lay out on purpose.

@@ -49,14 +49,6 @@ struct ExpectedFailure {
     const char* pattern; // a regular expression over the problem line
 };
 const ExpectedFailure kExpectedFailures[] = {
-    // Being mended on other branches.
-    {"help: the help window is clipped and OK cannot close it", R"(> Help: )"},
-    {"barcode: Barcode Type runs past the screen, its Help button is cut off",
-     R"(BarcodeTypeSelScrn: )"},
-    {"barcode: Compare Data's Show last read data button is cut at the right edge",
-     R"(MarqSetCompareDataScrn: (DualTextButtonExt id 2010|DualText(Box)? id 0 .*lies outside the screen))"},
-    {"text: a row button's title wraps to a second line that is cut off",
-     R"(: DualText id 0 .*(wraps to \d+ lines|runs past its box))"},
     // Found by this check, not mended yet.
     {"the barcode parameter screens: QR's Unicode note wraps past its box, a Data Matrix filter row overlaps its check box",
      R"((DMParamsScrn|DMFiltersScrn|LinearParamsScrn|QRCodeParamsScrn|PharmacodeParamsScrn): )"},
