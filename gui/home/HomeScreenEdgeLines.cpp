@@ -172,7 +172,11 @@ void HomeScreen::setZoomStep(int32_t level) {
 void HomeScreen::SetZoomLabel(int32_t level) {
     const std::string text = std::to_string(level) + " x";
     zoomLabel->DataSet(std::u16string(text.begin(), text.end()).c_str());
-    putOn(this, zoomLabel);
+    // Beside the zoom buttons, at their level: a resize while a screen is
+    // open must not put the label over it. Without the buttons it waits for
+    // them (showing the zoom controls puts it up).
+    if (zoomInButton->Parent() == this && zoomLabel->Parent() != this)
+        AddAbove(zoomLabel, zoomInButton);
 }
 
 // The button that cannot go further shows pressed.

@@ -6,6 +6,8 @@
 #include "gui/home/HomeMenus.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/setup/BarcodeCountScrn.h"
+#include "gui/setup/BarcodeTypeSelScrn.h"
+#include "platform/peg/PegPrompt.h"
 #include "shell/menu/MultipleRadioButtons.h"
 #include "support/HomeInFolder.h"
 
@@ -74,6 +76,34 @@ TEST_F(HomeAfterResize, TheInspectionNameButtonStaysCentredOnTheScreen) {
         EXPECT_EQ(button->Rect().left, c.left) << c.width << " x " << c.height;
         EXPECT_EQ(button->Rect().Width(), 188) << c.width << " x " << c.height;
     }
+}
+
+// A resize that sets zoom 2 while a screen is open from the menus (which
+// took the zoom controls off) must not put the label over the screen; back
+// home it shows beside the zoom buttons.
+TEST_F(HomeAfterResize, TheZoomLabelSetWhileAScreenIsOpenStaysUnderIt) {
+    constexpr int32_t kBarcodeTypeNode = 131;
+    // At zoom 0 (the picture fitted) the label is off.
+    home->ImageView().SetZoom(0);
+    constexpr int32_t kBarcodePage = 16;
+    home->ShowMenuPage(kBarcodePage, 2);
+    kit.pump();
+    home->Menus().RunMenuNode(kBarcodeTypeNode);
+    kit.pump();
+    PegThing* screen = home->ScreensForTest().barcodeTypeSelScrn;
+    ASSERT_TRUE(screen->IsVisible());
+    // As the main frame does when the window grows over a full-size picture.
+    home->ImageView().SetZoom(2);
+    home->SetZoomLabel(2);
+    auto* label = dynamic_cast<PegPrompt*>(home->Control(kZoomLabelId));
+    ASSERT_NE(label, nullptr);
+    // Children earlier in the list are drawn over the later ones.
+    for (const PegThing* t = home->First(); t != nullptr && t != screen; t = t->Next())
+        EXPECT_NE(t, label) << "the zoom label lies over the open screen";
+    home->ReturnHome();
+    kit.pump();
+    EXPECT_TRUE(label->IsVisible());
+    EXPECT_EQ(label->Text(), u"2 x");
 }
 
 } // namespace
