@@ -243,7 +243,7 @@ TEST_F(HomeMenusTest, TheStatusBoxStaysOverTheMenuItGoesBackToAndOkTakesItAway) 
     ASSERT_EQ(nullptr, GetMainFrame());
     click(home->Menus().MenuButton());
     home->Menus().ShowMenuPage(kIndustrialEthPage, kPageDeeper);
-    home->Menus().RunMenuNode(158);
+    clickRow(2); // Status
     kit.pump();
     R8ModalMessageBox* box = home->messageBox;
     ASSERT_NE(nullptr, box->Parent());
