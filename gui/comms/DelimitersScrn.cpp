@@ -217,7 +217,9 @@ void DelimitersScrn::showChannel(int32_t index) {
             Remove(list);
     }
     if (mTables[index]->Parent() != this) {
-        Add(mTables[index]);
+        // Behind the rest: on a small screen the "Example" prompt lies over
+        // the table window's empty bottom.
+        AddToEnd(mTables[index]);
         for (PegComboBox* list : mLists[index])
             Add(list);
     }

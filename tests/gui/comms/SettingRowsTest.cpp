@@ -102,4 +102,30 @@ TEST(SettingRows, DelimiterColumnsAndTheSpacingBetweenThemFillTheTable) {
     UpdateScreenRect();
 }
 
+TEST(SettingRows, TheDelimiterExamplePromptShowsAtEverySize) {
+    for (const PegRect size :
+         {PegRect(0, 0, 399, 299), PegRect(0, 0, 319, 239), PegRect(0, 0, 799, 599)}) {
+        SetLogicalScreenSize(size.Width(), size.Height());
+        UpdateScreenRect();
+        ToolkitHarness kit(size);
+        auto* screen = new DelimitersScrn();
+        kit.pm->Add(screen);
+        const PegThing* example = nullptr;
+        for (PegThing* c = screen->First(); c != nullptr; c = c->Next())
+            if (c->Id() == kDelimitersExampleId)
+                example = c;
+        ASSERT_NE(nullptr, example) << size.Width();
+        // The screen's topmost child there, as drawing stacks them.
+        const PegPoint p{int16_t(example->Rect().left + 2), int16_t(example->Rect().top + 2)};
+        const PegThing* top = screen->First();
+        while (top != nullptr && !(top->IsVisible() && top->Rect().Contains(p)))
+            top = top->Next();
+        EXPECT_EQ(example, top) << size.Width() << ": the table window lies over the prompt";
+        kit.pm->Remove(screen);
+        delete screen;
+    }
+    SetLogicalScreenSize(400, 300);
+    UpdateScreenRect();
+}
+
 } // namespace
