@@ -245,12 +245,8 @@ void HomeMenus::ShowMessageBox(uint16_t titleSid, const char16_t* title, uint16_
     R8ModalMessageBox* box = home.messageBox;
     if (box == nullptr)
         return;
-    // The box goes over the whole frame, the corner buttons included. With
-    // no frame it goes over the home screen, not into it, so that a menu or
-    // screen the home screen opens after it does not bury it.
-    PegThing* parent = GetMainFrame() != nullptr ? static_cast<PegThing*>(GetMainFrame())
-                       : home.Parent() != nullptr ? home.Parent()
-                                                  : &home;
+    // The box goes over the whole frame, the corner buttons included.
+    PegThing* parent = GetMainFrame() != nullptr ? static_cast<PegThing*>(GetMainFrame()) : &home;
     if (title != nullptr)
         box->ShowTextWithCallback(title, LookupSidText(textSid), nullptr, parent, callback, style);
     else
