@@ -217,7 +217,9 @@ void DelimitersScrn::showChannel(int32_t index) {
             Remove(list);
     }
     if (mTables[index]->Parent() != this) {
-        Add(mTables[index]);
+        // Behind the rest: on a small screen the "Example" prompt lies over
+        // the table window's empty bottom.
+        AddToEnd(mTables[index]);
         for (PegComboBox* list : mLists[index])
             Add(list);
     }
@@ -265,7 +267,9 @@ void DelimitersScrn::LayoutTable() {
     const PegRect screen = LogicalScreenRect();
     const PegRect rect(body.left, body.top - 10, screen.right - kGap, body.top + 90);
     const int32_t half = rect.Width() / 2;
-    const int32_t columns[2] = {half, half};
+    // The two columns and the spacing between them fill the table.
+    const int32_t column = (rect.Width() - mTables[0]->Table()->CellSpacing()) / 2;
+    const int32_t columns[2] = {column, column};
     for (int32_t c = 0; c < kChannelCount; ++c) {
         PlaceSettingTable(*mTables[c], rect, SettingTableRowHeight(*mLists[c][0]), columns, 2);
         PegTable& grid = *mTables[c]->Table();
@@ -274,7 +278,7 @@ void DelimitersScrn::LayoutTable() {
             PegRect labelRect = grid.CellRect(r, 0);
             labelRect.right = int16_t(labelRect.left + half - 20 - 1);
             label->Resize(labelRect);
-            PlaceSettingList(*mLists[c][r], grid.CellRect(r, 1), half - kGap,
+            PlaceSettingList(*mLists[c][r], grid.CellRect(r, 1), column - kGap,
                              kRowSpecs[c][r].listHeight);
         }
     }

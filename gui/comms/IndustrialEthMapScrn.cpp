@@ -40,7 +40,10 @@ constexpr uint16_t kSidKindPageHelp = 887;
 constexpr int32_t kMapDefault = 0;
 constexpr int32_t kMapCustom = 1;
 
-constexpr int32_t kItemHeight = 36;
+// The box is one text row high, so the description below it stays clear;
+// the open list keeps room for two rows of 36.
+constexpr int32_t kItemHeight = 22;
+constexpr int32_t kListHeight = 2 * 36;
 constexpr int32_t kDescriptionGap = 20;
 constexpr int32_t kArrowSize = 25;
 
@@ -125,7 +128,8 @@ void IndustrialEthMapScrn::Relayout(const PegRect& rect) {
     mBack->Resize(GetBottomLeftCornerRect());
     const int32_t top = titleBar.bottom + 5;
     const int32_t right = topRight.left - kArrowSize - 6;
-    mChoice->Resize(PegRect(topLeft.right + 1, top, right, top + 3 * kItemHeight + 1));
+    mChoice->Resize(
+        PegRect(topLeft.right + 1, top, right, top + mChoice->BoxHeight() + kListHeight - 1));
     const int32_t boxTop = mChoice->Rect().top;
     mArrow->Resize(PegRect(right + 3, boxTop, right + 3 + kArrowSize - 1, boxTop + kArrowSize - 1));
     const PegRect body = GetWindowBodyRect();

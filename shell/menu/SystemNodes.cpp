@@ -424,10 +424,11 @@ void IndustrialEthStatusAction() {
         openScreen(&MenuHost::OpenIndustrialEthStatus);
         return;
     }
+    // Back first: the page it brings up would otherwise stand over the box.
+    GoBackHome();
     host.ShowMessageBox(kStatusSid, nullptr, kNoConnectionSid, kBoxOk,
                         [](const PegMessage&) { GetMenuHost().CloseMessageBox(); });
     RedrawMainFrame();
-    GoBackHome();
 }
 
 void IndustrialEthSettingsAction() {

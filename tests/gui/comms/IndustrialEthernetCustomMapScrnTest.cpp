@@ -238,6 +238,22 @@ TEST_F(MapChoice, CustomAndHomeStoresTheChoiceWithoutSavingTheConfiguration) {
     EXPECT_FALSE(configExists());
 }
 
+TEST_F(MapChoice, TheChoiceBoxIsOneRowHighAboveTheDescription) {
+    // Under the title bar (bottom 34) by 5; a 22-pixel row in a 2-pixel
+    // frame; the description 20 below the window body's top (50).
+    for (const PegRect size :
+         {PegRect(0, 0, 399, 299), PegRect(0, 0, 319, 239), PegRect(0, 0, 799, 599)}) {
+        SetLogicalScreenSize(size.Width(), size.Height());
+        UpdateScreenRect();
+        screen->Relayout(size);
+        EXPECT_EQ(39, screen->ChoiceBox()->Rect().top) << size.Width();
+        EXPECT_EQ(62, screen->ChoiceBox()->Rect().bottom) << size.Width();
+        EXPECT_EQ(70, screen->Description()->Rect().top) << size.Width();
+    }
+    SetLogicalScreenSize(400, 300);
+    UpdateScreenRect();
+}
+
 TEST_F(MapChoice, ScreensGoInEitherOrderWithTheEditorOpen) {
     for (bool editorFirst : {true, false}) {
         auto* map = new IndustrialEthMapScrn();

@@ -43,6 +43,9 @@
 #include "shell/screens/SensorNameEditScrn.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/PullUpComboBox.h"
+#include "shell/widgets/R8MessageBox.h"
+#include "shell/widgets/R8ModalMessageBox.h"
+#include "shell/frame/MainFrame.h"
 #include "support/HomeInFolder.h"
 #include "support/SavedDeviceSetting.h"
 #include "support/StoredInspections.h"
@@ -233,6 +236,28 @@ TEST_F(HomeMenusTest, EachScreenNodePutsItsScreenOverTheHomeScreenAndHomeTakesIt
     EXPECT_EQ(home->ScreensForTest().industrialEthMapScrn->Parent(), nullptr);
     home->ReturnHome();
     EXPECT_EQ(home->ScreensForTest().profinetModuleMapScrn->Parent(), nullptr);
+}
+
+TEST_F(HomeMenusTest, TheStatusBoxStaysOverTheMenuItGoesBackToAndOkTakesItAway) {
+    // No industrial Ethernet connection: a box, and the menu goes back under it.
+    ASSERT_EQ(nullptr, GetMainFrame());
+    click(home->Menus().MenuButton());
+    home->Menus().ShowMenuPage(kIndustrialEthPage, kPageDeeper);
+    clickRow(2); // Status
+    kit.pump();
+    R8ModalMessageBox* box = home->messageBox;
+    ASSERT_NE(nullptr, box->Parent());
+    ASSERT_TRUE(menu().IsVisible());
+    const PegRect m = menu().Rect();
+    PegThing* hit = kit.pm->ThingAt(
+        PegPoint{int16_t((m.left + m.right) / 2), int16_t((m.top + m.bottom) / 2)});
+    bool inBox = false;
+    for (PegThing* t = hit; t != nullptr; t = t->Parent())
+        inBox = inBox || t == box;
+    EXPECT_TRUE(inBox) << "the menu lies over the box";
+    click(box->Box()->Button(kBoxCentreButtonId));
+    kit.pump();
+    EXPECT_EQ(nullptr, box->Parent());
 }
 
 int gPullUpChanges = 0;
