@@ -23,6 +23,8 @@
 
 #include <string>
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint16_t kNewInspectionSid = 1224;
@@ -34,6 +36,9 @@ constexpr uint16_t kDoneSid = 610;
 constexpr uint16_t kNewNameNoteSid = 18;
 constexpr uint16_t kNoDemoSid = 1233;
 constexpr int32_t kLabelWidth = 100;
+// The prompt's text starts 1 in from its left; its last glyph may ink a
+// pixel or two past its advance.
+constexpr int32_t kLabelInsets = 4;
 const PegFont* const kTitleFont = &kLatinFont17;
 const PegFont* const kSmallFont = &kLatinFont15;
 constexpr const char16_t* kCreateFailedTitle = u"Create Inspection";
@@ -98,8 +103,13 @@ void AddNewInspectionScrn::layout() {
     mTitle->Resize(title);
     const PegRect corner = GetTopLeftCornerRect();
     const int32_t labelTop = corner.bottom + 1 + 2;
-    const PegRect label(corner.left, labelTop, corner.left + kLabelWidth - 1,
-                        labelTop + TextHeight(kSmallFont) + 2 - 1);
+    // 100 wide, or wider where the label's text needs it (the English one
+    // does in the small font); the name field gives way. The font is the
+    // one the text is drawn in.
+    const int32_t labelWidth =
+        std::max(kLabelWidth, TextWidth(mLabel->DataGet(), mLabel->DrawFont()) + kLabelInsets);
+    const PegRect label(corner.left, labelTop, corner.left + labelWidth - 1,
+                        labelTop + TextHeight(mLabel->DrawFont()) + 2 - 1);
     mLabel->Resize(label);
     const PegRect name(label.right + 1 + 10, label.top - 4, title.right, label.bottom + 4);
     mName->Resize(name);

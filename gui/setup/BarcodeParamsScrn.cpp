@@ -18,6 +18,8 @@
 #include "shell/widgets/HomeLinks.h"
 #include "shell/widgets/TableWnd.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kRowPadding = 10;
@@ -30,6 +32,7 @@ constexpr int32_t kLinearTableBottom = 76;
 constexpr int32_t kLinearNoteInset = 2;
 constexpr int32_t kLinearNoteTop = 78;
 constexpr int32_t kLinearNoteBottom = 168;
+constexpr int32_t kLinearNoteAboveBack = 2;
 
 PegComboBox* makeList(const ParamList& list) {
     auto* combo = new PegComboBox(PegRect(), list.listId);
@@ -90,6 +93,8 @@ PegTextBox* MakeParamsNote(uint16_t sid) {
                                 SidString(sid).c_str(), 0, &kLatinFont15);
     note->SetColor(kBlack);
     note->SetTextColors(kYellow, kYellow);
+    // The box keeps its place; a note longer than it scrolls.
+    note->SetScrollMode(kScrollAutoVertical);
     return note;
 }
 
@@ -170,8 +175,12 @@ void BarcodeParamsScrn::placeLinearBody(PegTextBox* note) {
                        body.top + kLinearTableBottom);
     const int32_t width = rect.Width();
     placeTable(rect, ListRowHeight(), width / 2 - 10, width / 2 + 2);
+    // On a screen too low for the whole note box it ends above the Back
+    // button, and its text scrolls.
+    const int32_t bottom = std::min(body.top + kLinearNoteBottom,
+                                    GetBottomLeftCornerRect().top - 1 - kLinearNoteAboveBack);
     note->Resize(PegRect(body.left + kLinearNoteInset, body.top + kLinearNoteTop,
-                         body.right - kLinearNoteInset, body.top + kLinearNoteBottom));
+                         body.right - kLinearNoteInset, bottom));
 }
 
 void BarcodeParamsScrn::refreshTitle() {

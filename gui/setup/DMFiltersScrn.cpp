@@ -12,6 +12,8 @@
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/TableWnd.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint16_t kTitleSid = 600; // "Filters"
@@ -50,18 +52,31 @@ bool inGroup(int32_t filters) {
     return (filters & kOutOfFocusFilters) != 0;
 }
 
+// The out-of-focus group holds its boxes; their ticks are the screen's.
+class FilterGroup : public PegWindow {
+public:
+    FilterGroup() : PegWindow(PegRect()) {}
+    int Message(const PegMessage& m) override {
+        if (IsControlSignal(m) && Parent() != nullptr)
+            return Parent()->Message(m);
+        return PegWindow::Message(m);
+    }
+};
+
 } // namespace
 
 DMFiltersScrn::DMFiltersScrn()
     : BarcodeParamsScrn(kTitleSid, kHelpSid, nullptr, 0, 3, ParamsSave::None),
-      mGroup(new PegWindow(PegRect())), mNote(MakeParamsNote(kNoteSid)) {
+      mGroup(new FilterGroup), mNote(MakeParamsNote(kNoteSid)) {
     mGroup->SetColor(kBlack);
     Add(mGroup);
     for (size_t i = 0; i < kBoxCount; ++i) {
         mBoxes[i] = new PegCheckBox(PegRect(), SidString(kBoxes[i].sid).c_str(), kBoxes[i].id,
                                     kStyleEnabled, &kLatinFont15);
         mBoxes[i]->SetTextColors(kYellow, kYellow);
-        if (i < kFirstLevelBox)
+        if (i == kOutOfFocusBox)
+            mGroup->Add(mBoxes[i]);
+        else if (i < kFirstLevelBox)
             Add(mBoxes[i]);
     }
     mBoxes[kNoneBox]->SetChecked(true);
@@ -102,8 +117,9 @@ void DMFiltersScrn::layoutBody() {
     PegTable& grid = *table()->Table();
     grid.SetRowHeight(2, groupHeight());
     grid.Layout();
-    auto place = [line](PegThing* thing, int32_t left, int32_t top) {
-        thing->Resize(PegRect(left, top, left + kBoxWidth - 1, top + line - 1));
+    auto place = [line](PegThing* thing, int32_t left, int32_t top,
+                        int32_t width = kBoxWidth) {
+        thing->Resize(PegRect(left, top, left + width - 1, top + line - 1));
     };
     const PegRect none = grid.CellRect(0, 0);
     place(mBoxes[kNoneBox], none.left, none.top);
@@ -113,14 +129,19 @@ void DMFiltersScrn::layoutBody() {
     mGroup->Resize(PegRect(group.left, group.top, group.right, group.top + groupHeight() - 1));
     place(mBoxes[kOutOfFocusBox], group.left, group.top);
     const int32_t indent = group.left + GetTitleBarRect().left;
+    // A pair keeps inside the group: on a narrow screen its boxes narrow.
+    const int32_t levelWidth = std::min(kBoxWidth, (group.right + 1 - indent - kPairGap) / 2);
     for (size_t pair = 0; pair < 2; ++pair) {
         const int32_t top = group.top + int32_t(pair + 1) * line;
-        place(mBoxes[kFirstLevelBox + 2 * pair], indent, top);
-        place(mBoxes[kFirstLevelBox + 2 * pair + 1], indent + kBoxWidth + kPairGap, top);
+        place(mBoxes[kFirstLevelBox + 2 * pair], indent, top, levelWidth);
+        place(mBoxes[kFirstLevelBox + 2 * pair + 1], indent + levelWidth + kPairGap, top,
+              levelWidth);
     }
     const PegRect title = GetTitleBarRect();
+    // The note reaches below the Back button; it ends at the screen's edge
+    // (and scrolls what does not fit).
     mNote->Resize(PegRect(title.left, back.top - kNoteAbove, GetTopRightCornerRect().right,
-                          back.top + kNoteBelow));
+                          std::min<int32_t>(back.top + kNoteBelow, LogicalScreenRect().bottom)));
 }
 
 void DMFiltersScrn::LoadSettings() {
@@ -136,7 +157,7 @@ void DMFiltersScrn::ShowFilters() {
         const bool ticked = i == kOutOfFocusBox ? grouped : (mFilters & kBoxes[i].bit) != 0;
         mBoxes[i]->SetChecked(ticked);
         if (i >= kFirstLevelBox)
-            SetChildVisible(this, mBoxes[i], grouped);
+            SetChildVisible(mGroup, mBoxes[i], grouped);
     }
     layoutBody();
     SetChildVisible(this, mNote, DataMatrixFilterTextId(mFilters) == kMultipleSid);

@@ -20,6 +20,7 @@ public:
     // The opener's title, shown from the next LoadSettings on.
     void SetTitleSid(uint16_t sid) { setTitleSid(sid); }
     void LoadSettings();
+    PegTextBox* Note() const { return mNote; }
 
 private:
     void layoutBody() override;

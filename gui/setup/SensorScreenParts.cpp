@@ -88,7 +88,9 @@ void PlaceKindColumn(PegPrompt* label, PegComboBox* combo, PegThing* description
     combo->Close();
     const PegRect body = GetWindowBodyRect();
     const int32_t top = GetTopLeftCornerRect().bottom + kLabelGap;
-    const int32_t labelHeight = TextHeight(&kLatinFont15);
+    // As high as the font its text is drawn in: the wide font is a pixel
+    // higher than the small one.
+    const int32_t labelHeight = TextHeight(label->DrawFont());
     label->Resize(PegRect(body.left, top, body.right, top + labelHeight - 1));
     int32_t listHeight = 0;
     for (int32_t i = 0; i < combo->Count(); ++i)

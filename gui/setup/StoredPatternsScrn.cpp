@@ -136,7 +136,9 @@ void StoredPatternsScrn::Relayout(const PegRect& rect) {
     mTitle->Resize(PegRect(help.right + 1, help.top + 2, home.left - 1, help.bottom - 2));
     const int32_t line = TextHeight(kSmallFont);
     const int32_t lineTop = help.bottom + 5;
-    mInstruction->Resize(PegRect(help.left, lineTop, home.right, lineTop + line - 1));
+    // As high as the font it is drawn in (the wide font is a pixel higher).
+    const int32_t instructionLine = TextHeight(mInstruction->DrawFont());
+    mInstruction->Resize(PegRect(help.left, lineTop, home.right, lineTop + instructionLine - 1));
     const int32_t nameRight = home.left - 15;
     const int32_t pen = line + 4;
     mName->Resize(PegRect(help.left + 20, lineTop, nameRight - pen - 2, lineTop + line - 1));

@@ -13,6 +13,7 @@
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegScrollBar.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/screen/Layout.h"
@@ -485,15 +486,20 @@ struct FiltersTest : BarcodeParamsTest {
     std::vector<uint16_t> ticked() const {
         std::vector<uint16_t> ids;
         for (uint16_t id = kFilterNoneId; id <= kFilterOutOfFocusId; ++id)
-            if (filters->Box(id)->IsChecked() && filters->Box(id)->Parent() == filters)
+            if (filters->Box(id)->IsChecked() && shown(filters->Box(id)))
                 ids.push_back(id);
         return ids;
     }
     bool levelsShown() const {
         for (uint16_t id : {kFilterLevel1Id, kFilterLevel2Id, kFilterLevel3Id, kFilterLevel4Id})
-            if (filters->Box(id)->Parent() != filters)
+            if (filters->Box(id)->Parent() != filters->Group())
                 return false;
         return true;
+    }
+    // On the screen itself, or in the out-of-focus group on it.
+    bool shown(const PegThing* box) const {
+        return box->Parent() == filters ||
+               (box->Parent() == filters->Group() && filters->Group()->Parent() == filters);
     }
     int32_t lines() const {
         const int32_t line = filters->Box(kFilterNoneId)->Rect().Height();
@@ -560,6 +566,88 @@ TEST_F(FiltersTest, BoxesChangeTheSetAsTheRulesSay) {
         EXPECT_EQ(filters->Box(kFilterNoneId)->IsChecked(), (c.after & 1) != 0) << c.what;
         kit.pm->Remove(filters);
         kit.pm->Remove(dm);
+    }
+}
+
+// Every line of a note shows, or its bar scrolls to it.
+bool everyLineReachable(const PegTextBox& note) {
+    if (note.VerticalBar() != nullptr && note.VerticalBar()->IsVisible())
+        return true;
+    return note.LineCount() * note.LineHeight() <= note.ClientRect().Height();
+}
+
+TEST_F(BarcodeParamsTest, TheLinearNoteEndsAboveBackWhereTheScreenIsLowAndScrolls) {
+    struct Case {
+        int32_t width, height;
+        PegRect note; // 78 to 168 below the body's top (50), 2 above Back at most
+    } cases[] = {
+        {320, 240, PegRect(7, 128, 313, 199)}, // Back's top is 202
+        {400, 300, PegRect(7, 128, 393, 218)},
+        {800, 600, PegRect(7, 128, 793, 218)},
+    };
+    for (const Case& c : cases) {
+        SetLogicalScreenSize(c.width, c.height);
+        UpdateScreenRect();
+        LinearParamsScrn linear;
+        open(&linear);
+        EXPECT_EQ(linear.Note()->Rect(), c.note) << c.width;
+        EXPECT_TRUE(everyLineReachable(*linear.Note())) << c.width;
+        kit.pm->Remove(&linear);
+    }
+}
+
+TEST_F(BarcodeParamsTest, TheUnicodeNoteKeepsItsBoxAndScrollsTheLinesBeyondIt) {
+    QRCodeParamsScrn qr;
+    open(&qr);
+    // Five lines of the English note in a box of four.
+    EXPECT_GT(qr.Note()->LineCount() * qr.Note()->LineHeight(), qr.Note()->Rect().Height());
+    ASSERT_NE(qr.Note()->VerticalBar(), nullptr);
+    EXPECT_TRUE(qr.Note()->VerticalBar()->IsVisible());
+    kit.pm->Remove(&qr);
+}
+
+TEST_F(FiltersTest, TheOpenGroupHoldsItsBoxesAndTheNoteEndsOnTheScreen) {
+    // The group is table row 2 (from y 98), one line of 22 and two more
+    // lines and 5 when open; the levels are indented by 39 and keep inside it.
+    struct Case {
+        int32_t width, height;
+        int32_t groupRight, levelWidth;
+        int32_t noteTop, noteBottom; // 5 above Back's top, to the screen's bottom
+    } cases[] = {
+        {320, 240, 311, 133, 197, 239},
+        {400, 300, 391, 150, 257, 299},
+        {800, 600, 791, 150, 557, 599},
+    };
+    for (const Case& c : cases) {
+        SetLogicalScreenSize(c.width, c.height);
+        UpdateScreenRect();
+        dm->Relayout(LogicalScreenRect());
+        filters->Relayout(LogicalScreenRect());
+        tool->myParamDMFilters = 17;
+        open(filters);
+        EXPECT_EQ(filters->Group()->Rect(), PegRect(5, 98, c.groupRight, 168)) << c.width;
+        EXPECT_EQ(filters->Box(kFilterOutOfFocusId)->Parent(), filters->Group());
+        EXPECT_EQ(filters->Box(kFilterOutOfFocusId)->Rect(), PegRect(5, 98, 154, 119));
+        const int32_t second = 44 + c.levelWidth + 1;
+        const struct {
+            uint16_t id;
+            PegRect rect;
+        } levels[] = {
+            {kFilterLevel1Id, PegRect(44, 120, 44 + c.levelWidth - 1, 141)},
+            {kFilterLevel2Id, PegRect(second, 120, second + c.levelWidth - 1, 141)},
+            {kFilterLevel3Id, PegRect(44, 142, 44 + c.levelWidth - 1, 163)},
+            {kFilterLevel4Id, PegRect(second, 142, second + c.levelWidth - 1, 163)},
+        };
+        for (const auto& level : levels) {
+            EXPECT_EQ(filters->Box(level.id)->Parent(), filters->Group()) << level.id;
+            EXPECT_EQ(filters->Box(level.id)->Rect(), level.rect) << c.width << " " << level.id;
+        }
+        EXPECT_EQ(filters->Note()->Rect().top, c.noteTop) << c.width;
+        EXPECT_EQ(filters->Note()->Rect().bottom, c.noteBottom) << c.width;
+        // A level's tick reaches the screen through the group.
+        click(filters->Box(kFilterLevel4Id));
+        EXPECT_EQ(filters->Filters(), 17 | 4) << c.width;
+        kit.pm->Remove(filters);
     }
 }
 
