@@ -228,8 +228,6 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     screens.sensorNameEditScreen->Resize(rect);
     placeInspectionNameButton(rect);
     Resize(rect);
-    toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top + 8, rect.right - 44,
-                              rect.top + 8 + kStatusHeight - 1));
     if (imageIcon != nullptr)
         Center(imageIcon);
     resetButton->Resize(GetBottomCenterButtonRect());
