@@ -89,7 +89,6 @@
 
 namespace {
 
-constexpr int32_t kStatusHeight = 24;
 constexpr int32_t kComboBoxRows = 4;
 // The pending line runs this far below the top corner row.
 constexpr int32_t kPendingLineDrop = 20;
