@@ -364,11 +364,6 @@ void HomeScreen::BuildScreens() {
     pendingLine->SetTextColors(kStatusText, kStatusText);
     screens.roiSelectionDlg = MakeScreen<ROISelectionDlg>("ROISelectionDlg");
 
-    toolLabel = MakeScreen<PegPrompt>("PegPrompt", PegRect(), u"", uint16_t(0),
-                                      uint16_t(kFrameNone | kJustifyRight), &kLatinFont17);
-    toolLabel->SetColor(kHomeBackground);
-    toolLabel->SetTextColors(kStatusText, kStatusText);
-    Add(toolLabel);
     ResetZoom();
     RelayoutScreens(mReal);
 }
@@ -415,7 +410,6 @@ void HomeScreen::destroyScreens() {
     // attached to first: an attached parent does not own it, and must not
     // destroy it a second time.
     PegThing* things[] = {imageIcon,
-                          toolLabel,
                           screens.roiSelectionDlg,
                           pendingLine,
                           screens.sortPatternEditScrn,

@@ -138,7 +138,6 @@ public:
     bool MainMenuOpen() const { return mainMenuOpen; }
     bool MenuPageOpen() const;
     int32_t CurrentMenuPage() const { return currentMenuPage; }
-    const std::u16string& ToolLabel() const;
     ImageAnnotation& Image() { return *imageView; }
     DeviceOverlayCtrl& Overlay() { return *overlay; }
     // The overlay of the live image, which the device lock marks locked.
@@ -263,7 +262,6 @@ private:
     PegPrompt* pendingLine = nullptr;
     PegTextBox* focusLine = nullptr;
     PegIcon* imageIcon = nullptr;
-    PegPrompt* toolLabel = nullptr;
 
     int32_t layoutState = 0;
     int32_t lastHomeState = 1;

@@ -89,7 +89,6 @@
 
 namespace {
 
-constexpr int32_t kStatusHeight = 24;
 constexpr int32_t kComboBoxRows = 4;
 // The pending line runs this far below the top corner row.
 constexpr int32_t kPendingLineDrop = 20;
@@ -228,8 +227,6 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     screens.sensorNameEditScreen->Resize(rect);
     placeInspectionNameButton(rect);
     Resize(rect);
-    toolLabel->Resize(PegRect(rect.left + rect.Width() / 2 + 1, rect.top + 8, rect.right - 44,
-                              rect.top + 8 + kStatusHeight - 1));
     if (imageIcon != nullptr)
         Center(imageIcon);
     resetButton->Resize(GetBottomCenterButtonRect());

@@ -261,9 +261,4 @@ void HomeScreen::SetToolLabel(const char16_t* name) {
     else
         takeOff(saveButton);
     overlay->SetToolLabel(name);
-    toolLabel->DataSet(name != nullptr ? name : u"");
-}
-
-const std::u16string& HomeScreen::ToolLabel() const {
-    return toolLabel->Text();
 }

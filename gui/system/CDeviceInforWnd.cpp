@@ -130,6 +130,9 @@ CDeviceInforWnd::CDeviceInforWnd()
     title->SetTextColors(kBlack, kBlack);
     table->SetColor(kBlack);
     table->SetStyle(kTableStyle);
+    // Seven rows of 20 pixels are taller than the table's place on the
+    // smallest screen: a bar reaches the last ones.
+    table->SetScrollMode(kScrollAutoVertical);
     nameLabel->SetColor(kBlack);
     nameLabel->SetTextColors(kYellow, kYellow);
     nameField->SetTextColors(kBlack, kBlack);
@@ -186,6 +189,8 @@ void CDeviceInforWnd::Refresh() {
     sizeTable();
     table->ClearCells(true);
     BuildInfoLines();
+    table->CheckScrollBars();
+    table->ScrollTo(0, 0);
 }
 
 void CDeviceInforWnd::Relayout(const PegRect& rect) {

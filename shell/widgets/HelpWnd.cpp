@@ -53,8 +53,10 @@ HelpWnd::~HelpWnd() {
         delete mOk; // taken off by a screen, still ours
 }
 
+// Inside the frame: the window clips its children to its client area, and
+// a title on the frame line loses the top row of its accents.
 void HelpWnd::place() {
-    const PegRect& r = mReal;
+    const PegRect& r = mClient;
     mTitle->Resize(PegRect(r.left, r.top, r.right, r.top + kTitleHeight - 1));
     mBody->Resize(PegRect(r.left + kBodyInset, r.top + kBodyTop, r.right - kBodyInset,
                           r.bottom - kButtonHeight - kBodyGap));

@@ -20,6 +20,7 @@
 #include "platform/peg/PegEditBox.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegScrollBar.h"
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextBox.h"
 #include "platform/peg/PegTextButton.h"
@@ -38,6 +39,7 @@
 #include "shell/widgets/TableWnd.h"
 #include "support/HomeInFolder.h"
 #include "support/PythonOracle.h"
+#include "support/ToolkitHarness.h"
 #include "support/RecordingSettingsHooks.h"
 #include "support/SavedDeviceSetting.h"
 #include "support/ShellInFolder.h"
@@ -187,6 +189,44 @@ TEST_F(DeviceWindowsTest, InformationShowsTheSameSevenLinesInEachEdition) {
         EXPECT_EQ(lines(openInformation()), expected) << "opened again";
         home->ReturnHome();
     }
+}
+
+// Seven rows of 20 with 2 between are 152 high; the table window, from 31
+// to 75 above the bottom with a one-pixel frame, holds 193 - 2 at 400 x 300
+// but only 133 - 2 at 320 x 240, where a bar reaches the last row.
+TEST(DeviceInformationTable, ABarReachesTheLastRowWhereTheRowsAreTaller) {
+    ToolkitHarness kit;
+    const struct {
+        int32_t width, height;
+        PegRect window;
+        bool bar;
+    } cases[] = {
+        {400, 300, PegRect(3, 31, 396, 224), false},
+        {320, 240, PegRect(3, 31, 316, 164), true},
+        {800, 600, PegRect(3, 31, 796, 524), false},
+    };
+    for (const auto& c : cases) {
+        SetLogicalScreenSize(c.width, c.height);
+        UpdateScreenRect();
+        const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height);
+        kit.pm->ScreenResized(PegRect(0, 0, c.width - 1, c.height - 1));
+        CDeviceInforWnd window;
+        window.Relayout(LogicalScreenRect());
+        kit.pm->Add(&window);
+        TableWnd& table = *window.Table();
+        EXPECT_EQ(c.window, table.Rect()) << what;
+        const PegScrollBar* bar = table.VerticalBar();
+        EXPECT_EQ(c.bar, bar != nullptr && bar->IsVisible()) << what;
+        table.ScrollTo(0, 1000);
+        const PegRect last = table.Table()->GetCellClient(kInfoRows - 1, 0)->Rect();
+        EXPECT_LE(last.bottom, table.ClientRect().bottom) << what << ": the last row is reached";
+        window.Refresh();
+        EXPECT_EQ(0, table.ScrollTop()) << what << ": opening again starts at the first row";
+        kit.pm->Remove(&window);
+    }
+    SetLogicalScreenSize(400, 300);
+    UpdateScreenRect();
+    kit.pm->ScreenResized(PegRect(0, 0, 399, 299));
 }
 
 TEST_F(DeviceWindowsTest, TheSameNameCallsNoSetter) {

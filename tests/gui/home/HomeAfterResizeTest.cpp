@@ -75,6 +75,17 @@ TEST_F(HomeAfterResize, TheInspectionNameButtonStaysCentredOnTheScreen) {
         resize(c.width, c.height);
         EXPECT_EQ(button->Rect().left, c.left) << c.width << " x " << c.height;
         EXPECT_EQ(button->Rect().Width(), 188) << c.width << " x " << c.height;
+        // A tool label is the overlay's to show: no label of the home
+        // screen's own lies over the button (the pending line is laid over
+        // the top row on purpose and goes at the next run).
+        home->SetToolLabel(u"Match1");
+        ASSERT_EQ(button->Parent(), home) << c.width << " x " << c.height;
+        for (const PegThing* t = home->First(); t != nullptr; t = t->Next()) {
+            if (dynamic_cast<const PegPrompt*>(t) != nullptr && t->Id() != kPendingLineId) {
+                EXPECT_FALSE(t->Rect().Overlap(button->Rect()))
+                    << c.width << " x " << c.height << ": id " << t->Id();
+            }
+        }
     }
 }
 

@@ -37,8 +37,9 @@ TEST_F(HelpWndTest, TopicZeroShowsHelpNotAvailable) {
 
 TEST_F(HelpWndTest, PartsLieWhereTheLayoutPutsThem) {
     HelpWnd help(LogicalScreenRect());
-    EXPECT_EQ(help.TitleBox()->Rect(), PegRect(0, 0, 399, 23));
-    EXPECT_EQ(help.BodyBox()->Rect(), PegRect(5, 28, 394, 299 - 35 - 10));
+    // Inside the one-pixel frame: the client area is (1, 1) to (398, 298).
+    EXPECT_EQ(help.TitleBox()->Rect(), PegRect(1, 1, 398, 24));
+    EXPECT_EQ(help.BodyBox()->Rect(), PegRect(6, 29, 393, 298 - 35 - 10));
     EXPECT_EQ(help.OkButton()->Rect(), GetBottomCenterButtonRect());
     EXPECT_EQ(help.OkButton()->TextBox()->LeftText()->Text(), u"OK");
     EXPECT_EQ(help.OkButton()->TextBox()->LeftText()->Style(), 0x6481);
@@ -93,8 +94,11 @@ TEST_F(HelpWndTest, CoversTheLogicalScreenWithOkInsideAtEverySize) {
             const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) +
                                      (help == resized ? ", resized" : ", made at this size");
             EXPECT_EQ(screen, help->Rect()) << what;
-            EXPECT_EQ(PegRect(0, 0, c.width - 1, 23), help->TitleBox()->Rect()) << what;
-            EXPECT_EQ(PegRect(5, 28, c.width - 6, c.height - 1 - 45), help->BodyBox()->Rect())
+            EXPECT_EQ(PegRect(1, 1, c.width - 2, 24), help->TitleBox()->Rect()) << what;
+            // The window draws its children only inside its frame.
+            EXPECT_TRUE(within(help->ClientRect(), help->TitleBox()->Rect())) << what;
+            EXPECT_TRUE(within(help->ClientRect(), help->BodyBox()->Rect())) << what;
+            EXPECT_EQ(PegRect(6, 29, c.width - 7, c.height - 2 - 45), help->BodyBox()->Rect())
                 << what;
             const PegRect ok = help->OkButton()->Rect();
             EXPECT_EQ(c.ok, ok) << what;
