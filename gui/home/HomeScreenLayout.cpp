@@ -193,13 +193,6 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     screens.statusBar->Resize(rect);
     focusLine->Resize(GetBottomBarRect());
     screens.inspLogNavCtrl->Relayout(rect);
-    for (PegThing* centred :
-         {static_cast<PegThing*>(screens.mainMenu), static_cast<PegThing*>(screens.menuPane),
-          static_cast<PegThing*>(screens.testConditionScrn),
-          static_cast<PegThing*>(screens.radioButtons)}) {
-        if (centred->Parent() != nullptr)
-            centred->Parent()->Center(centred);
-    }
     // Centring would keep the old size: the help covers the new screen, shown or not.
     screens.helpWindow->Resize(rect);
     if (screens.menuPane->Parent() != nullptr)
@@ -227,6 +220,16 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
     screens.sensorNameEditScreen->Resize(rect);
     placeInspectionNameButton(rect);
     Resize(rect);
+    // Centred once the home screen has its new size: the panes open on it
+    // would otherwise stand centred on the old one.
+    for (PegThing* centred :
+         {static_cast<PegThing*>(screens.mainMenu), static_cast<PegThing*>(screens.menuPane),
+          static_cast<PegThing*>(screens.testConditionScrn),
+          static_cast<PegThing*>(screens.radioButtons),
+          static_cast<PegThing*>(screens.barcodeCountScrn)}) {
+        if (centred != nullptr && centred->Parent() != nullptr)
+            centred->Parent()->Center(centred);
+    }
     if (imageIcon != nullptr)
         Center(imageIcon);
     resetButton->Resize(GetBottomCenterButtonRect());
@@ -236,8 +239,6 @@ void HomeScreen::RelayoutScreens(const PegRect& rect) {
                      screens.linearParamsScrn, screens.pharmacodeParamsScrn,
                      screens.qrCodeParamsScrn, screens.marqSetCompareDataScrn,
                      screens.barcodeDataCompareScrn, screens.marqMaskEdit);
-        if (screens.barcodeCountScrn->Parent() != nullptr)
-            screens.barcodeCountScrn->Parent()->Center(screens.barcodeCountScrn);
     }
     screens.comboBox->Resize(GetBottomRowsRect(kComboBoxRows));
     pendingLine->Resize(pendingLineRect());

@@ -40,28 +40,22 @@ std::vector<Case> allCases() {
     return cases;
 }
 
-// Findings that are being mended on other branches, and those this check
-// found in screens it has not mended yet: each line matches the problems of
-// one finding. Take a line out when its mend is merged; a line that no
-// longer matches anything is reported at the end of the run.
+// Findings that a layout's own numbers cause, kept as laid out because what
+// is cut can be read another way: each line matches the problems of one
+// finding. A line that no longer matches anything is reported at the end of
+// the run.
 struct ExpectedFailure {
     const char* finding;
     const char* pattern; // a regular expression over the problem line
 };
 const ExpectedFailure kExpectedFailures[] = {
-    // Found by this check, not mended yet.
-    {"the barcode parameter screens: QR's Unicode note wraps past its box, a Data Matrix filter row overlaps its check box",
-     R"((DMParamsScrn|DMFiltersScrn|LinearParamsScrn|QRCodeParamsScrn|PharmacodeParamsScrn): )"},
-    {"the delimiter and device-information tables are wider or taller than their windows",
-     R"((DelimitersScrn|CDeviceInforWnd): PegTable id 0 .*lies outside its parent TableWnd)"},
-    {"labels, options and notes whose text is wider or taller than their box",
-     R"(: (PegPrompt|PegRadioButton|PegComboBox|PegTextBox|PegCheckBox) id \d+ .*(runs past its box|is cut to|wraps to \d+ lines))"},
-    {"the industrial Ethernet map's description overlaps its combo box",
-     R"(IndustrialEthMapScrn: PegTextBox id 7 .*overlaps its sibling PegComboBox)"},
-    {"at 320 x 240 the Status row's box (no connection) stays after its OK",
-     R"(row \d+ DualTextButton 158 .*R8ModalMessageBox: DualTextButton id 5 .*does not take the box away)"},
-    {"the inspection-name button reaches over the tool label",
-     R"(Home screen: DualTextButton id 29 .*overlaps its sibling PegPrompt id 0)"},
+    // The layout's own numbers, kept: at 320 x 240 the connection choice
+    // (x 90 to the port button's margin) cannot show "Ethernet [ IP Port #
+    // 32000 ]" whole in any language. The combo box cuts its text at its
+    // arrow button (the ink measured here is the uncut text's); the port
+    // shows whole in the port editor.
+    {"at 320 x 240 the connection choice's text is cut by the screen's fixed margins",
+     R"(ChannelConnectScrn: PegComboBox id 1 .*(is cut to|runs past its box))"},
 };
 
 // The expected failure a problem belongs to, or null.

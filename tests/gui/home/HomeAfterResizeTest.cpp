@@ -117,4 +117,21 @@ TEST_F(HomeAfterResize, TheZoomLabelSetWhileAScreenIsOpenStaysUnderIt) {
     EXPECT_EQ(label->Text(), u"2 x");
 }
 
+// A pane open while the window is resized stands centred on the new screen.
+TEST_F(HomeAfterResize, APaneOpenDuringAResizeStandsCentredOnTheNewScreen) {
+    constexpr int32_t kInputPolarityNode = 62;
+    home->Menus().RunMenuNode(kInputPolarityNode);
+    kit.pump();
+    PegThing* pane = home->ScreensForTest().radioButtons;
+    ASSERT_TRUE(pane->IsVisible());
+    resize(640, 480);
+    // 221 x 196 centred on 640 x 480: (640 - 221) / 2, (480 - 196) / 2.
+    EXPECT_EQ(pane->Rect(), PegRect(209, 142, 429, 337))
+        << "at " << pane->Rect().left << "," << pane->Rect().top;
+    resize(320, 240);
+    // (320 - 221) / 2, (240 - 196) / 2.
+    EXPECT_EQ(pane->Rect(), PegRect(49, 22, 269, 217))
+        << "at " << pane->Rect().left << "," << pane->Rect().top;
+}
+
 } // namespace
