@@ -13,7 +13,7 @@ tap 120 106 # the Communications row
 tap 120 180 # the Industrial Ethernet row
 tap 120 145 # the Map row
 tap 150 56  # the map choice box
-tap 100 126 # its "Custom" entry
+tap 100 96  # its "Custom" entry, the second row of the open list
 tap 347 51  # the arrow beside it: the custom map editor
 tap 100 118 # Sensor Type ID off
 tap 100 118 # and on again
