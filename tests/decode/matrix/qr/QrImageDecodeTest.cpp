@@ -206,6 +206,44 @@ TEST(QrImageDecode, ReportsEverySymbolOfAFrameUpToMaxCodes) {
     }
 }
 
+// A false triple, larger than the symbol so that its finders rank first,
+// and one readable symbol beside it. Asked for one code, as the Barcode
+// tool asks, the triple's failure must not use that code up: neither a QR
+// Code symbol after it nor a Micro QR symbol is hidden.
+TEST(QrImageDecode, AFalseTripleDoesNotHideTheSymbolAfterIt) {
+    struct Case {
+        const char* symbol;
+        int32_t symbolKinds;
+    };
+    for (const Case& c : {Case{"zint3", 0}, Case{"zint3", 2}, Case{"zintM3", 2}}) {
+        SCOPED_TRACE(std::string(c.symbol) + ", kinds " + std::to_string(c.symbolKinds));
+        Scene triple;
+        triple.grid = qrtest::falseTriple(25);
+        triple.module = 8;
+        triple.angle = 5;
+        triple.centreX = 200;
+        triple.centreY = 240;
+        Scene symbol = sceneOf(c.symbol, 4, 20);
+        symbol.centreX = 560;
+        symbol.centreY = 240;
+        const std::vector<Frame> frames = qrtest::renderFrames({triple, symbol});
+        ASSERT_GT(frames[0].image.width, 0) << "ImageMagick made no frame";
+        ASSERT_GT(frames[1].image.width, 0) << "ImageMagick made no frame";
+        QrDecoderConfig config;
+        config.maxCodes = 1;
+        config.symbolKinds = c.symbolKinds;
+        // The triple alone is seen and fails: a failure record, status 3 or more.
+        const qrtest::Outcome alone = decodeFrame(frames[0].image, config);
+        ASSERT_GE(alone.header.status, kQrStatusGeometry);
+        ASSERT_EQ(alone.header.count, 1);
+        const qrtest::Outcome outcome = decodeFrame(overlay(frames), config);
+        ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
+        ASSERT_EQ(outcome.header.count, 1);
+        EXPECT_EQ(outcome.texts[0], wide(symbols().at(c.symbol).text));
+        EXPECT_EQ(outcome.results[0].micro, symbols().at(c.symbol).micro ? 1 : 0);
+    }
+}
+
 TEST(QrImageDecode, ReadsNothingWhereThereIsNoSymbol) {
     qrtest::Image blank(qrtest::kFrameWidth, qrtest::kFrameHeight);
     qrtest::Image stripes = blank;
