@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 using namespace DataMatrixTest;
@@ -273,6 +277,107 @@ TEST(DataMatrixGradingTest, GridNonuniformityGrowsWithPerspective) {
         ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
         EXPECT_GT(graded.record.quality.gridNonuniformity, previous);
         previous = graded.record.quality.gridNonuniformity;
+    }
+}
+
+// Modules of a 20 x 20 symbol (one data region) painted at the levels of
+// each case: dark ones in the quiet zone, light ones in the arms, wrong ones
+// in the clock tracks. The grades come from
+// tests/fixtures/datamatrix_fixed_pattern_reference.py, which reads only
+// the module levels; the cases meet the broken-arm gap, the clock window and
+// the average's bounds from both sides.
+TEST(DataMatrixGradingTest, FixedPatternDamageGradesEachSegmentAndTheirAverage) {
+    constexpr int32_t kModule = 6;
+    const SymbolFixture& fixture = findFixture("ascii_20x20");
+    ASSERT_EQ(fixture.rows, 20);
+    ASSERT_EQ(fixture.columns, 20);
+    // Positions in the upright symbol, a ring of quiet zone included:
+    // (1, 1) is its top-left module.
+    struct Paint {
+        int32_t row;
+        int32_t column;
+    };
+    const std::vector<Paint> quietLeft = {{5, 0}, {13, 0}, {18, 0}};
+    const std::vector<Paint> quietBelow = {{21, 4}, {21, 11}, {21, 17}};
+    const std::vector<Paint> armLeft = {{5, 1}, {13, 1}};
+    const std::vector<Paint> armBottom = {{20, 6}, {20, 14}};
+    struct Case {
+        const char* name;
+        std::vector<Paint> paints;
+        float grade;
+    };
+    auto take = [](const std::vector<Paint>& from, size_t count) {
+        return std::vector<Paint>(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    auto join = [](std::vector<std::vector<Paint>> parts) {
+        std::vector<Paint> all;
+        for (const std::vector<Paint>& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"clean", {}, 4},
+        {"segments 4 4 4 3 3: average 3.6", join({take(quietLeft, 1), take(quietBelow, 1)}), 3},
+        {"segments 4 4 3 3 3: average 3.4", join({take(quietLeft, 1), take(quietBelow, 1), take(armLeft, 1)}), 2},
+        {"segments 4 3 3 3 3: average 3.2",
+         join({take(quietLeft, 1), take(quietBelow, 1), take(armLeft, 1), take(armBottom, 1)}), 2},
+        {"segments 4 3 3 2 2: average 2.8",
+         join({take(quietLeft, 2), take(quietBelow, 2), take(armLeft, 1), take(armBottom, 1)}), 1},
+        {"segments 4 3 2 2 2: average 2.6",
+         join({take(quietLeft, 2), take(quietBelow, 2), take(armLeft, 2), take(armBottom, 1)}), 1},
+        {"segments 4 2 2 2 2: average 2.4",
+         join({take(quietLeft, 2), take(quietBelow, 2), take(armLeft, 2), take(armBottom, 2)}), 0},
+        {"two light arm modules four apart", {{20, 6}, {20, 10}}, 2},
+        {"two light arm modules three apart: a broken arm", {{20, 6}, {20, 9}}, 0},
+        {"two clock modules wrong", {{1, 8}, {1, 9}}, 4},
+        {"three clock modules wrong in five: a failed clock track", {{1, 8}, {1, 9}, {1, 10}}, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::vector<int32_t>> levels(22, std::vector<int32_t>(22, 255));
+        for (int32_t r = 0; r < 20; ++r)
+            for (int32_t c = 0; c < 20; ++c)
+                levels[r + 1][c + 1] = fixture.modules[r][c] ? 0 : 255;
+        for (const Paint& p : test.paints)
+            levels[p.row][p.column] = 255 - levels[p.row][p.column];
+        Placement placement{};
+        GreyImage image = frameOf(fixture.modules, kModule, 255, &placement);
+        const int32_t top = static_cast<int32_t>(placement.corners[0].row) - kModule;
+        const int32_t left = static_cast<int32_t>(placement.corners[0].column) - kModule;
+        for (int32_t r = 0; r < 22; ++r)
+            for (int32_t c = 0; c < 22; ++c)
+                for (int32_t y = 0; y < kModule; ++y)
+                    for (int32_t x = 0; x < kModule; ++x)
+                        image.at(top + r * kModule + y, left + c * kModule + x) = static_cast<uint8_t>(levels[r][c]);
+        {
+            std::ofstream out("datamatrix_levels.txt");
+            out << "20 20 18 18\n";
+            for (const std::vector<int32_t>& row : levels) {
+                for (int32_t v : row)
+                    out << v << " ";
+                out << "\n";
+            }
+        }
+        std::string printed;
+        const std::string command = std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR +
+                                    "/tests/fixtures/datamatrix_fixed_pattern_reference.py datamatrix_levels.txt";
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, p) != nullptr)
+                printed += buffer;
+            pclose(p);
+        }
+        std::istringstream fields(printed);
+        float segments[5] = {};
+        float average = -1, expected = -1;
+        for (float& segment : segments)
+            fields >> segment;
+        fields >> average >> expected;
+        ASSERT_EQ(expected, test.grade) << "the reference: " << printed;
+        const Graded graded = grade(image);
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        EXPECT_NEAR(graded.record.quality.fixedPatternAverage, average, 1e-4f);
+        EXPECT_EQ(graded.record.quality.fixedPatternDamageGrade, expected);
     }
 }
 
