@@ -77,7 +77,10 @@ TEST(DataMatrixGradingTest, SymbolContrastComesFromTheDarkestAndBrightestTiles) 
         float contrast;
         float grade;
     };
-    const Case cases[] = {{176, 70, 4}, {172, 68, 3}, {136, 54, 2}, {96, 39, 1}, {44, 18, 0}};
+    // Grey w in whole multiples of 4 sits at the top of its tile bin; 55
+    // lies between the bins of 136 and 140, the other bounds are met.
+    const Case cases[] = {{176, 70, 4}, {172, 68, 3}, {140, 56, 3}, {136, 54, 2}, {100, 40, 2},
+                          {96, 39, 1},  {48, 20, 1},  {44, 18, 0}};
     const SymbolFixture& fixture = findFixture("ascii_20x20");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.white);
