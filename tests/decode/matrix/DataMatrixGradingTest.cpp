@@ -3,6 +3,7 @@
 // worked by hand for the degradation drawn.
 #include "DataMatrixHarness.h"
 
+#include "decode/matrix/datamatrix/DataMatrixGrading.h"
 #include "decode/matrix/datamatrix/DataMatrixSampling.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +383,43 @@ TEST(DataMatrixGradingTest, FixedPatternDamageGradesEachSegmentAndTheirAverage) 
         EXPECT_NEAR(graded.record.quality.fixedPatternAverage, average, 1e-4f);
         EXPECT_EQ(graded.record.quality.fixedPatternDamageGrade, expected);
     }
+}
+
+// A 24 x 24 grid laid on an outline whose far side leans in: the leans
+// for nonuniformities on both sides of each grade bound, and the grades,
+// come from tests/fixtures/datamatrix_grid_reference.py.
+TEST(DataMatrixGradingTest, GridNonuniformityMeetsEachGradeBound) {
+    constexpr float kTop = 100, kLeft = 250, kSide = 144;
+    const std::string command = std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR +
+                                "/tests/fixtures/datamatrix_grid_reference.py 100 250 144 24 "
+                                "0.38 0.39 0.50 0.51 0.63 0.64 0.75 0.76";
+    std::string printed;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p) != nullptr)
+            printed += buffer;
+        pclose(p);
+    }
+    std::istringstream lines(printed);
+    float lean = 0;
+    int32_t hundredths = 0, expected = 0, cases = 0;
+    while (lines >> lean >> hundredths >> expected) {
+        SCOPED_TRACE("lean " + std::to_string(lean));
+        ++cases;
+        Settings settings;
+        settings.gradingMask = DataMatrix::kGradeGridAndPattern;
+        Engine engine(settings);
+        engine.showImage(GreyImage(480, 752, 255));
+        Placement placement = uprightPlacement(Modules(24, std::vector<uint8_t>(24, 0)), kTop, kLeft, kSide / 24);
+        placement.corners[2].row -= lean;
+        placement.corners[3].row += lean;
+        engine.fitCandidate(placement, 24, 24);
+        DataMatrixQuality quality{};
+        ASSERT_TRUE(DataMatrix::gradeSymbol(*engine, quality, false));
+        EXPECT_NEAR(quality.gridNonuniformity, hundredths / 100.0f, 0.005f);
+        EXPECT_EQ(quality.gridNonuniformityGrade, expected);
+    }
+    EXPECT_EQ(cases, 8) << "the reference printed: " << printed;
 }
 
 } // namespace
