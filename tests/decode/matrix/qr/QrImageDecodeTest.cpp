@@ -141,19 +141,24 @@ TEST(QrImageDecode, ReadsSymbolsTurnedTiltedBlurredNoisyAndInvertedWithTheirCorn
         SCOPED_TRACE(c.name);
         ASSERT_GT(frames[i].image.width, 0) << "ImageMagick made no frame";
         const Symbol& symbol = symbols().at(c.symbol);
-        QrDecoderConfig config;
-        config.symbolKinds = 2;
-        config.polarityMode = c.inverted ? 3 : 1;
-        const qrtest::Outcome outcome = decodeFrame(frames[i].image, config);
-        ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
-        ASSERT_EQ(outcome.header.count, 1);
-        const QrDecodeResult& result = outcome.results[0];
-        EXPECT_EQ(outcome.texts[0], wide(symbol.text));
-        EXPECT_EQ(result.version, symbol.version);
-        EXPECT_EQ(result.micro, symbol.micro ? 1 : 0);
-        EXPECT_EQ(result.symbolSize, symbol.grid.size);
-        EXPECT_EQ(result.pass, c.inverted ? 2 : 1);
-        expectCorners(result, frames[i], std::max(1.0f, 0.4f * c.module));
+        // The quiet zone as the Barcode tool has it by default: narrow ones allowed.
+        for (int32_t relaxed : {0, 1}) {
+            SCOPED_TRACE("relaxedQuietZone " + std::to_string(relaxed));
+            QrDecoderConfig config;
+            config.symbolKinds = 2;
+            config.polarityMode = c.inverted ? 3 : 1;
+            config.relaxedQuietZone = relaxed;
+            const qrtest::Outcome outcome = decodeFrame(frames[i].image, config);
+            ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
+            ASSERT_EQ(outcome.header.count, 1);
+            const QrDecodeResult& result = outcome.results[0];
+            EXPECT_EQ(outcome.texts[0], wide(symbol.text));
+            EXPECT_EQ(result.version, symbol.version);
+            EXPECT_EQ(result.micro, symbol.micro ? 1 : 0);
+            EXPECT_EQ(result.symbolSize, symbol.grid.size);
+            EXPECT_EQ(result.pass, c.inverted ? 2 : 1);
+            expectCorners(result, frames[i], std::max(1.0f, 0.4f * c.module));
+        }
     }
 }
 
