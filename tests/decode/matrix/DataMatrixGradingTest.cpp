@@ -422,4 +422,56 @@ TEST(DataMatrixGradingTest, GridNonuniformityMeetsEachGradeBound) {
     EXPECT_EQ(cases, 8) << "the reference printed: " << printed;
 }
 
+// Dark modules printed as thinner (or thicker) lines: each spans the
+// module's height but 2e pixels less (more) of its width, so the clock
+// track along the top row shows less (more) dark while the one down the
+// right side keeps half. The expected values come from
+// tests/fixtures/datamatrix_print_growth_reference.py on the same frame.
+TEST(DataMatrixGradingTest, PrintGrowthFollowsThinAndThickLines) {
+    constexpr int32_t kModule = 20, kTop = 60, kLeft = 200;
+    const SymbolFixture& fixture = findFixture("ascii_16x16");
+    const int32_t rows = fixture.rows, columns = fixture.columns;
+    for (int32_t e : {2, 1, -1, -2}) {
+        SCOPED_TRACE("each dark module " + std::to_string(-2 * e) + " pixels wider");
+        GreyImage image(480, 752, 255);
+        for (int32_t r = 0; r < rows; ++r)
+            for (int32_t k = 0; k < columns; ++k)
+                if (fixture.modules[r][k])
+                    for (int32_t y = kTop + r * kModule; y < kTop + (r + 1) * kModule; ++y)
+                        for (int32_t x = kLeft + k * kModule + e; x < kLeft + (k + 1) * kModule - e; ++x)
+                            image.at(y, x) = 0;
+        {
+            std::ofstream out("datamatrix_print_growth.pgm", std::ios::binary);
+            out << "P5\n" << image.columns << " " << image.rows << "\n255\n";
+            out.write(reinterpret_cast<const char*>(image.pixels.data()),
+                      static_cast<std::streamsize>(image.pixels.size()));
+        }
+        // From the centre of the corner module where the tracks meet (top
+        // right) down the right side and along the top.
+        const float cornerRow = kTop + kModule / 2.0f, cornerColumn = kLeft + (columns - 0.5f) * kModule;
+        const float ends[2][2] = {{kTop + (rows - 0.5f) * kModule, cornerColumn},
+                                  {cornerRow, kLeft + kModule / 2.0f}};
+        float expected[2] = {};
+        int32_t samples[2] = {};
+        for (int32_t track = 0; track < 2; ++track) {
+            std::ostringstream command;
+            command << QUELO_PYTHON << " " << QUELO_SOURCE_DIR
+                    << "/tests/fixtures/datamatrix_print_growth_reference.py datamatrix_print_growth.pgm "
+                    << cornerRow << " " << cornerColumn << " " << ends[track][0] << " " << ends[track][1];
+            int32_t dark = -1;
+            if (FILE* p = popen(command.str().c_str(), "r")) {
+                if (std::fscanf(p, "%d %d %f", &dark, &samples[track], &expected[track]) != 3)
+                    dark = -1;
+                pclose(p);
+            }
+            ASSERT_GE(dark, 0) << "the reference printed nothing";
+        }
+        const Graded graded = grade(image);
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        // Within two samples: the fitted centres may lie a pixel off the drawn ones.
+        EXPECT_NEAR(graded.record.quality.printGrowthVertical, expected[0], 200.0f / samples[0] / 15);
+        EXPECT_NEAR(graded.record.quality.printGrowthHorizontal, expected[1], 200.0f / samples[1] / 15);
+    }
+}
+
 } // namespace
