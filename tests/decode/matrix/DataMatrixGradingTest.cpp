@@ -284,6 +284,20 @@ TEST(DataMatrixGradingTest, GridNonuniformityGrowsWithPerspective) {
     }
 }
 
+// What a reference script of tests/fixtures prints for these arguments.
+std::string referenceOutput(const std::string& scriptAndArguments) {
+    const std::string command =
+        std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR + "/tests/fixtures/" + scriptAndArguments;
+    std::string printed;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p) != nullptr)
+            printed += buffer;
+        pclose(p);
+    }
+    return printed;
+}
+
 // Modules of a 20 x 20 symbol (one data region) painted at the levels of
 // each case: dark ones in the quiet zone, light ones in the arms, wrong ones
 // in the clock tracks. The grades come from
@@ -362,15 +376,7 @@ TEST(DataMatrixGradingTest, FixedPatternDamageGradesEachSegmentAndTheirAverage) 
                 out << "\n";
             }
         }
-        std::string printed;
-        const std::string command = std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR +
-                                    "/tests/fixtures/datamatrix_fixed_pattern_reference.py datamatrix_levels.txt";
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, p) != nullptr)
-                printed += buffer;
-            pclose(p);
-        }
+        const std::string printed = referenceOutput("datamatrix_fixed_pattern_reference.py datamatrix_levels.txt");
         std::istringstream fields(printed);
         float segments[5] = {};
         float average = -1, expected = -1;
@@ -390,16 +396,8 @@ TEST(DataMatrixGradingTest, FixedPatternDamageGradesEachSegmentAndTheirAverage) 
 // come from tests/fixtures/datamatrix_grid_reference.py.
 TEST(DataMatrixGradingTest, GridNonuniformityMeetsEachGradeBound) {
     constexpr float kTop = 100, kLeft = 250, kSide = 144;
-    const std::string command = std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR +
-                                "/tests/fixtures/datamatrix_grid_reference.py 100 250 144 24 "
-                                "0.38 0.39 0.50 0.51 0.63 0.64 0.75 0.76";
-    std::string printed;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p) != nullptr)
-            printed += buffer;
-        pclose(p);
-    }
+    const std::string printed = referenceOutput("datamatrix_grid_reference.py 100 250 144 24 "
+                                                "0.38 0.39 0.50 0.51 0.63 0.64 0.75 0.76");
     std::istringstream lines(printed);
     float lean = 0;
     int32_t hundredths = 0, expected = 0, cases = 0;
@@ -454,17 +452,12 @@ TEST(DataMatrixGradingTest, PrintGrowthFollowsThinAndThickLines) {
         float expected[2] = {};
         int32_t samples[2] = {};
         for (int32_t track = 0; track < 2; ++track) {
-            std::ostringstream command;
-            command << QUELO_PYTHON << " " << QUELO_SOURCE_DIR
-                    << "/tests/fixtures/datamatrix_print_growth_reference.py datamatrix_print_growth.pgm "
-                    << cornerRow << " " << cornerColumn << " " << ends[track][0] << " " << ends[track][1];
+            std::ostringstream arguments;
+            arguments << "datamatrix_print_growth_reference.py datamatrix_print_growth.pgm " << cornerRow << " "
+                      << cornerColumn << " " << ends[track][0] << " " << ends[track][1];
+            std::istringstream printed(referenceOutput(arguments.str()));
             int32_t dark = -1;
-            if (FILE* p = popen(command.str().c_str(), "r")) {
-                if (std::fscanf(p, "%d %d %f", &dark, &samples[track], &expected[track]) != 3)
-                    dark = -1;
-                pclose(p);
-            }
-            ASSERT_GE(dark, 0) << "the reference printed nothing";
+            ASSERT_TRUE(printed >> dark >> samples[track] >> expected[track]) << "the reference printed nothing";
         }
         const Graded graded = grade(image);
         ASSERT_EQ(graded.header.status, kDataMatrixDecoded);

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -313,42 +314,36 @@ std::map<std::string, float> referenceGrades(const Image& image, const Grid& gri
     return values;
 }
 
-// Separator modules of the top-left finder drawn dark: each is one damaged
-// module of its finder area, whose grade falls by one for each up to four.
-TEST(QrGrading, FinderAreaDamageCountsDamagedModulesUpToFour) {
+// Damage to one fixed pattern of a version 2 symbol, module by module:
+// separator modules of the top-left finder drawn dark are damaged modules
+// of its finder area, whose grade falls by one for each up to four; modules
+// of the one alignment pattern drawn at mid grey lie below every margin
+// level, and one to four of them grade 3, 2, 1 and 0.
+TEST(QrGrading, FixedPatternDamageCountsDamagedFinderAndAlignmentModules) {
     const Grid clean = qrtest::qrencode({"-v", "2", "-l", "H"}, "finder damage");
-    const int32_t separator[][2] = {{7, 0}, {0, 7}, {7, 2}, {2, 7}, {7, 4}, {4, 7}};
-    for (int32_t damaged = 0; damaged <= 6; ++damaged) {
-        SCOPED_TRACE(std::to_string(damaged) + " separator modules dark");
-        Grid grid = clean;
-        for (int32_t i = 0; i < damaged; ++i)
-            grid.modules[separator[i][0] * grid.size + separator[i][1]] = 1;
-        const Image image = drawn(grid, qrtest::moduleLevels(grid));
-        const std::map<std::string, float> want = referenceGrades(image, grid, kModule, 2, false);
-        ASSERT_EQ(want.at("finders"), std::max(0, 4 - damaged)) << "the reference";
-        const Graded g = grade(image);
-        ASSERT_EQ(g.status, kQrStatusDecoded);
-        EXPECT_EQ(g[Qr::kFixedPatternGrade], want.at("fixed_patterns"));
-    }
-}
-
-// Modules of the alignment pattern drawn at mid grey lie below every margin
-// level; with one pattern, one to four such modules grade 3, 2, 1 and 0.
-TEST(QrGrading, AlignmentPatternGradeCountsWeakModulesPerPattern) {
-    const Grid grid = qrtest::qrencode({"-v", "2", "-l", "H"}, "alignment");
-    const int32_t weakModules[][2] = {{16, 16}, {18, 18}, {20, 17}, {17, 20}, {19, 16}};
-    for (int32_t weak = 0; weak <= 5; ++weak) {
-        SCOPED_TRACE(std::to_string(weak) + " weak alignment modules");
-        std::vector<uint8_t> levels = qrtest::moduleLevels(grid);
-        for (int32_t i = 0; i < weak; ++i)
-            levels[weakModules[i][0] * grid.size + weakModules[i][1]] = 128;
-        const Image image = drawn(grid, levels);
-        const std::map<std::string, float> want = referenceGrades(image, grid, kModule, 2, false);
-        ASSERT_EQ(want.at("alignment"), std::max(0, 4 - weak)) << "the reference";
-        const Graded g = grade(image);
-        ASSERT_EQ(g.status, kQrStatusDecoded);
-        EXPECT_EQ(g[Qr::kFixedPatternGrade], want.at("fixed_patterns"));
-    }
+    ASSERT_EQ(clean.size, 25);
+    struct Damage {
+        const char* part; // as the reference names its grade
+        std::vector<std::pair<int32_t, int32_t>> modules;
+        uint8_t level;
+    };
+    const Damage damages[] = {
+        {"finders", {{7, 0}, {0, 7}, {7, 2}, {2, 7}, {7, 4}, {4, 7}}, 0},
+        {"alignment", {{16, 16}, {18, 18}, {20, 17}, {17, 20}, {19, 16}}, 128},
+    };
+    for (const Damage& d : damages)
+        for (size_t count = 0; count <= d.modules.size(); ++count) {
+            SCOPED_TRACE(std::string(d.part) + ", " + std::to_string(count) + " modules");
+            std::vector<uint8_t> levels = qrtest::moduleLevels(clean);
+            for (size_t i = 0; i < count; ++i)
+                levels[d.modules[i].first * clean.size + d.modules[i].second] = d.level;
+            const Image image = drawn(clean, levels);
+            const std::map<std::string, float> want = referenceGrades(image, clean, kModule, 2, false);
+            ASSERT_EQ(want.at(d.part), std::max(0, 4 - static_cast<int32_t>(count))) << "the reference";
+            const Graded g = grade(image);
+            ASSERT_EQ(g.status, kQrStatusDecoded);
+            EXPECT_EQ(g[Qr::kFixedPatternGrade], want.at("fixed_patterns"));
+        }
 }
 
 // Version information modules drawn with a margin of 12 percent of the
