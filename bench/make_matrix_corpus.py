@@ -177,7 +177,7 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit("usage: make_matrix_corpus.py <folder> [frames a look]")
     folder = sys.argv[1]
-    per_look = int(sys.argv[2]) if len(sys.argv) == 3 else 6
+    per_look = int(sys.argv[2]) if len(sys.argv) == 3 else 20
     os.makedirs(folder, exist_ok=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         records = list(pool.map(lambda s: shoot(s, folder), shots(per_look)))
