@@ -411,4 +411,39 @@ TEST(QrGrading, GridNonuniformityGradesTheWorstTimingModules) {
     }
 }
 
+// A symbol whose top rows lie above the frame, graded where it stands: the
+// probes of row 6 at 0.3 of its modules fall off the image while those at
+// 0.5 and 0.7 do not, which makes the grid nonuniformity 1.0 whatever the
+// timing pattern shows.
+TEST(QrGrading, GridNonuniformityIsOneWhenAProbeFallsOffTheImage) {
+    const Grid grid = qrtest::qrencode({"-v", "1", "-l", "H"}, "grid");
+    constexpr float kWide = 10;
+    constexpr float kAbove = -64; // row 6 spans pixel rows -4 to 5
+    Image image(qrtest::kFrameWidth, qrtest::kFrameHeight);
+    qrtest::printCrisp(image, grid.size, qrtest::moduleLevels(grid), kLeft, kAbove, kWide, kWide);
+    const std::map<std::string, float> want = referenceGrades(image, grid, kWide, 1, false, kLeft, kAbove);
+    ASSERT_FLOAT_EQ(want.at("grid_nonuniformity"), 1.0f) << "the reference";
+    QrDecoder* engine = qrDecoderCreate(752, 752);
+    engine->timer->start(0);
+    engine->width = image.width;
+    engine->height = image.height;
+    for (int32_t r = 0; r < image.height; ++r)
+        engine->rows[r] = image.pixels.data() + static_cast<size_t>(r) * image.width;
+    engine->status = kQrStatusDecoded;
+    QrWorkArea& work = *engine->work;
+    work.version = 1;
+    work.micro = false;
+    engine->buildTemplate();
+    work.sampleMean = 128;
+    work.sampleContrast = 255;
+    // Pixel centres on whole numbers: the symbol's outer edges lie half a pixel out.
+    const float x = kLeft - 0.5f, y = kAbove - 0.5f, side = grid.size * kWide;
+    Qr::PerspectiveTransform transform;
+    transform.set({x, y}, {x + side, y}, {x, y + side}, {x + side, y + side});
+    ASSERT_EQ(Qr::gradeSymbol(*engine, transform), 0);
+    EXPECT_FLOAT_EQ(engine->grades[Qr::kGridNonuniformity], want.at("grid_nonuniformity"));
+    EXPECT_EQ(engine->grades[Qr::kGridGrade], want.at("grid_grade"));
+    qrDecoderDestroy(&engine);
+}
+
 } // namespace
