@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Makes the corpus of the matrix read comparison (bench/MatrixReadCompare.cpp):
 752 x 480 grey sensor frames of QR Code, Micro QR and Data Matrix symbols
-drawn by zint and put on the frame by ImageMagick, in five looks: clean;
+drawn by zint and put on the frame by ImageMagick, in six looks: clean;
 blurred 0.4-1.0 px with Gaussian noise; turned through the full circle,
 blurred and noisy; the same in low contrast (modules 40-90 on a ground of
-150-200); and near the frame's edge. Also frames without a code.
+150-200); near the frame's edge; and turned with modules of 2 to 2.6
+pixels. Also frames without a code.
 
 Each frame is an 8-bit PGM beside a record in frames.txt, as
 tests/support/LinearFrames.h reads it:
@@ -36,7 +37,9 @@ KINDS = {
     "micro": (97, QR_CODE, (3.0, 6.0)),
     "datamatrix": (71, DATA_MATRIX, (3.0, 6.0)),
 }
-LOOKS = ["clean", "blurred_noisy", "turned", "turned_low_contrast", "near_edge"]
+LOOKS = ["clean", "blurred_noisy", "turned", "turned_low_contrast", "near_edge", "small_modules"]
+# Pixels a module of the small-module look.
+SMALL_MODULES = (2.0, 2.6)
 ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz -."
 
 
@@ -143,13 +146,16 @@ def shots(per_look):
         for look in LOOKS:
             for i in range(per_look):
                 text, modules = symbol(kind, rng)
-                module = rng.uniform(low, high)
+                module = rng.uniform(*SMALL_MODULES) if look == "small_modules" else rng.uniform(low, high)
                 angle, blur, noise, dark, light = 0.0, 0.0, 0.0, 0, 255
                 if look == "clean":
                     angle = rng.choice([0, 90, 180, 270]) + rng.uniform(-3, 3)
                 elif look == "blurred_noisy":
                     angle = rng.uniform(-10, 10)
                     blur, noise = rng.uniform(0.4, 1.0), rng.uniform(2, 8)
+                elif look == "small_modules":
+                    angle = rng.uniform(0, 360)
+                    blur, noise = rng.uniform(0.4, 0.6), rng.uniform(2, 4)
                 elif look in ("turned", "turned_low_contrast", "near_edge"):
                     angle = rng.uniform(0, 360)
                     blur, noise = rng.uniform(0.4, 1.0), rng.uniform(2, 6)

@@ -119,6 +119,8 @@ TEST(QrImageDecode, ReadsSymbolsTurnedTiltedBlurredNoisyAndInvertedWithTheirCorn
         {"light on dark", "v1", 4, 15, 0, 0, 0, true},
         {"light on dark, blurred", "v2", 5, 220, 0, 0.7f, 0, true},
         {"small modules", "v1", 2.5f, 5, 0, 0, 0, false},
+        {"2.15 pixels a module, turned and blurred", "zint3", 2.15f, 54, 0, 0.5f, 0, false},
+        {"2.4 pixels a module, blurred and noisy", "zint3", 2.4f, 343, 0, 0.5f, 0.3f, false},
         {"large modules", "v2", 8, 60, 0, 0, 0, false},
         {"Micro QR M2", "M2", 4, 0, 0, 0, 0, false},
         {"Micro QR M3 turned", "M3", 5, 100, 0, 0, 0, false},
