@@ -6,7 +6,10 @@
 // Code and as Data Matrix, and to each peer with its formats.
 //
 //   cmake --build build/bench --target matrix_compare
-//   (or build/bench/bench/quelo_matrix_compare <corpus folder>)
+//   (or build/bench/bench/quelo_matrix_compare <corpus folder> [Data Matrix filters])
+//
+// The Barcode tool tries the Data Matrix image filters its setting selects
+// (bit n for filter n; by default 1, filter 0 alone).
 #if QUELO_HAVE_ZXING
 #define ZX_USE_UTF8 1
 #include <ReadBarcode.h>
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,10 +47,14 @@ std::string lookOf(const Frame& frame) {
 
 using Reader = std::vector<std::string> (*)(const Frame& frame, int32_t symbology);
 
+int32_t dataMatrixFilters = 0; // 0: the tool's default
+
 std::vector<std::string> readOurs(const Frame& frame, int32_t symbology) {
     barcodeinspection::BarcodeInspection b;
     std::vector<std::string> texts;
     if (!b.select(symbology == kQrCode ? Insp::kBarcodeQrCode : Insp::kBarcodeDataMatrix))
+        return texts;
+    if (dataMatrixFilters != 0 && b.tool->setDMFilters(dataMatrixFilters) != 0)
         return texts;
     b.run(frame.pixels);
     for (int32_t i = 0; i < b.tool->myResultBarcodeCount; ++i)
@@ -108,10 +116,13 @@ struct Tally {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder made by bench/make_matrix_corpus.py>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <corpus folder made by bench/make_matrix_corpus.py> [Data Matrix filters]\n",
+                     argv[0]);
         return 2;
     }
+    if (argc == 3)
+        dataMatrixFilters = std::atoi(argv[2]);
     const std::vector<Frame> frames = linearframes::loadFrames(argv[1]);
     std::vector<Decoder> decoders = {{"quelo", readOurs, true}};
 #if QUELO_HAVE_ZXING
@@ -130,6 +141,8 @@ int main(int argc, char** argv) {
             asked = {kQrCode, kDataMatrix};
         else
             asked = {frame.codes[0].symbology};
+        std::string missedBy;
+        bool oursRead = true;
         for (size_t d = 0; d < decoders.size(); ++d) {
             const bool qr = asked.size() == 1 && asked[0] == kQrCode;
             if (qr && !decoders[d].readsQr)
@@ -150,10 +163,16 @@ int main(int argc, char** argv) {
                 t->read += std::find(texts.begin(), texts.end(), want) != texts.end() ? 1 : 0;
                 t->misread += std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s != want; });
             }
-            if (!frame.codes.empty() && d == 0 &&
-                std::find(texts.begin(), texts.end(), frame.codes[0].text) == texts.end())
-                std::printf("ours missed %s\n", frame.name.c_str());
+            if (!frame.codes.empty()) {
+                const bool read = std::find(texts.begin(), texts.end(), frame.codes[0].text) != texts.end();
+                if (d == 0)
+                    oursRead = read;
+                else if (read)
+                    missedBy += std::string(" ") + decoders[d].name;
+            }
         }
+        if (!oursRead)
+            std::printf("ours missed %s (read by:%s)\n", frame.name.c_str(), missedBy.empty() ? " none" : missedBy.c_str());
     }
     std::printf("\n%zu frames; read / misread of frames (a frame without a code counts read when nothing is read)\n\n",
                 frames.size());
