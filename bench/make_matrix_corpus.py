@@ -5,7 +5,8 @@ drawn by zint and put on the frame by ImageMagick, in six looks: clean;
 blurred 0.4-1.0 px with Gaussian noise; turned through the full circle,
 blurred and noisy; the same in low contrast (modules 40-90 on a ground of
 150-200); near the frame's edge; and turned with modules of 2 to 2.6
-pixels. Also frames without a code.
+pixels. Also frames without a code: noise, three finder patterns that form
+no symbol, a checkerboard.
 
 Each frame is an 8-bit PGM beside a record in frames.txt, as
 tests/support/LinearFrames.h reads it:
@@ -112,7 +113,8 @@ def shoot(shot, folder):
         # Pixel centres lie half a pixel in from ImageMagick's edges.
         ul, ur, lr, ll = [(y - 0.5, x - 0.5) for x, y in corners]
         code = " ".join("%.2f %.2f" % p for p in (ul, ll, lr, ur))
-        record.append("code %d %s %s" % (KINDS[shot.kind][1], shot.text.encode("latin-1").hex(), code))
+        if shot.kind is not None:
+            record.append("code %d %s %s" % (KINDS[shot.kind][1], shot.text.encode("latin-1").hex(), code))
     pixels = shot.dark + (shot.light - shot.dark) * (canvas.astype(numpy.float64) / 255.0)
     if shot.blur > 0:
         write_pgm(os.path.join(folder, shot.name + "_sharp.pgm"), numpy.clip(numpy.rint(pixels), 0, 255))
@@ -124,6 +126,20 @@ def shoot(shot, folder):
     write_pgm(os.path.join(folder, shot.name + ".pgm"), numpy.clip(numpy.rint(pixels), 0, 255))
     record.append("end")
     return "\n".join(record) + "\n"
+
+
+def false_triple(size):
+    """Three finder patterns at the corners of a square with nothing between them."""
+    grid = [[0] * size for _ in range(size)]
+    for top, left in ((0, 0), (0, size - 7), (size - 7, 0)):
+        for r in range(7):
+            for c in range(7):
+                grid[top + r][left + c] = 0 if max(abs(r - 3), abs(c - 3)) == 2 else 1
+    return grid
+
+
+def checkerboard(size):
+    return [[(r + c) % 2 for c in range(size)] for r in range(size)]
 
 
 def symbol(kind, rng):
@@ -173,9 +189,13 @@ def shots(per_look):
                     x, y = rng.uniform(half, CANVAS[0] - half), rng.uniform(half, CANVAS[1] - half)
                 made.append(Shot("%s_%s_%02d" % (kind, look, i), kind, text, modules, module, angle, (x, y), blur,
                                  noise, dark, light, rng.randint(1, 10 ** 6)))
+    # Frames without a code: noise alone, or three finder patterns that form
+    # no symbol, or a checkerboard.
     for i in range(per_look * 2):
-        made.append(Shot("nothing_%02d" % i, None, "", None, 0, 0, None, rng.uniform(0, 1.0), 2.0 + i, 0 if i % 2 else 60,
-                         255 if i % 2 else 180, i + 1))
+        decoy = [false_triple(25), checkerboard(24), None][i % 3]
+        made.append(Shot("nothing_%02d" % i, None, "", decoy, rng.uniform(2.5, 5.0), rng.uniform(0, 360),
+                         (376 + rng.uniform(-150, 150), 240 + rng.uniform(-60, 60)), rng.uniform(0, 1.0), 2.0 + i % 8,
+                         0 if i % 2 else 60, 255 if i % 2 else 180, i + 1))
     return made
 
 
