@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -327,6 +328,49 @@ TEST(BarcodeToolRunTest, BothColoursTryTheColourThatReadLastFirst) {
             expectRegion(b.tool->myResultBarcodes[0]->myRegion, c.frame->outline, 2.5f);
         }
         EXPECT_EQ(b.images.gray[0], c.frame->pixels) << "the image is given back as it was";
+    }
+}
+
+// A false triple (three finder patterns that form no symbol, larger than
+// the symbol's so that they are tried first) beside a zint QR Code or Micro
+// QR symbol, placed by ImageMagick. The tool wants one code: the triple's
+// failure must not end the search before the symbol is read.
+TEST(BarcodeToolRunTest, AFalseTripleBeforeASymbolDoesNotHideIt) {
+    struct Case {
+        const char* name;
+        qrtest::Grid grid;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"QR Code", qrtest::zint({"-b", "58", "--vers=2"}, "QR AFTER A FALSE TRIPLE"), "QR AFTER A FALSE TRIPLE"},
+        {"Micro QR", qrtest::zint({"-b", "97", "--vers=3"}, "MICRO AFTER"), "MICRO AFTER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qrtest::Scene triple;
+        triple.grid = qrtest::falseTriple(25);
+        triple.module = 8;
+        triple.angle = 8;
+        triple.centreX = 210;
+        triple.centreY = 240;
+        qrtest::Scene symbol;
+        symbol.grid = c.grid;
+        symbol.module = 4;
+        symbol.angle = 20;
+        symbol.centreX = 560;
+        symbol.centreY = 230;
+        const std::vector<qrtest::Frame> frames = qrtest::renderFrames({triple, symbol});
+        ASSERT_GT(frames[0].image.width, 0) << "ImageMagick made no frame";
+        ASSERT_GT(frames[1].image.width, 0) << "ImageMagick made no frame";
+        Pixels pixels(frames[0].image.pixels.begin(), frames[0].image.pixels.end());
+        for (size_t p = 0; p < pixels.size(); ++p)
+            pixels[p] = std::min(pixels[p], frames[1].image.pixels[p]);
+        BarcodeInspection b;
+        ASSERT_TRUE(b.select(Insp::kBarcodeQrCode));
+        b.run(pixels);
+        ASSERT_EQ(b.tool->myResultBarcodeCount, 1);
+        EXPECT_EQ(b.code(0), c.text);
+        EXPECT_EQ(b.tool->myResultReadStatus, Insp::kBarcodeRead);
     }
 }
 

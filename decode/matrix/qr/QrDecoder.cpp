@@ -90,6 +90,13 @@ bool QrDecoder::wantsPass(int32_t passNumber) const {
 
 bool QrDecoder::canRecord() const { return resultCount < config.maxCodes && !textPoolFull; }
 
+// The symbols decoded so far. A failure record holds a slot but is no code:
+// it gives way to the first symbol decoded, so the search goes on past it
+// (a false triple must not hide a readable symbol after it).
+int32_t QrDecoder::decodedCount() const { return status == kQrStatusDecoded ? resultCount : 0; }
+
+bool QrDecoder::wantsMoreSymbols() const { return decodedCount() < config.maxCodes && !textPoolFull; }
+
 void QrDecoder::resetSymbolCounts() {
     work->textLength = 0;
     work->text[0] = 0;
@@ -138,7 +145,7 @@ int32_t QrDecoder::runPass() {
 }
 
 int32_t QrDecoder::decodeTriples() {
-    while (canRecord()) {
+    while (wantsMoreSymbols()) {
         const int32_t next = frontEnd->nextTriple(*this);
         if (next != 0)
             return next == kQrTimedOut ? kQrTimedOut : 0;
@@ -204,7 +211,7 @@ int32_t QrDecoder::decodeSymbolData() {
 int32_t QrDecoder::decodeMicroCandidates() {
     microStage = true;
     const int32_t count = frontEnd->collectSingleFinders(*this);
-    for (int32_t i = 0; i < count && canRecord(); ++i) {
+    for (int32_t i = 0; i < count && wantsMoreSymbols(); ++i) {
         if (timer->checkpoint(504))
             return kQrTimedOut;
         if (decodeMicroCandidate(i) == kQrTimedOut)

@@ -110,6 +110,8 @@ struct QrDecoder {
 private:
     bool wantsPass(int32_t passNumber) const;
     bool canRecord() const;
+    int32_t decodedCount() const;
+    bool wantsMoreSymbols() const;
     bool reserveImageCopy();
     void copyImage(bool invert);
     void resetWorkForPass();

@@ -13,9 +13,11 @@ namespace {
 constexpr float kOutlierModules = 4.0f;
 constexpr float kMicroOutlierModules = 3.0f;
 // How far outside the first corners the second round of edge points starts:
-// within the quiet zone of four modules, or of one when it may be narrow.
+// within the quiet zone of four modules, or at the edge of one when it may
+// be narrow (half a module starts the lines in a blurred edge at two pixels
+// a module).
 constexpr float kRefinementModules = 2.0f;
-constexpr float kRelaxedRefinementModules = 0.5f;
+constexpr float kRelaxedRefinementModules = 1.0f;
 constexpr int32_t kTriedVersions = 7;
 constexpr int32_t kHighestEstimate = 42;
 

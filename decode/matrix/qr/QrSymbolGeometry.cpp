@@ -140,8 +140,10 @@ void QrImageFrontEnd::findOuterPoints(const QrDecoder& engine) {
 // With a narrow quiet zone the outer points may fall on what lies beyond
 // it. From just outside each corner, trial points step along the side away
 // from the symbol; the nearer and the farther half of the line to each are
-// searched for the trial with the fewest dark pixels, and the outer point
-// takes the cleaner of the two (the nearer one on a tie).
+// searched for the trial with the fewest dark pixels, the farthest of
+// equals: just outside the corner, a path along the symbol would cut its
+// turned or blurred edges. The outer point takes the cleaner of the two
+// (the nearer one on a tie).
 void QrImageFrontEnd::refineOuterPoints(const QrDecoder& engine) {
     const QrSymbolGeometry& s = symbol;
     for (int32_t i = 0; i < 4; ++i) {
@@ -168,7 +170,7 @@ void QrImageFrontEnd::refineOuterPoints(const QrDecoder& engine) {
                 if (engine.rows[linePoints[t].y][linePoints[t].x] < threshold)
                     ++darks[2 * t >= n ? 1 : 0];
             for (int32_t half = 0; half < 2; ++half)
-                if (darks[half] < fewest[half]) {
+                if (darks[half] <= fewest[half]) {
                     fewest[half] = darks[half];
                     kept[half] = trial;
                 }

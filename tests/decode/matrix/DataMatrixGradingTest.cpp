@@ -3,9 +3,14 @@
 // worked by hand for the degradation drawn.
 #include "DataMatrixHarness.h"
 
+#include "decode/matrix/datamatrix/DataMatrixGrading.h"
 #include "decode/matrix/datamatrix/DataMatrixSampling.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -73,7 +78,10 @@ TEST(DataMatrixGradingTest, SymbolContrastComesFromTheDarkestAndBrightestTiles) 
         float contrast;
         float grade;
     };
-    const Case cases[] = {{176, 70, 4}, {172, 68, 3}, {136, 54, 2}, {96, 39, 1}, {44, 18, 0}};
+    // Grey w in whole multiples of 4 sits at the top of its tile bin; 55
+    // lies between the bins of 136 and 140, the other bounds are met.
+    const Case cases[] = {{176, 70, 4}, {172, 68, 3}, {140, 56, 3}, {136, 54, 2}, {100, 40, 2},
+                          {96, 39, 1},  {48, 20, 1},  {44, 18, 0}};
     const SymbolFixture& fixture = findFixture("ascii_20x20");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.white);
@@ -273,6 +281,189 @@ TEST(DataMatrixGradingTest, GridNonuniformityGrowsWithPerspective) {
         ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
         EXPECT_GT(graded.record.quality.gridNonuniformity, previous);
         previous = graded.record.quality.gridNonuniformity;
+    }
+}
+
+// What a reference script of tests/fixtures prints for these arguments.
+std::string referenceOutput(const std::string& scriptAndArguments) {
+    const std::string command =
+        std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR + "/tests/fixtures/" + scriptAndArguments;
+    std::string printed;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, p) != nullptr)
+            printed += buffer;
+        pclose(p);
+    }
+    return printed;
+}
+
+// Modules of a 20 x 20 symbol (one data region) painted at the levels of
+// each case: dark ones in the quiet zone, light ones in the arms, wrong ones
+// in the clock tracks. The grades come from
+// tests/fixtures/datamatrix_fixed_pattern_reference.py, which reads only
+// the module levels; the cases meet the broken-arm gap, the clock window and
+// the average's bounds from both sides.
+TEST(DataMatrixGradingTest, FixedPatternDamageGradesEachSegmentAndTheirAverage) {
+    constexpr int32_t kModule = 6;
+    const SymbolFixture& fixture = findFixture("ascii_20x20");
+    ASSERT_EQ(fixture.rows, 20);
+    ASSERT_EQ(fixture.columns, 20);
+    // Positions in the upright symbol, a ring of quiet zone included:
+    // (1, 1) is its top-left module.
+    struct Paint {
+        int32_t row;
+        int32_t column;
+    };
+    const std::vector<Paint> quietLeft = {{5, 0}, {13, 0}, {18, 0}};
+    const std::vector<Paint> quietBelow = {{21, 4}, {21, 11}, {21, 17}};
+    const std::vector<Paint> armLeft = {{5, 1}, {13, 1}};
+    const std::vector<Paint> armBottom = {{20, 6}, {20, 14}};
+    struct Case {
+        const char* name;
+        std::vector<Paint> paints;
+        float grade;
+    };
+    auto take = [](const std::vector<Paint>& from, size_t count) {
+        return std::vector<Paint>(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    auto join = [](std::vector<std::vector<Paint>> parts) {
+        std::vector<Paint> all;
+        for (const std::vector<Paint>& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"clean", {}, 4},
+        {"segments 4 4 4 3 3: average 3.6", join({take(quietLeft, 1), take(quietBelow, 1)}), 3},
+        {"segments 4 4 3 3 3: average 3.4", join({take(quietLeft, 1), take(quietBelow, 1), take(armLeft, 1)}), 2},
+        {"segments 4 3 3 3 3: average 3.2",
+         join({take(quietLeft, 1), take(quietBelow, 1), take(armLeft, 1), take(armBottom, 1)}), 2},
+        {"segments 4 3 3 2 2: average 2.8",
+         join({take(quietLeft, 2), take(quietBelow, 2), take(armLeft, 1), take(armBottom, 1)}), 1},
+        {"segments 4 3 2 2 2: average 2.6",
+         join({take(quietLeft, 2), take(quietBelow, 2), take(armLeft, 2), take(armBottom, 1)}), 1},
+        {"segments 4 2 2 2 2: average 2.4",
+         join({take(quietLeft, 2), take(quietBelow, 2), take(armLeft, 2), take(armBottom, 2)}), 0},
+        {"two light arm modules four apart", {{20, 6}, {20, 10}}, 2},
+        {"two light arm modules three apart: a broken arm", {{20, 6}, {20, 9}}, 0},
+        {"two clock modules wrong", {{1, 8}, {1, 9}}, 4},
+        {"three clock modules wrong in five: a failed clock track", {{1, 8}, {1, 9}, {1, 10}}, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::vector<std::vector<int32_t>> levels(22, std::vector<int32_t>(22, 255));
+        for (int32_t r = 0; r < 20; ++r)
+            for (int32_t c = 0; c < 20; ++c)
+                levels[r + 1][c + 1] = fixture.modules[r][c] ? 0 : 255;
+        for (const Paint& p : test.paints)
+            levels[p.row][p.column] = 255 - levels[p.row][p.column];
+        Placement placement{};
+        GreyImage image = frameOf(fixture.modules, kModule, 255, &placement);
+        const int32_t top = static_cast<int32_t>(placement.corners[0].row) - kModule;
+        const int32_t left = static_cast<int32_t>(placement.corners[0].column) - kModule;
+        for (int32_t r = 0; r < 22; ++r)
+            for (int32_t c = 0; c < 22; ++c)
+                for (int32_t y = 0; y < kModule; ++y)
+                    for (int32_t x = 0; x < kModule; ++x)
+                        image.at(top + r * kModule + y, left + c * kModule + x) = static_cast<uint8_t>(levels[r][c]);
+        {
+            std::ofstream out("datamatrix_levels.txt");
+            out << "20 20 18 18\n";
+            for (const std::vector<int32_t>& row : levels) {
+                for (int32_t v : row)
+                    out << v << " ";
+                out << "\n";
+            }
+        }
+        const std::string printed = referenceOutput("datamatrix_fixed_pattern_reference.py datamatrix_levels.txt");
+        std::istringstream fields(printed);
+        float segments[5] = {};
+        float average = -1, expected = -1;
+        for (float& segment : segments)
+            fields >> segment;
+        fields >> average >> expected;
+        ASSERT_EQ(expected, test.grade) << "the reference: " << printed;
+        const Graded graded = grade(image);
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        EXPECT_NEAR(graded.record.quality.fixedPatternAverage, average, 1e-4f);
+        EXPECT_EQ(graded.record.quality.fixedPatternDamageGrade, expected);
+    }
+}
+
+// A 24 x 24 grid laid on an outline whose far side leans in: the leans
+// for nonuniformities on both sides of each grade bound, and the grades,
+// come from tests/fixtures/datamatrix_grid_reference.py.
+TEST(DataMatrixGradingTest, GridNonuniformityMeetsEachGradeBound) {
+    constexpr float kTop = 100, kLeft = 250, kSide = 144;
+    const std::string printed = referenceOutput("datamatrix_grid_reference.py 100 250 144 24 "
+                                                "0.38 0.39 0.50 0.51 0.63 0.64 0.75 0.76");
+    std::istringstream lines(printed);
+    float lean = 0;
+    int32_t hundredths = 0, expected = 0, cases = 0;
+    while (lines >> lean >> hundredths >> expected) {
+        SCOPED_TRACE("lean " + std::to_string(lean));
+        ++cases;
+        Settings settings;
+        settings.gradingMask = DataMatrix::kGradeGridAndPattern;
+        Engine engine(settings);
+        engine.showImage(GreyImage(480, 752, 255));
+        Placement placement = uprightPlacement(Modules(24, std::vector<uint8_t>(24, 0)), kTop, kLeft, kSide / 24);
+        placement.corners[2].row -= lean;
+        placement.corners[3].row += lean;
+        engine.fitCandidate(placement, 24, 24);
+        DataMatrixQuality quality{};
+        ASSERT_TRUE(DataMatrix::gradeSymbol(*engine, quality, false));
+        EXPECT_NEAR(quality.gridNonuniformity, hundredths / 100.0f, 0.005f);
+        EXPECT_EQ(quality.gridNonuniformityGrade, expected);
+    }
+    EXPECT_EQ(cases, 8) << "the reference printed: " << printed;
+}
+
+// Dark modules printed as thinner (or thicker) lines: each spans the
+// module's height but 2e pixels less (more) of its width, so the clock
+// track along the top row shows less (more) dark while the one down the
+// right side keeps half. The expected values come from
+// tests/fixtures/datamatrix_print_growth_reference.py on the same frame.
+TEST(DataMatrixGradingTest, PrintGrowthFollowsThinAndThickLines) {
+    constexpr int32_t kModule = 20, kTop = 60, kLeft = 200;
+    const SymbolFixture& fixture = findFixture("ascii_16x16");
+    const int32_t rows = fixture.rows, columns = fixture.columns;
+    for (int32_t e : {2, 1, -1, -2}) {
+        SCOPED_TRACE("each dark module " + std::to_string(-2 * e) + " pixels wider");
+        GreyImage image(480, 752, 255);
+        for (int32_t r = 0; r < rows; ++r)
+            for (int32_t k = 0; k < columns; ++k)
+                if (fixture.modules[r][k])
+                    for (int32_t y = kTop + r * kModule; y < kTop + (r + 1) * kModule; ++y)
+                        for (int32_t x = kLeft + k * kModule + e; x < kLeft + (k + 1) * kModule - e; ++x)
+                            image.at(y, x) = 0;
+        {
+            std::ofstream out("datamatrix_print_growth.pgm", std::ios::binary);
+            out << "P5\n" << image.columns << " " << image.rows << "\n255\n";
+            out.write(reinterpret_cast<const char*>(image.pixels.data()),
+                      static_cast<std::streamsize>(image.pixels.size()));
+        }
+        // From the centre of the corner module where the tracks meet (top
+        // right) down the right side and along the top.
+        const float cornerRow = kTop + kModule / 2.0f, cornerColumn = kLeft + (columns - 0.5f) * kModule;
+        const float ends[2][2] = {{kTop + (rows - 0.5f) * kModule, cornerColumn},
+                                  {cornerRow, kLeft + kModule / 2.0f}};
+        float expected[2] = {};
+        int32_t samples[2] = {};
+        for (int32_t track = 0; track < 2; ++track) {
+            std::ostringstream arguments;
+            arguments << "datamatrix_print_growth_reference.py datamatrix_print_growth.pgm " << cornerRow << " "
+                      << cornerColumn << " " << ends[track][0] << " " << ends[track][1];
+            std::istringstream printed(referenceOutput(arguments.str()));
+            int32_t dark = -1;
+            ASSERT_TRUE(printed >> dark >> samples[track] >> expected[track]) << "the reference printed nothing";
+        }
+        const Graded graded = grade(image);
+        ASSERT_EQ(graded.header.status, kDataMatrixDecoded);
+        // Within two samples: the fitted centres may lie a pixel off the drawn ones.
+        EXPECT_NEAR(graded.record.quality.printGrowthVertical, expected[0], 200.0f / samples[0] / 15);
+        EXPECT_NEAR(graded.record.quality.printGrowthHorizontal, expected[1], 200.0f / samples[1] / 15);
     }
 }
 

@@ -6,7 +6,10 @@
 // tests and its benchmark.
 #include "QrSymbolTools.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -155,6 +158,21 @@ inline void printCrisp(Image& image, int32_t size, const std::vector<uint8_t>& l
             if (r >= 0 && c >= 0 && r < size && c < size)
                 image.at(y, x) = levels[r * size + c];
         }
+}
+
+// Three finder patterns at the corners of a square with nothing between
+// them: a triple the selector takes that does not form a symbol.
+inline Grid falseTriple(int32_t size) {
+    Grid grid;
+    grid.size = size;
+    grid.modules.assign(static_cast<size_t>(size) * size, 0);
+    for (const auto& [top, left] : {std::pair{0, 0}, std::pair{0, size - 7}, std::pair{size - 7, 0}})
+        for (int32_t r = 0; r < 7; ++r)
+            for (int32_t c = 0; c < 7; ++c) {
+                const int32_t ring = std::max(std::abs(r - 3), std::abs(c - 3));
+                grid.modules[(top + r) * size + left + c] = ring != 2;
+            }
+    return grid;
 }
 
 inline Image crispFrame(const Grid& grid, float module, float left = 200, float top = 100) {

@@ -6,12 +6,17 @@
 
 #include "QrFrameTools.h"
 #include "QrPixelFrontEnd.h"
+#include "support/PythonOracle.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -282,6 +287,163 @@ TEST(QrGrading, VersionInformationIsGradedOnTheBlockRead) {
     const Graded g = grade(drawn(grid, qrtest::moduleLevels(grid), 4, 4));
     ASSERT_EQ(g.status, kQrStatusDecoded);
     EXPECT_EQ(g[Qr::kVersionGrade], 4.0f);
+}
+
+// The grades of tests/fixtures/qr_grade_reference.py, which measures the
+// frame from the formulas alone, for a symbol drawn crisp at (left, top).
+std::map<std::string, float> referenceGrades(const Image& image, const Grid& grid, float module,
+                                             int32_t version, bool micro, float left = kLeft,
+                                             float top = kTop) {
+    const std::string frame = "qr_grade_reference.pgm";
+    std::ofstream out(frame, std::ios::binary);
+    out << "P5\n" << image.width << " " << image.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
+    out.close();
+    std::ostringstream command;
+    command << QUELO_PYTHON << " " << QUELO_SOURCE_DIR << "/tests/fixtures/qr_grade_reference.py " << frame
+            << " " << left << " " << top << " " << module << " " << grid.size << " " << version << " "
+            << (micro ? 1 : 0);
+    std::map<std::string, float> values;
+    if (FILE* p = popen(command.str().c_str(), "r")) {
+        char name[64];
+        float value = 0;
+        while (std::fscanf(p, "%63s %f", name, &value) == 2)
+            values[name] = value;
+        pclose(p);
+    }
+    return values;
+}
+
+// Damage to one fixed pattern of a version 2 symbol, module by module:
+// separator modules of the top-left finder drawn dark are damaged modules
+// of its finder area, whose grade falls by one for each up to four; modules
+// of the one alignment pattern drawn at mid grey lie below every margin
+// level, and one to four of them grade 3, 2, 1 and 0.
+TEST(QrGrading, FixedPatternDamageCountsDamagedFinderAndAlignmentModules) {
+    const Grid clean = qrtest::qrencode({"-v", "2", "-l", "H"}, "finder damage");
+    ASSERT_EQ(clean.size, 25);
+    struct Damage {
+        const char* part; // as the reference names its grade
+        std::vector<std::pair<int32_t, int32_t>> modules;
+        uint8_t level;
+    };
+    const Damage damages[] = {
+        {"finders", {{7, 0}, {0, 7}, {7, 2}, {2, 7}, {7, 4}, {4, 7}}, 0},
+        {"alignment", {{16, 16}, {18, 18}, {20, 17}, {17, 20}, {19, 16}}, 128},
+    };
+    for (const Damage& d : damages)
+        for (size_t count = 0; count <= d.modules.size(); ++count) {
+            SCOPED_TRACE(std::string(d.part) + ", " + std::to_string(count) + " modules");
+            std::vector<uint8_t> levels = qrtest::moduleLevels(clean);
+            for (size_t i = 0; i < count; ++i)
+                levels[d.modules[i].first * clean.size + d.modules[i].second] = d.level;
+            const Image image = drawn(clean, levels);
+            const std::map<std::string, float> want = referenceGrades(image, clean, kModule, 2, false);
+            ASSERT_EQ(want.at(d.part), std::max(0, 4 - static_cast<int32_t>(count))) << "the reference";
+            const Graded g = grade(image);
+            ASSERT_EQ(g.status, kQrStatusDecoded);
+            EXPECT_EQ(g[Qr::kFixedPatternGrade], want.at("fixed_patterns"));
+        }
+}
+
+// Version information modules drawn with a margin of 12 percent of the
+// contrast: weak at the levels of 15, 20 and 25 percent, not at 10.
+TEST(QrGrading, VersionInformationGradesWeakModulesOfTheBlockRead) {
+    const Grid grid = qrtest::qrencode({"-v", "7", "-l", "M"}, "version information grade");
+    const int32_t n = grid.size;
+    for (int32_t weak : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(std::to_string(weak) + " weak version modules");
+        std::vector<uint8_t> levels = qrtest::moduleLevels(grid);
+        const float mean = meanLevel(levels);
+        for (int32_t k = 0; k < weak; ++k) {
+            const int32_t m = (k / 3) * n + n - 11 + k % 3;
+            levels[m] = static_cast<uint8_t>(std::lround(grid.modules[m] ? mean - 31 : mean + 31));
+        }
+        const Image image = drawn(grid, levels, 4, 4);
+        const std::map<std::string, float> want = referenceGrades(image, grid, 4, 7, false);
+        const Graded g = grade(image);
+        ASSERT_EQ(g.status, kQrStatusDecoded);
+        EXPECT_EQ(g[Qr::kVersionGrade], want.at("version"));
+    }
+}
+
+// Timing modules 7 to 13 of row and column 6 drawn with their first 2j of
+// 16 pixels in the wrong colour, j for each module: j of its eight probe
+// positions are wrong. The cases meet each grade limit and step just past it.
+TEST(QrGrading, GridNonuniformityGradesTheWorstTimingModules) {
+    const Grid grid = qrtest::qrencode({"-v", "1", "-l", "H"}, "grid");
+    constexpr float kWide = 16;
+    struct Case {
+        std::vector<int32_t> row;    // wrong probes of modules 7, 8, ... of row 6
+        std::vector<int32_t> column; // of column 6
+    };
+    std::vector<Case> cases;
+    for (int32_t j = 0; j <= 7; ++j)
+        cases.push_back({std::vector<int32_t>(7, j), {}});
+    cases.push_back({{3, 3, 3, 3, 3, 3, 4}, {}});
+    cases.push_back({{4, 4, 4, 4, 4, 4, 5}, {4, 0, 0, 0, 0, 0, 4}});
+    cases.push_back({{5, 5, 5, 5, 5, 5, 6}, {}});
+    cases.push_back({{6, 6, 6, 6, 6, 6, 7}, {6, 0, 0, 0, 0, 0, 6}});
+    for (const Case& c : cases) {
+        std::vector<uint8_t> levels = qrtest::moduleLevels(grid);
+        Image image = drawn(grid, levels, kWide, kWide);
+        auto spoil = [&](bool alongRow, const std::vector<int32_t>& wrong) {
+            for (size_t i = 0; i < wrong.size(); ++i) {
+                const int32_t m = 7 + static_cast<int32_t>(i);
+                const bool dark = m >= 8 && m <= 12 && m % 2 == 0;
+                for (int32_t along = 0; along < 2 * wrong[i]; ++along)
+                    for (int32_t across = 0; across < kWide; ++across) {
+                        const int32_t a = static_cast<int32_t>(m * kWide) + along;
+                        const int32_t b = static_cast<int32_t>(6 * kWide) + across;
+                        image.at(static_cast<int32_t>(kTop) + (alongRow ? b : a),
+                                 static_cast<int32_t>(kLeft) + (alongRow ? a : b)) = dark ? 255 : 0;
+                    }
+            }
+        };
+        spoil(true, c.row);
+        spoil(false, c.column);
+        const std::map<std::string, float> want = referenceGrades(image, grid, kWide, 1, false);
+        SCOPED_TRACE("reference grid nonuniformity " + std::to_string(want.at("grid_nonuniformity")));
+        const Graded g = grade(image);
+        ASSERT_EQ(g.status, kQrStatusDecoded);
+        EXPECT_NEAR(g[Qr::kGridNonuniformity], want.at("grid_nonuniformity"), 1e-4f);
+        EXPECT_EQ(g[Qr::kGridGrade], want.at("grid_grade"));
+    }
+}
+
+// A symbol whose top rows lie above the frame, graded where it stands: the
+// probes of row 6 at 0.3 of its modules fall off the image while those at
+// 0.5 and 0.7 do not, which makes the grid nonuniformity 1.0 whatever the
+// timing pattern shows.
+TEST(QrGrading, GridNonuniformityIsOneWhenAProbeFallsOffTheImage) {
+    const Grid grid = qrtest::qrencode({"-v", "1", "-l", "H"}, "grid");
+    constexpr float kWide = 10;
+    constexpr float kAbove = -64; // row 6 spans pixel rows -4 to 5
+    Image image(qrtest::kFrameWidth, qrtest::kFrameHeight);
+    qrtest::printCrisp(image, grid.size, qrtest::moduleLevels(grid), kLeft, kAbove, kWide, kWide);
+    const std::map<std::string, float> want = referenceGrades(image, grid, kWide, 1, false, kLeft, kAbove);
+    ASSERT_FLOAT_EQ(want.at("grid_nonuniformity"), 1.0f) << "the reference";
+    QrDecoder* engine = qrDecoderCreate(752, 752);
+    engine->timer->start(0);
+    engine->width = image.width;
+    engine->height = image.height;
+    for (int32_t r = 0; r < image.height; ++r)
+        engine->rows[r] = image.pixels.data() + static_cast<size_t>(r) * image.width;
+    engine->status = kQrStatusDecoded;
+    QrWorkArea& work = *engine->work;
+    work.version = 1;
+    work.micro = false;
+    engine->buildTemplate();
+    work.sampleMean = 128;
+    work.sampleContrast = 255;
+    // Pixel centres on whole numbers: the symbol's outer edges lie half a pixel out.
+    const float x = kLeft - 0.5f, y = kAbove - 0.5f, side = grid.size * kWide;
+    Qr::PerspectiveTransform transform;
+    transform.set({x, y}, {x + side, y}, {x, y + side}, {x + side, y + side});
+    ASSERT_EQ(Qr::gradeSymbol(*engine, transform), 0);
+    EXPECT_FLOAT_EQ(engine->grades[Qr::kGridNonuniformity], want.at("grid_nonuniformity"));
+    EXPECT_EQ(engine->grades[Qr::kGridGrade], want.at("grid_grade"));
+    qrDecoderDestroy(&engine);
 }
 
 } // namespace

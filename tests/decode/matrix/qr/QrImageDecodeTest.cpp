@@ -119,6 +119,8 @@ TEST(QrImageDecode, ReadsSymbolsTurnedTiltedBlurredNoisyAndInvertedWithTheirCorn
         {"light on dark", "v1", 4, 15, 0, 0, 0, true},
         {"light on dark, blurred", "v2", 5, 220, 0, 0.7f, 0, true},
         {"small modules", "v1", 2.5f, 5, 0, 0, 0, false},
+        {"2.15 pixels a module, turned and blurred", "zint3", 2.15f, 54, 0, 0.5f, 0, false},
+        {"2.4 pixels a module, blurred and noisy", "zint3", 2.4f, 343, 0, 0.5f, 0.3f, false},
         {"large modules", "v2", 8, 60, 0, 0, 0, false},
         {"Micro QR M2", "M2", 4, 0, 0, 0, 0, false},
         {"Micro QR M3 turned", "M3", 5, 100, 0, 0, 0, false},
@@ -141,19 +143,24 @@ TEST(QrImageDecode, ReadsSymbolsTurnedTiltedBlurredNoisyAndInvertedWithTheirCorn
         SCOPED_TRACE(c.name);
         ASSERT_GT(frames[i].image.width, 0) << "ImageMagick made no frame";
         const Symbol& symbol = symbols().at(c.symbol);
-        QrDecoderConfig config;
-        config.symbolKinds = 2;
-        config.polarityMode = c.inverted ? 3 : 1;
-        const qrtest::Outcome outcome = decodeFrame(frames[i].image, config);
-        ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
-        ASSERT_EQ(outcome.header.count, 1);
-        const QrDecodeResult& result = outcome.results[0];
-        EXPECT_EQ(outcome.texts[0], wide(symbol.text));
-        EXPECT_EQ(result.version, symbol.version);
-        EXPECT_EQ(result.micro, symbol.micro ? 1 : 0);
-        EXPECT_EQ(result.symbolSize, symbol.grid.size);
-        EXPECT_EQ(result.pass, c.inverted ? 2 : 1);
-        expectCorners(result, frames[i], std::max(1.0f, 0.4f * c.module));
+        // The quiet zone as the Barcode tool has it by default: narrow ones allowed.
+        for (int32_t relaxed : {0, 1}) {
+            SCOPED_TRACE("relaxedQuietZone " + std::to_string(relaxed));
+            QrDecoderConfig config;
+            config.symbolKinds = 2;
+            config.polarityMode = c.inverted ? 3 : 1;
+            config.relaxedQuietZone = relaxed;
+            const qrtest::Outcome outcome = decodeFrame(frames[i].image, config);
+            ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
+            ASSERT_EQ(outcome.header.count, 1);
+            const QrDecodeResult& result = outcome.results[0];
+            EXPECT_EQ(outcome.texts[0], wide(symbol.text));
+            EXPECT_EQ(result.version, symbol.version);
+            EXPECT_EQ(result.micro, symbol.micro ? 1 : 0);
+            EXPECT_EQ(result.symbolSize, symbol.grid.size);
+            EXPECT_EQ(result.pass, c.inverted ? 2 : 1);
+            expectCorners(result, frames[i], std::max(1.0f, 0.4f * c.module));
+        }
     }
 }
 
@@ -203,6 +210,44 @@ TEST(QrImageDecode, ReportsEverySymbolOfAFrameUpToMaxCodes) {
         std::sort(read.begin(), read.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(read, expected);
+    }
+}
+
+// A false triple, larger than the symbol so that its finders rank first,
+// and one readable symbol beside it. Asked for one code, as the Barcode
+// tool asks, the triple's failure must not use that code up: neither a QR
+// Code symbol after it nor a Micro QR symbol is hidden.
+TEST(QrImageDecode, AFalseTripleDoesNotHideTheSymbolAfterIt) {
+    struct Case {
+        const char* symbol;
+        int32_t symbolKinds;
+    };
+    for (const Case& c : {Case{"zint3", 0}, Case{"zint3", 2}, Case{"zintM3", 2}}) {
+        SCOPED_TRACE(std::string(c.symbol) + ", kinds " + std::to_string(c.symbolKinds));
+        Scene triple;
+        triple.grid = qrtest::falseTriple(25);
+        triple.module = 8;
+        triple.angle = 5;
+        triple.centreX = 200;
+        triple.centreY = 240;
+        Scene symbol = sceneOf(c.symbol, 4, 20);
+        symbol.centreX = 560;
+        symbol.centreY = 240;
+        const std::vector<Frame> frames = qrtest::renderFrames({triple, symbol});
+        ASSERT_GT(frames[0].image.width, 0) << "ImageMagick made no frame";
+        ASSERT_GT(frames[1].image.width, 0) << "ImageMagick made no frame";
+        QrDecoderConfig config;
+        config.maxCodes = 1;
+        config.symbolKinds = c.symbolKinds;
+        // The triple alone is seen and fails: a failure record, status 3 or more.
+        const qrtest::Outcome alone = decodeFrame(frames[0].image, config);
+        ASSERT_GE(alone.header.status, kQrStatusGeometry);
+        ASSERT_EQ(alone.header.count, 1);
+        const qrtest::Outcome outcome = decodeFrame(overlay(frames), config);
+        ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
+        ASSERT_EQ(outcome.header.count, 1);
+        EXPECT_EQ(outcome.texts[0], wide(symbols().at(c.symbol).text));
+        EXPECT_EQ(outcome.results[0].micro, symbols().at(c.symbol).micro ? 1 : 0);
     }
 }
 
