@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -186,10 +188,22 @@ bool inFrame(const Frame& frame) {
     return true;
 }
 
-// The angle the corpus script names the frame by.
+// The angle the corpus script names the frame by, to the degree.
 int32_t angleOf(const Frame& frame) {
     const size_t at = frame.name.find("_a");
-    return at == std::string::npos ? 0 : std::atoi(frame.name.c_str() + at + 2);
+    return at == std::string::npos ? 0 : static_cast<int32_t>(std::lround(std::atof(frame.name.c_str() + at + 2)));
+}
+
+// The look the corpus script names the frame by (its name's first word).
+const char* const kLooks[] = {"sweep", "clean", "blurred", "low", "nothing"};
+constexpr int32_t kSweep = 0;
+
+int32_t lookOf(const Frame& frame) {
+    const std::string first = frame.name.substr(0, frame.name.find('_'));
+    for (int32_t k = 0; k < static_cast<int32_t>(std::size(kLooks)); ++k)
+        if (first == kLooks[k])
+            return k;
+    return 0;
 }
 
 } // namespace
@@ -210,6 +224,10 @@ int main(int argc, char** argv) {
     // [decoder][symbology] and [decoder][angle]
     std::vector<std::map<int32_t, Tally>> bySymbology(decoders.size());
     std::vector<std::map<int32_t, Tally>> byAngle(decoders.size());
+    std::vector<std::map<int32_t, Tally>> byLook(decoders.size());
+    std::vector<std::map<int32_t, Tally>> bySymbologyOffSweep(decoders.size());
+    // Frames with a code that ours did not read and a peer did.
+    std::vector<std::string> behind;
     int32_t skipped = 0;
     for (const Frame& frame : frames) {
         if (!inFrame(frame)) {
@@ -217,6 +235,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const int32_t symbology = frame.codes.empty() ? 0 : frame.codes[0].symbology;
+        bool oursRead = true;
+        std::string peersRead;
         for (size_t d = 0; d < decoders.size(); ++d) {
             if (ownSymbology(symbology) && !decoders[d].readsOwnSymbologies)
                 continue;
@@ -225,9 +245,11 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             const std::vector<std::string> texts = decoders[d].read(frame, asked);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::vector<Tally*> tallies = {&bySymbology[d][symbology]};
+            std::vector<Tally*> tallies = {&bySymbology[d][symbology], &byLook[d][lookOf(frame)]};
             if (symbology != 0)
                 tallies.push_back(&byAngle[d][angleOf(frame)]);
+            if (lookOf(frame) != kSweep)
+                tallies.push_back(&bySymbologyOffSweep[d][symbology]);
             for (Tally* tally : tallies) {
                 Tally& t = *tally;
                 t.ms.push_back(ms);
@@ -238,16 +260,25 @@ int main(int argc, char** argv) {
                 }
                 const std::string& want = frame.codes[0].text;
                 const bool read = std::find(texts.begin(), texts.end(), want) != texts.end();
+                if (tally == tallies.front()) {
+                    if (d == 0)
+                        oursRead = read;
+                    else if (read)
+                        peersRead += std::string(" ") + decoders[d].name;
+                }
                 const bool other = std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s != want; });
                 t.read += read ? 1 : 0;
                 t.misread += other ? 1 : 0;
                 t.noRead += texts.empty() ? 1 : 0;
             }
         }
+        if (!oursRead && !peersRead.empty())
+            behind.push_back(frame.name + ":" + peersRead);
     }
     std::printf("%zu frames, %d left out (the code runs off the frame)\n", frames.size(), skipped);
     std::printf("read / misread / no read, median ms a frame; a frame without a code counts read when nothing is read\n\n");
-    auto printTable = [&](const char* first, std::vector<std::map<int32_t, Tally>>& tables, bool symbologies) {
+    enum class Key { symbology, angle, look };
+    auto printTable = [&](const char* first, std::vector<std::map<int32_t, Tally>>& tables, Key kind) {
         std::printf("%-20s", first);
         for (const Decoder& d : decoders)
             std::printf(" | %-24s", d.name);
@@ -257,8 +288,10 @@ int main(int argc, char** argv) {
             for (auto& [key, tally] : table)
                 keys[key] = true;
         for (const auto& [key, unused] : keys) {
-            if (symbologies)
+            if (kind == Key::symbology)
                 std::printf("%-20s", kNames.at(key));
+            else if (kind == Key::look)
+                std::printf("%-20s", kLooks[key]);
             else
                 std::printf("%-20s", (std::to_string(key) + " degrees").c_str());
             for (auto& table : tables) {
@@ -276,7 +309,12 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     };
-    printTable("symbology", bySymbology, true);
-    printTable("turned by", byAngle, false);
+    printTable("symbology", bySymbology, Key::symbology);
+    printTable("sensor frames", bySymbologyOffSweep, Key::symbology);
+    printTable("look", byLook, Key::look);
+    printTable("turned by", byAngle, Key::angle);
+    std::printf("not read by us, read by a peer:\n");
+    for (const std::string& line : behind)
+        std::printf("  %s\n", line.c_str());
     return 0;
 }
