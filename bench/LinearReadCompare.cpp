@@ -1,8 +1,10 @@
 // Read rate and time of the linear decoder on the corpus of
 // bench/make_linear_corpus.py, side by side with zxing-cpp and zbar on the
 // same frames when they are installed (found by bench/CMakeLists.txt). Each
-// is asked for the frame's one symbology; ours is called as the Barcode tool
-// calls it (engine and handle made and destroyed around the decode, 1000 ms).
+// is asked for the frame's one symbology, and for every linear one on a frame
+// without a code; ours is called as the Barcode tool calls it (engine and
+// handle made and destroyed around the decode, 1000 ms). Postal texts count
+// in our forms: Postnet with its check digit, Intelligent Mail's fields dashed.
 //
 //   cmake --build build/bench --target linear_compare
 //   (or build/bench/bench/quelo_linear_compare <corpus folder>)
@@ -36,6 +38,9 @@ const std::map<int32_t, const char*> kNames = {
     {kEan13, "EAN-13"},     {kEan8, "EAN-8"},     {kUpcE, "UPC-E"},     {kPostnet, "Postnet"},
     {kIntelligentMail, "Intelligent Mail"}, {kPharmacode, "Pharmacode"}, {0, "no code"},
 };
+
+// Our selection of every width-modulated symbology, as the Barcode tool's "all linear".
+constexpr int32_t kAllLinear = -1;
 
 // A decoder's texts for a frame.
 using Reader = std::vector<std::string> (*)(const Frame& frame, int32_t symbology);
@@ -80,7 +85,7 @@ ZXing::BarcodeFormat zxingFormat(int32_t symbology) {
     case kEan13: return ZXing::BarcodeFormat::EAN13;
     case kEan8: return ZXing::BarcodeFormat::EAN8;
     case kUpcE: return ZXing::BarcodeFormat::UPCE;
-    default: return ZXing::BarcodeFormat::None;
+    default: return ZXing::BarcodeFormat::LinearCodes;
     }
 }
 
@@ -128,13 +133,16 @@ zbar_symbol_type_t zbarType(int32_t symbology) {
 std::vector<std::string> readZbar(const Frame& frame, int32_t symbology) {
     std::vector<std::string> texts;
     const zbar_symbol_type_t type = zbarType(symbology);
-    if (type == ZBAR_NONE)
+    if (type == ZBAR_NONE && symbology != kAllLinear)
         return texts;
     zbar_image_scanner_t* scanner = zbar_image_scanner_create();
     zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_ENABLE, 1);
-    if (type == ZBAR_I25)
-        zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_MIN_LEN, 2);
+    const zbar_symbol_type_t allLinear[] = {ZBAR_CODE128, ZBAR_CODE39, ZBAR_CODABAR, ZBAR_I25,
+                                            ZBAR_EAN13,   ZBAR_EAN8,   ZBAR_UPCE,    ZBAR_UPCA};
+    for (const zbar_symbol_type_t t : allLinear)
+        if (type == t || symbology == kAllLinear)
+            zbar_image_scanner_set_config(scanner, t, ZBAR_CFG_ENABLE, 1);
+    zbar_image_scanner_set_config(scanner, ZBAR_I25, ZBAR_CFG_MIN_LEN, 2);
     zbar_image_t* image = zbar_image_create();
     zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
     zbar_image_set_size(image, static_cast<unsigned>(frame.columns), static_cast<unsigned>(frame.rows));
@@ -240,8 +248,8 @@ int main(int argc, char** argv) {
         for (size_t d = 0; d < decoders.size(); ++d) {
             if (ownSymbology(symbology) && !decoders[d].readsOwnSymbologies)
                 continue;
-            // A frame without a code is offered as Code 128.
-            const int32_t asked = symbology == 0 ? kCode128 : symbology;
+            // A frame without a code is offered as every linear symbology.
+            const int32_t asked = symbology == 0 ? kAllLinear : symbology;
             const auto start = std::chrono::steady_clock::now();
             const std::vector<std::string> texts = decoders[d].read(frame, asked);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
