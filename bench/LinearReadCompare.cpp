@@ -1,8 +1,10 @@
 // Read rate and time of the linear decoder on the corpus of
 // bench/make_linear_corpus.py, side by side with zxing-cpp and zbar on the
 // same frames when they are installed (found by bench/CMakeLists.txt). Each
-// is asked for the frame's one symbology; ours is called as the Barcode tool
-// calls it (engine and handle made and destroyed around the decode, 1000 ms).
+// is asked for the frame's one symbology, and for every linear one on a frame
+// without a code; ours is called as the Barcode tool calls it (engine and
+// handle made and destroyed around the decode, 1000 ms). Postal texts count
+// in our forms: Postnet with its check digit, Intelligent Mail's fields dashed.
 //
 //   cmake --build build/bench --target linear_compare
 //   (or build/bench/bench/quelo_linear_compare <corpus folder>)
@@ -20,7 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +38,9 @@ const std::map<int32_t, const char*> kNames = {
     {kEan13, "EAN-13"},     {kEan8, "EAN-8"},     {kUpcE, "UPC-E"},     {kPostnet, "Postnet"},
     {kIntelligentMail, "Intelligent Mail"}, {kPharmacode, "Pharmacode"}, {0, "no code"},
 };
+
+// Our selection of every width-modulated symbology, as the Barcode tool's "all linear".
+constexpr int32_t kAllLinear = -1;
 
 // A decoder's texts for a frame.
 using Reader = std::vector<std::string> (*)(const Frame& frame, int32_t symbology);
@@ -78,7 +85,7 @@ ZXing::BarcodeFormat zxingFormat(int32_t symbology) {
     case kEan13: return ZXing::BarcodeFormat::EAN13;
     case kEan8: return ZXing::BarcodeFormat::EAN8;
     case kUpcE: return ZXing::BarcodeFormat::UPCE;
-    default: return ZXing::BarcodeFormat::None;
+    default: return ZXing::BarcodeFormat::LinearCodes;
     }
 }
 
@@ -126,13 +133,16 @@ zbar_symbol_type_t zbarType(int32_t symbology) {
 std::vector<std::string> readZbar(const Frame& frame, int32_t symbology) {
     std::vector<std::string> texts;
     const zbar_symbol_type_t type = zbarType(symbology);
-    if (type == ZBAR_NONE)
+    if (type == ZBAR_NONE && symbology != kAllLinear)
         return texts;
     zbar_image_scanner_t* scanner = zbar_image_scanner_create();
     zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_ENABLE, 1);
-    if (type == ZBAR_I25)
-        zbar_image_scanner_set_config(scanner, type, ZBAR_CFG_MIN_LEN, 2);
+    const zbar_symbol_type_t allLinear[] = {ZBAR_CODE128, ZBAR_CODE39, ZBAR_CODABAR, ZBAR_I25,
+                                            ZBAR_EAN13,   ZBAR_EAN8,   ZBAR_UPCE,    ZBAR_UPCA};
+    for (const zbar_symbol_type_t t : allLinear)
+        if (type == t || symbology == kAllLinear)
+            zbar_image_scanner_set_config(scanner, t, ZBAR_CFG_ENABLE, 1);
+    zbar_image_scanner_set_config(scanner, ZBAR_I25, ZBAR_CFG_MIN_LEN, 2);
     zbar_image_t* image = zbar_image_create();
     zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
     zbar_image_set_size(image, static_cast<unsigned>(frame.columns), static_cast<unsigned>(frame.rows));
@@ -186,10 +196,22 @@ bool inFrame(const Frame& frame) {
     return true;
 }
 
-// The angle the corpus script names the frame by.
+// The angle the corpus script names the frame by, to the degree.
 int32_t angleOf(const Frame& frame) {
     const size_t at = frame.name.find("_a");
-    return at == std::string::npos ? 0 : std::atoi(frame.name.c_str() + at + 2);
+    return at == std::string::npos ? 0 : static_cast<int32_t>(std::lround(std::atof(frame.name.c_str() + at + 2)));
+}
+
+// The look the corpus script names the frame by (its name's first word).
+const char* const kLooks[] = {"sweep", "clean", "blurred", "low", "nothing"};
+constexpr int32_t kSweep = 0;
+
+int32_t lookOf(const Frame& frame) {
+    const std::string first = frame.name.substr(0, frame.name.find('_'));
+    for (int32_t k = 0; k < static_cast<int32_t>(std::size(kLooks)); ++k)
+        if (first == kLooks[k])
+            return k;
+    return 0;
 }
 
 } // namespace
@@ -210,6 +232,10 @@ int main(int argc, char** argv) {
     // [decoder][symbology] and [decoder][angle]
     std::vector<std::map<int32_t, Tally>> bySymbology(decoders.size());
     std::vector<std::map<int32_t, Tally>> byAngle(decoders.size());
+    std::vector<std::map<int32_t, Tally>> byLook(decoders.size());
+    std::vector<std::map<int32_t, Tally>> bySymbologyOffSweep(decoders.size());
+    // Frames with a code that ours did not read and a peer did.
+    std::vector<std::string> behind;
     int32_t skipped = 0;
     for (const Frame& frame : frames) {
         if (!inFrame(frame)) {
@@ -217,17 +243,21 @@ int main(int argc, char** argv) {
             continue;
         }
         const int32_t symbology = frame.codes.empty() ? 0 : frame.codes[0].symbology;
+        bool oursRead = true;
+        std::string peersRead;
         for (size_t d = 0; d < decoders.size(); ++d) {
             if (ownSymbology(symbology) && !decoders[d].readsOwnSymbologies)
                 continue;
-            // A frame without a code is offered as Code 128.
-            const int32_t asked = symbology == 0 ? kCode128 : symbology;
+            // A frame without a code is offered as every linear symbology.
+            const int32_t asked = symbology == 0 ? kAllLinear : symbology;
             const auto start = std::chrono::steady_clock::now();
             const std::vector<std::string> texts = decoders[d].read(frame, asked);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::vector<Tally*> tallies = {&bySymbology[d][symbology]};
+            std::vector<Tally*> tallies = {&bySymbology[d][symbology], &byLook[d][lookOf(frame)]};
             if (symbology != 0)
                 tallies.push_back(&byAngle[d][angleOf(frame)]);
+            if (lookOf(frame) != kSweep)
+                tallies.push_back(&bySymbologyOffSweep[d][symbology]);
             for (Tally* tally : tallies) {
                 Tally& t = *tally;
                 t.ms.push_back(ms);
@@ -238,16 +268,25 @@ int main(int argc, char** argv) {
                 }
                 const std::string& want = frame.codes[0].text;
                 const bool read = std::find(texts.begin(), texts.end(), want) != texts.end();
+                if (tally == tallies.front()) {
+                    if (d == 0)
+                        oursRead = read;
+                    else if (read)
+                        peersRead += std::string(" ") + decoders[d].name;
+                }
                 const bool other = std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s != want; });
                 t.read += read ? 1 : 0;
                 t.misread += other ? 1 : 0;
                 t.noRead += texts.empty() ? 1 : 0;
             }
         }
+        if (!oursRead && !peersRead.empty())
+            behind.push_back(frame.name + ":" + peersRead);
     }
     std::printf("%zu frames, %d left out (the code runs off the frame)\n", frames.size(), skipped);
     std::printf("read / misread / no read, median ms a frame; a frame without a code counts read when nothing is read\n\n");
-    auto printTable = [&](const char* first, std::vector<std::map<int32_t, Tally>>& tables, bool symbologies) {
+    enum class Key { symbology, angle, look };
+    auto printTable = [&](const char* first, std::vector<std::map<int32_t, Tally>>& tables, Key kind) {
         std::printf("%-20s", first);
         for (const Decoder& d : decoders)
             std::printf(" | %-24s", d.name);
@@ -257,8 +296,10 @@ int main(int argc, char** argv) {
             for (auto& [key, tally] : table)
                 keys[key] = true;
         for (const auto& [key, unused] : keys) {
-            if (symbologies)
+            if (kind == Key::symbology)
                 std::printf("%-20s", kNames.at(key));
+            else if (kind == Key::look)
+                std::printf("%-20s", kLooks[key]);
             else
                 std::printf("%-20s", (std::to_string(key) + " degrees").c_str());
             for (auto& table : tables) {
@@ -276,7 +317,12 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     };
-    printTable("symbology", bySymbology, true);
-    printTable("turned by", byAngle, false);
+    printTable("symbology", bySymbology, Key::symbology);
+    printTable("sensor frames", bySymbologyOffSweep, Key::symbology);
+    printTable("look", byLook, Key::look);
+    printTable("turned by", byAngle, Key::angle);
+    std::printf("not read by us, read by a peer:\n");
+    for (const std::string& line : behind)
+        std::printf("  %s\n", line.c_str());
     return 0;
 }

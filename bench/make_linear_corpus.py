@@ -1,27 +1,44 @@
 #!/usr/bin/python3
-"""Makes the corpus of the linear read comparison (bench/LinearReadCompare.cpp):
-frames of every symbology the public decoders also read, and Pharmacode,
-Postnet and Intelligent Mail, which only ours reads, at
-1.5, 2 and 3 pixels a module, turned by 0, 5, 15, 30 and 90 degrees, sharp or
-blurred and noisy, at positions spread over the frame; and frames without a
-code. Drawn by tests/fixtures/linear_frames.py (zint and ImageMagick).
+"""Makes the corpus of the linear read comparison (bench/LinearReadCompare.cpp),
+drawn by tests/fixtures/linear_frames.py (zint and ImageMagick).
+
+Two sets. The sweep: frames of every symbology at 1.5, 2 and 3 pixels a
+module, turned by 0, 5, 15, 30 and 90 degrees, sharp or blurred and noisy,
+near the middle. The sensor set, frames as a camera gives them: at least 30
+a symbology (several data each), mostly at 2 pixels a module, of three looks
+(clean; blurred by 0.4 to 1.0 pixels with noise; turned, blurred, noisy and of
+low contrast, bars 40 to 90 on spaces 150 to 200), turned by up to 8 degrees,
+anywhere on the frame and a third of them close to its edge (with their quiet
+zone still on it); Intelligent Mail among them at 16 pixels of bar height. And
+frames without a code, clean, noisy and of low contrast.
+
+Frame names begin with the set and the look (sweep_, clean_, blurred_, low_,
+nothing_) and carry "_a<degrees>"; the comparison tallies by them.
 
 Run: bench/make_linear_corpus.py <folder>
 """
+import math
 import os
 import random
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures"))
 import linear_frames  # noqa: E402
+import make_linear_fixtures as fixtures  # noqa: E402
 
 SCALES = [0.75, 1, 1.5]
 ANGLES = [0, 5, 15, 30, 90]
 LOOKS = [("sharp", 0.0, 0.0), ("blurred_noisy", 1.0, 5.0)]
 
+SENSOR_FRAMES = 33  # a symbology
+SENSOR_LOOKS = ["clean", "blurred", "low"]
+MAX_TURN = 8.0
+EDGE_GAP = (5, 12)  # pixels from the bars' box (with its quiet zone) to the frame's edge
 
-def corpus():
-    rng = random.Random(25)
+
+def sweep(rng):
     frames = []
     # The wrong-check Postnet is made by editing a frame's bars: not a symbol of its own.
     for name in [n for n in linear_frames.SYMBOLS if not n.endswith("wrong_check")]:
@@ -30,11 +47,144 @@ def corpus():
                 for look, blur, noise in LOOKS:
                     # Near the middle, where a turned code of any size still fits.
                     x, y = 376 + rng.randint(-40, 40), 240 + rng.randint(-25, 25)
-                    frame_name = "%s_s%g_a%d_%s" % (name, 2 * scale, angle, look)
+                    frame_name = "sweep_%s_s%g_a%d_%s" % (name, 2 * scale, angle, look)
                     frames.append(linear_frames.Frame(frame_name, [linear_frames.Placement(name, scale, x, y, angle)],
                                                       blur=blur, noise=noise, seed=rng.randint(1, 10 ** 6)))
+    return frames
+
+
+def upce_text(args):
+    digits = fixtures.human_text(args)
+    return fixtures.upce_expand(digits[1:7]) + digits[7]
+
+
+# Symbols of the sensor set: (name, zint symbology, our symbology, data, expected text).
+SENSOR_DATA = [
+    ("code128", "CODE128", fixtures.CODE128, ["Quelo-128", "LOT 2024/117", "0042917735", "ab+CD=9"], None),
+    ("code39", "CODE39", fixtures.CODE39, ["QUELO39", "A1B2-C3", "PART 77"],
+     lambda a: fixtures.human_text(a).strip("*")),
+    ("codabar", "CODABAR", fixtures.CODABAR, ["A40156B", "C1234567D", "B90-12$A"], fixtures.human_text),
+    ("i2of5", "C25INTER", fixtures.I2OF5, ["12345670", "98765432", "000123456789"], fixtures.human_text),
+    ("ean13", "EANX", fixtures.EAN13, ["400638133393", "590123412345", "871234567890"], fixtures.human_text),
+    ("ean8", "EANX", fixtures.EAN8, ["1234567", "9638507", "5512345"], fixtures.human_text),
+    ("upce", "UPCE", fixtures.UPCE, ["123456", "654321", "042100"], upce_text),
+    # Pharmacode is read when chosen alone; short bars keep the code longer
+    # than half its bar height.
+    ("pharmacode", "PHARMA", fixtures.PHARMACODE, ["1234", "91", "33333"], None),
+]
+
+
+def sensor_symbols():
+    """The symbols of the sensor set, several data a symbology: {symbology: [names]}."""
+    out = {}
+    for kind, zint_name, symbology, data, text_of in SENSOR_DATA:
+        pharmacode = symbology == fixtures.PHARMACODE
+        names = []
+        for k, d in enumerate(data):
+            args = ["-b", zint_name, "-d", d]
+            name = "sensor_%s_%d" % (kind, k)
+            linear_frames.SYMBOLS[name] = linear_frames.Symbol(
+                name, args, symbology if pharmacode else linear_frames.ALL_LINEAR, symbology,
+                text_of(args) if text_of else d, height=20 if pharmacode else None)
+            names.append(name)
+        out[symbology] = names
+    out[fixtures.CODE128].append("gs1_128")
+    out[fixtures.POSTNET] = ["postnet_5", "postnet_9", "postnet_11"]
+    # zint draws Intelligent Mail 16 pixels high at its scale 1.
+    out[fixtures.INTELLIGENT_MAIL] = ["imail_0", "imail_5", "imail_9", "imail_11"]
+    return out
+
+
+def symbol_size(name, scale, cache={}):
+    """Width and height in pixels of the symbol as zint draws it, its quiet zone included."""
+    key = (name, scale)
+    if key not in cache:
+        s = linear_frames.SYMBOLS[name]
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "s.png")
+            args = ["zint"] + s.args + ["--notext", "--scale=%g" % scale, "-w", "10", "-o", path]
+            if s.height:
+                args.append("--height=%d" % s.height)
+            subprocess.run(args, check=True, capture_output=True)
+            size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
+                                  capture_output=True).stdout.split()
+        cache[key] = (int(size[0]), int(size[1]))
+    return cache[key]
+
+
+def place(rng, name, scale, angle, near_edge):
+    """A centre for the symbol turned by `angle` that keeps it on the frame;
+    close to one edge when asked."""
+    width, height = linear_frames.CANVAS
+    w, h = symbol_size(name, scale)
+    a = math.radians(abs(angle))
+    half_x = (w * math.cos(a) + h * math.sin(a)) / 2
+    half_y = (w * math.sin(a) + h * math.cos(a)) / 2
+    low_x, high_x = half_x + EDGE_GAP[0], width - half_x - EDGE_GAP[0]
+    low_y, high_y = half_y + EDGE_GAP[0], height - half_y - EDGE_GAP[0]
+    x, y = rng.uniform(low_x, high_x), rng.uniform(low_y, high_y)
+    if near_edge:
+        gap = rng.uniform(*EDGE_GAP)
+        edge = rng.choice(["left", "right", "top", "bottom"])
+        if edge == "left":
+            x = half_x + gap
+        elif edge == "right":
+            x = width - half_x - gap
+        elif edge == "top":
+            y = half_y + gap
+        else:
+            y = height - half_y - gap
+    return round(x), round(y)
+
+
+def sensor_frame(rng, k, names, select):
+    look = SENSOR_LOOKS[k % len(SENSOR_LOOKS)]
+    name = rng.choice(names)
+    scale = 1.5 if k % 5 == 4 else 1  # mostly 2 pixels a module
+    symbol = linear_frames.SYMBOLS[name]
+    if symbol.symbology == fixtures.INTELLIGENT_MAIL:
+        scale = 1
+    angle = 0.0 if look == "blurred" and k % 2 == 0 else round(rng.uniform(-MAX_TURN, MAX_TURN), 1)
+    if look == "clean":
+        blur, noise, bar, space = 0.0, 0.0, 0, 255
+    elif look == "blurred":
+        blur, noise, bar, space = round(rng.uniform(0.4, 1.0), 2), round(rng.uniform(2.0, 6.0), 1), 0, 255
+    else:
+        blur, noise = round(rng.uniform(0.4, 1.0), 2), round(rng.uniform(2.0, 6.0), 1)
+        bar, space = rng.randint(40, 90), rng.randint(150, 200)
+    near_edge = rng.random() < 1 / 3
+    x, y = place(rng, name, scale, angle, near_edge)
+    frame_name = "%s_%s_s%g_a%g%s_%d" % (look, name.replace("sensor_", ""), 2 * scale, angle, "_edge" if near_edge else "", k)
+    return linear_frames.Frame(frame_name, [linear_frames.Placement(name, scale, x, y, angle)], blur=blur,
+                               noise=noise, bar=bar, space=space, seed=rng.randint(1, 10 ** 6), select=select)
+
+
+def sensor_set(rng):
+    frames = []
+    for symbology, names in sensor_symbols().items():
+        select = linear_frames.SYMBOLS[names[0]].select
+        if select == linear_frames.ALL_LINEAR:
+            select = symbology
+        for k in range(SENSOR_FRAMES):
+            frames.append(sensor_frame(rng, k, names, select))
+    return frames
+
+
+def nothing(rng):
+    frames = []
     for k in range(10):
-        frames.append(linear_frames.Frame("nothing_%d" % k, [], noise=3.0 + k, seed=k + 1))
+        frames.append(linear_frames.Frame("nothing_noise_%d" % k, [], noise=3.0 + k, seed=k + 1))
+    for k in range(10):
+        frames.append(linear_frames.Frame("nothing_low_%d" % k, [], blur=0.6, noise=2.0 + k / 2,
+                                          space=rng.randint(150, 200), seed=100 + k))
+    return frames
+
+
+def corpus():
+    rng = random.Random(25)
+    frames = sweep(rng)
+    frames += sensor_set(random.Random(68))
+    frames += nothing(random.Random(69))
     return frames
 
 

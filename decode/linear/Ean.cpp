@@ -100,23 +100,34 @@ int32_t eClass(float modules) {
     return static_cast<int32_t>(modules + 0.5f);
 }
 
-int32_t eValueEntry(float t1, float t2, float x) {
+// The entry a digit's e-values give, and whether its bar sum agrees.
+struct EValueMatch {
+    int32_t entry; // -1: the e-values match no entry
+    bool sumFits;
+};
+
+// 1 and 7, 2 and 8 share their e-values in both sets: only the bar sum tells them apart.
+bool sharesEValues(int32_t entry) {
+    const int32_t digit = entry % 10;
+    return digit == 1 || digit == 2 || digit == 7 || digit == 8;
+}
+
+EValueMatch eValueEntry(float t1, float t2, float x) {
     const int32_t c1 = eClass(t1);
     const int32_t c2 = eClass(t2);
     if (c1 == 0 || c2 == 0)
-        return -1;
+        return {-1, false};
     int32_t entry = -1;
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kReadingPatterns)) && entry < 0; ++i)
         if (kEValues.entries[i].t1 == c1 && kEValues.entries[i].t2 == c2)
             entry = i;
-    // 1 and 7, 2 and 8 share their e-values in both sets.
     if ((entry == 1 || entry == 2) && x > 4.0f)
         entry += 6;
     else if ((entry == 11 || entry == 12) && x <= 3.0f)
         entry += 6;
-    if (entry < 0 || std::fabs(x - kEValues.entries[entry].x) > 0.5f)
-        return -1;
-    return entry;
+    if (entry < 0)
+        return {-1, false};
+    return {entry, std::fabs(x - kEValues.entries[entry].x) <= 0.5f};
 }
 
 // Each element on its own: [0.5, 1.5) as 1 up to [3.5, 4.5) as 4 modules.
@@ -151,9 +162,13 @@ uint8_t decodeEanDigit(const ElementRun& run, bool backwards, int32_t first, Ean
         m[i] = elementAt(run, backwards ? first + kDigitElements - 1 : first, i, backwards) * kDigitModules / total;
     DigitMeasure& measure = reading.measures[reading.digitCount];
     measure = {m[0] + m[1], m[1] + m[2], m[0] + m[2], 0.0f, kNoDigit};
-    int32_t entry = eValueEntry(measure.t1, measure.t2, measure.x);
-    if (entry < 0)
-        entry = widthEntry(m);
+    const EValueMatch byEValues = eValueEntry(measure.t1, measure.t2, measure.x);
+    int32_t entry = byEValues.sumFits ? byEValues.entry : widthEntry(m);
+    // ISO/IEC 15420 decodes a digit by its e-values, edge to similar edge,
+    // which bars grown by ink spread or blur leave alone; the bar sum moves
+    // with them and decides only between the digits that share e-values.
+    if (entry < 0 && byEValues.entry >= 0 && !sharesEValues(byEValues.entry))
+        entry = byEValues.entry;
     if (entry < 0)
         return kNoDigit;
     const bool even = entry >= kEvenSetEntries;

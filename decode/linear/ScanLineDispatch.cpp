@@ -62,10 +62,13 @@ public:
     int32_t decode(float& decodability, uint8_t& quietZoneMet, uint8_t& checkValid) {
         const float ratio =
             (decoder.symbologyFlags & kShortQuietZoneFlags) != 0 ? kShortQuietZoneRatio : kQuietZoneRatio;
-        const int32_t attempts = line.orderedCount / 4;
+        // Attempts go on while edges are left to admit: under blur most
+        // narrow elements of a symbol at 2 pixels a module are weak, and a
+        // line whose weak edges outnumber half its strong ones must still
+        // read. The ordered list's room bounds the attempts.
         run.lastCount = 0;
         int32_t result = kNoSymbol;
-        for (int32_t attempt = 0; attempt < attempts; ++attempt) {
+        for (;;) {
             buildWidths();
             chooseRun(ratio);
             if (run.count >= kShortestDecodedRun && !sameAsLastRun()) {

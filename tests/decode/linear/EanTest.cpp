@@ -50,4 +50,33 @@ TEST(EanTest, ADigitWhoseEValuesMissIsReadByItsWidths) {
     }
 }
 
+TEST(EanTest, ADigitWhoseBarsGrewIsReadByItsEValues) {
+    // "1234567890128" (first digit 1: left parities A A G A G G): the third
+    // left digit, a 4 of set G, is elements 11 to 14: space 2, bar 3, space 1,
+    // bar 1 modules. Ink spread widens its bars and narrows its spaces alike;
+    // its e-values stay 2 and 4, which no other digit has.
+    const LinearSymbol symbol = linearSymbolNamed("ean13_first_1");
+    ASSERT_EQ(symbol.text, "1234567890128");
+    ASSERT_EQ(std::vector<float>(symbol.widths.begin() + 11, symbol.widths.begin() + 15),
+              (std::vector<float>{2, 3, 1, 1}));
+    struct Case {
+        const char* what;
+        float growth; // modules added to each bar, taken from each space
+    };
+    const Case cases[] = {
+        {"a third of a module: the widths still round to the digit", 0.3f},
+        {"more than half a module: the 1-module space under half a module", 0.55f},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> modules = symbol.widths;
+        for (size_t i = 11; i < 15; ++i)
+            modules[i] += i % 2 == 0 ? c.growth : -c.growth;
+        EngineFixture fixture;
+        const WidthRead r = readRun(fixture.engine, kEan13, modules);
+        EXPECT_EQ(r.value, kEan13) << c.what;
+        EXPECT_EQ(r.text, symbol.text) << c.what;
+        EXPECT_EQ(r.checkValid, 1) << c.what;
+    }
+}
+
 } // namespace

@@ -17,6 +17,7 @@ struct Recorder {
     std::vector<Widths> runs;
     std::vector<uint8_t> colourFlags;
     int32_t reader = 0;   // the decoder that reads, 0 none
+    size_t readsFromCall = 1; // it reads from this call on
     int32_t readValue = 0;
     int32_t symbolStart = 0;
     int32_t symbolEnd = -1; // -1: to the run's end
@@ -32,7 +33,7 @@ int32_t recordingDecoder(LinearDecoder& engine, WidthDecode& read) {
     recorder.calls.push_back(Id);
     recorder.runs.emplace_back(run.widths, run.widths + run.count);
     recorder.colourFlags.push_back(run.colourFlag);
-    if (recorder.reader != Id)
+    if (recorder.reader != Id || recorder.calls.size() < recorder.readsFromCall)
         return kNoSymbol;
     engine.run.symbolStart = recorder.symbolStart;
     engine.run.symbolEnd = recorder.symbolEnd < 0 ? run.count : recorder.symbolEnd;
@@ -228,29 +229,53 @@ TEST_F(ScanLineDispatchTest, AdmittedEdgesFindTheirPlaceInTheOrderedList) {
         std::vector<int32_t> greys;
         Edges before;
         Edges after;
+        size_t readingOffer; // the first offer after the one admission, which reads
     };
     const Case cases[] = {
         {"before the first: fills the empty head",
          {200, 200, 160, 160, 255, 255, 20, 20, 200, 200, 20, 20, 200, 200, 20, 20, 200, 200},
          {kNoEdge, 1, 2, 3, 4, 5, 6, 7},
-         {0, 1, 2, 3, 4, 5, 6, 7}},
+         {0, 1, 2, 3, 4, 5, 6, 7}, 2},
         {"after the last: appended",
          {200, 200, 20, 20, 200, 200, 20, 20, 200, 200, 20, 20, 200, 200, 20, 20, 200, 200, 160, 160},
          {0, 1, 2, 3, 4, 5, 6, 7},
-         {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+         {0, 1, 2, 3, 4, 5, 6, 7, 8}, 2},
+        // Four elements are too few to offer: the first offer follows the admission.
         {"an odd edge before an even first: a placeholder stays at the head",
          {200, 200, 215, 215, 170, 170, 255, 255, 20, 20, 200, 200, 20, 20, 200, 200},
          {2, 3, 4, 5, 6},
-         {kNoEdge, 1, 2, 3, 4, 5, 6}},
+         {kNoEdge, 1, 2, 3, 4, 5, 6}, 1},
     };
     for (const Case& c : cases) {
+        // A read ends the admissions: the list is seen after one.
         recorder = Recorder{};
+        recorder.reader = 1;
+        recorder.readsFromCall = c.readingOffer;
         setProfile(engine(), c.greys);
         ASSERT_TRUE(engine().extractEdges(kStrongThreshold, kUnitLength)) << c.what;
         EXPECT_EQ(orderedEdges(engine().line), c.before) << c.what;
         decodeAgain();
         EXPECT_EQ(orderedEdges(engine().line), c.after) << c.what;
     }
+}
+
+TEST_F(ScanLineDispatchTest, EdgesAreAdmittedWhileAnyIsLeftOut) {
+    // Five bars of 6 samples, each split by a space that rises only 60 grey
+    // levels (a narrow space under blur): ten strong edges, five weak pairs.
+    // Every pair is admitted, though the strong edges number only twice as many.
+    std::vector<int32_t> greys(30, kSpaceGrey);
+    for (int32_t bar = 0; bar < 5; ++bar) {
+        greys.insert(greys.end(), {kBarGrey, kBarGrey, 80, 80, kBarGrey, kBarGrey});
+        greys.insert(greys.end(), 3, kSpaceGrey);
+    }
+    greys.insert(greys.end(), 27, kSpaceGrey);
+    const Answer answer = decodeLine(greys);
+    EXPECT_EQ(answer.value, kNoSymbol);
+    ASSERT_FALSE(recorder.runs.empty());
+    const Widths& last = recorder.runs.back();
+    ASSERT_EQ(last.size(), 19u); // 5 bars of 3 elements, 4 spaces between
+    for (size_t k = 0; k < last.size(); ++k)
+        EXPECT_NEAR(last[k], k % 4 == 3 ? 3.0f : 2.0f, 0.01f) << k;
 }
 
 // A symbol of module 2 samples with quiet zones of the given modules, each
