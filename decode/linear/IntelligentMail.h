@@ -38,6 +38,17 @@ inline PlanePoint planePoint(ImagePoint p) {
     return {static_cast<double>(p.column), static_cast<double>(p.row)};
 }
 
+// Where the print measures look at a scan bar: its middle and the middles of
+// the gaps to its neighbours (mirrored at the symbol's ends), in whole
+// profile samples, and its pitch in samples.
+struct ImbBarPlace {
+    int32_t middle;
+    int32_t leftGap;
+    int32_t rightGap;
+    float pitch;
+};
+ImbBarPlace imbBarPlace(const float* edges, int32_t bar);
+
 // The print measures: bar sizes (after the decode, before the corners), then
 // the quiet zones, widths, line fits and angles. False when the time limit
 // ran out or the outer lines are parallel.

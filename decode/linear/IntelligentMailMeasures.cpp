@@ -117,33 +117,6 @@ private:
     ImagePoint stack[kMaxPendingFill];
 };
 
-// Sample positions of a scan bar's middle and of the middles of the gaps to
-// its neighbours (mirrored at the symbol's ends), and its pitch in samples.
-struct BarPlace {
-    float middle;
-    float leftGap;
-    float rightGap;
-    float pitch;
-};
-
-BarPlace placeOf(const float* e, int32_t bar) {
-    BarPlace place{};
-    place.middle = (e[2 * bar] + e[2 * bar + 1]) / 2;
-    const bool hasLeft = bar > 0;
-    const bool hasRight = bar < kImbBars - 1;
-    if (hasLeft)
-        place.leftGap = (e[2 * bar - 2] + e[2 * bar - 1] + e[2 * bar] + e[2 * bar + 1]) / 4;
-    if (hasRight)
-        place.rightGap = (e[2 * bar] + e[2 * bar + 1] + e[2 * bar + 2] + e[2 * bar + 3]) / 4;
-    if (!hasLeft)
-        place.leftGap = 2 * place.middle - place.rightGap;
-    if (!hasRight)
-        place.rightGap = 2 * place.middle - place.leftGap;
-    // Half the distance of the neighbours' middles; at the ends, the one neighbour's distance.
-    place.pitch = place.rightGap - place.leftGap;
-    return place;
-}
-
 // The bar's window: across it between its gap middles, along it half the
 // reference length each way, clipped to the image.
 Window windowOf(const LinearDecoder& engine, ImagePoint left, ImagePoint right, double halfLength,
@@ -244,6 +217,30 @@ float barAngle(const ImbSymbol& symbol, int32_t bar) {
 
 } // namespace
 
+ImbBarPlace imbBarPlace(const float* edges, int32_t bar) {
+    // Edge positions in whole samples, the sample each edge lies in.
+    auto e = [edges](int32_t k) { return static_cast<int32_t>(edges[k]); };
+    ImbBarPlace place{};
+    place.middle = (e(2 * bar) + e(2 * bar + 1) + 1) / 2;
+    const bool hasLeft = bar > 0;
+    const bool hasRight = bar < kImbBars - 1;
+    if (hasLeft)
+        place.leftGap = (e(2 * bar - 2) + e(2 * bar - 1) + e(2 * bar) + e(2 * bar + 1) + 2) / 4;
+    if (hasRight)
+        place.rightGap = (e(2 * bar) + e(2 * bar + 1) + e(2 * bar + 2) + e(2 * bar + 3) + 2) / 4;
+    if (!hasLeft)
+        place.leftGap = 2 * place.middle - place.rightGap;
+    if (!hasRight)
+        place.rightGap = 2 * place.middle - place.leftGap;
+    // Half the distance of the neighbours' middles; at the ends, the one
+    // neighbour's distance.
+    const int32_t before = hasLeft ? 2 * bar - 2 : 2 * bar;
+    const int32_t after = hasRight ? 2 * bar + 2 : 2 * bar;
+    place.pitch = (edges[after] + edges[after + 1] - edges[before] - edges[before + 1]) /
+                  (hasLeft && hasRight ? 4.0f : 2.0f);
+    return place;
+}
+
 bool measureIntelligentMailBars(LinearDecoder& engine, const ImbSymbol& symbol) {
     const ScanLine& line = engine.line;
     const float* e = engine.run.edgePositions;
@@ -258,10 +255,10 @@ bool measureIntelligentMailBars(LinearDecoder& engine, const ImbSymbol& symbol) 
     int32_t smoothed = 0;
     for (int32_t s = 0; s < kImbBars; ++s) {
         const int32_t bar = symbol.reversed ? kImbBars - 1 - s : s;
-        const BarPlace place = placeOf(e, s);
-        const ImagePoint middle = sampleAt(line, place.middle);
-        const ImagePoint left = sampleAt(line, place.leftGap);
-        const ImagePoint right = sampleAt(line, place.rightGap);
+        const ImbBarPlace place = imbBarPlace(e, s);
+        const ImagePoint middle = sampleAt(line, static_cast<float>(place.middle));
+        const ImagePoint left = sampleAt(line, static_cast<float>(place.leftGap));
+        const ImagePoint right = sampleAt(line, static_cast<float>(place.rightGap));
 
         int32_t low = 255;
         int32_t high = 0;
