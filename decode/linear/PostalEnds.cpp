@@ -76,7 +76,8 @@ void moveEnd(ImagePoint& end, const RefinedBar* group, int32_t count, ImagePoint
            end.column + static_cast<int32_t>(std::lround(shift * across.column))};
 }
 
-void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last, bool euclidean) {
+void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last, bool euclidean,
+                int32_t maxBars) {
     for (const ImagePoint& p : {first, last})
         if (!insideBy(engine, p.row, p.column, kRefineMargin + 1))
             return;
@@ -98,7 +99,7 @@ void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last, bool
     int32_t peak = 0;
     int32_t minimum = 0;
     int32_t minimumAt = 0;
-    for (int32_t i = 0; i <= steps && p.barCount < kMaxRefinedBars; ++i) {
+    for (int32_t i = 0; i <= steps && p.barCount < maxBars; ++i) {
         const ImagePoint at = along(first, rowStep, columnStep, i);
         const int32_t grey = engine.pixel(at.row, at.column);
         if (!inBar) {
@@ -131,9 +132,13 @@ void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last, bool
 } // namespace
 
 void LinearDecoder::refineRowEnds(ImagePoint& first, ImagePoint& last) {
-    refineEnds(*this, first, last, false);
+    refineEnds(*this, first, last, false, kMaxRefinedBars);
 }
 
 void LinearDecoder::refineRowEndsLong(ImagePoint& first, ImagePoint& last) {
-    refineEnds(*this, first, last, true);
+    refineEnds(*this, first, last, true, kMaxRefinedBars);
+}
+
+void LinearDecoder::refineRowEndsTarget(ImagePoint& first, ImagePoint& last) {
+    refineEnds(*this, first, last, true, kTargetBarCount);
 }
