@@ -131,12 +131,6 @@ Window windowOf(const LinearDecoder& engine, ImagePoint left, ImagePoint right, 
     return w;
 }
 
-int32_t sizePercentOf(int32_t area, int32_t low, int32_t high) {
-    if (high <= low)
-        return kNoSize;
-    return (area * 70 - low * 70) / (high - low) + kSizeAtLow;
-}
-
 // The unit vector along the bars, perpendicular to the scan line.
 PlanePoint barDirection(const ScanLine& line) {
     const double dx = line.sampleColumns[line.sampleCount - 1] - line.sampleColumns[0];
@@ -217,6 +211,21 @@ float barAngle(const ImbSymbol& symbol, int32_t bar) {
 
 } // namespace
 
+ImbBarLimits setIntelligentMailBarLimits(int32_t reference, uint8_t state) {
+    const AreaLimits& factors = kAreaLimits[state];
+    return {static_cast<int32_t>(static_cast<int64_t>(reference) * factors.lowFactor / kLowDivisor),
+            static_cast<int32_t>(static_cast<int64_t>(reference) * factors.highFactor / kHighDivisor)};
+}
+
+ImbBarSize gradeIntelligentMailBarSize(int32_t area, const ImbBarLimits& limits) {
+    // The limits meet only where both are 0: the high factor outgrows the low one.
+    const int32_t size =
+        limits.high <= limits.low
+            ? kNoSize
+            : (area * 70 - limits.low * 70) / (limits.high - limits.low) + kSizeAtLow;
+    return {size, size < kSizeAtLow ? 0 : kGoodGrade, size >= kSizeAtHigh ? 0 : kGoodGrade};
+}
+
 ImbBarPlace imbBarPlace(const float* edges, int32_t bar) {
     // Edge positions in whole samples, the sample each edge lies in.
     auto e = [edges](int32_t k) { return static_cast<int32_t>(edges[k]); };
@@ -285,15 +294,11 @@ bool measureIntelligentMailBars(LinearDecoder& engine, const ImbSymbol& symbol) 
 
         const int32_t measured = static_cast<int32_t>(reference * place.pitch * symbol.scale);
         smoothed = s == 0 ? measured : (measured + 3 * smoothed + 2) / 4;
-        const AreaLimits& limits = kAreaLimits[symbol.states[bar]];
-        const int32_t lowLimit =
-            static_cast<int32_t>(static_cast<int64_t>(smoothed) * limits.lowFactor / kLowDivisor);
-        const int32_t highLimit =
-            static_cast<int32_t>(static_cast<int64_t>(smoothed) * limits.highFactor / kHighDivisor);
-        const int32_t size = highLimit == 0 ? kNoSize : sizePercentOf(area, lowLimit, highLimit);
-        record.sizePercent[bar] = size;
-        record.notTooSmallGrade[bar] = size < kSizeAtLow ? 0 : kGoodGrade;
-        record.notTooLargeGrade[bar] = size >= kSizeAtHigh ? 0 : kGoodGrade;
+        const ImbBarSize size = gradeIntelligentMailBarSize(
+            area, setIntelligentMailBarLimits(smoothed, symbol.states[bar]));
+        record.sizePercent[bar] = size.percent;
+        record.notTooSmallGrade[bar] = size.notTooSmallGrade;
+        record.notTooLargeGrade[bar] = size.notTooLargeGrade;
         if (engine.timeLimitReached())
             return false;
     }

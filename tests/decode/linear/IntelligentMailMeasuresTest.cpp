@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
+#include <string>
+
 namespace {
 
 TEST(IntelligentMailMeasuresTest, BarAndGapMiddlesAreRoundedWholeSamples) {
@@ -32,6 +36,45 @@ TEST(IntelligentMailMeasuresTest, BarAndGapMiddlesAreRoundedWholeSamples) {
         EXPECT_EQ(place.rightGap, c.place.rightGap) << c.what;
         EXPECT_NEAR(place.pitch, c.place.pitch, 1e-3f) << c.what;
     }
+}
+
+std::string pythonOutput(const std::string& script) {
+    std::string output;
+    FILE* pipe = popen((std::string(QUELO_PYTHON) + " " + QUELO_SOURCE_DIR + script).c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe) != nullptr)
+        output += line;
+    return pclose(pipe) == 0 ? output : "";
+}
+
+// Every state's limits and the sizes and grades of areas around them,
+// against the reference written from the formulas; its references include
+// one for each constant of the formulas at which changing it by one moves
+// a limit.
+TEST(IntelligentMailMeasuresTest, BarSizesFollowTheStateLimits) {
+    std::istringstream lines(pythonOutput("/tests/decode/linear/imb_bar_sizes.py"));
+    int32_t cases = 0;
+    int32_t state = 0;
+    int32_t reference = 0;
+    int32_t area = 0;
+    ImbBarLimits limits{};
+    ImbBarSize size{};
+    while (lines >> state >> reference >> area >> limits.low >> limits.high >> size.percent >>
+           size.notTooSmallGrade >> size.notTooLargeGrade) {
+        const std::string what = "state " + std::to_string(state) + ", reference " +
+                                 std::to_string(reference) + ", area " + std::to_string(area);
+        const ImbBarLimits ours = setIntelligentMailBarLimits(reference, static_cast<uint8_t>(state));
+        EXPECT_EQ(ours.low, limits.low) << what;
+        EXPECT_EQ(ours.high, limits.high) << what;
+        const ImbBarSize graded = gradeIntelligentMailBarSize(area, limits);
+        EXPECT_EQ(graded.percent, size.percent) << what;
+        EXPECT_EQ(graded.notTooSmallGrade, size.notTooSmallGrade) << what;
+        EXPECT_EQ(graded.notTooLargeGrade, size.notTooLargeGrade) << what;
+        ++cases;
+    }
+    EXPECT_GT(cases, 300);
 }
 
 } // namespace
