@@ -287,4 +287,54 @@ TEST(PostalSearchTest, TargetCountLocatorTakesTheRowNearestItsCount) {
     }
 }
 
+// Four-state bars 2 pixels wide at a pitch of 4: trackers on rows 97 to 103,
+// ascenders from row 90, descenders to row 110, full bars both.
+void drawFourStateBars(TestImage& image, const std::string& states, int32_t firstColumn) {
+    for (size_t k = 0; k < states.size(); ++k) {
+        const char s = states[k];
+        const int32_t top = s == 'A' || s == 'F' ? 90 : 97;
+        const int32_t bottom = s == 'D' || s == 'F' ? 110 : 103;
+        for (int32_t r = top; r <= bottom; ++r)
+            for (int32_t c = 0; c < 2; ++c)
+                image.at(r, firstColumn + 4 * static_cast<int32_t>(k) + c) = 20;
+    }
+}
+
+TEST(PostalSearchTest, IntelligentMailEndsStayOnTheTrackerBand) {
+    // The end groups are mostly tall below the row, as in many symbols: the
+    // short bars on that side are the one ascender and the trackers'.
+    const std::string states = "FDFADFFDTATDTFTADTATDTDFATFTDATDFTFADTAFATDTFTDADFTADFFDFADFFDF";
+    EngineFixture fixture(200, 400);
+    drawFourStateBars(fixture.image, states, 60);
+    // A row along the middle of the trackers, from the first bar to the last.
+    ImagePoint first = {100, 61};
+    ImagePoint last = {100, 60 + 4 * static_cast<int32_t>(states.size()) - 3};
+    fixture.engine.refineRowEndsLong(first, last);
+    EXPECT_GT(fixture.engine.postalSearch.barCount, 20);
+    EXPECT_LE(std::abs(first.row - 100), 1);
+    EXPECT_LE(std::abs(last.row - 100), 1);
+}
+
+TEST(PostalSearchTest, CandidateLineFollowsTheBlocksOfMostBars) {
+    // A four-state row with a few bar ends beside its start, below its
+    // trackers: the block they fall in meets few bars, on another band.
+    const std::string states = "TADFTADFTADFTADFTADFTADFTADFTADFTADFTADFTADFTADFTADFTADFTADF";
+    EngineFixture fixture(240, 752);
+    drawFourStateBars(fixture.image, states, 96);
+    for (int32_t k = 0; k < 3; ++k)
+        for (int32_t r = 105; r <= 112; ++r)
+            for (int32_t c = 0; c < 2; ++c)
+                fixture.image.at(r, 84 + 4 * k + c) = 20;
+    const int32_t count = fixture.engine.findPostalCandidates(0, 0, 751, 239, 15);
+    ASSERT_GT(count, 0);
+    const PostalCandidate& best = fixture.engine.postalSearch.candidates[0];
+    // The line stays on the trackers from the row's first bar to its last.
+    for (const int32_t column : {96, 96 + 4 * static_cast<int32_t>(states.size() - 1)}) {
+        const double row =
+            best.row + static_cast<double>(column - best.column) * best.rowPart / best.columnPart;
+        EXPECT_GE(row, 97.0) << "column " << column;
+        EXPECT_LE(row, 103.0) << "column " << column;
+    }
+}
+
 } // namespace
