@@ -2,8 +2,9 @@
 // bench/make_postal_corpus.py read as the Barcode tool reads them, counted
 // per symbology and look: found (a result of any status), read (status 0 with
 // the text drawn), misread (any other text at status 0, or any result on a
-// frame without a code), and located (the bar-row search's row lies on the
-// code), so that a miss shows whether the search or the decoder lost it.
+// frame without a code), and located (the bar-row search's score is one it
+// reads a row of, and the row lies on the code), so that a miss shows
+// whether the search or the decoder lost it.
 // No public decoder reads these codes: zint's input is the only reference.
 #include "decode/linear/LinearDecoder.h"
 #include "decode/linear/LinearDecoderConfig.h"
@@ -103,12 +104,14 @@ int main(int argc, char** argv) {
         counts.found += decode.codes.empty() ? 0 : 1;
         counts.read += read ? 1 : 0;
         const Location at = locate(frame);
-        const bool located = at.score >= 10 && onCode(code, at.first) && onCode(code, at.last);
+        // The least score the search reads a row of.
+        const int32_t enough = frame.select == kPostnet ? 10 : 50;
+        const bool located = at.score >= enough && onCode(code, at.first) && onCode(code, at.last);
         counts.located += located ? 1 : 0;
         if (!read)
             std::printf("miss %-32s %s: score %d, row (%d,%d)-(%d,%d)%s\n", frame.name.c_str(),
                         decode.codes.empty() ? "nothing found" : "found, not read", at.score, at.first.row,
-                        at.first.column, at.last.row, at.last.column, located ? "" : ", not on the code");
+                        at.first.column, at.last.row, at.last.column, located ? "" : ", not located");
     }
     std::printf("\n%-32s %7s %8s %6s %5s %8s\n", "frames", "count", "located", "found", "read", "misread");
     for (const auto& [kind, c] : table)
