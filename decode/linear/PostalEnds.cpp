@@ -21,6 +21,7 @@ constexpr int32_t kMaxBarReach = 11;
 constexpr int32_t kFewestRefinedBars = 20;
 constexpr int32_t kEndGroup = 8;
 constexpr int32_t kFewestShortBars = 2;
+constexpr int32_t kLeastReachSplit = 3;
 
 // Follows a bar from its centre across the row until the pixel and its four
 // neighbours are all clearly brighter than the centre: the steps taken.
@@ -70,6 +71,9 @@ bool shortBarReach(const RefinedBar* bars, int32_t count, bool after, bool halfw
         longest = std::max(longest, reachOf(bars[i]));
         all += reachOf(bars[i]);
     }
+    // Bars of much the same reach on a side do not tell short from tall.
+    if (halfwaySplit && longest - shortest < kLeastReachSplit)
+        return false;
     const double limit = halfwaySplit ? (shortest + longest) / 2.0 : all / count + 1;
     double sum = 0.0;
     int32_t kept = 0;

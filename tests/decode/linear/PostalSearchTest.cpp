@@ -301,18 +301,27 @@ void drawFourStateBars(TestImage& image, const std::string& states, int32_t firs
 }
 
 TEST(PostalSearchTest, IntelligentMailEndsStayOnTheTrackerBand) {
-    // The end groups are mostly tall below the row, as in many symbols: the
-    // short bars on that side are the one ascender and the trackers'.
-    const std::string states = "FDFADFFDTATDTFTADTATDTDFATFTDATDFTFADTAFATDTFTDADFTADFFDFADFFDF";
-    EngineFixture fixture(200, 400);
-    drawFourStateBars(fixture.image, states, 60);
-    // A row along the middle of the trackers, from the first bar to the last.
-    ImagePoint first = {100, 61};
-    ImagePoint last = {100, 60 + 4 * static_cast<int32_t>(states.size()) - 3};
-    fixture.engine.refineRowEndsLong(first, last);
-    EXPECT_GT(fixture.engine.postalSearch.barCount, 20);
-    EXPECT_LE(std::abs(first.row - 100), 1);
-    EXPECT_LE(std::abs(last.row - 100), 1);
+    struct Case {
+        const char* what;
+        std::string states;
+    };
+    const Case cases[] = {
+        // The short bars below the row are the one ascender and the trackers'.
+        {"end bars mostly tall below", "FDFADFFDTATDTFTADTATDTDFATFTDATDFTFADTAFATDTFTDADFTADFFDFADFFDF"},
+        // Nothing short above the row at the ends: nothing tells how far to move.
+        {"end bars all tall above", "FAFAAFFATATDTFTADTATDTDFATFTDATDFTFADTAFATDTFTDADFTAFAAFFAFAFA"},
+    };
+    for (const Case& c : cases) {
+        EngineFixture fixture(200, 400);
+        drawFourStateBars(fixture.image, c.states, 60);
+        // A row along the middle of the trackers, from the first bar to the last.
+        ImagePoint first = {100, 61};
+        ImagePoint last = {100, 60 + 4 * static_cast<int32_t>(c.states.size()) - 3};
+        fixture.engine.refineRowEndsLong(first, last);
+        EXPECT_GT(fixture.engine.postalSearch.barCount, 20) << c.what;
+        EXPECT_LE(std::abs(first.row - 100), 1) << c.what;
+        EXPECT_LE(std::abs(last.row - 100), 1) << c.what;
+    }
 }
 
 TEST(PostalSearchTest, CandidateLineFollowsTheBlocksOfMostBars) {
