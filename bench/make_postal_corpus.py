@@ -4,8 +4,9 @@ Postnet and Intelligent Mail symbols as a sensor sees them, 752 x 480 grey,
 at zint's scale 1 (Intelligent Mail bars 16 pixels high, 2 pixels wide), 30 a
 symbology: 10 clean, 10 blurred (0.4 to 1.0 pixels) with Gaussian noise, and
 10 turned by up to 8 degrees, blurred, noisy and of low contrast (bars 40 to
-90 on 150 to 200); each with data of its own, at a place of its own; and 10
-frames without a code. Drawn by tests/fixtures/linear_frames.py (zint and
+90 on 150 to 200); each with data of its own, at a place of its own; 10
+frames without a code, and 4 with a code of another kind than the one looked
+for. Drawn by tests/fixtures/linear_frames.py (zint and
 ImageMagick).
 
 Run: bench/make_postal_corpus.py <folder> [frames a look] [seed]
@@ -65,6 +66,13 @@ def corpus(per_look=10, seed=68):
         select = fixtures.POSTNET if k % 2 == 0 else fixtures.INTELLIGENT_MAIL
         frames.append(linear_frames.Frame("nothing_%d" % k, [], noise=3.0 + k, seed=k + 1, select=select,
                                           space=rng.randint(150, 255)))
+    # Other codes where a postal code is looked for: each must read nothing.
+    others = [("code128", fixtures.POSTNET), ("ean13", fixtures.INTELLIGENT_MAIL),
+              ("postnet_clean_0", fixtures.INTELLIGENT_MAIL), ("imail_clean_0", fixtures.POSTNET)]
+    for k, (other, select) in enumerate(others):
+        frames.append(linear_frames.Frame("other_code_%d" % k, [linear_frames.Placement(other, 1, 376, 240)],
+                                          blur=0.5, noise=3.0, seed=rng.randint(1, 10 ** 6), select=select,
+                                          expect_nothing=True))
     return frames
 
 
