@@ -63,9 +63,10 @@ Location locate(const Frame& frame) {
     Location at;
     int32_t pitch = 0;
     at.score = frame.select == kPostnet
-                   ? engine.locatePostnetRow(0, 0, frame.columns - 1, frame.rows - 1, at.first, at.last, pitch)
-                   : engine.locateIntelligentMailRow(0, 0, frame.columns - 1, frame.rows - 1, at.first,
-                                                     at.last, pitch);
+                   ? engine.locatePostnetRow(0, 0, frame.columns - 1, frame.rows - 1, at.first,
+                                             at.last, pitch)
+                   : engine.locateIntelligentMailRow(0, 0, frame.columns - 1, frame.rows - 1,
+                                                     at.first, at.last, pitch);
     linearDecoderDestroy(&handle);
     return at;
 }
@@ -110,11 +111,14 @@ int main(int argc, char** argv) {
         counts.located += located ? 1 : 0;
         if (!read)
             std::printf("miss %-32s %s: score %d, row (%d,%d)-(%d,%d)%s\n", frame.name.c_str(),
-                        decode.codes.empty() ? "nothing found" : "found, not read", at.score, at.first.row,
-                        at.first.column, at.last.row, at.last.column, located ? "" : ", not located");
+                        decode.codes.empty() ? "nothing found" : "found, not read", at.score,
+                        at.first.row, at.first.column, at.last.row, at.last.column,
+                        located ? "" : ", not located");
     }
-    std::printf("\n%-32s %7s %8s %6s %5s %8s\n", "frames", "count", "located", "found", "read", "misread");
+    std::printf("\n%-32s %7s %8s %6s %5s %8s\n", "frames", "count", "located", "found", "read",
+                "misread");
     for (const auto& [kind, c] : table)
-        std::printf("%-32s %7d %8d %6d %5d %8d\n", kind.c_str(), c.frames, c.located, c.found, c.read, c.misread);
+        std::printf("%-32s %7d %8d %6d %5d %8d\n", kind.c_str(), c.frames, c.located, c.found,
+                    c.read, c.misread);
     return 0;
 }

@@ -213,8 +213,9 @@ float barAngle(const ImbSymbol& symbol, int32_t bar) {
 
 ImbBarLimits setIntelligentMailBarLimits(int32_t reference, uint8_t state) {
     const AreaLimits& factors = kAreaLimits[state];
-    return {static_cast<int32_t>(static_cast<int64_t>(reference) * factors.lowFactor / kLowDivisor),
-            static_cast<int32_t>(static_cast<int64_t>(reference) * factors.highFactor / kHighDivisor)};
+    return {
+        static_cast<int32_t>(static_cast<int64_t>(reference) * factors.lowFactor / kLowDivisor),
+        static_cast<int32_t>(static_cast<int64_t>(reference) * factors.highFactor / kHighDivisor)};
 }
 
 ImbBarSize gradeIntelligentMailBarSize(int32_t area, const ImbBarLimits& limits) {

@@ -113,7 +113,7 @@ void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last,
         return;
     const int32_t steps =
         rule.euclidean ? static_cast<int32_t>(std::sqrt(static_cast<double>(dr) * dr + dc * dc))
-                  : larger;
+                       : larger;
     const double rowStep = static_cast<double>(dr) / steps;
     const double columnStep = static_cast<double>(dc) / steps;
     const ImagePoint across = {unitPart(-dc, larger), unitPart(dr, larger)};

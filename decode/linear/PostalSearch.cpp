@@ -63,12 +63,12 @@ bool targetCountBetter(int32_t count, int32_t best, bool refined) {
     return nearerTo(kTargetBarCount, kTooManyTargetBars, count, best, refined);
 }
 
-constexpr Locator kPostnetLocator = {false, &LinearDecoder::refineRowEnds, 100, false,
-                                     oneShortOfBest, postnetBetter};
-constexpr Locator kIntelligentMailLocator = {true, &LinearDecoder::refineRowEndsLong, 100, false,
-                                             theBest, intelligentMailBetter};
-constexpr Locator kTargetCountLocator = {true, &LinearDecoder::refineRowEndsTarget, 40, true,
-                                         oneShortOfBest, targetCountBetter};
+constexpr Locator kPostnetLocator = {
+    false, &LinearDecoder::refineRowEnds, 100, false, oneShortOfBest, postnetBetter};
+constexpr Locator kIntelligentMailLocator = {
+    true, &LinearDecoder::refineRowEndsLong, 100, false, theBest, intelligentMailBetter};
+constexpr Locator kTargetCountLocator = {
+    true, &LinearDecoder::refineRowEndsTarget, 40, true, oneShortOfBest, targetCountBetter};
 
 int32_t probeWith(LinearDecoder& engine, const Locator& locator, ImagePoint at, int32_t rowPart,
                   int32_t columnPart, int32_t score, int32_t best, int32_t offsets, int32_t turns,
@@ -94,8 +94,8 @@ int32_t locateRow(LinearDecoder& engine, const Locator& locator, int32_t firstCo
         int32_t found = 0;
         if (c.score >= kLeastCandidateScore) {
             BarRowProbe probe{};
-            found = probeWith(engine, locator, {c.row, c.column}, c.rowPart, c.columnPart,
-                              c.score, best, 1, 3, 4, probe);
+            found = probeWith(engine, locator, {c.row, c.column}, c.rowPart, c.columnPart, c.score,
+                              best, 1, 3, 4, probe);
             if (engine.timeLimitReached())
                 return 0;
             if (found > 0 && locator.better(found, best, false)) {

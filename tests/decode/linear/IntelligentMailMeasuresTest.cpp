@@ -65,7 +65,8 @@ TEST(IntelligentMailMeasuresTest, BarSizesFollowTheStateLimits) {
            size.notTooSmallGrade >> size.notTooLargeGrade) {
         const std::string what = "state " + std::to_string(state) + ", reference " +
                                  std::to_string(reference) + ", area " + std::to_string(area);
-        const ImbBarLimits ours = setIntelligentMailBarLimits(reference, static_cast<uint8_t>(state));
+        const ImbBarLimits ours =
+            setIntelligentMailBarLimits(reference, static_cast<uint8_t>(state));
         EXPECT_EQ(ours.low, limits.low) << what;
         EXPECT_EQ(ours.high, limits.high) << what;
         const ImbBarSize graded = gradeIntelligentMailBarSize(area, limits);

@@ -85,8 +85,10 @@ struct BarRow {
     // Where a bar's trailing edge crosses the row's middle line.
     ImagePoint barEnd(int32_t bar) const {
         const double along = bar * kPitch + kWidth;
-        return {start.row + static_cast<int32_t>(std::lround(along * std::sin(degrees * M_PI / 180.0))),
-                start.column + static_cast<int32_t>(std::lround(along * std::cos(degrees * M_PI / 180.0)))};
+        return {start.row +
+                    static_cast<int32_t>(std::lround(along * std::sin(degrees * M_PI / 180.0))),
+                start.column +
+                    static_cast<int32_t>(std::lround(along * std::cos(degrees * M_PI / 180.0)))};
     }
 };
 
@@ -247,7 +249,7 @@ TEST(PostalSearchTest, TargetCountLocatorTakesTheRowNearestItsCount) {
     struct Case {
         const char* what;
         std::vector<BarRow> rows;
-        int32_t count; // 0: no row taken
+        int32_t count;  // 0: no row taken
         int32_t chosen; // the row whose ends are found
     };
     const int32_t n = kTargetBarCount;
@@ -257,9 +259,13 @@ TEST(PostalSearchTest, TargetCountLocatorTakesTheRowNearestItsCount) {
         {"a shorter row", {{{120, 200}, n - 12, 0.0}}, n - 12, 0},
         {"a row of three bars more is another kind's", {{{120, 200}, n + 3, 0.0}}, 0, 0},
         {"of two rows, the nearer count",
-         {{{60, 150}, n - 6, 0.0}, {{170, 150}, n + 2, 0.0}}, n + 2, 1},
+         {{{60, 150}, n - 6, 0.0}, {{170, 150}, n + 2, 0.0}},
+         n + 2,
+         1},
         {"of two rows, not one of too many bars",
-         {{{60, 150}, n + 4, 0.0}, {{170, 150}, n - 6, 0.0}}, n - 6, 1},
+         {{{60, 150}, n + 4, 0.0}, {{170, 150}, n - 6, 0.0}},
+         n - 6,
+         1},
     };
     for (const Case& c : cases) {
         EngineFixture fixture(240, 752);
@@ -307,9 +313,11 @@ TEST(PostalSearchTest, IntelligentMailEndsStayOnTheTrackerBand) {
     };
     const Case cases[] = {
         // The short bars below the row are the one ascender and the trackers'.
-        {"end bars mostly tall below", "FDFADFFDTATDTFTADTATDTDFATFTDATDFTFADTAFATDTFTDADFTADFFDFADFFDF"},
+        {"end bars mostly tall below",
+         "FDFADFFDTATDTFTADTATDTDFATFTDATDFTFADTAFATDTFTDADFTADFFDFADFFDF"},
         // Nothing short above the row at the ends: nothing tells how far to move.
-        {"end bars all tall above", "FAFAAFFATATDTFTADTATDTDFATFTDATDFTFADTAFATDTFTDADFTAFAAFFAFAFA"},
+        {"end bars all tall above",
+         "FAFAAFFATATDTFTADTATDTDFATFTDATDFTFADTAFATDTFTDADFTAFAAFFAFAFA"},
     };
     for (const Case& c : cases) {
         EngineFixture fixture(200, 400);
