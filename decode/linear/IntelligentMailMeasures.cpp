@@ -117,33 +117,6 @@ private:
     ImagePoint stack[kMaxPendingFill];
 };
 
-// Sample positions of a scan bar's middle and of the middles of the gaps to
-// its neighbours (mirrored at the symbol's ends), and its pitch in samples.
-struct BarPlace {
-    float middle;
-    float leftGap;
-    float rightGap;
-    float pitch;
-};
-
-BarPlace placeOf(const float* e, int32_t bar) {
-    BarPlace place{};
-    place.middle = (e[2 * bar] + e[2 * bar + 1]) / 2;
-    const bool hasLeft = bar > 0;
-    const bool hasRight = bar < kImbBars - 1;
-    if (hasLeft)
-        place.leftGap = (e[2 * bar - 2] + e[2 * bar - 1] + e[2 * bar] + e[2 * bar + 1]) / 4;
-    if (hasRight)
-        place.rightGap = (e[2 * bar] + e[2 * bar + 1] + e[2 * bar + 2] + e[2 * bar + 3]) / 4;
-    if (!hasLeft)
-        place.leftGap = 2 * place.middle - place.rightGap;
-    if (!hasRight)
-        place.rightGap = 2 * place.middle - place.leftGap;
-    // Half the distance of the neighbours' middles; at the ends, the one neighbour's distance.
-    place.pitch = place.rightGap - place.leftGap;
-    return place;
-}
-
 // The bar's window: across it between its gap middles, along it half the
 // reference length each way, clipped to the image.
 Window windowOf(const LinearDecoder& engine, ImagePoint left, ImagePoint right, double halfLength,
@@ -156,12 +129,6 @@ Window windowOf(const LinearDecoder& engine, ImagePoint left, ImagePoint right, 
     w.firstColumn = std::max(std::min(left.column, right.column) - columnReach, 0);
     w.lastColumn = std::min(std::max(left.column, right.column) + columnReach, engine.columns - 1);
     return w;
-}
-
-int32_t sizePercentOf(int32_t area, int32_t low, int32_t high) {
-    if (high <= low)
-        return kNoSize;
-    return (area * 70 - low * 70) / (high - low) + kSizeAtLow;
 }
 
 // The unit vector along the bars, perpendicular to the scan line.
@@ -244,6 +211,46 @@ float barAngle(const ImbSymbol& symbol, int32_t bar) {
 
 } // namespace
 
+ImbBarLimits setIntelligentMailBarLimits(int32_t reference, uint8_t state) {
+    const AreaLimits& factors = kAreaLimits[state];
+    return {
+        static_cast<int32_t>(static_cast<int64_t>(reference) * factors.lowFactor / kLowDivisor),
+        static_cast<int32_t>(static_cast<int64_t>(reference) * factors.highFactor / kHighDivisor)};
+}
+
+ImbBarSize gradeIntelligentMailBarSize(int32_t area, const ImbBarLimits& limits) {
+    // The limits meet only where both are 0: the high factor outgrows the low one.
+    const int32_t size =
+        limits.high <= limits.low
+            ? kNoSize
+            : (area * 70 - limits.low * 70) / (limits.high - limits.low) + kSizeAtLow;
+    return {size, size < kSizeAtLow ? 0 : kGoodGrade, size >= kSizeAtHigh ? 0 : kGoodGrade};
+}
+
+ImbBarPlace imbBarPlace(const float* edges, int32_t bar) {
+    // Edge positions in whole samples, the sample each edge lies in.
+    auto e = [edges](int32_t k) { return static_cast<int32_t>(edges[k]); };
+    ImbBarPlace place{};
+    place.middle = (e(2 * bar) + e(2 * bar + 1) + 1) / 2;
+    const bool hasLeft = bar > 0;
+    const bool hasRight = bar < kImbBars - 1;
+    if (hasLeft)
+        place.leftGap = (e(2 * bar - 2) + e(2 * bar - 1) + e(2 * bar) + e(2 * bar + 1) + 2) / 4;
+    if (hasRight)
+        place.rightGap = (e(2 * bar) + e(2 * bar + 1) + e(2 * bar + 2) + e(2 * bar + 3) + 2) / 4;
+    if (!hasLeft)
+        place.leftGap = 2 * place.middle - place.rightGap;
+    if (!hasRight)
+        place.rightGap = 2 * place.middle - place.leftGap;
+    // Half the distance of the neighbours' middles; at the ends, the one
+    // neighbour's distance.
+    const int32_t before = hasLeft ? 2 * bar - 2 : 2 * bar;
+    const int32_t after = hasRight ? 2 * bar + 2 : 2 * bar;
+    place.pitch = (edges[after] + edges[after + 1] - edges[before] - edges[before + 1]) /
+                  (hasLeft && hasRight ? 4.0f : 2.0f);
+    return place;
+}
+
 bool measureIntelligentMailBars(LinearDecoder& engine, const ImbSymbol& symbol) {
     const ScanLine& line = engine.line;
     const float* e = engine.run.edgePositions;
@@ -258,10 +265,10 @@ bool measureIntelligentMailBars(LinearDecoder& engine, const ImbSymbol& symbol) 
     int32_t smoothed = 0;
     for (int32_t s = 0; s < kImbBars; ++s) {
         const int32_t bar = symbol.reversed ? kImbBars - 1 - s : s;
-        const BarPlace place = placeOf(e, s);
-        const ImagePoint middle = sampleAt(line, place.middle);
-        const ImagePoint left = sampleAt(line, place.leftGap);
-        const ImagePoint right = sampleAt(line, place.rightGap);
+        const ImbBarPlace place = imbBarPlace(e, s);
+        const ImagePoint middle = sampleAt(line, static_cast<float>(place.middle));
+        const ImagePoint left = sampleAt(line, static_cast<float>(place.leftGap));
+        const ImagePoint right = sampleAt(line, static_cast<float>(place.rightGap));
 
         int32_t low = 255;
         int32_t high = 0;
@@ -288,15 +295,11 @@ bool measureIntelligentMailBars(LinearDecoder& engine, const ImbSymbol& symbol) 
 
         const int32_t measured = static_cast<int32_t>(reference * place.pitch * symbol.scale);
         smoothed = s == 0 ? measured : (measured + 3 * smoothed + 2) / 4;
-        const AreaLimits& limits = kAreaLimits[symbol.states[bar]];
-        const int32_t lowLimit =
-            static_cast<int32_t>(static_cast<int64_t>(smoothed) * limits.lowFactor / kLowDivisor);
-        const int32_t highLimit =
-            static_cast<int32_t>(static_cast<int64_t>(smoothed) * limits.highFactor / kHighDivisor);
-        const int32_t size = highLimit == 0 ? kNoSize : sizePercentOf(area, lowLimit, highLimit);
-        record.sizePercent[bar] = size;
-        record.notTooSmallGrade[bar] = size < kSizeAtLow ? 0 : kGoodGrade;
-        record.notTooLargeGrade[bar] = size >= kSizeAtHigh ? 0 : kGoodGrade;
+        const ImbBarSize size = gradeIntelligentMailBarSize(
+            area, setIntelligentMailBarLimits(smoothed, symbol.states[bar]));
+        record.sizePercent[bar] = size.percent;
+        record.notTooSmallGrade[bar] = size.notTooSmallGrade;
+        record.notTooLargeGrade[bar] = size.notTooLargeGrade;
         if (engine.timeLimitReached())
             return false;
     }

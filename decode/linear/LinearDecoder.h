@@ -163,6 +163,8 @@ struct LinearDecoder {
                              ImagePoint& first, ImagePoint& last, int32_t& pitch);
     int32_t locateIntelligentMailRow(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow,
                                      ImagePoint& first, ImagePoint& last, int32_t& pitch);
+    int32_t locateTargetCountRow(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow,
+                                 ImagePoint& first, ImagePoint& last, int32_t& pitch);
     int32_t probeBarRow(int32_t row, int32_t column, int32_t rowPart, int32_t columnPart, int32_t candidateScore,
                         int32_t countToBeat, int32_t offsets, int32_t turns, int32_t step, BarRowProbe& result);
     int32_t probeBarRowCentred(int32_t row, int32_t column, int32_t rowPart, int32_t columnPart,
@@ -172,6 +174,7 @@ struct LinearDecoder {
                        ImagePoint& last) const;
     void refineRowEnds(ImagePoint& first, ImagePoint& last);
     void refineRowEndsLong(ImagePoint& first, ImagePoint& last);
+    void refineRowEndsTarget(ImagePoint& first, ImagePoint& last);
     // The band walk of the Intelligent Mail quiet zones.
     bool measureBarLength(int32_t targetColumn, int32_t targetRow, int32_t startColumn, int32_t startRow,
                           int32_t acrossColumn, int32_t acrossRow, int32_t& steps);

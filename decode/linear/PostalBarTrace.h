@@ -24,11 +24,13 @@ inline ImagePoint sampleAt(const ScanLine& line, float position) {
 }
 
 // Every bar-and-space pitch of the run rounds to the largest one: at least
-// 1 - `roundUp` of it.
+// 1 - `roundUp` of it. A run without width has no pitch to compare with.
 inline bool evenPitch(const ElementRun& run, float roundUp) {
     float largest = 0.0f;
     for (int32_t i = 0; i + 1 < run.count; ++i)
         largest = std::max(largest, run.widths[i] + run.widths[i + 1]);
+    if (!(largest > 0.0f))
+        return false;
     for (int32_t i = 0; i + 1 < run.count; ++i)
         if (static_cast<int32_t>((run.widths[i] + run.widths[i + 1]) / largest + roundUp) != 1)
             return false;

@@ -5,6 +5,7 @@
 #include "decode/linear/PostalSearchSteps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -148,8 +149,44 @@ bool onLineOf(const BlockCandidate& a, const BlockCandidate& b) {
            std::abs(crossProduct(dr, dc, b.rowPart, b.columnPart)) < kUnit256;
 }
 
-// Each block with the other blocks on its line: their scores summed, their
-// centres averaged, the direction of the two farthest apart.
+// The line through a group of block centres, each weighted by its count: its
+// mean centre and the direction of its longest axis (row part, column part).
+// A block at the end of a short row meets only a few bars and may sit on
+// another band of them; through the two centres farthest apart it would set
+// the row's direction alone.
+void fitCentres(const BlockCandidate* blocks, const int32_t* members, int32_t count,
+                ImagePoint& centre, int32_t& rowPart, int32_t& columnPart) {
+    double weight = 0.0;
+    double row = 0.0;
+    double column = 0.0;
+    for (int32_t m = 0; m < count; ++m) {
+        const BlockCandidate& b = blocks[members[m]];
+        weight += b.score;
+        row += static_cast<double>(b.score) * b.row;
+        column += static_cast<double>(b.score) * b.column;
+    }
+    row /= weight;
+    column /= weight;
+    centre = {static_cast<int32_t>(row), static_cast<int32_t>(column)};
+    if (count < 2)
+        return;
+    double rowSpread = 0.0;
+    double columnSpread = 0.0;
+    double cross = 0.0;
+    for (int32_t m = 0; m < count; ++m) {
+        const BlockCandidate& b = blocks[members[m]];
+        rowSpread += b.score * (b.row - row) * (b.row - row);
+        columnSpread += b.score * (b.column - column) * (b.column - column);
+        cross += b.score * (b.row - row) * (b.column - column);
+    }
+    const double angle = 0.5 * std::atan2(2.0 * cross, columnSpread - rowSpread);
+    constexpr double kFine = 1 << 16;
+    rowPart = static_cast<int32_t>(std::lround(kFine * std::sin(angle)));
+    columnPart = static_cast<int32_t>(std::lround(kFine * std::cos(angle)));
+}
+
+// Each block with the other blocks on its line: their scores summed, and the
+// line fitted through their centres.
 void mergeBlocksOnLines(LinearDecoder& engine, int32_t capacity) {
     PostalSearchState& p = engine.postalSearch;
     for (int32_t i = 0; i < p.blockCount; ++i) {
@@ -158,33 +195,17 @@ void mergeBlocksOnLines(LinearDecoder& engine, int32_t capacity) {
             continue;
         int32_t merged[kMaxBlockCandidates];
         int32_t count = 0;
-        int64_t rows = 0;
-        int64_t columns = 0;
         int32_t score = 0;
         for (int32_t j = 0; j < p.blockCount; ++j) {
             if (p.blocks[j].score <= 0 || !onLineOf(block, p.blocks[j]))
                 continue;
             merged[count++] = j;
-            rows += p.blocks[j].row;
-            columns += p.blocks[j].column;
             score += p.blocks[j].score;
         }
+        ImagePoint centre{};
         int32_t rowPart = block.rowPart;
         int32_t columnPart = block.columnPart;
-        int64_t farthest = 0;
-        for (int32_t a = 0; a < count; ++a) {
-            for (int32_t b = a + 1; b < count; ++b) {
-                const BlockCandidate& x = p.blocks[merged[a]];
-                const BlockCandidate& y = p.blocks[merged[b]];
-                const int64_t d = static_cast<int64_t>(y.row - x.row) * (y.row - x.row) +
-                                  static_cast<int64_t>(y.column - x.column) * (y.column - x.column);
-                if (d > farthest) {
-                    farthest = d;
-                    rowPart = y.row - x.row;
-                    columnPart = y.column - x.column;
-                }
-            }
-        }
+        fitCentres(p.blocks, merged, count, centre, rowPart, columnPart);
         if (rowPart * block.rowPart + columnPart * block.columnPart < 0) {
             rowPart = -rowPart;
             columnPart = -columnPart;
@@ -192,9 +213,7 @@ void mergeBlocksOnLines(LinearDecoder& engine, int32_t capacity) {
         scaleDirection(rowPart, columnPart, kUnit256);
         for (int32_t m = 0; m < count; ++m)
             p.blocks[merged[m]].score = 0;
-        const PostalCandidate line = {static_cast<int32_t>(rows / count),
-                                      static_cast<int32_t>(columns / count), rowPart, columnPart,
-                                      score};
+        const PostalCandidate line = {centre.row, centre.column, rowPart, columnPart, score};
         insertByScore(p.candidates, p.candidateCount, std::min(capacity - 1, kMaxPostalCandidates),
                       line);
         if (engine.timeLimitReached())

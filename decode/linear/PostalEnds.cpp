@@ -21,6 +21,7 @@ constexpr int32_t kMaxBarReach = 11;
 constexpr int32_t kFewestRefinedBars = 20;
 constexpr int32_t kEndGroup = 8;
 constexpr int32_t kFewestShortBars = 2;
+constexpr int32_t kLeastReachSplit = 3;
 
 // Follows a bar from its centre across the row until the pixel and its four
 // neighbours are all clearly brighter than the centre: the steps taken.
@@ -44,19 +45,41 @@ int32_t barReach(const LinearDecoder& engine, ImagePoint centre, int32_t rowStep
     return steps;
 }
 
-// The mean reach of the shorter bars of a group on one side: those not
-// reaching beyond the group's mean by more than a pixel.
-bool shortBarReach(const RefinedBar* bars, int32_t count, bool after, double& mean) {
+// How an end refinement walks the row and which bars of an end group count
+// as short on a side.
+struct Refinement {
+    bool euclidean; // the walk's length: the row's length, else its larger extent
+    int32_t maxBars;
+    // Short bars reach no further than halfway from the group's shortest reach
+    // to its longest, else no further than a pixel beyond the group's mean.
+    // Four-state bars reach out from the middle band on either side, so most
+    // of a group can be tall on a side, and their mean would keep them in.
+    bool halfwaySplit;
+};
+
+// The mean reach of the short bars of a group on one side.
+bool shortBarReach(const RefinedBar* bars, int32_t count, bool after, bool halfwaySplit,
+                   double& mean) {
+    auto reachOf = [after](const RefinedBar& bar) {
+        return after ? bar.extentAfter : bar.extentBefore;
+    };
+    int32_t shortest = reachOf(bars[0]);
+    int32_t longest = shortest;
     double all = 0.0;
-    for (int32_t i = 0; i < count; ++i)
-        all += after ? bars[i].extentAfter : bars[i].extentBefore;
-    all /= count;
+    for (int32_t i = 0; i < count; ++i) {
+        shortest = std::min(shortest, reachOf(bars[i]));
+        longest = std::max(longest, reachOf(bars[i]));
+        all += reachOf(bars[i]);
+    }
+    // Bars of much the same reach on a side do not tell short from tall.
+    if (halfwaySplit && longest - shortest < kLeastReachSplit)
+        return false;
+    const double limit = halfwaySplit ? (shortest + longest) / 2.0 : all / count + 1;
     double sum = 0.0;
     int32_t kept = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t reach = after ? bars[i].extentAfter : bars[i].extentBefore;
-        if (reach <= all + 1) {
-            sum += reach;
+        if (reachOf(bars[i]) <= limit) {
+            sum += reachOf(bars[i]);
             ++kept;
         }
     }
@@ -66,17 +89,20 @@ bool shortBarReach(const RefinedBar* bars, int32_t count, bool after, double& me
 
 // Moves an end across the row by half the difference of its bar group's
 // short-bar reaches, so the line runs through the middle of the short bars.
-void moveEnd(ImagePoint& end, const RefinedBar* group, int32_t count, ImagePoint across) {
+void moveEnd(ImagePoint& end, const RefinedBar* group, int32_t count, ImagePoint across,
+             bool halfwaySplit) {
     double before = 0.0;
     double after = 0.0;
-    if (!shortBarReach(group, count, false, before) || !shortBarReach(group, count, true, after))
+    if (!shortBarReach(group, count, false, halfwaySplit, before) ||
+        !shortBarReach(group, count, true, halfwaySplit, after))
         return;
     const double shift = (after - before) / 2;
     end = {end.row + static_cast<int32_t>(std::lround(shift * across.row)),
            end.column + static_cast<int32_t>(std::lround(shift * across.column))};
 }
 
-void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last, bool euclidean) {
+void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last,
+                const Refinement& rule) {
     for (const ImagePoint& p : {first, last})
         if (!insideBy(engine, p.row, p.column, kRefineMargin + 1))
             return;
@@ -86,8 +112,8 @@ void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last, bool
     if (larger <= kShortestRefinedRow)
         return;
     const int32_t steps =
-        euclidean ? static_cast<int32_t>(std::sqrt(static_cast<double>(dr) * dr + dc * dc))
-                  : larger;
+        rule.euclidean ? static_cast<int32_t>(std::sqrt(static_cast<double>(dr) * dr + dc * dc))
+                       : larger;
     const double rowStep = static_cast<double>(dr) / steps;
     const double columnStep = static_cast<double>(dc) / steps;
     const ImagePoint across = {unitPart(-dc, larger), unitPart(dr, larger)};
@@ -98,7 +124,7 @@ void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last, bool
     int32_t peak = 0;
     int32_t minimum = 0;
     int32_t minimumAt = 0;
-    for (int32_t i = 0; i <= steps && p.barCount < kMaxRefinedBars; ++i) {
+    for (int32_t i = 0; i <= steps && p.barCount < rule.maxBars; ++i) {
         const ImagePoint at = along(first, rowStep, columnStep, i);
         const int32_t grey = engine.pixel(at.row, at.column);
         if (!inBar) {
@@ -124,16 +150,20 @@ void refineEnds(LinearDecoder& engine, ImagePoint& first, ImagePoint& last, bool
     }
     if (p.barCount <= kFewestRefinedBars)
         return;
-    moveEnd(first, p.bars, kEndGroup, across);
-    moveEnd(last, p.bars + p.barCount - kEndGroup, kEndGroup, across);
+    moveEnd(first, p.bars, kEndGroup, across, rule.halfwaySplit);
+    moveEnd(last, p.bars + p.barCount - kEndGroup, kEndGroup, across, rule.halfwaySplit);
 }
 
 } // namespace
 
 void LinearDecoder::refineRowEnds(ImagePoint& first, ImagePoint& last) {
-    refineEnds(*this, first, last, false);
+    refineEnds(*this, first, last, {false, kMaxRefinedBars, false});
 }
 
 void LinearDecoder::refineRowEndsLong(ImagePoint& first, ImagePoint& last) {
-    refineEnds(*this, first, last, true);
+    refineEnds(*this, first, last, {true, kMaxRefinedBars, true});
+}
+
+void LinearDecoder::refineRowEndsTarget(ImagePoint& first, ImagePoint& last) {
+    refineEnds(*this, first, last, {true, kTargetBarCount, false});
 }

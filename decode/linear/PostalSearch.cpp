@@ -18,14 +18,19 @@ namespace {
 constexpr int32_t kCandidateCapacity = 15;
 constexpr int32_t kIntelligentMailCount = 65;
 constexpr int32_t kTooManyIntelligentMailBars = 68;
+constexpr int32_t kTooManyTargetBars = std::min(kTargetBarCount + 3, 98);
 constexpr int32_t kLeastIntelligentMailScore = 50;
 constexpr int32_t kLeastPostalScore = 10;
-constexpr int64_t kLeastRefinedSquaredLength = 100;
 
 // What tells the postal locators apart.
 struct Locator {
     bool centred;
-    bool euclidean;
+    void (LinearDecoder::*refine)(ImagePoint& first, ImagePoint& last);
+    // How far apart the refined ends must lie, squared.
+    int64_t leastRefinedSquaredLength;
+    // Whether candidates too weak to probe, or whose probe found nothing,
+    // leave the candidate list.
+    bool dropsFruitless;
     // The count a probe must reach, given the best so far.
     int32_t (*countToBeat)(int32_t best);
     // Whether a probe's count replaces the best; `refined` for the probe
@@ -33,26 +38,37 @@ struct Locator {
     bool (*better)(int32_t count, int32_t best, bool refined);
 };
 
-int32_t postnetCountToBeat(int32_t best) {
+int32_t oneShortOfBest(int32_t best) {
     return best - 1;
+}
+int32_t theBest(int32_t best) {
+    return best;
 }
 bool postnetBetter(int32_t count, int32_t best, bool refined) {
     return refined ? count >= best : count > best;
 }
-int32_t intelligentMailCountToBeat(int32_t best) {
-    return best;
-}
-bool intelligentMailBetter(int32_t count, int32_t best, bool refined) {
-    const int32_t nearer = std::abs(count - kIntelligentMailCount);
-    const int32_t was = std::abs(best - kIntelligentMailCount);
+// Rows of a known bar count: the count nearest it wins, and a row of a few
+// bars more is some other row.
+bool nearerTo(int32_t target, int32_t tooMany, int32_t count, int32_t best, bool refined) {
+    const int32_t nearer = std::abs(count - target);
+    const int32_t was = std::abs(best - target);
     if (refined)
         return count >= best && nearer <= was;
-    return count > best && count < kTooManyIntelligentMailBars && nearer < was;
+    return count > best && count < tooMany && nearer < was;
+}
+bool intelligentMailBetter(int32_t count, int32_t best, bool refined) {
+    return nearerTo(kIntelligentMailCount, kTooManyIntelligentMailBars, count, best, refined);
+}
+bool targetCountBetter(int32_t count, int32_t best, bool refined) {
+    return nearerTo(kTargetBarCount, kTooManyTargetBars, count, best, refined);
 }
 
-constexpr Locator kPostnetLocator = {false, false, postnetCountToBeat, postnetBetter};
-constexpr Locator kIntelligentMailLocator = {true, true, intelligentMailCountToBeat,
-                                             intelligentMailBetter};
+constexpr Locator kPostnetLocator = {
+    false, &LinearDecoder::refineRowEnds, 100, false, oneShortOfBest, postnetBetter};
+constexpr Locator kIntelligentMailLocator = {
+    true, &LinearDecoder::refineRowEndsLong, 100, false, theBest, intelligentMailBetter};
+constexpr Locator kTargetCountLocator = {
+    true, &LinearDecoder::refineRowEndsTarget, 40, true, oneShortOfBest, targetCountBetter};
 
 int32_t probeWith(LinearDecoder& engine, const Locator& locator, ImagePoint at, int32_t rowPart,
                   int32_t columnPart, int32_t score, int32_t best, int32_t offsets, int32_t turns,
@@ -69,33 +85,34 @@ int32_t locateRow(LinearDecoder& engine, const Locator& locator, int32_t firstCo
                   ImagePoint& last, int32_t& pitch) {
     const int32_t count =
         engine.findPostalCandidates(firstColumn, firstRow, lastColumn, lastRow, kCandidateCapacity);
+    PostalSearchState& p = engine.postalSearch;
     int32_t best = 0;
     BarRowProbe kept{};
+    int32_t remaining = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const PostalCandidate& c = engine.postalSearch.candidates[i];
-        if (c.score < kLeastCandidateScore)
-            continue;
-        BarRowProbe probe{};
-        const int32_t found = probeWith(engine, locator, {c.row, c.column}, c.rowPart, c.columnPart,
-                                        c.score, best, 1, 3, 4, probe);
-        if (engine.timeLimitReached())
-            return 0;
-        if (found > 0 && locator.better(found, best, false)) {
-            best = found;
-            kept = probe;
+        const PostalCandidate c = p.candidates[i];
+        int32_t found = 0;
+        if (c.score >= kLeastCandidateScore) {
+            BarRowProbe probe{};
+            found = probeWith(engine, locator, {c.row, c.column}, c.rowPart, c.columnPart, c.score,
+                              best, 1, 3, 4, probe);
+            if (engine.timeLimitReached())
+                return 0;
+            if (found > 0 && locator.better(found, best, false)) {
+                best = found;
+                kept = probe;
+            }
         }
+        if (!locator.dropsFruitless || found != 0)
+            p.candidates[remaining++] = c;
     }
+    p.candidateCount = remaining;
     if (best == 0)
         return 0;
-    auto refine = [&](BarRowProbe& row) {
-        if (locator.euclidean)
-            engine.refineRowEndsLong(row.first, row.last);
-        else
-            engine.refineRowEnds(row.first, row.last);
-    };
+    auto refine = [&](BarRowProbe& row) { (engine.*locator.refine)(row.first, row.last); };
     refine(kept);
     if (engine.timeLimitReached() ||
-        squaredDistance(kept.first, kept.last) < kLeastRefinedSquaredLength)
+        squaredDistance(kept.first, kept.last) < locator.leastRefinedSquaredLength)
         return 0;
 
     // Once more along the refined row, from its middle.
@@ -120,6 +137,23 @@ int32_t locateRow(LinearDecoder& engine, const Locator& locator, int32_t firstCo
     return best;
 }
 
+// The locator of the selection, and the least score its row must have; none
+// for a mixture of postal kinds.
+struct SelectedLocator {
+    const Locator* locator;
+    int32_t leastScore;
+};
+
+SelectedLocator locatorOf(uint32_t flags) {
+    if (flags == symbologyFlag(kPostnet))
+        return {&kPostnetLocator, kLeastPostalScore};
+    if (flags == symbologyFlag(kIntelligentMail))
+        return {&kIntelligentMailLocator, kLeastIntelligentMailScore};
+    if (flags == symbologyFlag(kThirdPostalLocator))
+        return {&kTargetCountLocator, kLeastPostalScore};
+    return {nullptr, 0};
+}
+
 } // namespace
 
 int32_t LinearDecoder::locatePostnetRow(int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
@@ -137,15 +171,20 @@ int32_t LinearDecoder::locateIntelligentMailRow(int32_t firstColumn, int32_t fir
                      first, last, pitch);
 }
 
+int32_t LinearDecoder::locateTargetCountRow(int32_t firstColumn, int32_t firstRow,
+                                            int32_t lastColumn, int32_t lastRow, ImagePoint& first,
+                                            ImagePoint& last, int32_t& pitch) {
+    return locateRow(*this, kTargetCountLocator, firstColumn, firstRow, lastColumn, lastRow, first,
+                     last, pitch);
+}
+
 bool LinearDecoder::searchPostal() {
     if (headerStatus > kHeaderSearching)
         headerStatus = kHeaderSearching;
     grading.clearFallback();
     grading.beginSlot(resultCount);
-    // The third postal kind has no decoder, so its locator is not run.
-    const bool postnet = symbologyFlags == symbologyFlag(kPostnet);
-    if ((!postnet && symbologyFlags != symbologyFlag(kIntelligentMail)) ||
-        resultCount >= kMaxResults)
+    const SelectedLocator selected = locatorOf(symbologyFlags);
+    if (selected.locator == nullptr || resultCount >= kMaxResults)
         return false;
 
     const int32_t firstColumn = std::min(active.firstColumn, active.lastColumn);
@@ -155,11 +194,9 @@ bool LinearDecoder::searchPostal() {
     ImagePoint first{};
     ImagePoint last{};
     int32_t pitch = 0;
-    const int32_t score =
-        postnet ? locatePostnetRow(firstColumn, firstRow, lastColumn, lastRow, first, last, pitch)
-                : locateIntelligentMailRow(firstColumn, firstRow, lastColumn, lastRow, first, last,
-                                           pitch);
-    if (timeLimitReached() || score < (postnet ? kLeastPostalScore : kLeastIntelligentMailScore))
+    const int32_t score = locateRow(*this, *selected.locator, firstColumn, firstRow, lastColumn,
+                                    lastRow, first, last, pitch);
+    if (timeLimitReached() || score < selected.leastScore)
         return false;
 
     if (headerStatus > kHeaderDecoding)

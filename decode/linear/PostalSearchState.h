@@ -7,6 +7,10 @@
 constexpr int32_t kMaxBlockCandidates = 99;
 constexpr int32_t kMaxPostalCandidates = 14;
 constexpr int32_t kMaxRefinedBars = 71;
+// The bar count of the third postal kind's rows. No decoder reads them yet;
+// the count only has to fit the end refinement's list of bars.
+constexpr int32_t kTargetBarCount = 52;
+static_assert(kTargetBarCount <= kMaxRefinedBars);
 
 // A 32 x 32 block whose edges look like bars: its score, its centre and the
 // direction along its bar row in sixteenths.

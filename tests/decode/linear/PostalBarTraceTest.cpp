@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,30 @@ TEST(PostalBarTraceTest, FollowsABarToBothEnds) {
         EXPECT_LE(std::abs(ends.up.column - c.up.column), 2) << c.what;
         EXPECT_LE(std::abs(ends.down.row - c.down.row), 2) << c.what;
         EXPECT_LE(std::abs(ends.down.column - c.down.column), 2) << c.what;
+    }
+}
+
+TEST(PostalBarTraceTest, EvenPitchNeedsBarsOfSomeWidth) {
+    struct Case {
+        const char* what;
+        std::vector<float> widths;
+        float roundUp;
+        bool even;
+    };
+    // Pitches (pairs of neighbours) against the largest, hand-worked.
+    const Case cases[] = {
+        {"every pitch 8 of 8", {4, 4, 4, 4, 4}, 0.4f, true},
+        {"a pitch 5 of 8: 0.625 + 0.4 is 1", {4, 4, 1, 4, 4}, 0.4f, true},
+        {"a pitch 4 of 8: 0.5 + 0.4 is 0", {4, 4, 0, 4, 4}, 0.4f, false},
+        {"a pitch 4 of 8 with Intelligent Mail's 0.5", {4, 4, 0, 4, 4}, 0.5f, true},
+        {"every width 0: no largest pitch to divide by", {0, 0, 0, 0, 0}, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        EngineFixture fixture;
+        ElementRun& run = fixture.engine.run;
+        run.count = static_cast<int32_t>(c.widths.size());
+        std::copy(c.widths.begin(), c.widths.end(), run.widths);
+        EXPECT_EQ(evenPitch(run, c.roundUp), c.even) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 // The postal search on zint frames (tests/fixtures/linear_frames.py), through
 // the call interface, with the engine kept to look at its postal records.
+#include "EngineFixture.h"
 #include "LinearSymbols.h"
 #include "support/LinearFrames.h"
 
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,40 @@ public:
     LinearDecoderHandle* handle;
     int32_t answer;
     DecodeResultsHeader header;
+};
+
+// A row of regular bars, 3 pixels wide at a pitch of 6 and 25 high, along
+// a line turned by `degrees` from the first bar's middle at `start`.
+struct BarRow {
+    ImagePoint start;
+    int32_t bars;
+    double degrees;
+
+    static constexpr int32_t kPitch = 6;
+    static constexpr int32_t kWidth = 3;
+    static constexpr int32_t kHalfHeight = 12;
+
+    void drawOn(TestImage& image) const {
+        const double c = std::cos(degrees * M_PI / 180.0);
+        const double s = std::sin(degrees * M_PI / 180.0);
+        for (int32_t r = 0; r < image.rows; ++r) {
+            for (int32_t col = 0; col < image.columns; ++col) {
+                const double along = (col - start.column) * c + (r - start.row) * s;
+                const double across = (r - start.row) * c - (col - start.column) * s;
+                if (along >= 0 && along < bars * kPitch && std::fmod(along, kPitch) < kWidth &&
+                    std::abs(across) <= kHalfHeight)
+                    image.at(r, col) = 30;
+            }
+        }
+    }
+    // Where a bar's trailing edge crosses the row's middle line.
+    ImagePoint barEnd(int32_t bar) const {
+        const double along = bar * kPitch + kWidth;
+        return {start.row +
+                    static_cast<int32_t>(std::lround(along * std::sin(degrees * M_PI / 180.0))),
+                start.column +
+                    static_cast<int32_t>(std::lround(along * std::cos(degrees * M_PI / 180.0)))};
+    }
 };
 
 std::string statesAsLetters(const std::vector<uint8_t>& states) {
@@ -111,9 +148,9 @@ TEST(PostalSearchTest, ChosenSymbologyAloneIsRead) {
         PostalDecode decode(frameNamed(c.frame), c.symbology);
         EXPECT_EQ(decode.header.count, c.count) << c.what;
     }
-    // The third kind's locator depends on a bar count nothing sets: it is not run.
+    // The third kind's locator looks for its own bar count, but nothing reads its rows.
     PostalDecode third(frameNamed("postnet_11_upright"), kThirdPostalLocator);
-    EXPECT_EQ(third.decoder().postalSearch.blockCount, 0);
+    EXPECT_GT(third.decoder().postalSearch.blockCount, 0);
     EXPECT_EQ(third.answer, 0);
 }
 
@@ -206,6 +243,115 @@ TEST(PostalSearchTest, PrintFaultsShowInTheirMeasures) {
     const PostalGradingRecord& sizes = *wide.result()->postalGrading;
     EXPECT_EQ(sizes.notTooLargeGrade[full], 0) << "size " << sizes.sizePercent[full];
     EXPECT_EQ(sizes.notTooLargeGrade[full + 2], 4) << "size " << sizes.sizePercent[full + 2];
+}
+
+TEST(PostalSearchTest, TargetCountLocatorTakesTheRowNearestItsCount) {
+    struct Case {
+        const char* what;
+        std::vector<BarRow> rows;
+        int32_t count;  // 0: no row taken
+        int32_t chosen; // the row whose ends are found
+    };
+    const int32_t n = kTargetBarCount;
+    const Case cases[] = {
+        {"a row of the count, level", {{{120, 200}, n, 0.0}}, n, 0},
+        {"a row of the count, turned", {{{110, 200}, n, 5.0}}, n, 0},
+        {"a shorter row", {{{120, 200}, n - 12, 0.0}}, n - 12, 0},
+        {"a row of three bars more is another kind's", {{{120, 200}, n + 3, 0.0}}, 0, 0},
+        {"of two rows, the nearer count",
+         {{{60, 150}, n - 6, 0.0}, {{170, 150}, n + 2, 0.0}},
+         n + 2,
+         1},
+        {"of two rows, not one of too many bars",
+         {{{60, 150}, n + 4, 0.0}, {{170, 150}, n - 6, 0.0}},
+         n - 6,
+         1},
+    };
+    for (const Case& c : cases) {
+        EngineFixture fixture(240, 752);
+        for (const BarRow& row : c.rows)
+            row.drawOn(fixture.image);
+        ImagePoint first{};
+        ImagePoint last{};
+        int32_t pitch = 0;
+        const int32_t count =
+            fixture.engine.locateTargetCountRow(0, 0, 751, 239, first, last, pitch);
+        EXPECT_EQ(count, c.count) << c.what;
+        if (c.count == 0)
+            continue;
+        const BarRow& row = c.rows[c.chosen];
+        const ImagePoint firstEnd = row.barEnd(0);
+        const ImagePoint lastEnd = row.barEnd(row.bars - 1);
+        EXPECT_LE(std::abs(first.row - firstEnd.row), 2) << c.what;
+        EXPECT_LE(std::abs(first.column - firstEnd.column), 3) << c.what;
+        EXPECT_LE(std::abs(last.row - lastEnd.row), 2) << c.what;
+        EXPECT_LE(std::abs(last.column - lastEnd.column), 3) << c.what;
+        EXPECT_NEAR(pitch, BarRow::kPitch, 1) << c.what;
+        const PostalSearchState& p = fixture.engine.postalSearch;
+        for (int32_t i = 0; i < p.candidateCount; ++i)
+            EXPECT_GE(p.candidates[i].score, 10) << c.what << ": candidate " << i;
+    }
+}
+
+// Four-state bars 2 pixels wide at a pitch of 4: trackers on rows 97 to 103,
+// ascenders from row 90, descenders to row 110, full bars both.
+void drawFourStateBars(TestImage& image, const std::string& states, int32_t firstColumn) {
+    for (size_t k = 0; k < states.size(); ++k) {
+        const char s = states[k];
+        const int32_t top = s == 'A' || s == 'F' ? 90 : 97;
+        const int32_t bottom = s == 'D' || s == 'F' ? 110 : 103;
+        for (int32_t r = top; r <= bottom; ++r)
+            for (int32_t c = 0; c < 2; ++c)
+                image.at(r, firstColumn + 4 * static_cast<int32_t>(k) + c) = 20;
+    }
+}
+
+TEST(PostalSearchTest, IntelligentMailEndsStayOnTheTrackerBand) {
+    struct Case {
+        const char* what;
+        std::string states;
+    };
+    const Case cases[] = {
+        // The short bars below the row are the one ascender and the trackers'.
+        {"end bars mostly tall below",
+         "FDFADFFDTATDTFTADTATDTDFATFTDATDFTFADTAFATDTFTDADFTADFFDFADFFDF"},
+        // Nothing short above the row at the ends: nothing tells how far to move.
+        {"end bars all tall above",
+         "FAFAAFFATATDTFTADTATDTDFATFTDATDFTFADTAFATDTFTDADFTAFAAFFAFAFA"},
+    };
+    for (const Case& c : cases) {
+        EngineFixture fixture(200, 400);
+        drawFourStateBars(fixture.image, c.states, 60);
+        // A row along the middle of the trackers, from the first bar to the last.
+        ImagePoint first = {100, 61};
+        ImagePoint last = {100, 60 + 4 * static_cast<int32_t>(c.states.size()) - 3};
+        fixture.engine.refineRowEndsLong(first, last);
+        EXPECT_GT(fixture.engine.postalSearch.barCount, 20) << c.what;
+        EXPECT_LE(std::abs(first.row - 100), 1) << c.what;
+        EXPECT_LE(std::abs(last.row - 100), 1) << c.what;
+    }
+}
+
+TEST(PostalSearchTest, CandidateLineFollowsTheBlocksOfMostBars) {
+    // A four-state row with a few bar ends beside its start, below its
+    // trackers: the block they fall in meets few bars, on another band.
+    const std::string states = "TADFTADFTADFTADFTADFTADFTADFTADFTADFTADFTADFTADFTADFTADFTADF";
+    EngineFixture fixture(240, 752);
+    drawFourStateBars(fixture.image, states, 96);
+    for (int32_t k = 0; k < 3; ++k)
+        for (int32_t r = 105; r <= 112; ++r)
+            for (int32_t c = 0; c < 2; ++c)
+                fixture.image.at(r, 84 + 4 * k + c) = 20;
+    const int32_t count = fixture.engine.findPostalCandidates(0, 0, 751, 239, 15);
+    ASSERT_GT(count, 0);
+    const PostalCandidate& best = fixture.engine.postalSearch.candidates[0];
+    // The line stays on the trackers from the row's first bar to its last.
+    for (const int32_t column : {96, 96 + 4 * static_cast<int32_t>(states.size() - 1)}) {
+        const double row =
+            best.row + static_cast<double>(column - best.column) * best.rowPart / best.columnPart;
+        EXPECT_GE(row, 97.0) << "column " << column;
+        EXPECT_LE(row, 103.0) << "column " << column;
+    }
 }
 
 } // namespace
