@@ -27,8 +27,13 @@ constexpr char kPathKey[] = "Path";
 constexpr char kSensitivityKey[] = "EdgeSensitivity";
 constexpr char kTransitionNode[] = "Transition";
 
+// Status 1 of a path search: a path it cannot follow (this search answers 3
+// for those).
+constexpr int32_t kPathSearchBadPath = 1;
+
 constexpr StatusMapping kSearchStatuses[] = {
     {VC::kPathSearchDone, kToolOk},
+    {kPathSearchBadPath, kToolInvalidRoi},
     {VC::kPathSearchOutsideImage, kToolRoiOutOfBounds},
     {VC::kPathSearchNoMemory, kToolOutOfMemory},
 };
@@ -88,6 +93,10 @@ bool holdsNilPath(const TiXmlElement* node) {
 }
 
 } // namespace
+
+int32_t locateToolStatus(int32_t searchStatus) {
+    return toolStatusFor(kSearchStatuses, searchStatus);
+}
 
 LocateTool::LocateTool(const char16_t* toolName, BlockHeap* toolHeap)
     : SpatialTool(toolName, toolHeap) {
@@ -208,7 +217,7 @@ int32_t LocateTool::search(VC::Album& images, VC::VisionRunContext& context,
     settings.minimumLength = kMinimumEdgeLength;
     VC::findPathTransitions(context.pathSearchWorkArea, images.gray.levels[level], settings,
                             results);
-    status = toolStatusFor(kSearchStatuses, results.status);
+    status = locateToolStatus(results.status);
     if (status != kToolOk)
         return status;
     if (results.transitions.count == 0)

@@ -6,6 +6,9 @@
 
 namespace Insp {
 
+// The tool status a path search's status gives.
+int32_t locateToolStatus(int32_t searchStatus);
+
 // Finds an edge across a straight line in the image and turns it into the
 // relocation anchor of the spatial tools that name this tool their anchor.
 class LocateTool : public SpatialTool {

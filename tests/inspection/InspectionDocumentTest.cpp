@@ -257,6 +257,12 @@ TEST_F(InspectionDocumentTest, ConvertsADocumentOfVersion100) {
          "set, Tolv"},
         {Edition::Marq, "xCrd=\"13\" yCrd=\"200\"", VC::IntBox(0, 0, 751, 479), kFullResolution, 0,
          "14 pixels wide, Marq"},
+        {Edition::Marq, "xCrd=\"200\" yCrd=\"14\"", VC::IntBox(0, 0, 200, 14), kFullResolution, 0,
+         "15 pixels high, Marq"},
+        {Edition::Marq, "xCrd=\"200\" yCrd=\"13\"", VC::IntBox(0, 0, 751, 479), kFullResolution, 0,
+         "14 pixels high, Marq"},
+        {Edition::Tolv, "xCrd=\"200\" yCrd=\"13\"", VC::IntBox(28, 0, 347, 239), kHalfResolution, 1,
+         "14 pixels high, Tolv"},
     };
     std::string xml = saved::readText(saved::fixturePath("v100_barcode.xml"));
     const Bytes binary = saved::readBytes(saved::fixturePath("v100_barcode.bin"));
@@ -295,6 +301,43 @@ TEST_F(InspectionDocumentTest, ConvertsADocumentOfVersion100) {
         }
         SetEdition(Edition::Marq);
         GetDeviceModelInfo() = DeviceModelInfo();
+    }
+}
+
+// A document of 1.0.1 with the long default names of its tools, written by a
+// script: below 1.0.2 exactly those names become the short ones, from 1.0.2 on
+// every name stays.
+TEST_F(InspectionDocumentTest, DocumentsBelow102GetTheShortDefaultNames) {
+    const std::u16string longNames[] = {u"The Area Tool",  u"The Match Tool",  u"The Blemish Tool",
+                                        u"The Sort Tool",  u"The Area Tool 2", u"The Test Tool"};
+    const std::u16string shortNames[] = {u"Area", u"Match", u"Blemish",
+                                         u"Sort", u"The Area Tool 2", u"The Test Tool"};
+    struct Case {
+        const char* version;
+        const std::u16string* names;
+    };
+    const Case cases[] = {
+        {"1.0.0", shortNames}, {"1.0.1", shortNames}, {"1.0.2", longNames}, {"1.0.3", longNames}};
+    const std::string xml = saved::readText(saved::fixturePath("v101_default_names.xml"));
+    const Bytes binary = saved::readBytes(saved::fixturePath("v101_default_names.bin"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        Inspection loaded(kInspectionHeap);
+        const saved::Loaded l = saved::load(
+            loaded, edit::replaced(xml, "val=\"1.0.1\"", std::string("val=\"") + c.version + "\""),
+            binary, work.heap);
+        ASSERT_TRUE(l.loaded) << l.printed;
+        int32_t index = 0;
+        for (const Insp::Tool* t = loaded.firstTool; t != nullptr; t = t->next, ++index) {
+            ASSERT_LT(index, 6);
+            EXPECT_EQ(std::u16string(t->name), c.names[index]) << index;
+        }
+        EXPECT_EQ(index, 6);
+        // The condition follows its tool to the new name.
+        const Insp::TestTool* test = loaded.getTestTool(kTheTestToolName);
+        ASSERT_NE(test, nullptr);
+        EXPECT_EQ(test->firstCondition->myParamSourceTool, loaded.firstTool);
+        EXPECT_EQ(loaded.InspVersion, kInspCurrentVersion);
     }
 }
 

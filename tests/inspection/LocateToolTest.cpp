@@ -304,6 +304,18 @@ TEST_F(LocateToolTest, RunStatusesNameWhatWentWrong) {
     }
 }
 
+// The path search's statuses and the tool statuses they give; 3, 5 and 6 have
+// no status of their own.
+TEST(LocateToolStatusTest, EachSearchStatusGivesTheToolStatusItStandsFor) {
+    const struct {
+        int32_t search;
+        int32_t tool;
+    } cases[] = {{0, 0},     {1, 10006}, {2, 10003}, {3, 20000},
+                 {4, 20002}, {5, 20000}, {6, 20000}, {-1, 20000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Insp::locateToolStatus(c.search), c.tool) << c.search;
+}
+
 TEST_F(LocateToolTest, ScratchHeapTooSmallIsOutOfMemory) {
     OwnedHeap small(2048);
     VC::VisionRunContext tight(&first.heap, &small.heap, 1);

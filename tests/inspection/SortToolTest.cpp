@@ -236,6 +236,18 @@ TEST_F(SortToolTest, SortingStopsWhenTheTimeOutIsNear) {
     EXPECT_EQ(sort->getMatchCount(2), 0);
 }
 
+// The training and search statuses of the pattern finder and the tool
+// statuses they give, 6 and 7 from finders of extra edges and symmetries.
+TEST(FeatureFindToolStatusTest, EachFinderStatusGivesTheToolStatusItStandsFor) {
+    const struct {
+        int32_t finder;
+        int32_t tool;
+    } cases[] = {{0, 0},     {1, 20002}, {2, 20013}, {3, 10400}, {4, 10002},
+                 {5, 10006}, {6, 20401}, {7, 20400}, {8, 20000}, {-1, 20000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Insp::featureFindToolStatus(c.finder), c.tool) << c.finder;
+}
+
 TEST_F(SortToolTest, StatisticsArePerSlotAndOverall) {
     teachBoth();
     show({{withDisc(), {70.0, 70.0, 0.0}},
