@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +84,57 @@ TEST_F(TarArchiveTest, ExtractsOnlyTheNamesAConfigurationHolds) {
             EXPECT_EQ(Bytes(700, 1), readFile(folder + "/Insp0007.bin"));
         }
     }
+}
+
+// A member that cannot be made in the folder answers 19, one that cannot be
+// written whole 20: here a folder holding its name, and a link of its name
+// to a device that is always full.
+TEST_F(TarArchiveTest, AMemberThatCannotBeWrittenStopsTheUnpacking) {
+    ASSERT_EQ("ok\n", python("archives", kArchiveScript, outer));
+    const Bytes archive = readFile(outer + "/good.tar");
+    ASSERT_FALSE(archive.empty());
+    const struct {
+        const char* shows;
+        bool folder;
+        int32_t result;
+    } cases[] = {{"a folder of the member's name", true, kTarCannotCreate},
+                 {"a full device", false, kTarShortWrite}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shows);
+        DeleteTempConfigFolder();
+        const std::string member = tempFolder() + "/Insp0007.bin";
+        if (c.folder)
+            ASSERT_EQ(0, mkdir(member.c_str(), 0700));
+        else
+            ASSERT_EQ(0, symlink("/dev/full", member.c_str()));
+        EXPECT_EQ(c.result, ExtractTarArchive(archive.data(), archive.size()));
+        // The member before it was written whole.
+        const std::string xml = "<?xml version=\"1.0\"?><TarvekVisionSensor/>";
+        EXPECT_EQ(Bytes(xml.begin(), xml.end()), readFile(tempFolder() + "/DevConf.xml"));
+    }
+}
+
+// A temporary folder whose path does not fit has no member path: 19.
+TEST_F(TarArchiveTest, AFolderPathThatDoesNotFitAnswersCannotCreate) {
+    ASSERT_EQ("ok\n", python("archives", kArchiveScript, outer));
+    const Bytes archive = readFile(outer + "/good.tar");
+    ASSERT_FALSE(archive.empty());
+    DeleteTempConfigFolder();
+    const char* kept = std::getenv("TMPDIR");
+    const std::string saved = kept != nullptr ? kept : "";
+    // Three folders of 200 letters: a path longer than 512 bytes.
+    std::string deep = outer;
+    for (const char letter : {'a', 'b', 'c'}) {
+        deep += "/" + std::string(200, letter);
+        ASSERT_EQ(0, mkdir(deep.c_str(), 0700));
+    }
+    setenv("TMPDIR", deep.c_str(), 1);
+    EXPECT_EQ(kTarCannotCreate, ExtractTarArchive(archive.data(), archive.size()));
+    if (kept != nullptr)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    DeleteTempConfigFolder();
 }
 
 TEST_F(TarArchiveTest, ArchiveLengthCountsAnExtraBlockAfterAWholeBlockMember) {

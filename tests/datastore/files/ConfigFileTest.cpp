@@ -237,6 +237,43 @@ TEST_F(ConfigFileBuilt, AnOlderSlotFileLoadsAndCountsAsConverted) {
     EXPECT_EQ("Marq", narrow(inspection->InspName));
 }
 
+// Settings of DevConfigVersion 1.0.1 name the start-up inspection by its
+// slot; it becomes the number of the inspection loaded from that slot. From
+// 1.0.2 on the settings name the inspection's number already.
+TEST_F(ConfigFileBuilt, SettingsOf101NameTheStartUpInspectionBySlot) {
+    ASSERT_EQ(0, DevSettingsSetStartupInspection(2, 0, 0));
+    const std::string devConf = writeDevConf();
+    ASSERT_FALSE(devConf.empty());
+    const std::string written(reinterpret_cast<const char*>(readFile(devConf).data()),
+                              readFile(devConf).size());
+    const std::string version = "name=\"DevConfigVersion\" type=\"str\" val=\"1.0.2\"";
+    ASSERT_NE(std::string::npos, written.find(version));
+    // The inspection in slot 2 is number 4.
+    const std::string inspection = saved::fixturePath("string_condition.xml") + "+" +
+                                   saved::fixturePath("string_condition.bin") + "+0";
+    const struct {
+        const char* version;
+        int32_t startup;
+    } cases[] = {{"1.0.1", 4}, {"1.0.2", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::string text = written;
+        text.replace(text.find(version), version.size(),
+                     "name=\"DevConfigVersion\" type=\"str\" val=\"" + std::string(c.version) +
+                         "\"");
+        const std::string edited = outer + "/DevConf-" + c.version + ".xml";
+        ASSERT_TRUE(writeFile(edited, Bytes(text.begin(), text.end())));
+        ASSERT_EQ("ok\n", build(kMarqConfigWord, 3, GetModelCode(),
+                                "DevConf.xml=" + edited + " Insp0002.bin=" + inspection));
+        ASSERT_EQ(0, DevSettingsSetStartupInspection(9, 0, 0));
+        ASSERT_EQ(kConfigLoaded, LoadSystemConfig());
+        ASSERT_NE(nullptr, GetInspectionList().FindBySlot(4));
+        int32_t startup = 0;
+        ASSERT_EQ(0, DevSettingsGetStartupInspection(startup));
+        EXPECT_EQ(c.startup, startup);
+    }
+}
+
 TEST_F(ConfigFileBuilt, ANameFreeModelWordTakesTheModelFromTheProgramsName) {
     const std::string devConf = writeDevConf();
     ASSERT_FALSE(devConf.empty());

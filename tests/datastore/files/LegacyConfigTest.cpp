@@ -156,6 +156,40 @@ TEST_F(LegacyConfigTest, RefusedFilesLeaveTheSettingsAndSayWhy) {
     }
 }
 
+// A legacy header without a stored model takes the model from the program's
+// name; a first-generation model word is taken whatever the name says.
+TEST_F(LegacyConfigTest, AHeaderWithoutAModelTakesItFromTheProgramsName) {
+    // The board code of the program's name, or a first-generation model id.
+    const struct {
+        const char* model;
+        const char* program;
+        uint32_t board;
+        int32_t legacyId;
+    } cases[] = {
+        {"0xF000", "/opt/quelo/Quelo_Marq_Emulator", 0x81113001, -1},
+        {"0xF001", "/opt/quelo/Quelo_Marq_Emulator", 0x81113001, -1},
+        {"0xF000", "/opt/quelo/Quelo_Maxo_Marq_Emulator", 0x10107, -1},
+        {"0xF001", "/opt/quelo/Quelo_Maxo_Marq_Emulator", 0x10107, -1},
+        {"272", "/opt/quelo/Quelo_Maxo_Marq_Emulator", 0, 272},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " " + c.program);
+        GetInspectionList().Clear();
+        GetDeviceSettings().SetDefaults();
+        SetProgramFileName(c.program);
+        ASSERT_FALSE(make(std::string("w544=") + c.model).empty());
+        EXPECT_EQ(kConfigConverted, LoadSystemConfig());
+        DeviceModelInfo expected;
+        ASSERT_TRUE(c.legacyId >= 0 ? expected.SetFromLegacyCode(c.legacyId)
+                                    : expected.SetFromBoardCode(int32_t(c.board)));
+        EXPECT_EQ(expected.GetCode(), GetModelCode());
+        // The next save stores that model.
+        const uint8_t* word = GetConfigHeaderTemplate().bytes + 544;
+        EXPECT_EQ(expected.GetCode(), uint32_t(word[0] | word[1] << 8 | word[2] << 16 |
+                                               uint32_t(word[3]) << 24));
+    }
+}
+
 TEST_F(LegacyConfigTest, SensorNameForms) {
     const struct {
         const char* changes;

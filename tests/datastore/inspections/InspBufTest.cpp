@@ -62,6 +62,44 @@ TEST_F(InspBufTest, ANewBufferHasUnsetTimesAndNothingToRun) {
     EXPECT_EQ(&GetCurrentInspBuf(), &GetCurrentInspBuf());
 }
 
+// Whatever a run left, Reinit gives the buffer a new one's state.
+TEST_F(InspBufTest, ReinitLeavesWhatANewBufferHolds) {
+    ASSERT_EQ(0, buffer->PrepareFromCapture(*demoLog(0, VC::IntBox(0, 0, 751, 479))));
+    ASSERT_NE(buffer->inspection.firstTool, nullptr);
+    ASSERT_TRUE(buffer->album.gray.isLevelValid(0));
+    buffer->timings[3] = 2.5f;
+    buffer->counters[4] = 8;
+    buffer->firstFlag = 1;
+    buffer->secondFlag = 1;
+    buffer->counter = 3;
+    buffer->runState = 2;
+    buffer->remoteTeachDone = 1;
+    buffer->remoteTeachStatus = 20002;
+    buffer->settings.FailHoldTime = 17;
+    buffer->Reinit();
+    const auto fresh = std::make_unique<InspBuf>();
+    for (int32_t i = 0; i < kBufferTimings; ++i)
+        EXPECT_EQ(buffer->timings[i], -1.0f) << i;
+    for (int32_t i = 0; i < kBufferCounters; ++i)
+        EXPECT_EQ(buffer->counters[i], 0) << i;
+    EXPECT_EQ(buffer->inspection.firstTool, nullptr);
+    EXPECT_EQ(buffer->inspection.CapLevel, fresh->inspection.CapLevel);
+    for (int32_t n = 0; n < VC::kPyramidLevels; ++n) {
+        EXPECT_FALSE(buffer->album.gray.isLevelValid(n)) << n;
+        EXPECT_FALSE(buffer->album.gradient.isLevelValid(n)) << n;
+    }
+    EXPECT_EQ(buffer->firstFlag, 0);
+    EXPECT_EQ(buffer->secondFlag, 0);
+    EXPECT_EQ(buffer->counter, 0);
+    EXPECT_EQ(buffer->runState, 0);
+    EXPECT_EQ(buffer->remoteTeachDone, 0);
+    EXPECT_EQ(buffer->remoteTeachStatus, 0);
+    EXPECT_EQ(buffer->settings.FailHoldTime, fresh->settings.FailHoldTime);
+    // Still ready to run: the next capture fills it again.
+    EXPECT_EQ(0, buffer->PrepareFromCapture(*demoLog(0, VC::IntBox(0, 0, 751, 479))));
+    EXPECT_TRUE(buffer->album.gray.isLevelValid(0));
+}
+
 TEST_F(InspBufTest, CaptureAtLevelOneFillsThatLevelOnly) {
     const VC::IntBox fov(28, 0, 347, 239);
     auto log = demoLog(1, fov);

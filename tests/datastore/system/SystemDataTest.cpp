@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 // This program's first call of an accessor builds the singleton.
@@ -25,6 +27,16 @@ TEST(SystemData, FirstAccessorBuildsEverythingOnce) {
     GetDeviceSettings().FailHoldTime = 17;
     EXPECT_EQ(GetSystemData().deviceSettings.FailHoldTime, 17) << "never built again";
     EXPECT_EQ(GetInspectionList().FindBySlot(1), nullptr) << "no inspection stored yet";
+}
+
+// The settings come first, then the stored inspections (which may read
+// them), then the module table over the settings' map: laid out, and so
+// built, in that order.
+TEST(SystemData, BuildsTheSettingsThenTheListThenTheModuleTable) {
+    SystemData& system = GetSystemData();
+    const auto at = [](const void* p) { return reinterpret_cast<uintptr_t>(p); };
+    EXPECT_LT(at(&system.deviceSettings), at(&system.inspectionList));
+    EXPECT_LT(at(&system.inspectionList), at(&system.profinetModuleTable));
 }
 
 } // namespace
