@@ -118,6 +118,7 @@ public:
     void OpenBarcodeTypeScreen() override;
     void OpenCompareDataEditor() override;
     void CloseCompareDataEditor() override;
+    bool PatternListViewWanted() override;
     void OpenPatternListView() override;
     void OpenStoredPatterns() override;
     void ClosePatternListView() override;

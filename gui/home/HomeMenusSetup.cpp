@@ -25,6 +25,7 @@
 #include "gui/setup/SensorsScrn.h"
 #include "gui/setup/SortPassCriteria.h"
 #include "gui/setup/SortPatternParts.h"
+#include "gui/setup/StoredPatterns.h"
 #include "gui/setup/StoredPatternsListViewScrn.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "gui/setup/TestConditionScrn.h"
@@ -119,6 +120,10 @@ void HomeMenus::CloseCompareDataEditor() {
     RemovePanel(screens.marqSetCompareDataScrn);
 }
 
+bool HomeMenus::PatternListViewWanted() {
+    return screens.storedPatterns->OpensListView();
+}
+
 void HomeMenus::OpenPatternListView() {
     AddPanel(screens.storedPatternsListViewScrn);
 }
@@ -131,6 +136,7 @@ void HomeMenus::OpenStoredPatterns() {
 void HomeMenus::ClosePatternListView() {
     RemovePanel(screens.storedPatternsListViewScrn);
     RemovePanel(screens.storedPatternsScrn);
+    screens.storedPatterns->MarkDone();
 }
 
 void HomeMenus::OpenCountScreen(uint16_t titleSid, int32_t low, int32_t high, int32_t count,

@@ -32,6 +32,7 @@ void placePatternItem(int32_t location, const char16_t* name) {
 void StoredPatterns::Reset() {
     mode = kStoredPatternsIdle;
     location = kNoPatternLocation;
+    done = false;
 }
 
 bool StoredPatterns::StorePattern(bool store) {

@@ -14,6 +14,7 @@
 #include "gui/setup/SortPassCriteria.h"
 #include "gui/setup/SortPatternEditScrn.h"
 #include "gui/setup/StoredPatterns.h"
+#include "gui/setup/StoredPatternsListViewScrn.h"
 #include "gui/setup/StoredPatternsScrn.h"
 #include "inspection/SortTool.h"
 #include "inspection/SortToolCondition.h"
@@ -551,6 +552,28 @@ TEST_F(SortPatternScreens, BrowsingOpensTheEditorOrOffersAddPattern) {
     EXPECT_EQ(item.shown, 1) << "the chosen location's region is shown";
     ASSERT_TRUE(home().Overlay().FindItem(9, kNoMask, item));
     EXPECT_EQ(item.shown, 0) << "the others are hidden";
+}
+
+// The pattern state names the screen the Saved Patterns node opens, the
+// thumbnails unless it asks for the list view, and is marked done when the
+// user leaves the node.
+TEST_F(SortPatternScreens, SavedPatternsOpensTheStateScreenAndLeavingMarksItDone) {
+    StoredPatterns* state = home().ScreensForTest().storedPatterns;
+    StoredPatternsScrn* screen = home().ScreensForTest().storedPatternsScrn;
+    PegThing* listView = home().ScreensForTest().storedPatternsListViewScrn;
+    ASSERT_FALSE(state->OpensListView());
+    EXPECT_FALSE(state->IsDone());
+    SavedPatternsAction();
+    EXPECT_NE(screen->Parent(), nullptr);
+    EXPECT_EQ(listView->Parent(), nullptr);
+    EXPECT_EQ(state->mode, kStoredPatternsBrowse);
+    EXPECT_FALSE(state->IsDone());
+    SavedPatternsLeave();
+    EXPECT_EQ(screen->Parent(), nullptr);
+    EXPECT_TRUE(state->IsDone());
+    // A new running inspection starts the state again.
+    state->Reset();
+    EXPECT_FALSE(state->IsDone());
 }
 
 TEST_F(SortPatternScreens, CornerButtonsStandWhereTheScreenPutsThem) {
