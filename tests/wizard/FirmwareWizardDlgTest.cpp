@@ -12,6 +12,7 @@
 
 #include "WizardFixtures.h"
 #include "platform/drives/HostTree.h"
+#include "support/ModalDialogRun.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -56,25 +57,7 @@ void settle() {
 // Runs the dialog; the user's steps run inside its modal loop once it
 // shows, and close it.
 void runDialog(CDialog& dialog, const std::function<void()>& steps) {
-    struct Run {
-        CDialog* dialog;
-        const std::function<void()>* steps;
-        bool ran;
-    } run{&dialog, &steps, false};
-    const guint source = g_idle_add(
-        [](gpointer data) -> gboolean {
-            auto* r = static_cast<Run*>(data);
-            r->ran = true;
-            settle();
-            (*r->steps)();
-            r->dialog->EndDialog(IDOK);
-            return G_SOURCE_REMOVE;
-        },
-        &run);
-    dialog.DoModal();
-    if (!run.ran)
-        g_source_remove(source);
-    EXPECT_TRUE(run.ran) << "the dialog did not show";
+    EXPECT_NE(0, RunModalDialog(dialog, settle, steps, IDOK)) << "the dialog did not show";
 }
 
 void click(CDialog& dialog, int id) {

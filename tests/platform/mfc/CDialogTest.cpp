@@ -6,6 +6,7 @@
 #include "platform/mfc/CDialog.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/Controls.h"
+#include "support/ModalDialogRun.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -137,27 +138,7 @@ void settle() {
 // it is cancelled after them unless they end it. The dialog's result, or 0
 // when it never showed.
 int runDialog(CDialog& dialog, const std::function<void()>& steps, bool stepsEndIt = false) {
-    struct Run {
-        CDialog* dialog;
-        const std::function<void()>* steps;
-        bool endsItself;
-        bool ran;
-    } run{&dialog, &steps, stepsEndIt, false};
-    const guint source = g_idle_add(
-        [](gpointer data) -> gboolean {
-            auto* r = static_cast<Run*>(data);
-            r->ran = true;
-            settle();
-            (*r->steps)();
-            if (!r->endsItself)
-                r->dialog->EndDialog(IDCANCEL);
-            return G_SOURCE_REMOVE;
-        },
-        &run);
-    const int result = dialog.DoModal();
-    if (!run.ran)
-        g_source_remove(source);
-    return run.ran ? result : 0;
+    return RunModalDialog(dialog, settle, steps, stepsEndIt ? 0 : IDCANCEL);
 }
 
 COLORREF colourOf(const GdkRGBA& c) {
