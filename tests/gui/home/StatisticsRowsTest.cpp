@@ -483,6 +483,18 @@ TEST_F(StatisticsRowsTest, InputRowsRunTheirEditorsMenuNodes) {
             EXPECT_EQ(r.kind, StatRowValue) << s << " " << r.name;
 }
 
+// Settings the input rows show, as a user set them.
+void setAreaInputs(Insp::AreaTool& area) {
+    area.myParamMinIntensity = 40;
+    area.myParamMaxIntensity = 200;
+    area.myParamMinBlobArea = 10;
+    area.myParamMaxBlobArea = 5000;
+}
+void setMatchInputs(Insp::MatchTool& match) {
+    match.myParamMatchQualityThreshold = 75;
+    match.myParamRotationRangeDegrees = 12.5f;
+}
+
 TEST_F(StatisticsRowsTest, InputRowsShowTheSettings) {
     useInspection(
         {Insp::kAreaTool, Insp::kMatchTool, Insp::kSortTool, Insp::kBarcodeTool}, kOtherProductLine,
@@ -503,14 +515,9 @@ TEST_F(StatisticsRowsTest, InputRowsShowTheSettings) {
             text.setTargetData(nullptr, target, 5);
             text.setEnabled(false);
         });
-    auto& area = tool<Insp::AreaTool>(0);
-    area.myParamMinIntensity = 40;
-    area.myParamMaxIntensity = 200;
-    area.myParamMinBlobArea = 10;
-    area.myParamMaxBlobArea = 5000;
+    setAreaInputs(tool<Insp::AreaTool>(0));
     auto& match = tool<Insp::MatchTool>(1);
-    match.myParamMatchQualityThreshold = 75;
-    match.myParamRotationRangeDegrees = 12.5f;
+    setMatchInputs(match);
     match.myParamTimeout = 2500.4f;
     auto& barcode = tool<Insp::BarcodeTool>(3);
     barcode.myParamNumBarcodesToLookFor = 2;
@@ -549,18 +556,12 @@ TEST_F(StatisticsRowsTest, InputRowsShowTheSettings) {
 TEST_F(StatisticsRowsTest, InputRowsWithoutATestToolPrintTheirLineAndKeepWhatWasBuilt) {
     useInspection({Insp::kAreaTool, Insp::kBlemishTool, Insp::kMatchTool, Insp::kBarcodeTool});
     ASSERT_EQ(shown().getTestTool(kTheTestToolName), nullptr);
-    auto& area = tool<Insp::AreaTool>(0);
-    area.myParamMinIntensity = 40;
-    area.myParamMaxIntensity = 200;
-    area.myParamMinBlobArea = 10;
-    area.myParamMaxBlobArea = 5000;
+    setAreaInputs(tool<Insp::AreaTool>(0));
     auto& blemish = tool<Insp::BlemishTool>(1);
     blemish.myParamEdgeSensitivity = 33;
     blemish.myParamMinEdgeLength = 4;
     blemish.myParamMaxEdgeLength = 90;
-    auto& match = tool<Insp::MatchTool>(2);
-    match.myParamMatchQualityThreshold = 75;
-    match.myParamRotationRangeDegrees = 12.5f;
+    setMatchInputs(tool<Insp::MatchTool>(2));
     tool<Insp::BarcodeTool>(3).myParamNumBarcodesToLookFor = 2;
 
     testing::internal::CaptureStdout();

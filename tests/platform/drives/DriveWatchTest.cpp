@@ -10,12 +10,8 @@
 
 namespace {
 
-constexpr char kSata[] = "devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block";
 constexpr char kSecondStick[] =
     "devices/pci0000:00/0000:00:14.0/usb2/2-2/2-2:1.0/host8/target8:0:0/8:0:0:0/block";
-constexpr char kUsbDisk[] =
-    "devices/pci0000:00/0000:00:14.0/usb3/3-2/3-2:1.0/host7/target7:0:0/7:0:0:0/block";
-constexpr char kCdrom[] = "devices/pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block";
 
 constexpr char kSystem[] = "1 0 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw";
 constexpr char kStick[] = "42 1 8:17 / /media/stick rw shared:11 - vfat /dev/sdb1 rw";
@@ -27,17 +23,9 @@ constexpr char kTmp[] = "30 1 0:25 / /tmp rw shared:5 - tmpfs tmpfs rw";
 
 // Every device plugged in; what is mounted changes step by step.
 void plugEverything(HostTree& tree) {
-    tree.disk(kSata, "sda", "0");
-    tree.partition(kSata, "sda", "sda2");
-    tree.disk(kSata, "sdd", "0");
-    tree.partition(kSata, "sdd", "sdd1");
-    tree.disk(kStick, "sdb", "1");
-    tree.partition(kStick, "sdb", "sdb1");
+    tree.plugDesktopDisks();
     tree.disk(kSecondStick, "sde", "1");
     tree.partition(kSecondStick, "sde", "sde1");
-    tree.disk(kUsbDisk, "sdc", "0");
-    tree.partition(kUsbDisk, "sdc", "sdc1");
-    tree.disk(kCdrom, "sr0", "1");
     tree.mount(kSystem);
 }
 
