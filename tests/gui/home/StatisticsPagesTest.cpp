@@ -270,10 +270,11 @@ size_t occurrences(const std::string& text, const std::string& line) {
     return count;
 }
 
-// 40 Match tools need more rows than the pool's 512: History takes 40 x 4 + 4
-// = 164, Inspection Result 1 + 40 x 4 + 3 = 164, and Inspection Inputs (5 a
-// tool) has 184 left, 36 sections and 4 rows of the 37th. Only whole
-// sections are attached (at most the root's 31).
+// More tools than the tool memory lets a user add, as a loaded configuration
+// may hold them: 40 Match tools need more rows than the pool's 512. History
+// takes 40 x 4 + 4 = 164, Inspection Result 1 + 40 x 4 + 3 = 164, and
+// Inspection Inputs (5 a tool) has 184 left, 36 sections and 4 rows of the
+// 37th. Only whole sections are attached (at most the root's 31).
 TEST_F(StatisticsPagesTest, AnExhaustedPoolPrintsItsLineOnceAndAttachesWholeSectionsOnly) {
     useInspection(std::vector<int32_t>(40, Insp::kMatchTool));
     for (int32_t kind : {kHistory, kResult}) {
