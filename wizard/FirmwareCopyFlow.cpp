@@ -4,8 +4,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// A drive unmounted since the list was filled may leave its mount point
+// behind, a folder of the host's own disk: the copy must not go there.
+bool isStillListed(const DriveRow& row, const DriveProvider& drives) {
+    const std::vector<DriveRow> now = ListDriveRows(drives);
+    return std::any_of(now.begin(), now.end(),
+                       [&](const DriveRow& r) { return r.root == row.root; });
+}
+
+} // namespace
+
 CopyOutcome CopyFirmwareToRow(const std::optional<std::string>& selectedText,
-                              const std::vector<DriveRow>& rows, const std::string& commandLine) {
+                              const std::vector<DriveRow>& rows, const DriveProvider& drives,
+                              const std::string& commandLine) {
     if (selectedText && *selectedText == kNoDriveRow)
         return CopyOutcome::NoDriveDetected;
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const DriveRow& r) {
@@ -13,6 +26,8 @@ CopyOutcome CopyFirmwareToRow(const std::optional<std::string>& selectedText,
     });
     if (row == rows.end())
         return CopyOutcome::NoDriveSelected;
+    if (!isStillListed(*row, drives))
+        return CopyOutcome::CopyFailed;
     const std::string firmwareFolder = MakeFirmwareFolder(row->root);
     std::string sourceFolder;
     if (!GetSearchFolder(commandLine, sourceFolder))

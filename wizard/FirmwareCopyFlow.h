@@ -16,9 +16,11 @@ enum class CopyOutcome {
     CopyFailed,
 };
 
-// selectedText: the chosen row's text, none when no row is chosen.
+// selectedText: the chosen row's text, none when no row is chosen; rows:
+// the list shown; drives: the drives as they are now.
 CopyOutcome CopyFirmwareToRow(const std::optional<std::string>& selectedText,
-                              const std::vector<DriveRow>& rows, const std::string& commandLine);
+                              const std::vector<DriveRow>& rows, const DriveProvider& drives,
+                              const std::string& commandLine);
 
 // The message box text of an outcome other than Copied.
 std::string CopyOutcomeMessage(CopyOutcome outcome, const std::string& rowText);

@@ -266,7 +266,8 @@ void CFirmwareWizardDlg::OnCopyFirmware() {
     std::optional<std::string> selected;
     if (m_driveList.GetCurSel() != CB_ERR)
         selected = selectedRowText();
-    const CopyOutcome outcome = CopyFirmwareToRow(selected, driveRows, commandLine);
+    const CopyOutcome outcome = CopyFirmwareToRow(
+        selected, driveRows, HostDrives(HostDrives::RootFromEnvironment()), commandLine);
     SetCursor(m_savedCursor);
     m_savedCursor = nullptr;
     ReleaseCapture();

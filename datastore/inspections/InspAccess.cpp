@@ -135,12 +135,29 @@ int32_t setSetting(const CaptureSetting<T>& setting, T value, int32_t ctxA, cons
     });
 }
 
-int32_t getImagerWindow(VC::IntBox& box, const Inspection& inspection) {
+constexpr int32_t kSetWindowError = 19;
+
+// Stores the window of an inspection already found, as its setter does.
+int32_t storeImagerWindow(Inspection& inspection, const VC::IntBox& box, int32_t ctxA,
+                          int32_t ctxB) {
+    constexpr int32_t kWindowEvent = 1006;
+    const bool full = inspection.Resolution == kFullResolution;
+    if ((IsValidImagerWindow(box, full) & kWindowAnswerBit) == 0)
+        return refuse(kInspAccessInvalidValue, kSetWindowError);
+    inspection.setFOV(box.p0.x, box.p0.y, box.p1.x, box.p1.y);
+    logEvent(kWindowEvent, ctxA, ctxB, inspection);
+    return kInspAccessOk;
+}
+
+// An invalid window becomes the full frame for good, in the inspection that
+// was asked about: by slot the name may be another inspection's too.
+int32_t getImagerWindow(VC::IntBox& box, Inspection& inspection) {
     box = inspection.FOV;
     const bool full = inspection.Resolution == kFullResolution;
     if ((IsValidImagerWindow(box, full) & kWindowAnswerBit) != 0)
         return kInspAccessOk;
     MakeFullFrameBox(box, inspection.Resolution);
+    underLock([&] { return storeImagerWindow(inspection, box, 0, 1); });
     return refuse(kInspAccessInvalidValue, kGetWindowError);
 }
 
@@ -416,15 +433,8 @@ int32_t InspGetImagerWindowBySlot(VC::IntBox& box, int32_t slot, bool lock) {
 
 int32_t InspSetImagerWindow(const VC::IntBox& box, int32_t ctxA, const char16_t* name,
                             int32_t ctxB) {
-    constexpr int32_t kWindowError = 19;
-    constexpr int32_t kWindowEvent = 1006;
-    return changeInspection(name, kWindowError, [&](Inspection& inspection) -> int32_t {
-        const bool full = inspection.Resolution == kFullResolution;
-        if ((IsValidImagerWindow(box, full) & kWindowAnswerBit) == 0)
-            return refuse(kInspAccessInvalidValue, kWindowError);
-        inspection.setFOV(box.p0.x, box.p0.y, box.p1.x, box.p1.y);
-        logEvent(kWindowEvent, ctxA, ctxB, inspection);
-        return kInspAccessOk;
+    return changeInspection(name, kSetWindowError, [&](Inspection& inspection) {
+        return storeImagerWindow(inspection, box, ctxA, ctxB);
     });
 }
 

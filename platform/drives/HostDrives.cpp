@@ -105,9 +105,17 @@ bool parseMount(const std::string& line, Mount& mount) {
 
 } // namespace
 
-HostDrives::HostDrives(const std::string& rootFolder) : root(rootFolder) {
-    while (!root.empty() && root.back() == '/')
-        root.pop_back();
+namespace {
+
+std::string withoutTrailingSlashes(std::string folder) {
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+} // namespace
+
+HostDrives::HostDrives(const std::string& rootFolder) : root(withoutTrailingSlashes(rootFolder)) {
     if (!root.empty())
         resolvedRoot = resolved(root);
     readMounts();
@@ -116,6 +124,10 @@ HostDrives::HostDrives(const std::string& rootFolder) : root(rootFolder) {
 std::string HostDrives::RootFromEnvironment() {
     const char* root = std::getenv("QUELO_DRIVES_ROOT");
     return root != nullptr && *root != 0 ? root : "/";
+}
+
+std::string HostDrives::MountTable(const std::string& root) {
+    return withoutTrailingSlashes(root) + "/proc/self/mountinfo";
 }
 
 // A drive needs a block device that sysfs knows.
@@ -145,7 +157,7 @@ bool HostDrives::describe(const std::string& fileSystem, const std::string& sour
 }
 
 void HostDrives::readMounts() {
-    std::ifstream mountinfo(root + "/proc/self/mountinfo");
+    std::ifstream mountinfo(MountTable(root));
     std::vector<Drive> found;
     for (std::string line; std::getline(mountinfo, line);) {
         Mount mount;

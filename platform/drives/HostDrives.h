@@ -23,6 +23,8 @@ public:
 
     // QUELO_DRIVES_ROOT, or "/" when it is not set.
     static std::string RootFromEnvironment();
+    // The mount table the drives are read from under that root.
+    static std::string MountTable(const std::string& root);
 
     uint32_t LogicalDriveMask() const override;
     DriveType TypeOf(char16_t letter) const override;

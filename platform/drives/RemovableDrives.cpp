@@ -56,7 +56,9 @@ bool hasMakerFolderIn(const std::string& root) {
     return found;
 }
 
-bool isTaken(const DriveProvider& drives, char16_t letter, bool leaveOutNetwork) {
+} // namespace
+
+bool IsRemovableDrive(const DriveProvider& drives, char16_t letter, bool leaveOutNetwork) {
     uint32_t busType = kBusTypeUnknown;
     switch (drives.TypeOf(letter)) {
     case DriveType::Removable:
@@ -69,8 +71,6 @@ bool isTaken(const DriveProvider& drives, char16_t letter, bool leaveOutNetwork)
         return false;
     }
 }
-
-} // namespace
 
 char16_t DriveLetterFromMask(uint32_t mask) {
     for (uint32_t bit = 0; bit < kDriveLetterCount; ++bit) {
@@ -87,7 +87,7 @@ const DriveTable& FindRemovableDrives(bool makerFolderOnly, bool leaveOutNetwork
         const uint32_t mask = drives.LogicalDriveMask();
         for (uint32_t bit = 0; bit < kDriveLetterCount; ++bit) {
             const char16_t letter = DriveLetterFromMask(mask & (1u << bit));
-            if (letter == 0 || !isTaken(drives, letter, leaveOutNetwork))
+            if (letter == 0 || !IsRemovableDrive(drives, letter, leaveOutNetwork))
                 continue;
             if (!makerFolderOnly || hasMakerFolderIn(drives.RootOf(letter)))
                 gDriveTable.letters[gDriveTable.count++] = letter;

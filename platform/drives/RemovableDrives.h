@@ -19,6 +19,9 @@ static_assert(sizeof(DriveTable) == 2 * (1 + kDriveLetterCount), "count and 26 l
 
 const DriveTable& FindRemovableDrives(bool makerFolderOnly, bool leaveOutNetwork = false);
 
+// Whether the scan takes the drive of that letter, the maker's folder aside.
+bool IsRemovableDrive(const DriveProvider& drives, char16_t letter, bool leaveOutNetwork);
+
 // True when the drive's root holds the folder "Tarvek", in any case.
 bool HasMakerFolder(char16_t letter);
 

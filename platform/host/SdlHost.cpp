@@ -1,5 +1,6 @@
 #include "platform/host/SdlHost.h"
 
+#include "platform/drives/HostDrives.h"
 #include "platform/host/HostClipboard.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostEvents.h"
@@ -99,6 +100,7 @@ bool SdlHost::Start() {
     }
     mStarted = true;
     mNextTick = HostMilliseconds() + kTickMilliseconds;
+    mDrives = std::make_unique<DriveWatch>(HostDrives::RootFromEnvironment());
     return true;
 }
 
@@ -197,9 +199,8 @@ HostEvent SdlHost::NextEvent() {
         const uint64_t now = HostMilliseconds();
         if (now >= mNextTick) {
             mNextTick = NextTickAfter(mNextTick, now);
-            HostEvent tick;
-            tick.kind = HostEventKind::Tick;
-            return tick;
+            queueTickAndDriveChanges();
+            continue;
         }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, int(std::min<uint64_t>(mNextTick - now, kTickMilliseconds))) !=
@@ -209,6 +210,17 @@ HostEvent SdlHost::NextEvent() {
     HostEvent h = mPending.front();
     mPending.pop_front();
     return h;
+}
+
+// One event per drive that came or went, as the desktop's device messages.
+void SdlHost::queueTickAndDriveChanges() {
+    HostEvent e;
+    e.kind = HostEventKind::DriveChange;
+    const DriveWatch::Changes changes = mDrives ? mDrives->Check() : DriveWatch::Changes{};
+    for (int32_t i = 0; i < changes.arrivals + changes.removals; ++i)
+        mPending.push_back(e);
+    e.kind = HostEventKind::Tick;
+    mPending.push_back(e);
 }
 
 bool SdlHost::SetClipboardText(const std::u16string& text) {

@@ -4,12 +4,14 @@
 // through an RGB565 streaming texture of the software renderer, presented
 // without vsync; the events
 // of the window and the 50 ms tick, counted on the main thread with no
-// catch-up bursts; the clipboard. Works with SDL's x11, offscreen and dummy
-// video drivers.
-//
-// Left out: the drive-change event (the drive scan has its own layer).
+// catch-up bursts; a drive change for each USB drive mounted or unmounted,
+// looked for at each tick (the drives under QUELO_DRIVES_ROOT when it is
+// set); the clipboard. Works with SDL's x11, offscreen and dummy video
+// drivers.
 
 #include "platform/host/Host.h"
+
+#include "platform/drives/DriveWatch.h"
 
 #include <deque>
 #include <memory>
@@ -41,7 +43,10 @@ public:
 private:
     struct Window;
     std::unique_ptr<Window> mWindow;
+    void queueTickAndDriveChanges();
+
     std::deque<HostEvent> mPending; // events one SDL event gave beyond the first
+    std::unique_ptr<DriveWatch> mDrives; // from the start on
     uint64_t mNextTick = 0;
     bool mStarted = false;
     std::vector<uint16_t> mIconPixels;

@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(FirmwareCopyFlowTest, CopiesToTheChosenRowsDrive) {
-    EXPECT_EQ(CopyFirmwareToRow(rows[0].text, rows, source.path), CopyOutcome::Copied);
+    EXPECT_EQ(CopyFirmwareToRow(rows[0].text, rows, drives, source.path), CopyOutcome::Copied);
     EXPECT_EQ(std::system(("cmp -s '" + source.path + "/QUELO_FW_122.BIN' '" + stick.path +
                            "/TARVEK/FIRMWARE/QUELO_FW_122.BIN'")
                               .c_str()),
@@ -55,7 +55,7 @@ TEST_F(FirmwareCopyFlowTest, RefusesWithoutADriveAndMakesNoFolder) {
          "No USB flash drive has been selected."},
     };
     for (const auto& c : cases) {
-        const CopyOutcome outcome = CopyFirmwareToRow(c.selected, c.listed, source.path);
+        const CopyOutcome outcome = CopyFirmwareToRow(c.selected, c.listed, drives, source.path);
         EXPECT_EQ(outcome, c.outcome) << c.what;
         EXPECT_EQ(CopyOutcomeMessage(outcome, c.selected.value_or("")), c.message) << c.what;
         EXPECT_TRUE(isEmptyFolder(stick.path)) << c.what;
@@ -68,7 +68,7 @@ TEST_F(FirmwareCopyFlowTest, ReportsAFailedCopyNamingTheRow) {
     const std::string before = FirstOutputLine("sha256sum '" + old + "'");
     chmod(firmware.c_str(), 0555);
     EXPECT_EQ(AsUnprivileged([&] {
-                  return CopyFirmwareToRow(rows[0].text, rows, source.path) ==
+                  return CopyFirmwareToRow(rows[0].text, rows, drives, source.path) ==
                          CopyOutcome::CopyFailed;
               }),
               std::optional<bool>(true));
@@ -80,8 +80,16 @@ TEST_F(FirmwareCopyFlowTest, ReportsAFailedCopyNamingTheRow) {
 
 TEST_F(FirmwareCopyFlowTest, FailsTheCopyWhenTheImageIsGone) {
     std::remove((source.path + "/QUELO_FW_122.BIN").c_str());
-    EXPECT_EQ(CopyFirmwareToRow(rows[0].text, rows, source.path), CopyOutcome::CopyFailed);
+    EXPECT_EQ(CopyFirmwareToRow(rows[0].text, rows, drives, source.path), CopyOutcome::CopyFailed);
     EXPECT_TRUE(isEmptyFolder(stick.path + "/TARVEK/FIRMWARE"));
+}
+
+// The stick was unmounted after the list was filled; its mount point stays,
+// a folder of the host's disk.
+TEST_F(FirmwareCopyFlowTest, FailsTheCopyWhenTheListedDriveIsGone) {
+    drives.drives.clear();
+    EXPECT_EQ(CopyFirmwareToRow(rows[0].text, rows, drives, source.path), CopyOutcome::CopyFailed);
+    EXPECT_TRUE(isEmptyFolder(stick.path));
 }
 
 } // namespace

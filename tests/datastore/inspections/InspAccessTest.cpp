@@ -295,21 +295,58 @@ TEST_F(InspAccessTest, ValidImagerWindowsByResolution) {
     }
 }
 
-TEST_F(InspAccessTest, ImagerWindowGetterRepairsOnlyWhatItHandsBack) {
-    inspection->setResolution(kHalfResolution, false);
-    inspection->FOV = VC::IntBox(0, 0, 400, 239);
-    other->setResolution(kHalfResolution, false);
-    other->FOV = VC::IntBox(1, 2, 380, 239);
-    VC::IntBox window;
-    EXPECT_EQ(InspGetImagerWindow(window, nullptr, true), kInspAccessInvalidValue);
-    EXPECT_EQ(box(window), "0,0-375,239");
-    EXPECT_EQ(InspGetImagerWindowBySlot(window, 2, false), kInspAccessInvalidValue);
-    EXPECT_EQ(box(window), "0,0-375,239");
-    EXPECT_EQ(hooks.take(), (Trace{"lock", "error 18", "unlock", "error 18"}));
-    EXPECT_EQ(box(inspection->FOV), "0,0-400,239") << "a getter stores nothing";
-    EXPECT_EQ(box(other->FOV), "1,2-380,239");
-    EXPECT_EQ(InspGetImagerWindowBySlot(window, 9, false), kInspAccessBadArgument);
+// An invalid stored window is handed back as the full frame and stored so,
+// through the setter's store (event 1006, contexts 0 and 1), in the
+// inspection asked about only; the next get finds it valid.
+TEST_F(InspAccessTest, ImagerWindowGetterStoresTheFullFrameInTheAskedInspection) {
+    struct Case {
+        const char* what;
+        std::function<int32_t(VC::IntBox&)> get;
+        int32_t resolution;
+        VC::IntBox stored;
+        Inspection* asked;
+        Inspection* left;
+        std::string fullFrame;
+        Trace trace;
+        Trace traceOnceValid;
+    };
+    const Case cases[] = {
+        {"the running one by a null name, locked",
+         [](VC::IntBox& b) { return InspGetImagerWindow(b, nullptr, true); }, kHalfResolution,
+         VC::IntBox(0, 0, 400, 239), inspection, other, "0,0-375,239",
+         {"lock", "lock", "event 1006 locked", "unlock", "error 18", "unlock"},
+         {"lock", "unlock"}},
+        {"another one by its slot, unlocked",
+         [](VC::IntBox& b) { return InspGetImagerWindowBySlot(b, 2, false); }, kFullResolution,
+         VC::IntBox(0, 0, 752, 479), other, inspection, "0,0-751,479",
+         {"lock", "event 1006 locked", "unlock", "error 18"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        c.asked->setResolution(c.resolution, false);
+        c.asked->FOV = c.stored;
+        c.left->FOV = VC::IntBox(1, 2, 380, 239);
+        hooks.take();
+        VC::IntBox window;
+        EXPECT_EQ(c.get(window), kInspAccessInvalidValue) << c.what;
+        EXPECT_EQ(box(window), c.fullFrame) << c.what;
+        ASSERT_EQ(hooks.contexts.size(), 1u) << c.what;
+        EXPECT_EQ(hooks.contexts[0].ctxA, 0) << c.what;
+        EXPECT_EQ(hooks.contexts[0].ctxB, 1) << c.what;
+        EXPECT_EQ(hooks.contexts[0].inspection, c.asked->InspNum) << c.what;
+        EXPECT_EQ(hooks.take(), c.trace) << c.what;
+        EXPECT_EQ(box(c.asked->FOV), c.fullFrame) << c.what;
+        EXPECT_EQ(box(c.left->FOV), "1,2-380,239") << c.what;
+        EXPECT_EQ(c.get(window), kInspAccessOk) << c.what;
+        EXPECT_EQ(box(window), c.fullFrame) << c.what;
+        EXPECT_EQ(hooks.take(), c.traceOnceValid) << c.what;
+    }
+}
 
+TEST_F(InspAccessTest, ImagerWindowSetterRefusesAWindowOutsideTheFrame) {
+    inspection->setResolution(kHalfResolution, false);
+    VC::IntBox window;
+    EXPECT_EQ(InspGetImagerWindowBySlot(window, 9, false), kInspAccessBadArgument);
     EXPECT_EQ(InspSetImagerWindow(VC::IntBox(0, 0, 376, 239), kA, nullptr, kB),
               kInspAccessInvalidValue);
     EXPECT_EQ(InspSetImagerWindow(VC::IntBox(10, 20, 300, 200), kA, nullptr, kB), kInspAccessOk);

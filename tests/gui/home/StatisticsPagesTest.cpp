@@ -263,6 +263,38 @@ TEST_F(StatisticsPagesTest, AToolBeyondTheSixteenthPrintsItsLineAndIsNotCompared
     EXPECT_EQ(&sectionOf(kResult, 1), kept) << "the 17th tool's kind took no part";
 }
 
+size_t occurrences(const std::string& text, const std::string& line) {
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    return count;
+}
+
+// More tools than the tool memory lets a user add, as a loaded configuration
+// may hold them: 40 Match tools need more rows than the pool's 512. History
+// takes 40 x 4 + 4 = 164, Inspection Result 1 + 40 x 4 + 3 = 164, and
+// Inspection Inputs (5 a tool) has 184 left, 36 sections and 4 rows of the
+// 37th. Only whole sections are attached (at most the root's 31).
+TEST_F(StatisticsPagesTest, AnExhaustedPoolPrintsItsLineOnceAndAttachesWholeSectionsOnly) {
+    useInspection(std::vector<int32_t>(40, Insp::kMatchTool));
+    for (int32_t kind : {kHistory, kResult}) {
+        page().pageKind = kind;
+        page().ShowPage();
+    }
+    EXPECT_EQ(page().RowPool().InUse(), 328);
+    testing::internal::CaptureStdout();
+    page().pageKind = kInputs;
+    page().ShowPage();
+    EXPECT_EQ(occurrences(testing::internal::GetCapturedStdout(),
+                          "GetStatRowNodwFromPool() return NULL\n"),
+              1u);
+    EXPECT_EQ(page().RowPool().InUse(), 512);
+    const StatRowNode& root = page().Root(kInputs);
+    ASSERT_EQ(root.ChildCount(), 31);
+    for (int32_t i = 0; i < root.ChildCount(); ++i)
+        EXPECT_EQ(root.GetChildNode(i)->ChildCount(), 4) << i;
+}
+
 TEST_F(StatisticsPagesTest, ResetShowsHistoryOrKeepsTheResultWithCountsZero) {
     const struct {
         int32_t before;

@@ -483,6 +483,18 @@ TEST_F(StatisticsRowsTest, InputRowsRunTheirEditorsMenuNodes) {
             EXPECT_EQ(r.kind, StatRowValue) << s << " " << r.name;
 }
 
+// Settings the input rows show, as a user set them.
+void setAreaInputs(Insp::AreaTool& area) {
+    area.myParamMinIntensity = 40;
+    area.myParamMaxIntensity = 200;
+    area.myParamMinBlobArea = 10;
+    area.myParamMaxBlobArea = 5000;
+}
+void setMatchInputs(Insp::MatchTool& match) {
+    match.myParamMatchQualityThreshold = 75;
+    match.myParamRotationRangeDegrees = 12.5f;
+}
+
 TEST_F(StatisticsRowsTest, InputRowsShowTheSettings) {
     useInspection(
         {Insp::kAreaTool, Insp::kMatchTool, Insp::kSortTool, Insp::kBarcodeTool}, kOtherProductLine,
@@ -503,14 +515,9 @@ TEST_F(StatisticsRowsTest, InputRowsShowTheSettings) {
             text.setTargetData(nullptr, target, 5);
             text.setEnabled(false);
         });
-    auto& area = tool<Insp::AreaTool>(0);
-    area.myParamMinIntensity = 40;
-    area.myParamMaxIntensity = 200;
-    area.myParamMinBlobArea = 10;
-    area.myParamMaxBlobArea = 5000;
+    setAreaInputs(tool<Insp::AreaTool>(0));
     auto& match = tool<Insp::MatchTool>(1);
-    match.myParamMatchQualityThreshold = 75;
-    match.myParamRotationRangeDegrees = 12.5f;
+    setMatchInputs(match);
     match.myParamTimeout = 2500.4f;
     auto& barcode = tool<Insp::BarcodeTool>(3);
     barcode.myParamNumBarcodesToLookFor = 2;
@@ -541,6 +548,50 @@ TEST_F(StatisticsRowsTest, InputRowsShowTheSettings) {
     }
     barcode.myParamBarcodeSelectList = Insp::kBarcodeCode128 | Insp::kBarcodeDataMatrix;
     EXPECT_EQ(valuesOf(section(kInputs, 3))[3], "Multiple");
+}
+
+// Without a Test tool the Area, Blemish and Match steps print their line and
+// leave the rows from Pass Count Range on as built; the Barcode step prints
+// its own and leaves its whole section so.
+TEST_F(StatisticsRowsTest, InputRowsWithoutATestToolPrintTheirLineAndKeepWhatWasBuilt) {
+    useInspection({Insp::kAreaTool, Insp::kBlemishTool, Insp::kMatchTool, Insp::kBarcodeTool});
+    ASSERT_EQ(shown().getTestTool(kTheTestToolName), nullptr);
+    setAreaInputs(tool<Insp::AreaTool>(0));
+    auto& blemish = tool<Insp::BlemishTool>(1);
+    blemish.myParamEdgeSensitivity = 33;
+    blemish.myParamMinEdgeLength = 4;
+    blemish.myParamMaxEdgeLength = 90;
+    setMatchInputs(tool<Insp::MatchTool>(2));
+    tool<Insp::BarcodeTool>(3).myParamNumBarcodesToLookFor = 2;
+
+    testing::internal::CaptureStdout();
+    section(kInputs, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "getTestTool() return NULL\ngetTestTool() return NULL\n"
+              "getTestTool() return NULL\nUpdateBarcodeToolInputTableRows() return NULL\n");
+    struct Case {
+        const char* what;
+        int32_t section;
+        std::vector<std::pair<std::string, std::string>> rows;
+    };
+    const Case cases[] = {
+        {"Area", 0, {{"Intensity Range", "(40, 200)"}, {"Area Range", "(10, 5000)"},
+                     {"Pass Count Range", "(N/A, N/A)"}}},
+        {"Blemish", 1, {{"Sensitivity", "33"}, {"Edge Length Range", "(4, 90)"},
+                        {"Pass Count Range", "(N/A, N/A)"}}},
+        {"Match", 2, {{"Percent Match", "75"}, {"Rotation Range", "12.5"},
+                      {"Pass Count Range", "(N/A, N/A)"}, {"Timeout", "N/A"}}},
+        {"Barcode", 3, {{"Count", "N/A"}, {"Data Compare", "N/A"}, {"Compare Data", "N/A"},
+                        {"Barcode Type", ""}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Row> rows = rowsOf(section(kInputs, c.section));
+        ASSERT_EQ(rows.size(), c.rows.size()) << c.what;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].name, c.rows[i].first) << c.what << " " << i;
+            EXPECT_EQ(rows[i].value, c.rows[i].second) << c.what << " " << i;
+        }
+    }
 }
 
 TEST_F(StatisticsRowsTest, TheInspectionsInputsFollowItsLocateTools) {

@@ -10,22 +10,9 @@
 
 namespace {
 
-constexpr char kSata[] = "devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block";
-constexpr char kCdrom[] = "devices/pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block";
-constexpr char kUsbDisk[] =
-    "devices/pci0000:00/0000:00:14.0/usb3/3-2/3-2:1.0/host7/target7:0:0/7:0:0:0/block";
-
 // The six kinds of drive of a desktop, and mounts that are no drive.
 void layOutDesktop(HostTree& tree) {
-    tree.disk(kSata, "sda", "0");
-    tree.partition(kSata, "sda", "sda2");
-    tree.disk(kSata, "sdd", "0");
-    tree.partition(kSata, "sdd", "sdd1");
-    tree.disk(kCdrom, "sr0", "1");
-    tree.disk(kStick, "sdb", "1");
-    tree.partition(kStick, "sdb", "sdb1");
-    tree.disk(kUsbDisk, "sdc", "0");
-    tree.partition(kUsbDisk, "sdc", "sdc1");
+    tree.plugDesktopDisks();
     tree.mount("22 1 0:21 / /proc rw,nosuid - proc proc rw");
     tree.mount("21 1 0:20 / /sys rw,nosuid - sysfs sysfs rw");
     tree.mount("1 0 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw");

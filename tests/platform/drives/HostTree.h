@@ -8,9 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The sysfs folder of the block devices of a USB stick's disk.
+// The sysfs folders of the block devices of a USB stick's disk, of SATA
+// disks, of a CD-ROM drive and of a USB hard disk.
 constexpr char kStick[] =
     "devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block";
+constexpr char kSata[] = "devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block";
+constexpr char kCdrom[] = "devices/pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block";
+constexpr char kUsbDisk[] =
+    "devices/pci0000:00/0000:00:14.0/usb3/3-2/3-2:1.0/host7/target7:0:0/7:0:0:0/block";
 
 // A host's /proc and /sys as a folder tree: mounts, and block devices laid
 // out as sysfs lays them (a disk folder with `removable`, its partitions
@@ -36,6 +41,19 @@ public:
         this->folder("/sys/" + folder);
         std::ofstream(root + "/sys/" + folder + "/partition") << "1\n";
         link(folder, name);
+    }
+    // A desktop's disks, none mounted yet: SATA sda (sda2) and sdd (sdd1),
+    // the CD-ROM sr0, the stick sdb (sdb1), the USB disk sdc (sdc1).
+    void plugDesktopDisks() {
+        disk(kSata, "sda", "0");
+        partition(kSata, "sda", "sda2");
+        disk(kSata, "sdd", "0");
+        partition(kSata, "sdd", "sdd1");
+        disk(kCdrom, "sr0", "1");
+        disk(kStick, "sdb", "1");
+        partition(kStick, "sdb", "sdb1");
+        disk(kUsbDisk, "sdc", "0");
+        partition(kUsbDisk, "sdc", "sdc1");
     }
     void mount(const std::string& line) { mounts += line + "\n"; }
     // Makes the folder and those above it, as mkdir -p.
