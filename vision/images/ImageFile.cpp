@@ -126,6 +126,11 @@ int32_t writeImageToFile(const GrayImage& image, const char16_t* path, BlockHeap
     return status;
 }
 
+bool isContentRefusal(int32_t status) {
+    return status != kBmpOk && status != kBmpOpenFailed && status != kBmpReadFailed &&
+           status != kBmpNoHeapRoom;
+}
+
 int32_t readImageFromBuffer(GrayImage& image, const uint8_t* buffer, int32_t length,
                             BlockHeap* heap, int32_t kind) {
     if (kind != kImageKindBmp)

@@ -26,6 +26,9 @@ int32_t imageKindFromExtension(const char16_t* path);
 int32_t readImageFromFile(GrayImage& image, const char16_t* path, BlockHeap* heap, int32_t kind);
 int32_t writeImageToFile(const GrayImage& image, const char16_t* path, BlockHeap* heap,
                          int32_t kind);
+// The status refuses what the file holds, so reading it again gives the
+// same; the others (open, read, memory) may pass another time.
+bool isContentRefusal(int32_t status);
 // Decodes into the image's own pixels.
 int32_t readImageFromBuffer(GrayImage& image, const uint8_t* buffer, int32_t length,
                             BlockHeap* heap, int32_t kind);
