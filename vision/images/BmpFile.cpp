@@ -317,9 +317,6 @@ void storeRow(const DecodedRow& row, bool trueColor, const uint8_t* colorTable, 
     const uint8_t* values = row.values;
     if (row.runsStoreGrey) {
         std::memcpy(out, values, static_cast<std::size_t>(row.count));
-    } else if (trueColor && wantedBytes == 1) {
-        for (int32_t i = 0; i < row.count; ++i)
-            out[i] = values[i * kTrueColorBytes + kGreenByte];
     } else if (trueColor) {
         std::memcpy(out, values, static_cast<std::size_t>(row.count) * kTrueColorBytes);
     } else if (wantedBytes == 1) {
@@ -334,16 +331,21 @@ void storeRow(const DecodedRow& row, bool trueColor, const uint8_t* colorTable, 
     std::memset(out + row.count * wantedBytes, 0, static_cast<std::size_t>(unset) * wantedBytes);
 }
 
-// What RLE runs store for each index: its grey level from the colour table,
-// or with no table the index itself.
-struct RunLevels {
-    explicit RunLevels(const uint8_t* colorTable) : grey(colorTable != nullptr) {
-        for (int32_t index = 0; index < 256; ++index)
+// The grey level of each index: the green byte of its colour-table entry,
+// or with no table the index itself (what RLE runs store when the row is
+// read as colour).
+struct GreyLevels {
+    explicit GreyLevels(const uint8_t* colorTable) : grey(colorTable != nullptr) {
+        for (int32_t index = 0; index < 256; ++index) {
             levels[index] = grey ? colorTable[index * kColorEntryBytes + kGreenByte]
                                  : static_cast<uint8_t>(index);
+            identity = identity && levels[index] == index;
+        }
     }
 
     bool grey;
+    // Every index its own level, as in the grey files the system writes.
+    bool identity = true;
     uint8_t levels[256];
 };
 
@@ -371,6 +373,34 @@ int32_t readFourBitGreyRow(ByteReader& reader, const NibblePairGreys& greys, int
         std::memcpy(out + 2 * i, greys.pairs[packed[i]], 2);
     if ((width & 1) != 0)
         out[width - 1] = greys.pairs[packed[pairs]][0];
+    return kBmpOk;
+}
+
+// A plain 8-bit row read as grey goes from the data to the image in one
+// pass, copied whole when the colour table is a grey ramp.
+int32_t readEightBitGreyRow(ByteReader& reader, const GreyLevels& greys, int32_t width,
+                            uint8_t* out) {
+    const uint8_t* packed = reader.take(width);
+    if (packed == nullptr || !reader.skip(paddedRowBytes(width) - width))
+        return kBmpTooShort;
+    if (greys.identity) {
+        std::memcpy(out, packed, static_cast<std::size_t>(width));
+        return kBmpOk;
+    }
+    const uint8_t* levels = greys.levels;
+    for (int32_t i = 0; i < width; ++i)
+        out[i] = levels[packed[i]];
+    return kBmpOk;
+}
+
+// A plain 24-bit row read as grey: the green byte of each pixel.
+int32_t readTrueColorGreyRow(ByteReader& reader, int32_t width, uint8_t* out) {
+    const int64_t bytes = static_cast<int64_t>(width) * kTrueColorBytes;
+    const uint8_t* packed = reader.take(bytes);
+    if (packed == nullptr || !reader.skip(paddedRowBytes(bytes) - bytes))
+        return kBmpTooShort;
+    for (int32_t i = 0; i < width; ++i)
+        out[i] = packed[i * kTrueColorBytes + kGreenByte];
     return kBmpOk;
 }
 
@@ -421,21 +451,25 @@ int32_t readBMPDataFromBuffer(const uint8_t* buffer, int32_t length, int32_t dat
     const bool trueColor = bitsPerPixel == kTrueColorBits;
     const int64_t outRowBytes = static_cast<int64_t>(width) * wantedBytesPerPixel;
     const bool rle = compression != kBmpCompressionNone;
-    const RunLevels runLevels(rle && wantedBytesPerPixel == 1 ? colorTable : nullptr);
-    DecodedRow row{rowBuffer.data(), width, runLevels.levels, runLevels.grey};
-    const bool fourBitGrey =
-        bitsPerPixel == 4 && compression == kBmpCompressionNone && wantedBytesPerPixel == 1;
-    std::optional<NibblePairGreys> greys;
-    if (fourBitGrey)
-        greys.emplace(colorTable);
+    const bool grey = wantedBytesPerPixel == 1;
+    const GreyLevels greys((rle || bitsPerPixel == 8) && grey ? colorTable : nullptr);
+    DecodedRow row{rowBuffer.data(), width, greys.levels, rle && greys.grey};
+    // Plain rows of 4, 8 and 24 bits read as grey skip the row buffer.
+    const bool plainGrey = !rle && grey && bitsPerPixel != 1;
+    std::optional<NibblePairGreys> pairs;
+    if (plainGrey && bitsPerPixel == 4)
+        pairs.emplace(colorTable);
     for (int32_t r = 0; r < rows; ++r) {
         uint8_t* out = destination + (topDown ? r : rows - 1 - r) * outRowBytes;
         if (row.endOfBitmap) {
             std::memset(out, 0, static_cast<std::size_t>(outRowBytes));
             continue;
         }
-        if (fourBitGrey) {
-            const int32_t rowStatus = readFourBitGreyRow(reader, *greys, width, out);
+        if (plainGrey) {
+            const int32_t rowStatus =
+                bitsPerPixel == 4 ? readFourBitGreyRow(reader, *pairs, width, out)
+                : bitsPerPixel == 8 ? readEightBitGreyRow(reader, greys, width, out)
+                                    : readTrueColorGreyRow(reader, width, out);
             if (rowStatus != kBmpOk)
                 return rowStatus;
             continue;

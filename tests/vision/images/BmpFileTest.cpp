@@ -173,6 +173,23 @@ TEST(BmpFileTest, ReadsImageMagickFilesToItsGreenValues) {
     }
 }
 
+// Grey rows go straight from the data to the image; the colour read keeps
+// the row buffer and the colour table, and its green bytes are the grey.
+TEST(BmpFileTest, GreyReadIsTheGreenOfTheColourRead) {
+    for (const char* name : {"bits4_w11", "bits4_w11_topdown", "bits8_w13", "bits8_w13_topdown",
+                             "bits24_w7", "bits24_w7_topdown", "core8_w13", "v5_bits8_w13"}) {
+        const Bytes file = readFile(fixture(std::string(name) + ".bmp"));
+        GrayImage grey(100, 10);
+        GrayImage colour(300, 10);
+        ASSERT_EQ(decode(file, grey), 0) << name;
+        ASSERT_EQ(decode(file, colour, VC::kBmpColorColor), 0) << name;
+        Bytes green;
+        for (int64_t i = 0; i < colour.pixelCount(); ++i)
+            green.push_back(colour.pixels[3 * i + 1]);
+        EXPECT_EQ(pixelsOf(grey), green) << name;
+    }
+}
+
 TEST(BmpFileTest, TruncatedFilesGiveStatusWithoutReadingPastEnd) {
     for (const char* name :
          {"bits1_w19", "bits4_w11", "rle4_w11", "bits8_w13", "rle8_w13", "bits24_w7_topdown"}) {
