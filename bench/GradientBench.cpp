@@ -102,6 +102,55 @@ void BM_GradientImage(benchmark::State& state) {
 }
 BENCHMARK(BM_GradientImage)->Arg(kCleanFrame)->Arg(kBusyFrame)->Unit(benchmark::kMicrosecond);
 
+#ifdef QUELO_HAVE_OPENCV
+// The like-for-like yardstick of the 2 x 2 mean: area averaging at half
+// size, level after level (it rounds where we truncate); pyrDown smooths
+// with a 5 x 5 Gaussian first, other work, and is the second line.
+template <class Halve> struct OpenCvLevels {
+    OpenCvLevels(std::vector<uint8_t>& frame, Halve halveLevel)
+        : levels(kLastSizedLevel + 1), halve(halveLevel) {
+        levels[0] = cv::Mat(kFrameHeight, kFrameWidth, CV_8UC1, frame.data());
+    }
+    void operator()() {
+        for (int32_t n = 1; n <= kLastSizedLevel; ++n)
+            halve(levels[n - 1], levels[n], cv::Size(levels[n - 1].cols / 2, levels[n - 1].rows / 2));
+        benchmark::DoNotOptimize(levels.back().data);
+    }
+    std::vector<cv::Mat> levels;
+    Halve halve;
+};
+
+template <class Halve> OpenCvLevels<Halve> openCvLevels(std::vector<uint8_t>& frame, Halve halve) {
+    return OpenCvLevels<Halve>(frame, halve);
+}
+
+const auto kResizeArea = [](const cv::Mat& in, cv::Mat& out, cv::Size size) {
+    cv::resize(in, out, size, 0, 0, cv::INTER_AREA);
+};
+const auto kPyrDown = [](const cv::Mat& in, cv::Mat& out, cv::Size size) {
+    cv::pyrDown(in, out, size);
+};
+#endif
+
+// The truncated 2 x 2 mean of each level, written plainly.
+bool levelsAreMeans(const VC::GrayPyramid& pyramid) {
+    for (int32_t n = 1; n <= kLastSizedLevel; ++n) {
+        const VC::GrayImage& finer = pyramid.levels[n - 1];
+        const VC::GrayImage& level = pyramid.levels[n];
+        for (int32_t y = 0; y < level.height; ++y)
+            for (int32_t x = 0; x < level.width; ++x) {
+                const int32_t sum = finer.row(2 * y)[2 * x] + finer.row(2 * y)[2 * x + 1] +
+                                    finer.row(2 * y + 1)[2 * x] + finer.row(2 * y + 1)[2 * x + 1];
+                if (level.row(y)[x] != sum / 4)
+                    return false;
+            }
+    }
+    return true;
+}
+
+// Levels 1 to 8 of a 752 x 480 frame. x_resize_area: our time over
+// cv::resize INTER_AREA at half size for each level; x_pyrdown: over
+// cv::pyrDown.
 void BM_PyramidBuild(benchmark::State& state) {
     std::vector<uint8_t> frame = makeFrame();
     VC::GrayPyramid pyramid;
@@ -112,13 +161,24 @@ void BM_PyramidBuild(benchmark::State& state) {
                                        -1);
     }
     std::copy(frame.begin(), frame.end(), buffers[0].begin());
-    for (auto _ : state) {
+    auto ours = [&] {
         pyramid.invalidateLevels();
         pyramid.setLevelValid(0, true);
         const int status = pyramid.ensureLevel(kLastSizedLevel);
         benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(buffers.back().data());
+    };
+    for (auto _ : state)
+        ours();
+    if (!levelsAreMeans(pyramid)) {
+        state.SkipWithError("a level is not the mean of the one below");
+        return;
     }
+#ifdef QUELO_HAVE_OPENCV
+    cv::setNumThreads(1);
+    bench::reportRatio(state, "resize_area", ours, openCvLevels(frame, kResizeArea));
+    bench::reportRatio(state, "pyrdown", ours, openCvLevels(frame, kPyrDown));
+#endif
 }
 BENCHMARK(BM_PyramidBuild)->Unit(benchmark::kMicrosecond);
 
@@ -153,18 +213,21 @@ BENCHMARK(BM_OpenCvSmoothSobelPolar)
     ->Arg(kBusyFrame)
     ->Unit(benchmark::kMicrosecond);
 
+void BM_OpenCvResizeArea(benchmark::State& state) {
+    cv::setNumThreads(1);
+    std::vector<uint8_t> frame = makeFrame();
+    auto levels = openCvLevels(frame, kResizeArea);
+    for (auto _ : state)
+        levels();
+}
+BENCHMARK(BM_OpenCvResizeArea)->Unit(benchmark::kMicrosecond);
+
 void BM_OpenCvPyrDown(benchmark::State& state) {
     cv::setNumThreads(1);
     std::vector<uint8_t> frame = makeFrame();
-    const cv::Mat gray(kFrameHeight, kFrameWidth, CV_8UC1, frame.data());
-    std::vector<cv::Mat> levels(kLastSizedLevel + 1);
-    for (auto _ : state) {
-        levels[0] = gray;
-        for (int32_t n = 1; n <= kLastSizedLevel; ++n)
-            cv::pyrDown(levels[n - 1], levels[n],
-                        cv::Size(levels[n - 1].cols / 2, levels[n - 1].rows / 2));
-        benchmark::DoNotOptimize(levels.back().data);
-    }
+    auto levels = openCvLevels(frame, kPyrDown);
+    for (auto _ : state)
+        levels();
 }
 BENCHMARK(BM_OpenCvPyrDown)->Unit(benchmark::kMicrosecond);
 

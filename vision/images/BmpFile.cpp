@@ -4,11 +4,17 @@
 #include "vision/base/ByteWriter.h"
 #include "vision/base/WorkBuffer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <vector>
 
 namespace VC {
 
@@ -482,8 +488,22 @@ int32_t readBMPDataFromBuffer(const uint8_t* buffer, int32_t length, int32_t dat
     return kBmpOk;
 }
 
-int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
-                          uint8_t* destination, BlockHeap* heap) {
+namespace {
+
+// Where the pixel data lies and how it is to be decoded.
+struct PixelLayout {
+    int32_t dataOffset = 0;
+    int32_t bits = 0;
+    uint32_t compression = kBmpCompressionNone;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t wantedBytes = 0;
+};
+
+// Everything of readBMPFromBuffer before the pixel data: the headers, the
+// colour table (taken from the heap into `table`) and the image sized.
+int32_t readHeaders(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
+                    BlockHeap* heap, std::optional<WorkBuffer>& table, PixelLayout& layout) {
     if (buffer == nullptr || length < kBmpFileHeaderBytes)
         return refuse(kBmpTooShort,
                       "readBMPFromBuffer: the buffer is too short to contain a BITMAPFILEHEADER\n");
@@ -495,11 +515,11 @@ int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorMo
         status = readInfoHeader(reader, info);
     if (status != kBmpOk)
         return status;
-    WorkBuffer colorTable(heap, kBmpColorTableBytes);
-    if (colorTable.data() == nullptr)
+    table.emplace(heap, kBmpColorTableBytes);
+    if (table->data() == nullptr)
         return kBmpNoHeapRoom;
-    std::memset(colorTable.data(), 0, kBmpColorTableBytes);
-    status = readColorTable(reader, info, colorTable.data());
+    std::memset(table->data(), 0, kBmpColorTableBytes);
+    status = readColorTable(reader, info, table->data());
     if (status != kBmpOk)
         return status;
     if (reader.offset() != file.dataOffset)
@@ -507,16 +527,172 @@ int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorMo
                       "readBMPFromBuffer: After reading all the header and color table data, the "
                       "read position of %d does not line up with the bfOffBits field of %d\n",
                       static_cast<int>(reader.offset()), static_cast<int>(file.dataOffset));
-    const int32_t wantedBytes = wantedBytesFor(colorModel);
-    if (wantedBytes == 0)
+    layout.wantedBytes = wantedBytesFor(colorModel);
+    if (layout.wantedBytes == 0)
         return refuse(kBmpBadColorModel, "readBMPFromBuffer: unsupported desired color model: %d\n",
                       colorModel);
-    status = prepareImage(image, info, wantedBytes);
+    layout.dataOffset = static_cast<int32_t>(file.dataOffset);
+    layout.bits = info.bitsPerPixel;
+    layout.compression = info.compression;
+    layout.width = info.width;
+    layout.height = info.height;
+    return prepareImage(image, info, layout.wantedBytes);
+}
+
+// The lines of a file that gave fewer bytes than it holds.
+int32_t refuseShortRead(FILE* file, int64_t expected, int64_t got) {
+    std::printf("readBMPFileIntoBuffer: error while reading BMP file into buffer.\n");
+    std::printf("    Expected a read length of %d, got %d\n", static_cast<int>(expected),
+                static_cast<int>(got));
+    std::printf("feof == %d\n", std::feof(file));
+    std::printf("ferror == %d\n", std::ferror(file));
+    return kBmpReadFailed;
+}
+
+// The headers and colour tables read here end within this many bytes (14 +
+// 124 + 1024), so the start of a file parses as the whole file would.
+constexpr int64_t kHeaderPrefixBytes = 2048;
+
+// Reads exactly count bytes at the offset; the count read.
+int64_t readAt(int fd, uint8_t* out, int64_t count, int64_t offset) {
+    int64_t done = 0;
+    while (done < count) {
+        const ssize_t n = pread(fd, out + done, static_cast<size_t>(count - done), offset + done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+// Reads the pieces in turn from the offset, whole; the bytes read.
+int64_t readPieces(int fd, std::vector<iovec>& pieces, int64_t offset) {
+    int64_t done = 0;
+    for (size_t first = 0; first < pieces.size();) {
+        const int count = static_cast<int>(std::min<size_t>(pieces.size() - first, IOV_MAX));
+        const ssize_t n = preadv(fd, pieces.data() + first, count, offset + done);
+        if (n <= 0)
+            break;
+        done += n;
+        // Past the pieces read whole, then into the one read in part.
+        for (size_t left = static_cast<size_t>(n); left > 0 && first < pieces.size();) {
+            const size_t take = std::min(left, pieces[first].iov_len);
+            pieces[first].iov_base = static_cast<uint8_t*>(pieces[first].iov_base) + take;
+            pieces[first].iov_len -= take;
+            left -= take;
+            if (pieces[first].iov_len == 0)
+                ++first;
+        }
+    }
+    return done;
+}
+
+// An uncompressed 8-bit file read as grey, whose rows are all in the file:
+// each row read from the file straight into its place in the image (the
+// row padding into the row buffer), then mapped through the colour table
+// unless that is a grey ramp.
+int32_t readEightBitRowsInPlace(FILE* file, const PixelLayout& layout, const uint8_t* colorTable,
+                                uint8_t* destination, BlockHeap* heap) {
+    const int32_t status = checkDataParameters(layout.bits, layout.wantedBytes, layout.compression,
+                                               layout.width, layout.height);
     if (status != kBmpOk)
         return status;
-    return readBMPDataFromBuffer(buffer, length, static_cast<int32_t>(file.dataOffset),
-                                 info.bitsPerPixel, wantedBytes, colorTable.data(),
-                                 info.compression, info.width, info.height, destination, heap);
+    WorkBuffer rowBuffer(heap, kBmpRowBufferBytes);
+    if (rowBuffer.data() == nullptr)
+        return kBmpNoHeapRoom;
+    const int32_t rows = std::abs(layout.height);
+    const size_t width = static_cast<size_t>(layout.width);
+    const size_t padding = static_cast<size_t>(paddedRowBytes(layout.width)) - width;
+    std::vector<iovec> pieces;
+    pieces.reserve(static_cast<size_t>(rows) * 2);
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t y = layout.height < 0 ? r : rows - 1 - r;
+        pieces.push_back({destination + static_cast<size_t>(y) * width, width});
+        if (padding != 0)
+            pieces.push_back({rowBuffer.data(), padding});
+    }
+    const int64_t expected = static_cast<int64_t>(rows) * (width + padding);
+    const int64_t got = readPieces(fileno(file), pieces, layout.dataOffset);
+    if (got != expected)
+        return refuseShortRead(file, expected, got);
+    const GreyLevels greys(colorTable);
+    if (!greys.identity) {
+        const uint8_t* levels = greys.levels;
+        const int64_t pixels = static_cast<int64_t>(rows) * layout.width;
+        for (int64_t i = 0; i < pixels; ++i)
+            destination[i] = levels[destination[i]];
+    }
+    return kBmpOk;
+}
+
+bool rowsReadInPlace(const PixelLayout& layout, int64_t fileLength) {
+    const int64_t rows = std::abs(static_cast<int64_t>(layout.height));
+    return layout.bits == 8 && layout.compression == kBmpCompressionNone &&
+           layout.wantedBytes == 1 &&
+           fileLength - layout.dataOffset >= rows * paddedRowBytes(layout.width);
+}
+
+// What readInPlace answers for a file to be read whole instead.
+constexpr int32_t kReadWhole = -1;
+
+// The headers parsed from the start of the file; an uncompressed 8-bit
+// file read as grey then has its rows read in place.
+int32_t readInPlace(FILE* file, int64_t fileLength, int32_t colorModel, Image& image,
+                    uint8_t* destination, BlockHeap* heap, bool& fileRead) {
+    uint8_t prefix[kHeaderPrefixBytes];
+    if (fileLength <= kHeaderPrefixBytes || fileLength > INT32_MAX ||
+        readAt(fileno(file), prefix, kHeaderPrefixBytes, 0) != kHeaderPrefixBytes)
+        return kReadWhole;
+    std::optional<WorkBuffer> colorTable;
+    PixelLayout layout;
+    const int32_t status =
+        readHeaders(prefix, kHeaderPrefixBytes, colorModel, image, heap, colorTable, layout);
+    if (status != kBmpOk) {
+        fileRead = true;
+        return status;
+    }
+    if (!rowsReadInPlace(layout, fileLength))
+        return kReadWhole;
+    const int32_t read =
+        readEightBitRowsInPlace(file, layout, colorTable->data(), destination, heap);
+    fileRead = read != kBmpReadFailed;
+    return read;
+}
+
+} // namespace
+
+int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
+                          uint8_t* destination, BlockHeap* heap) {
+    std::optional<WorkBuffer> colorTable;
+    PixelLayout layout;
+    const int32_t status = readHeaders(buffer, length, colorModel, image, heap, colorTable, layout);
+    if (status != kBmpOk)
+        return status;
+    return readBMPDataFromBuffer(buffer, length, layout.dataOffset, layout.bits,
+                                 layout.wantedBytes, colorTable->data(), layout.compression,
+                                 layout.width, layout.height, destination, heap);
+}
+
+int32_t readBMPFromFile(FILE* file, int32_t colorModel, Image& image, uint8_t* destination,
+                        BlockHeap* heap, bool& fileRead) {
+    fileRead = false;
+    struct stat info {};
+    const bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    if (regular) {
+        const int32_t status =
+            readInPlace(file, info.st_size, colorModel, image, destination, heap, fileRead);
+        if (status != kReadWhole)
+            return status;
+    }
+    uint8_t* buffer = nullptr;
+    int32_t length = 0;
+    const int32_t status = readBMPFileIntoBuffer(file, &buffer, &length, heap);
+    if (status != kBmpOk)
+        return status;
+    fileRead = true;
+    const int32_t decoded = readBMPFromBuffer(buffer, length, colorModel, image, destination, heap);
+    giveBackWorkBuffer(heap, buffer);
+    return decoded;
 }
 
 int32_t readBMPFileIntoBuffer(FILE* file, uint8_t** buffer, int32_t* length, BlockHeap* heap) {
@@ -538,13 +714,8 @@ int32_t readBMPFileIntoBuffer(FILE* file, uint8_t** buffer, int32_t* length, Blo
         return kBmpNoHeapRoom;
     const std::size_t got = std::fread(data, 1, static_cast<std::size_t>(fileLength), file);
     if (got != static_cast<std::size_t>(fileLength)) {
-        std::printf("readBMPFileIntoBuffer: error while reading BMP file into buffer.\n");
-        std::printf("    Expected a read length of %d, got %d\n", static_cast<int>(fileLength),
-                    static_cast<int>(got));
-        std::printf("feof == %d\n", std::feof(file));
-        std::printf("ferror == %d\n", std::ferror(file));
         giveBackWorkBuffer(heap, data);
-        return kBmpReadFailed;
+        return refuseShortRead(file, fileLength, static_cast<int64_t>(got));
     }
     *buffer = data;
     *length = static_cast<int32_t>(fileLength);

@@ -1,7 +1,6 @@
 #include "vision/images/ImageFile.h"
 
 #include "vision/base/WideString.h"
-#include "vision/base/WorkBuffer.h"
 
 #include <cstdio>
 
@@ -34,18 +33,13 @@ bool narrowPath(const char16_t* path, char (&narrow)[kPathBytes]) {
     return true;
 }
 
-// The file reading of one BMP: the whole file into one heap buffer, then
-// decoded as grey into the image's pixels.
+// One BMP file decoded as grey into the image's pixels.
 int32_t readBMPFileIntoImage(FILE* file, GrayImage& image, BlockHeap* heap) {
-    uint8_t* buffer = nullptr;
-    int32_t length = 0;
-    int32_t status = readBMPFileIntoBuffer(file, &buffer, &length, heap);
-    if (status != kBmpOk)
-        return status;
-    status = readBMPFromBuffer(buffer, length, kBmpColorGray, image, image.pixels, heap);
-    if (status != kBmpOk)
+    bool fileRead = false;
+    const int32_t status =
+        readBMPFromFile(file, kBmpColorGray, image, image.pixels, heap, fileRead);
+    if (status != kBmpOk && fileRead)
         std::printf("Error while reading GrayImage from buffer\n");
-    giveBackWorkBuffer(heap, buffer);
     return status;
 }
 

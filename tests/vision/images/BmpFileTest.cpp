@@ -190,6 +190,66 @@ TEST(BmpFileTest, GreyReadIsTheGreenOfTheColourRead) {
     }
 }
 
+// Files large enough to have their rows read from the file straight into
+// the image: what they give equals the decoding of the same bytes in memory,
+// status, lines and pixels.
+TEST(BmpFileTest, FileReadEqualsTheReadOfTheSameBytesInMemory) {
+    struct Case {
+        const char* what;
+        int32_t width;
+        int32_t height;
+        uint16_t bits;
+        uint32_t colorsUsed;
+        int32_t dataChange; // bytes added to (or cut from) the pixel data
+        int32_t offsetSlack;
+    } cases[] = {
+        {"grey ramp, rows of four", 64, 40, 8, 0, 0, 0},
+        {"grey ramp, padded rows", 61, 40, 8, 0, 0, 0},
+        {"rows stored top first", 61, -40, 8, 0, 0, 0},
+        {"200 colours: the rest read black", 61, 40, 8, 200, 0, 0},
+        {"data past the last row", 61, 40, 8, 0, 9, 0},
+        {"last row cut by a byte", 61, 40, 8, 0, -1, 0},
+        {"data offset one byte off", 61, 40, 8, 0, 0, 1},
+        {"24 bits", 61, 40, 24, 0, 0, 0},
+    };
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        Bmp bmp;
+        bmp.width = c.width;
+        bmp.height = c.height;
+        bmp.bits = c.bits;
+        bmp.colorsUsed = c.colorsUsed;
+        bmp.offsetSlack = c.offsetSlack;
+        const int32_t rowBytes = (c.width * c.bits / 8 + 3) / 4 * 4;
+        bmp.data.resize(static_cast<size_t>(rowBytes * std::abs(c.height) + c.dataChange));
+        for (uint8_t& byte : bmp.data)
+            byte = static_cast<uint8_t>(random());
+        const Bytes bytes = bmp.bytes();
+        ASSERT_GT(bytes.size(), 2048u) << c.what;
+        const std::string path = "in_place_read.bmp";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+        GrayImage fromMemory(100, 40);
+        testing::internal::CaptureStdout();
+        const int32_t memoryStatus = decode(bytes, fromMemory);
+        const std::string memoryLines = testing::internal::GetCapturedStdout();
+        GrayImage fromFile(100, 40);
+        testing::internal::CaptureStdout();
+        const int32_t fileStatus = VC::readImageFromFile(fromFile, widen(path).c_str(), nullptr, 0);
+        const std::string fileLines = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(fileStatus, memoryStatus) << c.what;
+        EXPECT_EQ(fileLines.substr(0, memoryLines.size()), memoryLines) << c.what;
+        EXPECT_EQ(fromFile.width, fromMemory.width) << c.what;
+        EXPECT_EQ(fromFile.height, fromMemory.height) << c.what;
+        if (memoryStatus == 0) {
+            EXPECT_EQ(pixelsOf(fromFile), pixelsOf(fromMemory)) << c.what;
+        }
+        std::remove(path.c_str());
+    }
+}
+
 TEST(BmpFileTest, TruncatedFilesGiveStatusWithoutReadingPastEnd) {
     for (const char* name :
          {"bits1_w19", "bits4_w11", "rle4_w11", "bits8_w13", "rle8_w13", "bits24_w7_topdown"}) {
