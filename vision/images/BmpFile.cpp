@@ -588,11 +588,12 @@ int64_t readPieces(int fd, std::vector<iovec>& pieces, int64_t offset) {
 }
 
 // An uncompressed 8-bit file read as grey, whose rows are all in the file:
-// each row read from the file straight into its place in the image (the
-// row padding into the row buffer), then mapped through the colour table
-// unless that is a grey ramp.
+// each of the image's first `rowsWanted` rows read from the file straight
+// into its place (the row padding into the row buffer), then mapped through
+// the colour table unless that is a grey ramp. The other rows are left as
+// they were.
 int32_t readEightBitRowsInPlace(FILE* file, const PixelLayout& layout, const uint8_t* colorTable,
-                                uint8_t* destination, BlockHeap* heap) {
+                                int32_t rowsWanted, uint8_t* destination, BlockHeap* heap) {
     const int32_t status = checkDataParameters(layout.bits, layout.wantedBytes, layout.compression,
                                                layout.width, layout.height);
     if (status != kBmpOk)
@@ -601,24 +602,31 @@ int32_t readEightBitRowsInPlace(FILE* file, const PixelLayout& layout, const uin
     if (rowBuffer.data() == nullptr)
         return kBmpNoHeapRoom;
     const int32_t rows = std::abs(layout.height);
+    const int32_t read = std::clamp(rowsWanted, 0, rows);
+    const bool topDown = layout.height < 0;
     const size_t width = static_cast<size_t>(layout.width);
     const size_t padding = static_cast<size_t>(paddedRowBytes(layout.width)) - width;
+    // The image's first rows are the file's last ones unless it stores them
+    // top first.
+    const int32_t firstFileRow = topDown ? 0 : rows - read;
     std::vector<iovec> pieces;
-    pieces.reserve(static_cast<size_t>(rows) * 2);
-    for (int32_t r = 0; r < rows; ++r) {
-        const int32_t y = layout.height < 0 ? r : rows - 1 - r;
+    pieces.reserve(static_cast<size_t>(read) * 2);
+    for (int32_t r = firstFileRow; r < firstFileRow + read; ++r) {
+        const int32_t y = topDown ? r : rows - 1 - r;
         pieces.push_back({destination + static_cast<size_t>(y) * width, width});
         if (padding != 0)
             pieces.push_back({rowBuffer.data(), padding});
     }
-    const int64_t expected = static_cast<int64_t>(rows) * (width + padding);
-    const int64_t got = readPieces(fileno(file), pieces, layout.dataOffset);
+    const int64_t rowBytes = static_cast<int64_t>(width + padding);
+    const int64_t expected = read * rowBytes;
+    const int64_t got =
+        readPieces(fileno(file), pieces, layout.dataOffset + firstFileRow * rowBytes);
     if (got != expected)
         return refuseShortRead(file, expected, got);
     const GreyLevels greys(colorTable);
     if (!greys.identity) {
         const uint8_t* levels = greys.levels;
-        const int64_t pixels = static_cast<int64_t>(rows) * layout.width;
+        const int64_t pixels = static_cast<int64_t>(read) * layout.width;
         for (int64_t i = 0; i < pixels; ++i)
             destination[i] = levels[destination[i]];
     }
@@ -637,8 +645,8 @@ constexpr int32_t kReadWhole = -1;
 
 // The headers parsed from the start of the file; an uncompressed 8-bit
 // file read as grey then has its rows read in place.
-int32_t readInPlace(FILE* file, int64_t fileLength, int32_t colorModel, Image& image,
-                    uint8_t* destination, BlockHeap* heap, bool& fileRead) {
+int32_t readInPlace(FILE* file, int64_t fileLength, int32_t colorModel, int32_t rowsWanted,
+                    Image& image, uint8_t* destination, BlockHeap* heap, bool& fileRead) {
     uint8_t prefix[kHeaderPrefixBytes];
     if (fileLength <= kHeaderPrefixBytes || fileLength > INT32_MAX ||
         readAt(fileno(file), prefix, kHeaderPrefixBytes, 0) != kHeaderPrefixBytes)
@@ -654,7 +662,7 @@ int32_t readInPlace(FILE* file, int64_t fileLength, int32_t colorModel, Image& i
     if (!rowsReadInPlace(layout, fileLength))
         return kReadWhole;
     const int32_t read =
-        readEightBitRowsInPlace(file, layout, colorTable->data(), destination, heap);
+        readEightBitRowsInPlace(file, layout, colorTable->data(), rowsWanted, destination, heap);
     fileRead = read != kBmpReadFailed;
     return read;
 }
@@ -673,14 +681,15 @@ int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorMo
                                  layout.width, layout.height, destination, heap);
 }
 
-int32_t readBMPFromFile(FILE* file, int32_t colorModel, Image& image, uint8_t* destination,
-                        BlockHeap* heap, bool& fileRead) {
+int32_t readBMPFromFile(FILE* file, int32_t colorModel, int32_t rowsWanted, Image& image,
+                        uint8_t* destination, BlockHeap* heap, bool& fileRead) {
     fileRead = false;
     struct stat info {};
     const bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
     if (regular) {
         const int32_t status =
-            readInPlace(file, info.st_size, colorModel, image, destination, heap, fileRead);
+            readInPlace(file, info.st_size, colorModel, rowsWanted, image, destination, heap,
+                        fileRead);
         if (status != kReadWhole)
             return status;
     }

@@ -2,6 +2,7 @@
 
 #include "vision/base/WideString.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace VC {
@@ -34,10 +35,10 @@ bool narrowPath(const char16_t* path, char (&narrow)[kPathBytes]) {
 }
 
 // One BMP file decoded as grey into the image's pixels.
-int32_t readBMPFileIntoImage(FILE* file, GrayImage& image, BlockHeap* heap) {
+int32_t readBMPFileIntoImage(FILE* file, GrayImage& image, BlockHeap* heap, int32_t rows) {
     bool fileRead = false;
     const int32_t status =
-        readBMPFromFile(file, kBmpColorGray, image, image.pixels, heap, fileRead);
+        readBMPFromFile(file, kBmpColorGray, rows, image, image.pixels, heap, fileRead);
     if (status != kBmpOk && fileRead)
         std::printf("Error while reading GrayImage from buffer\n");
     return status;
@@ -71,6 +72,11 @@ int32_t imageKindFromExtension(const char16_t* path) {
 }
 
 int32_t readImageFromFile(GrayImage& image, const char16_t* path, BlockHeap* heap, int32_t kind) {
+    return readImageTopFromFile(image, path, heap, kind, INT32_MAX);
+}
+
+int32_t readImageTopFromFile(GrayImage& image, const char16_t* path, BlockHeap* heap,
+                             int32_t kind, int32_t rows) {
     char narrow[kPathBytes] = {};
     const bool named = narrowPath(path, narrow);
     FILE* file = named ? std::fopen(narrow, "rb") : nullptr;
@@ -79,7 +85,7 @@ int32_t readImageFromFile(GrayImage& image, const char16_t* path, BlockHeap* hea
         return kBmpOpenFailed;
     }
     const int32_t fileKind = resolveKind(path, kind);
-    const int32_t status = fileKind == kImageKindBmp ? readBMPFileIntoImage(file, image, heap)
+    const int32_t status = fileKind == kImageKindBmp ? readBMPFileIntoImage(file, image, heap, rows)
                                                      : statusForKind(fileKind);
     std::fclose(file);
     if (status != kBmpOk)

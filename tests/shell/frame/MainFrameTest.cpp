@@ -27,6 +27,7 @@
 #include "support/LegacyConfigScript.h"
 #include "support/PythonOracle.h"
 #include "support/WorkingFolder.h"
+#include "vision/images/ImageFile.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +356,30 @@ TEST_F(MainFrameTest, AWindowKeptFromFullResolutionIsClippedToTheHalfImage) {
     EXPECT_EQ("", compareWithPgm(full, kCameraImages + "/a_gray8.full.pgm"));
 }
 
+// A bitmap larger than the sensor, under a window at the foot of the
+// sensor: the window's pixels are the image's own.
+TEST_F(MainFrameTest, ALargeBitmapGivesThePixelsOfTheWindow) {
+    const auto pattern = [](int32_t x, int32_t y) { return static_cast<uint8_t>(x * 7 + y * 3); };
+    VC::GrayImage large(1000, 1100);
+    for (int32_t y = 0; y < large.height; ++y)
+        for (int32_t x = 0; x < large.width; ++x)
+            large.row(y)[x] = pattern(x, y);
+    const std::u16string path = u"InspLog/large.bmp";
+    ASSERT_EQ(VC::kBmpOk, VC::writeImageToFile(large, path.c_str(), nullptr, VC::kImageKindBmp));
+    start();
+    const VC::IntBox window(40, 300, 751, 479);
+    GetInspectionList().GetRunning()->FOV = window;
+    ticks(4);
+    ASSERT_EQ(1u, home().results.size());
+    const ShownResult& shown = home().results[0];
+    ASSERT_EQ(712, shown.width);
+    ASSERT_EQ(180, shown.height);
+    for (int32_t y = 0; y < shown.height; ++y)
+        for (int32_t x = 0; x < shown.width; ++x)
+            ASSERT_EQ(pattern(x + 40, y + 300), shown.pixels[static_cast<size_t>(y) * 712 + x])
+                << x << ", " << y;
+}
+
 TEST_F(MainFrameTest, ADamagedLogIsSkippedAndTheNextFileTaken) {
     addImages({"b_mono1.bmp"});
     addFile("damaged.log", std::string(200, 'x'));
@@ -410,8 +435,10 @@ TEST_F(MainFrameTest, ACycleListsTheFolderOnceAtMost) {
     addImages({"b_mono1.bmp"});
     start();
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(frame().LoadNextImage()) << "the bitmap first";
+    EXPECT_TRUE(frame().LoadNextImage()) << "the bitmap, after the logs where the last test left";
+    testing::internal::GetCapturedStdout();
     const int32_t before = GetImageFolderList().Listings();
+    testing::internal::CaptureStdout();
     EXPECT_TRUE(frame().LoadNextImage()) << "three damaged logs skipped, then the bitmap again";
     const std::string console = testing::internal::GetCapturedStdout();
     EXPECT_EQ(3u, countOf(console, "skipped: not a usable inspection log")) << console;

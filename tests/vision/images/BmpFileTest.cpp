@@ -246,6 +246,18 @@ TEST(BmpFileTest, FileReadEqualsTheReadOfTheSameBytesInMemory) {
         if (memoryStatus == 0) {
             EXPECT_EQ(pixelsOf(fromFile), pixelsOf(fromMemory)) << c.what;
         }
+        // Only the top rows wanted: those equal the whole read's.
+        constexpr int32_t kTopRows = 7;
+        GrayImage top(100, 40);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(VC::readImageTopFromFile(top, widen(path).c_str(), nullptr, 0, kTopRows),
+                  memoryStatus)
+            << c.what;
+        testing::internal::GetCapturedStdout();
+        if (memoryStatus == 0) {
+            const Bytes topRows(fromMemory.pixels, fromMemory.pixels + kTopRows * top.width);
+            EXPECT_EQ(Bytes(top.pixels, top.pixels + kTopRows * top.width), topRows) << c.what;
+        }
         std::remove(path.c_str());
     }
 }
