@@ -1,4 +1,5 @@
 #include "Yardstick.h"
+#include "support/BlockMeans.h"
 #include "support/OwnedHeap.h"
 #include "vision/geometry/EdgeWord.h"
 #include "vision/images/Gradient.h"
@@ -103,47 +104,44 @@ void BM_GradientImage(benchmark::State& state) {
 BENCHMARK(BM_GradientImage)->Arg(kCleanFrame)->Arg(kBusyFrame)->Unit(benchmark::kMicrosecond);
 
 #ifdef QUELO_HAVE_OPENCV
+// Halves a level into the next.
+using OpenCvHalving = void (*)(const cv::Mat& finer, cv::Mat& coarser, cv::Size size);
+
 // The like-for-like yardstick of the 2 x 2 mean: area averaging at half
-// size, level after level (it rounds where we truncate); pyrDown smooths
-// with a 5 x 5 Gaussian first, other work, and is the second line.
-template <class Halve> struct OpenCvLevels {
-    OpenCvLevels(std::vector<uint8_t>& frame, Halve halveLevel)
-        : levels(kLastSizedLevel + 1), halve(halveLevel) {
+// size (it rounds where we truncate); pyrDown smooths with a 5 x 5 Gaussian
+// first, other work, and is the second line.
+void resizeArea(const cv::Mat& finer, cv::Mat& coarser, cv::Size size) {
+    cv::resize(finer, coarser, size, 0, 0, cv::INTER_AREA);
+}
+
+void pyrDown(const cv::Mat& finer, cv::Mat& coarser, cv::Size size) {
+    cv::pyrDown(finer, coarser, size);
+}
+
+// Levels 1 to 8 of the frame, each halved from the one before.
+struct OpenCvLevels {
+    OpenCvLevels(std::vector<uint8_t>& frame, OpenCvHalving halving)
+        : levels(kLastSizedLevel + 1), halve(halving) {
         levels[0] = cv::Mat(kFrameHeight, kFrameWidth, CV_8UC1, frame.data());
     }
     void operator()() {
         for (int32_t n = 1; n <= kLastSizedLevel; ++n)
-            halve(levels[n - 1], levels[n], cv::Size(levels[n - 1].cols / 2, levels[n - 1].rows / 2));
+            halve(levels[n - 1], levels[n],
+                  cv::Size(levels[n - 1].cols / 2, levels[n - 1].rows / 2));
         benchmark::DoNotOptimize(levels.back().data);
     }
     std::vector<cv::Mat> levels;
-    Halve halve;
-};
-
-template <class Halve> OpenCvLevels<Halve> openCvLevels(std::vector<uint8_t>& frame, Halve halve) {
-    return OpenCvLevels<Halve>(frame, halve);
-}
-
-const auto kResizeArea = [](const cv::Mat& in, cv::Mat& out, cv::Size size) {
-    cv::resize(in, out, size, 0, 0, cv::INTER_AREA);
-};
-const auto kPyrDown = [](const cv::Mat& in, cv::Mat& out, cv::Size size) {
-    cv::pyrDown(in, out, size);
+    OpenCvHalving halve;
 };
 #endif
 
-// The truncated 2 x 2 mean of each level, written plainly.
 bool levelsAreMeans(const VC::GrayPyramid& pyramid) {
     for (int32_t n = 1; n <= kLastSizedLevel; ++n) {
-        const VC::GrayImage& finer = pyramid.levels[n - 1];
         const VC::GrayImage& level = pyramid.levels[n];
         for (int32_t y = 0; y < level.height; ++y)
-            for (int32_t x = 0; x < level.width; ++x) {
-                const int32_t sum = finer.row(2 * y)[2 * x] + finer.row(2 * y)[2 * x + 1] +
-                                    finer.row(2 * y + 1)[2 * x] + finer.row(2 * y + 1)[2 * x + 1];
-                if (level.row(y)[x] != sum / 4)
+            for (int32_t x = 0; x < level.width; ++x)
+                if (level.row(y)[x] != blockMean(pyramid.levels[n - 1], x, y))
                     return false;
-            }
     }
     return true;
 }
@@ -176,8 +174,8 @@ void BM_PyramidBuild(benchmark::State& state) {
     }
 #ifdef QUELO_HAVE_OPENCV
     cv::setNumThreads(1);
-    bench::reportRatio(state, "resize_area", ours, openCvLevels(frame, kResizeArea));
-    bench::reportRatio(state, "pyrdown", ours, openCvLevels(frame, kPyrDown));
+    bench::reportRatio(state, "resize_area", ours, OpenCvLevels(frame, resizeArea));
+    bench::reportRatio(state, "pyrdown", ours, OpenCvLevels(frame, pyrDown));
 #endif
 }
 BENCHMARK(BM_PyramidBuild)->Unit(benchmark::kMicrosecond);
@@ -213,23 +211,15 @@ BENCHMARK(BM_OpenCvSmoothSobelPolar)
     ->Arg(kBusyFrame)
     ->Unit(benchmark::kMicrosecond);
 
-void BM_OpenCvResizeArea(benchmark::State& state) {
+void BM_OpenCvLevels(benchmark::State& state, OpenCvHalving halving) {
     cv::setNumThreads(1);
     std::vector<uint8_t> frame = makeFrame();
-    auto levels = openCvLevels(frame, kResizeArea);
+    OpenCvLevels levels(frame, halving);
     for (auto _ : state)
         levels();
 }
-BENCHMARK(BM_OpenCvResizeArea)->Unit(benchmark::kMicrosecond);
-
-void BM_OpenCvPyrDown(benchmark::State& state) {
-    cv::setNumThreads(1);
-    std::vector<uint8_t> frame = makeFrame();
-    auto levels = openCvLevels(frame, kPyrDown);
-    for (auto _ : state)
-        levels();
-}
-BENCHMARK(BM_OpenCvPyrDown)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenCvLevels, ResizeArea, resizeArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenCvLevels, PyrDown, pyrDown)->Unit(benchmark::kMicrosecond);
 
 #endif
 

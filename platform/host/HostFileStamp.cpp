@@ -24,7 +24,7 @@ bool HostFileStamp::Same(const HostFileStamp& other) const {
 
 bool HostReadFileStamp(const std::string& path, HostFileStamp& stamp) {
     // The clock is read first: a change after it is after the stamp.
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)

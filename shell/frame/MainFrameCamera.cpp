@@ -170,8 +170,8 @@ bool MainFrame::placeBitmap(const char16_t* path, const VC::IntBox& imagerWindow
         return false;
     // Whatever the image's size, the window placed lies within the sensor's
     // rows (a doubled half-resolution window too), so no row below is read.
-    const int32_t status = VC::readImageTopFromFile(bitmap, path, nullptr, VC::kImageKindUnknown,
-                                                    VC::kSensorHeight);
+    const int32_t status =
+        VC::readImageTopFromFile(bitmap, path, nullptr, VC::kImageKindUnknown, VC::kSensorHeight);
     if (VC::isContentRefusal(status))
         folder.RefuseCurrent();
     if (status != VC::kBmpOk)

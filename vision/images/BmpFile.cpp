@@ -473,7 +473,7 @@ int32_t readBMPDataFromBuffer(const uint8_t* buffer, int32_t length, int32_t dat
         }
         if (plainGrey) {
             const int32_t rowStatus =
-                bitsPerPixel == 4 ? readFourBitGreyRow(reader, *pairs, width, out)
+                bitsPerPixel == 4   ? readFourBitGreyRow(reader, *pairs, width, out)
                 : bitsPerPixel == 8 ? readEightBitGreyRow(reader, greys, width, out)
                                     : readTrueColorGreyRow(reader, width, out);
             if (rowStatus != kBmpOk)
@@ -490,26 +490,23 @@ int32_t readBMPDataFromBuffer(const uint8_t* buffer, int32_t length, int32_t dat
 
 namespace {
 
-// Where the pixel data lies and how it is to be decoded.
-struct PixelLayout {
-    int32_t dataOffset = 0;
-    int32_t bits = 0;
-    uint32_t compression = kBmpCompressionNone;
-    int32_t width = 0;
-    int32_t height = 0;
+// The headers of a file and what is wanted of its pixels.
+struct ParsedHeaders {
+    FileHeader file;
+    InfoHeader info;
     int32_t wantedBytes = 0;
 };
 
 // Everything of readBMPFromBuffer before the pixel data: the headers, the
 // colour table (taken from the heap into `table`) and the image sized.
 int32_t readHeaders(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
-                    BlockHeap* heap, std::optional<WorkBuffer>& table, PixelLayout& layout) {
+                    BlockHeap* heap, std::optional<WorkBuffer>& table, ParsedHeaders& headers) {
     if (buffer == nullptr || length < kBmpFileHeaderBytes)
         return refuse(kBmpTooShort,
                       "readBMPFromBuffer: the buffer is too short to contain a BITMAPFILEHEADER\n");
     ByteReader reader(buffer, length);
-    FileHeader file;
-    InfoHeader info;
+    FileHeader& file = headers.file;
+    InfoHeader& info = headers.info;
     int32_t status = readFileHeader(reader, file);
     if (status == kBmpOk)
         status = readInfoHeader(reader, info);
@@ -527,16 +524,11 @@ int32_t readHeaders(const uint8_t* buffer, int32_t length, int32_t colorModel, I
                       "readBMPFromBuffer: After reading all the header and color table data, the "
                       "read position of %d does not line up with the bfOffBits field of %d\n",
                       static_cast<int>(reader.offset()), static_cast<int>(file.dataOffset));
-    layout.wantedBytes = wantedBytesFor(colorModel);
-    if (layout.wantedBytes == 0)
+    headers.wantedBytes = wantedBytesFor(colorModel);
+    if (headers.wantedBytes == 0)
         return refuse(kBmpBadColorModel, "readBMPFromBuffer: unsupported desired color model: %d\n",
                       colorModel);
-    layout.dataOffset = static_cast<int32_t>(file.dataOffset);
-    layout.bits = info.bitsPerPixel;
-    layout.compression = info.compression;
-    layout.width = info.width;
-    layout.height = info.height;
-    return prepareImage(image, info, layout.wantedBytes);
+    return prepareImage(image, info, headers.wantedBytes);
 }
 
 // The lines of a file that gave fewer bytes than it holds.
@@ -592,20 +584,21 @@ int64_t readPieces(int fd, std::vector<iovec>& pieces, int64_t offset) {
 // into its place (the row padding into the row buffer), then mapped through
 // the colour table unless that is a grey ramp. The other rows are left as
 // they were.
-int32_t readEightBitRowsInPlace(FILE* file, const PixelLayout& layout, const uint8_t* colorTable,
+int32_t readEightBitRowsInPlace(FILE* file, const ParsedHeaders& headers, const uint8_t* colorTable,
                                 int32_t rowsWanted, uint8_t* destination, BlockHeap* heap) {
-    const int32_t status = checkDataParameters(layout.bits, layout.wantedBytes, layout.compression,
-                                               layout.width, layout.height);
+    const int32_t status =
+        checkDataParameters(headers.info.bitsPerPixel, headers.wantedBytes,
+                            headers.info.compression, headers.info.width, headers.info.height);
     if (status != kBmpOk)
         return status;
     WorkBuffer rowBuffer(heap, kBmpRowBufferBytes);
     if (rowBuffer.data() == nullptr)
         return kBmpNoHeapRoom;
-    const int32_t rows = std::abs(layout.height);
+    const int32_t rows = std::abs(headers.info.height);
     const int32_t read = std::clamp(rowsWanted, 0, rows);
-    const bool topDown = layout.height < 0;
-    const size_t width = static_cast<size_t>(layout.width);
-    const size_t padding = static_cast<size_t>(paddedRowBytes(layout.width)) - width;
+    const bool topDown = headers.info.height < 0;
+    const size_t width = static_cast<size_t>(headers.info.width);
+    const size_t padding = static_cast<size_t>(paddedRowBytes(headers.info.width)) - width;
     // The image's first rows are the file's last ones unless it stores them
     // top first.
     const int32_t firstFileRow = topDown ? 0 : rows - read;
@@ -620,24 +613,24 @@ int32_t readEightBitRowsInPlace(FILE* file, const PixelLayout& layout, const uin
     const int64_t rowBytes = static_cast<int64_t>(width + padding);
     const int64_t expected = read * rowBytes;
     const int64_t got =
-        readPieces(fileno(file), pieces, layout.dataOffset + firstFileRow * rowBytes);
+        readPieces(fileno(file), pieces, headers.file.dataOffset + firstFileRow * rowBytes);
     if (got != expected)
         return refuseShortRead(file, expected, got);
     const GreyLevels greys(colorTable);
     if (!greys.identity) {
         const uint8_t* levels = greys.levels;
-        const int64_t pixels = static_cast<int64_t>(read) * layout.width;
+        const int64_t pixels = static_cast<int64_t>(read) * headers.info.width;
         for (int64_t i = 0; i < pixels; ++i)
             destination[i] = levels[destination[i]];
     }
     return kBmpOk;
 }
 
-bool rowsReadInPlace(const PixelLayout& layout, int64_t fileLength) {
-    const int64_t rows = std::abs(static_cast<int64_t>(layout.height));
-    return layout.bits == 8 && layout.compression == kBmpCompressionNone &&
-           layout.wantedBytes == 1 &&
-           fileLength - layout.dataOffset >= rows * paddedRowBytes(layout.width);
+bool rowsReadInPlace(const ParsedHeaders& headers, int64_t fileLength) {
+    const int64_t rows = std::abs(static_cast<int64_t>(headers.info.height));
+    return headers.info.bitsPerPixel == 8 && headers.info.compression == kBmpCompressionNone &&
+           headers.wantedBytes == 1 &&
+           fileLength - headers.file.dataOffset >= rows * paddedRowBytes(headers.info.width);
 }
 
 // What readInPlace answers for a file to be read whole instead.
@@ -652,17 +645,17 @@ int32_t readInPlace(FILE* file, int64_t fileLength, int32_t colorModel, int32_t 
         readAt(fileno(file), prefix, kHeaderPrefixBytes, 0) != kHeaderPrefixBytes)
         return kReadWhole;
     std::optional<WorkBuffer> colorTable;
-    PixelLayout layout;
+    ParsedHeaders headers;
     const int32_t status =
-        readHeaders(prefix, kHeaderPrefixBytes, colorModel, image, heap, colorTable, layout);
+        readHeaders(prefix, kHeaderPrefixBytes, colorModel, image, heap, colorTable, headers);
     if (status != kBmpOk) {
         fileRead = true;
         return status;
     }
-    if (!rowsReadInPlace(layout, fileLength))
+    if (!rowsReadInPlace(headers, fileLength))
         return kReadWhole;
     const int32_t read =
-        readEightBitRowsInPlace(file, layout, colorTable->data(), rowsWanted, destination, heap);
+        readEightBitRowsInPlace(file, headers, colorTable->data(), rowsWanted, destination, heap);
     fileRead = read != kBmpReadFailed;
     return read;
 }
@@ -672,13 +665,15 @@ int32_t readInPlace(FILE* file, int64_t fileLength, int32_t colorModel, int32_t 
 int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
                           uint8_t* destination, BlockHeap* heap) {
     std::optional<WorkBuffer> colorTable;
-    PixelLayout layout;
-    const int32_t status = readHeaders(buffer, length, colorModel, image, heap, colorTable, layout);
+    ParsedHeaders headers;
+    const int32_t status =
+        readHeaders(buffer, length, colorModel, image, heap, colorTable, headers);
     if (status != kBmpOk)
         return status;
-    return readBMPDataFromBuffer(buffer, length, layout.dataOffset, layout.bits,
-                                 layout.wantedBytes, colorTable->data(), layout.compression,
-                                 layout.width, layout.height, destination, heap);
+    return readBMPDataFromBuffer(buffer, length, static_cast<int32_t>(headers.file.dataOffset),
+                                 headers.info.bitsPerPixel, headers.wantedBytes, colorTable->data(),
+                                 headers.info.compression, headers.info.width, headers.info.height,
+                                 destination, heap);
 }
 
 int32_t readBMPFromFile(FILE* file, int32_t colorModel, int32_t rowsWanted, Image& image,
@@ -687,9 +682,8 @@ int32_t readBMPFromFile(FILE* file, int32_t colorModel, int32_t rowsWanted, Imag
     struct stat info {};
     const bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
     if (regular) {
-        const int32_t status =
-            readInPlace(file, info.st_size, colorModel, rowsWanted, image, destination, heap,
-                        fileRead);
+        const int32_t status = readInPlace(file, info.st_size, colorModel, rowsWanted, image,
+                                           destination, heap, fileRead);
         if (status != kReadWhole)
             return status;
     }

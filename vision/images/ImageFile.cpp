@@ -75,8 +75,8 @@ int32_t readImageFromFile(GrayImage& image, const char16_t* path, BlockHeap* hea
     return readImageTopFromFile(image, path, heap, kind, INT32_MAX);
 }
 
-int32_t readImageTopFromFile(GrayImage& image, const char16_t* path, BlockHeap* heap,
-                             int32_t kind, int32_t rows) {
+int32_t readImageTopFromFile(GrayImage& image, const char16_t* path, BlockHeap* heap, int32_t kind,
+                             int32_t rows) {
     char narrow[kPathBytes] = {};
     const bool named = narrowPath(path, narrow);
     FILE* file = named ? std::fopen(narrow, "rb") : nullptr;

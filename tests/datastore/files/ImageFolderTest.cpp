@@ -94,8 +94,8 @@ TEST_F(ImageFolderTest, ListsTheFolderAgainOnlyAfterItChanged) {
 // whole second (as a file system that keeps seconds leaves it): each one
 // counts at the next file taken.
 TEST_F(ImageFolderTest, FollowsChangesWithinTheSameSecond) {
-    const auto second = std::chrono::time_point_cast<std::chrono::seconds>(
-        fs::file_time_type::clock::now());
+    const auto second =
+        std::chrono::time_point_cast<std::chrono::seconds>(fs::file_time_type::clock::now());
     const auto sameSecond = [&] { setFolderTime(second); };
     addFile("a.bmp");
     addFile("b.bmp");
