@@ -1,6 +1,8 @@
-// Reading sensor-sized bitmaps, as the image folder is read every cycle:
-// 8-bit decoded from memory and read whole from a file; 4-bit and RLE4
-// read from a file. x_opencv: our time over cv::imread's on the same file.
+// Reading bitmaps, as the image folder is read every cycle: sensor-sized
+// 8-bit ones decoded from memory and read from a file, the largest the
+// camera takes (3200 x 2400) from a file; 4-bit and RLE4 read from a file.
+// x_opencv: our time over OpenCV's (cv::imread, cv::imdecode) on the same
+// file or bytes.
 #include "Yardstick.h"
 #include "support/OwnedHeap.h"
 #include "vision/base/WideString.h"
@@ -27,28 +29,36 @@ namespace {
 constexpr int32_t kSensorWidth = 752;
 constexpr int32_t kSensorHeight = 480;
 const char* const kBenchFile = "/tmp/quelo_bmp_read_bench.bmp";
+const char* const kLargeBenchFile = "/tmp/quelo_bmp_read_bench_large.bmp";
+constexpr int32_t kLargeWidth = 3200;
+constexpr int32_t kLargeHeight = 2400;
 
-// A sensor-sized frame: smooth shading with noise, written by our writer.
+// A frame of smooth shading with noise, written by our writer.
 struct BenchFile {
     std::vector<uint8_t> bytes;
     std::u16string path;
 
-    BenchFile() {
-        VC::GrayImage frame(kSensorWidth, kSensorHeight);
+    BenchFile(const char* name, int32_t width, int32_t height) {
+        VC::GrayImage frame(width, height);
         std::mt19937 random(7);
-        for (int32_t y = 0; y < kSensorHeight; ++y)
-            for (int32_t x = 0; x < kSensorWidth; ++x)
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
                 frame.row(y)[x] = static_cast<uint8_t>((x + y) / 5 + random() % 16);
-        path.assign(std::char_traits<char>::length(kBenchFile), u'\0');
-        wideStrFromAscii(&path[0], kBenchFile);
+        path.assign(std::char_traits<char>::length(name), u'\0');
+        wideStrFromAscii(&path[0], name);
         VC::writeImageToFile(frame, path.c_str(), nullptr, VC::kImageKindBmp);
-        std::ifstream in(kBenchFile, std::ios::binary);
+        std::ifstream in(name, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 };
 
 const BenchFile& benchFile() {
-    static const BenchFile file;
+    static const BenchFile file(kBenchFile, kSensorWidth, kSensorHeight);
+    return file;
+}
+
+const BenchFile& largeBenchFile() {
+    static const BenchFile file(kLargeBenchFile, kLargeWidth, kLargeHeight);
     return file;
 }
 
@@ -172,18 +182,29 @@ struct FourBitFile {
     }
 };
 
-// Arg: 0 for the plain 4-bit file, 1 for RLE4; also 8 for the 8-bit file.
+// Arg: 0 for the plain 4-bit file, 1 for RLE4; 8 for the 8-bit file, 32
+// for the large 8-bit one.
 void BM_ReadBmpFile(benchmark::State& state) {
     const int64_t kind = state.range(0);
-    const std::string path = kind == 8 ? std::string(kBenchFile) : FourBitFile(kind == 1).path;
+    const bool large = kind == 32;
+    const std::string path = kind == 8 ? std::string(kBenchFile)
+                             : large   ? std::string(kLargeBenchFile)
+                                       : FourBitFile(kind == 1).path;
     std::u16string widePath(path.size(), u'\0');
     wideStrFromAscii(&widePath[0], path.c_str());
     OwnedHeap work{kFirstHeapBytes};
-    VC::GrayImage image(kSensorWidth, kSensorHeight);
+    VC::GrayImage image(large ? kLargeWidth : kSensorWidth, large ? kLargeHeight : kSensorHeight);
     if (kind == 8)
         benchFile();
+    if (large)
+        largeBenchFile();
+    // The large file does not fit the heap: from the ordinary allocator, as
+    // the camera reads it.
+    BlockHeap* heap = large ? nullptr : &work.heap;
     auto ours = [&] {
-        const int32_t status = VC::readImageFromFile(image, widePath.c_str(), &work.heap, 0);
+        const int32_t status = VC::readImageFromFile(image, widePath.c_str(), heap, 0);
+        if (status != VC::kBmpOk)
+            state.SkipWithError("the file was refused");
         benchmark::DoNotOptimize(status);
         benchmark::ClobberMemory();
     };
@@ -201,20 +222,30 @@ void BM_ReadBmpFile(benchmark::State& state) {
         bench::reportRatio(state, "opencv", ours, theirs);
 #endif
 }
-BENCHMARK(BM_ReadBmpFile)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadBmpFile)->Arg(0)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadBmp8FromBuffer(benchmark::State& state) {
     const BenchFile& file = benchFile();
     OwnedHeap work{kFirstHeapBytes};
     VC::GrayImage image(kSensorWidth, kSensorHeight);
-    for (auto _ : state) {
+    auto ours = [&] {
         const int32_t status =
             VC::readBMPFromBuffer(file.bytes.data(), static_cast<int32_t>(file.bytes.size()),
                                   VC::kBmpColorGray, image, image.pixels, &work.heap);
         benchmark::DoNotOptimize(status);
         benchmark::ClobberMemory();
-    }
+    };
+    for (auto _ : state)
+        ours();
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.bytes.size()));
+#ifdef QUELO_HAVE_OPENCV
+    const cv::Mat encoded(1, static_cast<int>(file.bytes.size()), CV_8UC1,
+                          const_cast<uint8_t*>(file.bytes.data()));
+    bench::reportRatio(state, "opencv", ours, [&] {
+        cv::Mat decoded = cv::imdecode(encoded, cv::IMREAD_GRAYSCALE);
+        benchmark::DoNotOptimize(decoded.data);
+    });
+#endif
 }
 BENCHMARK(BM_ReadBmp8FromBuffer)->Unit(benchmark::kMicrosecond);
 

@@ -1,4 +1,5 @@
 #include "Yardstick.h"
+#include "support/BlockMeans.h"
 #include "support/OwnedHeap.h"
 #include "vision/geometry/EdgeWord.h"
 #include "vision/images/Gradient.h"
@@ -102,6 +103,52 @@ void BM_GradientImage(benchmark::State& state) {
 }
 BENCHMARK(BM_GradientImage)->Arg(kCleanFrame)->Arg(kBusyFrame)->Unit(benchmark::kMicrosecond);
 
+#ifdef QUELO_HAVE_OPENCV
+// Halves a level into the next.
+using OpenCvHalving = void (*)(const cv::Mat& finer, cv::Mat& coarser, cv::Size size);
+
+// The like-for-like yardstick of the 2 x 2 mean: area averaging at half
+// size (it rounds where we truncate); pyrDown smooths with a 5 x 5 Gaussian
+// first, other work, and is the second line.
+void resizeArea(const cv::Mat& finer, cv::Mat& coarser, cv::Size size) {
+    cv::resize(finer, coarser, size, 0, 0, cv::INTER_AREA);
+}
+
+void pyrDown(const cv::Mat& finer, cv::Mat& coarser, cv::Size size) {
+    cv::pyrDown(finer, coarser, size);
+}
+
+// Levels 1 to 8 of the frame, each halved from the one before.
+struct OpenCvLevels {
+    OpenCvLevels(std::vector<uint8_t>& frame, OpenCvHalving halving)
+        : levels(kLastSizedLevel + 1), halve(halving) {
+        levels[0] = cv::Mat(kFrameHeight, kFrameWidth, CV_8UC1, frame.data());
+    }
+    void operator()() {
+        for (int32_t n = 1; n <= kLastSizedLevel; ++n)
+            halve(levels[n - 1], levels[n],
+                  cv::Size(levels[n - 1].cols / 2, levels[n - 1].rows / 2));
+        benchmark::DoNotOptimize(levels.back().data);
+    }
+    std::vector<cv::Mat> levels;
+    OpenCvHalving halve;
+};
+#endif
+
+bool levelsAreMeans(const VC::GrayPyramid& pyramid) {
+    for (int32_t n = 1; n <= kLastSizedLevel; ++n) {
+        const VC::GrayImage& level = pyramid.levels[n];
+        for (int32_t y = 0; y < level.height; ++y)
+            for (int32_t x = 0; x < level.width; ++x)
+                if (level.row(y)[x] != blockMean(pyramid.levels[n - 1], x, y))
+                    return false;
+    }
+    return true;
+}
+
+// Levels 1 to 8 of a 752 x 480 frame. x_resize_area: our time over
+// cv::resize INTER_AREA at half size for each level; x_pyrdown: over
+// cv::pyrDown.
 void BM_PyramidBuild(benchmark::State& state) {
     std::vector<uint8_t> frame = makeFrame();
     VC::GrayPyramid pyramid;
@@ -112,13 +159,24 @@ void BM_PyramidBuild(benchmark::State& state) {
                                        -1);
     }
     std::copy(frame.begin(), frame.end(), buffers[0].begin());
-    for (auto _ : state) {
+    auto ours = [&] {
         pyramid.invalidateLevels();
         pyramid.setLevelValid(0, true);
         const int status = pyramid.ensureLevel(kLastSizedLevel);
         benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(buffers.back().data());
+    };
+    for (auto _ : state)
+        ours();
+    if (!levelsAreMeans(pyramid)) {
+        state.SkipWithError("a level is not the mean of the one below");
+        return;
     }
+#ifdef QUELO_HAVE_OPENCV
+    cv::setNumThreads(1);
+    bench::reportRatio(state, "resize_area", ours, OpenCvLevels(frame, resizeArea));
+    bench::reportRatio(state, "pyrdown", ours, OpenCvLevels(frame, pyrDown));
+#endif
 }
 BENCHMARK(BM_PyramidBuild)->Unit(benchmark::kMicrosecond);
 
@@ -153,20 +211,15 @@ BENCHMARK(BM_OpenCvSmoothSobelPolar)
     ->Arg(kBusyFrame)
     ->Unit(benchmark::kMicrosecond);
 
-void BM_OpenCvPyrDown(benchmark::State& state) {
+void BM_OpenCvLevels(benchmark::State& state, OpenCvHalving halving) {
     cv::setNumThreads(1);
     std::vector<uint8_t> frame = makeFrame();
-    const cv::Mat gray(kFrameHeight, kFrameWidth, CV_8UC1, frame.data());
-    std::vector<cv::Mat> levels(kLastSizedLevel + 1);
-    for (auto _ : state) {
-        levels[0] = gray;
-        for (int32_t n = 1; n <= kLastSizedLevel; ++n)
-            cv::pyrDown(levels[n - 1], levels[n],
-                        cv::Size(levels[n - 1].cols / 2, levels[n - 1].rows / 2));
-        benchmark::DoNotOptimize(levels.back().data);
-    }
+    OpenCvLevels levels(frame, halving);
+    for (auto _ : state)
+        levels();
 }
-BENCHMARK(BM_OpenCvPyrDown)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenCvLevels, ResizeArea, resizeArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenCvLevels, PyrDown, pyrDown)->Unit(benchmark::kMicrosecond);
 
 #endif
 

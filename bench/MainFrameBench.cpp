@@ -3,7 +3,9 @@
 // inspection, drawing) on a sample image at 376 x 240, 752 x 480 and
 // 3200 x 2400; the start-up to the first frame (the shut-down and its
 // save not timed) with the process's resident memory then; and the image
-// view's render of the frame shown.
+// view's render of the frame shown. x_opencv: our cycle over cv::imread of
+// the same bitmap alone.
+#include "Yardstick.h"
 #include "datastore/inspections/InspAccess.h"
 #include "datastore/inspections/InspBuf.h"
 #include "datastore/inspections/SelectedToolRef.h"
@@ -28,6 +30,11 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#ifdef QUELO_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#endif
 
 namespace {
 
@@ -122,8 +129,16 @@ void BM_InspectionCycle(benchmark::State& state) {
         return;
     }
     MainFrame& frame = *GetMainFrame();
+    auto ours = [&] { frame.RunNextInspection(); };
     for (auto _ : state)
-        frame.RunNextInspection();
+        ours();
+#ifdef QUELO_HAVE_OPENCV
+    cv::setNumThreads(1);
+    bench::reportRatio(state, "opencv", ours, [] {
+        cv::Mat decoded = cv::imread("InspLog/sample.bmp", cv::IMREAD_GRAYSCALE);
+        benchmark::DoNotOptimize(decoded.data);
+    });
+#endif
 }
 BENCHMARK(BM_InspectionCycle)
     ->Args({376, 240})

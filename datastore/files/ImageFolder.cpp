@@ -49,11 +49,38 @@ void CopyImageFolderPath(char16_t* path) {
 
 void ImageFolderList::Build() {
     const std::string folder = PathBytes(imageFolderPath);
-    names = HostListFiles(folder, "*.bmp");
-    const std::vector<std::string> logs = HostListFiles(folder, "*.log");
-    names.insert(names.end(), logs.begin(), logs.end());
-    if (!logs.empty() && position >= Count())
+    HostFileStamp stamp;
+    const bool stamped = HostReadFileStamp(folder, stamp);
+    // A stamp not yet settled may hide a change made in the same tick.
+    const bool unchanged = stamped && listedStamped && listedStamp.settled &&
+                           folder == listedFolder && stamp.Same(listedStamp);
+    if (unchanged)
+        return;
+    listFolder(folder);
+    listedFolder = folder;
+    listedStamped = stamped;
+    listedStamp = stamp;
+}
+
+// One pass over the folder: its bitmaps, then its logs.
+void ImageFolderList::listFolder(const std::string& folder) {
+    ++listings;
+    std::vector<std::string> files = HostListFiles(folder, "*");
+    const auto bitmapsEnd = std::stable_partition(files.begin(), files.end(), [](const auto& name) {
+        return HostNameMatches("*.bmp", name.c_str());
+    });
+    const auto logsEnd = std::stable_partition(bitmapsEnd, files.end(), [](const auto& name) {
+        return HostNameMatches("*.log", name.c_str());
+    });
+    const bool logsFound = logsEnd != bitmapsEnd;
+    files.erase(logsEnd, files.end());
+    names = std::move(files);
+    if (logsFound && position >= Count())
         position = 0;
+    // A refusal ends with its file.
+    for (auto it = refused.begin(); it != refused.end();)
+        it = std::find(names.begin(), names.end(), it->first) != names.end() ? std::next(it)
+                                                                             : refused.erase(it);
 }
 
 int32_t ImageFolderList::Count() const {
@@ -62,14 +89,34 @@ int32_t ImageFolderList::Count() const {
 
 bool ImageFolderList::Next(char16_t* path, int32_t capacity) {
     Build();
+    return NextListed(path, capacity);
+}
+
+bool ImageFolderList::NextListed(char16_t* path, int32_t capacity) {
     if (names.empty())
         return false;
     if (position >= Count())
         position = 0;
     current = names[static_cast<size_t>(position)];
     ++position;
+    const std::string full = PathBytes(imageFolderPath) + kPathSeparator + current;
+    currentStamped = HostReadFileStamp(full, currentStamp);
     // A path too long is passed over, so the next cycle takes the next file.
-    return PathUnits(PathBytes(imageFolderPath) + kPathSeparator + current, path, capacity);
+    return PathUnits(full, path, capacity);
+}
+
+void ImageFolderList::RefuseCurrent() {
+    if (currentStamped)
+        refused[current] = currentStamp;
+}
+
+bool ImageFolderList::IsCurrentRefused() const {
+    const auto it = refused.find(current);
+    return currentStamped && it != refused.end() && it->second.Same(currentStamp);
+}
+
+int32_t ImageFolderList::Listings() const {
+    return listings;
 }
 
 bool ImageFolderList::Current(char16_t* name, int32_t capacity) const {

@@ -127,7 +127,8 @@ bool MainFrame::LoadNextImage() {
                 return false;
             }
         }
-        if (!folder.Next(path, kImageFolderPathUnits)) {
+        // The folder was listed at the start of the cycle.
+        if (!folder.NextListed(path, kImageFolderPathUnits)) {
             setIndication(noImageFlag, true);
             return false;
         }
@@ -162,7 +163,18 @@ bool MainFrame::placeLogImage(InspLogBuf& log, const VC::IntBox& window) {
 bool MainFrame::placeBitmap(const char16_t* path, const VC::IntBox& imagerWindow,
                             bool fullResolution) {
     VC::GrayImage& bitmap = *cameraImage;
-    if (VC::readImageFromFile(bitmap, path, nullptr, VC::kImageKindUnknown) != VC::kBmpOk)
+    // A bitmap refused once is read again only once it has changed: a bad
+    // file would otherwise be read whole and reported on every trigger.
+    ImageFolderList& folder = GetImageFolderList();
+    if (folder.IsCurrentRefused())
+        return false;
+    // Whatever the image's size, the window placed lies within the sensor's
+    // rows (a doubled half-resolution window too), so no row below is read.
+    const int32_t status =
+        VC::readImageTopFromFile(bitmap, path, nullptr, VC::kImageKindUnknown, VC::kSensorHeight);
+    if (VC::isContentRefusal(status))
+        folder.RefuseCurrent();
+    if (status != VC::kBmpOk)
         return false;
     const bool halfSize =
         !fullResolution && (bitmap.width <= kHalfWidth || bitmap.height <= kHalfHeight);

@@ -4,11 +4,17 @@
 #include "vision/base/ByteWriter.h"
 #include "vision/base/WorkBuffer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <vector>
 
 namespace VC {
 
@@ -317,9 +323,6 @@ void storeRow(const DecodedRow& row, bool trueColor, const uint8_t* colorTable, 
     const uint8_t* values = row.values;
     if (row.runsStoreGrey) {
         std::memcpy(out, values, static_cast<std::size_t>(row.count));
-    } else if (trueColor && wantedBytes == 1) {
-        for (int32_t i = 0; i < row.count; ++i)
-            out[i] = values[i * kTrueColorBytes + kGreenByte];
     } else if (trueColor) {
         std::memcpy(out, values, static_cast<std::size_t>(row.count) * kTrueColorBytes);
     } else if (wantedBytes == 1) {
@@ -334,16 +337,21 @@ void storeRow(const DecodedRow& row, bool trueColor, const uint8_t* colorTable, 
     std::memset(out + row.count * wantedBytes, 0, static_cast<std::size_t>(unset) * wantedBytes);
 }
 
-// What RLE runs store for each index: its grey level from the colour table,
-// or with no table the index itself.
-struct RunLevels {
-    explicit RunLevels(const uint8_t* colorTable) : grey(colorTable != nullptr) {
-        for (int32_t index = 0; index < 256; ++index)
+// The grey level of each index: the green byte of its colour-table entry,
+// or with no table the index itself (what RLE runs store when the row is
+// read as colour).
+struct GreyLevels {
+    explicit GreyLevels(const uint8_t* colorTable) : grey(colorTable != nullptr) {
+        for (int32_t index = 0; index < 256; ++index) {
             levels[index] = grey ? colorTable[index * kColorEntryBytes + kGreenByte]
                                  : static_cast<uint8_t>(index);
+            identity = identity && levels[index] == index;
+        }
     }
 
     bool grey;
+    // Every index its own level, as in the grey files the system writes.
+    bool identity = true;
     uint8_t levels[256];
 };
 
@@ -371,6 +379,34 @@ int32_t readFourBitGreyRow(ByteReader& reader, const NibblePairGreys& greys, int
         std::memcpy(out + 2 * i, greys.pairs[packed[i]], 2);
     if ((width & 1) != 0)
         out[width - 1] = greys.pairs[packed[pairs]][0];
+    return kBmpOk;
+}
+
+// A plain 8-bit row read as grey goes from the data to the image in one
+// pass, copied whole when the colour table is a grey ramp.
+int32_t readEightBitGreyRow(ByteReader& reader, const GreyLevels& greys, int32_t width,
+                            uint8_t* out) {
+    const uint8_t* packed = reader.take(width);
+    if (packed == nullptr || !reader.skip(paddedRowBytes(width) - width))
+        return kBmpTooShort;
+    if (greys.identity) {
+        std::memcpy(out, packed, static_cast<std::size_t>(width));
+        return kBmpOk;
+    }
+    const uint8_t* levels = greys.levels;
+    for (int32_t i = 0; i < width; ++i)
+        out[i] = levels[packed[i]];
+    return kBmpOk;
+}
+
+// A plain 24-bit row read as grey: the green byte of each pixel.
+int32_t readTrueColorGreyRow(ByteReader& reader, int32_t width, uint8_t* out) {
+    const int64_t bytes = static_cast<int64_t>(width) * kTrueColorBytes;
+    const uint8_t* packed = reader.take(bytes);
+    if (packed == nullptr || !reader.skip(paddedRowBytes(bytes) - bytes))
+        return kBmpTooShort;
+    for (int32_t i = 0; i < width; ++i)
+        out[i] = packed[i * kTrueColorBytes + kGreenByte];
     return kBmpOk;
 }
 
@@ -421,21 +457,25 @@ int32_t readBMPDataFromBuffer(const uint8_t* buffer, int32_t length, int32_t dat
     const bool trueColor = bitsPerPixel == kTrueColorBits;
     const int64_t outRowBytes = static_cast<int64_t>(width) * wantedBytesPerPixel;
     const bool rle = compression != kBmpCompressionNone;
-    const RunLevels runLevels(rle && wantedBytesPerPixel == 1 ? colorTable : nullptr);
-    DecodedRow row{rowBuffer.data(), width, runLevels.levels, runLevels.grey};
-    const bool fourBitGrey =
-        bitsPerPixel == 4 && compression == kBmpCompressionNone && wantedBytesPerPixel == 1;
-    std::optional<NibblePairGreys> greys;
-    if (fourBitGrey)
-        greys.emplace(colorTable);
+    const bool grey = wantedBytesPerPixel == 1;
+    const GreyLevels greys((rle || bitsPerPixel == 8) && grey ? colorTable : nullptr);
+    DecodedRow row{rowBuffer.data(), width, greys.levels, rle && greys.grey};
+    // Plain rows of 4, 8 and 24 bits read as grey skip the row buffer.
+    const bool plainGrey = !rle && grey && bitsPerPixel != 1;
+    std::optional<NibblePairGreys> pairs;
+    if (plainGrey && bitsPerPixel == 4)
+        pairs.emplace(colorTable);
     for (int32_t r = 0; r < rows; ++r) {
         uint8_t* out = destination + (topDown ? r : rows - 1 - r) * outRowBytes;
         if (row.endOfBitmap) {
             std::memset(out, 0, static_cast<std::size_t>(outRowBytes));
             continue;
         }
-        if (fourBitGrey) {
-            const int32_t rowStatus = readFourBitGreyRow(reader, *greys, width, out);
+        if (plainGrey) {
+            const int32_t rowStatus =
+                bitsPerPixel == 4   ? readFourBitGreyRow(reader, *pairs, width, out)
+                : bitsPerPixel == 8 ? readEightBitGreyRow(reader, greys, width, out)
+                                    : readTrueColorGreyRow(reader, width, out);
             if (rowStatus != kBmpOk)
                 return rowStatus;
             continue;
@@ -448,24 +488,35 @@ int32_t readBMPDataFromBuffer(const uint8_t* buffer, int32_t length, int32_t dat
     return kBmpOk;
 }
 
-int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
-                          uint8_t* destination, BlockHeap* heap) {
+namespace {
+
+// The headers of a file and what is wanted of its pixels.
+struct ParsedHeaders {
+    FileHeader file;
+    InfoHeader info;
+    int32_t wantedBytes = 0;
+};
+
+// Everything of readBMPFromBuffer before the pixel data: the headers, the
+// colour table (taken from the heap into `table`) and the image sized.
+int32_t readHeaders(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
+                    BlockHeap* heap, std::optional<WorkBuffer>& table, ParsedHeaders& headers) {
     if (buffer == nullptr || length < kBmpFileHeaderBytes)
         return refuse(kBmpTooShort,
                       "readBMPFromBuffer: the buffer is too short to contain a BITMAPFILEHEADER\n");
     ByteReader reader(buffer, length);
-    FileHeader file;
-    InfoHeader info;
+    FileHeader& file = headers.file;
+    InfoHeader& info = headers.info;
     int32_t status = readFileHeader(reader, file);
     if (status == kBmpOk)
         status = readInfoHeader(reader, info);
     if (status != kBmpOk)
         return status;
-    WorkBuffer colorTable(heap, kBmpColorTableBytes);
-    if (colorTable.data() == nullptr)
+    table.emplace(heap, kBmpColorTableBytes);
+    if (table->data() == nullptr)
         return kBmpNoHeapRoom;
-    std::memset(colorTable.data(), 0, kBmpColorTableBytes);
-    status = readColorTable(reader, info, colorTable.data());
+    std::memset(table->data(), 0, kBmpColorTableBytes);
+    status = readColorTable(reader, info, table->data());
     if (status != kBmpOk)
         return status;
     if (reader.offset() != file.dataOffset)
@@ -473,16 +524,178 @@ int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorMo
                       "readBMPFromBuffer: After reading all the header and color table data, the "
                       "read position of %d does not line up with the bfOffBits field of %d\n",
                       static_cast<int>(reader.offset()), static_cast<int>(file.dataOffset));
-    const int32_t wantedBytes = wantedBytesFor(colorModel);
-    if (wantedBytes == 0)
+    headers.wantedBytes = wantedBytesFor(colorModel);
+    if (headers.wantedBytes == 0)
         return refuse(kBmpBadColorModel, "readBMPFromBuffer: unsupported desired color model: %d\n",
                       colorModel);
-    status = prepareImage(image, info, wantedBytes);
+    return prepareImage(image, info, headers.wantedBytes);
+}
+
+// The lines of a file that gave fewer bytes than it holds.
+int32_t refuseShortRead(FILE* file, int64_t expected, int64_t got) {
+    std::printf("readBMPFileIntoBuffer: error while reading BMP file into buffer.\n");
+    std::printf("    Expected a read length of %d, got %d\n", static_cast<int>(expected),
+                static_cast<int>(got));
+    std::printf("feof == %d\n", std::feof(file));
+    std::printf("ferror == %d\n", std::ferror(file));
+    return kBmpReadFailed;
+}
+
+// The headers and colour tables read here end within this many bytes (14 +
+// 124 + 1024), so the start of a file parses as the whole file would.
+constexpr int64_t kHeaderPrefixBytes = 2048;
+
+// Reads exactly count bytes at the offset; the count read.
+int64_t readAt(int fd, uint8_t* out, int64_t count, int64_t offset) {
+    int64_t done = 0;
+    while (done < count) {
+        const ssize_t n = pread(fd, out + done, static_cast<size_t>(count - done), offset + done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+// Reads the pieces in turn from the offset, whole; the bytes read.
+int64_t readPieces(int fd, std::vector<iovec>& pieces, int64_t offset) {
+    int64_t done = 0;
+    for (size_t first = 0; first < pieces.size();) {
+        const int count = static_cast<int>(std::min<size_t>(pieces.size() - first, IOV_MAX));
+        const ssize_t n = preadv(fd, pieces.data() + first, count, offset + done);
+        if (n <= 0)
+            break;
+        done += n;
+        // Past the pieces read whole, then into the one read in part.
+        for (size_t left = static_cast<size_t>(n); left > 0 && first < pieces.size();) {
+            const size_t take = std::min(left, pieces[first].iov_len);
+            pieces[first].iov_base = static_cast<uint8_t*>(pieces[first].iov_base) + take;
+            pieces[first].iov_len -= take;
+            left -= take;
+            if (pieces[first].iov_len == 0)
+                ++first;
+        }
+    }
+    return done;
+}
+
+// An uncompressed 8-bit file read as grey, whose rows are all in the file:
+// each of the image's first `rowsWanted` rows read from the file straight
+// into its place (the row padding into the row buffer), then mapped through
+// the colour table unless that is a grey ramp. The other rows are left as
+// they were.
+int32_t readEightBitRowsInPlace(FILE* file, const ParsedHeaders& headers, const uint8_t* colorTable,
+                                int32_t rowsWanted, uint8_t* destination, BlockHeap* heap) {
+    const int32_t status =
+        checkDataParameters(headers.info.bitsPerPixel, headers.wantedBytes,
+                            headers.info.compression, headers.info.width, headers.info.height);
     if (status != kBmpOk)
         return status;
-    return readBMPDataFromBuffer(buffer, length, static_cast<int32_t>(file.dataOffset),
-                                 info.bitsPerPixel, wantedBytes, colorTable.data(),
-                                 info.compression, info.width, info.height, destination, heap);
+    WorkBuffer rowBuffer(heap, kBmpRowBufferBytes);
+    if (rowBuffer.data() == nullptr)
+        return kBmpNoHeapRoom;
+    const int32_t rows = std::abs(headers.info.height);
+    const int32_t read = std::clamp(rowsWanted, 0, rows);
+    const bool topDown = headers.info.height < 0;
+    const size_t width = static_cast<size_t>(headers.info.width);
+    const size_t padding = static_cast<size_t>(paddedRowBytes(headers.info.width)) - width;
+    // The image's first rows are the file's last ones unless it stores them
+    // top first.
+    const int32_t firstFileRow = topDown ? 0 : rows - read;
+    std::vector<iovec> pieces;
+    pieces.reserve(static_cast<size_t>(read) * 2);
+    for (int32_t r = firstFileRow; r < firstFileRow + read; ++r) {
+        const int32_t y = topDown ? r : rows - 1 - r;
+        pieces.push_back({destination + static_cast<size_t>(y) * width, width});
+        if (padding != 0)
+            pieces.push_back({rowBuffer.data(), padding});
+    }
+    const int64_t rowBytes = static_cast<int64_t>(width + padding);
+    const int64_t expected = read * rowBytes;
+    const int64_t got =
+        readPieces(fileno(file), pieces, headers.file.dataOffset + firstFileRow * rowBytes);
+    if (got != expected)
+        return refuseShortRead(file, expected, got);
+    const GreyLevels greys(colorTable);
+    if (!greys.identity) {
+        const uint8_t* levels = greys.levels;
+        const int64_t pixels = static_cast<int64_t>(read) * headers.info.width;
+        for (int64_t i = 0; i < pixels; ++i)
+            destination[i] = levels[destination[i]];
+    }
+    return kBmpOk;
+}
+
+bool rowsReadInPlace(const ParsedHeaders& headers, int64_t fileLength) {
+    const int64_t rows = std::abs(static_cast<int64_t>(headers.info.height));
+    return headers.info.bitsPerPixel == 8 && headers.info.compression == kBmpCompressionNone &&
+           headers.wantedBytes == 1 &&
+           fileLength - headers.file.dataOffset >= rows * paddedRowBytes(headers.info.width);
+}
+
+// What readInPlace answers for a file to be read whole instead.
+constexpr int32_t kReadWhole = -1;
+
+// The headers parsed from the start of the file; an uncompressed 8-bit
+// file read as grey then has its rows read in place.
+int32_t readInPlace(FILE* file, int64_t fileLength, int32_t colorModel, int32_t rowsWanted,
+                    Image& image, uint8_t* destination, BlockHeap* heap, bool& fileRead) {
+    uint8_t prefix[kHeaderPrefixBytes];
+    if (fileLength <= kHeaderPrefixBytes || fileLength > INT32_MAX ||
+        readAt(fileno(file), prefix, kHeaderPrefixBytes, 0) != kHeaderPrefixBytes)
+        return kReadWhole;
+    std::optional<WorkBuffer> colorTable;
+    ParsedHeaders headers;
+    const int32_t status =
+        readHeaders(prefix, kHeaderPrefixBytes, colorModel, image, heap, colorTable, headers);
+    if (status != kBmpOk) {
+        fileRead = true;
+        return status;
+    }
+    if (!rowsReadInPlace(headers, fileLength))
+        return kReadWhole;
+    const int32_t read =
+        readEightBitRowsInPlace(file, headers, colorTable->data(), rowsWanted, destination, heap);
+    fileRead = read != kBmpReadFailed;
+    return read;
+}
+
+} // namespace
+
+int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
+                          uint8_t* destination, BlockHeap* heap) {
+    std::optional<WorkBuffer> colorTable;
+    ParsedHeaders headers;
+    const int32_t status =
+        readHeaders(buffer, length, colorModel, image, heap, colorTable, headers);
+    if (status != kBmpOk)
+        return status;
+    return readBMPDataFromBuffer(buffer, length, static_cast<int32_t>(headers.file.dataOffset),
+                                 headers.info.bitsPerPixel, headers.wantedBytes, colorTable->data(),
+                                 headers.info.compression, headers.info.width, headers.info.height,
+                                 destination, heap);
+}
+
+int32_t readBMPFromFile(FILE* file, int32_t colorModel, int32_t rowsWanted, Image& image,
+                        uint8_t* destination, BlockHeap* heap, bool& fileRead) {
+    fileRead = false;
+    struct stat info {};
+    const bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    if (regular) {
+        const int32_t status = readInPlace(file, info.st_size, colorModel, rowsWanted, image,
+                                           destination, heap, fileRead);
+        if (status != kReadWhole)
+            return status;
+    }
+    uint8_t* buffer = nullptr;
+    int32_t length = 0;
+    const int32_t status = readBMPFileIntoBuffer(file, &buffer, &length, heap);
+    if (status != kBmpOk)
+        return status;
+    fileRead = true;
+    const int32_t decoded = readBMPFromBuffer(buffer, length, colorModel, image, destination, heap);
+    giveBackWorkBuffer(heap, buffer);
+    return decoded;
 }
 
 int32_t readBMPFileIntoBuffer(FILE* file, uint8_t** buffer, int32_t* length, BlockHeap* heap) {
@@ -504,13 +717,8 @@ int32_t readBMPFileIntoBuffer(FILE* file, uint8_t** buffer, int32_t* length, Blo
         return kBmpNoHeapRoom;
     const std::size_t got = std::fread(data, 1, static_cast<std::size_t>(fileLength), file);
     if (got != static_cast<std::size_t>(fileLength)) {
-        std::printf("readBMPFileIntoBuffer: error while reading BMP file into buffer.\n");
-        std::printf("    Expected a read length of %d, got %d\n", static_cast<int>(fileLength),
-                    static_cast<int>(got));
-        std::printf("feof == %d\n", std::feof(file));
-        std::printf("ferror == %d\n", std::ferror(file));
         giveBackWorkBuffer(heap, data);
-        return kBmpReadFailed;
+        return refuseShortRead(file, fileLength, static_cast<int64_t>(got));
     }
     *buffer = data;
     *length = static_cast<int32_t>(fileLength);

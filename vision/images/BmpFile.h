@@ -56,6 +56,15 @@ int32_t readBMPFileIntoBuffer(FILE* file, uint8_t** buffer, int32_t* length, Blo
 int32_t readBMPFromBuffer(const uint8_t* buffer, int32_t length, int32_t colorModel, Image& image,
                           uint8_t* destination, BlockHeap* heap);
 
+// Reads an open BMP file into destination as readBMPFileIntoBuffer and
+// readBMPFromBuffer do together, with their statuses and lines; an
+// uncompressed 8-bit file read as grey has its rows read straight into the
+// image instead of the whole file into one buffer first, and of those only
+// the image's first `rowsWanted` (the others left as they were). fileRead
+// tells whether the file was read, so that a failure is the decoding's.
+int32_t readBMPFromFile(FILE* file, int32_t colorModel, int32_t rowsWanted, Image& image,
+                        uint8_t* destination, BlockHeap* heap, bool& fileRead);
+
 // Decodes the pixel data at dataOffset. colorTable holds 256 entries of
 // blue, green, red, reserved. A negative height means rows stored top-down.
 // Pixels the compressed data does not set are 0.

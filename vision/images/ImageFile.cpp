@@ -1,8 +1,8 @@
 #include "vision/images/ImageFile.h"
 
 #include "vision/base/WideString.h"
-#include "vision/base/WorkBuffer.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace VC {
@@ -34,18 +34,13 @@ bool narrowPath(const char16_t* path, char (&narrow)[kPathBytes]) {
     return true;
 }
 
-// The file reading of one BMP: the whole file into one heap buffer, then
-// decoded as grey into the image's pixels.
-int32_t readBMPFileIntoImage(FILE* file, GrayImage& image, BlockHeap* heap) {
-    uint8_t* buffer = nullptr;
-    int32_t length = 0;
-    int32_t status = readBMPFileIntoBuffer(file, &buffer, &length, heap);
-    if (status != kBmpOk)
-        return status;
-    status = readBMPFromBuffer(buffer, length, kBmpColorGray, image, image.pixels, heap);
-    if (status != kBmpOk)
+// One BMP file decoded as grey into the image's pixels.
+int32_t readBMPFileIntoImage(FILE* file, GrayImage& image, BlockHeap* heap, int32_t rows) {
+    bool fileRead = false;
+    const int32_t status =
+        readBMPFromFile(file, kBmpColorGray, rows, image, image.pixels, heap, fileRead);
+    if (status != kBmpOk && fileRead)
         std::printf("Error while reading GrayImage from buffer\n");
-    giveBackWorkBuffer(heap, buffer);
     return status;
 }
 
@@ -77,6 +72,11 @@ int32_t imageKindFromExtension(const char16_t* path) {
 }
 
 int32_t readImageFromFile(GrayImage& image, const char16_t* path, BlockHeap* heap, int32_t kind) {
+    return readImageTopFromFile(image, path, heap, kind, INT32_MAX);
+}
+
+int32_t readImageTopFromFile(GrayImage& image, const char16_t* path, BlockHeap* heap, int32_t kind,
+                             int32_t rows) {
     char narrow[kPathBytes] = {};
     const bool named = narrowPath(path, narrow);
     FILE* file = named ? std::fopen(narrow, "rb") : nullptr;
@@ -85,7 +85,7 @@ int32_t readImageFromFile(GrayImage& image, const char16_t* path, BlockHeap* hea
         return kBmpOpenFailed;
     }
     const int32_t fileKind = resolveKind(path, kind);
-    const int32_t status = fileKind == kImageKindBmp ? readBMPFileIntoImage(file, image, heap)
+    const int32_t status = fileKind == kImageKindBmp ? readBMPFileIntoImage(file, image, heap, rows)
                                                      : statusForKind(fileKind);
     std::fclose(file);
     if (status != kBmpOk)
@@ -124,6 +124,11 @@ int32_t writeImageToFile(const GrayImage& image, const char16_t* path, BlockHeap
         std::printf("writeImageToFile: error (%d) while attempting to write file '%s'\n", status,
                     narrow);
     return status;
+}
+
+bool isContentRefusal(int32_t status) {
+    return status != kBmpOk && status != kBmpOpenFailed && status != kBmpReadFailed &&
+           status != kBmpNoHeapRoom;
 }
 
 int32_t readImageFromBuffer(GrayImage& image, const uint8_t* buffer, int32_t length,

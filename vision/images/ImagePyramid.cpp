@@ -2,6 +2,8 @@
 
 #include "vision/images/ImageResample.h"
 
+#include <cstring>
+
 namespace VC {
 namespace {
 
@@ -17,16 +19,29 @@ const uint8_t* rgbPixel(const RGBImage& image, int32_t x, int32_t y) {
     return image.pixels + (static_cast<int64_t>(y) * image.width + x) * kRgbBytes;
 }
 
+// One row of the coarser level from two of the finer one. The rows never
+// overlap; saying so lets the loop run on vectors, where a store through a
+// byte pointer would otherwise make the compiler reload everything after it.
+// Each pair of neighbours is read as one 16-bit word (the sum of its bytes
+// is the same in either byte order), which spares the vectors a shuffle.
+void averageRowPair(const uint8_t* __restrict top, const uint8_t* __restrict bottom,
+                    uint8_t* __restrict out, int32_t width) {
+    for (int32_t j = 0; j < width; ++j) {
+        uint16_t upper = 0;
+        uint16_t lower = 0;
+        std::memcpy(&upper, top + 2 * j, sizeof upper);
+        std::memcpy(&lower, bottom + 2 * j, sizeof lower);
+        out[j] = static_cast<uint8_t>(
+            ((upper & 0xFF) + (upper >> 8) + (lower & 0xFF) + (lower >> 8)) >> 2);
+    }
+}
+
 // Truncated mean of the four pixels of each 2 x 2 block of the finer level.
 void averageGrayBlocks(const GrayImage& finer, GrayImage& coarser) {
-    for (int32_t i = 0; i < coarser.height; ++i) {
-        const uint8_t* top = finer.row(2 * i);
-        const uint8_t* bottom = finer.row(2 * i + 1);
-        uint8_t* out = coarser.row(i);
-        for (int32_t j = 0; j < coarser.width; ++j)
-            out[j] = static_cast<uint8_t>(
-                (top[2 * j] + top[2 * j + 1] + bottom[2 * j] + bottom[2 * j + 1]) >> 2);
-    }
+    const int32_t width = coarser.width;
+    const int32_t height = coarser.height;
+    for (int32_t i = 0; i < height; ++i)
+        averageRowPair(finer.row(2 * i), finer.row(2 * i + 1), coarser.row(i), width);
 }
 
 void averageRgbBlocks(const RGBImage& finer, RGBImage& coarser) {

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::u16string units(const std::string& bytes) {
     return std::u16string(bytes.begin(), bytes.end());
@@ -25,6 +29,8 @@ protected:
     void TearDown() override { EXPECT_TRUE(HostRemoveFolder(folder)); }
 
     void addFile(const std::string& name) { std::ofstream(folder + "/" + name) << "x"; }
+    // The folder's modification time set as a file system would have left it.
+    void setFolderTime(fs::file_time_type time) { fs::last_write_time(folder, time); }
 
     // The names of `count` files taken in turn.
     std::vector<std::string> take(ImageFolderList& list, int count) {
@@ -66,6 +72,55 @@ TEST_F(ImageFolderTest, DeletedFileShortensTheListAtOnce) {
     EXPECT_EQ(take(list, 1), std::vector<std::string>{"a.bmp"});
     std::remove((folder + "/b.bmp").c_str());
     EXPECT_EQ(take(list, 2), (std::vector<std::string>{"a.bmp", "a.bmp"}));
+}
+
+TEST_F(ImageFolderTest, ListsTheFolderAgainOnlyAfterItChanged) {
+    using std::chrono::hours;
+    const fs::file_time_type now = fs::file_time_type::clock::now();
+    for (const char* name : {"a.bmp", "c.log"})
+        addFile(name);
+    setFolderTime(now - hours(2));
+    ImageFolderList list;
+    EXPECT_EQ(take(list, 4), (std::vector<std::string>{"a.bmp", "c.log", "a.bmp", "c.log"}));
+    EXPECT_EQ(list.Listings(), 1) << "a folder unchanged for long is listed once";
+
+    addFile("b.bmp");
+    setFolderTime(now - hours(1));
+    EXPECT_EQ(take(list, 3), (std::vector<std::string>{"c.log", "a.bmp", "b.bmp"}));
+    EXPECT_EQ(list.Listings(), 2) << "a change is listed once";
+}
+
+// Changes right after a listing, where the folder's time stays the same
+// whole second (as a file system that keeps seconds leaves it): each one
+// counts at the next file taken.
+TEST_F(ImageFolderTest, FollowsChangesWithinTheSameSecond) {
+    const auto second =
+        std::chrono::time_point_cast<std::chrono::seconds>(fs::file_time_type::clock::now());
+    const auto sameSecond = [&] { setFolderTime(second); };
+    addFile("a.bmp");
+    addFile("b.bmp");
+    sameSecond();
+    ImageFolderList list;
+    EXPECT_EQ(take(list, 2), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+    struct Step {
+        const char* what;
+        const char* added;
+        const char* removed;
+        std::vector<std::string> taken;
+    } steps[] = {
+        {"a bitmap added", "c.bmp", nullptr, {"c.bmp", "a.bmp"}},
+        {"a log added", "d.log", nullptr, {"b.bmp", "c.bmp", "d.log"}},
+        {"a bitmap removed", nullptr, "c.bmp", {"a.bmp", "b.bmp", "d.log"}},
+        {"the log removed", nullptr, "d.log", {"a.bmp", "b.bmp"}},
+    };
+    for (const Step& step : steps) {
+        if (step.added != nullptr)
+            addFile(step.added);
+        if (step.removed != nullptr)
+            std::remove((folder + "/" + step.removed).c_str());
+        sameSecond();
+        EXPECT_EQ(take(list, static_cast<int>(step.taken.size())), step.taken) << step.what;
+    }
 }
 
 TEST_F(ImageFolderTest, EmptyFolderGivesNoFile) {

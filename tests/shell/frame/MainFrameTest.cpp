@@ -1,6 +1,7 @@
 #include "shell/frame/MainFrame.h"
 
 #include "datastore/files/ConfigFileFixture.h"
+#include "datastore/files/ImageFolder.h"
 #include "datastore/files/InspLogFile.h"
 #include "datastore/inspections/InspAccess.h"
 #include "datastore/inspections/InspectionList.h"
@@ -26,9 +27,11 @@
 #include "support/LegacyConfigScript.h"
 #include "support/PythonOracle.h"
 #include "support/WorkingFolder.h"
+#include "vision/images/ImageFile.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -353,6 +356,30 @@ TEST_F(MainFrameTest, AWindowKeptFromFullResolutionIsClippedToTheHalfImage) {
     EXPECT_EQ("", compareWithPgm(full, kCameraImages + "/a_gray8.full.pgm"));
 }
 
+// A bitmap larger than the sensor, under a window at the foot of the
+// sensor: the window's pixels are the image's own.
+TEST_F(MainFrameTest, ALargeBitmapGivesThePixelsOfTheWindow) {
+    const auto pattern = [](int32_t x, int32_t y) { return static_cast<uint8_t>(x * 7 + y * 3); };
+    VC::GrayImage large(1000, 1100);
+    for (int32_t y = 0; y < large.height; ++y)
+        for (int32_t x = 0; x < large.width; ++x)
+            large.row(y)[x] = pattern(x, y);
+    const std::u16string path = u"InspLog/large.bmp";
+    ASSERT_EQ(VC::kBmpOk, VC::writeImageToFile(large, path.c_str(), nullptr, VC::kImageKindBmp));
+    start();
+    const VC::IntBox window(40, 300, 751, 479);
+    GetInspectionList().GetRunning()->FOV = window;
+    ticks(4);
+    ASSERT_EQ(1u, home().results.size());
+    const ShownResult& shown = home().results[0];
+    ASSERT_EQ(712, shown.width);
+    ASSERT_EQ(180, shown.height);
+    for (int32_t y = 0; y < shown.height; ++y)
+        for (int32_t x = 0; x < shown.width; ++x)
+            ASSERT_EQ(pattern(x + 40, y + 300), shown.pixels[static_cast<size_t>(y) * 712 + x])
+                << x << ", " << y;
+}
+
 TEST_F(MainFrameTest, ADamagedLogIsSkippedAndTheNextFileTaken) {
     addImages({"b_mono1.bmp"});
     addFile("damaged.log", std::string(200, 'x'));
@@ -392,6 +419,69 @@ TEST_F(MainFrameTest, AFolderWithoutUsableFilesShowsTheNoImageIndication) {
         EXPECT_TRUE(home().results.empty()) << c.what;
         EXPECT_EQ(c.noImage, home().overlay.noImageShown) << c.what;
     }
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(MainFrameTest, ACycleListsTheFolderOnceAtMost) {
+    // Files just written: the folder's stamp is too fresh to be trusted.
+    for (const char* name : {"one.log", "two.log", "three.log"})
+        addFile(name, std::string(300, 'x'));
+    addImages({"b_mono1.bmp"});
+    start();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(frame().LoadNextImage()) << "the bitmap, after the logs where the last test left";
+    testing::internal::GetCapturedStdout();
+    const int32_t before = GetImageFolderList().Listings();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(frame().LoadNextImage()) << "three damaged logs skipped, then the bitmap again";
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(3u, countOf(console, "skipped: not a usable inspection log")) << console;
+    EXPECT_EQ(before + 1, GetImageFolderList().Listings());
+}
+
+TEST_F(MainFrameTest, ARefusedBitmapIsReadAndReportedAgainOnlyOnceItChanged) {
+    addImages({"b_mono1.bmp"});
+    addFile("bad.bmp", "BM not a bitmap");
+    start();
+    const std::string report = "while attempting to read file '";
+    testing::internal::CaptureStdout();
+    ticks(24);
+    std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(3u, home().results.size()) << "the good bitmap, every other trigger";
+    EXPECT_EQ(1u, countOf(console, report)) << console;
+
+    const fs::path bad = "InspLog/bad.bmp";
+    struct Change {
+        const char* what;
+        void (*apply)(const fs::path&);
+    } changes[] = {
+        {"rewritten at another size",
+         [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "BM still not"; }},
+        {"only its time changed",
+         [](const fs::path& file) {
+             fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply(bad);
+        testing::internal::CaptureStdout();
+        ticks(24);
+        console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(1u, countOf(console, report)) << change.what << "\n" << console;
+    }
+    fs::copy_file(kCameraImages + "/a_gray8.bmp", bad, fs::copy_options::overwrite_existing);
+    home().results.clear();
+    ticks(8);
+    ASSERT_EQ(2u, home().results.size()) << "the bitmap mended is read";
+    const std::string mended = kCameraImages + "/a_gray8.full.pgm";
+    EXPECT_TRUE(compareWithPgm(home().results[0], mended).empty() ||
+                compareWithPgm(home().results[1], mended).empty());
 }
 
 TEST(StartupAllocation, AMissingBufferEndsTheStartWithItsMessage) {

@@ -173,6 +173,95 @@ TEST(BmpFileTest, ReadsImageMagickFilesToItsGreenValues) {
     }
 }
 
+// Grey rows go straight from the data to the image; the colour read keeps
+// the row buffer and the colour table, and its green bytes are the grey.
+TEST(BmpFileTest, GreyReadIsTheGreenOfTheColourRead) {
+    for (const char* name : {"bits4_w11", "bits4_w11_topdown", "bits8_w13", "bits8_w13_topdown",
+                             "bits24_w7", "bits24_w7_topdown", "core8_w13", "v5_bits8_w13"}) {
+        const Bytes file = readFile(fixture(std::string(name) + ".bmp"));
+        GrayImage grey(100, 10);
+        GrayImage colour(300, 10);
+        ASSERT_EQ(decode(file, grey), 0) << name;
+        ASSERT_EQ(decode(file, colour, VC::kBmpColorColor), 0) << name;
+        Bytes green;
+        for (int64_t i = 0; i < colour.pixelCount(); ++i)
+            green.push_back(colour.pixels[3 * i + 1]);
+        EXPECT_EQ(pixelsOf(grey), green) << name;
+    }
+}
+
+// Files large enough to have their rows read from the file straight into
+// the image: what they give equals the decoding of the same bytes in memory,
+// status, lines and pixels.
+TEST(BmpFileTest, FileReadEqualsTheReadOfTheSameBytesInMemory) {
+    struct Case {
+        const char* what;
+        int32_t width;
+        int32_t height;
+        uint16_t bits;
+        uint32_t colorsUsed;
+        int32_t dataChange; // bytes added to (or cut from) the pixel data
+        int32_t offsetSlack;
+    } cases[] = {
+        {"grey ramp, rows of four", 64, 40, 8, 0, 0, 0},
+        {"grey ramp, padded rows", 61, 40, 8, 0, 0, 0},
+        {"rows stored top first", 61, -40, 8, 0, 0, 0},
+        {"200 colours: the rest read black", 61, 40, 8, 200, 0, 0},
+        {"data past the last row", 61, 40, 8, 0, 9, 0},
+        {"last row cut by a byte", 61, 40, 8, 0, -1, 0},
+        {"data offset one byte off", 61, 40, 8, 0, 0, 1},
+        {"24 bits", 61, 40, 24, 0, 0, 0},
+    };
+    std::mt19937 random(5);
+    for (const Case& c : cases) {
+        Bmp bmp;
+        bmp.width = c.width;
+        bmp.height = c.height;
+        bmp.bits = c.bits;
+        bmp.colorsUsed = c.colorsUsed;
+        bmp.offsetSlack = c.offsetSlack;
+        const int32_t rowBytes = (c.width * c.bits / 8 + 3) / 4 * 4;
+        bmp.data.resize(static_cast<size_t>(rowBytes * std::abs(c.height) + c.dataChange));
+        for (uint8_t& byte : bmp.data)
+            byte = static_cast<uint8_t>(random());
+        const Bytes bytes = bmp.bytes();
+        ASSERT_GT(bytes.size(), 2048u) << c.what;
+        const std::string path = "in_place_read.bmp";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+
+        GrayImage fromMemory(100, 40);
+        testing::internal::CaptureStdout();
+        const int32_t memoryStatus = decode(bytes, fromMemory);
+        const std::string memoryLines = testing::internal::GetCapturedStdout();
+        GrayImage fromFile(100, 40);
+        testing::internal::CaptureStdout();
+        const int32_t fileStatus = VC::readImageFromFile(fromFile, widen(path).c_str(), nullptr, 0);
+        const std::string fileLines = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(fileStatus, memoryStatus) << c.what;
+        EXPECT_EQ(fileLines.substr(0, memoryLines.size()), memoryLines) << c.what;
+        EXPECT_EQ(fromFile.width, fromMemory.width) << c.what;
+        EXPECT_EQ(fromFile.height, fromMemory.height) << c.what;
+        if (memoryStatus == 0) {
+            EXPECT_EQ(pixelsOf(fromFile), pixelsOf(fromMemory)) << c.what;
+        }
+        // Only the top rows wanted: those equal the whole read's.
+        constexpr int32_t kTopRows = 7;
+        GrayImage top(100, 40);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(VC::readImageTopFromFile(top, widen(path).c_str(), nullptr, 0, kTopRows),
+                  memoryStatus)
+            << c.what;
+        testing::internal::GetCapturedStdout();
+        if (memoryStatus == 0) {
+            const Bytes topRows(fromMemory.pixels, fromMemory.pixels + kTopRows * top.width);
+            EXPECT_EQ(Bytes(top.pixels, top.pixels + kTopRows * top.width), topRows) << c.what;
+        }
+        std::remove(path.c_str());
+    }
+}
+
 TEST(BmpFileTest, TruncatedFilesGiveStatusWithoutReadingPastEnd) {
     for (const char* name :
          {"bits1_w19", "bits4_w11", "rle4_w11", "bits8_w13", "rle8_w13", "bits24_w7_topdown"}) {

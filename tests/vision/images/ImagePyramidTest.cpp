@@ -1,6 +1,7 @@
 #include "vision/images/ImagePyramid.h"
 
 #include "LevelBuffers.h"
+#include "support/BlockMeans.h"
 #include "support/OwnedHeap.h"
 #include "vision/base/BlockHeap.h"
 #include "vision/images/Gradient.h"
@@ -59,11 +60,8 @@ TEST(ImagePyramidTest, LevelsAreTruncatedMeansOfTheLevelBelow) {
         const VC::GrayImage& finer = gray.levels[n - 1];
         const VC::GrayImage& level = gray.levels[n];
         for (int32_t y = 0; y < level.height; ++y)
-            for (int32_t x = 0; x < level.width; ++x) {
-                const int32_t sum = finer.row(2 * y)[2 * x] + finer.row(2 * y)[2 * x + 1] +
-                                    finer.row(2 * y + 1)[2 * x] + finer.row(2 * y + 1)[2 * x + 1];
-                ASSERT_EQ(level.row(y)[x], sum / 4) << n << ": " << x << ", " << y;
-            }
+            for (int32_t x = 0; x < level.width; ++x)
+                ASSERT_EQ(level.row(y)[x], blockMean(finer, x, y)) << n << ": " << x << ", " << y;
     }
 }
 
