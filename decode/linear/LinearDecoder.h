@@ -105,7 +105,7 @@ struct LinearDecoder {
     int32_t sampleSegment(int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
                           int32_t lastRow, int32_t firstExtension, int32_t lastExtension,
                           int32_t& length);
-    bool extractEdges(int32_t strongThreshold, int32_t lineLength);
+    bool extractEdges(int32_t strongThreshold, int32_t lineLength, EdgeLevel level = EdgeLevel::extremes);
     void stretchEndPoints(ImagePoint& first, ImagePoint& last) const;
     void measureElementExtremes(int32_t lineLength);
 

@@ -211,12 +211,23 @@ int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, f
         return kLineMissed;
     // Strong edges have twice the segment's contrast value in grey levels.
     const int32_t threshold = 10 * contrast * lineLength;
-    if (!extractEdges(threshold, lineLength))
-        return kNothingNew;
-    decodability = -1.0f;
-    quietZoneMet = 0;
-    checkValid = 0;
-    return decodeScanLine(threshold, lineLength, decodability, quietZoneMet, checkValid);
+    // A line whose edges at their own extremes read nothing is read again
+    // with the edges at the level of their neighbourhood, where a blurred
+    // narrow element keeps its width; the candidate is judged afresh.
+    const CandidateExtent extent = candidateExtent;
+    int32_t value = kNothingNew;
+    for (const EdgeLevel level : {EdgeLevel::extremes, EdgeLevel::neighbourhood}) {
+        candidateExtent = extent;
+        if (!extractEdges(threshold, lineLength, level))
+            return kNothingNew;
+        decodability = -1.0f;
+        quietZoneMet = 0;
+        checkValid = 0;
+        value = decodeScanLine(threshold, lineLength, decodability, quietZoneMet, checkValid);
+        if (value >= 0 || timedOut != 0)
+            return value;
+    }
+    return value;
 }
 
 int32_t LinearDecoder::decodeAlongDirection(const BarDirection& direction, int32_t contrast, float& decodability,

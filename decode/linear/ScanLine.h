@@ -39,6 +39,13 @@ inline int64_t crossProduct(int64_t aRow, int64_t aColumn, int64_t bRow, int64_t
     return aColumn * bRow - aRow * bColumn;
 }
 
+// Where an edge is placed: at the middle of the two extremes it joins, or
+// at the middle of the darkest and lightest samples around it.
+enum class EdgeLevel {
+    extremes,
+    neighbourhood,
+};
+
 struct Extremum {
     int32_t sampleIndex;
     int32_t value;
@@ -72,6 +79,7 @@ struct ScanLine {
 
     EdgeEntry edges[kMaxEdges];
     int32_t edgeCount;
+    EdgeLevel edgeLevel;
 
     // Edge indices in position order, kNoEdge where no edge stands; an entry's
     // index has the parity of the edge it holds.

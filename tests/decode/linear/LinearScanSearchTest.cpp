@@ -1,5 +1,6 @@
 #include "BarImage.h"
 #include "EngineFixture.h"
+#include "LineProfile.h"
 #include "LinearSymbols.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +283,62 @@ TEST(LinearScanSearchTest, ASegmentLineThatReadsNothingIsGradedWhole) {
         } else {
             EXPECT_GT(run.edgePositions[0], 0.0f);
         }
+    }
+}
+
+// A symbol's modules as a camera gives them: each sample the grey at its
+// middle of the bars blurred by a Gaussian of `sigma` samples, between quiet
+// zones of 12 modules.
+std::vector<int32_t> blurredGreys(const std::vector<float>& modules, double samplesPerModule, double sigma,
+                                  int32_t bar, int32_t space) {
+    constexpr double kQuietModules = 12.0;
+    std::vector<double> edges = {kQuietModules * samplesPerModule};
+    for (const float m : modules)
+        edges.push_back(edges.back() + m * samplesPerModule);
+    const int32_t count = static_cast<int32_t>(std::ceil(edges.back() + kQuietModules * samplesPerModule));
+    std::vector<int32_t> greys;
+    for (int32_t i = 0; i < count; ++i) {
+        const double x = i + 0.5;
+        double dark = 0.0;
+        for (size_t b = 0; b + 1 < edges.size(); b += 2)
+            dark += 0.5 * (std::erf((edges[b + 1] - x) / (sigma * std::sqrt(2.0))) -
+                           std::erf((edges[b] - x) / (sigma * std::sqrt(2.0))));
+        greys.push_back(static_cast<int32_t>(std::lround(space + dark * (bar - space))));
+    }
+    return greys;
+}
+
+TEST(LinearScanSearchTest, ReadsALineWhoseBlurredNarrowElementsSpreadIntoTheirNeighbours) {
+    // Two pixels a module, blurred by about a module: a narrow element
+    // between wide ones never reaches their grey, and edges at the middle of
+    // its own extremes make it wider than they are.
+    struct Case {
+        const char* symbol;
+        double sigma;
+        int32_t bar;
+        int32_t space;
+    };
+    const Case cases[] = {
+        {"codabar_a1234b", 1.0, 60, 170},
+        {"codabar_b98765a", 1.0, 50, 190},
+        {"ean8_1234567", 1.2, 70, 170},
+        {"ean13_first_7", 1.2, 60, 180},
+        {"code39_code39", 1.2, 50, 160},
+    };
+    for (const Case& c : cases) {
+        const LinearSymbol symbol = linearSymbolNamed(c.symbol);
+        ASSERT_FALSE(symbol.widths.empty()) << c.symbol;
+        EngineFixture fixture;
+        LinearDecoder& engine = fixture.engine;
+        setProfile(engine, blurredGreys(symbol.widths, 2.0, c.sigma, c.bar, c.space));
+        // The contrast value a segment over these bars gives.
+        const int32_t contrast = (c.space - c.bar) * 3 / 10;
+        float decodability = 0.0f;
+        uint8_t quietZoneMet = 0;
+        uint8_t checkValid = 0;
+        const int32_t value = engine.decodeSampledLine(contrast, kUnitLength, decodability, quietZoneMet, checkValid);
+        EXPECT_EQ(symbologyOf(value), symbol.symbology) << c.symbol;
+        EXPECT_EQ(std::string(engine.decoded.text, engine.decoded.length), symbol.text) << c.symbol;
     }
 }
 
