@@ -2,9 +2,11 @@
 // bench/make_linear_corpus.py, side by side with zxing-cpp and zbar on the
 // same frames when they are installed (found by bench/CMakeLists.txt). Each
 // is asked for the frame's one symbology, and for every linear one on a frame
-// without a code; ours is called as the Barcode tool calls it (engine and
-// handle made and destroyed around the decode, 1000 ms). Postal texts count
-// in our forms: Postnet with its check digit, Intelligent Mail's fields dashed.
+// without a code. Ours reads twice: through its call interface (engine and
+// handle made and destroyed around the decode, 1000 ms, up to 10 codes), and
+// through the Barcode tool's run with the tool's defaults and one code
+// wanted, which stops at the first code accepted. Postal texts count in our
+// forms: Postnet with its check digit, Intelligent Mail's fields dashed.
 //
 //   cmake --build build/bench --target linear_compare
 //   (or build/bench/bench/quelo_linear_compare <corpus folder>)
@@ -16,6 +18,7 @@
 #include <ReadBarcode.h>
 #endif
 
+#include "support/BarcodeInspection.h"
 #include "support/LinearFrames.h"
 
 #include "decode/linear/LinearSymbology.h"
@@ -72,6 +75,35 @@ std::vector<std::string> readOurs(const Frame& frame, int32_t symbology) {
     for (const linearframes::CodeRead& read : decode.codes)
         if (read.status == 0 && decode.timedOut == 0)
             texts.push_back(read.text);
+    return texts;
+}
+
+// The Barcode tool's selection of our symbology (of every linear one for kAllLinear).
+int32_t toolSelection(int32_t symbology) {
+    switch (symbology) {
+    case kCode128: return Insp::kBarcodeCode128;
+    case kCode39: return Insp::kBarcodeCode39;
+    case kCodabar: return Insp::kBarcodeCodabar;
+    case kInterleaved2of5: return Insp::kBarcodeInterleaved2of5;
+    case kEan13: return Insp::kBarcodeEan13;
+    case kEan8: return Insp::kBarcodeEan8;
+    case kUpcE: return Insp::kBarcodeUpcE;
+    case kPostnet: return Insp::kBarcodePostnet;
+    case kIntelligentMail: return Insp::kBarcodeIntelligentMail;
+    case kPharmacode: return Insp::kBarcodePharmacode;
+    default: return Insp::kBarcodeAllLinear;
+    }
+}
+
+std::vector<std::string> readThroughTool(const Frame& frame, int32_t symbology) {
+    barcodeinspection::BarcodeInspection b;
+    std::vector<std::string> texts;
+    if (frame.rows != barcodeinspection::kHeight || frame.columns != barcodeinspection::kWidth ||
+        !b.select(toolSelection(symbology)))
+        return texts;
+    b.run(frame.pixels);
+    for (int32_t i = 0; i < b.tool->myResultBarcodeCount; ++i)
+        texts.push_back(b.code(i));
     return texts;
 }
 
@@ -179,8 +211,8 @@ struct Tally {
 struct Decoder {
     const char* name;
     Reader read;
-    // Pharmacode and the postal codes, which the public decoders do not read.
-    bool readsOwnSymbologies;
+    // Ours: Pharmacode and the postal codes, which the public decoders do not read.
+    bool ours;
 };
 
 bool ownSymbology(int32_t symbology) {
@@ -222,7 +254,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<Frame> frames = linearframes::loadFrames(argv[1]);
-    std::vector<Decoder> decoders = {{"quelo", readOurs, true}};
+    std::vector<Decoder> decoders = {{"quelo", readOurs, true}, {"quelo tool", readThroughTool, true}};
 #if QUELO_HAVE_ZXING
     decoders.push_back({"zxing-cpp", readZxing, false});
 #endif
@@ -246,7 +278,7 @@ int main(int argc, char** argv) {
         bool oursRead = true;
         std::string peersRead;
         for (size_t d = 0; d < decoders.size(); ++d) {
-            if (ownSymbology(symbology) && !decoders[d].readsOwnSymbologies)
+            if (ownSymbology(symbology) && !decoders[d].ours)
                 continue;
             // A frame without a code is offered as every linear symbology.
             const int32_t asked = symbology == 0 ? kAllLinear : symbology;
@@ -271,7 +303,7 @@ int main(int argc, char** argv) {
                 if (tally == tallies.front()) {
                     if (d == 0)
                         oursRead = read;
-                    else if (read)
+                    else if (read && !decoders[d].ours)
                         peersRead += std::string(" ") + decoders[d].name;
                 }
                 const bool other = std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s != want; });
