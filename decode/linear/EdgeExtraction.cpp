@@ -206,7 +206,6 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, Ed
     line.edgeCount = 0;
     line.pendingCount = 0;
     line.extremumCount = 0;
-    line.edgeLevel = level;
     if (line.sampleCount <= 0)
         return false;
     line.extrema[line.extremumCount++] = {0, line.samples[0]};

@@ -99,9 +99,10 @@ bool LinearDecoder::gradeAndConfirmLines(int32_t contrast, int32_t& selected, in
             } else if (text.length != firstRead.length ||
                        std::memcmp(text.text, firstRead.text, static_cast<size_t>(firstRead.length)) != 0 ||
                        !closeTo(a, lines.first[i]) || !closeTo(b, lines.last[i])) {
-                // Edges placed at their neighbourhood's level only add
-                // reads: one that disagrees counts as a line that read nothing.
-                if (line.edgeLevel == EdgeLevel::extremes)
+                // A line read again (edges at their neighbourhood's level,
+                // or samples five pixels across) only adds reads: one that
+                // disagrees counts as a line that read nothing.
+                if (line.reread == 0)
                     return false;
                 decode = kLineNotDecoded;
             }

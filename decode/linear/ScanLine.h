@@ -68,6 +68,9 @@ struct ScanLine {
     int32_t lastColumn;
     // Dense bars near the candidate: moderately slanted lines are sampled wide.
     uint8_t smallBars;
+    // How the samples were taken: five pixels across the line (sampled wide,
+    // or narrow with the pixels across its longer axis summed), or one.
+    uint8_t fiveAcross;
 
     int32_t samples[kMaxSamples];
     int32_t sampleRows[kMaxSamples];
@@ -79,7 +82,8 @@ struct ScanLine {
 
     EdgeEntry edges[kMaxEdges];
     int32_t edgeCount;
-    EdgeLevel edgeLevel;
+    // The line read again after its first reading read nothing.
+    uint8_t reread;
 
     // Edge indices in position order, kNoEdge where no edge stands; an entry's
     // index has the parity of the edge it holds.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -337,6 +338,49 @@ TEST(LinearScanSearchTest, ReadsALineWhoseBlurredNarrowElementsSpreadIntoTheirNe
         uint8_t quietZoneMet = 0;
         uint8_t checkValid = 0;
         const int32_t value = engine.decodeSampledLine(contrast, kUnitLength, decodability, quietZoneMet, checkValid);
+        EXPECT_EQ(symbologyOf(value), symbol.symbology) << c.symbol;
+        EXPECT_EQ(std::string(engine.decoded.text, engine.decoded.length), symbol.text) << c.symbol;
+    }
+}
+
+TEST(LinearScanSearchTest, ReadsANoisyGradingLineAgainFivePixelsAcross) {
+    // Two pixels a module, blurred, bars 50 on 150 with noise of 6 grey
+    // levels in every pixel: one pixel a sample, the noise makes edges among
+    // the weak narrow elements; five pixels along the bars leave them out.
+    // Lines across a code found are read so; the line that finds it is not.
+    struct Case {
+        const char* symbol;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {"ean13_first_7", 7},
+        {"ean8_9638507", 11},
+        {"code39_code39", 3},
+    };
+    for (const Case& c : cases) {
+        const LinearSymbol symbol = linearSymbolNamed(c.symbol);
+        ASSERT_FALSE(symbol.widths.empty()) << c.symbol;
+        const std::vector<int32_t> greys = blurredGreys(symbol.widths, 2.0, 0.8, 50, 150);
+        const int32_t columns = static_cast<int32_t>(greys.size()) + 20;
+        EngineFixture fixture(40, columns);
+        uint32_t state = c.seed;
+        auto uniform = [&state] {
+            state = state * 1103515245u + 12345u;
+            return (static_cast<double>((state >> 8) & 0xFFFF) + 1.0) / 65537.0;
+        };
+        for (int32_t r = 0; r < 40; ++r)
+            for (int32_t k = 0; k < static_cast<int32_t>(greys.size()); ++k) {
+                // Box-Muller: one normal deviate from two uniform ones.
+                const double noise = std::sqrt(-2.0 * std::log(uniform())) * std::cos(6.283185307 * uniform());
+                fixture.image.at(r, 10 + k) = static_cast<uint8_t>(std::clamp(std::lround(greys[k] + 6.0 * noise), 0L, 255L));
+            }
+        LinearDecoder& engine = fixture.engine;
+        float decodability = 0.0f;
+        uint8_t quietZoneMet = 0;
+        uint8_t checkValid = 0;
+        int32_t length = 0;
+        const int32_t value = engine.decodeSegmentLine({20, 0}, {20, columns - 1}, 0, 0, 30, decodability,
+                                                       quietZoneMet, checkValid, length);
         EXPECT_EQ(symbologyOf(value), symbol.symbology) << c.symbol;
         EXPECT_EQ(std::string(engine.decoded.text, engine.decoded.length), symbol.text) << c.symbol;
     }
