@@ -1,5 +1,6 @@
 #include "BarImage.h"
 #include "EngineFixture.h"
+#include "LineProfile.h"
 #include "LinearSymbols.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,50 @@ TEST(GradingLinesTest, ALineThatReadsAnotherTextRejectsTheCandidate) {
     ReadCode code;
     redrawBelow120(code, "code128_one_character"); // "A"
     EXPECT_FALSE(code.confirm());
+}
+
+TEST(GradingLinesTest, ALineReadOnlyASecondTimeThatReadsAnotherTextCountsAsReadingNothing) {
+    // Codabar A1234B at 2 pixels a module on every row: blurred by a module,
+    // its lines read only with their edges at their neighbourhood's level;
+    // sharp, at once. The candidate's first read was another text.
+    struct Case {
+        const char* what;
+        double sigma;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"read at once: the other text rejects the candidate", 0.3, false},
+        {"read only a second time: the line counts as reading nothing", 1.0, true},
+    };
+    for (const Case& c : cases) {
+        EngineFixture fixture(200, 400);
+        LinearDecoder& engine = fixture.engine;
+        const std::vector<int32_t> greys = blurredGreys(linearSymbolNamed("codabar_a1234b").widths, 2.0, c.sigma, 60, 170);
+        const int32_t columns = static_cast<int32_t>(greys.size());
+        for (int32_t r = 0; r < 200; ++r)
+            for (int32_t k = 0; k < columns; ++k)
+                fixture.image.at(r, 50 + k) = static_cast<uint8_t>(greys[k]);
+        engine.setSymbology(kCodabar);
+        // The symbol's bars from column 74 (12 modules in) to 24 pixels before its end.
+        const int32_t first = 50 + 24;
+        const int32_t last = 50 + columns - 25;
+        const CodeOutline outline = {{{50, first}, {149, first}, {149, last}, {50, last}}};
+        int32_t selected = 0;
+        ASSERT_EQ(engine.placeGradingLines({95, first}, {95, last}, outline, 11, selected), 0) << c.what;
+        engine.grading.beginSlot(0);
+        engine.grading.addDecodeOnly(kLineDecoded, selected);
+        FirstRead& read = engine.search.firstRead;
+        std::memcpy(read.text, "B98765A", 7);
+        read.length = 7;
+        read.checkValid = 1;
+        engine.active.grading = 0;
+        EXPECT_EQ(engine.gradeAndConfirmLines(20, selected, 24, 24), c.confirmed) << c.what;
+        if (!c.confirmed)
+            continue;
+        for (int32_t i = 0; i < kGradedLines; ++i)
+            if (i != selected)
+                EXPECT_EQ(engine.grading.slots[0].grades[i].values[kDecodeValue], 0.0f) << c.what << ", line " << i;
+    }
 }
 
 TEST(GradingLinesTest, ALineThatReadsNothingOnlyLowersTheGrades) {

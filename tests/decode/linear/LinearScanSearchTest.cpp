@@ -287,28 +287,6 @@ TEST(LinearScanSearchTest, ASegmentLineThatReadsNothingIsGradedWhole) {
     }
 }
 
-// A symbol's modules as a camera gives them: each sample the grey at its
-// middle of the bars blurred by a Gaussian of `sigma` samples, between quiet
-// zones of 12 modules.
-std::vector<int32_t> blurredGreys(const std::vector<float>& modules, double samplesPerModule, double sigma,
-                                  int32_t bar, int32_t space) {
-    constexpr double kQuietModules = 12.0;
-    std::vector<double> edges = {kQuietModules * samplesPerModule};
-    for (const float m : modules)
-        edges.push_back(edges.back() + m * samplesPerModule);
-    const int32_t count = static_cast<int32_t>(std::ceil(edges.back() + kQuietModules * samplesPerModule));
-    std::vector<int32_t> greys;
-    for (int32_t i = 0; i < count; ++i) {
-        const double x = i + 0.5;
-        double dark = 0.0;
-        for (size_t b = 0; b + 1 < edges.size(); b += 2)
-            dark += 0.5 * (std::erf((edges[b + 1] - x) / (sigma * std::sqrt(2.0))) -
-                           std::erf((edges[b] - x) / (sigma * std::sqrt(2.0))));
-        greys.push_back(static_cast<int32_t>(std::lround(space + dark * (bar - space))));
-    }
-    return greys;
-}
-
 TEST(LinearScanSearchTest, ReadsALineWhoseBlurredNarrowElementsSpreadIntoTheirNeighbours) {
     // Two pixels a module, blurred by about a module: a narrow element
     // between wide ones never reaches their grey, and edges at the middle of
