@@ -6,7 +6,10 @@
 // handle made and destroyed around the decode, 1000 ms, up to 10 codes), and
 // through the Barcode tool's run with the tool's defaults and one code
 // wanted, which stops at the first code accepted. Postal texts count in our
-// forms: Postnet with its check digit, Intelligent Mail's fields dashed.
+// forms: Postnet with its check digit, Intelligent Mail's fields dashed. A
+// frame whose code stands too close to its edge expects ours to refuse it
+// for its quiet zone (status 8, the tool's failed read "no quiet zone"); it
+// counts in the table of looks only.
 //
 //   cmake --build build/bench --target linear_compare
 //   (or build/bench/bench/quelo_linear_compare <corpus folder>)
@@ -71,12 +74,16 @@ std::vector<std::string> readOurs(const Frame& frame, int32_t symbology) {
     settings.symbology = symbology;
     const linearframes::FrameDecode decode = linearframes::decodeFrame(frame, settings);
     std::vector<std::string> texts;
-    // Codes found but not confirmed (statuses 6, 7, 8) are not reads.
+    // Codes reported with another status than the frame expects (a code
+    // found but not confirmed where a read is expected) are not reads.
     for (const linearframes::CodeRead& read : decode.codes)
-        if (read.status == 0 && decode.timedOut == 0)
+        if (read.status == frame.status && decode.timedOut == 0)
             texts.push_back(read.text);
     return texts;
 }
+
+// A code found whose quiet zone was not free.
+constexpr int32_t kNoQuietZoneStatus = 8;
 
 // The Barcode tool's selection of our symbology (of every linear one for kAllLinear).
 int32_t toolSelection(int32_t symbology) {
@@ -104,6 +111,12 @@ std::vector<std::string> readThroughTool(const Frame& frame, int32_t symbology) 
     b.run(frame.pixels);
     for (int32_t i = 0; i < b.tool->myResultBarcodeCount; ++i)
         texts.push_back(b.code(i));
+    // The tool keeps no text of a failed read: a refusal for the quiet zone
+    // stands for the code the frame expects refused.
+    if (frame.status == kNoQuietZoneStatus && !frame.codes.empty())
+        for (int32_t i = 0; i < b.tool->myResultBadBarcodeCount; ++i)
+            if (b.tool->myResultBadBarcodes[i]->myReason == Insp::kBadReadLinearNoQuietZone)
+                texts.push_back(frame.codes[0].text);
     return texts;
 }
 
@@ -235,8 +248,9 @@ int32_t angleOf(const Frame& frame) {
 }
 
 // The look the corpus script names the frame by (its name's first word).
-const char* const kLooks[] = {"sweep", "clean", "blurred", "low", "nothing"};
+const char* const kLooks[] = {"sweep", "clean", "blurred", "low", "tight", "nothing"};
 constexpr int32_t kSweep = 0;
+constexpr int32_t kTight = 4;
 
 int32_t lookOf(const Frame& frame) {
     const std::string first = frame.name.substr(0, frame.name.find('_'));
@@ -285,10 +299,13 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             const std::vector<std::string> texts = decoders[d].read(frame, asked);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::vector<Tally*> tallies = {&bySymbology[d][symbology], &byLook[d][lookOf(frame)]};
-            if (symbology != 0)
+            const int32_t look = lookOf(frame);
+            std::vector<Tally*> tallies = {&byLook[d][look]};
+            if (look != kTight)
+                tallies.push_back(&bySymbology[d][symbology]);
+            if (symbology != 0 && look != kTight)
                 tallies.push_back(&byAngle[d][angleOf(frame)]);
-            if (lookOf(frame) != kSweep)
+            if (look != kSweep && look != kTight)
                 tallies.push_back(&bySymbologyOffSweep[d][symbology]);
             for (Tally* tally : tallies) {
                 Tally& t = *tally;
@@ -312,11 +329,12 @@ int main(int argc, char** argv) {
                 t.noRead += texts.empty() ? 1 : 0;
             }
         }
-        if (!oursRead && !peersRead.empty())
+        if (!oursRead && !peersRead.empty() && lookOf(frame) != kTight)
             behind.push_back(frame.name + ":" + peersRead);
     }
     std::printf("%zu frames, %d left out (the code runs off the frame)\n", frames.size(), skipped);
-    std::printf("read / misread / no read, median ms a frame; a frame without a code counts read when nothing is read\n\n");
+    std::printf("read / misread / no read, median ms a frame; a frame without a code counts read when nothing is read;\n"
+                "ours reads a tight frame when it refuses the code for its quiet zone\n\n");
     enum class Key { symbology, angle, look };
     auto printTable = [&](const char* first, std::vector<std::map<int32_t, Tally>>& tables, Key kind) {
         std::printf("%-20s", first);

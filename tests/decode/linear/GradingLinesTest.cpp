@@ -157,9 +157,10 @@ TEST(GradingLinesTest, ALineReadOnlyASecondTimeThatReadsAnotherTextCountsAsReadi
         EXPECT_EQ(engine.gradeAndConfirmLines(20, selected, 24, 24), c.confirmed) << c.what;
         if (!c.confirmed)
             continue;
-        for (int32_t i = 0; i < kGradedLines; ++i)
+        for (int32_t i = 0; i < kGradedLines; ++i) {
             if (i != selected)
                 EXPECT_EQ(engine.grading.slots[0].grades[i].values[kDecodeValue], 0.0f) << c.what << ", line " << i;
+        }
     }
 }
 

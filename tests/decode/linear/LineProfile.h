@@ -62,3 +62,15 @@ inline std::vector<int32_t> blurredGreys(const std::vector<float>& modules, doub
     }
     return greys;
 }
+
+// Normal deviates of a fixed sequence for noise: Box-Muller on a linear
+// congruential generator started at `state`.
+inline double normalDeviate(uint32_t& state) {
+    auto uniform = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (static_cast<double>((state >> 8) & 0xFFFF) + 1.0) / 65537.0;
+    };
+    const double a = uniform();
+    const double b = uniform();
+    return std::sqrt(-2.0 * std::log(a)) * std::cos(6.283185307179586 * b);
+}

@@ -342,15 +342,10 @@ TEST(LinearScanSearchTest, ReadsANoisyGradingLineAgainFivePixelsAcross) {
         const int32_t columns = static_cast<int32_t>(greys.size()) + 20;
         EngineFixture fixture(40, columns);
         uint32_t state = c.seed;
-        auto uniform = [&state] {
-            state = state * 1103515245u + 12345u;
-            return (static_cast<double>((state >> 8) & 0xFFFF) + 1.0) / 65537.0;
-        };
         for (int32_t r = 0; r < 40; ++r)
             for (int32_t k = 0; k < static_cast<int32_t>(greys.size()); ++k) {
-                // Box-Muller: one normal deviate from two uniform ones.
-                const double noise = std::sqrt(-2.0 * std::log(uniform())) * std::cos(6.283185307 * uniform());
-                fixture.image.at(r, 10 + k) = static_cast<uint8_t>(std::clamp(std::lround(greys[k] + 6.0 * noise), 0L, 255L));
+                const double noise = 6.0 * normalDeviate(state);
+                fixture.image.at(r, 10 + k) = static_cast<uint8_t>(std::clamp(std::lround(greys[k] + noise), 0L, 255L));
             }
         LinearDecoder& engine = fixture.engine;
         float decodability = 0.0f;
