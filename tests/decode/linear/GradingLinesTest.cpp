@@ -158,8 +158,9 @@ TEST(GradingLinesTest, ALineReadOnlyASecondTimeThatReadsAnotherTextCountsAsReadi
         if (!c.confirmed)
             continue;
         for (int32_t i = 0; i < kGradedLines; ++i) {
-            if (i != selected)
-                EXPECT_EQ(engine.grading.slots[0].grades[i].values[kDecodeValue], 0.0f) << c.what << ", line " << i;
+            if (i == selected)
+                continue;
+            EXPECT_EQ(engine.grading.slots[0].grades[i].values[kDecodeValue], 0.0f) << c.what << ", line " << i;
         }
     }
 }
