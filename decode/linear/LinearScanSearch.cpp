@@ -218,7 +218,6 @@ int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, f
     // edges among weak narrow elements. The candidate is judged afresh.
     const CandidateExtent extent = candidateExtent;
     int32_t value = kNothingNew;
-    line.reread = 0;
     for (const bool resampled : {false, true}) {
         if (resampled) {
             if (!resampleAcross || line.fiveAcross != 0 || sampleScanLine(true) == 0)
@@ -226,6 +225,7 @@ int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, f
         }
         for (const EdgeLevel level : {EdgeLevel::extremes, EdgeLevel::neighbourhood}) {
             candidateExtent = extent;
+            line.reread = resampled || level != EdgeLevel::extremes ? 1 : 0;
             if (!extractEdges(threshold, lineLength, level))
                 break;
             decodability = -1.0f;
@@ -234,7 +234,6 @@ int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, f
             value = decodeScanLine(threshold, lineLength, decodability, quietZoneMet, checkValid);
             if (value >= 0 || timedOut != 0)
                 return value;
-            line.reread = 1;
         }
     }
     return value;

@@ -359,4 +359,26 @@ TEST(LinearScanSearchTest, ReadsANoisyGradingLineAgainFivePixelsAcross) {
     }
 }
 
+TEST(LinearScanSearchTest, AGradingLineThatReadsOnlyFivePixelsAcrossIsASecondReading) {
+    // Bars on the rows beside the line but none on it: one pixel a sample
+    // the line has no edges at all, five pixels across it reads the code.
+    const LinearSymbol symbol = linearSymbolNamed("codabar_a1234b");
+    ASSERT_FALSE(symbol.widths.empty());
+    EngineFixture fixture(40, 400);
+    drawBars(fixture.image, symbol.widths, 100, 2, 10, 30);
+    for (int32_t c = 0; c < 400; ++c)
+        fixture.image.at(20, c) = 200;
+    LinearDecoder& engine = fixture.engine;
+    float decodability = 0.0f;
+    uint8_t quietZoneMet = 0;
+    uint8_t checkValid = 0;
+    int32_t length = 0;
+    const int32_t value =
+        engine.decodeSegmentLine({20, 0}, {20, 399}, 0, 0, 30, decodability, quietZoneMet, checkValid, length);
+    EXPECT_EQ(symbologyOf(value), kCodabar);
+    EXPECT_EQ(std::string(engine.decoded.text, engine.decoded.length), symbol.text);
+    EXPECT_EQ(engine.line.fiveAcross, 1);
+    EXPECT_EQ(engine.line.reread, 1);
+}
+
 } // namespace
