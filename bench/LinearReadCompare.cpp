@@ -2,9 +2,14 @@
 // bench/make_linear_corpus.py, side by side with zxing-cpp and zbar on the
 // same frames when they are installed (found by bench/CMakeLists.txt). Each
 // is asked for the frame's one symbology, and for every linear one on a frame
-// without a code; ours is called as the Barcode tool calls it (engine and
-// handle made and destroyed around the decode, 1000 ms). Postal texts count
-// in our forms: Postnet with its check digit, Intelligent Mail's fields dashed.
+// without a code. Ours reads twice: through its call interface (engine and
+// handle made and destroyed around the decode, 1000 ms, up to 10 codes), and
+// through the Barcode tool's run with the tool's defaults and one code
+// wanted, which stops at the first code accepted. Postal texts count in our
+// forms: Postnet with its check digit, Intelligent Mail's fields dashed. A
+// frame whose code stands too close to its edge expects ours to refuse it
+// for its quiet zone (status 8, the tool's failed read "no quiet zone"); it
+// counts in the table of looks only.
 //
 //   cmake --build build/bench --target linear_compare
 //   (or build/bench/bench/quelo_linear_compare <corpus folder>)
@@ -16,6 +21,7 @@
 #include <ReadBarcode.h>
 #endif
 
+#include "support/BarcodeInspection.h"
 #include "support/LinearFrames.h"
 
 #include "decode/linear/LinearSymbology.h"
@@ -68,10 +74,49 @@ std::vector<std::string> readOurs(const Frame& frame, int32_t symbology) {
     settings.symbology = symbology;
     const linearframes::FrameDecode decode = linearframes::decodeFrame(frame, settings);
     std::vector<std::string> texts;
-    // Codes found but not confirmed (statuses 6, 7, 8) are not reads.
+    // Codes reported with another status than the frame expects (a code
+    // found but not confirmed where a read is expected) are not reads.
     for (const linearframes::CodeRead& read : decode.codes)
-        if (read.status == 0 && decode.timedOut == 0)
+        if (read.status == frame.status && decode.timedOut == 0)
             texts.push_back(read.text);
+    return texts;
+}
+
+// A code found whose quiet zone was not free.
+constexpr int32_t kNoQuietZoneStatus = 8;
+
+// The Barcode tool's selection of our symbology (of every linear one for kAllLinear).
+int32_t toolSelection(int32_t symbology) {
+    switch (symbology) {
+    case kCode128: return Insp::kBarcodeCode128;
+    case kCode39: return Insp::kBarcodeCode39;
+    case kCodabar: return Insp::kBarcodeCodabar;
+    case kInterleaved2of5: return Insp::kBarcodeInterleaved2of5;
+    case kEan13: return Insp::kBarcodeEan13;
+    case kEan8: return Insp::kBarcodeEan8;
+    case kUpcE: return Insp::kBarcodeUpcE;
+    case kPostnet: return Insp::kBarcodePostnet;
+    case kIntelligentMail: return Insp::kBarcodeIntelligentMail;
+    case kPharmacode: return Insp::kBarcodePharmacode;
+    default: return Insp::kBarcodeAllLinear;
+    }
+}
+
+std::vector<std::string> readThroughTool(const Frame& frame, int32_t symbology) {
+    barcodeinspection::BarcodeInspection b;
+    std::vector<std::string> texts;
+    if (frame.rows != barcodeinspection::kHeight || frame.columns != barcodeinspection::kWidth ||
+        !b.select(toolSelection(symbology)))
+        return texts;
+    b.run(frame.pixels);
+    for (int32_t i = 0; i < b.tool->myResultBarcodeCount; ++i)
+        texts.push_back(b.code(i));
+    // The tool keeps no text of a failed read: a refusal for the quiet zone
+    // stands for the code the frame expects refused.
+    if (frame.status == kNoQuietZoneStatus && !frame.codes.empty())
+        for (int32_t i = 0; i < b.tool->myResultBadBarcodeCount; ++i)
+            if (b.tool->myResultBadBarcodes[i]->myReason == Insp::kBadReadLinearNoQuietZone)
+                texts.push_back(frame.codes[0].text);
     return texts;
 }
 
@@ -179,8 +224,8 @@ struct Tally {
 struct Decoder {
     const char* name;
     Reader read;
-    // Pharmacode and the postal codes, which the public decoders do not read.
-    bool readsOwnSymbologies;
+    // Ours: Pharmacode and the postal codes, which the public decoders do not read.
+    bool ours;
 };
 
 bool ownSymbology(int32_t symbology) {
@@ -203,8 +248,9 @@ int32_t angleOf(const Frame& frame) {
 }
 
 // The look the corpus script names the frame by (its name's first word).
-const char* const kLooks[] = {"sweep", "clean", "blurred", "low", "nothing"};
+const char* const kLooks[] = {"sweep", "clean", "blurred", "low", "tight", "nothing"};
 constexpr int32_t kSweep = 0;
+constexpr int32_t kTight = 4;
 
 int32_t lookOf(const Frame& frame) {
     const std::string first = frame.name.substr(0, frame.name.find('_'));
@@ -222,7 +268,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<Frame> frames = linearframes::loadFrames(argv[1]);
-    std::vector<Decoder> decoders = {{"quelo", readOurs, true}};
+    std::vector<Decoder> decoders = {{"quelo", readOurs, true}, {"quelo tool", readThroughTool, true}};
 #if QUELO_HAVE_ZXING
     decoders.push_back({"zxing-cpp", readZxing, false});
 #endif
@@ -246,17 +292,20 @@ int main(int argc, char** argv) {
         bool oursRead = true;
         std::string peersRead;
         for (size_t d = 0; d < decoders.size(); ++d) {
-            if (ownSymbology(symbology) && !decoders[d].readsOwnSymbologies)
+            if (ownSymbology(symbology) && !decoders[d].ours)
                 continue;
             // A frame without a code is offered as every linear symbology.
             const int32_t asked = symbology == 0 ? kAllLinear : symbology;
             const auto start = std::chrono::steady_clock::now();
             const std::vector<std::string> texts = decoders[d].read(frame, asked);
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::vector<Tally*> tallies = {&bySymbology[d][symbology], &byLook[d][lookOf(frame)]};
-            if (symbology != 0)
+            const int32_t look = lookOf(frame);
+            std::vector<Tally*> tallies = {&byLook[d][look]};
+            if (look != kTight)
+                tallies.push_back(&bySymbology[d][symbology]);
+            if (symbology != 0 && look != kTight)
                 tallies.push_back(&byAngle[d][angleOf(frame)]);
-            if (lookOf(frame) != kSweep)
+            if (look != kSweep && look != kTight)
                 tallies.push_back(&bySymbologyOffSweep[d][symbology]);
             for (Tally* tally : tallies) {
                 Tally& t = *tally;
@@ -271,7 +320,7 @@ int main(int argc, char** argv) {
                 if (tally == tallies.front()) {
                     if (d == 0)
                         oursRead = read;
-                    else if (read)
+                    else if (read && !decoders[d].ours)
                         peersRead += std::string(" ") + decoders[d].name;
                 }
                 const bool other = std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s != want; });
@@ -280,11 +329,12 @@ int main(int argc, char** argv) {
                 t.noRead += texts.empty() ? 1 : 0;
             }
         }
-        if (!oursRead && !peersRead.empty())
+        if (!oursRead && !peersRead.empty() && lookOf(frame) != kTight)
             behind.push_back(frame.name + ":" + peersRead);
     }
     std::printf("%zu frames, %d left out (the code runs off the frame)\n", frames.size(), skipped);
-    std::printf("read / misread / no read, median ms a frame; a frame without a code counts read when nothing is read\n\n");
+    std::printf("read / misread / no read, median ms a frame; a frame without a code counts read when nothing is read;\n"
+                "ours reads a tight frame when it refuses the code for its quiet zone\n\n");
     enum class Key { symbology, angle, look };
     auto printTable = [&](const char* first, std::vector<std::map<int32_t, Tally>>& tables, Key kind) {
         std::printf("%-20s", first);

@@ -9,11 +9,13 @@ a symbology (several data each), mostly at 2 pixels a module, of three looks
 (clean; blurred by 0.4 to 1.0 pixels with noise; turned, blurred, noisy and of
 low contrast, bars 40 to 90 on spaces 150 to 200), turned by up to 8 degrees,
 anywhere on the frame and a third of them close to its edge (with their quiet
-zone still on it); Intelligent Mail among them at 16 pixels of bar height. And
-frames without a code, clean, noisy and of low contrast.
+zone still on it); Intelligent Mail among them at 16 pixels of bar height.
+Symbols that stand too close to the frame's edge, their bars 3 to 6 modules
+from it, which the Barcode tool's quiet zone of 10 modules refuses (status 8).
+And frames without a code, clean, noisy and of low contrast.
 
 Frame names begin with the set and the look (sweep_, clean_, blurred_, low_,
-nothing_) and carry "_a<degrees>"; the comparison tallies by them.
+tight_, nothing_) and carry "_a<degrees>"; the comparison tallies by them.
 
 Run: bench/make_linear_corpus.py <folder>
 """
@@ -170,6 +172,49 @@ def sensor_set(rng):
     return frames
 
 
+TIGHT_FRAMES = 4  # a width-modulated symbology
+TIGHT_GAP = (3, 6)  # modules from the bars to the frame's edge
+NO_QUIET_ZONE = 8
+
+
+def bars_span(name, scale, cache={}):
+    """Columns of the first and the last bar in the symbol as zint draws it,
+    and its width, its quiet zone included."""
+    key = (name, scale)
+    if key not in cache:
+        s = linear_frames.SYMBOLS[name]
+        with tempfile.TemporaryDirectory() as scratch:
+            frame = linear_frames.Frame("span", [])
+            _, pixels, (left, _, width, _) = linear_frames.draw_symbol(
+                linear_frames.Placement(name, scale, 0, 0), frame, scratch)
+        cache[key] = (left, left + width, pixels.shape[1])
+    return cache[key]
+
+
+def tight_set(rng):
+    """Symbols turned by up to 2 degrees (which puts them on the frame by
+    ImageMagick, their quiet zone cut by its edge), sharp or blurred, whose
+    bars stand closer to the left or right edge than their quiet zone."""
+    frames = []
+    for symbology, names in sensor_symbols().items():
+        if symbology in (fixtures.PHARMACODE, fixtures.POSTNET, fixtures.INTELLIGENT_MAIL):
+            continue
+        for k in range(TIGHT_FRAMES):
+            name = rng.choice(names)
+            first, last, width = bars_span(name, 1)
+            gap = 2 * rng.uniform(*TIGHT_GAP)  # 2 pixels a module
+            left = k % 2 == 0
+            x = round(gap - first + width / 2) if left else round(linear_frames.CANVAS[0] - gap - last + width / 2)
+            y = rng.randint(120, 360)
+            blur, noise = (0.0, 0.0) if k < 2 else (round(rng.uniform(0.4, 1.0), 2), round(rng.uniform(2.0, 6.0), 1))
+            angle = round(rng.choice([-1, 1]) * rng.uniform(0.5, 2.0), 1)
+            frame_name = "tight_%s_s2_a%g_%s_%d" % (name.replace("sensor_", ""), angle, "left" if left else "right", k)
+            frames.append(linear_frames.Frame(frame_name, [linear_frames.Placement(name, 1, x, y, angle)], blur=blur,
+                                              noise=noise, seed=rng.randint(1, 10 ** 6), select=symbology,
+                                              status=NO_QUIET_ZONE))
+    return frames
+
+
 def nothing(rng):
     frames = []
     for k in range(10):
@@ -184,6 +229,7 @@ def corpus():
     rng = random.Random(25)
     frames = sweep(rng)
     frames += sensor_set(random.Random(68))
+    frames += tight_set(random.Random(70))
     frames += nothing(random.Random(69))
     return frames
 

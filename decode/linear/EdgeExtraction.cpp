@@ -25,16 +25,39 @@ bool risesFirst(const ScanLine& line) {
     return true;
 }
 
+// The level between the darkest and the lightest sample around an edge, as
+// far on either side as the edge is long: under blur a narrow element never
+// reaches the level of the wide ones beside it, and the middle of its own
+// extremes moves its edges out into its neighbours. Kept within the edge's
+// own rise, or the profile would not cross it.
+double neighbourhoodLevel(const LinearDecoder& engine, int32_t from, int32_t to, int32_t low, int32_t high) {
+    const ScanLine& line = engine.line;
+    const int32_t reach = std::max(4 * (to - from), 12);
+    const int32_t begin = std::max(from - reach, 0);
+    const int32_t end = std::min(to + reach, line.sampleCount - 1);
+    int32_t darkest = low;
+    int32_t lightest = high;
+    for (int32_t i = begin; i <= end; ++i) {
+        if (engine.isCovered(line.sampleRows[i], line.sampleColumns[i]))
+            continue;
+        darkest = std::min(darkest, line.samples[i]);
+        lightest = std::max(lightest, line.samples[i]);
+    }
+    const double margin = (static_cast<double>(high) - low) / 8.0;
+    return std::clamp((static_cast<double>(darkest) + lightest) / 2.0, low + margin, high - margin);
+}
+
 // The edge between the extremum at `from` and the one at `to`: where the
 // profile crosses the mid level of the two extremes, interpolated between the
 // last sample on the far side and the next one strictly on the near side.
 // Samples of a code already found are passed over here too, or an edge beside
 // one would be placed on the code's bars.
 float edgePosition(const LinearDecoder& engine, int32_t from, int32_t to, int32_t low, int32_t high,
-                   bool rising) {
+                   bool rising, EdgeLevel level) {
     const ScanLine& line = engine.line;
-    const double mid = (static_cast<double>(low) + high) / 2.0;
     auto covered = [&](int32_t i) { return engine.isCovered(line.sampleRows[i], line.sampleColumns[i]); };
+    const double mid = level == EdgeLevel::extremes ? (static_cast<double>(low) + high) / 2.0
+                                                    : neighbourhoodLevel(engine, from, to, low, high);
     auto farSide = [&](int32_t i) {
         return !covered(i) && (rising ? line.samples[i] < mid : line.samples[i] > mid);
     };
@@ -58,8 +81,8 @@ float edgePosition(const LinearDecoder& engine, int32_t from, int32_t to, int32_
 // the strong ones into the ordered edge list.
 class EdgeWalk {
 public:
-    EdgeWalk(LinearDecoder& engine, int32_t strongThreshold, int32_t minimumAmplitude)
-        : decoder(engine), line(engine.line), strong(strongThreshold), minimum(minimumAmplitude) {
+    EdgeWalk(LinearDecoder& engine, int32_t strongThreshold, int32_t minimumAmplitude, EdgeLevel edgeLevel)
+        : decoder(engine), line(engine.line), strong(strongThreshold), minimum(minimumAmplitude), level(edgeLevel) {
         clearCandidates();
     }
 
@@ -111,7 +134,7 @@ private:
         placeholderRun = 0;
         smallInRow = 0;
         const int32_t edge = line.edgeCount++;
-        line.edges[edge] = {edgePosition(decoder, from, to, low, high, rising), amplitude, kNoEdge, 0};
+        line.edges[edge] = {edgePosition(decoder, from, to, low, high, rising, level), amplitude, kNoEdge, 0};
         if (amplitude > strong)
             return addStrongEdge(edge);
         Candidate& candidate = candidates[edge & 1];
@@ -169,6 +192,7 @@ private:
     ScanLine& line;
     const int32_t strong;
     const int32_t minimum;
+    const EdgeLevel level;
     Candidate candidates[2];
     int32_t placeholderRun = 0;
     int32_t smallInRow = 0;
@@ -176,7 +200,7 @@ private:
 
 } // namespace
 
-bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength) {
+bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, EdgeLevel level) {
     std::fill_n(line.ordered, kMaxOrderedEdges, kNoEdge);
     line.orderedCount = 0;
     line.edgeCount = 0;
@@ -186,7 +210,7 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength) {
         return false;
     line.extrema[line.extremumCount++] = {0, line.samples[0]};
     const int32_t minimum = kMinimumAmplitudePerLength * lineLength;
-    EdgeWalk walk(*this, strongThreshold, minimum);
+    EdgeWalk walk(*this, strongThreshold, minimum, level);
     if (!walk.run() || line.orderedCount < 4 || timeLimitReached())
         return false;
 

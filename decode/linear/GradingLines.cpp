@@ -99,7 +99,12 @@ bool LinearDecoder::gradeAndConfirmLines(int32_t contrast, int32_t& selected, in
             } else if (text.length != firstRead.length ||
                        std::memcmp(text.text, firstRead.text, static_cast<size_t>(firstRead.length)) != 0 ||
                        !closeTo(a, lines.first[i]) || !closeTo(b, lines.last[i])) {
-                return false;
+                // A line read again (edges at their neighbourhood's level,
+                // or samples five pixels across) only adds reads: one that
+                // disagrees counts as a line that read nothing.
+                if (line.reread == 0)
+                    return false;
+                decode = kLineNotDecoded;
             }
             if (decode == kLineDecoded)
                 grading.recordScanLine(i, quietZoneMet, checkValid, a.column, a.row, b.column, b.row, text.text,

@@ -101,11 +101,13 @@ struct LinearDecoder {
 
     // Scan-line sampling and edges.
     bool clipLineToImage(int32_t column, int32_t row, float columnStep, float rowStep);
-    int32_t sampleScanLine();
+    // Narrow sampling takes one pixel a sample, or with `narrowFiveAcross`
+    // the sum of five across the line's longer axis.
+    int32_t sampleScanLine(bool narrowFiveAcross = false);
     int32_t sampleSegment(int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
                           int32_t lastRow, int32_t firstExtension, int32_t lastExtension,
                           int32_t& length);
-    bool extractEdges(int32_t strongThreshold, int32_t lineLength);
+    bool extractEdges(int32_t strongThreshold, int32_t lineLength, EdgeLevel level = EdgeLevel::extremes);
     void stretchEndPoints(ImagePoint& first, ImagePoint& last) const;
     void measureElementExtremes(int32_t lineLength);
 
@@ -133,8 +135,10 @@ struct LinearDecoder {
     int32_t decodeAlongDirection(const BarDirection& direction, int32_t contrast, float& decodability,
                                  uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength);
     // Edges and the dispatcher on the line just sampled.
+    // With `resampleAcross`, a line sampled one pixel wide that reads nothing
+    // is sampled again five pixels across.
     int32_t decodeSampledLine(int32_t contrast, int32_t lineLength, float& decodability, uint8_t& quietZoneMet,
-                              uint8_t& checkValid);
+                              uint8_t& checkValid, bool resampleAcross = false);
     int32_t decodeSegmentLine(ImagePoint first, ImagePoint last, int32_t firstExtension,
                               int32_t lastExtension, int32_t contrast, float& decodability,
                               uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength);

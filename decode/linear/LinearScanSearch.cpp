@@ -206,17 +206,37 @@ SearchArea searchAreaOf(const LinearDecoderConfig& active, int32_t rows, int32_t
 } // namespace
 
 int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, float& decodability,
-                                         uint8_t& quietZoneMet, uint8_t& checkValid) {
+                                         uint8_t& quietZoneMet, uint8_t& checkValid, bool resampleAcross) {
     if (timeLimitReached())
         return kLineMissed;
     // Strong edges have twice the segment's contrast value in grey levels.
     const int32_t threshold = 10 * contrast * lineLength;
-    if (!extractEdges(threshold, lineLength))
-        return kNothingNew;
-    decodability = -1.0f;
-    quietZoneMet = 0;
-    checkValid = 0;
-    return decodeScanLine(threshold, lineLength, decodability, quietZoneMet, checkValid);
+    // A line whose edges at their own extremes read nothing is read again
+    // with the edges at the level of their neighbourhood, where a blurred
+    // narrow element keeps its width; a line sampled one pixel wide is then
+    // sampled again five pixels across, where noise leaves fewer false
+    // edges among weak narrow elements. The candidate is judged afresh.
+    const CandidateExtent extent = candidateExtent;
+    int32_t value = kNothingNew;
+    for (const bool resampled : {false, true}) {
+        if (resampled) {
+            if (!resampleAcross || line.fiveAcross != 0 || sampleScanLine(true) == 0)
+                return value;
+        }
+        for (const EdgeLevel level : {EdgeLevel::extremes, EdgeLevel::neighbourhood}) {
+            candidateExtent = extent;
+            line.reread = resampled || level != EdgeLevel::extremes ? 1 : 0;
+            if (!extractEdges(threshold, lineLength, level))
+                break;
+            decodability = -1.0f;
+            quietZoneMet = 0;
+            checkValid = 0;
+            value = decodeScanLine(threshold, lineLength, decodability, quietZoneMet, checkValid);
+            if (value >= 0 || timedOut != 0)
+                return value;
+        }
+    }
+    return value;
 }
 
 int32_t LinearDecoder::decodeAlongDirection(const BarDirection& direction, int32_t contrast, float& decodability,
@@ -235,7 +255,7 @@ int32_t LinearDecoder::decodeSegmentLine(ImagePoint first, ImagePoint last, int3
     if (sampleSegment(first.column, first.row, last.column, last.row, firstExtension, lastExtension, lineLength) == 0)
         return kLineMissed;
     lineLength = std::clamp(lineLength, 1, kMaxNarrowLength);
-    const int32_t value = decodeSampledLine(contrast, lineLength, decodability, quietZoneMet, checkValid);
+    const int32_t value = decodeSampledLine(contrast, lineLength, decodability, quietZoneMet, checkValid, true);
     if (value == kNoSymbol && active.grading) {
         // A line that read nothing is graded whole, as one stretch.
         const int32_t m = run.edgeCount;

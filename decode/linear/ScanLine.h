@@ -39,6 +39,13 @@ inline int64_t crossProduct(int64_t aRow, int64_t aColumn, int64_t bRow, int64_t
     return aColumn * bRow - aRow * bColumn;
 }
 
+// Where an edge is placed: at the middle of the two extremes it joins, or
+// at the middle of the darkest and lightest samples around it.
+enum class EdgeLevel {
+    extremes,
+    neighbourhood,
+};
+
 struct Extremum {
     int32_t sampleIndex;
     int32_t value;
@@ -61,6 +68,9 @@ struct ScanLine {
     int32_t lastColumn;
     // Dense bars near the candidate: moderately slanted lines are sampled wide.
     uint8_t smallBars;
+    // How the samples were taken: five pixels across the line (sampled wide,
+    // or narrow with the pixels across its longer axis summed), or one.
+    uint8_t fiveAcross;
 
     int32_t samples[kMaxSamples];
     int32_t sampleRows[kMaxSamples];
@@ -72,6 +82,8 @@ struct ScanLine {
 
     EdgeEntry edges[kMaxEdges];
     int32_t edgeCount;
+    // The line read again after its first reading read nothing.
+    uint8_t reread;
 
     // Edge indices in position order, kNoEdge where no edge stands; an entry's
     // index has the parity of the edge it holds.

@@ -37,6 +37,25 @@ bool isPostal(int32_t symbology) {
     return symbology == kPostnet || symbology == kIntelligentMail || symbology == kThirdPostalLocator;
 }
 
+// The module width of a two-width or multi-width symbol: its narrowest
+// element. On a line read a second time, with its edges placed anew, a sliver
+// may stand among the elements: the narrowest at least half the middle
+// element is taken, so the quiet zones asked are not shrunk by it.
+float moduleWidth(const float* widths, int32_t count, bool reread) {
+    const float narrowest = *std::min_element(widths, widths + count);
+    if (!reread)
+        return narrowest;
+    float sorted[kMaxElements];
+    std::copy_n(widths, count, sorted);
+    std::nth_element(sorted, sorted + count / 2, sorted + count);
+    const float floor = sorted[count / 2] / 2.0f;
+    float module = sorted[count / 2];
+    for (int32_t i = 0; i < count; ++i)
+        if (widths[i] >= floor)
+            module = std::min(module, widths[i]);
+    return std::max(module, narrowest);
+}
+
 bool isRemoved(const EdgeEntry& edge) {
     return edge.position < 0.0f || edge.amplitude == 0;
 }
@@ -194,7 +213,7 @@ private:
             run.colourFlag ^= 1;
         const float module = isPostal(symbology)
                                  ? (run.edgePositions[end] - run.edgePositions[start]) / run.count
-                                 : *std::min_element(run.widths + start, run.widths + end);
+                                 : moduleWidth(run.widths + start, end - start, line.reread != 0);
         QuietZoneWidths modules = quietZoneModules(symbology, run.reversed != 0);
         const int32_t setting = decoder.active.quietZone;
         if (setting >= 1)

@@ -111,8 +111,9 @@ struct LineWalk {
 
 } // namespace
 
-int32_t LinearDecoder::sampleScanLine() {
+int32_t LinearDecoder::sampleScanLine(bool narrowFiveAcross) {
     line.sampleCount = 0;
+    line.fiveAcross = 0;
     const bool endsInside = line.firstRow >= 0 && line.firstRow < rows && line.lastRow >= 0 &&
                             line.lastRow < rows && line.firstColumn >= 0 &&
                             line.firstColumn < columns && line.lastColumn >= 0 &&
@@ -181,6 +182,7 @@ int32_t LinearDecoder::sampleScanLine() {
             }
         }
         line.sampleCount = total + 1;
+        line.fiveAcross = 1;
         return line.sampleCount;
     }
 
@@ -190,8 +192,20 @@ int32_t LinearDecoder::sampleScanLine() {
     const int32_t major = alongColumns ? walk.columnExtent : walk.rowExtent;
     const int32_t minor = alongColumns ? walk.rowExtent : walk.columnExtent;
     int32_t error = major / 2;
+    // Across the longer axis, the pixels two either side of the line; near
+    // the border the one pixel five times.
+    auto acrossAt = [&](int32_t r, int32_t c) {
+        const int32_t position = alongColumns ? r : c;
+        const int32_t limit = alongColumns ? rows : columns;
+        if (position < 2 || position > limit - 3)
+            return kSampleScale * pixel(r, c);
+        int32_t sum = 0;
+        for (int32_t d = -2; d <= 2; ++d)
+            sum += alongColumns ? pixel(r + d, c) : pixel(r, c + d);
+        return sum;
+    };
     for (int32_t i = 0; i <= length; ++i) {
-        line.samples[i] = kSampleScale * length * pixel(row, column);
+        line.samples[i] = length * (narrowFiveAcross ? acrossAt(row, column) : kSampleScale * pixel(row, column));
         line.sampleRows[i] = row;
         line.sampleColumns[i] = column;
         error -= minor;
@@ -207,6 +221,7 @@ int32_t LinearDecoder::sampleScanLine() {
         }
     }
     line.sampleCount = length + 1;
+    line.fiveAcross = narrowFiveAcross ? 1 : 0;
     return line.sampleCount;
 }
 

@@ -1,5 +1,6 @@
 #include "BarImage.h"
 #include "EngineFixture.h"
+#include "LineProfile.h"
 #include "LinearSymbols.h"
 
 #include <gtest/gtest.h>
@@ -57,22 +58,30 @@ TEST(GradingLinesTest, TenLinesAreSpacedAcrossTheCodeThroughTheReadLine) {
     }
 }
 
+// A candidate of the symbology first read as `text` (check valid) on the line
+// from column `first` to `last` at row 95 of a code from row 50 to 149: its
+// ten lines placed and the read line recorded. The read line's index.
+int32_t startCandidate(LinearDecoder& engine, int32_t symbology, int32_t first, int32_t last, const std::string& text) {
+    engine.setSymbology(symbology);
+    const CodeOutline outline = {{{50, first}, {149, first}, {149, last}, {50, last}}};
+    int32_t selected = -1;
+    EXPECT_EQ(engine.placeGradingLines({95, first}, {95, last}, outline, 11, selected), 0);
+    engine.grading.beginSlot(0);
+    engine.grading.addDecodeOnly(kLineDecoded, selected);
+    FirstRead& read = engine.search.firstRead;
+    std::memcpy(read.text, text.data(), text.size());
+    read.length = static_cast<int32_t>(text.size());
+    read.checkValid = 1;
+    return selected;
+}
+
 // A Code 128 "ABC" drawn at 3 pixels a module from row 50 to 149, its first
 // bar at column 100, and the candidate read on line `selected` across it.
 struct ReadCode {
     explicit ReadCode(int32_t bottom = 149) : fixture(200, 400) {
         const LinearSymbol symbol = linearSymbolNamed("code128_abc");
         last = static_cast<int32_t>(drawBars(fixture.image, symbol.widths, 100, 3, 50, bottom)) - 1;
-        LinearDecoder& engine = fixture.engine;
-        engine.setSymbology(kCode128);
-        const CodeOutline outline = {{{50, 100}, {149, 100}, {149, last}, {50, last}}};
-        EXPECT_EQ(engine.placeGradingLines({95, 100}, {95, last}, outline, 11, selected), 0);
-        engine.grading.beginSlot(0);
-        engine.grading.addDecodeOnly(kLineDecoded, selected);
-        FirstRead& first = engine.search.firstRead;
-        std::memcpy(first.text, "ABC", 3);
-        first.length = 3;
-        first.checkValid = 1;
+        selected = startCandidate(fixture.engine, kCode128, 100, last, "ABC");
     }
     bool confirm(int32_t grading = 0) {
         fixture.engine.active.grading = grading;
@@ -116,6 +125,41 @@ TEST(GradingLinesTest, ALineThatReadsAnotherTextRejectsTheCandidate) {
     ReadCode code;
     redrawBelow120(code, "code128_one_character"); // "A"
     EXPECT_FALSE(code.confirm());
+}
+
+TEST(GradingLinesTest, ALineReadOnlyASecondTimeThatReadsAnotherTextCountsAsReadingNothing) {
+    // Codabar A1234B at 2 pixels a module on every row: blurred by a module,
+    // its lines read only with their edges at their neighbourhood's level;
+    // sharp, at once. The candidate's first read was another text.
+    struct Case {
+        const char* what;
+        double sigma;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"read at once: the other text rejects the candidate", 0.3, false},
+        {"read only a second time: the line counts as reading nothing", 1.0, true},
+    };
+    for (const Case& c : cases) {
+        EngineFixture fixture(200, 400);
+        LinearDecoder& engine = fixture.engine;
+        const std::vector<int32_t> greys = blurredGreys(linearSymbolNamed("codabar_a1234b").widths, 2.0, c.sigma, 60, 170);
+        const int32_t columns = static_cast<int32_t>(greys.size());
+        for (int32_t r = 0; r < 200; ++r)
+            for (int32_t k = 0; k < columns; ++k)
+                fixture.image.at(r, 50 + k) = static_cast<uint8_t>(greys[k]);
+        // The symbol's bars from column 74 (12 modules in) to 24 pixels before its end.
+        int32_t selected = startCandidate(engine, kCodabar, 50 + 24, 50 + columns - 25, "B98765A");
+        engine.active.grading = 0;
+        EXPECT_EQ(engine.gradeAndConfirmLines(20, selected, 24, 24), c.confirmed) << c.what;
+        if (!c.confirmed)
+            continue;
+        for (int32_t i = 0; i < kGradedLines; ++i) {
+            if (i == selected)
+                continue;
+            EXPECT_EQ(engine.grading.slots[0].grades[i].values[kDecodeValue], 0.0f) << c.what << ", line " << i;
+        }
+    }
 }
 
 TEST(GradingLinesTest, ALineThatReadsNothingOnlyLowersTheGrades) {

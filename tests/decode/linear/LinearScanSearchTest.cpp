@@ -1,9 +1,11 @@
 #include "BarImage.h"
 #include "EngineFixture.h"
+#include "LineProfile.h"
 #include "LinearSymbols.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -283,6 +285,100 @@ TEST(LinearScanSearchTest, ASegmentLineThatReadsNothingIsGradedWhole) {
             EXPECT_GT(run.edgePositions[0], 0.0f);
         }
     }
+}
+
+TEST(LinearScanSearchTest, ReadsALineWhoseBlurredNarrowElementsSpreadIntoTheirNeighbours) {
+    // Two pixels a module, blurred by about a module: a narrow element
+    // between wide ones never reaches their grey, and edges at the middle of
+    // its own extremes make it wider than they are.
+    struct Case {
+        const char* symbol;
+        double sigma;
+        int32_t bar;
+        int32_t space;
+    };
+    const Case cases[] = {
+        {"codabar_a1234b", 1.0, 60, 170},
+        {"codabar_b98765a", 1.0, 50, 190},
+        {"ean8_1234567", 1.2, 70, 170},
+        {"ean13_first_7", 1.2, 60, 180},
+        {"code39_code39", 1.2, 50, 160},
+    };
+    for (const Case& c : cases) {
+        const LinearSymbol symbol = linearSymbolNamed(c.symbol);
+        ASSERT_FALSE(symbol.widths.empty()) << c.symbol;
+        EngineFixture fixture;
+        LinearDecoder& engine = fixture.engine;
+        setProfile(engine, blurredGreys(symbol.widths, 2.0, c.sigma, c.bar, c.space));
+        // The contrast value a segment over these bars gives.
+        const int32_t contrast = (c.space - c.bar) * 3 / 10;
+        float decodability = 0.0f;
+        uint8_t quietZoneMet = 0;
+        uint8_t checkValid = 0;
+        const int32_t value = engine.decodeSampledLine(contrast, kUnitLength, decodability, quietZoneMet, checkValid);
+        EXPECT_EQ(symbologyOf(value), symbol.symbology) << c.symbol;
+        EXPECT_EQ(std::string(engine.decoded.text, engine.decoded.length), symbol.text) << c.symbol;
+    }
+}
+
+TEST(LinearScanSearchTest, ReadsANoisyGradingLineAgainFivePixelsAcross) {
+    // Two pixels a module, blurred, bars 50 on 150 with noise of 6 grey
+    // levels in every pixel: one pixel a sample, the noise makes edges among
+    // the weak narrow elements; five pixels along the bars leave them out.
+    // Lines across a code found are read so; the line that finds it is not.
+    struct Case {
+        const char* symbol;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {"ean13_first_7", 7},
+        {"ean8_9638507", 11},
+        {"code39_code39", 3},
+    };
+    for (const Case& c : cases) {
+        const LinearSymbol symbol = linearSymbolNamed(c.symbol);
+        ASSERT_FALSE(symbol.widths.empty()) << c.symbol;
+        const std::vector<int32_t> greys = blurredGreys(symbol.widths, 2.0, 0.8, 50, 150);
+        const int32_t columns = static_cast<int32_t>(greys.size()) + 20;
+        EngineFixture fixture(40, columns);
+        uint32_t state = c.seed;
+        for (int32_t r = 0; r < 40; ++r)
+            for (int32_t k = 0; k < static_cast<int32_t>(greys.size()); ++k) {
+                const double noise = 6.0 * normalDeviate(state);
+                fixture.image.at(r, 10 + k) = static_cast<uint8_t>(std::clamp(std::lround(greys[k] + noise), 0L, 255L));
+            }
+        LinearDecoder& engine = fixture.engine;
+        float decodability = 0.0f;
+        uint8_t quietZoneMet = 0;
+        uint8_t checkValid = 0;
+        int32_t length = 0;
+        const int32_t value = engine.decodeSegmentLine({20, 0}, {20, columns - 1}, 0, 0, 30, decodability,
+                                                       quietZoneMet, checkValid, length);
+        EXPECT_EQ(symbologyOf(value), symbol.symbology) << c.symbol;
+        EXPECT_EQ(std::string(engine.decoded.text, engine.decoded.length), symbol.text) << c.symbol;
+    }
+}
+
+TEST(LinearScanSearchTest, AGradingLineThatReadsOnlyFivePixelsAcrossIsASecondReading) {
+    // Bars on the rows beside the line but none on it: one pixel a sample
+    // the line has no edges at all, five pixels across it reads the code.
+    const LinearSymbol symbol = linearSymbolNamed("codabar_a1234b");
+    ASSERT_FALSE(symbol.widths.empty());
+    EngineFixture fixture(40, 400);
+    drawBars(fixture.image, symbol.widths, 100, 2, 10, 30);
+    for (int32_t c = 0; c < 400; ++c)
+        fixture.image.at(20, c) = 200;
+    LinearDecoder& engine = fixture.engine;
+    float decodability = 0.0f;
+    uint8_t quietZoneMet = 0;
+    uint8_t checkValid = 0;
+    int32_t length = 0;
+    const int32_t value =
+        engine.decodeSegmentLine({20, 0}, {20, 399}, 0, 0, 30, decodability, quietZoneMet, checkValid, length);
+    EXPECT_EQ(symbologyOf(value), kCodabar);
+    EXPECT_EQ(std::string(engine.decoded.text, engine.decoded.length), symbol.text);
+    EXPECT_EQ(engine.line.fiveAcross, 1);
+    EXPECT_EQ(engine.line.reread, 1);
 }
 
 } // namespace

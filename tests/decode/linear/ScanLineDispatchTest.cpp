@@ -374,6 +374,29 @@ TEST_F(ScanLineDispatchTest, WithoutAnEdgeBeforeItOnlyTheImageBorderSpoilsAQuiet
     }
 }
 
+TEST_F(ScanLineDispatchTest, ASliverOnALineReadASecondTimeDoesNotShrinkTheQuietZones) {
+    // Modules of 3 samples, 25 samples from the border to the symbol where 10
+    // modules need 30, and a space of 1 sample among them: the first reading
+    // takes its narrowest element as the module (10 samples suffice), a
+    // second reading the narrowest of at least half the middle element.
+    struct Case {
+        const char* what;
+        uint8_t reread;
+        uint8_t met;
+    };
+    const Case cases[] = {{"first reading", 0, 1}, {"second reading", 1, 0}};
+    for (const Case& c : cases) {
+        recorder = Recorder{};
+        recorder.reader = 1;
+        recorder.readValue = kCode128;
+        engine().active.quietZone = 10;
+        engine().line.reread = c.reread;
+        const Answer answer = decodeLine(barGreys(25, {3, 3, 3, 6, 3, 1, 3, 3, 6}, 60), 0);
+        EXPECT_EQ(answer.value, kCode128) << c.what;
+        EXPECT_EQ(answer.quietZoneMet, c.met) << c.what;
+    }
+}
+
 TEST_F(ScanLineDispatchTest, AProbedCandidateReadCountsOnlyWhenItReachesFurther) {
     struct Case {
         const char* what;
