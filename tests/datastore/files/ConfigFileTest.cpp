@@ -171,17 +171,18 @@ TEST_F(ConfigFileTest, NoFileAnswersMissingAndAFailedWriteKeepsTheOldFile) {
     ASSERT_TRUE(WriteSystemConfigFile(true));
     const Bytes before = readFile("CONFIG.CFG");
     ASSERT_EQ(0, DevSettingsSetSensorName(u"Changed", 0, 0));
-    // No temporary folder can be made: nothing is written.
-    const char* previous = std::getenv("TMPDIR");
-    const std::string kept = previous != nullptr ? previous : "";
-    setenv("TMPDIR", (outer + "/missing").c_str(), 1);
+    // Beside a file this deep no temporary folder fits: nothing is written.
+    std::string deep = drive;
+    while (deep.size() < size_t(kTempFolderUnits)) {
+        deep += "/" + std::string(100, 'd');
+        ASSERT_EQ(0, mkdir(deep.c_str(), 0700));
+    }
+    ASSERT_TRUE(writeFile(deep + "/CONFIG.CFG", before));
+    ASSERT_EQ(0, chdir(deep.c_str()));
     EXPECT_FALSE(WriteSystemConfigFile(true));
-    if (previous != nullptr)
-        setenv("TMPDIR", kept.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
     EXPECT_EQ(before, readFile("CONFIG.CFG"));
-    EXPECT_EQ((std::vector<std::string>{"CONFIG.CFG"}), HostListFiles(drive, "*"));
+    EXPECT_EQ((std::vector<std::string>{"CONFIG.CFG"}), HostListFiles(deep, "*"));
+    EXPECT_EQ(0, chdir(drive.c_str()));
 }
 
 } // namespace
