@@ -5,7 +5,8 @@
 // without vsync; the events
 // of the window and the 50 ms tick, counted on the main thread with no
 // catch-up bursts; the clipboard. Works with SDL's x11, offscreen and dummy
-// video drivers.
+// video drivers, the last two only when SDL_VIDEODRIVER names them: without
+// a display the window does not open.
 //
 // Left out: the drive-change event (the drive scan has its own layer).
 
@@ -26,6 +27,7 @@ public:
     void SetWindowIcon(const uint16_t* pixels, int32_t width, int32_t height);
 
     bool OpenWindow(const HostWindowSpec& spec) override;
+    std::string WindowFailure() const override;
     void ShowWindow() override;
     void SetTitle(const char* title) override;
     void ClientSize(int32_t& width, int32_t& height) override;
@@ -44,6 +46,7 @@ private:
     std::deque<HostEvent> mPending; // events one SDL event gave beyond the first
     uint64_t mNextTick = 0;
     bool mStarted = false;
+    std::string mFailure;
     std::vector<uint16_t> mIconPixels;
     int32_t mIconWidth = 0;
     int32_t mIconHeight = 0;
