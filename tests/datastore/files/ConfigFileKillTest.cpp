@@ -1,19 +1,15 @@
 #include "datastore/files/ConfigFile.h"
 #include "datastore/files/ConfigFileFixture.h"
 #include "datastore/settings/DevSettingsAccess.h"
+#include "support/KilledWrite.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 // A save in a child process, killed after each step it takes on the disk,
@@ -22,8 +18,6 @@
 // only when whole, and nothing else, nor does the system's temporary folder.
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // What the folder holds after the next start.
 enum class Holds { Old, New, None };
@@ -34,33 +28,6 @@ struct Step {
     Holds config;     // CONFIG.CFG after a kill right after the step
     Holds backup;     // CONFIG.CFG.bak likewise
 };
-
-int gStopAfter = 0;
-int gStepsTaken = 0;
-int gReport = -1;
-
-void stopAfterStep(const char* step, const std::string& path) {
-    ++gStepsTaken;
-    if (gReport >= 0) {
-        const std::string line = std::string(step) + "|" + fs::path(path).filename().string() + "\n";
-        (void)!write(gReport, line.data(), line.size());
-    }
-    if (gStepsTaken == gStopAfter)
-        raise(SIGKILL);
-}
-
-// The names of the folder's entries, hidden ones and folders included.
-std::set<std::string> entriesOf(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-std::string withoutRandomPart(const std::string& name) {
-    static const std::regex random("(saving-|delete\\.)[A-Za-z0-9]{6}$");
-    return std::regex_replace(name, random, "$1XXXXXX");
-}
 
 class ConfigFileKillTest : public ConfigFileTest {
 protected:
@@ -85,8 +52,8 @@ protected:
     // The folder as the last start left it, loaded, and what the user
     // changed since.
     void prepare() {
-        for (const std::string& name : entriesOf(drive))
-            fs::remove_all(drive + "/" + name);
+        for (const std::string& name : EntriesOf(drive))
+            std::filesystem::remove_all(drive + "/" + name);
         ASSERT_TRUE(writeFile("CONFIG.CFG", old));
         LoadSystemConfig();
         InspectionList& list = GetInspectionList();
@@ -96,41 +63,6 @@ protected:
         ASSERT_EQ(0, DevSettingsSetSensorName(u"Changed", 0, 0));
     }
 
-    // Saves in a child stopped after `stopAfter` steps (0: never); answers
-    // whether the kill came, with the steps taken when `steps` is given.
-    bool saveInChild(int stopAfter, std::vector<std::string>* steps = nullptr) {
-        int pipeEnds[2] = {-1, -1};
-        if (steps != nullptr && pipe(pipeEnds) != 0)
-            return false;
-        std::fflush(stdout);
-        const pid_t child = fork();
-        if (child == 0) {
-            if (pipeEnds[0] >= 0)
-                close(pipeEnds[0]);
-            gReport = pipeEnds[1];
-            gStopAfter = stopAfter;
-            HostSetFileStepHook(stopAfterStep);
-            _exit(WriteSystemConfigFile(false) ? 0 : 3);
-        }
-        if (pipeEnds[1] >= 0)
-            close(pipeEnds[1]);
-        std::string report;
-        char buffer[256];
-        ssize_t n = 0;
-        while (pipeEnds[0] >= 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-            report.append(buffer, size_t(n));
-        if (pipeEnds[0] >= 0)
-            close(pipeEnds[0]);
-        int status = 0;
-        EXPECT_EQ(child, waitpid(child, &status, 0));
-        for (size_t at = 0, end; steps != nullptr && (end = report.find('\n', at)) != report.npos;
-             at = end + 1)
-            steps->push_back(withoutRandomPart(report.substr(at, end - at)));
-        if (stopAfter == 0)
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
     const Bytes& bytesFor(Holds holds) const { return holds == Holds::Old ? old : saved; }
 
     void expectNextStartFinds(Holds config, Holds backup) {
@@ -138,19 +70,28 @@ protected:
         std::set<std::string> expected = {"CONFIG.CFG"};
         if (backup != Holds::None)
             expected.insert("CONFIG.CFG.bak");
-        EXPECT_EQ(expected, entriesOf(drive));
-        EXPECT_EQ(std::set<std::string>{}, entriesOf(systemTemp));
+        EXPECT_EQ(expected, EntriesOf(drive));
+        EXPECT_EQ(std::set<std::string>{}, EntriesOf(systemTemp));
         EXPECT_TRUE(readFile("CONFIG.CFG") == bytesFor(config));
         if (backup != Holds::None) {
             EXPECT_TRUE(readFile("CONFIG.CFG.bak") == bytesFor(backup));
         }
     }
 
-    // Kills the save after each step of the table in turn.
-    void killAfterEachStep(const std::vector<Step>& table) {
+    // Kills the save after each step in turn: the packing of the members
+    // (the same in every save of the two slots), then the steps of the table.
+    void killAfterEachStep(const std::vector<Step>& rest) {
+        std::vector<Step> table = {
+            {"folder made", ".TempConfig_delete.XXXXXX", Holds::Old, Holds::None},
+            {"file written", "DevConf.xml", Holds::Old, Holds::None},
+            {"file written", "Insp0001.bin", Holds::Old, Holds::None},
+            {"file written", "Insp0002.bin", Holds::Old, Holds::None},
+        };
+        table.insert(table.end(), rest.begin(), rest.end());
+        const auto save = [] { return WriteSystemConfigFile(false); };
         prepare();
         std::vector<std::string> steps;
-        ASSERT_FALSE(saveInChild(0, &steps));
+        ASSERT_FALSE(RunKilledAfterStep(0, save, &steps));
         saved = readFile("CONFIG.CFG");
         ASSERT_NE(old, saved);
         std::vector<std::string> expected;
@@ -160,7 +101,7 @@ protected:
         for (size_t i = 0; i < table.size(); ++i) {
             SCOPED_TRACE(std::to_string(i + 1) + ": " + expected[i]);
             prepare();
-            ASSERT_TRUE(saveInChild(int(i + 1)));
+            ASSERT_TRUE(RunKilledAfterStep(int(i + 1), save));
             expectNextStartFinds(table[i].config, table[i].backup);
         }
     }
@@ -178,10 +119,6 @@ TEST_F(ConfigFileKillTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
     ASSERT_TRUE(WriteSystemConfigFile(true));
     old = readFile("CONFIG.CFG");
     killAfterEachStep({
-        {"folder made", ".TempConfig_delete.XXXXXX", Holds::Old, Holds::None},
-        {"file written", "DevConf.xml", Holds::Old, Holds::None},
-        {"file written", "Insp0001.bin", Holds::Old, Holds::None},
-        {"file written", "Insp0002.bin", Holds::Old, Holds::None},
         {"temporary file made", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::None},
         {"written", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::None},
         {"flushed", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::None},
@@ -197,10 +134,6 @@ TEST_F(ConfigFileKillTest, AKilledSaveKeepsADamagedFileAsideOnlyWhole) {
     for (uint8_t& byte : old)
         byte = uint8_t(random());
     killAfterEachStep({
-        {"folder made", ".TempConfig_delete.XXXXXX", Holds::Old, Holds::None},
-        {"file written", "DevConf.xml", Holds::Old, Holds::None},
-        {"file written", "Insp0001.bin", Holds::Old, Holds::None},
-        {"file written", "Insp0002.bin", Holds::Old, Holds::None},
         {"temporary file made", ".CONFIG.CFG.bak.saving-XXXXXX", Holds::Old, Holds::None},
         {"written", ".CONFIG.CFG.bak.saving-XXXXXX", Holds::Old, Holds::None},
         {"written", ".CONFIG.CFG.bak.saving-XXXXXX", Holds::Old, Holds::None},

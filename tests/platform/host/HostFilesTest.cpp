@@ -1,4 +1,5 @@
 #include "platform/host/HostFiles.h"
+#include "support/KilledWrite.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,6 @@ void writeFile(const std::string& path, const std::string& text) {
 mode_t modeOf(const std::string& path) {
     struct stat s {};
     return stat(path.c_str(), &s) == 0 ? s.st_mode & 07777 : 0;
-}
-
-std::set<std::string> entriesOf(const std::string& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 class HostFilesTest : public ::testing::Test {
@@ -153,8 +147,50 @@ TEST_F(HostFilesTest, RemovesOnlyWhatAKilledWriteLeft) {
     std::set<std::string> expected(std::begin(kept), std::end(kept));
     expected.insert(".folder.saving-abcdef");
     expected.insert(".link.saving-abcdef");
-    EXPECT_EQ(entriesOf(folder), expected);
+    EXPECT_EQ(EntriesOf(folder), expected);
     EXPECT_EQ(readAll(folder + "/CONFIG.CFG.backup"), "mine");
+}
+
+// A copy killed after any of its steps leaves the older copy whole until the
+// new one is whole and in its place; what it left beside goes at the next
+// start.
+TEST_F(HostFilesTest, ACopyCutShortNeverReplacesTheOlderCopy) {
+    const std::string from = folder + "/CONFIG.CFG";
+    const std::string to = folder + "/CONFIG.CFG.bak";
+    std::string source(150000, 0); // three pieces of 64 KiB
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = char(i * 7 % 251);
+    writeFile(from, source);
+    const std::string older = "older whole copy";
+    const std::string temporary = ".CONFIG.CFG.bak.saving-XXXXXX";
+    const struct {
+        std::string step;
+        bool replaced; // the copy holds the new bytes after the kill
+    } table[] = {
+        {"temporary file made|" + temporary, false},
+        {"written|" + temporary, false},
+        {"written|" + temporary, false},
+        {"written|" + temporary, false},
+        {"flushed|" + temporary, false},
+        {"renamed|CONFIG.CFG.bak", true},
+        {"folder flushed|" + std::filesystem::path(folder).filename().string(), true},
+    };
+    const auto copy = [&] { return HostCopyFile(from, to); };
+    std::vector<std::string> steps;
+    writeFile(to, older);
+    ASSERT_FALSE(RunKilledAfterStep(0, copy, &steps));
+    std::vector<std::string> expected;
+    for (const auto& row : table)
+        expected.push_back(row.step);
+    ASSERT_EQ(steps, expected);
+    for (size_t i = 0; i < std::size(table); ++i) {
+        SCOPED_TRACE(table[i].step);
+        writeFile(to, older);
+        ASSERT_TRUE(RunKilledAfterStep(int(i + 1), copy));
+        HostRemoveLeftReplacements(folder);
+        EXPECT_EQ(EntriesOf(folder), (std::set<std::string>{"CONFIG.CFG", "CONFIG.CFG.bak"}));
+        EXPECT_TRUE(readAll(to) == (table[i].replaced ? source : older));
+    }
 }
 
 TEST_F(HostFilesTest, LeftFoldersAreTheUnheldOnesOfThePrefix) {
