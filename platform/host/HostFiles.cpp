@@ -64,6 +64,7 @@ bool takeLeftEntry(const std::string& path, bool folder, int& lock) {
     return false;
 }
 
+// The umask is read by setting it and back; the program has one thread.
 mode_t modeForNewFile() {
     const mode_t mask = umask(0);
     umask(mask);
