@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,18 @@ constexpr const char* kMemberPatterns[] = {"DevConf.xml", "Insp????.bin"};
 
 HostLockedFolder gTempFolder;
 
+bool makeIn(const std::string& parent, size_t fits) {
+    return !parent.empty() &&
+           parent.size() + 1 + std::strlen(kTempFolderPrefix) + kRandomCharacters + 1 <= fits &&
+           gTempFolder.Make(parent, kTempFolderPrefix);
+}
+
+// Beside the file; a drive that cannot be written to is still read, through
+// the system's temporary folder.
+std::vector<std::string> parentFolders() {
+    return {HostCurrentFolder(), HostTempFolder()};
+}
+
 } // namespace
 
 int32_t GetTempConfigFolder(char* buffer, int32_t capacity) {
@@ -22,10 +35,9 @@ int32_t GetTempConfigFolder(char* buffer, int32_t capacity) {
         return 1;
     const size_t fits = size_t(std::min(capacity, kTempFolderUnits));
     if (gTempFolder.Path().empty()) {
-        const std::string parent = HostCurrentFolder();
-        if (parent.empty() ||
-            parent.size() + 1 + std::strlen(kTempFolderPrefix) + kRandomCharacters + 1 > fits ||
-            !gTempFolder.Make(parent, kTempFolderPrefix))
+        const std::vector<std::string> parents = parentFolders();
+        if (std::none_of(parents.begin(), parents.end(),
+                         [fits](const std::string& parent) { return makeIn(parent, fits); }))
             return 1;
     }
     const std::string& folder = gTempFolder.Path();
@@ -48,11 +60,13 @@ void DeleteTempConfigFolder() {
 }
 
 void RemoveLeftTempConfigFolders() {
-    for (const std::string& folder : HostLeftFolders(HostCurrentFolder(), kTempFolderPrefix)) {
-        for (const char* pattern : kMemberPatterns) {
-            for (const std::string& name : HostListFiles(folder, pattern))
-                unlink((folder + "/" + name).c_str());
+    for (const std::string& parent : parentFolders()) {
+        for (const std::string& folder : HostLeftFolders(parent, kTempFolderPrefix)) {
+            for (const char* pattern : kMemberPatterns) {
+                for (const std::string& name : HostListFiles(folder, pattern))
+                    unlink((folder + "/" + name).c_str());
+            }
+            rmdir(folder.c_str());
         }
-        rmdir(folder.c_str());
     }
 }

@@ -162,13 +162,17 @@ std::string HostCurrentFolder() {
     return error ? std::string() : folder.string();
 }
 
-std::string HostMakePrivateFolder(const char* prefix) {
+std::string HostTempFolder() {
     std::error_code error;
-    const fs::path base = fs::temp_directory_path(error);
-    if (error)
+    const fs::path folder = fs::temp_directory_path(error);
+    return error ? std::string() : folder.string();
+}
+
+std::string HostMakePrivateFolder(const char* prefix) {
+    const std::string base = HostTempFolder();
+    if (base.empty())
         return {};
-    std::string pattern =
-        (base / (std::string(prefix != nullptr ? prefix : "") + "XXXXXX")).string();
+    std::string pattern = base + "/" + (prefix != nullptr ? prefix : "") + kRandomPlaceholder;
     // mkdtemp makes the folder with mode 0700.
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }

@@ -17,6 +17,8 @@
 
 std::string HostCurrentFolder();
 
+// The system's temporary folder; empty when there is none.
+std::string HostTempFolder();
 // A new folder under the system's temporary folder that only this user can
 // enter; empty when none could be made.
 std::string HostMakePrivateFolder(const char* prefix);

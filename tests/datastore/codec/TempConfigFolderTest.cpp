@@ -25,10 +25,10 @@ protected:
         ConfigFileTest::TearDown();
     }
 
-    void makeFolder(const std::string& name, std::initializer_list<const char*> files) {
-        ASSERT_EQ(0, mkdir((drive + "/" + name).c_str(), 0700));
+    void makeFolder(const std::string& path, std::initializer_list<const char*> files) {
+        ASSERT_EQ(0, mkdir(path.c_str(), 0700));
         for (const char* file : files)
-            ASSERT_TRUE(writeFile(drive + "/" + name + "/" + file, {1, 2, 3}));
+            ASSERT_TRUE(writeFile(path + "/" + file, {1, 2, 3}));
     }
 };
 
@@ -48,10 +48,13 @@ TEST_F(TempConfigFolderTest, LivesHiddenBesideTheConfiguration) {
 // A start removes the folders a kill left, with the members in them, and
 // nothing of the user's nor the folder of a read or write still running.
 TEST_F(TempConfigFolderTest, AStartRemovesOnlyTheFoldersAKillLeft) {
-    makeFolder(".TempConfig_delete.aB3dE9", {"DevConf.xml", "Insp0001.bin", "Insp0030.bin"});
-    makeFolder(".TempConfig_delete.emptyy", {});
-    makeFolder(".TempConfig_delete.q1w2e3", {"DevConf.xml", "notes.txt"});
-    makeFolder("TempConfig_delete.aB3dE9", {"DevConf.xml"});
+    makeFolder(drive + "/.TempConfig_delete.aB3dE9",
+               {"DevConf.xml", "Insp0001.bin", "Insp0030.bin"});
+    makeFolder(drive + "/.TempConfig_delete.emptyy", {});
+    makeFolder(drive + "/.TempConfig_delete.q1w2e3", {"DevConf.xml", "notes.txt"});
+    makeFolder(drive + "/TempConfig_delete.aB3dE9", {"DevConf.xml"});
+    // Left by a read of a drive that could not be written to.
+    makeFolder(systemTemp + "/.TempConfig_delete.x9Y8z7", {"DevConf.xml"});
     char running[kTempFolderUnits];
     ASSERT_EQ(0, GetTempConfigFolder(running, sizeof running));
     ASSERT_TRUE(writeFile(std::string(running) + "/DevConf.xml", {1}));
@@ -64,6 +67,22 @@ TEST_F(TempConfigFolderTest, AStartRemovesOnlyTheFoldersAKillLeft) {
                                      "TempConfig_delete.aB3dE9/DevConf.xml", runningName,
                                      runningName + "/DevConf.xml"}),
               entriesOf(drive));
+    EXPECT_EQ(std::set<std::string>{}, entriesOf(systemTemp));
+}
+
+// Where no folder can be made beside the file (here: its path would not
+// fit), the archive goes through the system's temporary folder.
+TEST_F(TempConfigFolderTest, FallsBackToTheSystemsTemporaryFolder) {
+    std::string deep = drive;
+    while (deep.size() < size_t(kTempFolderUnits)) {
+        deep += "/" + std::string(100, 'd');
+        ASSERT_EQ(0, mkdir(deep.c_str(), 0700));
+    }
+    ASSERT_EQ(0, chdir(deep.c_str()));
+    char folder[kTempFolderUnits];
+    EXPECT_EQ(0, GetTempConfigFolder(folder, sizeof folder));
+    EXPECT_EQ(0, chdir(drive.c_str()));
+    EXPECT_EQ(systemTemp, fs::path(folder).parent_path().string());
 }
 
 } // namespace

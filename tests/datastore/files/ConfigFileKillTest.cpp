@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -31,24 +30,6 @@ struct Step {
 
 class ConfigFileKillTest : public ConfigFileTest {
 protected:
-    void SetUp() override {
-        ConfigFileTest::SetUp();
-        const char* previous = std::getenv("TMPDIR");
-        keptTmpdir = previous != nullptr ? previous : "";
-        hadTmpdir = previous != nullptr;
-        systemTemp = outer + "/tmp";
-        ASSERT_EQ(0, mkdir(systemTemp.c_str(), 0700));
-        setenv("TMPDIR", systemTemp.c_str(), 1);
-    }
-
-    void TearDown() override {
-        if (hadTmpdir)
-            setenv("TMPDIR", keptTmpdir.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-        ConfigFileTest::TearDown();
-    }
-
     // The folder as the last start left it, loaded, and what the user
     // changed since.
     void prepare() {
@@ -106,9 +87,6 @@ protected:
         }
     }
 
-    std::string keptTmpdir;
-    bool hadTmpdir = false;
-    std::string systemTemp;
     Bytes old;
     Bytes saved;
 };

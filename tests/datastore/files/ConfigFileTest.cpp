@@ -7,6 +7,7 @@
 #include "inspection/SavedInspection.h"
 #include "inspection/Tool.h"
 #include "support/OwnedHeap.h"
+#include "support/SystemTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,8 @@ TEST_F(ConfigFileTest, NoFileAnswersMissingAndAFailedWriteKeepsTheOldFile) {
     ASSERT_TRUE(WriteSystemConfigFile(true));
     const Bytes before = readFile("CONFIG.CFG");
     ASSERT_EQ(0, DevSettingsSetSensorName(u"Changed", 0, 0));
-    // Beside a file this deep no temporary folder fits: nothing is written.
+    // No temporary folder fits beside a file this deep, and none can be made
+    // in the system's temporary folder: nothing is written.
     std::string deep = drive;
     while (deep.size() < size_t(kTempFolderUnits)) {
         deep += "/" + std::string(100, 'd');
@@ -179,7 +181,10 @@ TEST_F(ConfigFileTest, NoFileAnswersMissingAndAFailedWriteKeepsTheOldFile) {
     }
     ASSERT_TRUE(writeFile(deep + "/CONFIG.CFG", before));
     ASSERT_EQ(0, chdir(deep.c_str()));
-    EXPECT_FALSE(WriteSystemConfigFile(true));
+    {
+        SystemTempFolder missing(outer + "/missing");
+        EXPECT_FALSE(WriteSystemConfigFile(true));
+    }
     EXPECT_EQ(before, readFile("CONFIG.CFG"));
     EXPECT_EQ((std::vector<std::string>{"CONFIG.CFG"}), HostListFiles(deep, "*"));
     EXPECT_EQ(0, chdir(drive.c_str()));
