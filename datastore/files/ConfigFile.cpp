@@ -498,6 +498,9 @@ int32_t LoadSystemConfig() {
 }
 
 int32_t LoadSystemConfigAtStart() {
+    // What a save or a read that a kill cut short left beside the file.
+    RemoveLeftTempConfigFolders();
+    HostRemoveLeftReplacements(HostCurrentFolder());
     return LoadSystemConfig();
 }
 

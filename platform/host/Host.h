@@ -36,6 +36,8 @@ public:
 
     // Opens the window centred on the desktop, not yet shown.
     virtual bool OpenWindow(const HostWindowSpec& spec) = 0;
+    // Why the window did not open, in words for the user; empty when unknown.
+    virtual std::string WindowFailure() const { return std::string(); }
     virtual void ShowWindow() = 0;
     virtual void SetTitle(const char* title) = 0;
     virtual void ClientSize(int32_t& width, int32_t& height) = 0;

@@ -3,13 +3,158 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <cstdio>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kRandomPlaceholder = "XXXXXX";
+constexpr size_t kRandomCharacters = 6;
+constexpr const char* kReplacementMark = ".saving-";
+constexpr size_t kCopyChunkBytes = 64 * 1024;
+
+HostFileStepHook gStepHook = nullptr;
+
+void reached(const char* step, const std::string& path) {
+    if (gStepHook != nullptr)
+        gStepHook(step, path);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What mkstemp and mkdtemp put in place of the placeholder.
+bool endsInRandomPart(const std::string& name, size_t prefixLength) {
+    if (name.size() != prefixLength + kRandomCharacters)
+        return false;
+    return std::all_of(name.begin() + long(prefixLength), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// True when the entry is of the kind asked for and no process holds its
+// lock; the lock is then held in `lock` (closed by the caller). Links are
+// never followed: an entry that points elsewhere is not ours.
+bool takeLeftEntry(const std::string& path, bool folder, int& lock) {
+    lock = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (folder ? O_DIRECTORY : 0));
+    if (lock < 0)
+        return false;
+    struct stat info {};
+    if (fstat(lock, &info) == 0 && (folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) &&
+        flock(lock, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    close(lock);
+    lock = -1;
+    return false;
+}
+
+// The umask is read by setting it and back; the program has one thread.
+mode_t modeForNewFile() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const uint8_t* bytes, size_t length) {
+    for (size_t done = 0; done < length;) {
+        const ssize_t n = write(fd, bytes + done, length - done);
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// The new contents of a file, written beside it under a name the next start
+// recognises, and put in its place only when whole and on the disk.
+class Replacement {
+public:
+    explicit Replacement(const std::string& target)
+        : mTarget(target),
+          mTemporary(folderOf(target) + "/." + nameOf(target) + kReplacementMark +
+                     kRandomPlaceholder) {
+        mFile = mkstemp(mTemporary.data());
+        if (mFile < 0)
+            return;
+        flock(mFile, LOCK_EX);
+        reached("temporary file made", mTemporary);
+    }
+
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    ~Replacement() {
+        if (mFile < 0)
+            return;
+        if (!mCommitted)
+            unlink(mTemporary.c_str());
+        close(mFile);
+    }
+
+    bool Write(const uint8_t* bytes, size_t length) {
+        mWritten = mFile >= 0 && mWritten && writeAll(mFile, bytes, length);
+        if (mWritten)
+            reached("written", mTemporary);
+        return mWritten;
+    }
+
+    // The file is renamed while still locked, so no start in between takes
+    // it for one a kill left.
+    bool Commit() {
+        if (mFile < 0 || !mWritten)
+            return false;
+        struct stat old {};
+        const mode_t mode = stat(mTarget.c_str(), &old) == 0 ? old.st_mode & 07777
+                                                              : modeForNewFile();
+        if (fchmod(mFile, mode) != 0 || fsync(mFile) != 0)
+            return false;
+        reached("flushed", mTemporary);
+        if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
+            return false;
+        mCommitted = true;
+        reached("renamed", mTarget);
+        // Only the flushed folder keeps the new name after a power cut; the
+        // rename itself has taken place whatever this answers.
+        const int folder = open(folderOf(mTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            fsync(folder);
+            close(folder);
+            reached("folder flushed", folderOf(mTarget));
+        }
+        return true;
+    }
+
+private:
+    std::string mTarget;
+    std::string mTemporary;
+    int mFile = -1;
+    bool mWritten = true;
+    bool mCommitted = false;
+};
+
+bool isReplacementName(const std::string& name) {
+    const size_t mark = name.rfind(kReplacementMark);
+    return name.size() > 1 && name[0] == '.' && mark != std::string::npos && mark > 1 &&
+           endsInRandomPart(name, mark + std::strlen(kReplacementMark));
+}
+
+} // namespace
 
 std::string HostCurrentFolder() {
     std::error_code error;
@@ -17,13 +162,17 @@ std::string HostCurrentFolder() {
     return error ? std::string() : folder.string();
 }
 
-std::string HostMakePrivateFolder(const char* prefix) {
+std::string HostTempFolder() {
     std::error_code error;
-    const fs::path base = fs::temp_directory_path(error);
-    if (error)
+    const fs::path folder = fs::temp_directory_path(error);
+    return error ? std::string() : folder.string();
+}
+
+std::string HostMakePrivateFolder(const char* prefix) {
+    const std::string base = HostTempFolder();
+    if (base.empty())
         return {};
-    std::string pattern =
-        (base / (std::string(prefix != nullptr ? prefix : "") + "XXXXXX")).string();
+    std::string pattern = base + "/" + (prefix != nullptr ? prefix : "") + kRandomPlaceholder;
     // mkdtemp makes the folder with mode 0700.
     return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
@@ -32,6 +181,60 @@ bool HostRemoveFolder(const std::string& folder) {
     std::error_code error;
     fs::remove_all(folder, error);
     return !error && !fs::exists(folder, error);
+}
+
+HostLockedFolder::~HostLockedFolder() {
+    Remove();
+}
+
+bool HostLockedFolder::Make(const std::string& parent, const char* prefix) {
+    if (!mPath.empty() || parent.empty())
+        return false;
+    std::string pattern =
+        parent + "/" + (prefix != nullptr ? prefix : "") + kRandomPlaceholder;
+    if (mkdtemp(pattern.data()) == nullptr)
+        return false;
+    mLock = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (mLock < 0 || flock(mLock, LOCK_EX) != 0) {
+        if (mLock >= 0)
+            close(mLock);
+        mLock = -1;
+        rmdir(pattern.c_str());
+        return false;
+    }
+    mPath = pattern;
+    reached("folder made", mPath);
+    return true;
+}
+
+const std::string& HostLockedFolder::Path() const {
+    return mPath;
+}
+
+void HostLockedFolder::Remove() {
+    if (mPath.empty())
+        return;
+    HostRemoveFolder(mPath);
+    close(mLock);
+    mLock = -1;
+    mPath.clear();
+}
+
+std::vector<std::string> HostLeftFolders(const std::string& parent, const char* prefix) {
+    std::vector<std::string> left;
+    const std::string start = prefix != nullptr ? prefix : "";
+    std::error_code error;
+    for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        int lock = -1;
+        if (name.compare(0, start.size(), start) != 0 || !endsInRandomPart(name, start.size()) ||
+            !takeLeftEntry(it->path().string(), true, lock))
+            continue;
+        close(lock);
+        left.push_back(it->path().string());
+    }
+    std::sort(left.begin(), left.end());
+    return left;
 }
 
 bool HostNameMatches(const char* pattern, const char* name) {
@@ -76,22 +279,21 @@ std::vector<std::string> HostListFiles(const std::string& folder, const char* pa
 }
 
 bool HostReplaceFile(const std::string& path, const uint8_t* bytes, size_t length) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < length;) {
-        const ssize_t n = write(fd, bytes + done, length - done);
-        ok = n > 0;
-        done += ok ? size_t(n) : 0;
+    Replacement replacement(path);
+    return replacement.Write(bytes, length) && replacement.Commit();
+}
+
+void HostRemoveLeftReplacements(const std::string& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        int lock = -1;
+        if (!isReplacementName(it->path().filename().string()) ||
+            !takeLeftEntry(it->path().string(), false, lock))
+            continue;
+        // Removed while locked, so no other start can take it meanwhile.
+        unlink(it->path().c_str());
+        close(lock);
     }
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        unlink(temporary.c_str());
-    return ok;
 }
 
 int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit) {
@@ -122,6 +324,8 @@ bool HostWriteFile(const std::string& path, const uint8_t* bytes, size_t length)
         return false;
     bool ok = length == 0 || std::fwrite(bytes, 1, length, file) == length;
     ok = std::fclose(file) == 0 && ok;
+    if (ok)
+        reached("file written", path);
     return ok;
 }
 
@@ -132,6 +336,24 @@ std::string HostProgramFilePath() {
 }
 
 bool HostCopyFile(const std::string& from, const std::string& to) {
-    std::error_code error;
-    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) && !error;
+    const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return false;
+    struct stat info {};
+    bool ok = fstat(source, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        // In pieces: a damaged file kept aside can be of any length.
+        Replacement copy(to);
+        std::vector<uint8_t> chunk(kCopyChunkBytes);
+        ssize_t n = 0;
+        while (ok && (n = read(source, chunk.data(), chunk.size())) > 0)
+            ok = copy.Write(chunk.data(), size_t(n));
+        ok = ok && n == 0 && copy.Commit();
+    }
+    close(source);
+    return ok;
+}
+
+void HostSetFileStepHook(HostFileStepHook hook) {
+    gStepHook = hook;
 }

@@ -8,8 +8,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 struct SdlHost::Window {
     SDL_Window* window = nullptr;
@@ -70,6 +70,25 @@ void setIcon(SDL_Window* window, std::vector<uint16_t>& pixels, int32_t width, i
     }
 }
 
+// Without a display SDL falls back to drivers that show nothing, and the
+// program would run on with no window. Those are taken only when asked for
+// by name (SDL_VIDEODRIVER, which wins over this list), as the tests do.
+std::string driversWithADisplay() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy")
+            continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != 0;
+}
+
 } // namespace
 
 SdlHost::SdlHost() {
@@ -94,8 +113,12 @@ SdlHost::~SdlHost() {
 bool SdlHost::Start() {
     if (mStarted)
         return true;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driversWithADisplay().c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::printf("SdlHost::Start: %s\n", SDL_GetError());
+        mFailure = std::string(isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")
+                                   ? ""
+                                   : "no display is set (DISPLAY and WAYLAND_DISPLAY are empty); ") +
+                   "SDL: " + SDL_GetError();
         return false;
     }
     mStarted = true;
@@ -115,7 +138,7 @@ bool SdlHost::OpenWindow(const HostWindowSpec& spec) {
                                  spec.clientWidth, spec.clientHeight,
                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (w->window == nullptr) {
-        std::printf("SdlHost::OpenWindow: %s\n", SDL_GetError());
+        mFailure = std::string("SDL: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(w->window, spec.minimumWidth, spec.minimumHeight);
@@ -124,7 +147,7 @@ bool SdlHost::OpenWindow(const HostWindowSpec& spec) {
     // renderer behaves the same on every display, Xvfb included.
     w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
     if (w->renderer == nullptr) {
-        std::printf("SdlHost::OpenWindow: %s\n", SDL_GetError());
+        mFailure = std::string("SDL: ") + SDL_GetError();
         return false;
     }
     const SDL_SystemCursor shapes[kHostPointerShapes] = {
@@ -136,6 +159,10 @@ bool SdlHost::OpenWindow(const HostWindowSpec& spec) {
     SDL_StartTextInput();
     mWindow = std::move(w);
     return true;
+}
+
+std::string SdlHost::WindowFailure() const {
+    return mFailure;
 }
 
 void SdlHost::ShowWindow() {

@@ -7,7 +7,8 @@
 // catch-up bursts; a drive change for each USB drive mounted or unmounted,
 // looked for at each tick (the drives under QUELO_DRIVES_ROOT when it is
 // set); the clipboard. Works with SDL's x11, offscreen and dummy video
-// drivers.
+// drivers, the last two only when SDL_VIDEODRIVER names them: without a
+// display the window does not open.
 
 #include "platform/host/Host.h"
 
@@ -28,6 +29,7 @@ public:
     void SetWindowIcon(const uint16_t* pixels, int32_t width, int32_t height);
 
     bool OpenWindow(const HostWindowSpec& spec) override;
+    std::string WindowFailure() const override;
     void ShowWindow() override;
     void SetTitle(const char* title) override;
     void ClientSize(int32_t& width, int32_t& height) override;
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<DriveWatch> mDrives; // from the start on
     uint64_t mNextTick = 0;
     bool mStarted = false;
+    std::string mFailure;
     std::vector<uint16_t> mIconPixels;
     int32_t mIconWidth = 0;
     int32_t mIconHeight = 0;

@@ -189,7 +189,9 @@ void EndShell() {
 
 int EmulatorWinMain(Host& host, const char* commandLine, CreateMainFrameFunction createMainFrame) {
     if (!StartShell(host, commandLine, createMainFrame)) {
-        std::printf("EmulatorWinMain: the window could not be opened\n");
+        const std::string why = host.WindowFailure();
+        std::fprintf(stderr, "The emulator cannot open its window%s%s\n", why.empty() ? "" : ": ",
+                     why.c_str());
         return 1;
     }
     gShell.presentation->Execute();

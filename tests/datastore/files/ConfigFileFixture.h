@@ -10,10 +10,12 @@
 #include "platform/host/HostFiles.h"
 #include "support/PythonOracle.h"
 #include "support/StoredInspections.h"
+#include "support/SystemTempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -50,6 +52,11 @@ protected:
         ASSERT_FALSE(outer.empty());
         drive = outer + "/drive";
         ASSERT_EQ(0, mkdir(drive.c_str(), 0700));
+        // The system's temporary folder of the test's own, so it shows what
+        // the program leaves there.
+        systemTemp = outer + "/tmp";
+        ASSERT_EQ(0, mkdir(systemTemp.c_str(), 0700));
+        pointed = std::make_unique<SystemTempFolder>(systemTemp);
         ASSERT_EQ(0, chdir(drive.c_str()));
         SetProgramFileName("/opt/quelo/Quelo_Marq_Emulator");
         SetConfigStatusHook(nullptr);
@@ -61,6 +68,7 @@ protected:
         GetInspectionList().Clear();
         SetEdition(Edition::Marq);
         SetProgramFileName(nullptr);
+        pointed.reset();
         EXPECT_EQ(0, chdir(home.c_str()));
         EXPECT_TRUE(HostRemoveFolder(outer));
     }
@@ -75,6 +83,8 @@ protected:
     std::string home;
     std::string outer;
     std::string drive;
+    std::string systemTemp;
+    std::unique_ptr<SystemTempFolder> pointed;
 };
 
 // An independent reader of "CONFIG.CFG": the header fields, the check value

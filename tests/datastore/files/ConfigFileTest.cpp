@@ -7,6 +7,7 @@
 #include "inspection/SavedInspection.h"
 #include "inspection/Tool.h"
 #include "support/OwnedHeap.h"
+#include "support/SystemTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -171,17 +172,22 @@ TEST_F(ConfigFileTest, NoFileAnswersMissingAndAFailedWriteKeepsTheOldFile) {
     ASSERT_TRUE(WriteSystemConfigFile(true));
     const Bytes before = readFile("CONFIG.CFG");
     ASSERT_EQ(0, DevSettingsSetSensorName(u"Changed", 0, 0));
-    // No temporary folder can be made: nothing is written.
-    const char* previous = std::getenv("TMPDIR");
-    const std::string kept = previous != nullptr ? previous : "";
-    setenv("TMPDIR", (outer + "/missing").c_str(), 1);
-    EXPECT_FALSE(WriteSystemConfigFile(true));
-    if (previous != nullptr)
-        setenv("TMPDIR", kept.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    // No temporary folder fits beside a file this deep, and none can be made
+    // in the system's temporary folder: nothing is written.
+    std::string deep = drive;
+    while (deep.size() < size_t(kTempFolderUnits)) {
+        deep += "/" + std::string(100, 'd');
+        ASSERT_EQ(0, mkdir(deep.c_str(), 0700));
+    }
+    ASSERT_TRUE(writeFile(deep + "/CONFIG.CFG", before));
+    ASSERT_EQ(0, chdir(deep.c_str()));
+    {
+        SystemTempFolder missing(outer + "/missing");
+        EXPECT_FALSE(WriteSystemConfigFile(true));
+    }
     EXPECT_EQ(before, readFile("CONFIG.CFG"));
-    EXPECT_EQ((std::vector<std::string>{"CONFIG.CFG"}), HostListFiles(drive, "*"));
+    EXPECT_EQ((std::vector<std::string>{"CONFIG.CFG"}), HostListFiles(deep, "*"));
+    EXPECT_EQ(0, chdir(drive.c_str()));
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 #include "platform/host/HostFiles.h"
+#include "support/KilledWrite.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,6 +21,11 @@ std::string readAll(const std::string& path) {
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat s {};
+    return stat(path.c_str(), &s) == 0 ? s.st_mode & 07777 : 0;
 }
 
 class HostFilesTest : public ::testing::Test {
@@ -72,6 +83,130 @@ TEST_F(HostFilesTest, ReplaceWritesTheWholeFileAndLeavesNothingBeside) {
     EXPECT_EQ(readAll(path), "new");
     EXPECT_EQ(HostListFiles(folder, "*").size(), 1u);
     EXPECT_FALSE(HostReplaceFile(folder + "/missing/CONFIG.CFG", nullptr, 0));
+}
+
+// The mode a replaced file had stays; a new file gets 0666 without the
+// umask's bits, as a file the user's shell makes.
+TEST_F(HostFilesTest, ReplaceKeepsTheModeAndANewFileFollowsTheUmask) {
+    const struct {
+        mode_t before; // 0: no file yet
+        mode_t umask;
+        mode_t after;
+    } cases[] = {
+        {0644, 022, 0644}, {0600, 022, 0600}, {0640, 077, 0640}, {0664, 077, 0664},
+        {0, 022, 0644},    {0, 077, 0600},    {0, 002, 0664},
+    };
+    const std::string path = folder + "/CONFIG.CFG";
+    const std::string copy = folder + "/CONFIG.CFG.bak";
+    const std::string next = "new";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " umask " + std::to_string(c.umask));
+        unlink(path.c_str());
+        unlink(copy.c_str());
+        if (c.before != 0) {
+            writeFile(path, "old");
+            ASSERT_EQ(0, chmod(path.c_str(), c.before));
+        }
+        const mode_t previous = umask(c.umask);
+        EXPECT_TRUE(HostReplaceFile(path, reinterpret_cast<const uint8_t*>(next.data()), next.size()));
+        EXPECT_TRUE(HostCopyFile(path, copy));
+        umask(previous);
+        EXPECT_EQ(c.after, modeOf(path));
+        EXPECT_EQ(readAll(path), "new");
+        // A copy is a new file.
+        EXPECT_EQ(0666 & ~c.umask, modeOf(copy));
+        EXPECT_EQ(readAll(copy), "new");
+    }
+}
+
+// Only the entries a write left when its process died go: named as the
+// writes name them, of their kind, and held by no process. A user's files
+// of similar names and entries still in use stay.
+TEST_F(HostFilesTest, RemovesOnlyWhatAKilledWriteLeft) {
+    const std::string left[] = {".CONFIG.CFG.saving-Ab12Cd", ".CONFIG.CFG.bak.saving-x1Y2z3"};
+    const std::string kept[] = {
+        ".CONFIG.CFG.saving-Ab12C",   // not six characters
+        ".CONFIG.CFG.saving-Ab12Cde", // nor seven
+        "CONFIG.CFG.saving-Ab12Cd",   // not hidden
+        "CONFIG.CFG.backup",          // a user's file
+        ".CONFIG.CFG.saving-Ab_2Cd",  // not a random part
+        ".saving-Ab12Cd",             // no file it replaced
+        ".CONFIG.CFG.saving-InUse1",  // held by a running write
+    };
+    for (const std::string& name : left)
+        writeFile(folder + "/" + name, "part");
+    for (const std::string& name : kept)
+        writeFile(folder + "/" + name, "mine");
+    ASSERT_EQ(0, mkdir((folder + "/.folder.saving-abcdef").c_str(), 0700));
+    ASSERT_EQ(0, symlink("CONFIG.CFG.backup", (folder + "/.link.saving-abcdef").c_str()));
+    const int held = open((folder + "/.CONFIG.CFG.saving-InUse1").c_str(), O_RDONLY);
+    ASSERT_EQ(0, flock(held, LOCK_EX));
+
+    HostRemoveLeftReplacements(folder);
+    close(held);
+    std::set<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert(".folder.saving-abcdef");
+    expected.insert(".link.saving-abcdef");
+    EXPECT_EQ(EntriesOf(folder), expected);
+    EXPECT_EQ(readAll(folder + "/CONFIG.CFG.backup"), "mine");
+}
+
+// A copy killed after any of its steps leaves the older copy whole until the
+// new one is whole and in its place; what it left beside goes at the next
+// start.
+TEST_F(HostFilesTest, ACopyCutShortNeverReplacesTheOlderCopy) {
+    const std::string from = folder + "/CONFIG.CFG";
+    const std::string to = folder + "/CONFIG.CFG.bak";
+    std::string source(150000, 0); // three pieces of 64 KiB
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = char(i * 7 % 251);
+    writeFile(from, source);
+    const std::string older = "older whole copy";
+    const std::string temporary = ".CONFIG.CFG.bak.saving-XXXXXX";
+    const struct {
+        std::string step;
+        bool replaced; // the copy holds the new bytes after the kill
+    } table[] = {
+        {"temporary file made|" + temporary, false},
+        {"written|" + temporary, false},
+        {"written|" + temporary, false},
+        {"written|" + temporary, false},
+        {"flushed|" + temporary, false},
+        {"renamed|CONFIG.CFG.bak", true},
+        {"folder flushed|" + std::filesystem::path(folder).filename().string(), true},
+    };
+    const auto copy = [&] { return HostCopyFile(from, to); };
+    std::vector<std::string> steps;
+    writeFile(to, older);
+    ASSERT_FALSE(RunKilledAfterStep(0, copy, &steps));
+    std::vector<std::string> expected;
+    for (const auto& row : table)
+        expected.push_back(row.step);
+    ASSERT_EQ(steps, expected);
+    for (size_t i = 0; i < std::size(table); ++i) {
+        SCOPED_TRACE(table[i].step);
+        writeFile(to, older);
+        ASSERT_TRUE(RunKilledAfterStep(int(i + 1), copy));
+        HostRemoveLeftReplacements(folder);
+        EXPECT_EQ(EntriesOf(folder), (std::set<std::string>{"CONFIG.CFG", "CONFIG.CFG.bak"}));
+        EXPECT_TRUE(readAll(to) == (table[i].replaced ? source : older));
+    }
+}
+
+TEST_F(HostFilesTest, LeftFoldersAreTheUnheldOnesOfThePrefix) {
+    HostLockedFolder inUse;
+    ASSERT_TRUE(inUse.Make(folder, ".Pack."));
+    for (const char* name : {".Pack.aB3dE9", ".Pack.zzzzzz", ".Pack.short", ".Other.aB3dE9"})
+        ASSERT_EQ(0, mkdir((folder + "/" + name).c_str(), 0700));
+    writeFile(folder + "/.Pack.file01", "a file, not a folder");
+    const std::vector<std::string> want = {folder + "/.Pack.aB3dE9", folder + "/.Pack.zzzzzz"};
+    EXPECT_EQ(HostLeftFolders(folder, ".Pack."), want);
+    // Once let go, the folder is gone with its files.
+    writeFile(inUse.Path() + "/DevConf.xml", "x");
+    const std::string path = inUse.Path();
+    inUse.Remove();
+    EXPECT_TRUE(inUse.Path().empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(HostFilesTest, ReadsAFileWholeWithinTheLimit) {
