@@ -645,24 +645,6 @@ TEST_F(MainFrameTest, AConfigurationThatCannotBeUsedIsReportedWithTheFolder) {
     }
 }
 
-// Damaged forms of a configuration the program wrote: cut short, random
-// bytes, empty, one word flipped (check value left), a model id no table
-// holds (check value made again) and a DevConf.xml that is no document.
-constexpr const char* kDamageScript = R"PY(
-import random, struct, sys
-good, out = open(sys.argv[1], 'rb').read(), sys.argv[2]
-def put(name, data): open(out + '/' + name, 'wb').write(data)
-put('truncated', good[:len(good) - 700])
-put('random', random.Random(70).randbytes(6000))
-put('empty', b'')
-flipped = bytearray(good); i = 3072 + 600
-flipped[i:i + 4] = bytes(b ^ 0xFF for b in flipped[i:i + 4]); put('flipped', flipped)
-unknown = bytearray(good); struct.pack_into('<I', unknown, 544, 0x10105)
-unknown[8:10] = b'\0\0'; struct.pack_into('<H', unknown, 8, crc16(unknown)); put('unknown_model', unknown)
-put('garbage.xml', random.Random(5000).randbytes(5000))
-print('ok')
-)PY";
-
 // A configuration the program cannot use: the start-up box is drawn over the
 // home screen and answers a press on OK, the program runs on its own model's
 // defaults, and the file it saves keeps the damaged one aside and is one its
@@ -672,7 +654,7 @@ TEST_F(MainFrameTest, AnUnusableConfigurationIsReportedByADrawnBoxAndReplacedAtE
     ASSERT_TRUE(SetDeviceModel(int32_t(kBasicBoardCode)));
     ASSERT_TRUE(WriteSystemConfigFile(true));
     const std::string drive = fs::current_path().string();
-    ASSERT_EQ("ok\n", RunPython("damage", std::string(kCrc16Prelude) + kDamageScript,
+    ASSERT_EQ("ok\n", RunPython("damage", std::string(kCrc16Prelude) + kConfigDamageKindsScript,
                                 drive + "/CONFIG.CFG " + drive));
     ASSERT_EQ("ok\n", RunPython("build", std::string(kCrc16Prelude) + kConfigBuildScript,
                                 drive + "/garbage " + "0x52380017 3 0x81113001 DevConf.xml=" +
