@@ -23,7 +23,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -288,8 +287,7 @@ void useDefaultSettings() {
 // first start, on its own model's defaults and the edition's default
 // inspections, and its next save writes a fresh header.
 void startOnOwnDefaults() {
-    if (!SetDeviceModel(int32_t(FirstStartModelCode())))
-        SetDeviceModel(int32_t(DefaultModelFromFileName()));
+    SetFirstStartModel();
     useDefaultSettings();
     InspectionList& list = GetInspectionList();
     list.Clear();
@@ -600,11 +598,14 @@ int32_t ReadEmulatorModel(uint32_t& modelCode) {
     return 0;
 }
 
-uint32_t FirstStartModelCode() {
+bool SetFirstStartModel() {
     uint32_t code = 0;
     if (ReadEmulatorModel(code) != 0 || code == 0)
         code = DefaultModelFromFileName();
-    return code;
+    if (SetDeviceModel(int32_t(code)))
+        return true;
+    SetDeviceModel(int32_t(DefaultModelFromFileName()));
+    return false;
 }
 
 void SetProgramFileName(const char* path) {

@@ -86,8 +86,10 @@ int32_t ReadEmulatorModel(uint32_t& modelCode);
 // The Maxo board when "maxo" is part of the program's file name (any case),
 // else the basic board.
 uint32_t DefaultModelFromFileName();
-// The model a first start takes: the model file's, else the program's name's.
-uint32_t FirstStartModelCode();
+// Sets the model a first start takes: the model file's, else the program's
+// name's. False when the model file names a model this program does not
+// know; the program then runs on its name's model.
+bool SetFirstStartModel();
 // The file the name rule reads; by default the running program's own.
 void SetProgramFileName(const char* path);
 

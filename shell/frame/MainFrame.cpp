@@ -260,8 +260,7 @@ void MainFrame::SetEmulatorTitle() {
 }
 
 bool MainFrame::InitEmulatedModel() {
-    const uint32_t code = FirstStartModelCode();
-    if (code == 0 || !SetDeviceModel(static_cast<int32_t>(code)))
+    if (!SetFirstStartModel())
         return false;
     return WriteSystemConfigFile(true);
 }

@@ -13,46 +13,24 @@ box_title=687848 # the box's title line, colour 0x6BC9
 
 # Writes the damaged form of a first run's file: make_config kind good other out
 make_config() {
-    /usr/bin/python3 - "$@" <<'PY'
+    /usr/bin/python3 - "$QUELO_SOURCE/tests/fixtures" "$@" <<'PY'
 import io, random, struct, sys, tarfile
 import xml.etree.ElementTree as ET
 
-kind, good_path, other_path, out = sys.argv[1:5]
+sys.dont_write_bytecode = True
+sys.path.insert(0, sys.argv[1])
+from make_config_seeds import entry, seal  # the archive entry, the sealed header
+
+kind, good_path, other_path, out = sys.argv[2:6]
 good = open(good_path, 'rb').read()
-
-def crc16(data):
-    reg = 0
-    for byte in data:
-        for bit in range(7, -1, -1):
-            top = reg & 0x8000
-            reg = ((reg << 1) | ((byte >> bit) & 1)) & 0xFFFF
-            if top:
-                reg ^= 0x8005
-    return reg
-
-assert crc16(b"123456789") == 0xD52E
 
 def members(config):
     archive = tarfile.open(fileobj=io.BytesIO(config[3072:]), ignore_zeros=True)
     return [(m.name, archive.extractfile(m).read()) for m in archive.getmembers()]
 
-def entry(name, data):
-    h = bytearray(512)
-    def put(off, text): h[off:off + len(text)] = text
-    put(0, name.encode()); put(100, b'0000755'); put(108, b'0177776'); put(116, b'0177776')
-    put(124, b'%011o' % len(data)); put(156, b'0'); put(257, b'ustar  ')
-    put(265, b'nobody'); put(297, b'nogroup')
-    put(148, b' ' * 8); put(148, b'%06o\0 ' % sum(h))
-    return bytes(h) + data + bytes((len(data) // 512 + 1) * 512 - len(data))
-
 def rebuilt(config, change):
     archive = b''.join(entry(n, change(n, d)) for n, d in members(config)) + bytes(1024)
-    header = bytearray(config[:3072])
-    struct.pack_into('<I', header, 12, len(archive))
-    d = bytearray(bytes(header) + archive)
-    d[8:10] = b'\0\0'
-    struct.pack_into('<H', d, 8, crc16(d))
-    return bytes(d)
+    return seal(config[:3072] + archive)
 
 def language(document, index):
     root = ET.fromstring(document)
