@@ -1,5 +1,6 @@
 # A user starts the barcode reader on a CONFIG.CFG it cannot use: cut short,
-# random bytes, empty, one written by the general-inspection program, one
+# random bytes, empty, one written by the general-inspection program (and the
+# general-inspection program on the barcode reader's file), one
 # whose DevConf.xml is no document, and one whose stored inspection does not
 # load (its settings in English, German and Japanese, so the box speaks the
 # stored language). Each time the start-up box is drawn over the home screen
@@ -50,6 +51,8 @@ elif kind == 'empty':
     data = b''
 elif kind == 'other-edition':
     data = open(other_path, 'rb').read()
+elif kind == 'barcode-reader-file':
+    data = good
 elif kind == 'devconf':
     data = rebuilt(good, lambda n, d: random.Random(5000).randbytes(5000) if n == 'DevConf.xml' else d)
 else:  # slot-<language index>
@@ -154,3 +157,7 @@ program="$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"
 for kind in truncated random empty other-edition devconf slot-0 slot-1 slot-3; do
     check_case "$kind"
 done
+# And the reverse: the barcode reader's file in the general-inspection program.
+title="Quelo Maxo Tolv Wave2 Emulator"
+program="$QUELO_BUILD/editions/tolv/Quelo_Maxo_Tolv_Emulator"
+check_case barcode-reader-file
