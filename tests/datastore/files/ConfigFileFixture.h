@@ -228,6 +228,7 @@ print('ok')
 // cut short, random bytes, empty, one word flipped (check value left), a
 // model id no table holds (check value made again), and a DevConf.xml that
 // is no document. Arguments: the good file, the folder for the damaged ones.
+// The forms that no reader accepts are kRefusedConfigForms.
 constexpr const char* kConfigDamageKindsScript = R"PY(
 import random, struct, sys
 good, out = open(sys.argv[1], 'rb').read(), sys.argv[2]
@@ -242,3 +243,5 @@ unknown[8:10] = b'\0\0'; struct.pack_into('<H', unknown, 8, crc16(unknown)); put
 put('garbage.xml', random.Random(5000).randbytes(5000))
 print('ok')
 )PY";
+constexpr const char* kRefusedConfigForms[] = {"truncated", "random", "empty", "flipped",
+                                               "unknown_model"};

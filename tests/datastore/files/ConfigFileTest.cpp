@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -320,22 +322,17 @@ TEST_F(ConfigFileBuilt, AnUnusableFileStartsOnTheProgramsOwnDefaults) {
                         kMarqSlotWord, "DevConf.xml\nInsp0001.bin\n"};
     const Defaults tolv{Edition::Tolv, 1, 0, 3, "Match Inspection", 0x52380012, 2, 0x52380015,
                         "DevConf.xml\nInsp0001.bin\nInsp0002.bin\nInsp0003.bin\n"};
-    const struct {
-        const char* file;
-        Defaults expected;
-    } cases[] = {
-        {"truncated", marq},     {"random", marq},
-        {"empty", marq},         {"flipped", marq},
-        {"unknown_model", marq}, {"general_inspection", marq},
-        {"barcode_reader", tolv},
-    };
+    std::vector<std::pair<std::string, Defaults>> cases;
+    for (const char* form : kRefusedConfigForms)
+        cases.emplace_back(form, marq);
+    cases.emplace_back("general_inspection", marq);
+    cases.emplace_back("barcode_reader", tolv);
     DeviceModelInfo own;
     ASSERT_TRUE(own.SetFromBoardCode(int32_t(kBasicBoardCode)));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const Defaults& e = c.expected;
+    for (const auto& [file, e] : cases) {
+        SCOPED_TRACE(file);
         SetEdition(e.edition);
-        const Bytes damaged = readFile(outer + "/" + c.file);
+        const Bytes damaged = readFile(outer + "/" + file);
         ASSERT_TRUE(writeFile("CONFIG.CFG", damaged));
         std::remove("CONFIG.CFG.bak");
         emptyInspectionList(kBarcodeProductLine, e.edition);

@@ -36,6 +36,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -667,21 +668,17 @@ TEST_F(MainFrameTest, AnUnusableConfigurationIsReportedByADrawnBoxAndReplacedAtE
         "Selected Configuration is not compatible with this version of emulator. ";
     const char* corrupted = "Config file was found to be corrupted or not supported. Replace "
                             "Config.cfg on the path below and try again.";
-    const struct {
-        const char* file;
-        const char* text;
-    } cases[] = {
-        {"truncated", notCompatible},     {"random", notCompatible},
-        {"empty", notCompatible},         {"flipped", notCompatible},
-        {"unknown_model", notCompatible}, {"other_edition", notCompatible},
-        {"garbage", corrupted},
-    };
+    std::vector<std::pair<std::string, const char*>> cases;
+    for (const char* form : kRefusedConfigForms)
+        cases.emplace_back(form, notCompatible);
+    cases.emplace_back("other_edition", notCompatible);
+    cases.emplace_back("garbage", corrupted);
     DeviceModelInfo own;
     ASSERT_TRUE(own.SetFromBoardCode(int32_t(kBasicBoardCode)));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string damaged = readFile(c.file);
-        fs::copy_file(c.file, "CONFIG.CFG", fs::copy_options::overwrite_existing);
+    for (const auto& [file, text] : cases) {
+        SCOPED_TRACE(file);
+        const std::string damaged = readFile(file.c_str());
+        fs::copy_file(file, "CONFIG.CFG", fs::copy_options::overwrite_existing);
         fs::remove("CONFIG.CFG.bak");
         // What an earlier start left must not show through.
         ASSERT_TRUE(SetDeviceModel(int32_t(kMaxoModelId)));
@@ -695,7 +692,7 @@ TEST_F(MainFrameTest, AnUnusableConfigurationIsReportedByADrawnBoxAndReplacedAtE
         R8ModalMessageBox& holder = *home().messageBox;
         ASSERT_EQ(&frame(), holder.Parent());
         ASSERT_TRUE(holder.Box()->IsVisible());
-        EXPECT_EQ(0u, PathBytesOf(holder.Box()->TextBox()->Text()).find(c.text));
+        EXPECT_EQ(0u, PathBytesOf(holder.Box()->TextBox()->Text()).find(text));
         // Drawn: the title line (inset 3 in the box, 25 and 20 in the screen)
         // shows the title colour where no letter stands.
         ASSERT_FALSE(host.presents.empty());
