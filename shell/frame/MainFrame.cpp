@@ -60,8 +60,8 @@ std::u16string withFolderPath(uint16_t sid) {
     return text;
 }
 
-// The program goes on after the answer: on the defaults when the
-// configuration could not be used, on the converted one after Yes.
+// The program goes on after the answer: with what it could use of the
+// configuration (the defaults, when nothing), or the converted one after Yes.
 void closeStartupBox(const PegMessage&) {
     MainFrame* frame = GetMainFrame();
     if (frame == nullptr || frame->GetHomeScreen() == nullptr)
