@@ -23,7 +23,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,6 +31,8 @@ namespace {
 // a longer file is not a configuration.
 constexpr uint64_t kMaxConfigFileBytes = 64ull << 20;
 constexpr uint64_t kMaxEmulatorIniBytes = 4096;
+// Refused files kept aside side by side before saves give up.
+constexpr int32_t kMaxKeptAsideFiles = 99;
 constexpr uint32_t kStartupSlotDevConfigVersion = 0x010001;
 constexpr uint32_t kConvertedInspVersion = 0x010003;
 
@@ -62,6 +63,8 @@ struct LoadToSave {
     bool slotSkipped = false;
     // The general-inspection edition keeps a converted legacy file too.
     bool legacyKept = false;
+    // The emulated model was taken from the file last read.
+    bool modelTaken = false;
 };
 
 LoadToSave gLoadToSave;
@@ -124,19 +127,49 @@ void putSensorName(uint8_t* header) {
     VC::ByteWriter(header, kConfigNameLengthOffset).writeU32(units);
 }
 
+// "CONFIG.CFG.bak", then "CONFIG.CFG.bak2" ... for the n-th kept file.
+std::string keptAsideName(int32_t n) {
+    return n == 1 ? std::string(kSystemConfigBackupName)
+                  : std::string(kSystemConfigBackupName) + std::to_string(n);
+}
+
+// Where the configuration is kept aside: a file kept before is never
+// replaced (a second refused file takes the next free name), and bytes
+// kept already are not kept twice. Empty when every name is taken.
+std::string keepAsideTarget(const std::vector<uint8_t>& config, bool& keptAlready) {
+    keptAlready = false;
+    for (int32_t n = 1; n <= kMaxKeptAsideFiles; ++n) {
+        const std::string name = keptAsideName(n);
+        std::vector<uint8_t> kept;
+        const int32_t read = HostReadFile(name, kept, kMaxConfigFileBytes);
+        if (read == kHostReadCannotOpen)
+            return name;
+        if (read == kHostReadOk && kept == config) {
+            keptAlready = true;
+            return name;
+        }
+    }
+    return std::string();
+}
+
 // A configuration that did not load whole, or a converted legacy one, is
 // copied aside before the first save replaces it.
 bool keepBackupIfDue() {
     if (!gLoadToSave.backupDue)
         return true;
-    if (access(kSystemConfigFileName, F_OK) != 0) {
+    std::vector<uint8_t> config;
+    const int32_t read = HostReadFile(kSystemConfigFileName, config, kMaxConfigFileBytes);
+    if (read == kHostReadCannotOpen) {
         gLoadToSave.backupDue = false;
         return true;
     }
-    if (!HostCopyFile(kSystemConfigFileName, kSystemConfigBackupName))
+    bool keptAlready = false;
+    const std::string target = keepAsideTarget(config, keptAlready);
+    if (read != kHostReadOk || target.empty() ||
+        (!keptAlready && !HostCopyFile(kSystemConfigFileName, target)))
         return false;
     std::printf("The configuration %s is kept as %s before it is replaced.\n",
-                kSystemConfigFileName, kSystemConfigBackupName);
+                kSystemConfigFileName, target.c_str());
     std::fflush(stdout);
     gLoadToSave.backupDue = false;
     return true;
@@ -216,6 +249,7 @@ int32_t loadLegacyConfig(const std::vector<uint8_t>& file) {
         header.filled = false;
         return kConfigUnreadable;
     }
+    gLoadToSave.modelTaken = true;
     VC::ByteWriter(header.bytes, kConfigModelCodeOffset).writeU32(model.GetCode());
     LegacyConfigReader reader(file.data(), file.size());
     int32_t settings = 0, inspections = 0;
@@ -245,21 +279,47 @@ int32_t loadLegacyConfig(const std::vector<uint8_t>& file) {
     return result;
 }
 
+void useDefaultSettings() {
+    DevSettingsCopyIn(*std::make_unique<DeviceSettings>());
+}
+
+// Nothing of a file that cannot be used is taken: the program runs as on a
+// first start, on its own model's defaults and the edition's default
+// inspections, and its next save writes a fresh header.
+void startOnOwnDefaults() {
+    SetFirstStartModel();
+    useDefaultSettings();
+    InspectionList& list = GetInspectionList();
+    list.Clear();
+    list.CreateDefaults();
+    gLoadToSave.header.filled = false;
+}
+
 int32_t loadCurrentConfig(const std::vector<uint8_t>& file) {
     uint32_t code = headerWord(file, kConfigModelCodeOffset);
     if (isNoStoredModel(code)) {
         code = DefaultModelFromFileName();
         VC::ByteWriter(gLoadToSave.header.bytes, kConfigModelCodeOffset).writeU32(code);
     }
-    SetDeviceModel(int32_t(code));
+    // A model this program does not know is a configuration it cannot use.
+    if (!SetDeviceModel(int32_t(code)))
+        return kConfigRefused;
+    gLoadToSave.modelTaken = true;
     TempFolderScope scope;
     // An archive that does not unpack loads nothing and counts as damaged.
     if (ExtractTarArchive(file.data() + kRecordHeaderBytes, file.size() - kRecordHeaderBytes) !=
         kTarOk)
         return kConfigRefused;
-    if (LoadDeviceSettingsFile() != 0)
-        return kConfigUnreadable;
-    return LoadInspectionSlotFiles();
+    if (LoadDeviceSettingsFile() == 0)
+        return LoadInspectionSlotFiles();
+    // The inspections beside unreadable settings are still the user's: they
+    // load, and the settings are the model's defaults.
+    useDefaultSettings();
+    std::printf("%s: %s could not be read; the device settings are the defaults.\n",
+                kSystemConfigFileName, kDevConfFileName);
+    std::fflush(stdout);
+    LoadInspectionSlotFiles();
+    return kConfigUnreadable;
 }
 
 int32_t loadSystemConfig() {
@@ -491,9 +551,13 @@ bool WriteSystemConfigFile(bool freshHeader) {
 int32_t LoadSystemConfig() {
     gLoadToSave.slotSkipped = false;
     gLoadToSave.legacyKept = false;
+    gLoadToSave.modelTaken = false;
     const int32_t result = loadSystemConfig();
     gLoadToSave.backupDue = result == kConfigUnreadable || result == kConfigRefused ||
                             gLoadToSave.slotSkipped || gLoadToSave.legacyKept;
+    // A refused header is never carried over into a file.
+    if (result == kConfigRefused)
+        gLoadToSave.header.filled = false;
     return result;
 }
 
@@ -501,7 +565,10 @@ int32_t LoadSystemConfigAtStart() {
     // What a save or a read that a kill cut short left beside the file.
     RemoveLeftTempConfigFolders();
     HostRemoveLeftReplacements(HostCurrentFolder());
-    return LoadSystemConfig();
+    const int32_t result = LoadSystemConfig();
+    if (result == kConfigRefused || (result == kConfigUnreadable && !gLoadToSave.modelTaken))
+        startOnOwnDefaults();
+    return result;
 }
 
 void SetConfigStatusHook(void (*hook)(const char* text)) {
@@ -532,6 +599,16 @@ int32_t ReadEmulatorModel(uint32_t& modelCode) {
         return -1;
     modelCode = uint32_t(value);
     return 0;
+}
+
+bool SetFirstStartModel() {
+    uint32_t code = 0;
+    if (ReadEmulatorModel(code) != 0 || code == 0)
+        code = DefaultModelFromFileName();
+    if (SetDeviceModel(int32_t(code)))
+        return true;
+    SetDeviceModel(int32_t(DefaultModelFromFileName()));
+    return false;
 }
 
 void SetProgramFileName(const char* path) {

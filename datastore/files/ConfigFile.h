@@ -15,7 +15,8 @@
 
 constexpr const char* kSystemConfigFileName = "CONFIG.CFG";
 // Where a configuration that did not load whole is kept before the first
-// save over it.
+// save over it; a later one, when that name holds other bytes, is kept as
+// "CONFIG.CFG.bak2" and so on.
 constexpr const char* kSystemConfigBackupName = "CONFIG.CFG.bak";
 constexpr const char* kEmulatorIniFileName = "Emulator.ini";
 
@@ -60,7 +61,9 @@ enum ConfigLoadResult : int32_t {
 // "CONFIG.CFG.bak" first.
 bool WriteSystemConfigFile(bool freshHeader);
 int32_t LoadSystemConfig();
-// The main frame's call at start-up.
+// The main frame's call at start-up. After a refused file, or one unreadable
+// before its model was known, the program runs on the defaults of the model
+// a first start takes, with the edition's default inspections.
 int32_t LoadSystemConfigAtStart();
 
 // The main frame's status report of the reader ("Error in Trelka CONFIG.CFG
@@ -83,6 +86,10 @@ int32_t ReadEmulatorModel(uint32_t& modelCode);
 // The Maxo board when "maxo" is part of the program's file name (any case),
 // else the basic board.
 uint32_t DefaultModelFromFileName();
+// Sets the model a first start takes: the model file's, else the program's
+// name's. False when the model file names a model this program does not
+// know; the program then runs on its name's model.
+bool SetFirstStartModel();
 // The file the name rule reads; by default the running program's own.
 void SetProgramFileName(const char* path);
 

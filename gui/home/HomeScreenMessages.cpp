@@ -204,7 +204,7 @@ void HomeScreen::ShowSlider() {
     sliderHidden = false;
 }
 
-// The start-up error box ends the program itself when it is answered; the
+// The start-up boxes are answered through the main frame's callbacks; the
 // only boxes that answer the home screen are its reminders.
 void HomeScreen::onBoxResult(const PegMessage& message) {
     onReminderAnswer(message.datum);

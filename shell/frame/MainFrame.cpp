@@ -60,21 +60,21 @@ std::u16string withFolderPath(uint16_t sid) {
     return text;
 }
 
-// The configuration could not be used: the user's answer ends the program
-// as a failure. Only this box does; later boxes are answered as usual.
-void onStartupErrorAnswer(const PegMessage&) {
-    EndProcessNow(1);
-}
-
-void onLegacyAnswer(const PegMessage& result) {
-    if (result.datum == kResultNo)
-        EndProcessNow(0);
+// The program goes on after the answer: with what it could use of the
+// configuration (the defaults, when nothing), or the converted one after Yes.
+void closeStartupBox(const PegMessage&) {
     MainFrame* frame = GetMainFrame();
     if (frame == nullptr || frame->GetHomeScreen() == nullptr)
         return;
     if (R8ModalMessageBox* box = frame->GetHomeScreen()->messageBox)
         box->Close();
     frame->Redraw();
+}
+
+void onLegacyAnswer(const PegMessage& result) {
+    if (result.datum == kResultNo)
+        EndProcessNow(0);
+    closeStartupBox(result);
 }
 
 } // namespace
@@ -242,10 +242,10 @@ void MainFrame::showStartupBox() {
     const char16_t* error = LookupSidText(kSidError);
     if (startupResult == kConfigRefused) {
         box.ShowTextWithCallback(error, withFolderPath(kSidNotCompatible).c_str(), nullptr, this,
-                                 onStartupErrorAnswer, kBoxOk);
+                                 closeStartupBox, kBoxOk);
     } else if (configError || (GetEdition() == Edition::Marq && !IsMarqProductLine())) {
         box.ShowTextWithCallback(error, withFolderPath(kSidCorrupted).c_str(), nullptr, this,
-                                 onStartupErrorAnswer, kBoxOk);
+                                 closeStartupBox, kBoxOk);
     } else if (startupResult == kConfigConverted) {
         box.ShowTextWithCallback(LookupSidText(kSidWarning), LookupSidText(kSidLegacyConversion),
                                  nullptr, this, onLegacyAnswer, kBoxYesNo);
@@ -260,10 +260,7 @@ void MainFrame::SetEmulatorTitle() {
 }
 
 bool MainFrame::InitEmulatedModel() {
-    uint32_t code = 0;
-    if (ReadEmulatorModel(code) != 0 || code == 0)
-        code = DefaultModelFromFileName();
-    if (code == 0 || !SetDeviceModel(static_cast<int32_t>(code)))
+    if (!SetFirstStartModel())
         return false;
     return WriteSystemConfigFile(true);
 }

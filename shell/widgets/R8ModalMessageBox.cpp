@@ -4,17 +4,17 @@
 #include "platform/peg/PegPresentationManager.h"
 #include "shell/screen/Layout.h"
 
+// The holder holds its box from the start: a holder shown inside a window
+// that is itself shown later gets no show message, and without its box it
+// would swallow every tap and draw nothing.
 R8ModalMessageBox::R8ModalMessageBox(const PegRect& rect)
-    : PegThing(rect), mBox(new R8MessageBox(GetMessageBoxRect())) {}
-
-R8ModalMessageBox::~R8ModalMessageBox() {
-    if (mBox->Parent() != this)
-        delete mBox; // never shown
+    : PegThing(rect), mBox(new R8MessageBox(GetMessageBoxRect())) {
+    Add(mBox);
+    Center(mBox);
 }
 
 int R8ModalMessageBox::Message(const PegMessage& m) {
     if (m.type == kMsgShow) {
-        Add(mBox);
         Center(mBox);
         return PegThing::Message(m);
     }

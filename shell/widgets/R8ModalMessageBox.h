@@ -17,7 +17,6 @@ constexpr int32_t kExecuteEnded = -22;
 class R8ModalMessageBox : public PegThing {
 public:
     explicit R8ModalMessageBox(const PegRect& rect);
-    ~R8ModalMessageBox() override;
 
     int Message(const PegMessage& message) override;
     // The holder covers the rectangle, the box is centred in it again.

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -329,6 +331,117 @@ TEST_F(ConfigFileBuilt, EachEditionReadsTheFilesItWritesAndRefusesTheOthers) {
                          checkArguments(drive + "/CONFIG.CFG", 0x52380012, 2, 0x52380015))
                       .find("ok "));
     EXPECT_EQ(kConfigLoaded, LoadSystemConfig());
+}
+
+// What a user meets: a damaged file, one of the other edition and one of a
+// model no table holds. The program takes nothing of it and runs as on a
+// first start: its own model (the program's name, a basic board of the
+// barcode line), that model's default settings and the edition's default
+// inspection; its first save keeps the file aside and writes one that any
+// reader, and its own next start, accepts.
+TEST_F(ConfigFileBuilt, AnUnusableFileStartsOnTheProgramsOwnDefaults) {
+    ASSERT_EQ(0, GetInspectionList().Add(Insp::kBarcodeTool, 2, u"Mine", false, 0));
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    ASSERT_EQ("ok\n", python("damage", kConfigDamageKindsScript, drive + "/CONFIG.CFG " + outer));
+    SetEdition(Edition::Tolv);
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    ASSERT_TRUE(writeFile(outer + "/general_inspection", readFile("CONFIG.CFG")));
+    SetEdition(Edition::Marq);
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    ASSERT_TRUE(writeFile(outer + "/barcode_reader", readFile("CONFIG.CFG")));
+    // The editions' defaults on the basic board: the barcode reader triggers
+    // continuously and exports on its serial port, with one barcode
+    // inspection; the general-inspection program triggers internally, has
+    // no serial port on a first-generation board, and stores three
+    // inspections of which the Match one runs.
+    struct Defaults {
+        Edition edition;
+        int32_t triggerMode, exportChannel, inspections;
+        const char* running;
+        uint32_t kind, product, slotKind;
+        const char* members;
+    };
+    const Defaults marq{Edition::Marq, 48, 10, 1, "Marq Inspection", kMarqConfigWord, 3,
+                        kMarqSlotWord, "DevConf.xml\nInsp0001.bin\n"};
+    const Defaults tolv{Edition::Tolv, 1, 0, 3, "Match Inspection", 0x52380012, 2, 0x52380015,
+                        "DevConf.xml\nInsp0001.bin\nInsp0002.bin\nInsp0003.bin\n"};
+    std::vector<std::pair<std::string, Defaults>> cases;
+    for (const char* form : kRefusedConfigForms)
+        cases.emplace_back(form, marq);
+    cases.emplace_back("general_inspection", marq);
+    cases.emplace_back("barcode_reader", tolv);
+    DeviceModelInfo own;
+    ASSERT_TRUE(own.SetFromBoardCode(int32_t(kBasicBoardCode)));
+    for (const auto& [file, e] : cases) {
+        SCOPED_TRACE(file);
+        SetEdition(e.edition);
+        const Bytes damaged = readFile(outer + "/" + file);
+        ASSERT_TRUE(writeFile("CONFIG.CFG", damaged));
+        std::remove("CONFIG.CFG.bak");
+        emptyInspectionList(kBarcodeProductLine, e.edition);
+        GetDeviceSettings().TriggerMode = 1;
+        ASSERT_EQ(0, DevSettingsSetSensorName(u"Before", 0, 0));
+
+        EXPECT_EQ(kConfigRefused, LoadSystemConfigAtStart());
+        EXPECT_EQ(own.GetCode(), GetModelCode());
+        EXPECT_EQ(e.triggerMode, GetDeviceSettings().TriggerMode);
+        EXPECT_EQ(e.exportChannel, GetDeviceSettings().DataExportChannel.ChannelState);
+        EXPECT_EQ("", narrow(GetDeviceSettings().SensorName));
+        ASSERT_EQ(e.inspections, GetInspectionList().Count());
+        EXPECT_EQ(e.running, narrow(GetInspectionList().GetRunning()->InspName));
+
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(WriteSystemConfigFile(false));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(damaged, readFile("CONFIG.CFG.bak"));
+        char model[16];
+        std::snprintf(model, sizeof model, "%x", own.GetCode());
+        EXPECT_EQ(std::string("ok ") + model + " \n" + e.members,
+                  python("config_check", kConfigCheckScript,
+                         checkArguments(drive + "/CONFIG.CFG", e.kind, e.product, e.slotKind)));
+        EXPECT_EQ(kConfigLoaded, LoadSystemConfigAtStart());
+    }
+}
+
+// A file kept aside is the user's: a second refused file never replaces it
+// but is kept beside it, and the same bytes refused again are kept once.
+TEST_F(ConfigFileTest, ASecondRefusedFileIsKeptBesideTheFirst) {
+    const Bytes first(4000, 'x');
+    const Bytes second(5000, 'y');
+    ASSERT_TRUE(writeFile("CONFIG.CFG.bak", first));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(writeFile("CONFIG.CFG", second));
+        EXPECT_EQ(kConfigRefused, LoadSystemConfigAtStart());
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(WriteSystemConfigFile(false));
+        EXPECT_NE(std::string::npos,
+                  testing::internal::GetCapturedStdout().find("kept as CONFIG.CFG.bak2"));
+        EXPECT_EQ(first, readFile("CONFIG.CFG.bak"));
+        EXPECT_EQ(second, readFile("CONFIG.CFG.bak2"));
+        EXPECT_FALSE(fileExists("CONFIG.CFG.bak3"));
+    }
+}
+
+// A DevConf.xml that is no document inside a whole archive: the settings are
+// the model's defaults, the console says which member could not be read,
+// and the inspections beside it still load.
+TEST_F(ConfigFileBuilt, UnreadableSettingsFallBackToDefaultsAndKeepTheInspections) {
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    ASSERT_EQ("ok\n", python("damage", kConfigDamageKindsScript, drive + "/CONFIG.CFG " + outer));
+    ASSERT_EQ("ok\n", build(kMarqConfigWord, 3, kBasicBoardCode,
+                            "DevConf.xml=" + outer + "/garbage.xml Insp0002.bin=" + v100("0")));
+    GetDeviceSettings().TriggerMode = 1;
+    ASSERT_EQ(0, DevSettingsSetSensorName(u"Before", 0, 0));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(kConfigUnreadable, LoadSystemConfigAtStart());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, printed.find("DevConf.xml could not be read")) << printed;
+    EXPECT_EQ(48, GetDeviceSettings().TriggerMode);
+    EXPECT_EQ("", narrow(GetDeviceSettings().SensorName));
+    ASSERT_EQ(1, GetInspectionList().Count());
+    ASSERT_NE(nullptr, GetInspectionList().FindBySlot(2));
+    EXPECT_EQ("Marq", narrow(GetInspectionList().FindBySlot(2)->InspName));
 }
 
 TEST_F(ConfigFileTest, DevConfOfTheLimitLoadsAndALongerOneIsRefusedNotCut) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,8 @@ TEST_F(LegacyConfigTest, RefusedFilesLeaveTheSettingsAndSayWhy) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.changes);
         GetInspectionList().Clear();
+        // A file kept before is never replaced: each case keeps its own.
+        std::remove("CONFIG.CFG.bak");
         GetDeviceSettings().SetDefaults();
         ASSERT_EQ(0, DevSettingsSetSensorName(u"Kept", 0, 0));
         gStatus.clear();

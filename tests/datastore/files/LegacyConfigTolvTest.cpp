@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,8 @@ TEST_F(LegacyConfigTolvTest, AFailedConversionChangesNothing) {
             ASSERT_EQ(0, GetInspectionList().Add(Insp::kMatchTool, 2, u"Match", false, 0));
         }
         const int32_t before = GetInspectionList().Count();
+        // A file kept before is never replaced: each case keeps its own.
+        std::remove("CONFIG.CFG.bak");
         gStatus.clear();
         const Bytes file = make(c.changes);
         ASSERT_FALSE(file.empty());

@@ -22,6 +22,7 @@
 #include "platform/peg/PegScreen.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/InspectionNodes.h"
+#include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/R8ModalMessageBox.h"
 #include "shell/window/EmulatorWinMain.h"
 #include "support/LegacyConfigScript.h"
@@ -38,6 +39,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -734,25 +736,111 @@ TEST_F(MainFrameTest, AConfigurationThatCannotBeUsedIsReportedWithTheFolder) {
     }
 }
 
-TEST_F(MainFrameTest, OnlyTheAnswerToTheStartupErrorEndsTheProgramAsAFailure) {
-    std::ofstream("CONFIG.CFG", std::ios::binary) << std::string(4000, 'x');
-    // Another box's answer reaching the frame, while the configuration is
-    // still unusable, goes on; the error box's own OK ends with code 1.
-    EXPECT_EXIT(
-        {
-            start();
-            if (home().messageBox->Parent() == nullptr)
-                std::_Exit(3);
-            PegMessage other(kMsgBoxResult, uint16_t(kResultOk));
-            frame().Message(other);
-            PegThing::Presentation()->Dispatch(other);
-            pump();
-            if (home().messageBox->Parent() == nullptr)
-                std::_Exit(4);
-            home().messageBox->Box()->OnButton(kBoxLeftButtonId);
-            std::_Exit(5);
-        },
-        testing::ExitedWithCode(1), "");
+// A configuration the program cannot use: the start-up box is drawn over the
+// home screen and answers a press on OK, the program runs on its own model's
+// defaults, and the file it saves keeps the damaged one aside and is one its
+// next start accepts.
+TEST_F(MainFrameTest, AnUnusableConfigurationIsReportedByADrawnBoxAndReplacedAtExit) {
+    addImages({"a_gray8.bmp"});
+    ASSERT_TRUE(SetDeviceModel(int32_t(kBasicBoardCode)));
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    const std::string drive = fs::current_path().string();
+    ASSERT_EQ("ok\n", RunPython("damage", std::string(kCrc16Prelude) + kConfigDamageKindsScript,
+                                drive + "/CONFIG.CFG " + drive));
+    ASSERT_EQ("ok\n", RunPython("build", std::string(kCrc16Prelude) + kConfigBuildScript,
+                                drive + "/garbage " + "0x52380017 3 0x81113001 DevConf.xml=" +
+                                    drive + "/garbage.xml"));
+    SetEdition(Edition::Tolv);
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    SetEdition(Edition::Marq);
+    fs::rename("CONFIG.CFG", "other_edition");
+    const char* notCompatible =
+        "Selected Configuration is not compatible with this version of emulator. ";
+    const char* corrupted = "Config file was found to be corrupted or not supported. Replace "
+                            "Config.cfg on the path below and try again.";
+    std::vector<std::pair<std::string, const char*>> cases;
+    for (const char* form : kRefusedConfigForms)
+        cases.emplace_back(form, notCompatible);
+    cases.emplace_back("other_edition", notCompatible);
+    cases.emplace_back("garbage", corrupted);
+    DeviceModelInfo own;
+    ASSERT_TRUE(own.SetFromBoardCode(int32_t(kBasicBoardCode)));
+    for (const auto& [file, text] : cases) {
+        SCOPED_TRACE(file);
+        const std::string damaged = readFile(file.c_str());
+        fs::copy_file(file, "CONFIG.CFG", fs::copy_options::overwrite_existing);
+        fs::remove("CONFIG.CFG.bak");
+        // What an earlier start left must not show through.
+        ASSERT_TRUE(SetDeviceModel(int32_t(kMaxoModelId)));
+        GetInspectionList().Clear();
+        ASSERT_EQ(0, DevSettingsSetSensorName(u"Before", 0, 0));
+        host.presents.clear();
+
+        ASSERT_TRUE(StartShell(host, "", CreateMainFrame));
+        started = true;
+        pump();
+        R8ModalMessageBox& holder = *home().messageBox;
+        ASSERT_EQ(&frame(), holder.Parent());
+        ASSERT_TRUE(holder.Box()->IsVisible());
+        EXPECT_EQ(0u, PathBytesOf(holder.Box()->TextBox()->Text()).find(text));
+        // Drawn: the title line (inset 3 in the box, 25 and 20 in the screen)
+        // shows the title colour where no letter stands.
+        ASSERT_FALSE(host.presents.empty());
+        const FakeHost::Presented& shown = host.presents.back();
+        ASSERT_GE(shown.width * shown.height, 400 * 300);
+        EXPECT_EQ(0x6BC9, shown.frame[size_t(48 * shown.width + 360)]);
+
+        // Another box's answer reaching the frame leaves this one up.
+        frame().Message(PegMessage(kMsgBoxResult, uint16_t(kResultOk)));
+        EXPECT_EQ(&frame(), holder.Parent());
+        const PegRect ok = holder.Box()->Button(kBoxCentreButtonId)->Rect();
+        for (HostEventKind kind : {HostEventKind::ButtonDown, HostEventKind::ButtonUp}) {
+            HostEvent press;
+            press.kind = kind;
+            press.x = (ok.left + ok.right) / 2;
+            press.y = (ok.top + ok.bottom) / 2;
+            EmulatorWindowProc(press);
+        }
+        pump();
+        EXPECT_EQ(nullptr, holder.Parent()) << "OK closes the box";
+
+        EXPECT_EQ(own.GetCode(), GetModelCode());
+        char16_t name[kSensorNameUnits];
+        ASSERT_EQ(0, DevSettingsGetSensorName(name, kSensorNameUnits));
+        EXPECT_EQ(u"", std::u16string(name)) << "the settings are the defaults";
+        ASSERT_EQ(1, GetInspectionList().Count());
+        EXPECT_EQ(u"Marq Inspection", std::u16string(GetInspectionList().GetRunning()->InspName));
+        const size_t before = home().results.size();
+        ticks(3);
+        EXPECT_LT(before, home().results.size()) << "frames run";
+        EndShell();
+        started = false;
+
+        EXPECT_EQ(damaged, readFile("CONFIG.CFG.bak")) << "kept aside";
+        EXPECT_EQ(kConfigLoaded, LoadSystemConfig()) << "the saved file is accepted";
+        EXPECT_EQ(1, GetInspectionList().Count());
+    }
+}
+
+// A first start whose model file names a model no table holds: the error
+// box says so, and the program runs on the model of its own name.
+TEST_F(MainFrameTest, AnUnknownModelInTheModelFileIsReportedAndTheNameGivesTheModel) {
+    std::ofstream("Emulator.ini") << "0x10105";
+    ASSERT_TRUE(SetDeviceModel(int32_t(kMaxoModelId)));
+    GetInspectionList().Clear();
+    ASSERT_TRUE(StartShell(host, "", CreateMainFrame));
+    started = true;
+    ASSERT_EQ(&frame(), home().messageBox->Parent());
+    EXPECT_EQ(0u, PathBytesOf(home().messageBox->Box()->TextBox()->Text())
+                      .find("Config file was found to be corrupted or not supported."));
+    DeviceModelInfo own;
+    ASSERT_TRUE(own.SetFromBoardCode(int32_t(kBasicBoardCode)));
+    EXPECT_EQ(own.GetCode(), GetModelCode());
+    ASSERT_EQ(1, GetInspectionList().Count());
+    EXPECT_EQ(u"Marq Inspection", std::u16string(GetInspectionList().GetRunning()->InspName));
+    EndShell();
+    started = false;
+    EXPECT_EQ(kConfigLoaded, LoadSystemConfig()) << "the file saved at exit is accepted";
 }
 
 TEST_F(MainFrameTest, TheLegacyConversionAsksFirstAndNoEndsWithoutWriting) {

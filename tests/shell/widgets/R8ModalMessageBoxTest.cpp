@@ -83,6 +83,30 @@ TEST_F(ModalTest, ShownBoxSwallowsClicksOutsideItAndItsLoopReturnsTheAnswer) {
     EXPECT_TRUE(host.events.empty());
 }
 
+// A box asked for while its window is not shown yet (the start-up box of the
+// main frame): once the window is shown, the box stands in the holder and a
+// press on OK reaches it.
+TEST_F(ModalTest, ABoxShownInAWindowShownLaterAnswersAPointerPress) {
+    PegWindow* later = new PegWindow(PegRect(0, 0, 399, 299));
+    static int32_t answered;
+    answered = 0;
+    holder->ShowTextWithCallback(
+        u"Error", u"text", nullptr, later, [](const PegMessage& m) { answered = m.datum; },
+        kBoxOk);
+    PegThing::Presentation()->Add(later);
+    ASSERT_EQ(holder->Box()->Parent(), holder);
+    EXPECT_TRUE(holder->Box()->IsVisible());
+    const PegRect ok = holder->Box()->Button(kBoxCentreButtonId)->Rect();
+    for (HostEventKind kind : {HostEventKind::ButtonDown, HostEventKind::ButtonUp})
+        EmulatorWindowProc(at(kind, ok.left + 10, ok.top + 10));
+    PegMessage m;
+    while (!PegThing::MessageQueue()->IsEmpty() && PegThing::MessageQueue()->Pop(m))
+        PegThing::Presentation()->Dispatch(m);
+    EXPECT_EQ(answered, kResultOk);
+    holder->Close();
+    delete PegThing::Presentation()->Remove(later);
+}
+
 TEST_F(ModalTest, LoopReturnsWhenTheProgramIsToEndAndLeavesTheExitForTheOuterLoop) {
     holder->ShowSid(642, 0, Screen::shown, kBoxOk);
     HostEvent close;
