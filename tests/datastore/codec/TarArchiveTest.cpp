@@ -128,8 +128,15 @@ TEST_F(TarArchiveTest, AFolderPathThatDoesNotFitAnswersCannotCreate) {
         deep += "/" + std::string(200, letter);
         ASSERT_EQ(0, mkdir(deep.c_str(), 0700));
     }
+    // The folder is made beside the file, else in the system's temporary
+    // folder: neither fits.
+    char* here = getcwd(nullptr, 0);
+    ASSERT_NE(nullptr, here);
+    ASSERT_EQ(0, chdir(deep.c_str()));
     setenv("TMPDIR", deep.c_str(), 1);
     EXPECT_EQ(kTarCannotCreate, ExtractTarArchive(archive.data(), archive.size()));
+    EXPECT_EQ(0, chdir(here));
+    free(here);
     if (kept != nullptr)
         setenv("TMPDIR", saved.c_str(), 1);
     else

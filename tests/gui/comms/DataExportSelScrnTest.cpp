@@ -11,6 +11,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegScrollBar.h"
 #include "shell/widgets/DualTextButton.h"
+#include "support/ConfigWrites.h"
 #include "support/FrameScreen.h"
 #include "support/PythonOracle.h"
 #include "support/RecordingSettingsHooks.h"
@@ -38,38 +39,6 @@ constexpr uint32_t kNoLine = 0;
 constexpr uint32_t kTolvLine = 1;
 constexpr uint32_t kMarqLine = 2;
 constexpr uint32_t kBothLines = 3;
-
-// Replacements of CONFIG.CFG in the current folder since the counter was made.
-class ConfigWrites {
-public:
-    ConfigWrites() : fd(inotify_init1(IN_NONBLOCK)) {
-        if (fd >= 0)
-            inotify_add_watch(fd, ".", IN_MOVED_TO | IN_CLOSE_WRITE);
-    }
-    ~ConfigWrites() {
-        if (fd >= 0)
-            close(fd);
-    }
-    int count() {
-        alignas(inotify_event) char buffer[4096];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
-            for (ssize_t at = 0; at < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                const bool config = e->len > 0 && std::strcmp(e->name, "CONFIG.CFG") == 0;
-                // A new CONFIG.CFG is renamed into place; one written in place closes.
-                if (config && (e->mask & (IN_MOVED_TO | IN_CLOSE_WRITE)) != 0)
-                    ++writes;
-                at += ssize_t(sizeof(inotify_event) + e->len);
-            }
-        }
-        return writes;
-    }
-    bool watching() const { return fd >= 0; }
-
-private:
-    int fd;
-    int writes = 0;
-};
 
 const char* const kExportKeys[] = {
     "PassFailEnabled",

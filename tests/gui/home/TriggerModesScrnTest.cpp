@@ -22,6 +22,7 @@
 #include "shell/widgets/AdvSliderCtrl.h"
 #include "shell/widgets/R8ModalMessageBox.h"
 #include "shell/window/EmulatorWinMain.h"
+#include "support/ConfigWrites.h"
 #include "support/HomeInFolder.h"
 #include "support/SavedDeviceSetting.h"
 #include "support/ShellInFolder.h"
@@ -61,38 +62,6 @@ std::string fileBytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// Counts the times CONFIG.CFG is put in place in the current folder (the
-// store writes a temporary file and renames it).
-class ConfigWrites {
-public:
-    ConfigWrites() : fd(inotify_init1(IN_NONBLOCK)) {
-        if (fd >= 0)
-            inotify_add_watch(fd, ".", IN_MOVED_TO | IN_CLOSE_WRITE);
-    }
-    ~ConfigWrites() {
-        if (fd >= 0)
-            close(fd);
-    }
-    int32_t take() {
-        int32_t count = 0;
-        alignas(inotify_event) char buffer[4096];
-        ssize_t n;
-        while ((n = read(fd, buffer, sizeof buffer)) > 0) {
-            for (char* at = buffer; at < buffer + n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(at);
-                if (e->len > 0 && std::string(e->name) == "CONFIG.CFG")
-                    ++count;
-                at += sizeof(inotify_event) + e->len;
-            }
-        }
-        return count;
-    }
-    bool watching() const { return fd >= 0; }
-
-private:
-    int fd;
-};
 
 // A model of the product line, generation 2 unless told, with the ports
 // given, in the edition.
