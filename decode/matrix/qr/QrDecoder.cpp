@@ -168,10 +168,25 @@ int32_t QrDecoder::decodeTriples() {
     return 0;
 }
 
+// With the relaxed quiet zone a triple is read from outer points near the
+// symbol first. Those lie on the lines of its sides, so the lines across a
+// blurred symbol pass close to two of its corners; a symbol that does not
+// read so is read again from the standard outer points, as its quiet zone
+// may be wide after all. The larger failure code is returned.
+int32_t QrDecoder::decodeTriple() {
+    if (config.relaxedQuietZone == 0)
+        return decodeTripleFor(QrQuietZone::Standard);
+    const int32_t narrow = decodeTripleFor(QrQuietZone::Narrow);
+    if (narrow <= 0)
+        return narrow;
+    const int32_t standard = decodeTripleFor(QrQuietZone::Standard);
+    return standard <= 0 ? standard : std::max(narrow, standard);
+}
+
 // Two attempts: the grid as sampled, then sampled again at the best
 // sub-module shift. The larger failure code of the two is returned.
-int32_t QrDecoder::decodeTriple() {
-    const int32_t sampled = frontEnd->sampleTriple(*this);
+int32_t QrDecoder::decodeTripleFor(QrQuietZone quietZone) {
+    const int32_t sampled = frontEnd->sampleTriple(*this, quietZone);
     if (sampled != 0)
         return sampled;
     if (timer->checkpoint(63))

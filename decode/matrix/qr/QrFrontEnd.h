@@ -4,6 +4,11 @@
 
 struct QrDecoder;
 
+// The quiet zone a triple's geometry counts on: the standard one, or the
+// narrow one that the relaxed setting allows, whose outer points lie
+// nearer the symbol.
+enum class QrQuietZone { Standard, Narrow };
+
 // The image side of the search driver: finds the finder patterns in the
 // engine's image and turns each candidate symbol into a sampled module grid
 // in the work area, with its corners in the engine. The driver decides what
@@ -27,7 +32,7 @@ public:
     virtual int32_t nextTriple(QrDecoder& engine) = 0;
     // Corners, version and sampled grid of the current triple (work area
     // version, size and grid; engine corners): 0 or a failure code.
-    virtual int32_t sampleTriple(QrDecoder& engine) = 0;
+    virtual int32_t sampleTriple(QrDecoder& engine, QrQuietZone quietZone) = 0;
     // Samples the current triple's grid again at the best sub-module shift.
     virtual int32_t resampleShifted(QrDecoder& engine) = 0;
     // Takes the decoded triple's candidates out of the search.

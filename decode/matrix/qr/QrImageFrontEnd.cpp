@@ -87,13 +87,13 @@ int32_t QrImageFrontEnd::findCandidates(QrDecoder& engine) {
     return 0;
 }
 
-int32_t QrImageFrontEnd::sampleTriple(QrDecoder& engine) {
+int32_t QrImageFrontEnd::sampleTriple(QrDecoder& engine, QrQuietZone quietZone) {
     setUpFromTriple(engine);
-    findOuterPoints(engine);
+    findOuterPoints(engine, quietZone);
     const int32_t cornered = findCorners(engine, kOutlierModules);
     if (cornered != 0)
         return cornered;
-    if (refineCorners(engine) == kQrTimedOut)
+    if (refineCorners(engine, quietZone) == kQrTimedOut)
         return kQrTimedOut;
     if (engine.timer->checkpoint(61))
         return kQrTimedOut;
@@ -119,10 +119,10 @@ int32_t QrImageFrontEnd::refitCorners(QrDecoder& engine, float outlierModules) {
 // symbol were a parallelogram; seen in perspective it may fall inside the
 // symbol and the lines across it stop short of its far sides. A second
 // round starts from points just outside the corners found.
-int32_t QrImageFrontEnd::refineCorners(QrDecoder& engine) {
+int32_t QrImageFrontEnd::refineCorners(QrDecoder& engine, QrQuietZone quietZone) {
     const QrPoint* c = engine.corners;
     const QrPoint middle{(c[0].x + c[1].x + c[2].x + c[3].x) / 4.0f, (c[0].y + c[1].y + c[2].y + c[3].y) / 4.0f};
-    const float modules = engine.config.relaxedQuietZone ? kRelaxedRefinementModules : kRefinementModules;
+    const float modules = quietZone == QrQuietZone::Narrow ? kRelaxedRefinementModules : kRefinementModules;
     const float beyond = modules * std::sqrt(2.0f) * symbol.moduleSize;
     for (int32_t k = 0; k < 4; ++k)
         symbol.outer[k] = Qr::roundToPixel(

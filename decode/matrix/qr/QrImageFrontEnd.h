@@ -56,7 +56,7 @@ public:
     int32_t prefilterImage(QrDecoder& engine) override;
     int32_t findCandidates(QrDecoder& engine) override;
     int32_t nextTriple(QrDecoder& engine) override;
-    int32_t sampleTriple(QrDecoder& engine) override;
+    int32_t sampleTriple(QrDecoder& engine, QrQuietZone quietZone) override;
     int32_t resampleShifted(QrDecoder& engine) override;
     void removeTriple(QrDecoder& engine) override;
     int32_t collectSingleFinders(QrDecoder& engine) override;
@@ -82,12 +82,12 @@ public:
 
     // Geometry of a located symbol.
     void setUpFromTriple(QrDecoder& engine);
-    void findOuterPoints(const QrDecoder& engine);
+    void findOuterPoints(const QrDecoder& engine, QrQuietZone quietZone);
     int32_t collectEdgePoints(QrDecoder& engine, int32_t n);
     int32_t fitBoundaryLine(QrDecoder& engine, int32_t n, float outlierLimit);
     int32_t findCorners(QrDecoder& engine, float outlierModules);
     int32_t refitCorners(QrDecoder& engine, float outlierModules);
-    int32_t refineCorners(QrDecoder& engine);
+    int32_t refineCorners(QrDecoder& engine, QrQuietZone quietZone);
     int32_t findVersion(QrDecoder& engine);
 
     Qr::SegmentList lists[2];

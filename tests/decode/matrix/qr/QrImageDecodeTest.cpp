@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -308,6 +310,29 @@ TEST(QrImageDecode, ANarrowQuietZoneReadsOnlyWhenRelaxed) {
         }
         ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
         EXPECT_EQ(outcome.texts[0], wide(symbols().at("v1").text));
+    }
+}
+
+// tests/fixtures/qr_frames/blurred_turned_v1.pgm, drawn by
+// make_qr_frame_fixtures.py: a blurred, noisy symbol turned a little, with a
+// wide quiet zone. The outer points the relaxed quiet zone puts near it lie
+// on the lines of its sides, and the lines across it then cut its lower
+// right corner; read from the standard outer points it decodes.
+TEST(QrImageDecode, ASymbolTheRelaxedGeometryMissesIsReadFromTheStandardOne) {
+    std::ifstream file(std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/qr_frames/blurred_turned_v1.pgm",
+                       std::ios::binary);
+    const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    qrtest::Image image(0, 0);
+    ASSERT_TRUE(qrtest::parsePgm(data, image));
+    for (int32_t relaxed : {0, 1}) {
+        SCOPED_TRACE("relaxedQuietZone " + std::to_string(relaxed));
+        QrDecoderConfig config;
+        config.symbolKinds = 2;
+        config.relaxedQuietZone = relaxed;
+        const qrtest::Outcome outcome = decodeFrame(image, config);
+        ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
+        EXPECT_EQ(outcome.texts[0], wide("IZFhCxw5x0HScgJn"));
+        EXPECT_EQ(outcome.results[0].version, 1);
     }
 }
 

@@ -53,7 +53,7 @@ public:
         return kQrStatusNothingFound;
     }
 
-    int32_t sampleTriple(QrDecoder& engine) override {
+    int32_t sampleTriple(QrDecoder& engine, QrQuietZone) override {
         const Placement& symbol = symbols[current];
         engine.work->version = (symbol.size - 17) / 4;
         sample(engine, symbol);
