@@ -202,7 +202,13 @@ int32_t QrDecoder::decodeTripleFor(QrQuietZone quietZone) {
     const int32_t second = decodeSymbolData();
     if (second <= 0)
         return second;
-    return std::max(first, second);
+    const int32_t squared = frontEnd->resampleAsParallelogram(*this);
+    if (squared != 0)
+        return squared == kQrTimedOut ? kQrTimedOut : std::max(first, second);
+    if (timer->checkpoint(64))
+        return kQrTimedOut;
+    const int32_t third = decodeSymbolData();
+    return third <= 0 ? third : std::max({first, second, third});
 }
 
 int32_t QrDecoder::decodeSymbolData() {

@@ -35,6 +35,10 @@ public:
     virtual int32_t sampleTriple(QrDecoder& engine, QrQuietZone quietZone) = 0;
     // Samples the current triple's grid again at the best sub-module shift.
     virtual int32_t resampleShifted(QrDecoder& engine) = 0;
+    // Samples the current triple's grid again with its fourth corner where
+    // the other three put it in a parallelogram: 0, or a failure code when
+    // that corner is the one found or the grid fails.
+    virtual int32_t resampleAsParallelogram(QrDecoder& engine) = 0;
     // Takes the decoded triple's candidates out of the search.
     virtual void removeTriple(QrDecoder& engine) = 0;
 

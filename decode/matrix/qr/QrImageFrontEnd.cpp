@@ -18,6 +18,9 @@ constexpr float kMicroOutlierModules = 3.0f;
 // a module).
 constexpr float kRefinementModules = 2.0f;
 constexpr float kRelaxedRefinementModules = 1.0f;
+// Modules the parallelogram's fourth corner must lie from the one found
+// for a sampling from it to be worth a try.
+constexpr float kLeastCornerMove = 0.5f;
 constexpr int32_t kTriedVersions = 7;
 constexpr int32_t kHighestEstimate = 42;
 
@@ -208,6 +211,21 @@ int32_t QrImageFrontEnd::resampleShifted(QrDecoder& engine) {
     if (sampled != 0)
         return sampled;
     return engine.timer->checkpoint(66) ? kQrTimedOut : 0;
+}
+
+// The corner across from the corner finder is where the two sides without
+// two finders meet, the sides whose lines the fewest edges fix: a side whose
+// outer modules are mostly light leaves only the edges of the modules one
+// in, and a line through them cuts the corner off.
+int32_t QrImageFrontEnd::resampleAsParallelogram(QrDecoder& engine) {
+    QrPoint* c = engine.corners;
+    const QrPoint fourth = Qr::clampToImage({c[0].x + c[2].x - c[1].x, c[0].y + c[2].y - c[1].y}, engine.width,
+                                            engine.height);
+    if (Qr::distanceBetween(fourth, c[3]) < kLeastCornerMove * symbol.moduleSize)
+        return kQrStatusGeometry;
+    c[3] = fourth;
+    transform.set(c[1], c[2], c[0], c[3]);
+    return engine.timer->checkpoint(62) ? kQrTimedOut : findVersion(engine);
 }
 
 // The set-up put the outer points one module beyond its corners.

@@ -58,6 +58,7 @@ public:
     int32_t nextTriple(QrDecoder& engine) override;
     int32_t sampleTriple(QrDecoder& engine, QrQuietZone quietZone) override;
     int32_t resampleShifted(QrDecoder& engine) override;
+    int32_t resampleAsParallelogram(QrDecoder& engine) override;
     void removeTriple(QrDecoder& engine) override;
     int32_t collectSingleFinders(QrDecoder& engine) override;
     int32_t setUpMicroQr(QrDecoder& engine, int32_t index) override;

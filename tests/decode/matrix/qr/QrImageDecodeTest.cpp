@@ -313,26 +313,42 @@ TEST(QrImageDecode, ANarrowQuietZoneReadsOnlyWhenRelaxed) {
     }
 }
 
-// tests/fixtures/qr_frames/blurred_turned_v1.pgm, drawn by
-// make_qr_frame_fixtures.py: a blurred, noisy symbol turned a little, with a
-// wide quiet zone. The outer points the relaxed quiet zone puts near it lie
-// on the lines of its sides, and the lines across it then cut its lower
-// right corner; read from the standard outer points it decodes.
-TEST(QrImageDecode, ASymbolTheRelaxedGeometryMissesIsReadFromTheStandardOne) {
-    std::ifstream file(std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/qr_frames/blurred_turned_v1.pgm",
-                       std::ios::binary);
-    const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    qrtest::Image image(0, 0);
-    ASSERT_TRUE(qrtest::parsePgm(data, image));
-    for (int32_t relaxed : {0, 1}) {
-        SCOPED_TRACE("relaxedQuietZone " + std::to_string(relaxed));
-        QrDecoderConfig config;
-        config.symbolKinds = 2;
-        config.relaxedQuietZone = relaxed;
-        const qrtest::Outcome outcome = decodeFrame(image, config);
-        ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
-        EXPECT_EQ(outcome.texts[0], wide("IZFhCxw5x0HScgJn"));
-        EXPECT_EQ(outcome.results[0].version, 1);
+// Frames of tests/fixtures/qr_frames/, drawn by make_qr_frame_fixtures.py:
+// one blurred, noisy symbol turned a little, with a wide quiet zone, under
+// two draws of the noise. Its right column of modules is mostly light, so
+// the edges along its right side are mostly those of the modules one in.
+TEST(QrImageDecode, ReadsABlurredSymbolWhoseSideShowsFewEdges) {
+    struct Case {
+        const char* frame;
+        const char* shows;
+    };
+    const Case cases[] = {
+        // The outer points the relaxed quiet zone puts near the symbol lie on
+        // the lines of its sides, and the lines across it cut its lower right
+        // corner; read from the standard outer points it decodes.
+        {"blurred_turned_v1", "read from the standard outer points"},
+        // The right side's line runs through the finder's edge and those of
+        // the modules one in, and cuts the corner across from the corner
+        // finder; the parallelogram of the other three corners puts it right.
+        {"blurred_turned_v1_other_noise", "read with the fourth corner of the parallelogram"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shows);
+        std::ifstream file(std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/qr_frames/" + c.frame + ".pgm",
+                           std::ios::binary);
+        const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        qrtest::Image image(0, 0);
+        ASSERT_TRUE(qrtest::parsePgm(data, image));
+        for (int32_t relaxed : {0, 1}) {
+            SCOPED_TRACE("relaxedQuietZone " + std::to_string(relaxed));
+            QrDecoderConfig config;
+            config.symbolKinds = 2;
+            config.relaxedQuietZone = relaxed;
+            const qrtest::Outcome outcome = decodeFrame(image, config);
+            ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
+            EXPECT_EQ(outcome.texts[0], wide("IZFhCxw5x0HScgJn"));
+            EXPECT_EQ(outcome.results[0].version, 1);
+        }
     }
 }
 

@@ -66,6 +66,8 @@ public:
         return 0;
     }
 
+    int32_t resampleAsParallelogram(QrDecoder&) override { return kQrStatusGeometry; }
+
     void removeTriple(QrDecoder&) override {
         candidates.erase(candidates.begin() + (nextIndex - 1));
         nextIndex = 0;
