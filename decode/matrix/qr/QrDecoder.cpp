@@ -254,9 +254,7 @@ int32_t QrDecoder::decodeMicroCandidate(int32_t index) {
         return sampled == kQrTimedOut ? kQrTimedOut : 0;
     if (timer->checkpoint(506))
         return kQrTimedOut;
-    resetSymbolCounts();
-    unmaskMicroQr();
-    const int32_t corrected = readCodewords();
+    const int32_t corrected = correctMicroCodewords();
     if (corrected == kQrTimedOut)
         return kQrTimedOut;
     if (corrected != 0)
@@ -264,6 +262,23 @@ int32_t QrDecoder::decodeMicroCandidate(int32_t index) {
     if (decodeData() != 0)
         return 0;
     return acceptDecoded();
+}
+
+// The codewords of the grid sampled from the refined corners, or, when
+// they do not correct, of the grid sampled from the set-up's corners.
+int32_t QrDecoder::correctMicroCodewords() {
+    resetSymbolCounts();
+    unmaskMicroQr();
+    const int32_t corrected = readCodewords();
+    if (corrected <= 0)
+        return corrected;
+    const int32_t resampled = frontEnd->resampleMicroFromSetUp(*this);
+    if (resampled != 0)
+        return resampled == kQrTimedOut ? kQrTimedOut : corrected;
+    resetSymbolCounts();
+    unmaskMicroQr();
+    const int32_t again = readCodewords();
+    return again <= 0 ? again : corrected;
 }
 
 // A decoded symbol replaces a failure record.

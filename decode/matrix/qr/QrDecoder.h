@@ -122,6 +122,7 @@ private:
     int32_t decodeTripleFor(QrQuietZone quietZone);
     int32_t decodeMicroCandidates();
     int32_t decodeMicroCandidate(int32_t index);
+    int32_t correctMicroCodewords();
     int32_t acceptDecoded();
     int32_t noteFailure(int32_t code);
     void clearSlot(int32_t index);

@@ -49,6 +49,9 @@ public:
     virtual int32_t setUpMicroQr(QrDecoder& engine, int32_t index) = 0;
     // Refines the corners and samples the grid of the symbol set up.
     virtual int32_t sampleMicroQr(QrDecoder& engine) = 0;
+    // Samples that grid again from the corners the set-up found: 0, or a
+    // failure code when the refined corners are those or the grid fails.
+    virtual int32_t resampleMicroFromSetUp(QrDecoder& engine) = 0;
 
     // Fills the engine's grade values for the symbol being recorded.
     virtual int32_t gradeSymbol(QrDecoder& engine) = 0;

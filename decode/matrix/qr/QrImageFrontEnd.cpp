@@ -230,11 +230,25 @@ int32_t QrImageFrontEnd::resampleAsParallelogram(QrDecoder& engine) {
 
 // The set-up put the outer points one module beyond its corners.
 int32_t QrImageFrontEnd::sampleMicroQr(QrDecoder& engine) {
+    std::copy(engine.corners, engine.corners + 4, setUpCorners);
     if (refitCorners(engine, kMicroOutlierModules) == kQrTimedOut)
         return kQrTimedOut;
     const QrPoint* c = engine.corners;
     transform.set(c[1], c[2], c[0], c[3]);
     return Qr::sampleGrid(engine, transform, engine.work->size, 0, 0);
+}
+
+// A Micro QR symbol has one finder, so none of its sides has a second one
+// to fix its line; the corners the set-up took from the finder itself may
+// be the better ones.
+int32_t QrImageFrontEnd::resampleMicroFromSetUp(QrDecoder& engine) {
+    if (std::equal(setUpCorners, setUpCorners + 4, engine.corners,
+                   [](QrPoint a, QrPoint b) { return a.x == b.x && a.y == b.y; }))
+        return kQrStatusGeometry;
+    std::copy(setUpCorners, setUpCorners + 4, engine.corners);
+    const QrPoint* c = engine.corners;
+    transform.set(c[1], c[2], c[0], c[3]);
+    return engine.timer->checkpoint(506) ? kQrTimedOut : Qr::sampleGrid(engine, transform, engine.work->size, 0, 0);
 }
 
 int32_t QrImageFrontEnd::gradeSymbol(QrDecoder& engine) { return Qr::gradeSymbol(engine, transform); }

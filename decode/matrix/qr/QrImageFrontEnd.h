@@ -63,6 +63,7 @@ public:
     int32_t collectSingleFinders(QrDecoder& engine) override;
     int32_t setUpMicroQr(QrDecoder& engine, int32_t index) override;
     int32_t sampleMicroQr(QrDecoder& engine) override;
+    int32_t resampleMicroFromSetUp(QrDecoder& engine) override;
     int32_t gradeSymbol(QrDecoder& engine) override;
 
     // Finder search.
@@ -104,6 +105,8 @@ public:
     int32_t singleCount = 0;
 
     QrSymbolGeometry symbol;
+    // The corners of the Micro QR symbol set up, before they were refined.
+    QrPoint setUpCorners[4];
     QrEdgePoints edgePoints[2];
     QrPointGroup groups[kQrMaxPointGroups];
     Qr::PerspectiveTransform transform;

@@ -352,6 +352,26 @@ TEST(QrImageDecode, ReadsABlurredSymbolWhoseSideShowsFewEdges) {
     }
 }
 
+// tests/fixtures/qr_frames/small_modules_m2.pgm, drawn by
+// make_qr_frame_fixtures.py: an M2 symbol of 2.2 pixels a module, turned and
+// blurred. The lines fitted along its sides move its lower left corner off;
+// the corners the set-up took from its finder read it.
+TEST(QrImageDecode, ReadsAMicroQrSymbolFromItsFindersCornersWhenTheFittedOnesFail) {
+    std::ifstream file(std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/qr_frames/small_modules_m2.pgm",
+                       std::ios::binary);
+    const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    qrtest::Image image(0, 0);
+    ASSERT_TRUE(qrtest::parsePgm(data, image));
+    QrDecoderConfig config;
+    config.symbolKinds = 2;
+    config.relaxedQuietZone = 1;
+    const qrtest::Outcome outcome = decodeFrame(image, config);
+    ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
+    EXPECT_EQ(outcome.texts[0], wide("R5T8"));
+    EXPECT_EQ(outcome.results[0].micro, 1);
+    EXPECT_EQ(outcome.results[0].version, 2);
+}
+
 TEST(QrImageDecode, PrefilterSharpensABlurredSymbolAndKeepsItsCorners) {
     Scene s = sceneOf("v2", 4, 10);
     s.blur = 2.5f;

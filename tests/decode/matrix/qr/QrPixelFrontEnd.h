@@ -67,6 +67,7 @@ public:
     }
 
     int32_t resampleAsParallelogram(QrDecoder&) override { return kQrStatusGeometry; }
+    int32_t resampleMicroFromSetUp(QrDecoder&) override { return kQrStatusGeometry; }
 
     void removeTriple(QrDecoder&) override {
         candidates.erase(candidates.begin() + (nextIndex - 1));
