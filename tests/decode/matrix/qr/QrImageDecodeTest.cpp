@@ -313,6 +313,14 @@ TEST(QrImageDecode, ANarrowQuietZoneReadsOnlyWhenRelaxed) {
     }
 }
 
+// A frame of tests/fixtures/qr_frames/; width 0 when it cannot be read.
+qrtest::Image fixtureFrame(const std::string& name) {
+    std::ifstream file(std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/qr_frames/" + name + ".pgm", std::ios::binary);
+    const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    qrtest::Image image(0, 0);
+    return qrtest::parsePgm(data, image) ? image : qrtest::Image(0, 0);
+}
+
 // Frames of tests/fixtures/qr_frames/, drawn by make_qr_frame_fixtures.py:
 // one blurred, noisy symbol turned a little, with a wide quiet zone, under
 // two draws of the noise. Its right column of modules is mostly light, so
@@ -334,11 +342,8 @@ TEST(QrImageDecode, ReadsABlurredSymbolWhoseSideShowsFewEdges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shows);
-        std::ifstream file(std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/qr_frames/" + c.frame + ".pgm",
-                           std::ios::binary);
-        const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        qrtest::Image image(0, 0);
-        ASSERT_TRUE(qrtest::parsePgm(data, image));
+        const qrtest::Image image = fixtureFrame(c.frame);
+        ASSERT_GT(image.width, 0) << "no frame " << c.frame;
         for (int32_t relaxed : {0, 1}) {
             SCOPED_TRACE("relaxedQuietZone " + std::to_string(relaxed));
             QrDecoderConfig config;
@@ -357,11 +362,8 @@ TEST(QrImageDecode, ReadsABlurredSymbolWhoseSideShowsFewEdges) {
 // blurred. The lines fitted along its sides move its lower left corner off;
 // the corners the set-up took from its finder read it.
 TEST(QrImageDecode, ReadsAMicroQrSymbolFromItsFindersCornersWhenTheFittedOnesFail) {
-    std::ifstream file(std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/qr_frames/small_modules_m2.pgm",
-                       std::ios::binary);
-    const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    qrtest::Image image(0, 0);
-    ASSERT_TRUE(qrtest::parsePgm(data, image));
+    const qrtest::Image image = fixtureFrame("small_modules_m2");
+    ASSERT_GT(image.width, 0);
     QrDecoderConfig config;
     config.symbolKinds = 2;
     config.relaxedQuietZone = 1;
