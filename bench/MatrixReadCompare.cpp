@@ -1,15 +1,20 @@
 // Read rates of QR Code, Micro QR and Data Matrix on the corpus of
 // bench/make_matrix_corpus.py: ours through the Barcode tool's real run with
 // only the frame's symbology selected and one code wanted, side by side with
-// zxing-cpp (trying harder) and libdmtx (Data Matrix) on the same frames
-// when they are installed. A frame without a code is offered to ours as QR
-// Code and as Data Matrix, and to each peer with its formats.
+// zxing-cpp (trying harder), zbar (QR Code alone: it reads neither Micro QR
+// nor Data Matrix) and libdmtx (Data Matrix) on the same frames when they
+// are installed. A frame without a code is offered to ours as QR Code and as
+// Data Matrix, and to each peer with its formats.
 //
 //   cmake --build build/bench --target matrix_compare
 //   (or build/bench/bench/quelo_matrix_compare <corpus folder> [Data Matrix filters])
 //
 // The Barcode tool tries the Data Matrix image filters its setting selects
 // (bit n for filter n; by default 1, filter 0 alone).
+// zbar's C++ wrappers come before zxing-cpp's macros.
+#if QUELO_HAVE_ZBAR
+#include "ZbarReader.h"
+#endif
 #if QUELO_HAVE_ZXING
 #define ZX_USE_UTF8 1
 #include <ReadBarcode.h>
@@ -78,6 +83,14 @@ std::vector<std::string> readZxing(const Frame& frame, int32_t symbology) {
 }
 #endif
 
+#if QUELO_HAVE_ZBAR
+std::vector<std::string> readZbar(const Frame& frame, int32_t symbology) {
+    if (symbology != kQrCode)
+        return {};
+    return zbarpeer::readSymbols(frame.pixels, frame.columns, frame.rows, {zbar::ZBAR_QRCODE});
+}
+#endif
+
 #if QUELO_HAVE_LIBDMTX
 std::vector<std::string> readLibdmtx(const Frame& frame, int32_t symbology) {
     std::vector<std::string> texts;
@@ -127,6 +140,9 @@ int main(int argc, char** argv) {
     std::vector<Decoder> decoders = {{"quelo", readOurs, true}};
 #if QUELO_HAVE_ZXING
     decoders.push_back({"zxing-cpp", readZxing, true});
+#endif
+#if QUELO_HAVE_ZBAR
+    decoders.push_back({"zbar", readZbar, true});
 #endif
 #if QUELO_HAVE_LIBDMTX
     decoders.push_back({"libdmtx", readLibdmtx, false});

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Makes the corpus of the matrix read comparison (bench/MatrixReadCompare.cpp):
 752 x 480 grey sensor frames of QR Code, Micro QR and Data Matrix symbols
-drawn by zint and put on the frame by ImageMagick, in six looks: clean;
+drawn by zint and put on the frame by ImageMagick, in seven looks: clean;
 blurred 0.4-1.0 px with Gaussian noise; turned through the full circle,
 blurred and noisy; the same in low contrast (modules 40-90 on a ground of
-150-200); near the frame's edge; and turned with modules of 2 to 2.6
-pixels. Also frames without a code: noise, three finder patterns that form
-no symbol, a checkerboard.
+150-200); near the frame's edge; turned with modules of 2 to 2.6 pixels;
+and the same small modules in low contrast. Also frames without a code:
+noise, three finder patterns that form no symbol, a checkerboard.
 
 Each frame is an 8-bit PGM beside a record in frames.txt, as
 tests/support/LinearFrames.h reads it:
@@ -39,6 +39,9 @@ KINDS = {
     "datamatrix": (71, DATA_MATRIX, (3.0, 6.0)),
 }
 LOOKS = ["clean", "blurred_noisy", "turned", "turned_low_contrast", "near_edge", "small_modules"]
+# Drawn after the others from a random stream of their own, so that adding
+# them left the frames above as they were.
+LATER_LOOKS = ["small_low_contrast"]
 # Pixels a module of the small-module look.
 SMALL_MODULES = (2.0, 2.6)
 ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz -."
@@ -154,41 +157,42 @@ def symbol(kind, rng):
     return text, modules_of(zint_number, text, [])
 
 
+def shot(kind, look, i, rng):
+    low, high = KINDS[kind][2]
+    text, modules = symbol(kind, rng)
+    small = look in ("small_modules", "small_low_contrast")
+    module = rng.uniform(*SMALL_MODULES) if small else rng.uniform(low, high)
+    angle, blur, noise, dark, light = 0.0, 0.0, 0.0, 0, 255
+    if look == "clean":
+        angle = rng.choice([0, 90, 180, 270]) + rng.uniform(-3, 3)
+    elif look == "blurred_noisy":
+        angle = rng.uniform(-10, 10)
+        blur, noise = rng.uniform(0.4, 1.0), rng.uniform(2, 8)
+    elif small:
+        angle = rng.uniform(0, 360)
+        blur, noise = rng.uniform(0.4, 0.6), rng.uniform(2, 4)
+    elif look in ("turned", "turned_low_contrast", "near_edge"):
+        angle = rng.uniform(0, 360)
+        blur, noise = rng.uniform(0.4, 1.0), rng.uniform(2, 6)
+    if look in ("turned_low_contrast", "small_low_contrast"):
+        dark, light = rng.randint(40, 90), rng.randint(150, 200)
+    # The turned outline's half extent, quiet zone of two modules included.
+    side = max(len(modules), len(modules[0])) * module
+    c, s = abs(math.cos(math.radians(angle))), abs(math.sin(math.radians(angle)))
+    half = side * (c + s) / 2 + 2 * module
+    if look == "near_edge":
+        edge = rng.choice(["left", "right", "top", "bottom"])
+        x = half if edge == "left" else CANVAS[0] - half if edge == "right" else rng.uniform(half, CANVAS[0] - half)
+        y = half if edge == "top" else CANVAS[1] - half if edge == "bottom" else rng.uniform(half, CANVAS[1] - half)
+    else:
+        x, y = rng.uniform(half, CANVAS[0] - half), rng.uniform(half, CANVAS[1] - half)
+    return Shot("%s_%s_%02d" % (kind, look, i), kind, text, modules, module, angle, (x, y), blur, noise, dark,
+                light, rng.randint(1, 10 ** 6))
+
+
 def shots(per_look):
     rng = random.Random(68)
-    made = []
-    for kind in KINDS:
-        low, high = KINDS[kind][2]
-        for look in LOOKS:
-            for i in range(per_look):
-                text, modules = symbol(kind, rng)
-                module = rng.uniform(*SMALL_MODULES) if look == "small_modules" else rng.uniform(low, high)
-                angle, blur, noise, dark, light = 0.0, 0.0, 0.0, 0, 255
-                if look == "clean":
-                    angle = rng.choice([0, 90, 180, 270]) + rng.uniform(-3, 3)
-                elif look == "blurred_noisy":
-                    angle = rng.uniform(-10, 10)
-                    blur, noise = rng.uniform(0.4, 1.0), rng.uniform(2, 8)
-                elif look == "small_modules":
-                    angle = rng.uniform(0, 360)
-                    blur, noise = rng.uniform(0.4, 0.6), rng.uniform(2, 4)
-                elif look in ("turned", "turned_low_contrast", "near_edge"):
-                    angle = rng.uniform(0, 360)
-                    blur, noise = rng.uniform(0.4, 1.0), rng.uniform(2, 6)
-                if look == "turned_low_contrast":
-                    dark, light = rng.randint(40, 90), rng.randint(150, 200)
-                # The turned outline's half extent, quiet zone of two modules included.
-                side = max(len(modules), len(modules[0])) * module
-                c, s = abs(math.cos(math.radians(angle))), abs(math.sin(math.radians(angle)))
-                half = side * (c + s) / 2 + 2 * module
-                if look == "near_edge":
-                    edge = rng.choice(["left", "right", "top", "bottom"])
-                    x = half if edge == "left" else CANVAS[0] - half if edge == "right" else rng.uniform(half, CANVAS[0] - half)
-                    y = half if edge == "top" else CANVAS[1] - half if edge == "bottom" else rng.uniform(half, CANVAS[1] - half)
-                else:
-                    x, y = rng.uniform(half, CANVAS[0] - half), rng.uniform(half, CANVAS[1] - half)
-                made.append(Shot("%s_%s_%02d" % (kind, look, i), kind, text, modules, module, angle, (x, y), blur,
-                                 noise, dark, light, rng.randint(1, 10 ** 6)))
+    made = [shot(kind, look, i, rng) for kind in KINDS for look in LOOKS for i in range(per_look)]
     # Frames without a code: noise alone, or three finder patterns that form
     # no symbol, or a checkerboard.
     for i in range(per_look * 2):
@@ -196,6 +200,8 @@ def shots(per_look):
         made.append(Shot("nothing_%02d" % i, None, "", decoy, rng.uniform(2.5, 5.0), rng.uniform(0, 360),
                          (376 + rng.uniform(-150, 150), 240 + rng.uniform(-60, 60)), rng.uniform(0, 1.0), 2.0 + i % 8,
                          0 if i % 2 else 60, 255 if i % 2 else 180, i + 1))
+    later = random.Random(6868)
+    made += [shot(kind, look, i, later) for kind in KINDS for look in LATER_LOOKS for i in range(per_look)]
     return made
 
 

@@ -157,8 +157,9 @@ bool levelsFromNeighbours(const TileGrid& grid, int32_t row, int32_t column, boo
 
 bool growSweep(DataMatrixDecoder& engine, bool lastSweep) {
     TileGrid& grid = engine.tileGrid;
-    // The list grows while it is walked; its newest entry waits.
-    for (int32_t i = 0; i + 1 < grid.acceptedCount; ++i) {
+    // The list grows while it is walked, up to its newest entry: a lone
+    // seed spreads as well.
+    for (int32_t i = 0; i < grid.acceptedCount; ++i) {
         if (i % kEntriesPerCheckpoint == kEntriesPerCheckpoint - 1 && engine.timer.checkpoint())
             return false;
         const int32_t row = grid.accepted[i] / grid.columns;

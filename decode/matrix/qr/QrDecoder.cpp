@@ -168,10 +168,25 @@ int32_t QrDecoder::decodeTriples() {
     return 0;
 }
 
+// With the relaxed quiet zone a triple is read from outer points near the
+// symbol first. Those lie on the lines of its sides, so the lines across a
+// blurred symbol pass close to two of its corners; a symbol that does not
+// read so is read again from the standard outer points, as its quiet zone
+// may be wide after all. The larger failure code is returned.
+int32_t QrDecoder::decodeTriple() {
+    if (config.relaxedQuietZone == 0)
+        return decodeTripleFor(QrQuietZone::Standard);
+    const int32_t narrow = decodeTripleFor(QrQuietZone::Narrow);
+    if (narrow <= 0)
+        return narrow;
+    const int32_t standard = decodeTripleFor(QrQuietZone::Standard);
+    return standard <= 0 ? standard : std::max(narrow, standard);
+}
+
 // Two attempts: the grid as sampled, then sampled again at the best
 // sub-module shift. The larger failure code of the two is returned.
-int32_t QrDecoder::decodeTriple() {
-    const int32_t sampled = frontEnd->sampleTriple(*this);
+int32_t QrDecoder::decodeTripleFor(QrQuietZone quietZone) {
+    const int32_t sampled = frontEnd->sampleTriple(*this, quietZone);
     if (sampled != 0)
         return sampled;
     if (timer->checkpoint(63))
@@ -187,7 +202,13 @@ int32_t QrDecoder::decodeTriple() {
     const int32_t second = decodeSymbolData();
     if (second <= 0)
         return second;
-    return std::max(first, second);
+    const int32_t squared = frontEnd->resampleAsParallelogram(*this);
+    if (squared != 0)
+        return squared == kQrTimedOut ? kQrTimedOut : std::max(first, second);
+    if (timer->checkpoint(64))
+        return kQrTimedOut;
+    const int32_t third = decodeSymbolData();
+    return third <= 0 ? third : std::max({first, second, third});
 }
 
 int32_t QrDecoder::decodeSymbolData() {
@@ -233,9 +254,7 @@ int32_t QrDecoder::decodeMicroCandidate(int32_t index) {
         return sampled == kQrTimedOut ? kQrTimedOut : 0;
     if (timer->checkpoint(506))
         return kQrTimedOut;
-    resetSymbolCounts();
-    unmaskMicroQr();
-    const int32_t corrected = readCodewords();
+    const int32_t corrected = correctMicroCodewords();
     if (corrected == kQrTimedOut)
         return kQrTimedOut;
     if (corrected != 0)
@@ -243,6 +262,23 @@ int32_t QrDecoder::decodeMicroCandidate(int32_t index) {
     if (decodeData() != 0)
         return 0;
     return acceptDecoded();
+}
+
+// The codewords of the grid sampled from the refined corners, or, when
+// they do not correct, of the grid sampled from the set-up's corners.
+int32_t QrDecoder::correctMicroCodewords() {
+    resetSymbolCounts();
+    unmaskMicroQr();
+    const int32_t corrected = readCodewords();
+    if (corrected <= 0)
+        return corrected;
+    const int32_t resampled = frontEnd->resampleMicroFromSetUp(*this);
+    if (resampled != 0)
+        return resampled == kQrTimedOut ? kQrTimedOut : corrected;
+    resetSymbolCounts();
+    unmaskMicroQr();
+    const int32_t again = readCodewords();
+    return again <= 0 ? again : corrected;
 }
 
 // A decoded symbol replaces a failure record.

@@ -2,6 +2,7 @@
 
 #include "decode/matrix/qr/QrDecodeTimer.h"
 #include "decode/matrix/qr/QrDecoderInterface.h"
+#include "decode/matrix/qr/QrFrontEnd.h"
 #include "decode/matrix/qr/QrLineGeometry.h"
 #include "decode/matrix/qr/QrWorkArea.h"
 
@@ -118,8 +119,10 @@ private:
     int32_t runPass();
     int32_t decodeTriples();
     int32_t decodeTriple();
+    int32_t decodeTripleFor(QrQuietZone quietZone);
     int32_t decodeMicroCandidates();
     int32_t decodeMicroCandidate(int32_t index);
+    int32_t correctMicroCodewords();
     int32_t acceptDecoded();
     int32_t noteFailure(int32_t code);
     void clearSlot(int32_t index);

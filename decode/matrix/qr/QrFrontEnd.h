@@ -4,6 +4,11 @@
 
 struct QrDecoder;
 
+// The quiet zone a triple's geometry counts on: the standard one, or the
+// narrow one that the relaxed setting allows, whose outer points lie
+// nearer the symbol.
+enum class QrQuietZone { Standard, Narrow };
+
 // The image side of the search driver: finds the finder patterns in the
 // engine's image and turns each candidate symbol into a sampled module grid
 // in the work area, with its corners in the engine. The driver decides what
@@ -27,9 +32,13 @@ public:
     virtual int32_t nextTriple(QrDecoder& engine) = 0;
     // Corners, version and sampled grid of the current triple (work area
     // version, size and grid; engine corners): 0 or a failure code.
-    virtual int32_t sampleTriple(QrDecoder& engine) = 0;
+    virtual int32_t sampleTriple(QrDecoder& engine, QrQuietZone quietZone) = 0;
     // Samples the current triple's grid again at the best sub-module shift.
     virtual int32_t resampleShifted(QrDecoder& engine) = 0;
+    // Samples the current triple's grid again with its fourth corner where
+    // the other three put it in a parallelogram: 0, or a failure code when
+    // that corner is the one found or the grid fails.
+    virtual int32_t resampleAsParallelogram(QrDecoder& engine) = 0;
     // Takes the decoded triple's candidates out of the search.
     virtual void removeTriple(QrDecoder& engine) = 0;
 
@@ -40,6 +49,9 @@ public:
     virtual int32_t setUpMicroQr(QrDecoder& engine, int32_t index) = 0;
     // Refines the corners and samples the grid of the symbol set up.
     virtual int32_t sampleMicroQr(QrDecoder& engine) = 0;
+    // Samples that grid again from the corners the set-up found: 0, or a
+    // failure code when the refined corners are those or the grid fails.
+    virtual int32_t resampleMicroFromSetUp(QrDecoder& engine) = 0;
 
     // Fills the engine's grade values for the symbol being recorded.
     virtual int32_t gradeSymbol(QrDecoder& engine) = 0;

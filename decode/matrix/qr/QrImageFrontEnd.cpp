@@ -18,6 +18,9 @@ constexpr float kMicroOutlierModules = 3.0f;
 // a module).
 constexpr float kRefinementModules = 2.0f;
 constexpr float kRelaxedRefinementModules = 1.0f;
+// Modules the parallelogram's fourth corner must lie from the one found
+// for a sampling from it to be worth a try.
+constexpr float kLeastCornerMove = 0.5f;
 constexpr int32_t kTriedVersions = 7;
 constexpr int32_t kHighestEstimate = 42;
 
@@ -87,13 +90,13 @@ int32_t QrImageFrontEnd::findCandidates(QrDecoder& engine) {
     return 0;
 }
 
-int32_t QrImageFrontEnd::sampleTriple(QrDecoder& engine) {
+int32_t QrImageFrontEnd::sampleTriple(QrDecoder& engine, QrQuietZone quietZone) {
     setUpFromTriple(engine);
-    findOuterPoints(engine);
+    findOuterPoints(engine, quietZone);
     const int32_t cornered = findCorners(engine, kOutlierModules);
     if (cornered != 0)
         return cornered;
-    if (refineCorners(engine) == kQrTimedOut)
+    if (refineCorners(engine, quietZone) == kQrTimedOut)
         return kQrTimedOut;
     if (engine.timer->checkpoint(61))
         return kQrTimedOut;
@@ -119,10 +122,10 @@ int32_t QrImageFrontEnd::refitCorners(QrDecoder& engine, float outlierModules) {
 // symbol were a parallelogram; seen in perspective it may fall inside the
 // symbol and the lines across it stop short of its far sides. A second
 // round starts from points just outside the corners found.
-int32_t QrImageFrontEnd::refineCorners(QrDecoder& engine) {
+int32_t QrImageFrontEnd::refineCorners(QrDecoder& engine, QrQuietZone quietZone) {
     const QrPoint* c = engine.corners;
     const QrPoint middle{(c[0].x + c[1].x + c[2].x + c[3].x) / 4.0f, (c[0].y + c[1].y + c[2].y + c[3].y) / 4.0f};
-    const float modules = engine.config.relaxedQuietZone ? kRelaxedRefinementModules : kRefinementModules;
+    const float modules = quietZone == QrQuietZone::Narrow ? kRelaxedRefinementModules : kRefinementModules;
     const float beyond = modules * std::sqrt(2.0f) * symbol.moduleSize;
     for (int32_t k = 0; k < 4; ++k)
         symbol.outer[k] = Qr::roundToPixel(
@@ -210,13 +213,42 @@ int32_t QrImageFrontEnd::resampleShifted(QrDecoder& engine) {
     return engine.timer->checkpoint(66) ? kQrTimedOut : 0;
 }
 
+// The corner across from the corner finder is where the two sides without
+// two finders meet, the sides whose lines the fewest edges fix: a side whose
+// outer modules are mostly light leaves only the edges of the modules one
+// in, and a line through them cuts the corner off.
+int32_t QrImageFrontEnd::resampleAsParallelogram(QrDecoder& engine) {
+    QrPoint* c = engine.corners;
+    const QrPoint fourth = Qr::clampToImage({c[0].x + c[2].x - c[1].x, c[0].y + c[2].y - c[1].y}, engine.width,
+                                            engine.height);
+    if (Qr::distanceBetween(fourth, c[3]) < kLeastCornerMove * symbol.moduleSize)
+        return kQrStatusGeometry;
+    c[3] = fourth;
+    transform.set(c[1], c[2], c[0], c[3]);
+    return engine.timer->checkpoint(62) ? kQrTimedOut : findVersion(engine);
+}
+
 // The set-up put the outer points one module beyond its corners.
 int32_t QrImageFrontEnd::sampleMicroQr(QrDecoder& engine) {
+    std::copy(engine.corners, engine.corners + 4, setUpCorners);
     if (refitCorners(engine, kMicroOutlierModules) == kQrTimedOut)
         return kQrTimedOut;
     const QrPoint* c = engine.corners;
     transform.set(c[1], c[2], c[0], c[3]);
     return Qr::sampleGrid(engine, transform, engine.work->size, 0, 0);
+}
+
+// A Micro QR symbol has one finder, so none of its sides has a second one
+// to fix its line; the corners the set-up took from the finder itself may
+// be the better ones.
+int32_t QrImageFrontEnd::resampleMicroFromSetUp(QrDecoder& engine) {
+    if (std::equal(setUpCorners, setUpCorners + 4, engine.corners,
+                   [](QrPoint a, QrPoint b) { return a.x == b.x && a.y == b.y; }))
+        return kQrStatusGeometry;
+    std::copy(setUpCorners, setUpCorners + 4, engine.corners);
+    const QrPoint* c = engine.corners;
+    transform.set(c[1], c[2], c[0], c[3]);
+    return engine.timer->checkpoint(506) ? kQrTimedOut : Qr::sampleGrid(engine, transform, engine.work->size, 0, 0);
 }
 
 int32_t QrImageFrontEnd::gradeSymbol(QrDecoder& engine) { return Qr::gradeSymbol(engine, transform); }

@@ -56,12 +56,14 @@ public:
     int32_t prefilterImage(QrDecoder& engine) override;
     int32_t findCandidates(QrDecoder& engine) override;
     int32_t nextTriple(QrDecoder& engine) override;
-    int32_t sampleTriple(QrDecoder& engine) override;
+    int32_t sampleTriple(QrDecoder& engine, QrQuietZone quietZone) override;
     int32_t resampleShifted(QrDecoder& engine) override;
+    int32_t resampleAsParallelogram(QrDecoder& engine) override;
     void removeTriple(QrDecoder& engine) override;
     int32_t collectSingleFinders(QrDecoder& engine) override;
     int32_t setUpMicroQr(QrDecoder& engine, int32_t index) override;
     int32_t sampleMicroQr(QrDecoder& engine) override;
+    int32_t resampleMicroFromSetUp(QrDecoder& engine) override;
     int32_t gradeSymbol(QrDecoder& engine) override;
 
     // Finder search.
@@ -82,12 +84,12 @@ public:
 
     // Geometry of a located symbol.
     void setUpFromTriple(QrDecoder& engine);
-    void findOuterPoints(const QrDecoder& engine);
+    void findOuterPoints(const QrDecoder& engine, QrQuietZone quietZone);
     int32_t collectEdgePoints(QrDecoder& engine, int32_t n);
     int32_t fitBoundaryLine(QrDecoder& engine, int32_t n, float outlierLimit);
     int32_t findCorners(QrDecoder& engine, float outlierModules);
     int32_t refitCorners(QrDecoder& engine, float outlierModules);
-    int32_t refineCorners(QrDecoder& engine);
+    int32_t refineCorners(QrDecoder& engine, QrQuietZone quietZone);
     int32_t findVersion(QrDecoder& engine);
 
     Qr::SegmentList lists[2];
@@ -103,6 +105,8 @@ public:
     int32_t singleCount = 0;
 
     QrSymbolGeometry symbol;
+    // The corners of the Micro QR symbol set up, before they were refined.
+    QrPoint setUpCorners[4];
     QrEdgePoints edgePoints[2];
     QrPointGroup groups[kQrMaxPointGroups];
     Qr::PerspectiveTransform transform;

@@ -125,8 +125,8 @@ void QrImageFrontEnd::setUpFromTriple(QrDecoder& engine) {
     std::fill(engine.corners, engine.corners + 4, QrPoint{});
 }
 
-void QrImageFrontEnd::findOuterPoints(const QrDecoder& engine) {
-    const bool relaxed = engine.config.relaxedQuietZone == 1;
+void QrImageFrontEnd::findOuterPoints(const QrDecoder& engine, QrQuietZone quietZone) {
+    const bool relaxed = quietZone == QrQuietZone::Narrow;
     for (int32_t i = 0; i < 4; ++i) {
         float reach = (relaxed ? kRelaxedOuterReach : kOuterReach) * symbol.finderSizes[i];
         if (relaxed)

@@ -135,6 +135,29 @@ TEST(DataMatrixPreparationTest, BinarisesTwoLevelsToBlackAndWhiteToTheImagesEdge
         ASSERT_EQ(cut[i], image.pixels[i] == 200 ? 255 : 0) << i;
 }
 
+TEST(DataMatrixPreparationTest, ALoneTrustedTileSpreadsItsLevelsToItsNeighbours) {
+    // Only tile (6, 14) holds enough dark pixels for a dark level: a
+    // checkerboard of 40 and 200. Its right neighbour holds a dark speck of
+    // 3 x 3 pixels, too few for a level of its own, so the speck is cut only
+    // when the lone seed's levels (200 and 44) spread to it.
+    Engine engine;
+    const GreyImage image = patterned(480, 752, [](int32_t r, int32_t c) -> uint8_t {
+        if (r >= 150 && r < 175 && c >= 350 && c < 375)
+            return ((r - 150) / 5 + (c - 350) / 5) % 2 ? 200 : 40;
+        if (r >= 160 && r < 163 && c >= 385 && c < 388)
+            return 40;
+        return 200;
+    });
+    engine.showImage(image);
+    ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
+    ASSERT_TRUE(DataMatrix::prepareStandardSearch(*engine));
+    const DataMatrix::TileGrid& grid = engine->tileGrid;
+    EXPECT_TRUE(grid.tiles[6 * grid.columns + 14].accepted);
+    EXPECT_TRUE(grid.tiles[6 * grid.columns + 15].accepted);
+    EXPECT_EQ(engine->rowPointers[161][386], 0);
+    EXPECT_EQ(engine->rowPointers[161][380], 255);
+}
+
 // A kernel of 5 x 5 weights over 8, applied to a copy, the result written
 // shift pixels up and to the left; what it cannot reach keeps its value.
 std::vector<uint8_t> convolved(const GreyImage& image, const int32_t (&kernel)[5][5], int32_t reach,

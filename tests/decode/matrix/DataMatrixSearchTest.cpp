@@ -274,6 +274,31 @@ TEST(DataMatrixSearchTest, ReadsZintsDottedSymbolsOnTheDotPeenedPath) {
     }
 }
 
+TEST(DataMatrixSearchTest, ReadsASmallSymbolOverWhoseTilesOnlyOneFindsADarkLevel) {
+    // The symbol fills the middle of tile (6, 14) and reaches into the tiles
+    // around it; with modules of little more than two pixels only that tile's
+    // samples show a dark peak, and the tiles around it take its levels.
+    struct Case {
+        const char* shows;
+        float module;
+        float angle;
+        float row;
+        float column;
+        bool blurred;
+    };
+    const Case cases[] = {{"sharp", 2.2f, 28, 162, 362, false}, {"blurred", 2.5f, 42, 162, 356, true}};
+    const SymbolFixture& fixture = findFixture("ascii_14x14");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.shows);
+        GreyImage image = plainFrame();
+        const Placement placement = placeSymbol(fixture, test.module, test.angle, test.row, test.column);
+        drawSymbol(image, fixture.modules, placement);
+        if (test.blurred)
+            image = blurred(image);
+        expectRead(readFrame(image, toolSettings()), fixture, placement, 1.5f);
+    }
+}
+
 TEST(DataMatrixSearchTest, FindsOnlyThePolarityTheModeAsksFor) {
     struct Case {
         bool lightModules;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -309,6 +311,67 @@ TEST(QrImageDecode, ANarrowQuietZoneReadsOnlyWhenRelaxed) {
         ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
         EXPECT_EQ(outcome.texts[0], wide(symbols().at("v1").text));
     }
+}
+
+// A frame of tests/fixtures/qr_frames/; width 0 when it cannot be read.
+qrtest::Image fixtureFrame(const std::string& name) {
+    std::ifstream file(std::string(QUELO_SOURCE_DIR) + "/tests/fixtures/qr_frames/" + name + ".pgm", std::ios::binary);
+    const std::string data{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    qrtest::Image image(0, 0);
+    return qrtest::parsePgm(data, image) ? image : qrtest::Image(0, 0);
+}
+
+// Frames of tests/fixtures/qr_frames/, drawn by make_qr_frame_fixtures.py:
+// one blurred, noisy symbol turned a little, with a wide quiet zone, under
+// two draws of the noise. Its right column of modules is mostly light, so
+// the edges along its right side are mostly those of the modules one in.
+TEST(QrImageDecode, ReadsABlurredSymbolWhoseSideShowsFewEdges) {
+    struct Case {
+        const char* frame;
+        const char* shows;
+    };
+    const Case cases[] = {
+        // The outer points the relaxed quiet zone puts near the symbol lie on
+        // the lines of its sides, and the lines across it cut its lower right
+        // corner; read from the standard outer points it decodes.
+        {"blurred_turned_v1", "read from the standard outer points"},
+        // The right side's line runs through the finder's edge and those of
+        // the modules one in, and cuts the corner across from the corner
+        // finder; the parallelogram of the other three corners puts it right.
+        {"blurred_turned_v1_other_noise", "read with the fourth corner of the parallelogram"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shows);
+        const qrtest::Image image = fixtureFrame(c.frame);
+        ASSERT_GT(image.width, 0) << "no frame " << c.frame;
+        for (int32_t relaxed : {0, 1}) {
+            SCOPED_TRACE("relaxedQuietZone " + std::to_string(relaxed));
+            QrDecoderConfig config;
+            config.symbolKinds = 2;
+            config.relaxedQuietZone = relaxed;
+            const qrtest::Outcome outcome = decodeFrame(image, config);
+            ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
+            EXPECT_EQ(outcome.texts[0], wide("IZFhCxw5x0HScgJn"));
+            EXPECT_EQ(outcome.results[0].version, 1);
+        }
+    }
+}
+
+// tests/fixtures/qr_frames/small_modules_m2.pgm, drawn by
+// make_qr_frame_fixtures.py: an M2 symbol of 2.2 pixels a module, turned and
+// blurred. The lines fitted along its sides move its lower left corner off;
+// the corners the set-up took from its finder read it.
+TEST(QrImageDecode, ReadsAMicroQrSymbolFromItsFindersCornersWhenTheFittedOnesFail) {
+    const qrtest::Image image = fixtureFrame("small_modules_m2");
+    ASSERT_GT(image.width, 0);
+    QrDecoderConfig config;
+    config.symbolKinds = 2;
+    config.relaxedQuietZone = 1;
+    const qrtest::Outcome outcome = decodeFrame(image, config);
+    ASSERT_EQ(outcome.header.status, kQrStatusDecoded);
+    EXPECT_EQ(outcome.texts[0], wide("R5T8"));
+    EXPECT_EQ(outcome.results[0].micro, 1);
+    EXPECT_EQ(outcome.results[0].version, 2);
 }
 
 TEST(QrImageDecode, PrefilterSharpensABlurredSymbolAndKeepsItsCorners) {

@@ -53,7 +53,7 @@ public:
         return kQrStatusNothingFound;
     }
 
-    int32_t sampleTriple(QrDecoder& engine) override {
+    int32_t sampleTriple(QrDecoder& engine, QrQuietZone) override {
         const Placement& symbol = symbols[current];
         engine.work->version = (symbol.size - 17) / 4;
         sample(engine, symbol);
@@ -65,6 +65,9 @@ public:
         sample(engine, symbols[current]);
         return 0;
     }
+
+    int32_t resampleAsParallelogram(QrDecoder&) override { return kQrStatusGeometry; }
+    int32_t resampleMicroFromSetUp(QrDecoder&) override { return kQrStatusGeometry; }
 
     void removeTriple(QrDecoder&) override {
         candidates.erase(candidates.begin() + (nextIndex - 1));

@@ -183,7 +183,7 @@ TEST_F(QrGeometry, SearchesVersionsAroundTheEstimateAndRefusesEstimatesAboveFort
     use(qrtest::crispFrame(grid, 4, 200, 40));
     ASSERT_EQ(frontEnd().findCandidates(*engine), 0);
     ASSERT_EQ(frontEnd().nextTriple(*engine), 0);
-    ASSERT_EQ(frontEnd().sampleTriple(*engine), 0);
+    ASSERT_EQ(frontEnd().sampleTriple(*engine, QrQuietZone::Standard), 0);
     ASSERT_EQ(work().version, 6);
     const QrPixel finders[3] = {frontEnd().symbol.finders[0], frontEnd().symbol.finders[1],
                                 frontEnd().symbol.finders[2]};
