@@ -763,6 +763,8 @@ TEST_F(MainFrameTest, AnUnusableConfigurationIsReportedByADrawnBoxAndReplacedAtE
         cases.emplace_back(form, notCompatible);
     cases.emplace_back("other_edition", notCompatible);
     cases.emplace_back("garbage", corrupted);
+    // A model of the general-inspection line is not supported here.
+    cases.emplace_back("other_line", corrupted);
     DeviceModelInfo own;
     ASSERT_TRUE(own.SetFromBoardCode(int32_t(kBasicBoardCode)));
     for (const auto& [file, text] : cases) {
