@@ -390,8 +390,7 @@ bool KeepSystemConfigAsideIfDue() {
     if (read != kHostReadOk || target.empty() ||
         (!keptAlready && !HostCopyFile(kSystemConfigFileName, target)))
         return false;
-    std::printf("The configuration %s is kept as %s.\n",
-                kSystemConfigFileName, target.c_str());
+    std::printf("The configuration %s is kept as %s.\n", kSystemConfigFileName, target.c_str());
     std::fflush(stdout);
     gLoadToSave.backupDue = false;
     return true;
