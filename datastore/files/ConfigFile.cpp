@@ -80,6 +80,12 @@ bool isTolv() {
     return GetEdition() == Edition::Tolv;
 }
 
+// The program has screens and default inspections only for models of its
+// own edition's line.
+bool isOwnLineModel() {
+    return isTolv() ? IsTolvEdition() : IsMarqProductLine();
+}
+
 uint16_t configKind() {
     return isTolv() ? kKindTolvConfig : kKindMarqConfig;
 }
@@ -150,29 +156,6 @@ std::string keepAsideTarget(const std::vector<uint8_t>& config, bool& keptAlread
         }
     }
     return std::string();
-}
-
-// A configuration that did not load whole, or a converted legacy one, is
-// copied aside before the first save replaces it.
-bool keepBackupIfDue() {
-    if (!gLoadToSave.backupDue)
-        return true;
-    std::vector<uint8_t> config;
-    const int32_t read = HostReadFile(kSystemConfigFileName, config, kMaxConfigFileBytes);
-    if (read == kHostReadCannotOpen) {
-        gLoadToSave.backupDue = false;
-        return true;
-    }
-    bool keptAlready = false;
-    const std::string target = keepAsideTarget(config, keptAlready);
-    if (read != kHostReadOk || target.empty() ||
-        (!keptAlready && !HostCopyFile(kSystemConfigFileName, target)))
-        return false;
-    std::printf("The configuration %s is kept as %s before it is replaced.\n",
-                kSystemConfigFileName, target.c_str());
-    std::fflush(stdout);
-    gLoadToSave.backupDue = false;
-    return true;
 }
 
 bool packMembers(TarFileList& list) {
@@ -393,6 +376,26 @@ bool MakeSlotFileName(int32_t slot, char* buffer, int32_t capacity) {
     return written > 0 && written < capacity;
 }
 
+bool KeepSystemConfigAsideIfDue() {
+    if (!gLoadToSave.backupDue)
+        return true;
+    std::vector<uint8_t> config;
+    const int32_t read = HostReadFile(kSystemConfigFileName, config, kMaxConfigFileBytes);
+    if (read == kHostReadCannotOpen) {
+        gLoadToSave.backupDue = false;
+        return true;
+    }
+    bool keptAlready = false;
+    const std::string target = keepAsideTarget(config, keptAlready);
+    if (read != kHostReadOk || target.empty() ||
+        (!keptAlready && !HostCopyFile(kSystemConfigFileName, target)))
+        return false;
+    std::printf("The configuration %s is kept as %s.\n", kSystemConfigFileName, target.c_str());
+    std::fflush(stdout);
+    gLoadToSave.backupDue = false;
+    return true;
+}
+
 // Members.
 
 int32_t SaveDeviceSettingsFile() {
@@ -543,7 +546,7 @@ bool WriteSystemConfigFile(bool freshHeader) {
     std::memcpy(file.data(), header.bytes, kConfigHeaderTemplateBytes);
     VC::ByteWriter(file.data(), kRecordSubVersionOffset).writeU32(header.subVersion);
     putSensorName(file.data());
-    if (!SetRecordChecksum(file.data(), file.size()) || !keepBackupIfDue())
+    if (!SetRecordChecksum(file.data(), file.size()) || !KeepSystemConfigAsideIfDue())
         return false;
     return HostReplaceFile(kSystemConfigFileName, file.data(), file.size());
 }
@@ -565,7 +568,14 @@ int32_t LoadSystemConfigAtStart() {
     // What a save or a read that a kill cut short left beside the file.
     RemoveLeftTempConfigFolders();
     HostRemoveLeftReplacements(HostCurrentFolder());
-    const int32_t result = LoadSystemConfig();
+    int32_t result = LoadSystemConfig();
+    // A file of another line's model loads, but nothing of it can run here:
+    // it is not supported, and kept aside like a damaged one.
+    if (result != kConfigRefused && gLoadToSave.modelTaken && !isOwnLineModel()) {
+        result = kConfigUnreadable;
+        gLoadToSave.modelTaken = false;
+        gLoadToSave.backupDue = true;
+    }
     if (result == kConfigRefused || (result == kConfigUnreadable && !gLoadToSave.modelTaken))
         startOnOwnDefaults();
     return result;
@@ -605,7 +615,7 @@ bool SetFirstStartModel() {
     uint32_t code = 0;
     if (ReadEmulatorModel(code) != 0 || code == 0)
         code = DefaultModelFromFileName();
-    if (SetDeviceModel(int32_t(code)))
+    if (SetDeviceModel(int32_t(code)) && isOwnLineModel())
         return true;
     SetDeviceModel(int32_t(DefaultModelFromFileName()));
     return false;

@@ -61,10 +61,15 @@ enum ConfigLoadResult : int32_t {
 // "CONFIG.CFG.bak" first.
 bool WriteSystemConfigFile(bool freshHeader);
 int32_t LoadSystemConfig();
-// The main frame's call at start-up. After a refused file, or one unreadable
-// before its model was known, the program runs on the defaults of the model
-// a first start takes, with the edition's default inspections.
+// The main frame's call at start-up. After a refused file, one unreadable
+// before its model was known, or one of a model outside the edition's line
+// (answered as unreadable), the program runs on the defaults of the model a
+// first start takes, with the edition's default inspections.
 int32_t LoadSystemConfigAtStart();
+// Copies a configuration that did not load whole, or a converted legacy
+// one, aside before it is replaced or deleted; true when nothing is due or
+// it is kept whole. A file kept before is never replaced.
+bool KeepSystemConfigAsideIfDue();
 
 // The main frame's status report of the reader ("Error in Trelka CONFIG.CFG
 // settings" and the like); null for none.
@@ -88,7 +93,8 @@ int32_t ReadEmulatorModel(uint32_t& modelCode);
 uint32_t DefaultModelFromFileName();
 // Sets the model a first start takes: the model file's, else the program's
 // name's. False when the model file names a model this program does not
-// know; the program then runs on its name's model.
+// know or one outside its edition's line; the program then runs on its
+// name's model.
 bool SetFirstStartModel();
 // The file the name rule reads; by default the running program's own.
 void SetProgramFileName(const char* path);

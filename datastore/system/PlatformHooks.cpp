@@ -6,6 +6,7 @@
 #include "datastore/settings/DevSettingsAccess.h"
 #include "vision/images/ImageFocus.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -86,6 +87,12 @@ void RestartSensor(int32_t) {
 }
 
 bool DeleteSystemConfigFile() {
+    // A file that did not load is the user's: it goes only once kept aside.
+    if (!KeepSystemConfigAsideIfDue()) {
+        std::printf("%s could not be kept aside and is left in place.\n", kSystemConfigFileName);
+        std::fflush(stdout);
+        return false;
+    }
     return std::remove(kSystemConfigFileName) == 0;
 }
 

@@ -44,6 +44,8 @@ int32_t ComputeFocusNumber(const VC::GrayImage& image, uint16_t& focusNumber);
 // destructor runs, so nothing saved after a restore or an update undoes it.
 [[noreturn]] void RestartSensor(int32_t reason);
 // Deletes "CONFIG.CFG" in the current directory; true when it was deleted.
+// A file that did not load whole is kept aside first, and left in place
+// when that fails.
 bool DeleteSystemConfigFile();
 // Writes "CONFIG.CFG" now, keeping the stored header; true when written.
 bool SaveSystemConfig();

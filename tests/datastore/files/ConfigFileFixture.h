@@ -236,9 +236,10 @@ print('ok')
 
 // Damaged forms of a configuration the program wrote, as a user meets them:
 // cut short, random bytes, empty, one word flipped (check value left), a
-// model id no table holds (check value made again), and a DevConf.xml that
-// is no document. Arguments: the good file, the folder for the damaged ones.
-// The forms that no reader accepts are kRefusedConfigForms.
+// model id no table holds, a model of the general-inspection line (0x10003;
+// both with the check value made again), and a DevConf.xml that is no
+// document. Arguments: the good file, the folder for the damaged ones. The
+// forms that no reader accepts are kRefusedConfigForms.
 constexpr const char* kConfigDamageKindsScript = R"PY(
 import random, struct, sys
 good, out = open(sys.argv[1], 'rb').read(), sys.argv[2]
@@ -248,8 +249,11 @@ put('random', random.Random(70).randbytes(6000))
 put('empty', b'')
 flipped = bytearray(good); i = 3072 + 600
 flipped[i:i + 4] = bytes(b ^ 0xFF for b in flipped[i:i + 4]); put('flipped', flipped)
-unknown = bytearray(good); struct.pack_into('<I', unknown, 544, 0x10105)
-unknown[8:10] = b'\0\0'; struct.pack_into('<H', unknown, 8, crc16(unknown)); put('unknown_model', unknown)
+def with_model(code):
+    d = bytearray(good); struct.pack_into('<I', d, 544, code)
+    d[8:10] = b'\0\0'; struct.pack_into('<H', d, 8, crc16(d)); return d
+put('unknown_model', with_model(0x10105))
+put('other_line', with_model(0x10003))
 put('garbage.xml', random.Random(5000).randbytes(5000))
 print('ok')
 )PY";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -36,7 +37,7 @@ protected:
         for (const std::string& name : EntriesOf(drive))
             std::filesystem::remove_all(drive + "/" + name);
         ASSERT_TRUE(writeFile("CONFIG.CFG", old));
-        LoadSystemConfig();
+        LoadSystemConfigAtStart();
         InspectionList& list = GetInspectionList();
         list.Clear();
         ASSERT_EQ(0, list.Add(Insp::kBarcodeTool, 1, u"First", false, 0));
@@ -105,18 +106,14 @@ TEST_F(ConfigFileKillTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
     });
 }
 
-TEST_F(ConfigFileKillTest, AKilledSaveKeepsADamagedFileAsideOnlyWhole) {
-    // Bytes that are no configuration, long enough to be copied in pieces.
-    std::mt19937 random(70);
-    old.resize(150000);
-    for (uint8_t& byte : old)
-        byte = uint8_t(random());
-    killAfterEachStep({
-        {"temporary file made", ".CONFIG.CFG.bak.saving-XXXXXX", Holds::Old, Holds::None},
-        {"written", ".CONFIG.CFG.bak.saving-XXXXXX", Holds::Old, Holds::None},
-        {"written", ".CONFIG.CFG.bak.saving-XXXXXX", Holds::Old, Holds::None},
-        {"written", ".CONFIG.CFG.bak.saving-XXXXXX", Holds::Old, Holds::None},
-        {"flushed", ".CONFIG.CFG.bak.saving-XXXXXX", Holds::Old, Holds::None},
+// The steps of a save that first keeps the old file aside, copied in that
+// many pieces.
+std::vector<Step> keptAsideThenSaved(int pieces) {
+    const char* copy = ".CONFIG.CFG.bak.saving-XXXXXX";
+    std::vector<Step> steps = {{"temporary file made", copy, Holds::Old, Holds::None}};
+    steps.insert(steps.end(), size_t(pieces), {"written", copy, Holds::Old, Holds::None});
+    const Step rest[] = {
+        {"flushed", copy, Holds::Old, Holds::None},
         {"renamed", "CONFIG.CFG.bak", Holds::Old, Holds::Old},
         {"folder flushed", ".", Holds::Old, Holds::Old},
         {"temporary file made", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::Old},
@@ -124,7 +121,29 @@ TEST_F(ConfigFileKillTest, AKilledSaveKeepsADamagedFileAsideOnlyWhole) {
         {"flushed", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::Old},
         {"renamed", "CONFIG.CFG", Holds::New, Holds::Old},
         {"folder flushed", ".", Holds::New, Holds::Old},
-    });
+    };
+    steps.insert(steps.end(), std::begin(rest), std::end(rest));
+    return steps;
+}
+
+TEST_F(ConfigFileKillTest, AKilledSaveKeepsADamagedFileAsideOnlyWhole) {
+    // Bytes that are no configuration, long enough to be copied in pieces.
+    std::mt19937 random(70);
+    old.resize(150000);
+    for (uint8_t& byte : old)
+        byte = uint8_t(random());
+    killAfterEachStep(keptAsideThenSaved(3));
+}
+
+// A file of a model of the general-inspection line loads, but the start
+// replaces it by the defaults: it is kept aside like a damaged one.
+TEST_F(ConfigFileKillTest, AKilledSaveKeepsAFileOfAnotherLinesModelAsideOnlyWhole) {
+    ASSERT_EQ(0, GetInspectionList().Add(Insp::kBarcodeTool, 1, u"Before", false, 0));
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    ASSERT_EQ("ok\n", python("damage", kConfigDamageKindsScript, drive + "/CONFIG.CFG " + outer));
+    old = readFile(outer + "/other_line");
+    ASSERT_LT(old.size(), 64u * 1024) << "copied in one piece";
+    killAfterEachStep(keptAsideThenSaved(1));
 }
 
 } // namespace

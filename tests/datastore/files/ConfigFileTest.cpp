@@ -6,6 +6,7 @@
 #include "inspection/DeviceModel.h"
 #include "inspection/SavedInspection.h"
 #include "inspection/Tool.h"
+#include "support/LegacyConfigScript.h"
 #include "support/OwnedHeap.h"
 #include "support/SystemTempFolder.h"
 
@@ -333,12 +334,13 @@ TEST_F(ConfigFileBuilt, EachEditionReadsTheFilesItWritesAndRefusesTheOthers) {
     EXPECT_EQ(kConfigLoaded, LoadSystemConfig());
 }
 
-// What a user meets: a damaged file, one of the other edition and one of a
-// model no table holds. The program takes nothing of it and runs as on a
-// first start: its own model (the program's name, a basic board of the
-// barcode line), that model's default settings and the edition's default
-// inspection; its first save keeps the file aside and writes one that any
-// reader, and its own next start, accepts.
+// What a user meets: a damaged file, one of the other edition, one of a
+// model no table holds and one of a model of the other line (with or
+// without inspections, current or legacy). The program takes nothing of it
+// and runs as on a first start: its own model (the program's name, a basic
+// board of the barcode line), that model's default settings and the
+// edition's default inspection; its first save keeps the file aside and
+// writes one that any reader, and its own next start, accepts.
 TEST_F(ConfigFileBuilt, AnUnusableFileStartsOnTheProgramsOwnDefaults) {
     ASSERT_EQ(0, GetInspectionList().Add(Insp::kBarcodeTool, 2, u"Mine", false, 0));
     ASSERT_TRUE(WriteSystemConfigFile(true));
@@ -349,6 +351,19 @@ TEST_F(ConfigFileBuilt, AnUnusableFileStartsOnTheProgramsOwnDefaults) {
     SetEdition(Edition::Marq);
     ASSERT_TRUE(WriteSystemConfigFile(true));
     ASSERT_TRUE(writeFile(outer + "/barcode_reader", readFile("CONFIG.CFG")));
+    // Each edition's own file kind holding only settings, of a model of the
+    // other line: 0x10003 is of the general-inspection line, 0x10103 of the
+    // barcode line.
+    const std::string devConf = writeDevConf();
+    ASSERT_FALSE(devConf.empty());
+    ASSERT_EQ("ok\n", build(kMarqConfigWord, 3, 0x10003, "DevConf.xml=" + devConf));
+    ASSERT_TRUE(writeFile(outer + "/general_line_settings_only", readFile("CONFIG.CFG")));
+    ASSERT_EQ("ok\n", build(0x52380012, 2, 0x10103, "DevConf.xml=" + devConf));
+    ASSERT_TRUE(writeFile(outer + "/barcode_line_settings_only", readFile("CONFIG.CFG")));
+    // First-generation files of a model of the other line.
+    ASSERT_EQ("ok\n", python("legacy", kLegacyConfigScript, outer + "/legacy_general_line w544=1"));
+    ASSERT_EQ("ok\n",
+              python("legacy_tolv", kLegacyTolvConfigScript, outer + "/legacy_barcode_line model=256"));
     // The editions' defaults on the basic board: the barcode reader triggers
     // continuously and exports on its serial port, with one barcode
     // inspection; the general-inspection program triggers internally, has
@@ -365,14 +380,26 @@ TEST_F(ConfigFileBuilt, AnUnusableFileStartsOnTheProgramsOwnDefaults) {
                         kMarqSlotWord, "DevConf.xml\nInsp0001.bin\n"};
     const Defaults tolv{Edition::Tolv, 1, 0, 3, "Match Inspection", 0x52380012, 2, 0x52380015,
                         "DevConf.xml\nInsp0001.bin\nInsp0002.bin\nInsp0003.bin\n"};
-    std::vector<std::pair<std::string, Defaults>> cases;
+    struct Case {
+        std::string file;
+        Defaults e;
+        int32_t result;
+    };
+    std::vector<Case> cases;
     for (const char* form : kRefusedConfigForms)
-        cases.emplace_back(form, marq);
-    cases.emplace_back("general_inspection", marq);
-    cases.emplace_back("barcode_reader", tolv);
+        cases.push_back({form, marq, kConfigRefused});
+    cases.push_back({"general_inspection", marq, kConfigRefused});
+    cases.push_back({"barcode_reader", tolv, kConfigRefused});
+    // Not supported: the model loads, but the edition has nothing for it.
+    cases.push_back({"other_line", marq, kConfigUnreadable});
+    cases.push_back({"general_line_settings_only", marq, kConfigUnreadable});
+    cases.push_back({"barcode_line_settings_only", tolv, kConfigUnreadable});
+    // Its conversion finds no inspection of the edition's to fill.
+    cases.push_back({"legacy_general_line", marq, kConfigRefused});
+    cases.push_back({"legacy_barcode_line", tolv, kConfigRefused});
     DeviceModelInfo own;
     ASSERT_TRUE(own.SetFromBoardCode(int32_t(kBasicBoardCode)));
-    for (const auto& [file, e] : cases) {
+    for (const auto& [file, e, result] : cases) {
         SCOPED_TRACE(file);
         SetEdition(e.edition);
         const Bytes damaged = readFile(outer + "/" + file);
@@ -382,7 +409,7 @@ TEST_F(ConfigFileBuilt, AnUnusableFileStartsOnTheProgramsOwnDefaults) {
         GetDeviceSettings().TriggerMode = 1;
         ASSERT_EQ(0, DevSettingsSetSensorName(u"Before", 0, 0));
 
-        EXPECT_EQ(kConfigRefused, LoadSystemConfigAtStart());
+        EXPECT_EQ(result, LoadSystemConfigAtStart());
         EXPECT_EQ(own.GetCode(), GetModelCode());
         EXPECT_EQ(e.triggerMode, GetDeviceSettings().TriggerMode);
         EXPECT_EQ(e.exportChannel, GetDeviceSettings().DataExportChannel.ChannelState);

@@ -1,5 +1,6 @@
 #include "datastore/system/PlatformHooks.h"
 
+#include "datastore/files/ConfigFileFixture.h"
 #include "datastore/inspections/InspAccess.h"
 #include "datastore/settings/DevSettingsAccess.h"
 #include "datastore/system/SystemData.h"
@@ -219,6 +220,65 @@ TEST(FileHooks, ConfigFileDeleteAndStreams) {
     EXPECT_TRUE(DeleteSystemConfigFile());
     EXPECT_FALSE(DeleteSystemConfigFile());
     EXPECT_EQ(SyncFileSystem(), 0);
+}
+
+// Reset to Defaults deletes CONFIG.CFG: a file that did not load is the
+// user's and is kept aside first, under the next free name, never over a
+// file kept before; when no name is free it stays where it is.
+class ResetDeletesConfig : public ConfigFileTest {};
+
+TEST_F(ResetDeletesConfig, AFileThatDidNotLoadIsKeptAsideFirst) {
+    const Bytes refused(4000, 'x');
+    const Bytes other(5000, 'y');
+    ASSERT_EQ(0, GetInspectionList().Add(Insp::kBarcodeTool, 1, u"Marq", false, 0));
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    const Bytes good = readFile("CONFIG.CFG");
+    const struct {
+        const char* what;
+        const Bytes& config;
+        int32_t keptBefore; // names CONFIG.CFG.bak ... taken before the start
+        const Bytes* keptBytes;
+        bool savedFirst;
+        bool deleted;
+        std::vector<std::pair<std::string, Bytes>> after;
+    } cases[] = {
+        {"refused", refused, 0, nullptr, false, true, {{"CONFIG.CFG.bak", refused}}},
+        {"refused, another kept before", refused, 1, &other, false, true,
+         {{"CONFIG.CFG.bak", other}, {"CONFIG.CFG.bak2", refused}}},
+        {"refused, the same kept before", refused, 1, &refused, false, true,
+         {{"CONFIG.CFG.bak", refused}}},
+        {"refused, kept by a save", refused, 0, nullptr, true, true,
+         {{"CONFIG.CFG.bak", refused}}},
+        {"loaded whole", good, 0, nullptr, false, true, {}},
+        {"refused, every name taken", refused, 99, &other, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : HostListFiles(drive, "*"))
+            std::remove(name.c_str());
+        ASSERT_TRUE(writeFile("CONFIG.CFG", c.config));
+        for (int32_t n = 1; n <= c.keptBefore; ++n)
+            ASSERT_TRUE(writeFile(n == 1 ? "CONFIG.CFG.bak" : "CONFIG.CFG.bak" + std::to_string(n),
+                                  *c.keptBytes));
+        LoadSystemConfigAtStart();
+        testing::internal::CaptureStdout();
+        if (c.savedFirst) {
+            ASSERT_TRUE(WriteSystemConfigFile(false));
+        }
+        EXPECT_EQ(c.deleted, DeleteSystemConfigFile());
+        testing::internal::GetCapturedStdout();
+        if (!c.deleted) {
+            EXPECT_EQ(c.config, readFile("CONFIG.CFG")) << "left in place";
+            continue;
+        }
+        EXPECT_FALSE(fileExists("CONFIG.CFG"));
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : c.after) {
+            names.push_back(name);
+            EXPECT_EQ(bytes, readFile(name)) << name;
+        }
+        EXPECT_EQ(names, HostListFiles(drive, "*"));
+    }
 }
 
 TEST(FileHooksDeathTest, RestartEndsTheProgramWithExitCodeZero) {

@@ -763,6 +763,8 @@ TEST_F(MainFrameTest, AnUnusableConfigurationIsReportedByADrawnBoxAndReplacedAtE
         cases.emplace_back(form, notCompatible);
     cases.emplace_back("other_edition", notCompatible);
     cases.emplace_back("garbage", corrupted);
+    // A model of the general-inspection line is not supported here.
+    cases.emplace_back("other_line", corrupted);
     DeviceModelInfo own;
     ASSERT_TRUE(own.SetFromBoardCode(int32_t(kBasicBoardCode)));
     for (const auto& [file, text] : cases) {
@@ -822,25 +824,30 @@ TEST_F(MainFrameTest, AnUnusableConfigurationIsReportedByADrawnBoxAndReplacedAtE
     }
 }
 
-// A first start whose model file names a model no table holds: the error
-// box says so, and the program runs on the model of its own name.
+// A first start whose model file names a model no table holds, or one of
+// the general-inspection line: the error box says so, and the program runs
+// on the model of its own name.
 TEST_F(MainFrameTest, AnUnknownModelInTheModelFileIsReportedAndTheNameGivesTheModel) {
-    std::ofstream("Emulator.ini") << "0x10105";
-    ASSERT_TRUE(SetDeviceModel(int32_t(kMaxoModelId)));
-    GetInspectionList().Clear();
-    ASSERT_TRUE(StartShell(host, "", CreateMainFrame));
-    started = true;
-    ASSERT_EQ(&frame(), home().messageBox->Parent());
-    EXPECT_EQ(0u, PathBytesOf(home().messageBox->Box()->TextBox()->Text())
-                      .find("Config file was found to be corrupted or not supported."));
-    DeviceModelInfo own;
-    ASSERT_TRUE(own.SetFromBoardCode(int32_t(kBasicBoardCode)));
-    EXPECT_EQ(own.GetCode(), GetModelCode());
-    ASSERT_EQ(1, GetInspectionList().Count());
-    EXPECT_EQ(u"Marq Inspection", std::u16string(GetInspectionList().GetRunning()->InspName));
-    EndShell();
-    started = false;
-    EXPECT_EQ(kConfigLoaded, LoadSystemConfig()) << "the file saved at exit is accepted";
+    for (const char* model : {"0x10105", "0x10003"}) {
+        SCOPED_TRACE(model);
+        fs::remove("CONFIG.CFG");
+        std::ofstream("Emulator.ini") << model;
+        ASSERT_TRUE(SetDeviceModel(int32_t(kMaxoModelId)));
+        GetInspectionList().Clear();
+        ASSERT_TRUE(StartShell(host, "", CreateMainFrame));
+        started = true;
+        ASSERT_EQ(&frame(), home().messageBox->Parent());
+        EXPECT_EQ(0u, PathBytesOf(home().messageBox->Box()->TextBox()->Text())
+                          .find("Config file was found to be corrupted or not supported."));
+        DeviceModelInfo own;
+        ASSERT_TRUE(own.SetFromBoardCode(int32_t(kBasicBoardCode)));
+        EXPECT_EQ(own.GetCode(), GetModelCode());
+        ASSERT_EQ(1, GetInspectionList().Count());
+        EXPECT_EQ(u"Marq Inspection", std::u16string(GetInspectionList().GetRunning()->InspName));
+        EndShell();
+        started = false;
+        EXPECT_EQ(kConfigLoaded, LoadSystemConfig()) << "the file saved at exit is accepted";
+    }
 }
 
 TEST_F(MainFrameTest, TheLegacyConversionAsksFirstAndNoEndsWithoutWriting) {

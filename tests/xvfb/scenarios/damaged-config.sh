@@ -1,14 +1,19 @@
 # A user starts the barcode reader on a CONFIG.CFG it cannot use: cut short,
 # random bytes, empty, one written by the general-inspection program (and the
 # general-inspection program on the barcode reader's file), one
-# whose DevConf.xml is no document, and one whose stored inspection does not
+# whose DevConf.xml is no document, one whose stored inspection does not
 # load (its settings in English, German and Japanese, so the box speaks the
-# stored language). Each time the start-up box is drawn over the home screen
-# and its OK answers a tap, frames run afterwards, Main Menu and Help
+# stored language), and one of the program's own kind whose model is of the
+# general-inspection line, with its inspection or with its settings only
+# (and the general-inspection program on its own kind of file with a model
+# of the barcode line). Each time the start-up box is drawn over the home
+# screen and its OK answers a tap, frames run afterwards, Main Menu and Help
 # answer, and closing the window
 # keeps the damaged file as CONFIG.CFG.bak, byte for byte, and writes a
 # CONFIG.CFG that the next start accepts: no box, nothing kept again, saved
-# back unchanged. Points are those of the 400 x 300 start-up layout.
+# back unchanged. Last, Reset to Defaults on a damaged file keeps it as
+# CONFIG.CFG.bak before CONFIG.CFG goes. Points are those of the 400 x 300
+# start-up layout.
 
 box_title=687848 # the box's title line, colour 0x6BC9
 
@@ -38,6 +43,12 @@ def language(document, index):
     root.find(".//Obj[@name='LanguageIndex']").set('val', str(index))
     return ET.tostring(root, encoding='UTF-8', xml_declaration=True)
 
+def with_model(config, code, settings_only):
+    head = bytearray(config[:3072])
+    struct.pack_into('<I', head, 544, code)
+    kept = [(n, d) for n, d in members(config) if not settings_only or n == 'DevConf.xml']
+    return seal(bytes(head) + b''.join(entry(n, d) for n, d in kept) + bytes(1024))
+
 def garbled_slot(slot):
     document = random.Random(71).randbytes(4000)
     length = struct.unpack('>I', slot[16:20])[0]
@@ -53,6 +64,12 @@ elif kind == 'other-edition':
     data = open(other_path, 'rb').read()
 elif kind == 'barcode-reader-file':
     data = good
+elif kind == 'general-line':  # 0x10003: a model of the general-inspection line
+    data = with_model(good, 0x10003, False)
+elif kind == 'general-line-settings-only':
+    data = with_model(good, 0x10003, True)
+elif kind == 'barcode-line-settings-only':  # 0x10103: of the barcode line
+    data = with_model(open(other_path, 'rb').read(), 0x10103, True)
 elif kind == 'devconf':
     data = rebuilt(good, lambda n, d: random.Random(5000).randbytes(5000) if n == 'DevConf.xml' else d)
 else:  # slot-<language index>
@@ -154,10 +171,38 @@ cp CONFIG.CFG "$SCENARIO_DIR/other.cfg"
 title="Quelo Maxo Marq Wave2 Emulator"
 program="$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"
 
-for kind in truncated random empty other-edition devconf slot-0 slot-1 slot-3; do
+for kind in truncated random empty other-edition devconf slot-0 slot-1 slot-3 general-line \
+    general-line-settings-only; do
     check_case "$kind"
 done
-# And the reverse: the barcode reader's file in the general-inspection program.
+
+# Reset to Defaults on a damaged file that no save has kept aside yet: the
+# file is kept as CONFIG.CFG.bak before CONFIG.CFG is deleted.
+dir="$SCENARIO_DIR/reset"
+mkdir -p "$dir/InspLog"
+cd "$dir"
+make_config random "$SCENARIO_DIR/good.cfg" "$SCENARIO_DIR/other.cfg" CONFIG.CFG
+cp CONFIG.CFG "$SCENARIO_DIR/reset.damaged"
+start_program reset "$program"
+pid=$STARTED_PID
+id=$(wait_for_window "$title")
+wait_for_box "$id" "$SCENARIO_DIR/reset-box.png" || fail "reset: no start-up box is drawn"
+TAP_WINDOW=$id
+tap 200 259 # the box's OK
+wait_for_box "$id" "$SCENARIO_DIR/reset-after.png" gone || fail "reset: OK did not close the box"
+tap 21 278  # the Main Menu button, bottom left
+tap 274 216 # the main menu's System button
+tap 120 145 # the Configuration row
+tap 120 180 # the Reset to Defaults row
+import -window "$id" "$SCENARIO_DIR/reset-question.png"
+tap 75 259  # the box's Continue button
+wait_for_exit "$pid"
+[ ! -e CONFIG.CFG ] || fail "reset: CONFIG.CFG is still there: $(tail -n 5 "$SCENARIO_DIR/reset.log")"
+cmp -s CONFIG.CFG.bak "$SCENARIO_DIR/reset.damaged" || fail "reset: CONFIG.CFG.bak is not the damaged file"
+
+# And the reverse: the barcode reader's file in the general-inspection
+# program, and the general-inspection kind of file of a barcode-line model.
 title="Quelo Maxo Tolv Wave2 Emulator"
 program="$QUELO_BUILD/editions/tolv/Quelo_Maxo_Tolv_Emulator"
 check_case barcode-reader-file
+check_case barcode-line-settings-only
