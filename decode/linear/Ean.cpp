@@ -144,31 +144,67 @@ int32_t widthEntry(const float* modules) {
     return -1;
 }
 
-float digitWidth(const ElementRun& run, int32_t first) {
+float elementsWidth(const ElementRun& run, int32_t first, int32_t count) {
     float total = 0.0f;
-    for (int32_t i = 0; i < kDigitElements; ++i)
+    for (int32_t i = 0; i < count; ++i)
         total += run.widths[first + i];
     return total;
 }
 
-// The digit at `first`, its elements read last to first when `backwards`;
-// its parity bit goes into the word. kNoDigit when neither the e-values nor
-// the widths match a pattern.
-uint8_t decodeEanDigit(const ElementRun& run, bool backwards, int32_t first, EanReading& reading,
-                       uint8_t& parityWord) {
-    const float total = digitWidth(run, first);
+float digitWidth(const ElementRun& run, int32_t first) {
+    return elementsWidth(run, first, kDigitElements);
+}
+
+// The module width over the `digits` digits that begin at element `first`.
+float moduleOverDigits(const ElementRun& run, int32_t first, int32_t digits) {
+    return elementsWidth(run, first, kDigitElements * digits) / (kDigitModules * digits);
+}
+
+// A digit's entry by its e-values, else by its widths (-1 when neither
+// matches), and the entry its e-values alone give.
+struct DigitMatch {
+    int32_t entry;
+    int32_t eValueEntry;
+};
+
+// The digit's elements in reading order, measured in modules of `module` samples.
+DigitMatch matchDigit(const float* elements, float module, DigitMeasure& measure) {
     float m[kDigitElements];
     for (int32_t i = 0; i < kDigitElements; ++i)
-        m[i] = elementAt(run, backwards ? first + kDigitElements - 1 : first, i, backwards) * kDigitModules / total;
-    DigitMeasure& measure = reading.measures[reading.digitCount];
+        m[i] = elements[i] / module;
     measure = {m[0] + m[1], m[1] + m[2], m[0] + m[2], 0.0f, kNoDigit};
     const EValueMatch byEValues = eValueEntry(measure.t1, measure.t2, measure.x);
-    int32_t entry = byEValues.sumFits ? byEValues.entry : widthEntry(m);
+    return {byEValues.sumFits ? byEValues.entry : widthEntry(m), byEValues.entry};
+}
+
+// The digit at `first`, its elements read last to first when `backwards`;
+// its parity bit goes into the word. `digitsModule` is the module over the
+// digits of its half (of all six in UPC-E). kNoDigit when neither the
+// e-values nor the widths match a pattern.
+uint8_t decodeEanDigit(const ElementRun& run, bool backwards, int32_t first, float digitsModule,
+                       EanReading& reading, uint8_t& parityWord) {
+    float elements[kDigitElements];
+    for (int32_t i = 0; i < kDigitElements; ++i)
+        elements[i] = elementAt(run, backwards ? first + kDigitElements - 1 : first, i, backwards);
+    DigitMeasure& measure = reading.measures[reading.digitCount];
+    const DigitMatch own = matchDigit(elements, digitWidth(run, first) / kDigitModules, measure);
+    int32_t entry = own.entry;
+    // Where every edge stands on a whole pixel (1.5 pixels a module), a
+    // digit's own width is up to a pixel off its 7 modules, which moves its
+    // sums across a class limit; the module over its half is much nearer.
+    if (entry < 0) {
+        DigitMeasure bySide;
+        const DigitMatch side = matchDigit(elements, digitsModule, bySide);
+        if (side.entry >= 0) {
+            entry = side.entry;
+            measure = bySide;
+        }
+    }
     // ISO/IEC 15420 decodes a digit by its e-values, edge to similar edge,
     // which bars grown by ink spread or blur leave alone; the bar sum moves
     // with them and decides only between the digits that share e-values.
-    if (entry < 0 && byEValues.entry >= 0 && !sharesEValues(byEValues.entry))
-        entry = byEValues.entry;
+    if (entry < 0 && own.eValueEntry >= 0 && !sharesEValues(own.eValueEntry))
+        entry = own.eValueEntry;
     if (entry < 0)
         return kNoDigit;
     const bool even = entry >= kEvenSetEntries;
@@ -331,11 +367,13 @@ int32_t decodeEanHalves(LinearDecoder& engine, WidthDecode& read, int32_t offset
     EanReading reading;
     uint8_t firstWord = 0;
     uint8_t secondWord = 0;
+    const float leftModule = moduleOverDigits(run, l.leftDigits, half);
+    const float rightModule = moduleOverDigits(run, l.rightDigits, half);
     for (int32_t k = 0; k < half; ++k)
-        if (decodeEanDigit(run, true, l.leftDigits + kDigitElements * k, reading, firstWord) == kNoDigit)
+        if (decodeEanDigit(run, true, l.leftDigits + kDigitElements * k, leftModule, reading, firstWord) == kNoDigit)
             return kNoSymbol;
     for (int32_t k = 0; k < half; ++k)
-        if (decodeEanDigit(run, false, l.rightDigits + kDigitElements * k, reading, secondWord) == kNoDigit)
+        if (decodeEanDigit(run, false, l.rightDigits + kDigitElements * k, rightModule, reading, secondWord) == kNoDigit)
             return kNoSymbol;
 
     // One half is all of the right-hand set; the other's parity gives the
@@ -426,8 +464,9 @@ bool decodeUpcEDirection(LinearDecoder& engine, WidthDecode& read, bool reversed
         const UpcELayout l = upcELayout(offset, reversed);
         reading = EanReading{};
         word = 0;
+        const float module = moduleOverDigits(run, l.firstDigit, kUpcEDigits);
         for (int32_t k = 0; k < kUpcEDigits; ++k)
-            if (decodeEanDigit(run, !reversed, l.firstDigit + kDigitElements * k, reading, word) == kNoDigit)
+            if (decodeEanDigit(run, !reversed, l.firstDigit + kDigitElements * k, module, reading, word) == kNoDigit)
                 return false;
         placed = offset;
         return true;

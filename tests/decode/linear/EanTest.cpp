@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -76,6 +77,37 @@ TEST(EanTest, ADigitWhoseBarsGrewIsReadByItsEValues) {
         EXPECT_EQ(r.value, kEan13) << c.what;
         EXPECT_EQ(r.text, symbol.text) << c.what;
         EXPECT_EQ(r.checkValid, 1) << c.what;
+    }
+}
+
+// The widths a renderer draws at `pixels` a module when it puts every edge on
+// a whole pixel, as zint does at 1.5 pixels a module: an edge `modules` into
+// the symbol lands at floor(pixels x modules + phase).
+std::vector<float> onWholePixels(const std::vector<float>& modules, float pixels, float phase) {
+    std::vector<float> widths;
+    float edge = 0.0f;
+    float previous = std::floor(phase);
+    for (const float m : modules) {
+        edge += m;
+        const float next = std::floor(pixels * edge + phase);
+        widths.push_back(next - previous);
+        previous = next;
+    }
+    return widths;
+}
+
+TEST(EanTest, ReadsDigitsWhoseEdgesStandOnWholePixels) {
+    // At 1.5 pixels a module each edge is up to half a pixel off, and a digit
+    // of 7 modules spans 10 or 11 pixels: its own width is a poor module.
+    for (const LinearSymbol& symbol : linearSymbolsOf({kEan13, kEan8, kUpcE})) {
+        if (symbol.read == 0)
+            continue;
+        for (const float phase : {0.0f, 0.5f}) {
+            EngineFixture fixture;
+            const WidthRead r = readRun(fixture.engine, symbol.symbology, onWholePixels(symbol.widths, 1.5f, phase));
+            EXPECT_EQ(r.value, symbol.read) << symbol.name << " at phase " << phase;
+            EXPECT_EQ(r.text, symbol.text) << symbol.name << " at phase " << phase;
+        }
     }
 }
 
