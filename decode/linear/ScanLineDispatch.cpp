@@ -86,11 +86,16 @@ public:
         // line whose weak edges outnumber half its strong ones must still
         // read. The ordered list's room bounds the attempts.
         run.lastCount = 0;
+        listPositions();
         int32_t result = kNoSymbol;
+        bool built = false;
         for (;;) {
-            buildWidths();
-            chooseRun(ratio);
-            if (run.count >= kShortestDecodedRun && !sameAsLastRun()) {
+            built = decoder.form == SearchForm::plain || offersNewRun(ratio);
+            if (built) {
+                buildWidths();
+                chooseRun(ratio);
+            }
+            if (built && run.count >= kShortestDecodedRun && !sameAsLastRun()) {
                 std::copy_n(run.widths, run.count, run.lastWidths);
                 run.lastCount = run.count;
                 WidthDecode read = {quietAmplitude, -1.0f, 0};
@@ -108,13 +113,18 @@ public:
             if (!admitEdge())
                 break;
         }
+        // The run the attempts end with is left as the plain form leaves it.
+        if (!built) {
+            buildWidths();
+            chooseRun(ratio);
+        }
         return decoder.candidateFlag != 0 ? candidateAnswer(result) : result;
     }
 
 private:
-    bool isBar(int32_t element) const {
-        return ((run.edgeIndices[element] & 1) == 0) == (line.colourFlag == 1);
-    }
+    // The element that begins at this edge is a bar.
+    bool startsBar(int32_t edge) const { return ((edge & 1) == 0) == (line.colourFlag == 1); }
+    bool isBar(int32_t element) const { return startsBar(run.edgeIndices[element]); }
 
     void appendEdge(int32_t edge) {
         run.edgePositions[run.edgeCount] = line.edges[edge].position;
@@ -142,6 +152,58 @@ private:
             run.narrowest = std::min(run.narrowest, width);
             appendEdge(edge);
         }
+    }
+
+    // Whether this attempt offers a run to the decoders, worked out as
+    // buildWidths, chooseRun and sameAsLastRun would, from the positions of the
+    // listed edges kept side by side with the list. On a line of noise most
+    // attempts admit an edge away from the run chosen and offer nothing.
+    bool offersNewRun(float ratio) const {
+        int32_t i = line.ordered[0] == kNoEdge ? 1 : 0;
+        if (i >= line.orderedCount)
+            return false;
+        float widths[kMaxOrderedEdges];
+        int32_t startEdges[kMaxOrderedEdges];
+        int32_t count = 0;
+        int32_t lastEdge = line.ordered[i];
+        float last = listedPositions[i];
+        float narrowest = kNarrowestReset;
+        for (++i; i < line.orderedCount; ++i) {
+            const int32_t edge = line.ordered[i];
+            if (edge == kNoEdge)
+                continue;
+            const float width = listedPositions[i] - last;
+            if (width <= 0.0f)
+                continue;
+            widths[count] = width;
+            startEdges[count] = lastEdge;
+            ++count;
+            narrowest = std::min(narrowest, width);
+            last = listedPositions[i];
+            lastEdge = edge;
+        }
+        const bool pharmacode = (decoder.symbologyFlags & symbologyFlag(kPharmacode)) != 0;
+        // The runs as chooseRun scores them, without a branch on each width:
+        // on noise whether a width is a quiet zone cannot be foreseen.
+        const float quietWidth = ratio * narrowest;
+        int32_t bestStart = 0;
+        int32_t bestCount = 0;
+        int32_t bestScore = -1;
+        int32_t start = 0;
+        for (int32_t k = 0; k <= count; ++k) {
+            const bool quiet =
+                k == count || (widths[k] >= quietWidth && (!pharmacode || !startsBar(startEdges[k])));
+            const int32_t score = (k - start) + (start > 0 ? 1 : 0);
+            const bool better = quiet && score > bestScore;
+            bestScore = better ? score : bestScore;
+            bestStart = better ? start : bestStart;
+            bestCount = better ? k - start : bestCount;
+            start = quiet ? k + 1 : start;
+        }
+        if (decoder.active.spareElements == 0 && bestCount > 0 && bestCount % 2 == 0)
+            --bestCount;
+        return bestCount >= kShortestDecodedRun &&
+               !(bestCount == run.lastCount && std::equal(widths + bestStart, widths + bestStart + bestCount, run.lastWidths));
     }
 
     // Quiet-zone elements split the widths into runs; the longest wins, a run
@@ -269,16 +331,31 @@ private:
                  line.sampleCount - last <= width);
     }
 
+    float positionOf(int32_t edge) const { return edge == kNoEdge ? kPlaceholderPosition : line.edges[edge].position; }
+
+    void listPositions() {
+        for (int32_t i = 0; i < line.orderedCount; ++i)
+            listedPositions[i] = positionOf(line.ordered[i]);
+    }
+
+    void setEntry(int32_t at, int32_t edge) {
+        line.ordered[at] = edge;
+        listedPositions[at] = positionOf(edge);
+    }
+
     void insertEntries(int32_t at, int32_t first, int32_t second) {
         std::copy_backward(line.ordered + at, line.ordered + line.orderedCount,
                            line.ordered + line.orderedCount + 2);
-        line.ordered[at] = first;
-        line.ordered[at + 1] = second;
+        std::copy_backward(listedPositions + at, listedPositions + line.orderedCount,
+                           listedPositions + line.orderedCount + 2);
         line.orderedCount += 2;
+        setEntry(at, first);
+        setEntry(at + 1, second);
     }
 
     void removeEntries(int32_t at, int32_t count) {
         std::copy(line.ordered + at + count, line.ordered + line.orderedCount, line.ordered + at);
+        std::copy(listedPositions + at + count, listedPositions + line.orderedCount, listedPositions + at);
         line.orderedCount -= count;
         std::fill_n(line.ordered + line.orderedCount, count, kNoEdge);
     }
@@ -321,7 +398,7 @@ private:
             if (filled.pendingIndex != kNoEdge)
                 line.pendingEdges[filled.pendingIndex] = kNoEdge;
             filled.pendingIndex = kNoEdge;
-            line.ordered[placeholder] = fill;
+            setEntry(placeholder, fill);
             return true;
         }
         const bool keepBefore = line.edges[before].amplitude >= line.edges[after].amplitude;
@@ -380,6 +457,8 @@ private:
     const int32_t quietAmplitude;
     const int32_t length;
     RunSpan span;
+    // The position of each listed edge, beside the ordered list.
+    float listedPositions[kMaxOrderedEdges];
 };
 
 } // namespace
