@@ -154,14 +154,73 @@ private:
         }
     }
 
+    // True when the edges just admitted leave the run chosen last the one
+    // chosen now, so the attempt offers nothing: an edge that merged away, or
+    // edges that split an element apart from the run and its quiet zones into
+    // elements no narrower than the narrowest, where no run as long as the
+    // chosen one forms before it, nor a longer one after it.
+    bool keepsChosenRun(float ratio) {
+        if (!chosen.known || chosen.count == 0 || admitted.change == ListChange::other)
+            return false;
+        if (admitted.change == ListChange::none)
+            return true;
+        const int32_t head = line.ordered[0] == kNoEdge ? 1 : 0;
+        const int32_t n = line.orderedCount - head; // edges of the widths
+        const int32_t j = lowerBound(line.ordered + head, n, admitted.edge).position;
+        const int32_t added = admitted.added;
+        if (j < 1 || j + added > n - 1)
+            return false;
+        const float* positions = listedPositions + head;
+        for (int32_t element = j - 1; element < j + added; ++element) {
+            const float width = positions[element + 1] - positions[element];
+            if (!(width > 0.0f) || width < chosen.narrowest)
+                return false;
+        }
+        if (positions[j + added] - positions[j - 1] == chosen.narrowest)
+            return false;
+        const int32_t split = j - 1; // the element split, as it was numbered
+        if (split >= chosen.start - 1 && split <= chosen.start + chosen.count)
+            return false;
+        const bool pharmacode = (decoder.symbologyFlags & symbologyFlag(kPharmacode)) != 0;
+        const float quietWidth = ratio * chosen.narrowest;
+        auto quiet = [&](int32_t element) {
+            return positions[element + 1] - positions[element] >= quietWidth &&
+                   (!pharmacode || !startsBar(line.ordered[head + element]));
+        };
+        // The stretch between the quiet zones nearest the new elements.
+        int32_t left = j - 1;
+        while (left > 0 && !quiet(left - 1))
+            --left;
+        int32_t right = j - 1 + added;
+        while (right < n - 2 && !quiet(right + 1))
+            ++right;
+        const int32_t chosenStart = chosen.start + (chosen.start > split ? added : 0);
+        int32_t start = left;
+        for (int32_t element = left; element <= right + 1; ++element) {
+            if (element <= right && !quiet(element))
+                continue;
+            const int32_t score = (element - start) + (start > 0 ? 1 : 0);
+            if (score > chosen.score || (score == chosen.score && start < chosenStart))
+                return false;
+            start = element + 1;
+        }
+        chosen.start = chosenStart;
+        return true;
+    }
+
     // Whether this attempt offers a run to the decoders, worked out as
     // buildWidths, chooseRun and sameAsLastRun would, from the positions of the
     // listed edges kept side by side with the list. On a line of noise most
     // attempts admit an edge away from the run chosen and offer nothing.
-    bool offersNewRun(float ratio) const {
+    bool offersNewRun(float ratio) {
+        if (keepsChosenRun(ratio))
+            return false;
+        chosen.known = false;
         int32_t i = line.ordered[0] == kNoEdge ? 1 : 0;
         if (i >= line.orderedCount)
             return false;
+        // Every entry after the first an edge, each beyond the one before.
+        bool regular = true;
         float widths[kMaxOrderedEdges];
         int32_t startEdges[kMaxOrderedEdges];
         int32_t count = 0;
@@ -170,11 +229,15 @@ private:
         float narrowest = kNarrowestReset;
         for (++i; i < line.orderedCount; ++i) {
             const int32_t edge = line.ordered[i];
-            if (edge == kNoEdge)
+            if (edge == kNoEdge) {
+                regular = false;
                 continue;
+            }
             const float width = listedPositions[i] - last;
-            if (width <= 0.0f)
+            if (width <= 0.0f) {
+                regular = false;
                 continue;
+            }
             widths[count] = width;
             startEdges[count] = lastEdge;
             ++count;
@@ -200,6 +263,7 @@ private:
             bestCount = better ? k - start : bestCount;
             start = quiet ? k + 1 : start;
         }
+        chosen = {regular, bestStart, bestCount, bestScore, narrowest};
         if (decoder.active.spareElements == 0 && bestCount > 0 && bestCount % 2 == 0)
             --bestCount;
         return bestCount >= kShortestDecodedRun &&
@@ -379,6 +443,7 @@ private:
         insertEntries(at, edgeFirst ? edge : kNoEdge, edgeFirst ? kNoEdge : edge);
         const int32_t placeholder = edgeFirst ? at + 1 : at;
 
+        admitted = {ListChange::inserted, edge, 1};
         if (line.ordered[0] == kNoEdge && line.ordered[1] == kNoEdge) {
             removeEntries(0, 2);
             return true;
@@ -389,6 +454,7 @@ private:
         }
         if (placeholder == 0)
             return true;
+        admitted.change = ListChange::other;
         const int32_t before = line.ordered[placeholder - 1];
         const int32_t after = line.ordered[placeholder + 1];
         const int32_t fill = strongestBetween(before, after);
@@ -399,6 +465,7 @@ private:
                 line.pendingEdges[filled.pendingIndex] = kNoEdge;
             filled.pendingIndex = kNoEdge;
             setEntry(placeholder, fill);
+            admitted = {ListChange::inserted, std::min(edge, fill), 2};
             return true;
         }
         const bool keepBefore = line.edges[before].amplitude >= line.edges[after].amplitude;
@@ -408,6 +475,9 @@ private:
         merged.amplitude = 0;
         merged.inUse = 0;
         removeEntries(keepBefore ? placeholder : placeholder - 1, 2);
+        // The edge merged into its neighbour leaves the list as it was.
+        if ((keepBefore ? after : before) == edge)
+            admitted.change = ListChange::none;
         return true;
     }
 
@@ -459,6 +529,26 @@ private:
     RunSpan span;
     // The position of each listed edge, beside the ordered list.
     float listedPositions[kMaxOrderedEdges];
+    // What the last admission did to the list: nothing, edges put in side by
+    // side, or more.
+    enum class ListChange { none, inserted, other };
+    struct Admission {
+        ListChange change;
+        int32_t edge; // the first edge put in
+        int32_t added; // edges put in side by side
+    };
+    Admission admitted = {ListChange::other, kNoEdge, 0};
+    // The run chosen at the last attempt worked out, by element and score,
+    // and the narrowest width then; known only while every entry after the
+    // first is an edge beyond the one before.
+    struct ChosenRun {
+        bool known;
+        int32_t start;
+        int32_t count;
+        int32_t score;
+        float narrowest;
+    };
+    ChosenRun chosen = {};
 };
 
 } // namespace

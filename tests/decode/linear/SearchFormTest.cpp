@@ -141,7 +141,7 @@ TEST(SearchFormTest, DispatcherLeavesTheSameRunInBothForms) {
             config.symbology = symbology;
             engine.clampConfig(config, frame.rows, frame.columns);
             engine.setImage(frame.rows, frame.columns, rows.data());
-            for (int32_t row = 8; row < frame.rows; row += 16) {
+            for (int32_t row = 2; row < frame.rows; row += 3) {
                 SCOPED_TRACE(frame.name + " row " + std::to_string(row) + " symbology " + std::to_string(symbology));
                 engine.line.firstRow = engine.line.lastRow = row;
                 engine.line.firstColumn = 0;
