@@ -133,6 +133,7 @@ private:
     }
 
     // The widths between the listed edges, each edge strictly beyond the last one taken.
+    // The counts are kept in locals: the run's arrays share the engine with them.
     void buildWidths() {
         run.count = 0;
         run.edgeCount = 0;
@@ -141,17 +142,27 @@ private:
         if (i >= line.orderedCount)
             return;
         appendEdge(line.ordered[i]);
+        int32_t count = 0;
+        float last = run.edgePositions[0];
+        float narrowest = kNarrowestReset;
         for (++i; i < line.orderedCount; ++i) {
             const int32_t edge = line.ordered[i];
             if (edge == kNoEdge)
                 continue;
-            const float width = line.edges[edge].position - run.edgePositions[run.edgeCount - 1];
+            const float position = line.edges[edge].position;
+            const float width = position - last;
             if (width <= 0.0f)
                 continue;
-            run.widths[run.count++] = width;
-            run.narrowest = std::min(run.narrowest, width);
-            appendEdge(edge);
+            run.widths[count] = width;
+            narrowest = std::min(narrowest, width);
+            ++count;
+            run.edgePositions[count] = position;
+            run.edgeIndices[count] = edge;
+            last = position;
         }
+        run.count = count;
+        run.edgeCount = count + 1;
+        run.narrowest = narrowest;
     }
 
     // True when the edges just admitted leave the run chosen last the one
@@ -166,7 +177,7 @@ private:
             return true;
         const int32_t head = line.ordered[0] == kNoEdge ? 1 : 0;
         const int32_t n = line.orderedCount - head; // edges of the widths
-        const int32_t j = lowerBound(line.ordered + head, n, admitted.edge).position;
+        const int32_t j = admitted.entry - head;
         const int32_t added = admitted.added;
         if (j < 1 || j + added > n - 1)
             return false;
@@ -443,9 +454,10 @@ private:
         insertEntries(at, edgeFirst ? edge : kNoEdge, edgeFirst ? kNoEdge : edge);
         const int32_t placeholder = edgeFirst ? at + 1 : at;
 
-        admitted = {ListChange::inserted, edge, 1};
+        admitted = {ListChange::inserted, edgeFirst ? at : at + 1, 1};
         if (line.ordered[0] == kNoEdge && line.ordered[1] == kNoEdge) {
             removeEntries(0, 2);
+            admitted.entry -= 2;
             return true;
         }
         if (placeholder == line.orderedCount - 1) {
@@ -465,7 +477,7 @@ private:
                 line.pendingEdges[filled.pendingIndex] = kNoEdge;
             filled.pendingIndex = kNoEdge;
             setEntry(placeholder, fill);
-            admitted = {ListChange::inserted, std::min(edge, fill), 2};
+            admitted = {ListChange::inserted, at, 2};
             return true;
         }
         const bool keepBefore = line.edges[before].amplitude >= line.edges[after].amplitude;
@@ -534,7 +546,7 @@ private:
     enum class ListChange { none, inserted, other };
     struct Admission {
         ListChange change;
-        int32_t edge; // the first edge put in
+        int32_t entry; // where the first edge put in stands in the list
         int32_t added; // edges put in side by side
     };
     Admission admitted = {ListChange::other, kNoEdge, 0};
