@@ -217,20 +217,21 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, Ed
     // The edges left out, ranked by amplitude, for the dispatcher to admit.
     // Of equal amplitudes the later edge ranks lower, as if each edge were
     // inserted before the equal ones already listed.
+    // Sorted as one key each, the amplitude above the edge counted from the
+    // end, so equal amplitudes fall in that order too.
+    int64_t keys[kMaxEdges];
     int32_t count = 0;
     for (int32_t e = line.edgeCount - 1; e >= 0; --e) {
         line.edges[e].pendingIndex = kNoEdge;
         if (line.edges[e].inUse == 0 && line.edges[e].amplitude >= minimum)
-            line.pendingEdges[count++] = e;
+            keys[count++] = (static_cast<int64_t>(line.edges[e].amplitude) << 32) | (kMaxEdges - e);
     }
-    std::sort(line.pendingEdges, line.pendingEdges + count, [this](int32_t a, int32_t b) {
-        const int32_t amplitudeA = line.edges[a].amplitude;
-        const int32_t amplitudeB = line.edges[b].amplitude;
-        return amplitudeA < amplitudeB || (amplitudeA == amplitudeB && a > b);
-    });
+    std::sort(keys, keys + count);
     for (int32_t p = 0; p < count; ++p) {
-        line.pendingAmplitudes[p] = line.edges[line.pendingEdges[p]].amplitude;
-        line.edges[line.pendingEdges[p]].pendingIndex = p;
+        const int32_t edge = kMaxEdges - static_cast<int32_t>(keys[p] & 0xFFFFFFFF);
+        line.pendingEdges[p] = edge;
+        line.pendingAmplitudes[p] = line.edges[edge].amplitude;
+        line.edges[edge].pendingIndex = p;
     }
     line.pendingCount = count;
     if (timeLimitReached())
