@@ -2,11 +2,25 @@
 // 752 x 480 frame: the figure the emulator's cycle time rests on. A frame
 // with a Data Matrix symbol is read by the first kind tried, a QR symbol by
 // the last, and a frame without a code goes through every decoder.
+//
+// The same over the frames of the read comparisons' corpora (made by the
+// linear_compare and matrix_compare targets), beside zxing-cpp reading every
+// format it knows (x_zxing: our time over its), with each kind's own time
+// when the tool is asked for it alone (ms_<kind>), in the order the tool
+// tries the kinds.
+#include "LinearYardsticks.h"
+#include "Yardstick.h"
+
 #include "decode/matrix/qr/QrFrameTools.h"
 #include "support/BarcodeInspection.h"
 #include "support/DataMatrixFrames.h"
+#include "support/LinearFrames.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,5 +76,70 @@ void BarcodeCycleNoCode(benchmark::State& state) {
     runCycles(state, blankFrame(), 0);
 }
 BENCHMARK(BarcodeCycleNoCode)->Unit(benchmark::kMillisecond);
+
+// The corpora's frames the tool takes (752 x 480), codes or none.
+const std::vector<linearframes::Frame>& corpusFrames() {
+    static const std::vector<linearframes::Frame> frames = [] {
+        std::vector<linearframes::Frame> kept;
+        for (const char* folder : {QUELO_BENCH_LINEAR_CORPUS, QUELO_BENCH_MATRIX_CORPUS})
+            for (linearframes::Frame& f : linearframes::loadFrames(folder))
+                if (f.rows == barcodeinspection::kHeight && f.columns == barcodeinspection::kWidth)
+                    kept.push_back(std::move(f));
+        return kept;
+    }();
+    return frames;
+}
+
+// Milliseconds a frame of the tool's run with this selection over the corpus.
+double toolMsPerFrame(int32_t selection) {
+    BarcodeInspection b;
+    if (!b.select(selection))
+        return -1.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const linearframes::Frame& frame : corpusFrames())
+        b.run(frame.pixels);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return ms / static_cast<double>(corpusFrames().size());
+}
+
+struct Kind {
+    const char* name;
+    int32_t bit;
+};
+// The tool's order of kinds when none was read before.
+const Kind kKinds[] = {
+    {"datamatrix", Insp::kBarcodeDataMatrix}, {"all_linear", Insp::kBarcodeAllLinear},
+    {"imail", Insp::kBarcodeIntelligentMail}, {"code128", Insp::kBarcodeCode128},
+    {"code39", Insp::kBarcodeCode39},         {"codabar", Insp::kBarcodeCodabar},
+    {"i2of5", Insp::kBarcodeInterleaved2of5}, {"ean13", Insp::kBarcodeEan13},
+    {"ean8", Insp::kBarcodeEan8},             {"upce", Insp::kBarcodeUpcE},
+    {"postnet", Insp::kBarcodePostnet},       {"pharmacode", Insp::kBarcodePharmacode},
+    {"qr", Insp::kBarcodeQrCode},
+};
+
+void BarcodeToolEverySymbologyOnCorpus(benchmark::State& state) {
+    if (corpusFrames().empty()) {
+        state.SkipWithError("no corpus: cmake --build build/bench --target linear_compare matrix_compare");
+        return;
+    }
+    const int32_t every = static_cast<int32_t>(Insp::kBarcodeSelectionBits);
+    double ms = 0.0;
+    for (auto _ : state)
+        ms = toolMsPerFrame(every);
+    state.counters["frames"] = static_cast<double>(corpusFrames().size());
+    state.counters["tool_ms"] = ms;
+#if QUELO_HAVE_ZXING
+    bench::reportRatio(
+        state, "zxing", [&] { toolMsPerFrame(every); },
+        [&] {
+            for (const linearframes::Frame& frame : corpusFrames())
+                bench::zxingReads(frame.pixels.data(), frame.rows, frame.columns, ZXing::BarcodeFormat::Any);
+        },
+        1);
+#endif
+    for (const Kind& kind : kKinds)
+        state.counters[std::string("ms_") + kind.name] = toolMsPerFrame(kind.bit);
+}
+BENCHMARK(BarcodeToolEverySymbologyOnCorpus)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,6 +17,22 @@ struct Candidate {
     int32_t edge;
 };
 
+// Which samples of the line lie on a code already found, looked up once for
+// the walk and every edge placed.
+struct LineCoverage {
+    uint8_t covered[kMaxSamples];
+    bool any;
+
+    LineCoverage(const LinearDecoder& engine) : any(false) {
+        const ScanLine& line = engine.line;
+        for (int32_t i = 0; i < line.sampleCount; ++i) {
+            covered[i] = engine.isCovered(line.sampleRows[i], line.sampleColumns[i]) ? 1 : 0;
+            any = any || covered[i] != 0;
+        }
+    }
+    bool at(int32_t sample) const { return any && covered[sample] != 0; }
+};
+
 // The profile's first turn, flat runs skipped: true when it rises first.
 bool risesFirst(const ScanLine& line) {
     for (int32_t i = 1; i < line.sampleCount; ++i)
@@ -30,15 +46,15 @@ bool risesFirst(const ScanLine& line) {
 // reaches the level of the wide ones beside it, and the middle of its own
 // extremes moves its edges out into its neighbours. Kept within the edge's
 // own rise, or the profile would not cross it.
-double neighbourhoodLevel(const LinearDecoder& engine, int32_t from, int32_t to, int32_t low, int32_t high) {
-    const ScanLine& line = engine.line;
+double neighbourhoodLevel(const ScanLine& line, const LineCoverage& coverage, int32_t from, int32_t to,
+                          int32_t low, int32_t high) {
     const int32_t reach = std::max(4 * (to - from), 12);
     const int32_t begin = std::max(from - reach, 0);
     const int32_t end = std::min(to + reach, line.sampleCount - 1);
     int32_t darkest = low;
     int32_t lightest = high;
     for (int32_t i = begin; i <= end; ++i) {
-        if (engine.isCovered(line.sampleRows[i], line.sampleColumns[i]))
+        if (coverage.at(i))
             continue;
         darkest = std::min(darkest, line.samples[i]);
         lightest = std::max(lightest, line.samples[i]);
@@ -52,12 +68,11 @@ double neighbourhoodLevel(const LinearDecoder& engine, int32_t from, int32_t to,
 // last sample on the far side and the next one strictly on the near side.
 // Samples of a code already found are passed over here too, or an edge beside
 // one would be placed on the code's bars.
-float edgePosition(const LinearDecoder& engine, int32_t from, int32_t to, int32_t low, int32_t high,
-                   bool rising, EdgeLevel level) {
-    const ScanLine& line = engine.line;
-    auto covered = [&](int32_t i) { return engine.isCovered(line.sampleRows[i], line.sampleColumns[i]); };
+float edgePosition(const ScanLine& line, const LineCoverage& coverage, int32_t from, int32_t to, int32_t low,
+                   int32_t high, bool rising, EdgeLevel level) {
+    auto covered = [&](int32_t i) { return coverage.at(i); };
     const double mid = level == EdgeLevel::extremes ? (static_cast<double>(low) + high) / 2.0
-                                                    : neighbourhoodLevel(engine, from, to, low, high);
+                                                    : neighbourhoodLevel(line, coverage, from, to, low, high);
     auto farSide = [&](int32_t i) {
         return !covered(i) && (rising ? line.samples[i] < mid : line.samples[i] > mid);
     };
@@ -81,8 +96,10 @@ float edgePosition(const LinearDecoder& engine, int32_t from, int32_t to, int32_
 // the strong ones into the ordered edge list.
 class EdgeWalk {
 public:
-    EdgeWalk(LinearDecoder& engine, int32_t strongThreshold, int32_t minimumAmplitude, EdgeLevel edgeLevel)
-        : decoder(engine), line(engine.line), strong(strongThreshold), minimum(minimumAmplitude), level(edgeLevel) {
+    EdgeWalk(LinearDecoder& engine, const LineCoverage& lineCoverage, int32_t strongThreshold,
+             int32_t minimumAmplitude, EdgeLevel edgeLevel)
+        : decoder(engine), line(engine.line), coverage(lineCoverage), strong(strongThreshold),
+          minimum(minimumAmplitude), level(edgeLevel) {
         clearCandidates();
     }
 
@@ -95,7 +112,7 @@ public:
         int32_t low = line.samples[0];
         int32_t high = low;
         for (int32_t i = 1; i <= count - 2; ++i) {
-            if (decoder.isCovered(line.sampleRows[i], line.sampleColumns[i]))
+            if (coverage.at(i))
                 continue;
             const int32_t value = line.samples[i];
             low = std::min(low, value);
@@ -134,7 +151,7 @@ private:
         placeholderRun = 0;
         smallInRow = 0;
         const int32_t edge = line.edgeCount++;
-        line.edges[edge] = {edgePosition(decoder, from, to, low, high, rising, level), amplitude, kNoEdge, 0};
+        line.edges[edge] = {edgePosition(line, coverage, from, to, low, high, rising, level), amplitude, kNoEdge, 0};
         if (amplitude > strong)
             return addStrongEdge(edge);
         Candidate& candidate = candidates[edge & 1];
@@ -190,6 +207,7 @@ private:
 
     LinearDecoder& decoder;
     ScanLine& line;
+    const LineCoverage& coverage;
     const int32_t strong;
     const int32_t minimum;
     const EdgeLevel level;
@@ -210,27 +228,29 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, Ed
         return false;
     line.extrema[line.extremumCount++] = {0, line.samples[0]};
     const int32_t minimum = kMinimumAmplitudePerLength * lineLength;
-    EdgeWalk walk(*this, strongThreshold, minimum, level);
+    const LineCoverage coverage(*this);
+    EdgeWalk walk(*this, coverage, strongThreshold, minimum, level);
     if (!walk.run() || line.orderedCount < 4 || timeLimitReached())
         return false;
 
     // The edges left out, ranked by amplitude, for the dispatcher to admit.
     // Of equal amplitudes the later edge ranks lower, as if each edge were
     // inserted before the equal ones already listed.
+    // Sorted as one key each, the amplitude above the edge counted from the
+    // end, so equal amplitudes fall in that order too.
+    int64_t keys[kMaxEdges];
     int32_t count = 0;
     for (int32_t e = line.edgeCount - 1; e >= 0; --e) {
         line.edges[e].pendingIndex = kNoEdge;
         if (line.edges[e].inUse == 0 && line.edges[e].amplitude >= minimum)
-            line.pendingEdges[count++] = e;
+            keys[count++] = (static_cast<int64_t>(line.edges[e].amplitude) << 32) | (kMaxEdges - e);
     }
-    std::sort(line.pendingEdges, line.pendingEdges + count, [this](int32_t a, int32_t b) {
-        const int32_t amplitudeA = line.edges[a].amplitude;
-        const int32_t amplitudeB = line.edges[b].amplitude;
-        return amplitudeA < amplitudeB || (amplitudeA == amplitudeB && a > b);
-    });
+    std::sort(keys, keys + count);
     for (int32_t p = 0; p < count; ++p) {
-        line.pendingAmplitudes[p] = line.edges[line.pendingEdges[p]].amplitude;
-        line.edges[line.pendingEdges[p]].pendingIndex = p;
+        const int32_t edge = kMaxEdges - static_cast<int32_t>(keys[p] & 0xFFFFFFFF);
+        line.pendingEdges[p] = edge;
+        line.pendingAmplitudes[p] = line.edges[edge].amplitude;
+        line.edges[edge].pendingIndex = p;
     }
     line.pendingCount = count;
     if (timeLimitReached())

@@ -88,14 +88,16 @@ bool LinearDecoder::findLineSegments(int32_t& segmentCount, int32_t segmentLengt
         const int32_t end = segmentCount == kGridSegments - 1 ? last : std::min(pixel + segmentLength - 1, last);
         LineSegment& segment = search.segments[segmentCount++];
         segment = {0, 0, 0};
-        std::fill_n(search.histogram, kGreyLevels, 0);
+        // Neighbouring pixels count into two histograms, summed after: on a
+        // flat stretch each count waits for the one before it otherwise.
+        int32_t counts[2][kGreyLevels] = {};
         // The activity is the sum of the amplitudes of the segment's monotone runs.
         int32_t runStart = -1;
         int32_t previous = -1;
         int32_t direction = 0;
         for (int32_t i = pixel; i <= end; ++i) {
             const int32_t value = horizontal ? this->pixel(linePosition, i) : this->pixel(i, linePosition);
-            ++search.histogram[value];
+            ++counts[i & 1][value];
             if (previous < 0) {
                 runStart = previous = value;
                 continue;
@@ -114,6 +116,8 @@ bool LinearDecoder::findLineSegments(int32_t& segmentCount, int32_t segmentLengt
             segment.activity += std::abs(previous - runStart);
             ++segment.extrema;
         }
+        for (int32_t level = 0; level < kGreyLevels; ++level)
+            search.histogram[level] = counts[0][level] + counts[1][level];
         const bool contrasted = segment.extrema >= 2 &&
                                 segmentContrast(end - pixel + 1, search.histogram, segment.contrast) &&
                                 segment.contrast >= kLeastSegmentContrast;

@@ -29,6 +29,14 @@ constexpr int32_t kMinImageSide = 2 + 3;
 
 constexpr int32_t kMaxHandles = 31;
 
+// How the engine searches: the fast form skips work that cannot change what
+// is read; the plain form does every step as described, for the tests that
+// hold the two alike.
+enum class SearchForm : uint8_t {
+    fast,
+    plain,
+};
+
 // The dispatcher's answer while a candidate is probed and its line read
 // nothing beyond what was read on it before.
 constexpr int32_t kNothingNew = -2;
@@ -83,6 +91,7 @@ struct LinearDecoder {
 
     LinearDecoderHandle* handles[kMaxHandles];
     int32_t handleCount;
+    SearchForm form;
 
     // Frame.
     void init();

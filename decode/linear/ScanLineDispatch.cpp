@@ -86,11 +86,16 @@ public:
         // line whose weak edges outnumber half its strong ones must still
         // read. The ordered list's room bounds the attempts.
         run.lastCount = 0;
+        listPositions();
         int32_t result = kNoSymbol;
+        bool built = false;
         for (;;) {
-            buildWidths();
-            chooseRun(ratio);
-            if (run.count >= kShortestDecodedRun && !sameAsLastRun()) {
+            built = decoder.form == SearchForm::plain || offersNewRun(ratio);
+            if (built) {
+                buildWidths();
+                chooseRun(ratio);
+            }
+            if (built && run.count >= kShortestDecodedRun && !sameAsLastRun()) {
                 std::copy_n(run.widths, run.count, run.lastWidths);
                 run.lastCount = run.count;
                 WidthDecode read = {quietAmplitude, -1.0f, 0};
@@ -108,13 +113,18 @@ public:
             if (!admitEdge())
                 break;
         }
+        // The run the attempts end with is left as the plain form leaves it.
+        if (!built) {
+            buildWidths();
+            chooseRun(ratio);
+        }
         return decoder.candidateFlag != 0 ? candidateAnswer(result) : result;
     }
 
 private:
-    bool isBar(int32_t element) const {
-        return ((run.edgeIndices[element] & 1) == 0) == (line.colourFlag == 1);
-    }
+    // The element that begins at this edge is a bar.
+    bool startsBar(int32_t edge) const { return ((edge & 1) == 0) == (line.colourFlag == 1); }
+    bool isBar(int32_t element) const { return startsBar(run.edgeIndices[element]); }
 
     void appendEdge(int32_t edge) {
         run.edgePositions[run.edgeCount] = line.edges[edge].position;
@@ -123,6 +133,7 @@ private:
     }
 
     // The widths between the listed edges, each edge strictly beyond the last one taken.
+    // The counts are kept in locals: the run's arrays share the engine with them.
     void buildWidths() {
         run.count = 0;
         run.edgeCount = 0;
@@ -131,17 +142,143 @@ private:
         if (i >= line.orderedCount)
             return;
         appendEdge(line.ordered[i]);
+        int32_t count = 0;
+        float last = run.edgePositions[0];
+        float narrowest = kNarrowestReset;
         for (++i; i < line.orderedCount; ++i) {
             const int32_t edge = line.ordered[i];
             if (edge == kNoEdge)
                 continue;
-            const float width = line.edges[edge].position - run.edgePositions[run.edgeCount - 1];
+            const float position = line.edges[edge].position;
+            const float width = position - last;
             if (width <= 0.0f)
                 continue;
-            run.widths[run.count++] = width;
-            run.narrowest = std::min(run.narrowest, width);
-            appendEdge(edge);
+            run.widths[count] = width;
+            narrowest = std::min(narrowest, width);
+            ++count;
+            run.edgePositions[count] = position;
+            run.edgeIndices[count] = edge;
+            last = position;
         }
+        run.count = count;
+        run.edgeCount = count + 1;
+        run.narrowest = narrowest;
+    }
+
+    // True when the edges just admitted leave the run chosen last the one
+    // chosen now, so the attempt offers nothing: an edge that merged away, or
+    // edges that split an element apart from the run and its quiet zones into
+    // elements no narrower than the narrowest, where no run as long as the
+    // chosen one forms before it, nor a longer one after it.
+    bool keepsChosenRun(float ratio) {
+        if (!chosen.known || chosen.count == 0 || admitted.change == ListChange::other)
+            return false;
+        if (admitted.change == ListChange::none)
+            return true;
+        const int32_t head = line.ordered[0] == kNoEdge ? 1 : 0;
+        const int32_t n = line.orderedCount - head; // edges of the widths
+        const int32_t j = admitted.entry - head;
+        const int32_t added = admitted.added;
+        if (j < 1 || j + added > n - 1)
+            return false;
+        const float* positions = listedPositions + head;
+        for (int32_t element = j - 1; element < j + added; ++element) {
+            const float width = positions[element + 1] - positions[element];
+            if (!(width > 0.0f) || width < chosen.narrowest)
+                return false;
+        }
+        if (positions[j + added] - positions[j - 1] == chosen.narrowest)
+            return false;
+        const int32_t split = j - 1; // the element split, as it was numbered
+        if (split >= chosen.start - 1 && split <= chosen.start + chosen.count)
+            return false;
+        const bool pharmacode = (decoder.symbologyFlags & symbologyFlag(kPharmacode)) != 0;
+        const float quietWidth = ratio * chosen.narrowest;
+        auto quiet = [&](int32_t element) {
+            return positions[element + 1] - positions[element] >= quietWidth &&
+                   (!pharmacode || !startsBar(line.ordered[head + element]));
+        };
+        // The stretch between the quiet zones nearest the new elements.
+        int32_t left = j - 1;
+        while (left > 0 && !quiet(left - 1))
+            --left;
+        int32_t right = j - 1 + added;
+        while (right < n - 2 && !quiet(right + 1))
+            ++right;
+        const int32_t chosenStart = chosen.start + (chosen.start > split ? added : 0);
+        int32_t start = left;
+        for (int32_t element = left; element <= right + 1; ++element) {
+            if (element <= right && !quiet(element))
+                continue;
+            const int32_t score = (element - start) + (start > 0 ? 1 : 0);
+            if (score > chosen.score || (score == chosen.score && start < chosenStart))
+                return false;
+            start = element + 1;
+        }
+        chosen.start = chosenStart;
+        return true;
+    }
+
+    // Whether this attempt offers a run to the decoders, worked out as
+    // buildWidths, chooseRun and sameAsLastRun would, from the positions of the
+    // listed edges kept side by side with the list. On a line of noise most
+    // attempts admit an edge away from the run chosen and offer nothing.
+    bool offersNewRun(float ratio) {
+        if (keepsChosenRun(ratio))
+            return false;
+        chosen.known = false;
+        int32_t i = line.ordered[0] == kNoEdge ? 1 : 0;
+        if (i >= line.orderedCount)
+            return false;
+        // Every entry after the first an edge, each beyond the one before.
+        bool regular = true;
+        float widths[kMaxOrderedEdges];
+        int32_t startEdges[kMaxOrderedEdges];
+        int32_t count = 0;
+        int32_t lastEdge = line.ordered[i];
+        float last = listedPositions[i];
+        float narrowest = kNarrowestReset;
+        for (++i; i < line.orderedCount; ++i) {
+            const int32_t edge = line.ordered[i];
+            if (edge == kNoEdge) {
+                regular = false;
+                continue;
+            }
+            const float width = listedPositions[i] - last;
+            if (width <= 0.0f) {
+                regular = false;
+                continue;
+            }
+            widths[count] = width;
+            startEdges[count] = lastEdge;
+            ++count;
+            narrowest = std::min(narrowest, width);
+            last = listedPositions[i];
+            lastEdge = edge;
+        }
+        const bool pharmacode = (decoder.symbologyFlags & symbologyFlag(kPharmacode)) != 0;
+        // The runs as chooseRun scores them, without a branch on each width:
+        // on noise whether a width is a quiet zone cannot be foreseen.
+        const float quietWidth = ratio * narrowest;
+        int32_t bestStart = 0;
+        int32_t bestCount = 0;
+        int32_t bestScore = -1;
+        int32_t start = 0;
+        for (int32_t k = 0; k <= count; ++k) {
+            const bool quiet =
+                k == count || (widths[k] >= quietWidth && (!pharmacode || !startsBar(startEdges[k])));
+            const int32_t score = (k - start) + (start > 0 ? 1 : 0);
+            const bool better = quiet && score > bestScore;
+            bestScore = better ? score : bestScore;
+            bestStart = better ? start : bestStart;
+            bestCount = better ? k - start : bestCount;
+            start = quiet ? k + 1 : start;
+        }
+        chosen = {regular, bestStart, bestCount, bestScore, narrowest};
+        if (decoder.active.spareElements == 0 && bestCount > 0 && bestCount % 2 == 0)
+            --bestCount;
+        return bestCount >= kShortestDecodedRun &&
+               !(bestCount == run.lastCount && std::equal(widths + bestStart, widths + bestStart + bestCount, run.lastWidths));
     }
 
     // Quiet-zone elements split the widths into runs; the longest wins, a run
@@ -269,16 +406,31 @@ private:
                  line.sampleCount - last <= width);
     }
 
+    float positionOf(int32_t edge) const { return edge == kNoEdge ? kPlaceholderPosition : line.edges[edge].position; }
+
+    void listPositions() {
+        for (int32_t i = 0; i < line.orderedCount; ++i)
+            listedPositions[i] = positionOf(line.ordered[i]);
+    }
+
+    void setEntry(int32_t at, int32_t edge) {
+        line.ordered[at] = edge;
+        listedPositions[at] = positionOf(edge);
+    }
+
     void insertEntries(int32_t at, int32_t first, int32_t second) {
         std::copy_backward(line.ordered + at, line.ordered + line.orderedCount,
                            line.ordered + line.orderedCount + 2);
-        line.ordered[at] = first;
-        line.ordered[at + 1] = second;
+        std::copy_backward(listedPositions + at, listedPositions + line.orderedCount,
+                           listedPositions + line.orderedCount + 2);
         line.orderedCount += 2;
+        setEntry(at, first);
+        setEntry(at + 1, second);
     }
 
     void removeEntries(int32_t at, int32_t count) {
         std::copy(line.ordered + at + count, line.ordered + line.orderedCount, line.ordered + at);
+        std::copy(listedPositions + at + count, listedPositions + line.orderedCount, listedPositions + at);
         line.orderedCount -= count;
         std::fill_n(line.ordered + line.orderedCount, count, kNoEdge);
     }
@@ -302,8 +454,10 @@ private:
         insertEntries(at, edgeFirst ? edge : kNoEdge, edgeFirst ? kNoEdge : edge);
         const int32_t placeholder = edgeFirst ? at + 1 : at;
 
+        admitted = {ListChange::inserted, edgeFirst ? at : at + 1, 1};
         if (line.ordered[0] == kNoEdge && line.ordered[1] == kNoEdge) {
             removeEntries(0, 2);
+            admitted.entry -= 2;
             return true;
         }
         if (placeholder == line.orderedCount - 1) {
@@ -312,6 +466,7 @@ private:
         }
         if (placeholder == 0)
             return true;
+        admitted.change = ListChange::other;
         const int32_t before = line.ordered[placeholder - 1];
         const int32_t after = line.ordered[placeholder + 1];
         const int32_t fill = strongestBetween(before, after);
@@ -321,7 +476,8 @@ private:
             if (filled.pendingIndex != kNoEdge)
                 line.pendingEdges[filled.pendingIndex] = kNoEdge;
             filled.pendingIndex = kNoEdge;
-            line.ordered[placeholder] = fill;
+            setEntry(placeholder, fill);
+            admitted = {ListChange::inserted, at, 2};
             return true;
         }
         const bool keepBefore = line.edges[before].amplitude >= line.edges[after].amplitude;
@@ -331,6 +487,9 @@ private:
         merged.amplitude = 0;
         merged.inUse = 0;
         removeEntries(keepBefore ? placeholder : placeholder - 1, 2);
+        // The edge merged into its neighbour leaves the list as it was.
+        if ((keepBefore ? after : before) == edge)
+            admitted.change = ListChange::none;
         return true;
     }
 
@@ -380,6 +539,28 @@ private:
     const int32_t quietAmplitude;
     const int32_t length;
     RunSpan span;
+    // The position of each listed edge, beside the ordered list.
+    float listedPositions[kMaxOrderedEdges];
+    // What the last admission did to the list: nothing, edges put in side by
+    // side, or more.
+    enum class ListChange { none, inserted, other };
+    struct Admission {
+        ListChange change;
+        int32_t entry; // where the first edge put in stands in the list
+        int32_t added; // edges put in side by side
+    };
+    Admission admitted = {ListChange::other, kNoEdge, 0};
+    // The run chosen at the last attempt worked out, by element and score,
+    // and the narrowest width then; known only while every entry after the
+    // first is an edge beyond the one before.
+    struct ChosenRun {
+        bool known;
+        int32_t start;
+        int32_t count;
+        int32_t score;
+        float narrowest;
+    };
+    ChosenRun chosen = {};
 };
 
 } // namespace

@@ -64,6 +64,25 @@ TEST(EdgeExtractionTest, AnOddFirstStrongEdgeLeavesEntryZeroEmpty) {
     EXPECT_EQ(line.edges[0].inUse, 0);
 }
 
+TEST(EdgeExtractionTest, WeakEdgesWaitByAmplitudeTheLaterFirstOnEqualOnes) {
+    EngineFixture fixture;
+    // Strong edges 0, 1, 6 and 7; between them weak edges of 40 grey levels
+    // (2 to 5) and of 30 (8 and 9, after a last strong fall and rise).
+    setProfile(fixture.engine, {200, 200, 20, 20, 200, 200, 160, 160, 200, 200, 160, 160, 200, 200, 20, 20, 200,
+                                200, 170, 170, 200, 200, 20, 20, 200, 200});
+    ASSERT_TRUE(fixture.engine.extractEdges(kStrongThreshold, kUnitLength));
+    const ScanLine& line = fixture.engine.line;
+    ASSERT_EQ(orderedEdges(line), (Edges{0, 1, 6, 7, 10, 11}));
+    // Each weak edge goes in before the equal ones already waiting, so the
+    // dispatcher, taking from the end, admits the strongest and of those the earliest.
+    ASSERT_EQ(line.pendingCount, 6);
+    EXPECT_EQ(Edges(line.pendingEdges, line.pendingEdges + 6), (Edges{9, 8, 5, 4, 3, 2}));
+    EXPECT_EQ(Edges(line.pendingAmplitudes, line.pendingAmplitudes + 6),
+              (Edges{5 * 30, 5 * 30, 5 * 40, 5 * 40, 5 * 40, 5 * 40}));
+    for (int32_t p = 0; p < 6; ++p)
+        EXPECT_EQ(line.edges[line.pendingEdges[p]].pendingIndex, p);
+}
+
 TEST(EdgeExtractionTest, ThreeSmallExtremaBetweenStrongEdgesLeaveOnePlaceholder) {
     EngineFixture fixture;
     // A strong rise, three wiggles of 3 grey levels, a second rise of 58.
