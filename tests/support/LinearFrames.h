@@ -110,6 +110,14 @@ inline std::vector<Frame> loadFrames(const std::string& folder) {
     return frames;
 }
 
+#ifdef QUELO_FIXTURE_DIR
+// The frames of the fixture folder, loaded once for a test program.
+inline const std::vector<Frame>& fixtureFrames() {
+    static const std::vector<Frame> loaded = loadFrames(QUELO_FIXTURE_DIR "/linear_frames");
+    return loaded;
+}
+#endif
+
 // The settings of a decode, as the Barcode tool passes them.
 struct DecodeSettings {
     int32_t maxCodes = 10;

@@ -19,14 +19,10 @@ using linearframes::DecodeSettings;
 using linearframes::Frame;
 using linearframes::FrameCode;
 using linearframes::FrameDecode;
-
-const std::vector<Frame>& frames() {
-    static const std::vector<Frame> loaded = linearframes::loadFrames(QUELO_FIXTURE_DIR "/linear_frames");
-    return loaded;
-}
+using linearframes::fixtureFrames;
 
 const Frame& frameNamed(const std::string& name) {
-    for (const Frame& f : frames())
+    for (const Frame& f : fixtureFrames())
         if (f.name == name)
             return f;
     static const Frame none;
@@ -76,8 +72,8 @@ FrameCode inReadOrder(const FrameCode& code) {
 }
 
 TEST(LinearSearchFramesTest, ReadsEveryCodeOnceWithItsTextAndCorners) {
-    ASSERT_GE(frames().size(), 30u) << "frames missing: tests/fixtures/linear_frames.py";
-    for (const Frame& frame : frames()) {
+    ASSERT_GE(fixtureFrames().size(), 30u) << "frames missing: tests/fixtures/linear_frames.py";
+    for (const Frame& frame : fixtureFrames()) {
         SCOPED_TRACE(frame.name);
         ASSERT_GT(frame.rows, 0);
         const FrameDecode decode = linearframes::decodeFrame(frame, settingsFor(frame));

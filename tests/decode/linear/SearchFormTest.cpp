@@ -18,11 +18,7 @@ using linearframes::CodeRead;
 using linearframes::DecodeSettings;
 using linearframes::Frame;
 using linearframes::FrameDecode;
-
-const std::vector<Frame>& fixtureFrames() {
-    static const std::vector<Frame> loaded = linearframes::loadFrames(QUELO_FIXTURE_DIR "/linear_frames");
-    return loaded;
-}
+using linearframes::fixtureFrames;
 
 void usePlainForm(LinearDecoderHandle* handle) {
     handle->engine->form = SearchForm::plain;
