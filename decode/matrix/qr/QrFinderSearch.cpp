@@ -2,7 +2,7 @@
 // 1:1:3:1:1 runs of a finder, the matches clustered in two lists (rows and
 // diagonals; columns and anti-diagonals), the lists merged into ranked
 // candidates, and the grey levels and centre-stone outline of each.
-#include "decode/matrix/qr/QrEdgeDetector.h"
+#include "decode/matrix/qr/QrBlockEdgeDetector.h"
 #include "decode/matrix/qr/QrImageFrontEnd.h"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ int32_t QrImageFrontEnd::scanLine(QrDecoder& engine, int32_t budget, int32_t kin
         return kQrTimedOut;
     for (int32_t t = 0; t < n; ++t)
         linePixels[t] = engine.rows[start.y + t * dy][start.x + t * dx];
-    const Qr::LineEdges found = Qr::detectEdges(linePixels, n, threshold, edges, kQrImageSideLimit);
+    const Qr::LineEdges found = Qr::detectEdgesByBlocks(linePixels, n, threshold, edges, kQrImageSideLimit);
     if (found.count < kFewestEdges)
         return 0;
     threshold = (15 * threshold + std::max(found.contrast * 6 / 16, 16)) / 16;

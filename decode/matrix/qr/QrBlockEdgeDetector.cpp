@@ -1,0 +1,79 @@
+#include "decode/matrix/qr/QrBlockEdgeDetector.h"
+
+#include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace Qr {
+namespace {
+
+constexpr int32_t kBlock = 16;
+
+// Over the pixels a block of steps t .. t + 15 reads: the levels it takes
+// into the range (t - 1 .. t + 14) and its steepest steps up and down.
+struct BlockSummary {
+    uint8_t low;
+    uint8_t high;
+    uint8_t rise;
+    uint8_t fall;
+};
+
+#ifdef __SSE2__
+// The four are the largest byte of a, of 255 - a, of b - a and of a - b
+// (saturated at 0): each pair of reductions shares its shifts.
+BlockSummary summarise(const uint8_t* p) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    auto halves = [](__m128i x) { return _mm_max_epu8(x, _mm_srli_si128(x, 8)); };
+    const __m128i levels = _mm_unpacklo_epi64(halves(a), halves(_mm_xor_si128(a, _mm_set1_epi8(-1))));
+    const __m128i steps = _mm_unpacklo_epi64(halves(_mm_subs_epu8(b, a)), halves(_mm_subs_epu8(a, b)));
+    auto quarters = [](__m128i x) {
+        return _mm_shuffle_epi32(_mm_max_epu8(x, _mm_srli_epi64(x, 32)), _MM_SHUFFLE(3, 1, 2, 0));
+    };
+    __m128i all = _mm_unpacklo_epi64(quarters(levels), quarters(steps));
+    all = _mm_max_epu8(all, _mm_srli_epi32(all, 16));
+    all = _mm_max_epu8(all, _mm_srli_epi32(all, 8));
+    uint8_t lanes[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), all);
+    return {static_cast<uint8_t>(255 - lanes[4]), lanes[0], lanes[8], lanes[12]};
+}
+#else
+BlockSummary summarise(const uint8_t* p) {
+    uint8_t low = p[0], high = p[0], rise = 0, fall = 0;
+    for (int32_t k = 0; k < kBlock; ++k) {
+        const uint8_t a = p[k];
+        const uint8_t b = p[k + 1];
+        low = std::min(low, a);
+        high = std::max(high, a);
+        rise = std::max<uint8_t>(rise, b > a ? b - a : 0);
+        fall = std::max<uint8_t>(fall, a > b ? a - b : 0);
+    }
+    return {low, high, rise, fall};
+}
+#endif
+
+} // namespace
+
+LineEdges detectEdgesByBlocks(const uint8_t* pixels, int32_t n, int32_t threshold, int16_t* edges,
+                              int32_t capacity) {
+    if (n < 2)
+        return {};
+    EdgeTracker tracker(pixels[0], threshold, edges, capacity);
+    int32_t t = 1;
+    for (; t + kBlock <= n; t += kBlock) {
+        const BlockSummary s = summarise(pixels + t - 1);
+        if (tracker.canPassOver(s.low, s.high, s.rise, s.fall)) {
+            tracker.passOver(s.low, s.high);
+            continue;
+        }
+        for (int32_t k = t; k < t + kBlock; ++k)
+            tracker.step(k, pixels[k - 1], pixels[k]);
+    }
+    for (; t < n; ++t)
+        tracker.step(t, pixels[t - 1], pixels[t]);
+    return tracker.finish();
+}
+
+} // namespace Qr
