@@ -21,10 +21,17 @@ struct BlockSummary {
 };
 
 #ifdef __SSE2__
+bool blockAtLevel(const uint8_t* p, uint8_t level) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(level)))) == 0xFFFF;
+}
+
 // The four are the largest byte of a, of 255 - a, of b - a and of a - b
 // (saturated at 0): each pair of reductions shares its shifts.
 BlockSummary summarise(const uint8_t* p) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    if (blockAtLevel(p + 1, p[0]))
+        return {p[0], p[0], 0, 0};
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
     auto halves = [](__m128i x) { return _mm_max_epu8(x, _mm_srli_si128(x, 8)); };
     const __m128i levels = _mm_unpacklo_epi64(halves(a), halves(_mm_xor_si128(a, _mm_set1_epi8(-1))));
@@ -40,6 +47,10 @@ BlockSummary summarise(const uint8_t* p) {
     return {static_cast<uint8_t>(255 - lanes[4]), lanes[0], lanes[8], lanes[12]};
 }
 #else
+bool blockAtLevel(const uint8_t* p, uint8_t level) {
+    return std::all_of(p, p + kBlock, [level](uint8_t v) { return v == level; });
+}
+
 BlockSummary summarise(const uint8_t* p) {
     uint8_t low = p[0], high = p[0], rise = 0, fall = 0;
     for (int32_t k = 0; k < kBlock; ++k) {
@@ -54,6 +65,15 @@ BlockSummary summarise(const uint8_t* p) {
 }
 #endif
 
+// Paper and quiet zones: after one block of a single level has been passed
+// over, every following block at that level is too.
+int32_t endOfLevel(const uint8_t* pixels, int32_t t, int32_t n) {
+    const uint8_t level = pixels[t - 1];
+    while (t + kBlock <= n && blockAtLevel(pixels + t, level))
+        t += kBlock;
+    return t;
+}
+
 } // namespace
 
 LineEdges detectEdgesByBlocks(const uint8_t* pixels, int32_t n, int32_t threshold, int16_t* edges,
@@ -62,14 +82,17 @@ LineEdges detectEdgesByBlocks(const uint8_t* pixels, int32_t n, int32_t threshol
         return {};
     EdgeTracker tracker(pixels[0], threshold, edges, capacity);
     int32_t t = 1;
-    for (; t + kBlock <= n; t += kBlock) {
+    while (t + kBlock <= n) {
         const BlockSummary s = summarise(pixels + t - 1);
         if (tracker.canPassOver(s.low, s.high, s.rise, s.fall)) {
             tracker.passOver(s.low, s.high);
+            t += kBlock;
+            if (s.low == s.high)
+                t = endOfLevel(pixels, t, n);
             continue;
         }
-        for (int32_t k = t; k < t + kBlock; ++k)
-            tracker.step(k, pixels[k - 1], pixels[k]);
+        for (const int32_t end = t + kBlock; t < end; ++t)
+            tracker.step(t, pixels[t - 1], pixels[t]);
     }
     for (; t < n; ++t)
         tracker.step(t, pixels[t - 1], pixels[t]);
