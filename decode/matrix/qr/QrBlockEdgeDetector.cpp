@@ -10,6 +10,9 @@ namespace Qr {
 namespace {
 
 constexpr int32_t kBlock = 16;
+// Where one block could not be passed over, the next seldom can: the
+// pixels stepped through before trying again.
+constexpr int32_t kStepThrough = 4 * kBlock;
 
 // Over the pixels a block of steps t .. t + 15 reads: the levels it takes
 // into the range (t - 1 .. t + 14) and its steepest steps up and down.
@@ -65,11 +68,25 @@ BlockSummary summarise(const uint8_t* p) {
 }
 #endif
 
-// Paper and quiet zones: after one block of a single level has been passed
-// over, every following block at that level is too.
-int32_t endOfLevel(const uint8_t* pixels, int32_t t, int32_t n) {
-    const uint8_t level = pixels[t - 1];
-    while (t + kBlock <= n && blockAtLevel(pixels + t, level))
+// Steps t .. t + 15 passed over when they can make neither an edge nor a
+// steeper step, and after a block of one level every following block at
+// that level too (paper and quiet zones); returns the step to go on from,
+// t itself when the block must be stepped through.
+int32_t passOverBlocks(EdgeTracker& tracker, const uint8_t* pixels, int32_t t, int32_t n) {
+    // Within a symbol or in noise, where edges come every block, these two
+    // spare the summary of a block that cannot be passed over.
+    if (tracker.armed())
+        return t;
+    if (tracker.levelSinceEdge() && !blockAtLevel(pixels + t, pixels[t - 1]))
+        return t;
+    const BlockSummary s = summarise(pixels + t - 1);
+    if (!tracker.canPassOver(s.low, s.high, s.rise, s.fall))
+        return t;
+    tracker.passOver(s.low, s.high);
+    t += kBlock;
+    if (s.low != s.high)
+        return t;
+    while (t + kBlock <= n && blockAtLevel(pixels + t, s.low))
         t += kBlock;
     return t;
 }
@@ -83,15 +100,12 @@ LineEdges detectEdgesByBlocks(const uint8_t* pixels, int32_t n, int32_t threshol
     EdgeTracker tracker(pixels[0], threshold, edges, capacity);
     int32_t t = 1;
     while (t + kBlock <= n) {
-        const BlockSummary s = summarise(pixels + t - 1);
-        if (tracker.canPassOver(s.low, s.high, s.rise, s.fall)) {
-            tracker.passOver(s.low, s.high);
-            t += kBlock;
-            if (s.low == s.high)
-                t = endOfLevel(pixels, t, n);
+        const int32_t next = passOverBlocks(tracker, pixels, t, n);
+        if (next != t) {
+            t = next;
             continue;
         }
-        for (const int32_t end = t + kBlock; t < end; ++t)
+        for (const int32_t end = std::min(n, t + kStepThrough); t < end; ++t)
             tracker.step(t, pixels[t - 1], pixels[t]);
     }
     for (; t < n; ++t)

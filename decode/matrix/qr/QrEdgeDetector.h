@@ -57,6 +57,11 @@ public:
         return std::max(high_, high) - std::min(low_, low) <= threshold_ && rise <= rise_ &&
                fall <= -fall_;
     }
+    // The range exceeds the threshold: the next pixel may make an edge.
+    bool armed() const { return high_ - low_ > threshold_; }
+    // Since the last edge (or the start) the level has not moved: only
+    // pixels at one level can then be passed over.
+    bool levelSinceEdge() const { return rise_ == 0 && fall_ == 0; }
     void passOver(int32_t low, int32_t high) {
         high_ = std::max(high_, high);
         low_ = std::min(low_, low);
