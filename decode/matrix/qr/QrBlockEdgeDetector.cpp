@@ -32,9 +32,9 @@ bool blockAtLevel(const uint8_t* p, uint8_t level) {
 // The four are the largest byte of a, of 255 - a, of b - a and of a - b
 // (saturated at 0): each pair of reductions shares its shifts.
 BlockSummary summarise(const uint8_t* p) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     if (blockAtLevel(p + 1, p[0]))
         return {p[0], p[0], 0, 0};
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
     auto halves = [](__m128i x) { return _mm_max_epu8(x, _mm_srli_si128(x, 8)); };
     const __m128i levels = _mm_unpacklo_epi64(halves(a), halves(_mm_xor_si128(a, _mm_set1_epi8(-1))));

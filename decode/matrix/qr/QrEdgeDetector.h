@@ -24,7 +24,7 @@ public:
 
     // Pixel t (from 1) of the line, previous being pixel t - 1.
     void step(int32_t t, int32_t previous, int32_t current) {
-        if (high_ - low_ > threshold_) {
+        if (armed()) {
             // An edge is only where the level actually stepped that way.
             if (wantFall_) {
                 if (fall_ < 0 && low_ - current < fall_ / 4) {
@@ -69,7 +69,7 @@ public:
 
     // A line that ends light after its last dark run.
     LineEdges finish() {
-        if (!wantFall_ && rise_ > 0 && high_ - low_ > threshold_)
+        if (!wantFall_ && rise_ > 0 && armed())
             record(riseAt_);
         return {count_, contrast_};
     }
