@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kBlock = 16;
 // Where one block could not be passed over, the next seldom can: the
 // pixels stepped through before trying again.
-constexpr int32_t kStepThrough = 4 * kBlock;
+constexpr int32_t kStepThrough = 8 * kBlock;
 
 // Over the pixels a block of steps t .. t + 15 reads: the levels it takes
 // into the range (t - 1 .. t + 14) and its steepest steps up and down.

@@ -1,6 +1,7 @@
 // The block-wise edge detector against the pixel-by-pixel one: the same
 // edges and contrast on every line of camera frames, in all four scan
-// directions, and on short random lines around the block length.
+// directions, and on random lines from shorter than a block to longer than
+// the stretch stepped through after a block that could not be passed over.
 #include "decode/matrix/qr/QrBlockEdgeDetector.h"
 
 #include "QrFrameTools.h"
@@ -107,7 +108,7 @@ TEST(QrBlockEdgeDetector, FindsThePlainDetectorsEdgesOnEveryLineOfFrames) {
 TEST(QrBlockEdgeDetector, FindsThePlainDetectorsEdgesOnRandomLines) {
     std::mt19937 random(69);
     auto below = [&](int32_t n) { return static_cast<int32_t>(random() % n); };
-    for (int32_t n = 0; n <= 80; ++n)
+    for (int32_t n = 0; n <= 200; n += n < 80 ? 1 : 7)
         for (int32_t trial = 0; trial < 200; ++trial) {
             // Runs of random levels and lengths with a little noise: blocks
             // within the threshold and blocks across runs, steps steeper
