@@ -5,10 +5,13 @@
 //
 // Counters: read = share of frames whose text came out exactly; the time
 // of a row is that of decoding all its frames once, per_frame that time
-// divided by the frames.
+// divided by the frames; x_zxing-cpp on our rows: our time over zxing-cpp's
+// on the same frames, timed in turn in the same run.
 #include "decode/matrix/qr/QrDecoder.h"
 
 #include "decode/matrix/qr/QrFrameTools.h"
+
+#include "Yardstick.h"
 
 #include <benchmark/benchmark.h>
 
@@ -177,7 +180,7 @@ Reader zbarReader() {
 }
 #endif
 
-void readFrames(benchmark::State& state, const Difficulty& d, const Reader& read) {
+void readFrames(benchmark::State& state, const Difficulty& d, const Reader& read, const Reader* yardstick) {
     const std::vector<Sample>& samples = frames(d);
     int32_t exact = 0;
     for (auto _ : state) {
@@ -191,6 +194,15 @@ void readFrames(benchmark::State& state, const Difficulty& d, const Reader& read
     state.counters["per_frame"] = benchmark::Counter(static_cast<double>(samples.size()),
                                                      benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
+    if (yardstick == nullptr)
+        return;
+    auto allFrames = [&samples](const Reader& reader) {
+        return [&samples, &reader] {
+            for (const Sample& s : samples)
+                benchmark::DoNotOptimize(reader(s.image));
+        };
+    };
+    bench::reportRatio(state, "zxing-cpp", allFrames(read), allFrames(*yardstick), 10);
 }
 
 const bool kRegistered = [] {
@@ -201,11 +213,19 @@ const bool kRegistered = [] {
 #ifdef QUELO_HAVE_ZBAR
     readers.emplace_back("zbar", zbarReader());
 #endif
+    static Reader yardstick;
+#ifdef QUELO_HAVE_ZXING
+    yardstick = zxingReader();
+#endif
     for (const Difficulty& d : kDifficulties)
-        for (const auto& [name, reader] : readers)
+        for (const auto& [name, reader] : readers) {
+            const Reader* against = name == "quelo" && yardstick ? &yardstick : nullptr;
             benchmark::RegisterBenchmark(("BM_QrReadFrames/" + std::string(d.name) + "/" + name).c_str(),
-                                         [&d, reader = reader](benchmark::State& state) { readFrames(state, d, reader); })
+                                         [&d, reader = reader, against](benchmark::State& state) {
+                                             readFrames(state, d, reader, against);
+                                         })
                 ->Unit(benchmark::kMillisecond);
+        }
     return true;
 }();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Qr {
@@ -12,6 +13,88 @@ namespace Qr {
 struct LineEdges {
     int32_t count = 0;
     int32_t contrast = 0; // the largest swing seen at an edge
+};
+
+// The detector's state between two pixels of a line, so that a faster scan
+// can pass over stretches where it provably changes nothing but its range.
+class EdgeTracker {
+public:
+    EdgeTracker(int32_t first, int32_t threshold, int16_t* edges, int32_t capacity)
+        : high_(first), low_(first), threshold_(threshold), edges_(edges), capacity_(capacity) {}
+
+    // Pixel t (from 1) of the line, previous being pixel t - 1.
+    void step(int32_t t, int32_t previous, int32_t current) {
+        if (armed()) {
+            // An edge is only where the level actually stepped that way.
+            if (wantFall_) {
+                if (fall_ < 0 && low_ - current < fall_ / 4) {
+                    record(fallAt_);
+                    high_ = low_;
+                    wantFall_ = false;
+                }
+            } else if (rise_ > 0 && high_ - current > rise_ / 4) {
+                record(riseAt_);
+                low_ = high_;
+                wantFall_ = true;
+            }
+        }
+        const int32_t change = current - previous;
+        if (change < fall_) {
+            fall_ = change;
+            fallAt_ = t;
+        } else if (change > rise_) {
+            rise_ = change;
+            riseAt_ = t;
+        }
+        high_ = std::max(high_, previous);
+        low_ = std::min(low_, previous);
+    }
+
+    // True when pixels whose levels lie within low..high, with no step up
+    // steeper than rise nor down steeper than fall, cannot make an edge nor
+    // a new steepest step; passOver then takes their levels into the range.
+    bool canPassOver(int32_t low, int32_t high, int32_t rise, int32_t fall) const {
+        return std::max(high_, high) - std::min(low_, low) <= threshold_ && rise <= rise_ &&
+               fall <= -fall_;
+    }
+    // The range exceeds the threshold: the next pixel may make an edge.
+    bool armed() const { return high_ - low_ > threshold_; }
+    // Since the last edge (or the start) the level has not moved: only
+    // pixels at one level can then be passed over.
+    bool levelSinceEdge() const { return rise_ == 0 && fall_ == 0; }
+    void passOver(int32_t low, int32_t high) {
+        high_ = std::max(high_, high);
+        low_ = std::min(low_, low);
+    }
+
+    // A line that ends light after its last dark run.
+    LineEdges finish() {
+        if (!wantFall_ && rise_ > 0 && armed())
+            record(riseAt_);
+        return {count_, contrast_};
+    }
+
+private:
+    void record(int32_t at) {
+        if (count_ < capacity_)
+            edges_[count_++] = static_cast<int16_t>(at);
+        contrast_ = std::max(contrast_, high_ - low_);
+        fall_ = 0;
+        rise_ = 0;
+    }
+
+    int32_t high_;
+    int32_t low_;
+    int32_t threshold_;
+    int16_t* edges_;
+    int32_t capacity_;
+    int32_t fall_ = 0; // steepest step down since the last edge (0 or less)
+    int32_t fallAt_ = 0;
+    int32_t rise_ = 0; // steepest step up since the last edge
+    int32_t riseAt_ = 0;
+    int32_t count_ = 0;
+    int32_t contrast_ = 0;
+    bool wantFall_ = true;
 };
 
 // At most one edge a pixel, so n entries always suffice; capacity still bounds them.

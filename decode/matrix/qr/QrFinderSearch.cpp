@@ -2,7 +2,7 @@
 // 1:1:3:1:1 runs of a finder, the matches clustered in two lists (rows and
 // diagonals; columns and anti-diagonals), the lists merged into ranked
 // candidates, and the grey levels and centre-stone outline of each.
-#include "decode/matrix/qr/QrEdgeDetector.h"
+#include "decode/matrix/qr/QrBlockEdgeDetector.h"
 #include "decode/matrix/qr/QrImageFrontEnd.h"
 
 #include <algorithm>
@@ -61,9 +61,8 @@ int32_t QrImageFrontEnd::scanLine(QrDecoder& engine, int32_t budget, int32_t kin
         return 0;
     if (engine.timer->checkpoint(15))
         return kQrTimedOut;
-    for (int32_t t = 0; t < n; ++t)
-        linePixels[t] = engine.rows[start.y + t * dy][start.x + t * dx];
-    const Qr::LineEdges found = Qr::detectEdges(linePixels, n, threshold, edges, kQrImageSideLimit);
+    const Qr::LineEdges found = Qr::detectEdgesByBlocks(linePixelsOf(engine, start, dx, dy, n), n, threshold,
+                                                        edges, kQrImageSideLimit);
     if (found.count < kFewestEdges)
         return 0;
     threshold = (15 * threshold + std::max(found.contrast * 6 / 16, 16)) / 16;
@@ -79,6 +78,16 @@ int32_t QrImageFrontEnd::scanLine(QrDecoder& engine, int32_t budget, int32_t kin
     else
         --neighbour.x;
     return scanLine(engine, 0, kind, neighbour, dx, dy, n - 1, threshold);
+}
+
+// A row is read where it lies; other lines are gathered into linePixels.
+const uint8_t* QrImageFrontEnd::linePixelsOf(const QrDecoder& engine, QrPixel start, int32_t dx, int32_t dy,
+                                             int32_t n) {
+    if (dy == 0)
+        return engine.rows[start.y] + start.x;
+    for (int32_t t = 0; t < n; ++t)
+        linePixels[t] = engine.rows[start.y + t * dy][start.x + t * dx];
+    return linePixels;
 }
 
 // Returns the number of matches, or -1.

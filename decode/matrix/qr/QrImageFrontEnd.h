@@ -119,6 +119,7 @@ private:
     static void refineStoneCorners(const StoneMask& filled, Qr::ShortPoint centre,
                                    const Qr::ShortPoint* extremes, Qr::ShortPoint* corners);
     int32_t fillList(QrDecoder& engine, int32_t l);
+    const uint8_t* linePixelsOf(const QrDecoder& engine, QrPixel start, int32_t dx, int32_t dy, int32_t n);
     int32_t addPatterns(QrDecoder& engine, int32_t kind, QrPixel start, int32_t dx, int32_t dy,
                         const Qr::LineEdges& found);
     int32_t mergeCrossingClusters(QrDecoder& engine);

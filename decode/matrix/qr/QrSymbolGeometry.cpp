@@ -1,7 +1,7 @@
 // Where a symbol lies: outer points beyond its finders, the edge points met
 // on lines across it, a boundary line fitted to each side, and the four
 // corners where the lines cross.
-#include "decode/matrix/qr/QrEdgeDetector.h"
+#include "decode/matrix/qr/QrBlockEdgeDetector.h"
 #include "decode/matrix/qr/QrImageFrontEnd.h"
 
 #include <algorithm>
@@ -194,7 +194,7 @@ int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
         const int32_t length = Qr::bresenhamLine(paths[0][i], paths[1][i], linePoints, kQrImageSideLimit);
         for (int32_t t = 0; t < length; ++t)
             linePixels[t] = engine.rows[linePoints[t].y][linePoints[t].x];
-        const Qr::LineEdges found = Qr::detectEdges(linePixels, length, threshold, edges, kQrImageSideLimit);
+        const Qr::LineEdges found = Qr::detectEdgesByBlocks(linePixels, length, threshold, edges, kQrImageSideLimit);
         if (found.count >= 1)
             addEdgePoint(edgePoints[0], edgePoint(linePoints, linePixels, length, edges[0]));
         // The last edge into the light: where the line leaves the symbol.
