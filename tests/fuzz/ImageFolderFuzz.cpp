@@ -3,7 +3,8 @@
 // folder's "*.bmp" files and then its "*.log" files, each group in the
 // listing's order, the camera takes them in turn and wraps to the first,
 // and each file is read or refused with a status, its image never larger
-// than the camera's.
+// than the camera's. The log viewer loads the same folder's logs: at most
+// as many entries as there are logs, and a message that fits its box.
 //
 // The input is up to four files, each a name byte (a stem, one of eight
 // endings, and whether it is a folder instead), two bytes of length
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <strings.h>
@@ -109,6 +111,19 @@ void readFile(const char16_t* path) {
     fuzz::check(image.width * image.height <= VC::kSensorWidth * VC::kSensorHeight);
 }
 
+void viewLogs(const std::vector<std::string>& listed) {
+    const auto logs = std::count_if(listed.begin(), listed.end(),
+                                    [](const std::string& name) { return endsWith(name, ".log"); });
+    std::unique_ptr<InspLogEntry> entries[kMostFiles];
+    char16_t message[kInspLogMessageUnits];
+    const int32_t loaded = LoadInspLogEntries(entries, kMostFiles, message, kInspLogMessageUnits);
+    fuzz::check(loaded >= 0 && loaded <= logs);
+    fuzz::check(std::find(message, message + kInspLogMessageUnits, u'\0') !=
+                message + kInspLogMessageUnits);
+    for (int32_t i = 0; i < loaded; ++i)
+        fuzz::check(entries[i] != nullptr && entries[i]->inspection.clear() == kInspOk);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -118,7 +133,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetProductDefaults();
     cameraImage();
     cameraLog();
-    fuzz::check(PathUnits(fuzz::subfolder("InspLog"), GetImageFolderPath(), kImageFolderPathUnits));
+    // Both folders are the same one, as at start-up.
+    const std::string folder = fuzz::subfolder("InspLog");
+    fuzz::check(PathUnits(folder, GetImageFolderPath(), kImageFolderPathUnits));
+    fuzz::check(PathUnits(folder, GetInspLogFolderName(), kImageFolderPathUnits));
     return 0;
 }
 
@@ -144,5 +162,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (i < expected.size())
             readFile(path);
     }
+    viewLogs(expected);
     return 0;
 }
