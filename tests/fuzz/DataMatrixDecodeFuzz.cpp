@@ -16,10 +16,8 @@
 
 namespace {
 
-// The filters read every pixel many times: small images keep the run fast,
-// and still hold the seeds' symbols with their quiet zones.
-constexpr int32_t kMostRows = 120;
-constexpr int32_t kMostColumns = 160;
+constexpr int32_t kMostRows = 240;
+constexpr int32_t kMostColumns = 320;
 constexpr size_t kHeaderBytes = 11;
 
 // A clock that moves a millisecond every 64 reads: the time limit is met
