@@ -8,9 +8,8 @@
 // Byte 0 sets up the drive (bits 0-1: none, "TARVEK", "tarvek" as folders
 // or "Tarvek" as a file; bits 2-3 the same for "FIRMWARE" inside it; bit 4:
 // an earlier image of the same name). Then up to four files of the search
-// folder, each a name byte (bits 0-1 the stem, bits 2-4 one of eight
-// endings, bit 5 a folder, bit 6 a pipe instead), two bytes of length
-// (little-endian, cut to what is left) and the file's bytes.
+// folder (fuzz::fileRecords), each chosen by its byte: bits 0-1 the stem,
+// bits 2-4 one of eight endings, bit 5 a folder, bit 6 a pipe instead.
 #include "tests/fuzz/FuzzFolder.h"
 #include "wizard/FirmwareCopy.h"
 
@@ -60,25 +59,22 @@ fs::path makeEntry(const fs::path& parent, const char* name, int kind) {
 std::map<std::string, std::string> makeSearchFolder(const fs::path& folder, const uint8_t* data,
                                                     size_t size) {
     std::map<std::string, std::string> images;
-    size_t at = 1;
-    for (int i = 0; i < kMostFiles && at + 3 <= size; ++i) {
-        const uint8_t choice = data[at];
-        const size_t length = std::min<size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
-        at += 3;
-        const std::string name = std::string(kStems[choice & 3]) + kEndings[choice >> 2 & 7];
+    for (const fuzz::FileRecord& file : fuzz::fileRecords(data, size, kMostFiles)) {
+        const std::string name = std::string(kStems[file.choice & 3]) + kEndings[file.choice >> 2 & 7];
         const fs::path path = folder / name;
         std::error_code error;
-        if (fs::exists(fs::symlink_status(path, error))) {
-        } else if (choice & 0x20) {
+        // A name met again keeps what came first.
+        if (fs::exists(fs::symlink_status(path, error)))
+            continue;
+        if (file.choice & 0x20) {
             fs::create_directory(path, error);
-        } else if (choice & 0x40) {
+        } else if (file.choice & 0x40) {
             fuzz::check(mkfifo(path.c_str(), 0644) == 0);
         } else {
-            fuzz::writeFile(path.string(), data + at, length);
-            if (length > 0 && isImageName(name))
-                images[name] = std::string(reinterpret_cast<const char*>(data + at), length);
+            fuzz::writeFile(path.string(), file.bytes, file.length);
+            if (file.length > 0 && isImageName(name))
+                images[name] = std::string(reinterpret_cast<const char*>(file.bytes), file.length);
         }
-        at += length;
     }
     return images;
 }
@@ -99,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             fs::remove_all(entry.path());
     const uint8_t setup = data[0];
-    const std::map<std::string, std::string> images = makeSearchFolder(search, data, size);
+    const std::map<std::string, std::string> images = makeSearchFolder(search, data + 1, size - 1);
     std::vector<std::string> expected;
     for (const auto& image : images)
         expected.push_back(image.first);

@@ -5,12 +5,14 @@
 // on the memory file system where there is one, so a file costs no disk; it
 // is removed with all it holds when the program ends. The system's temporary
 // folder is pointed into it, so whatever a reader puts there goes too.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fuzz {
 
@@ -60,6 +62,25 @@ inline void writeFile(const std::string& path, const uint8_t* data, size_t size)
     check(file >= 0);
     check(size == 0 || write(file, data, size) == static_cast<ssize_t>(size));
     check(close(file) == 0);
+}
+
+// One file of a folder the input describes: a byte that chooses its name and
+// kind, two bytes of length (little-endian, cut to what is left), its bytes.
+struct FileRecord {
+    uint8_t choice;
+    const uint8_t* bytes;
+    size_t length;
+};
+
+inline std::vector<FileRecord> fileRecords(const uint8_t* data, size_t size, size_t most) {
+    std::vector<FileRecord> records;
+    size_t at = 0;
+    while (records.size() < most && at + 3 <= size) {
+        const size_t length = std::min<size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
+        records.push_back({data[at], data + at + 3, length});
+        at += 3 + length;
+    }
+    return records;
 }
 
 // The working folder for one run: libFuzzer keeps relative paths to its

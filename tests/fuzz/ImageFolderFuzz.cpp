@@ -6,9 +6,8 @@
 // than the camera's. The log viewer loads the same folder's logs: at most
 // as many entries as there are logs, and a message that fits its box.
 //
-// The input is up to four files, each a name byte (a stem, one of eight
-// endings, and whether it is a folder instead), two bytes of length
-// (little-endian, cut to what is left) and the file's bytes.
+// The input is up to four files (fuzz::fileRecords), each chosen by its
+// byte: a stem, one of eight endings, and whether it is a folder instead.
 #include "datastore/files/ImageFolder.h"
 #include "datastore/files/InspLogFile.h"
 #include "inspection/ProductDefaults.h"
@@ -61,20 +60,15 @@ std::vector<std::string> expectedList(const std::set<std::string>& files) {
 
 std::set<std::string> makeFolder(const fs::path& folder, const uint8_t* data, size_t size) {
     std::set<std::string> files;
-    size_t at = 0;
-    for (int i = 0; i < kMostFiles && at + 3 <= size; ++i) {
-        const uint8_t choice = data[at];
-        const size_t length = std::min<size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
-        at += 3;
-        const std::string name = std::string(kStems[choice & 3]) + kEndings[choice >> 2 & 7];
+    for (const fuzz::FileRecord& file : fuzz::fileRecords(data, size, kMostFiles)) {
+        const std::string name = std::string(kStems[file.choice & 3]) + kEndings[file.choice >> 2 & 7];
         std::error_code error;
-        if (choice & 0x20) {
+        if (file.choice & 0x20) {
             fs::create_directory(folder / name, error);
         } else if (!fs::is_directory(folder / name, error)) {
-            fuzz::writeFile((folder / name).string(), data + at, length);
+            fuzz::writeFile((folder / name).string(), file.bytes, file.length);
             files.insert(name);
         }
-        at += length;
     }
     return files;
 }
