@@ -14,7 +14,7 @@
 #include "inspection/DeviceModel.h"
 #include "inspection/ProductDefaults.h"
 #include "platform/host/HostFiles.h"
-#include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/FuzzHarness.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // USB bus, in letter order, never anything outside the tree.
 #include "platform/drives/HostDrives.h"
 #include "platform/drives/RemovableDrives.h"
-#include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/FuzzHarness.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -5,7 +5,7 @@
 #include "datastore/files/ConfigFile.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/ProductDefaults.h"
-#include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/FuzzHarness.h"
 
 #include <cctype>
 #include <cstdint>

@@ -10,7 +10,7 @@
 // an earlier image of the same name). Then up to four files of the search
 // folder (fuzz::fileRecords), each chosen by its byte: bits 0-1 the stem,
 // bits 2-4 one of eight endings, bit 5 a folder, bit 6 a pipe instead.
-#include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/FuzzHarness.h"
 #include "wizard/FirmwareCopy.h"
 
 #include <algorithm>

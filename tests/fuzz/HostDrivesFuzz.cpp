@@ -2,7 +2,7 @@
 // names: any bytes give drives only among D to Z, each answering every
 // query, and never a read outside what the file holds.
 #include "platform/drives/HostDrives.h"
-#include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/FuzzHarness.h"
 
 #include <cstdint>
 #include <filesystem>

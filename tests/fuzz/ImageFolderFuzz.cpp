@@ -11,7 +11,7 @@
 #include "datastore/files/ImageFolder.h"
 #include "datastore/files/InspLogFile.h"
 #include "inspection/ProductDefaults.h"
-#include "tests/fuzz/FuzzFolder.h"
+#include "tests/fuzz/FuzzHarness.h"
 #include "vision/images/BmpFile.h"
 #include "vision/images/Image.h"
 #include "vision/images/ImageFile.h"
