@@ -21,7 +21,7 @@ inline void check(bool holds) {
         std::abort();
 }
 
-void removeFolder();
+inline void removeFolder();
 
 inline std::string* makeFolder() {
     namespace fs = std::filesystem;
