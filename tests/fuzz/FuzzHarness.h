@@ -6,6 +6,8 @@
 // is removed with all it holds when the program ends. The system's temporary
 // folder is pointed into it, so whatever a reader puts there goes too.
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
@@ -23,12 +25,32 @@ inline void check(bool holds) {
 
 inline void removeFolder();
 
+constexpr char kFolderPrefix[] = "quelo-fuzz-";
+
+// A finding ends the program at once, without its exit handler: the next
+// program removes the folders of programs that no longer run.
+inline void removeStaleFolders(const std::string& base) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, sizeof kFolderPrefix - 1, kFolderPrefix) != 0)
+            continue;
+        const long pid = std::strtol(name.c_str() + sizeof kFolderPrefix - 1, nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove_all(it->path(), ignored);
+        }
+    }
+}
+
 inline std::string* makeFolder() {
     namespace fs = std::filesystem;
     std::error_code error;
     const bool memory = access("/dev/shm", W_OK) == 0;
     const std::string base = memory ? "/dev/shm" : fs::temp_directory_path(error).string();
-    std::string folder = base + "/quelo-fuzz-XXXXXX";
+    removeStaleFolders(base);
+    std::string folder = base + "/" + kFolderPrefix + std::to_string(getpid()) + "-XXXXXX";
     check(mkdtemp(folder.data()) != nullptr);
     const std::string temp = folder + "/tmp";
     check(fs::create_directory(temp, error));
