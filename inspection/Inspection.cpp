@@ -46,14 +46,15 @@ int32_t clampToInt32(int64_t value) {
 } // namespace
 
 Inspection::Inspection(uint32_t heapBytes) {
-    heapBuffer = static_cast<uint8_t*>(std::malloc(heapBytes));
+    // Zeroed by calloc: the heap's pages are mapped in only as tools use them.
+    heapBuffer = static_cast<uint8_t*>(std::calloc(heapBytes, 1));
     heap = heapBuffer != nullptr ? new (std::nothrow) BlockHeap : nullptr;
     if (heap == nullptr) {
         std::printf("Inspection::Inspection - Error -- NULL heap buffer\n");
         std::free(heapBuffer);
         heapBuffer = nullptr;
     } else {
-        heap->init(heapBuffer, heapBytes);
+        heap->initZeroed(heapBuffer, heapBytes);
         clear();
     }
     statisticsEnabled = 1;

@@ -603,8 +603,10 @@ int32_t ReadEmulatorModel(uint32_t& modelCode) {
     const char* digits = text.c_str() + (hex ? 2 : 0);
     if (!(hex ? std::isxdigit(uint8_t(*digits)) : std::isdigit(uint8_t(*digits))))
         return -1;
+    // From the text's start: after the skipped prefix strtoull would take a
+    // second "0x" as part of the number.
     char* end = nullptr;
-    const unsigned long long value = std::strtoull(digits, &end, hex ? 16 : 10);
+    const unsigned long long value = std::strtoull(text.c_str(), &end, hex ? 16 : 10);
     if (value > UINT32_MAX)
         return -1;
     modelCode = uint32_t(value);

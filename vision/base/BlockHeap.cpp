@@ -523,6 +523,12 @@ void traceOperation(BlockHeap& heap, const char* operation) {
 
 // A buffer without room for the head block leaves the heap uninitialised.
 void BlockHeap::init(void* buffer, uint32_t bytes) {
+    if (buffer != nullptr && bytes >= kBlockBytes)
+        std::memset(buffer, 0, bytes);
+    initZeroed(buffer, bytes);
+}
+
+void BlockHeap::initZeroed(void* buffer, uint32_t bytes) {
     if (buffer == nullptr || bytes < kBlockBytes) {
         buffer = nullptr;
         bytes = 0;
@@ -531,8 +537,6 @@ void BlockHeap::init(void* buffer, uint32_t bytes) {
     blockCount = static_cast<int32_t>(bytes / kBlockBytes);
     sizeBytes = bytes;
     sizes = SizeIndex{};
-    if (buffer != nullptr)
-        std::memset(buffer, 0, bytes);
 }
 
 void* BlockHeap::malloc(uint32_t bytes) {

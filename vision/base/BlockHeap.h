@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vision/base/ZeroedBuffer.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +30,9 @@ public:
     };
 
     void init(void* buffer, uint32_t bytes);
+    // For a buffer that holds only zeros already (from calloc): its pages are
+    // left untouched, so the system maps them in only as entries use them.
+    void initZeroed(void* buffer, uint32_t bytes);
 
     void* malloc(uint32_t bytes);
     bool free(void* payload);
@@ -70,7 +75,9 @@ private:
 
 // A block heap on a buffer of its own, for work that needs a heap only while it runs.
 struct OwnedBlockHeap {
-    explicit OwnedBlockHeap(uint32_t bytes) : buffer(bytes) { heap.init(buffer.data(), bytes); }
-    std::vector<uint8_t> buffer;
+    explicit OwnedBlockHeap(uint32_t bytes) : buffer(bytes) {
+        heap.initZeroed(buffer.data(), static_cast<uint32_t>(buffer.size()));
+    }
+    ZeroedBuffer buffer;
     BlockHeap heap;
 };

@@ -529,6 +529,8 @@ TEST_F(ConfigFileTest, EmulatorIniGivesTheModelInHexOrDecimal) {
         {"0X10107", 0, 0x10107},   {"0x10107\r\n", 0, 0x10107}, {"65799", 0, 0x10107},
         {"0x81113001", 0, 0x81113001}, {"Maxo", -1, 0},          {"", -1, 0},
         {"0x", -1, 0},             {"-5", -1, 0},               {"99999999999", -1, 0},
+        // One prefix only: the number is the "0" before the second one.
+        {"0x0x1", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -623,3 +623,29 @@ TEST(BlockHeapRandomTest, SingleBlockEntriesThatGrowInPlaceKeepTheirTurn) {
 }
 
 } // namespace
+
+// A heap laid on a buffer of garbage is cleared first; one on its own
+// calloc'd buffer needs no clearing. Both hand out the same entries.
+TEST(BlockHeapBufferTest, AGarbageBufferAndAnOwnZeroedOneGiveTheSameEntries) {
+    constexpr uint32_t kBytes = 64 * kBlock;
+    alignas(16) unsigned char garbage[kBytes];
+    std::memset(garbage, 0xAB, sizeof garbage);
+    BlockHeap cleared;
+    cleared.init(garbage, kBytes);
+    OwnedBlockHeap owned(kBytes);
+    ASSERT_EQ(owned.buffer.size(), kBytes);
+    EXPECT_TRUE(std::all_of(owned.buffer.begin(), owned.buffer.end(), [](uint8_t b) { return b == 0; }));
+    for (BlockHeap* heap : {&cleared, &owned.heap}) {
+        const auto* base = reinterpret_cast<unsigned char*>(heap->base);
+        const auto* first = static_cast<unsigned char*>(heap->malloc(100));
+        const auto* second = static_cast<unsigned char*>(heap->malloc(1));
+        // The first payload starts 8 bytes into block 1, the next entry
+        // after its blocks.
+        EXPECT_EQ(first - base, kBlock + 8);
+        EXPECT_EQ(second - base, (1 + blocksForPayload(100)) * kBlock + 8);
+        EXPECT_EQ(heapFault(*heap), "");
+        EXPECT_TRUE(heap->free(const_cast<unsigned char*>(first)));
+        EXPECT_TRUE(heap->free(const_cast<unsigned char*>(second)));
+        EXPECT_TRUE(heap->checkEmpty());
+    }
+}

@@ -675,7 +675,7 @@ TEST(FeatureFinderStatusTest, EdgesPlacedPastTheRightBorderAreNotFound) {
 // The highest byte of the heap buffer that was ever written: allocation moves
 // the heap's end marker upwards and nothing above it is touched, so this is
 // the peak extent of the heap during the run.
-uint32_t peakHeapBytes(const std::vector<uint8_t>& buffer) {
+uint32_t peakHeapBytes(const ZeroedBuffer& buffer) {
     size_t top = buffer.size();
     while (top > 0 && buffer[top - 1] == 0)
         --top;
