@@ -228,8 +228,8 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, Ed
         return false;
     line.extrema[line.extremumCount++] = {0, line.samples[0]};
     const int32_t minimum = kMinimumAmplitudePerLength * lineLength;
-    const LineCoverage coverage(*this);
-    EdgeWalk walk(*this, coverage, strongThreshold, minimum, level);
+    const LineCoverage onCodes(*this);
+    EdgeWalk walk(*this, onCodes, strongThreshold, minimum, level);
     if (!walk.run() || line.orderedCount < 4 || timeLimitReached())
         return false;
 

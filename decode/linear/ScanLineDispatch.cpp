@@ -42,6 +42,8 @@ bool isPostal(int32_t symbology) {
 // may stand among the elements: the narrowest at least half the middle
 // element is taken, so the quiet zones asked are not shrunk by it.
 float moduleWidth(const float* widths, int32_t count, bool reread) {
+    if (count <= 0 || count > kMaxElements)
+        return 0.0f;
     const float narrowest = *std::min_element(widths, widths + count);
     if (!reread)
         return narrowest;
