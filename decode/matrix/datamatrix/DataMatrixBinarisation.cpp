@@ -1,6 +1,7 @@
 #include "decode/matrix/datamatrix/DataMatrixBinarisation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 
@@ -229,8 +230,7 @@ void cutTile(DataMatrixDecoder& engine, int32_t rowFirst, int32_t rowEnd, int32_
         }
         const int32_t mid = (levels->light + levels->dark + 1) / 2;
         const float halfWidth = mid + 1 < levels->light ? (levels->light - mid - 1) * 0.3f : 0.0f;
-        for (int32_t c = columnFirst; c < columnEnd; ++c)
-            row[c] = cutAt(row[c], mid, halfWidth);
+        cutAt(row + columnFirst, row + columnEnd, mid, halfWidth);
     }
 }
 
@@ -241,12 +241,18 @@ int32_t tileEnd(int32_t index, int32_t count, int32_t size, int32_t imageSide) {
 
 } // namespace
 
-uint8_t cutAt(int32_t value, int32_t mid, float halfWidth) {
-    if (value > mid - halfWidth && value < mid + halfWidth) {
-        const int32_t slope = static_cast<int32_t>(127 / halfWidth);
-        return static_cast<uint8_t>(std::clamp((value - mid) * slope + 128, 0, 255));
+void cutAt(uint8_t* first, uint8_t* end, int32_t mid, float halfWidth) {
+    // The ramp's bounds are taken once in float, as the grey values compare
+    // with them; per pixel the cut is integer and free of branches.
+    const int32_t rampFirst = static_cast<int32_t>(std::floor(mid - halfWidth)) + 1;
+    const int32_t rampLast = static_cast<int32_t>(std::ceil(mid + halfWidth)) - 1;
+    const int32_t slope = rampFirst <= rampLast ? static_cast<int32_t>(127 / halfWidth) : 0;
+    for (uint8_t* pixel = first; pixel < end; ++pixel) {
+        const int32_t value = *pixel;
+        const int32_t ramp = std::clamp((value - mid) * slope + 128, 0, 255);
+        const int32_t step = value < mid ? 0 : 255;
+        *pixel = static_cast<uint8_t>(value >= rampFirst && value <= rampLast ? ramp : step);
     }
-    return value < mid ? 0 : 255;
 }
 
 bool spreadThresholds(DataMatrixDecoder& engine) {

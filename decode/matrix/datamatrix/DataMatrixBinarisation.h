@@ -19,8 +19,8 @@ bool spreadThresholds(DataMatrixDecoder& engine);
 // False on a time-out.
 bool binarise(DataMatrixDecoder& engine);
 
-// A grey value cut at mid: 0 below, 255 above, and a steep ramp within
-// halfWidth of it, so that a value on the threshold stays undecided.
-uint8_t cutAt(int32_t value, int32_t mid, float halfWidth);
+// Grey values cut at mid, in place: 0 below, 255 above, and a steep ramp
+// within halfWidth of it, so that a value on the threshold stays undecided.
+void cutAt(uint8_t* first, uint8_t* end, int32_t mid, float halfWidth);
 
 } // namespace DataMatrix

@@ -122,8 +122,7 @@ bool stretchContrast(DataMatrixDecoder& engine, const PixelBox& box, const Retry
         if ((r - box.top) % kRowsPerStretchCheckpoint == 0 && engine.timer.checkpoint())
             return false;
         uint8_t* row = engine.rowPointers[r];
-        for (int32_t c = box.left; c <= box.right; ++c)
-            row[c] = cutAt(row[c], mid, static_cast<float>(halfWidth));
+        cutAt(row + box.left, row + box.right + 1, mid, static_cast<float>(halfWidth));
     }
     return true;
 }
