@@ -22,7 +22,7 @@ constexpr uint8_t kUndecided = 127;
 constexpr int32_t kLeastImageSide = 10;
 
 // Left, right, up, down, up-left, down-right, up-right, down-left.
-constexpr int8_t kNeighbours[8][2] = {{0, -1}, {0, 1},  {-1, 0}, {1, 0},
+constexpr int8_t kNeighbours[8][2] = {{0, -1},  {0, 1}, {-1, 0}, {1, 0},
                                       {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
 
 void accept(TileGrid& grid, int32_t index, int32_t light, int32_t dark) {
@@ -44,7 +44,8 @@ bool takeSeeds(DataMatrixDecoder& engine) {
     });
     for (int32_t i = 0; i < count; ++i) {
         Tile& tile = grid.tiles[order[i]];
-        if (tile.priority <= 0 || (tile.priority < kSeedPriority && grid.acceptedCount >= kLeastSeeds))
+        if (tile.priority <= 0 ||
+            (tile.priority < kSeedPriority && grid.acceptedCount >= kLeastSeeds))
             break;
         tile.accepted = 1;
         grid.accepted[grid.acceptedCount++] = order[i];
@@ -210,27 +211,31 @@ Levels cutLevels(const TileGrid& grid, const TileBox& box, int32_t r, int32_t c)
     int32_t sums[2] = {};
     for (int32_t which = 0; which < 2; ++which) {
         const bool light = which == 0;
-        sums[which] = 20 * levelOrNone(grid, r, c, light) +
-                      2 * (levelOrNone(grid, r - 1, c, light) + levelOrNone(grid, r + 1, c, light) +
-                           levelOrNone(grid, r, c - 1, light) + levelOrNone(grid, r, c + 1, light)) +
-                      levelOrNone(grid, r - 1, c - 1, light) +
-                      levelOrNone(grid, r - 1, c + 1, light) +
-                      levelOrNone(grid, r + 1, c - 1, light) + levelOrNone(grid, r + 1, c + 1, light);
+        sums[which] =
+            20 * levelOrNone(grid, r, c, light) +
+            2 * (levelOrNone(grid, r - 1, c, light) + levelOrNone(grid, r + 1, c, light) +
+                 levelOrNone(grid, r, c - 1, light) + levelOrNone(grid, r, c + 1, light)) +
+            levelOrNone(grid, r - 1, c - 1, light) + levelOrNone(grid, r - 1, c + 1, light) +
+            levelOrNone(grid, r + 1, c - 1, light) + levelOrNone(grid, r + 1, c + 1, light);
     }
     return {sums[0] / 32, sums[1] / 32 + 1};
 }
 
+ThresholdCut cutOf(const Levels& levels) {
+    const int32_t mid = (levels.light + levels.dark + 1) / 2;
+    const float halfWidth = mid + 1 < levels.light ? (levels.light - mid - 1) * 0.3f : 0.0f;
+    return ThresholdCut(mid, halfWidth);
+}
+
+// A tile without a cut is left undecided.
 void cutTile(DataMatrixDecoder& engine, int32_t rowFirst, int32_t rowEnd, int32_t columnFirst,
-             int32_t columnEnd, const Levels* levels) {
+             int32_t columnEnd, const ThresholdCut* cut) {
     for (int32_t r = rowFirst; r < rowEnd; ++r) {
         uint8_t* row = engine.rowPointers[r];
-        if (levels == nullptr) {
+        if (cut == nullptr)
             std::fill(row + columnFirst, row + columnEnd, kUndecided);
-            continue;
-        }
-        const int32_t mid = (levels->light + levels->dark + 1) / 2;
-        const float halfWidth = mid + 1 < levels->light ? (levels->light - mid - 1) * 0.3f : 0.0f;
-        cutAt(row + columnFirst, row + columnEnd, mid, halfWidth);
+        else
+            cut->apply(row + columnFirst, row + columnEnd);
     }
 }
 
@@ -241,19 +246,11 @@ int32_t tileEnd(int32_t index, int32_t count, int32_t size, int32_t imageSide) {
 
 } // namespace
 
-void cutAt(uint8_t* first, uint8_t* end, int32_t mid, float halfWidth) {
-    // The ramp's bounds are taken once in float, as the grey values compare
-    // with them; per pixel the cut is integer and free of branches.
-    const int32_t rampFirst = static_cast<int32_t>(std::floor(mid - halfWidth)) + 1;
-    const int32_t rampLast = static_cast<int32_t>(std::ceil(mid + halfWidth)) - 1;
-    const int32_t slope = rampFirst <= rampLast ? static_cast<int32_t>(127 / halfWidth) : 0;
-    for (uint8_t* pixel = first; pixel < end; ++pixel) {
-        const int32_t value = *pixel;
-        const int32_t ramp = std::clamp((value - mid) * slope + 128, 0, 255);
-        const int32_t step = value < mid ? 0 : 255;
-        *pixel = static_cast<uint8_t>(value >= rampFirst && value <= rampLast ? ramp : step);
-    }
-}
+ThresholdCut::ThresholdCut(int32_t mid, float halfWidth)
+    : mid_(static_cast<int16_t>(mid)),
+      rampFirst_(static_cast<int16_t>(std::floor(mid - halfWidth) + 1)),
+      rampLast_(static_cast<int16_t>(std::ceil(mid + halfWidth) - 1)),
+      slope_(static_cast<int16_t>(rampFirst_ <= rampLast_ ? 127 / halfWidth : 0)) {}
 
 bool spreadThresholds(DataMatrixDecoder& engine) {
     TileGrid& grid = engine.tileGrid;
@@ -282,8 +279,12 @@ bool binarise(DataMatrixDecoder& engine) {
             if (rowFirst >= rowEnd || columnFirst >= columnEnd)
                 continue;
             const bool accepted = grid.tiles[r * grid.columns + c].accepted != 0;
-            const Levels levels = accepted ? cutLevels(grid, box, r, c) : Levels{};
-            cutTile(engine, rowFirst, rowEnd, columnFirst, columnEnd, accepted ? &levels : nullptr);
+            if (accepted) {
+                const ThresholdCut cut = cutOf(cutLevels(grid, box, r, c));
+                cutTile(engine, rowFirst, rowEnd, columnFirst, columnEnd, &cut);
+            } else {
+                cutTile(engine, rowFirst, rowEnd, columnFirst, columnEnd, nullptr);
+            }
         }
     }
     return true;

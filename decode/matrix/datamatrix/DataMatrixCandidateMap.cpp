@@ -20,25 +20,30 @@ constexpr int32_t kLeastStrength = 20;
 
 // The pixels around a cell's centre that vote on its class, the centre
 // thrice.
-constexpr int8_t kVoters[][2] = {{0, 0},  {0, 0},  {0, 0},  {2, -2}, {2, 2}, {-2, -2},
-                                 {-2, 2}, {3, 0},  {0, 3},  {-3, 0}, {0, -3}};
+constexpr int8_t kVoters[][2] = {{0, 0},  {0, 0}, {0, 0}, {2, -2}, {2, 2}, {-2, -2},
+                                 {-2, 2}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}};
+constexpr int32_t kVoterCount = sizeof(kVoters) / sizeof(kVoters[0]);
 
-uint8_t cellClass(const DataMatrixDecoder& engine, int32_t i, int32_t j) {
-    int32_t dark = 0;
-    int32_t light = 0;
-    for (const auto& voter : kVoters) {
-        const uint8_t value = engine.rowPointers[3 * i + voter[0]][3 * j + voter[1]];
-        dark += value == 0 ? 1 : 0;
-        light += value == 255 ? 1 : 0;
+// The classes of one row of cells. The voters' rows are taken once: the
+// cells' stores could otherwise alias the row pointers and reload them.
+void classifyRow(const DataMatrixDecoder& engine, int32_t i, int32_t firstColumn,
+                 int32_t lastColumn, uint8_t* cells) {
+    const uint8_t* voterRows[kVoterCount];
+    for (int32_t v = 0; v < kVoterCount; ++v)
+        voterRows[v] = engine.rowPointers[3 * i + kVoters[v][0]];
+    for (int32_t j = firstColumn; j <= lastColumn; ++j) {
+        int32_t dark = 0;
+        int32_t light = 0;
+        for (int32_t v = 0; v < kVoterCount; ++v) {
+            const uint8_t value = voterRows[v][3 * j + kVoters[v][1]];
+            dark += value == 0;
+            light += value == 255;
+        }
+        const bool mixed = light > 0 && dark > 0 && light + dark >= kLeastVotes;
+        cells[j] =
+            static_cast<uint8_t>((light >= kLeastVotes ? kLightCell : 0) |
+                                 (dark >= kLeastVotes ? kDarkCell : 0) | (mixed ? kMixedCell : 0));
     }
-    uint8_t bits = 0;
-    if (light >= kLeastVotes)
-        bits |= kLightCell;
-    if (dark >= kLeastVotes)
-        bits |= kDarkCell;
-    if (light > 0 && dark > 0 && light + dark >= kLeastVotes)
-        bits |= kMixedCell;
-    return bits;
 }
 
 // The cells of a region that lie furthest out in the four axis and the
@@ -130,7 +135,8 @@ struct Quadrilateral {
 Quadrilateral quadrilateral(MapCell a, MapCell b, MapCell c, MapCell d) {
     Quadrilateral q = {{a, b, c, d}, {}, 0};
     for (int32_t i = 0; i < 4; ++i) {
-        q.strengths[i] = cornerStrength(q.vertices[(i + 3) % 4], q.vertices[i], q.vertices[(i + 1) % 4]);
+        q.strengths[i] =
+            cornerStrength(q.vertices[(i + 3) % 4], q.vertices[i], q.vertices[(i + 1) % 4]);
         q.total += q.strengths[i];
     }
     return q;
@@ -146,10 +152,11 @@ void takeCorners(DataMatrixDecoder& engine, const RegionExtremes& r) {
     const Quadrilateral axis = quadrilateral(r.right, r.top, r.left, r.bottom);
     const Quadrilateral diagonal =
         quadrilateral(r.mostDifference, r.leastSum, r.leastDifference, r.mostSum);
-    const int32_t strongest = std::max(*std::max_element(axis.strengths, axis.strengths + 4),
-                                       *std::max_element(diagonal.strengths, diagonal.strengths + 4));
-    const int32_t mapArea = (engine.mapLastRow - engine.mapFirstRow) *
-                            (engine.mapLastColumn - engine.mapFirstColumn);
+    const int32_t strongest =
+        std::max(*std::max_element(axis.strengths, axis.strengths + 4),
+                 *std::max_element(diagonal.strengths, diagonal.strengths + 4));
+    const int32_t mapArea =
+        (engine.mapLastRow - engine.mapFirstRow) * (engine.mapLastColumn - engine.mapFirstColumn);
     if (strongest < kLeastStrength || strongest >= mapArea)
         return;
     const Quadrilateral& q = axis.total > diagonal.total ? axis : diagonal;
@@ -177,9 +184,7 @@ bool buildCandidateMap(DataMatrixDecoder& engine, uint8_t classMask) {
     for (int32_t i = 0; i <= engine.mapLastRow + 1; ++i)
         std::memset(engine.mapRows[i], 0, static_cast<size_t>(engine.mapLastColumn + 2));
     for (int32_t i = engine.mapFirstRow; i <= engine.mapLastRow; ++i) {
-        uint8_t* cells = engine.mapRows[i];
-        for (int32_t j = engine.mapFirstColumn; j <= engine.mapLastColumn; ++j)
-            cells[j] = cellClass(engine, i, j);
+        classifyRow(engine, i, engine.mapFirstColumn, engine.mapLastColumn, engine.mapRows[i]);
         if (engine.timer.workCheckpoint(engine.mapLastColumn * 11, kWorkPerClockRead))
             return false;
     }

@@ -36,7 +36,8 @@ PixelBox boxInside(const DataMatrixDecoder& engine, float top, float left, float
                    float right) {
     const float lowest = kRetryMargin;
     const float lastRow = std::max(static_cast<float>(engine.rows - 1) - kRetryMargin, lowest);
-    const float lastColumn = std::max(static_cast<float>(engine.columns - 1) - kRetryMargin, lowest);
+    const float lastColumn =
+        std::max(static_cast<float>(engine.columns - 1) - kRetryMargin, lowest);
     return {static_cast<int32_t>(std::clamp(top, lowest, lastRow)),
             static_cast<int32_t>(std::clamp(left, lowest, lastColumn)),
             static_cast<int32_t>(std::clamp(bottom, lowest, lastRow)),
@@ -118,11 +119,12 @@ void useWorkingCopy(DataMatrixDecoder& engine) {
 bool stretchContrast(DataMatrixDecoder& engine, const PixelBox& box, const RetryLevels& levels) {
     const int32_t mid = (levels.dark + levels.light + 1) / 2;
     const int32_t halfWidth = static_cast<int32_t>((levels.light - levels.dark) * kStretchBand / 2);
+    const ThresholdCut cut(mid, static_cast<float>(halfWidth));
     for (int32_t r = box.top; r <= box.bottom; ++r) {
         if ((r - box.top) % kRowsPerStretchCheckpoint == 0 && engine.timer.checkpoint())
             return false;
         uint8_t* row = engine.rowPointers[r];
-        cutAt(row + box.left, row + box.right + 1, mid, static_cast<float>(halfWidth));
+        cut.apply(row + box.left, row + box.right + 1);
     }
     return true;
 }

@@ -36,7 +36,7 @@ TEST(DataMatrixBinarisationTest, CutsEveryGreyValueAsTheFloatFormDoes) {
         for (int32_t mid = 0; mid <= 256; ++mid) {
             for (int32_t v = 0; v < 256; ++v)
                 values[v] = static_cast<uint8_t>(v);
-            DataMatrix::cutAt(values, values + 256, mid, halfWidth);
+            DataMatrix::ThresholdCut(mid, halfWidth).apply(values, values + 256);
             for (int32_t v = 0; v < 256; ++v)
                 ASSERT_EQ(values[v], cutInFloat(v, mid, halfWidth))
                     << "value " << v << " mid " << mid << " half width " << halfWidth;
@@ -46,8 +46,9 @@ TEST(DataMatrixBinarisationTest, CutsEveryGreyValueAsTheFloatFormDoes) {
 
 TEST(DataMatrixBinarisationTest, AnEmptyOrReversedSpanIsLeftAlone) {
     uint8_t values[4] = {1, 2, 3, 4};
-    DataMatrix::cutAt(values + 2, values + 2, 2, 1.0f);
-    DataMatrix::cutAt(values + 3, values + 1, 2, 1.0f);
+    const DataMatrix::ThresholdCut cut(2, 1.0f);
+    cut.apply(values + 2, values + 2);
+    cut.apply(values + 3, values + 1);
     EXPECT_EQ(std::vector<uint8_t>(values, values + 4), (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 

@@ -39,8 +39,38 @@ GreyImage noise(int32_t rows, int32_t columns) {
 std::vector<uint8_t> workingImage(Engine& engine) {
     std::vector<uint8_t> pixels;
     for (int32_t r = 0; r < engine->rows; ++r)
-        pixels.insert(pixels.end(), engine->rowPointers[r], engine->rowPointers[r] + engine->columns);
+        pixels.insert(pixels.end(), engine->rowPointers[r],
+                      engine->rowPointers[r] + engine->columns);
     return pixels;
+}
+
+// Frames for the fast forms to match the plain ones on: a symbol turned,
+// unevenly lit and blurred, a dotted one, noise, and an image whose last
+// tiles are cut short.
+struct NamedFrame {
+    const char* name;
+    GreyImage image;
+};
+
+GreyImage symbolFrame(const char* fixture, double dotSize, bool unevenlyLit, int32_t blurs) {
+    GreyImage image = patterned(480, 752, [&](int32_t, int32_t c) {
+        return static_cast<uint8_t>(unevenlyLit ? 60 + 190 * c / 752 : 230);
+    });
+    const SymbolFixture& symbol = *fixtureNamed(fixture);
+    const float module = dotSize > 0 ? 7.0f : 5.0f;
+    const Placement upright = uprightPlacement(symbol.modules, 240 - module * symbol.rows / 2,
+                                               376 - module * symbol.columns / 2, module);
+    drawSymbol(image, symbol.modules, turned(upright, 0.6f), {0, dotSize, 1.0});
+    for (int32_t b = 0; b < blurs; ++b)
+        image = blurred(image);
+    return image;
+}
+
+std::vector<NamedFrame> framesForFastForms() {
+    return {{"turned, unevenly lit, blurred", symbolFrame("ascii_24x24", 0, true, 2)},
+            {"dotted", symbolFrame("ascii_32x32", 0.75, false, 0)},
+            {"noise", noise(480, 752)},
+            {"short last tiles", noise(103, 79)}};
 }
 
 TEST(DataMatrixPreparationTest, LaysTilesOfTwentyFivePixelsOverTheImage) {
@@ -50,7 +80,8 @@ TEST(DataMatrixPreparationTest, LaysTilesOfTwentyFivePixelsOverTheImage) {
         int32_t tileRows;
         int32_t tileColumns;
     };
-    const Case cases[] = {{480, 752, 19, 30}, {1200, 1600, 48, 64}, {100, 60, 4, 2}, {24, 24, 0, 0}};
+    const Case cases[] = {
+        {480, 752, 19, 30}, {1200, 1600, 48, 64}, {100, 60, 4, 2}, {24, 24, 0, 0}};
     for (const Case& test : cases) {
         DataMatrix::TileGrid grid{};
         DataMatrix::layTileGrid(grid, test.rows, test.columns);
@@ -64,9 +95,8 @@ TEST(DataMatrixPreparationTest, HalfResolutionKeepsEverySecondPixelAndTheTiles) 
     Settings settings;
     settings.speedMode = 1;
     Engine engine(settings);
-    const GreyImage image = patterned(480, 752, [](int32_t r, int32_t c) {
-        return static_cast<uint8_t>(r * 3 + c * 5);
-    });
+    const GreyImage image = patterned(
+        480, 752, [](int32_t r, int32_t c) { return static_cast<uint8_t>(r * 3 + c * 5); });
     engine.showImage(image);
     ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
     EXPECT_EQ(engine->rows, 240);
@@ -109,6 +139,39 @@ TEST(DataMatrixPreparationTest, MeasuresEachTilesLevelsAndThreshold) {
     EXPECT_EQ(flat.priority, -50);
 }
 
+TEST(DataMatrixPreparationTest, TileHistogramsMatchThePlainCountOfTwoByTwoSums) {
+    for (const NamedFrame& frame : framesForFastForms()) {
+        Engine engine;
+        engine.showImage(frame.image);
+        ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
+        const DataMatrix::TileGrid& grid = engine->tileGrid;
+        for (int32_t tr = 0; tr < grid.rows; ++tr) {
+            for (int32_t tc = 0; tc < grid.columns; ++tc) {
+                // The sums start on the tile's pixels but for the image's
+                // last row and column.
+                std::vector<int32_t> bins(DataMatrix::kTileHistogramBins, 0);
+                int32_t samples = 0;
+                const auto pixel = [&](int32_t r, int32_t c) { return engine->rowPointers[r][c]; };
+                for (int32_t r = tr * grid.size;
+                     r < std::min((tr + 1) * grid.size, engine->rows - 1); ++r) {
+                    for (int32_t c = tc * grid.size;
+                         c < std::min((tc + 1) * grid.size, engine->columns - 1); ++c) {
+                        ++bins[(pixel(r, c) + pixel(r, c + 1) + pixel(r + 1, c) +
+                                pixel(r + 1, c + 1)) /
+                               16];
+                        ++samples;
+                    }
+                }
+                const DataMatrix::TileHistogram h = DataMatrix::tileHistogram(*engine, tr, tc);
+                ASSERT_EQ(std::vector<int32_t>(h.bins, h.bins + DataMatrix::kTileHistogramBins),
+                          bins)
+                    << frame.name << ", tile " << tr << ", " << tc;
+                ASSERT_EQ(h.samples, samples) << frame.name << ", tile " << tr << ", " << tc;
+            }
+        }
+    }
+}
+
 TEST(DataMatrixPreparationTest, AFlatImageGetsNoThresholdsAndKeepsItsGrey) {
     Engine engine;
     const GreyImage image(480, 752, 128);
@@ -123,9 +186,8 @@ TEST(DataMatrixPreparationTest, AFlatImageGetsNoThresholdsAndKeepsItsGrey) {
 
 TEST(DataMatrixPreparationTest, BinarisesTwoLevelsToBlackAndWhiteToTheImagesEdge) {
     Engine engine;
-    const GreyImage image = patterned(480, 752, [](int32_t r, int32_t c) -> uint8_t {
-        return (r / 5 + c / 5) % 2 ? 200 : 40;
-    });
+    const GreyImage image = patterned(
+        480, 752, [](int32_t r, int32_t c) -> uint8_t { return (r / 5 + c / 5) % 2 ? 200 : 40; });
     engine.showImage(image);
     ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
     ASSERT_TRUE(DataMatrix::prepareStandardSearch(*engine));
@@ -169,7 +231,10 @@ std::vector<uint8_t> convolved(const GreyImage& image, const int32_t (&kernel)[5
             for (int32_t i = 0; i < 5; ++i)
                 for (int32_t j = 0; j < 5; ++j)
                     if (kernel[i][j] != 0)
-                        sum += kernel[i][j] * image.pixels[static_cast<size_t>(r + i - 2) * image.columns + c + j - 2];
+                        sum +=
+                            kernel[i][j] *
+                            image
+                                .pixels[static_cast<size_t>(r + i - 2) * image.columns + c + j - 2];
             out[static_cast<size_t>(r - shift) * image.columns + c - shift] =
                 static_cast<uint8_t>(std::clamp(sum / 8, 0, 255));
         }
@@ -182,11 +247,8 @@ constexpr int32_t kFiveByFive[5][5] = {{-2, -1, -2, -1, -2},
                                        {-2, 1, 28, 1, -2},
                                        {-1, 0, 1, 0, -1},
                                        {-2, -1, -2, -1, -2}};
-constexpr int32_t kThreeByThree[5][5] = {{0, 0, 0, 0, 0},
-                                         {0, -1, -1, -1, 0},
-                                         {0, -1, 16, -1, 0},
-                                         {0, -1, -1, -1, 0},
-                                         {0, 0, 0, 0, 0}};
+constexpr int32_t kThreeByThree[5][5] = {
+    {0, 0, 0, 0, 0}, {0, -1, -1, -1, 0}, {0, -1, 16, -1, 0}, {0, -1, -1, -1, 0}, {0, 0, 0, 0, 0}};
 constexpr int32_t kFiveByFiveWide[5][5] = {{0, -2, -2, -2, 0},
                                            {-2, -1, 0, -1, -2},
                                            {-2, 0, 36, 0, -2},
@@ -208,7 +270,8 @@ TEST(DataMatrixPreparationTest, AdaptiveSharpeningAppliesTheKernelOfItsLevel) {
         int32_t blurs;
         int32_t level;
     };
-    const Case cases[] = {{"ascii_18x18", 6, 0, 0}, {"ascii_18x18", 6, 1, 1}, {"ascii_32x32", 4, 2, 2}};
+    const Case cases[] = {
+        {"ascii_18x18", 6, 0, 0}, {"ascii_18x18", 6, 1, 1}, {"ascii_32x32", 4, 2, 2}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.level);
         const SymbolFixture& fixture = findFixture(test.fixture);
@@ -248,7 +311,9 @@ TEST(DataMatrixPreparationTest, TheMaximumFilterTakesTheBrightestOfEachTwoByTwo)
     engine.showImage(image);
     ASSERT_TRUE(DataMatrix::takeTwoByTwoMaximum(*engine));
     std::vector<uint8_t> expected = image.pixels;
-    const auto p = [&](int32_t r, int32_t c) { return image.pixels[static_cast<size_t>(r) * 50 + c]; };
+    const auto p = [&](int32_t r, int32_t c) {
+        return image.pixels[static_cast<size_t>(r) * 50 + c];
+    };
     for (int32_t r = 0; r + 1 < 40; ++r)
         for (int32_t c = 0; c + 1 < 50; ++c)
             expected[static_cast<size_t>(r) * 50 + c] =
@@ -320,6 +385,43 @@ void markL(Engine& engine, int32_t corner, int32_t up, int32_t along) {
         engine->mapRows[100 - i][corner] = DataMatrix::kDarkClass;
     for (int32_t j = 1; j <= along; ++j)
         engine->mapRows[100][corner + j] = DataMatrix::kDarkClass;
+}
+
+TEST(DataMatrixPreparationTest, TheCandidateMapMatchesThePlainVoteOfEachCell) {
+    // A cell at (3i, 3j) of the cut image: its centre votes thrice, eight
+    // pixels around it once; four votes of black make it dark, four of white
+    // light, four of both with one of each mixed. The classes the mask lets
+    // through are copied into the low bits.
+    const int32_t voters[][2] = {{0, 0},  {0, 0}, {0, 0}, {2, -2}, {2, 2}, {-2, -2},
+                                 {-2, 2}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}};
+    for (const NamedFrame& frame : framesForFastForms()) {
+        for (const uint8_t mask : {uint8_t{7}, uint8_t{1}, uint8_t{6}}) {
+            Engine engine;
+            engine.showImage(frame.image);
+            ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
+            ASSERT_TRUE(DataMatrix::prepareStandardSearch(*engine));
+            const std::vector<uint8_t> cut = workingImage(engine);
+            ASSERT_TRUE(DataMatrix::buildCandidateMap(*engine, mask));
+            for (int32_t i = engine->mapFirstRow; i <= engine->mapLastRow; ++i) {
+                for (int32_t j = engine->mapFirstColumn; j <= engine->mapLastColumn; ++j) {
+                    int32_t dark = 0, light = 0;
+                    for (const auto& voter : voters) {
+                        const uint8_t value =
+                            cut[static_cast<size_t>(3 * i + voter[0]) * engine->columns + 3 * j +
+                                voter[1]];
+                        dark += value == 0 ? 1 : 0;
+                        light += value == 255 ? 1 : 0;
+                    }
+                    const int32_t classes =
+                        (dark >= 4 ? DataMatrix::kDarkClass : 0) |
+                        (light >= 4 ? DataMatrix::kLightClass : 0) |
+                        (dark > 0 && light > 0 && dark + light >= 4 ? DataMatrix::kMixedClass : 0);
+                    ASSERT_EQ(engine->mapRows[i][j], (classes << 5) | (classes & mask))
+                        << frame.name << ", mask " << int{mask} << ", cell " << i << ", " << j;
+                }
+            }
+        }
+    }
 }
 
 TEST(DataMatrixPreparationTest, ARegionOfThirteenCellsIsNoCandidateAndOneOfFourteenIs) {
