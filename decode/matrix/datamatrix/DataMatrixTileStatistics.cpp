@@ -43,8 +43,15 @@ void countRowSums(const uint8_t* row, const uint8_t* below, int32_t count,
         const uint8_t* bottom = below + start;
         for (int32_t i = 0; i < n; ++i)
             bins[i] = static_cast<uint8_t>((top[i] + top[i + 1] + bottom[i] + bottom[i + 1]) >> 4);
-        for (int32_t i = 0; i < n; ++i)
-            ++partial[i % kPartialCounts][bins[i]];
+        int32_t i = 0;
+        for (; i + kPartialCounts <= n; i += kPartialCounts) {
+            ++partial[0][bins[i]];
+            ++partial[1][bins[i + 1]];
+            ++partial[2][bins[i + 2]];
+            ++partial[3][bins[i + 3]];
+        }
+        for (; i < n; ++i)
+            ++partial[0][bins[i]];
     }
 }
 

@@ -373,6 +373,38 @@ TEST(DataMatrixPreparationTest, FindsThePitchOfTheDotsOnlyWhenThereAreEnough) {
     }
 }
 
+TEST(DataMatrixPreparationTest, ClosingTheDotsMatchesThePlainPassesInPlace) {
+    // Each pass in place: a pixel becomes the mean of its own grey and the
+    // mean of its brightest orthogonal and diagonal neighbours, and is
+    // written a pixel up and to the left.
+    for (const NamedFrame& frame : framesForFastForms()) {
+        Engine engine;
+        engine.showImage(frame.image);
+        engine->dotPitch = 9;
+        engine->dotSizeAllowance = 2;
+        const int32_t reach = 7;
+        std::vector<uint8_t> expected = frame.image.pixels;
+        const int32_t rows = frame.image.rows, columns = frame.image.columns;
+        const auto at = [&](int32_t r, int32_t c) -> uint8_t& {
+            return expected[static_cast<size_t>(r) * columns + c];
+        };
+        for (int32_t pass = 0; pass < reach / 2; ++pass) {
+            for (int32_t r = reach + 1; r < rows - reach - 1; ++r) {
+                for (int32_t c = reach + 1; c < columns - reach - 1; ++c) {
+                    const int32_t orthogonal =
+                        std::max({at(r - 1, c), at(r + 1, c), at(r, c - 1), at(r, c + 1)});
+                    const int32_t diagonal = std::max(
+                        {at(r - 1, c - 1), at(r - 1, c + 1), at(r + 1, c - 1), at(r + 1, c + 1)});
+                    at(r - 1, c - 1) =
+                        static_cast<uint8_t>(((orthogonal + diagonal) / 2 + at(r, c)) / 2);
+                }
+            }
+        }
+        ASSERT_TRUE(DataMatrix::closeDots(*engine));
+        EXPECT_EQ(workingImage(engine), expected) << frame.name;
+    }
+}
+
 // A blank map over a blank 480 x 752 image, ready for cells set by hand.
 void blankMap(Engine& engine) {
     engine.showImage(GreyImage(480, 752, 127));
