@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace DataMatrix {
 
@@ -31,13 +32,56 @@ FixedSegment fixedSegment(const DataMatrixDecoder& engine, Point start, Point ve
             keptInside(start.column + vector.column, engine.columns) - column};
 }
 
-uint8_t sampleAt(const DataMatrixDecoder& engine, const FixedSegment& s, int32_t step,
-                 int32_t steps) {
-    const int32_t row = s.row + static_cast<int32_t>(static_cast<int64_t>(s.rowSpan) * step / steps);
-    const int32_t column =
-        s.column + static_cast<int32_t>(static_cast<int64_t>(s.columnSpan) * step / steps);
-    return engine.rowPointers[row / kFixedPoint][column / kFixedPoint];
-}
+// The offsets span * i / steps for i = 0, 1, ..., rounded toward zero as
+// the division does, taken by addition: two 64-bit divisions a sample cost
+// more than the rest of the sampling.
+class StepOffsets {
+public:
+    StepOffsets(int32_t span, int32_t steps)
+        : sign_(span < 0 ? -1 : 1), whole_(std::abs(span) / steps), part_(std::abs(span) % steps),
+          steps_(steps) {}
+
+    int32_t offset() const { return sign_ * quotient_; }
+
+    void advance() {
+        quotient_ += whole_;
+        remainder_ += part_;
+        if (remainder_ >= steps_) {
+            remainder_ -= steps_;
+            ++quotient_;
+        }
+    }
+
+private:
+    int32_t sign_;
+    int32_t whole_;
+    int32_t part_;
+    int32_t steps_;
+    int32_t quotient_ = 0;
+    int32_t remainder_ = 0;
+};
+
+// The samples of a segment in steps equal parts, one after the other.
+class SegmentSamples {
+public:
+    SegmentSamples(const DataMatrixDecoder& engine, const FixedSegment& segment, int32_t steps)
+        : engine_(engine), segment_(segment), row_(segment.rowSpan, steps),
+          column_(segment.columnSpan, steps) {}
+
+    uint8_t next() {
+        const int32_t row = segment_.row + row_.offset();
+        const int32_t column = segment_.column + column_.offset();
+        row_.advance();
+        column_.advance();
+        return engine_.rowPointers[row / kFixedPoint][column / kFixedPoint];
+    }
+
+private:
+    const DataMatrixDecoder& engine_;
+    FixedSegment segment_;
+    StepOffsets row_;
+    StepOffsets column_;
+};
 
 bool tooSmall(const DataMatrixDecoder& engine) {
     return engine.rows < 3 || engine.columns < 3;
@@ -54,25 +98,25 @@ int32_t pixelIndex(float position, int32_t size) {
 } // namespace
 
 uint8_t greyAt(const DataMatrixDecoder& engine, Point point) {
-    return engine.rowPointers[pixelIndex(point.row, engine.rows)]
-                             [pixelIndex(point.column, engine.columns)];
+    return engine
+        .rowPointers[pixelIndex(point.row, engine.rows)][pixelIndex(point.column, engine.columns)];
 }
 
 bool liesInside(const DataMatrixDecoder& engine, Point point, float margin) {
-    return point.row >= margin && point.row <= engine.rows - 1 - margin &&
-           point.column >= margin && point.column <= engine.columns - 1 - margin;
+    return point.row >= margin && point.row <= engine.rows - 1 - margin && point.column >= margin &&
+           point.column <= engine.columns - 1 - margin;
 }
 
 LineSample sampleLine(const DataMatrixDecoder& engine, Point start, Point vector, int32_t length) {
     LineSample sample = {length, 0, 0, 0};
     if (length < kLeastSamples || tooSmall(engine))
         return sample;
-    const FixedSegment segment = fixedSegment(engine, start, vector);
+    SegmentSamples samples(engine, fixedSegment(engine, start, vector), length);
     int64_t stepSum = 0;
     int64_t stepSquares = 0;
     bool previous = false;
     for (int32_t i = 0; i <= length; ++i) {
-        const bool matching = sampleAt(engine, segment, i, length) == engine.polarity;
+        const bool matching = samples.next() == engine.polarity;
         sample.matching += matching ? 1 : 0;
         if (i > 0 && matching != previous) {
             ++sample.changes;
@@ -82,22 +126,22 @@ LineSample sampleLine(const DataMatrixDecoder& engine, Point start, Point vector
         previous = matching;
     }
     if (sample.changes > 0) {
-        const double variance =
-            static_cast<double>(stepSquares) - static_cast<double>(stepSum) * stepSum / sample.changes;
-        sample.spread = static_cast<int32_t>(variance * 100 /
-                                             (static_cast<double>(length) * length * sample.changes));
+        const double variance = static_cast<double>(stepSquares) -
+                                static_cast<double>(stepSum) * stepSum / sample.changes;
+        sample.spread = static_cast<int32_t>(
+            variance * 100 / (static_cast<double>(length) * length * sample.changes));
     }
     return sample;
 }
 
-int32_t countAlongLine(const DataMatrixDecoder& engine, Point start, Point direction,
-                       int32_t count, uint8_t low, uint8_t high) {
+int32_t countAlongLine(const DataMatrixDecoder& engine, Point start, Point direction, int32_t count,
+                       uint8_t low, uint8_t high) {
     if (count < kLeastCountedSamples || tooSmall(engine))
         return 0;
-    const FixedSegment segment = fixedSegment(engine, start, direction);
+    SegmentSamples samples(engine, fixedSegment(engine, start, direction), count);
     int32_t inRange = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t value = sampleAt(engine, segment, i, count);
+        const uint8_t value = samples.next();
         inRange += value >= low && value <= high ? 1 : 0;
     }
     return inRange;
@@ -106,14 +150,14 @@ int32_t countAlongLine(const DataMatrixDecoder& engine, Point start, Point direc
 bool goesOnOutward(const DataMatrixDecoder& engine, const LineSample& sample, int32_t least) {
     if (sample.matching < least)
         return false;
-    const int32_t limit = engine.config.imageFilter == kMaximumFilter ? sample.length / 8
-                                                                      : sample.length * 106 / 256;
+    const int32_t limit =
+        engine.config.imageFilter == kMaximumFilter ? sample.length / 8 : sample.length * 106 / 256;
     return sample.spread > 2 || sample.matching >= limit;
 }
 
 bool goesOnInward(const DataMatrixDecoder& engine, const LineSample& sample, int32_t least) {
-    const int32_t limit = engine.config.imageFilter == kMaximumFilter ? sample.length * 4 / 7
-                                                                      : sample.length / 2;
+    const int32_t limit =
+        engine.config.imageFilter == kMaximumFilter ? sample.length * 4 / 7 : sample.length / 2;
     return least >= sample.matching || (sample.spread < 4 && sample.matching <= limit);
 }
 
