@@ -41,12 +41,12 @@ struct Frame {
 
 struct Condition {
     const char* name;
-    float lean; // pixels the far side leans away
+    float lean;       // pixels the far side leans away
     bool unevenlyLit;
     double darkening; // share of the ground a module takes away
     double dotSize;   // modules; 0 square modules
     int32_t blurs;
-    int32_t symbols; // per frame
+    int32_t symbols;  // per frame
 };
 
 const Condition kConditions[] = {
@@ -72,14 +72,12 @@ Frame drawFrame(const Condition& condition, int32_t index) {
         const float module = 4.0f + (index % 3) + (condition.dotSize > 0 ? 2 : 0);
         const float height = module * fixture.rows, width = module * fixture.columns;
         const float centreRow = 240;
-        const float centreColumn =
-            condition.symbols == 1 ? 376.0f + (index % 5 - 2) * 20 : 200.0f + 360 * s;
+        const float centreColumn = condition.symbols == 1 ? 376.0f + (index % 5 - 2) * 20 : 200.0f + 360 * s;
         Placement placement = uprightPlacement(fixture.modules, centreRow - height / 2,
                                                centreColumn - width / 2, module);
         placement.corners[2].row -= condition.lean;
         placement.corners[3].row += condition.lean;
-        const float angle =
-            static_cast<float>((index * 360 / kFramesPerCondition + 7 + 90 * s) * kPi / 180);
+        const float angle = static_cast<float>((index * 360 / kFramesPerCondition + 7 + 90 * s) * kPi / 180);
         drawSymbol(frame.image, fixture.modules, turned(placement, angle),
                    {0, condition.dotSize, condition.darkening});
         frame.texts.push_back(fixture.text);
@@ -108,8 +106,9 @@ int32_t countRight(const Frame& frame, const std::vector<std::string>& read) {
 
 std::vector<std::string> readWithQuelo(const Frame& frame, const Condition& condition) {
     DataMatrixDecoder* engine = dataMatrixDecoderCreate(752, 752);
-    DataMatrixDecoderHandle* handle = dataMatrixDecoderConfigure(
-        engine, condition.symbols, 3, 3, 0, 0x7FFF, condition.dotSize > 0 ? 1 : 0, kTimeLimitMs, 0);
+    DataMatrixDecoderHandle* handle =
+        dataMatrixDecoderConfigure(engine, condition.symbols, 3, 3, 0, 0x7FFF,
+                                   condition.dotSize > 0 ? 1 : 0, kTimeLimitMs, 0);
     dataMatrixDecoderDecode(handle, kFrameRows, kFrameColumns, frame.image.rowPointers.data());
     std::vector<std::string> read;
     const DecodeResultsHeader* header = dataMatrixDecoderGetResultsHeader(handle);
@@ -152,8 +151,7 @@ std::vector<std::string> readWithLibdmtx(const Frame& frame, const Condition& co
 std::vector<std::string> readWithZxing(const Frame& frame, const Condition&) {
     const ZXing::ImageView view(frame.image.pixels.data(), kFrameColumns, kFrameRows,
                                 ZXing::ImageFormat::Lum);
-    const ZXing::DecodeHints hints =
-        ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::DataMatrix);
+    const ZXing::DecodeHints hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::DataMatrix);
     std::vector<std::string> read;
     for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints))
         if (result.isValid())

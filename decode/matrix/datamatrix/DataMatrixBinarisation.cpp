@@ -22,7 +22,7 @@ constexpr uint8_t kUndecided = 127;
 constexpr int32_t kLeastImageSide = 10;
 
 // Left, right, up, down, up-left, down-right, up-right, down-left.
-constexpr int8_t kNeighbours[8][2] = {{0, -1},  {0, 1}, {-1, 0}, {1, 0},
+constexpr int8_t kNeighbours[8][2] = {{0, -1}, {0, 1},  {-1, 0}, {1, 0},
                                       {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
 
 void accept(TileGrid& grid, int32_t index, int32_t light, int32_t dark) {
@@ -44,8 +44,7 @@ bool takeSeeds(DataMatrixDecoder& engine) {
     });
     for (int32_t i = 0; i < count; ++i) {
         Tile& tile = grid.tiles[order[i]];
-        if (tile.priority <= 0 ||
-            (tile.priority < kSeedPriority && grid.acceptedCount >= kLeastSeeds))
+        if (tile.priority <= 0 || (tile.priority < kSeedPriority && grid.acceptedCount >= kLeastSeeds))
             break;
         tile.accepted = 1;
         grid.accepted[grid.acceptedCount++] = order[i];
@@ -211,12 +210,12 @@ Levels cutLevels(const TileGrid& grid, const TileBox& box, int32_t r, int32_t c)
     int32_t sums[2] = {};
     for (int32_t which = 0; which < 2; ++which) {
         const bool light = which == 0;
-        sums[which] =
-            20 * levelOrNone(grid, r, c, light) +
-            2 * (levelOrNone(grid, r - 1, c, light) + levelOrNone(grid, r + 1, c, light) +
-                 levelOrNone(grid, r, c - 1, light) + levelOrNone(grid, r, c + 1, light)) +
-            levelOrNone(grid, r - 1, c - 1, light) + levelOrNone(grid, r - 1, c + 1, light) +
-            levelOrNone(grid, r + 1, c - 1, light) + levelOrNone(grid, r + 1, c + 1, light);
+        sums[which] = 20 * levelOrNone(grid, r, c, light) +
+                      2 * (levelOrNone(grid, r - 1, c, light) + levelOrNone(grid, r + 1, c, light) +
+                           levelOrNone(grid, r, c - 1, light) + levelOrNone(grid, r, c + 1, light)) +
+                      levelOrNone(grid, r - 1, c - 1, light) +
+                      levelOrNone(grid, r - 1, c + 1, light) +
+                      levelOrNone(grid, r + 1, c - 1, light) + levelOrNone(grid, r + 1, c + 1, light);
     }
     return {sums[0] / 32, sums[1] / 32 + 1};
 }

@@ -20,8 +20,8 @@ constexpr int32_t kLeastStrength = 20;
 
 // The pixels around a cell's centre that vote on its class, the centre
 // thrice.
-constexpr int8_t kVoters[][2] = {{0, 0},  {0, 0}, {0, 0}, {2, -2}, {2, 2}, {-2, -2},
-                                 {-2, 2}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}};
+constexpr int8_t kVoters[][2] = {{0, 0},  {0, 0},  {0, 0},  {2, -2}, {2, 2}, {-2, -2},
+                                 {-2, 2}, {3, 0},  {0, 3},  {-3, 0}, {0, -3}};
 constexpr int32_t kVoterCount = sizeof(kVoters) / sizeof(kVoters[0]);
 constexpr int32_t kVoterReach = 3;
 constexpr int32_t kVoterRows = 2 * kVoterReach + 1;
@@ -159,8 +159,7 @@ struct Quadrilateral {
 Quadrilateral quadrilateral(MapCell a, MapCell b, MapCell c, MapCell d) {
     Quadrilateral q = {{a, b, c, d}, {}, 0};
     for (int32_t i = 0; i < 4; ++i) {
-        q.strengths[i] =
-            cornerStrength(q.vertices[(i + 3) % 4], q.vertices[i], q.vertices[(i + 1) % 4]);
+        q.strengths[i] = cornerStrength(q.vertices[(i + 3) % 4], q.vertices[i], q.vertices[(i + 1) % 4]);
         q.total += q.strengths[i];
     }
     return q;
@@ -176,11 +175,10 @@ void takeCorners(DataMatrixDecoder& engine, const RegionExtremes& r) {
     const Quadrilateral axis = quadrilateral(r.right, r.top, r.left, r.bottom);
     const Quadrilateral diagonal =
         quadrilateral(r.mostDifference, r.leastSum, r.leastDifference, r.mostSum);
-    const int32_t strongest =
-        std::max(*std::max_element(axis.strengths, axis.strengths + 4),
-                 *std::max_element(diagonal.strengths, diagonal.strengths + 4));
-    const int32_t mapArea =
-        (engine.mapLastRow - engine.mapFirstRow) * (engine.mapLastColumn - engine.mapFirstColumn);
+    const int32_t strongest = std::max(*std::max_element(axis.strengths, axis.strengths + 4),
+                                       *std::max_element(diagonal.strengths, diagonal.strengths + 4));
+    const int32_t mapArea = (engine.mapLastRow - engine.mapFirstRow) *
+                            (engine.mapLastColumn - engine.mapFirstColumn);
     if (strongest < kLeastStrength || strongest >= mapArea)
         return;
     const Quadrilateral& q = axis.total > diagonal.total ? axis : diagonal;

@@ -98,13 +98,13 @@ int32_t pixelIndex(float position, int32_t size) {
 } // namespace
 
 uint8_t greyAt(const DataMatrixDecoder& engine, Point point) {
-    return engine
-        .rowPointers[pixelIndex(point.row, engine.rows)][pixelIndex(point.column, engine.columns)];
+    return engine.rowPointers[pixelIndex(point.row, engine.rows)]
+                             [pixelIndex(point.column, engine.columns)];
 }
 
 bool liesInside(const DataMatrixDecoder& engine, Point point, float margin) {
-    return point.row >= margin && point.row <= engine.rows - 1 - margin && point.column >= margin &&
-           point.column <= engine.columns - 1 - margin;
+    return point.row >= margin && point.row <= engine.rows - 1 - margin &&
+           point.column >= margin && point.column <= engine.columns - 1 - margin;
 }
 
 LineSample sampleLine(const DataMatrixDecoder& engine, Point start, Point vector, int32_t length) {
@@ -126,16 +126,16 @@ LineSample sampleLine(const DataMatrixDecoder& engine, Point start, Point vector
         previous = matching;
     }
     if (sample.changes > 0) {
-        const double variance = static_cast<double>(stepSquares) -
-                                static_cast<double>(stepSum) * stepSum / sample.changes;
-        sample.spread = static_cast<int32_t>(
-            variance * 100 / (static_cast<double>(length) * length * sample.changes));
+        const double variance =
+            static_cast<double>(stepSquares) - static_cast<double>(stepSum) * stepSum / sample.changes;
+        sample.spread = static_cast<int32_t>(variance * 100 /
+                                             (static_cast<double>(length) * length * sample.changes));
     }
     return sample;
 }
 
-int32_t countAlongLine(const DataMatrixDecoder& engine, Point start, Point direction, int32_t count,
-                       uint8_t low, uint8_t high) {
+int32_t countAlongLine(const DataMatrixDecoder& engine, Point start, Point direction,
+                       int32_t count, uint8_t low, uint8_t high) {
     if (count < kLeastCountedSamples || tooSmall(engine))
         return 0;
     SegmentSamples samples(engine, fixedSegment(engine, start, direction), count);
@@ -150,14 +150,14 @@ int32_t countAlongLine(const DataMatrixDecoder& engine, Point start, Point direc
 bool goesOnOutward(const DataMatrixDecoder& engine, const LineSample& sample, int32_t least) {
     if (sample.matching < least)
         return false;
-    const int32_t limit =
-        engine.config.imageFilter == kMaximumFilter ? sample.length / 8 : sample.length * 106 / 256;
+    const int32_t limit = engine.config.imageFilter == kMaximumFilter ? sample.length / 8
+                                                                      : sample.length * 106 / 256;
     return sample.spread > 2 || sample.matching >= limit;
 }
 
 bool goesOnInward(const DataMatrixDecoder& engine, const LineSample& sample, int32_t least) {
-    const int32_t limit =
-        engine.config.imageFilter == kMaximumFilter ? sample.length * 4 / 7 : sample.length / 2;
+    const int32_t limit = engine.config.imageFilter == kMaximumFilter ? sample.length * 4 / 7
+                                                                      : sample.length / 2;
     return least >= sample.matching || (sample.spread < 4 && sample.matching <= limit);
 }
 

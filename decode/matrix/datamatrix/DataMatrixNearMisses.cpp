@@ -36,8 +36,7 @@ PixelBox boxInside(const DataMatrixDecoder& engine, float top, float left, float
                    float right) {
     const float lowest = kRetryMargin;
     const float lastRow = std::max(static_cast<float>(engine.rows - 1) - kRetryMargin, lowest);
-    const float lastColumn =
-        std::max(static_cast<float>(engine.columns - 1) - kRetryMargin, lowest);
+    const float lastColumn = std::max(static_cast<float>(engine.columns - 1) - kRetryMargin, lowest);
     return {static_cast<int32_t>(std::clamp(top, lowest, lastRow)),
             static_cast<int32_t>(std::clamp(left, lowest, lastColumn)),
             static_cast<int32_t>(std::clamp(bottom, lowest, lastRow)),

@@ -184,7 +184,8 @@ void countTransitions(DataMatrixDecoder& engine, int32_t tileRow, int32_t tileCo
         return;
     const int32_t top = tileRow * grid.size;
     const int32_t left = tileColumn * grid.size;
-    const int32_t length = std::min({grid.size, engine.rows - top, engine.columns - left});
+    const int32_t length =
+        std::min({grid.size, engine.rows - top, engine.columns - left});
     const int32_t hysteresis = (tile.light - tile.dark + kLeastContrast) / 8;
     const int32_t count = countReversals(engine, top, left, 1, length, hysteresis) +
                           countReversals(engine, top, left + length - 1, -1, length, hysteresis);
@@ -231,9 +232,10 @@ int16_t tilePriority(const TileGrid& grid, int32_t tileRow, int32_t tileColumn) 
     const int32_t agreementBonus = similar >= 3 ? 32 : similar == 2 ? 27 : similar == 1 ? 16 : 0;
     const int32_t disagreement = static_cast<int32_t>(
         -16.0f * std::abs(tile.threshold * similar - similarThresholds) / tolerance);
-    return static_cast<int16_t>((trust + (disagreement + agreementBonus) / 4 +
-                                 (similarBusy - differentBusy) / grid.mostTransitions + 1) *
-                                4);
+    return static_cast<int16_t>(
+        (trust + (disagreement + agreementBonus) / 4 +
+         (similarBusy - differentBusy) / grid.mostTransitions + 1) *
+        4);
 }
 
 } // namespace

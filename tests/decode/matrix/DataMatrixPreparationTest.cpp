@@ -39,8 +39,7 @@ GreyImage noise(int32_t rows, int32_t columns) {
 std::vector<uint8_t> workingImage(Engine& engine) {
     std::vector<uint8_t> pixels;
     for (int32_t r = 0; r < engine->rows; ++r)
-        pixels.insert(pixels.end(), engine->rowPointers[r],
-                      engine->rowPointers[r] + engine->columns);
+        pixels.insert(pixels.end(), engine->rowPointers[r], engine->rowPointers[r] + engine->columns);
     return pixels;
 }
 
@@ -80,8 +79,7 @@ TEST(DataMatrixPreparationTest, LaysTilesOfTwentyFivePixelsOverTheImage) {
         int32_t tileRows;
         int32_t tileColumns;
     };
-    const Case cases[] = {
-        {480, 752, 19, 30}, {1200, 1600, 48, 64}, {100, 60, 4, 2}, {24, 24, 0, 0}};
+    const Case cases[] = {{480, 752, 19, 30}, {1200, 1600, 48, 64}, {100, 60, 4, 2}, {24, 24, 0, 0}};
     for (const Case& test : cases) {
         DataMatrix::TileGrid grid{};
         DataMatrix::layTileGrid(grid, test.rows, test.columns);
@@ -95,8 +93,9 @@ TEST(DataMatrixPreparationTest, HalfResolutionKeepsEverySecondPixelAndTheTiles) 
     Settings settings;
     settings.speedMode = 1;
     Engine engine(settings);
-    const GreyImage image = patterned(
-        480, 752, [](int32_t r, int32_t c) { return static_cast<uint8_t>(r * 3 + c * 5); });
+    const GreyImage image = patterned(480, 752, [](int32_t r, int32_t c) {
+        return static_cast<uint8_t>(r * 3 + c * 5);
+    });
     engine.showImage(image);
     ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
     EXPECT_EQ(engine->rows, 240);
@@ -186,8 +185,9 @@ TEST(DataMatrixPreparationTest, AFlatImageGetsNoThresholdsAndKeepsItsGrey) {
 
 TEST(DataMatrixPreparationTest, BinarisesTwoLevelsToBlackAndWhiteToTheImagesEdge) {
     Engine engine;
-    const GreyImage image = patterned(
-        480, 752, [](int32_t r, int32_t c) -> uint8_t { return (r / 5 + c / 5) % 2 ? 200 : 40; });
+    const GreyImage image = patterned(480, 752, [](int32_t r, int32_t c) -> uint8_t {
+        return (r / 5 + c / 5) % 2 ? 200 : 40;
+    });
     engine.showImage(image);
     ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
     ASSERT_TRUE(DataMatrix::prepareStandardSearch(*engine));
@@ -231,10 +231,7 @@ std::vector<uint8_t> convolved(const GreyImage& image, const int32_t (&kernel)[5
             for (int32_t i = 0; i < 5; ++i)
                 for (int32_t j = 0; j < 5; ++j)
                     if (kernel[i][j] != 0)
-                        sum +=
-                            kernel[i][j] *
-                            image
-                                .pixels[static_cast<size_t>(r + i - 2) * image.columns + c + j - 2];
+                        sum += kernel[i][j] * image.pixels[static_cast<size_t>(r + i - 2) * image.columns + c + j - 2];
             out[static_cast<size_t>(r - shift) * image.columns + c - shift] =
                 static_cast<uint8_t>(std::clamp(sum / 8, 0, 255));
         }
@@ -247,8 +244,11 @@ constexpr int32_t kFiveByFive[5][5] = {{-2, -1, -2, -1, -2},
                                        {-2, 1, 28, 1, -2},
                                        {-1, 0, 1, 0, -1},
                                        {-2, -1, -2, -1, -2}};
-constexpr int32_t kThreeByThree[5][5] = {
-    {0, 0, 0, 0, 0}, {0, -1, -1, -1, 0}, {0, -1, 16, -1, 0}, {0, -1, -1, -1, 0}, {0, 0, 0, 0, 0}};
+constexpr int32_t kThreeByThree[5][5] = {{0, 0, 0, 0, 0},
+                                         {0, -1, -1, -1, 0},
+                                         {0, -1, 16, -1, 0},
+                                         {0, -1, -1, -1, 0},
+                                         {0, 0, 0, 0, 0}};
 constexpr int32_t kFiveByFiveWide[5][5] = {{0, -2, -2, -2, 0},
                                            {-2, -1, 0, -1, -2},
                                            {-2, 0, 36, 0, -2},
@@ -270,8 +270,7 @@ TEST(DataMatrixPreparationTest, AdaptiveSharpeningAppliesTheKernelOfItsLevel) {
         int32_t blurs;
         int32_t level;
     };
-    const Case cases[] = {
-        {"ascii_18x18", 6, 0, 0}, {"ascii_18x18", 6, 1, 1}, {"ascii_32x32", 4, 2, 2}};
+    const Case cases[] = {{"ascii_18x18", 6, 0, 0}, {"ascii_18x18", 6, 1, 1}, {"ascii_32x32", 4, 2, 2}};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.level);
         const SymbolFixture& fixture = findFixture(test.fixture);
@@ -311,9 +310,7 @@ TEST(DataMatrixPreparationTest, TheMaximumFilterTakesTheBrightestOfEachTwoByTwo)
     engine.showImage(image);
     ASSERT_TRUE(DataMatrix::takeTwoByTwoMaximum(*engine));
     std::vector<uint8_t> expected = image.pixels;
-    const auto p = [&](int32_t r, int32_t c) {
-        return image.pixels[static_cast<size_t>(r) * 50 + c];
-    };
+    const auto p = [&](int32_t r, int32_t c) { return image.pixels[static_cast<size_t>(r) * 50 + c]; };
     for (int32_t r = 0; r + 1 < 40; ++r)
         for (int32_t c = 0; c + 1 < 50; ++c)
             expected[static_cast<size_t>(r) * 50 + c] =
