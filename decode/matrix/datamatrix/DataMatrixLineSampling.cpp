@@ -44,12 +44,10 @@ public:
     int32_t offset() const { return sign_ * quotient_; }
 
     void advance() {
-        quotient_ += whole_;
         remainder_ += part_;
-        if (remainder_ >= steps_) {
-            remainder_ -= steps_;
-            ++quotient_;
-        }
+        const int32_t carry = remainder_ >= steps_ ? 1 : 0;
+        quotient_ += whole_ + carry;
+        remainder_ -= carry * steps_;
     }
 
 private:
@@ -118,11 +116,11 @@ LineSample sampleLine(const DataMatrixDecoder& engine, Point start, Point vector
     for (int32_t i = 0; i <= length; ++i) {
         const bool matching = samples.next() == engine.polarity;
         sample.matching += matching ? 1 : 0;
-        if (i > 0 && matching != previous) {
-            ++sample.changes;
-            stepSum += i;
-            stepSquares += static_cast<int64_t>(i) * i;
-        }
+        // Counted without a branch: a change of colour is as likely as none.
+        const int32_t changed = static_cast<int32_t>((i > 0) & (matching != previous));
+        sample.changes += changed;
+        stepSum += changed * i;
+        stepSquares += static_cast<int64_t>(changed * i) * i;
         previous = matching;
     }
     if (sample.changes > 0) {
