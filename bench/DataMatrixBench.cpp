@@ -3,9 +3,11 @@
 // drawn from the dmtxwrite and zint module matrices of
 // tests/fixtures/datamatrix (sizes 12 x 12 to 44 x 44 and rectangles, turned
 // through a full turn). Counters: read_rate (symbols read with the right
-// text / symbols drawn) and time_per_frame (seconds). Our decoder runs with the Barcode
+// text / symbols drawn), time_per_frame (seconds) and, on our lines, x_zxing
+// (our time over zxing-cpp's, timed in turn). Our decoder runs with the Barcode
 // tool's settings (dot-peened reading for the dotted frames).
 
+#include "Yardstick.h"
 #include "tests/support/DataMatrixFrames.h"
 
 #include "decode/matrix/datamatrix/DataMatrixDecoder.h"
@@ -158,8 +160,24 @@ std::vector<std::string> readWithZxing(const Frame& frame, const Condition&) {
 }
 #endif
 
-template <std::vector<std::string> (*Read)(const Frame&, const Condition&)>
-void readFrames(benchmark::State& state) {
+using Reader = std::vector<std::string> (*)(const Frame&, const Condition&);
+
+void readEach(Reader read, const std::vector<Frame>& frames, const Condition& condition) {
+    for (const Frame& frame : frames)
+        benchmark::DoNotOptimize(read(frame, condition));
+}
+
+// Our time on the condition's frames over zxing-cpp's, timed in turn.
+void reportRatioToZxing(benchmark::State& state, const std::vector<Frame>& frames,
+                        const Condition& condition) {
+#ifdef QUELO_HAVE_ZXING
+    bench::reportRatio(
+        state, "zxing", [&] { readEach(readWithQuelo, frames, condition); },
+        [&] { readEach(readWithZxing, frames, condition); }, 10);
+#endif
+}
+
+template <Reader Read> void readFrames(benchmark::State& state) {
     const int32_t index = static_cast<int32_t>(state.range(0));
     const Condition& condition = kConditions[index];
     const std::vector<Frame>& frames = framesOf(index);
@@ -176,6 +194,8 @@ void readFrames(benchmark::State& state) {
     state.counters["time_per_frame"] =
         benchmark::Counter(static_cast<double>(frames.size()) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (Read == readWithQuelo)
+        reportRatioToZxing(state, frames, condition);
 }
 
 BENCHMARK_TEMPLATE(readFrames, readWithQuelo)

@@ -1,6 +1,7 @@
 #include "decode/matrix/datamatrix/DataMatrixBinarisation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
 
@@ -219,18 +220,21 @@ Levels cutLevels(const TileGrid& grid, const TileBox& box, int32_t r, int32_t c)
     return {sums[0] / 32, sums[1] / 32 + 1};
 }
 
+ThresholdCut cutOf(const Levels& levels) {
+    const int32_t mid = (levels.light + levels.dark + 1) / 2;
+    const float halfWidth = mid + 1 < levels.light ? (levels.light - mid - 1) * 0.3f : 0.0f;
+    return ThresholdCut(mid, halfWidth);
+}
+
+// A tile without a cut is left undecided.
 void cutTile(DataMatrixDecoder& engine, int32_t rowFirst, int32_t rowEnd, int32_t columnFirst,
-             int32_t columnEnd, const Levels* levels) {
+             int32_t columnEnd, const ThresholdCut* cut) {
     for (int32_t r = rowFirst; r < rowEnd; ++r) {
         uint8_t* row = engine.rowPointers[r];
-        if (levels == nullptr) {
+        if (cut == nullptr)
             std::fill(row + columnFirst, row + columnEnd, kUndecided);
-            continue;
-        }
-        const int32_t mid = (levels->light + levels->dark + 1) / 2;
-        const float halfWidth = mid + 1 < levels->light ? (levels->light - mid - 1) * 0.3f : 0.0f;
-        for (int32_t c = columnFirst; c < columnEnd; ++c)
-            row[c] = cutAt(row[c], mid, halfWidth);
+        else
+            cut->apply(row + columnFirst, row + columnEnd);
     }
 }
 
@@ -241,13 +245,11 @@ int32_t tileEnd(int32_t index, int32_t count, int32_t size, int32_t imageSide) {
 
 } // namespace
 
-uint8_t cutAt(int32_t value, int32_t mid, float halfWidth) {
-    if (value > mid - halfWidth && value < mid + halfWidth) {
-        const int32_t slope = static_cast<int32_t>(127 / halfWidth);
-        return static_cast<uint8_t>(std::clamp((value - mid) * slope + 128, 0, 255));
-    }
-    return value < mid ? 0 : 255;
-}
+ThresholdCut::ThresholdCut(int32_t mid, float halfWidth)
+    : mid_(static_cast<int16_t>(mid)),
+      rampFirst_(static_cast<int16_t>(std::floor(mid - halfWidth) + 1)),
+      rampLast_(static_cast<int16_t>(std::ceil(mid + halfWidth) - 1)),
+      slope_(static_cast<int16_t>(rampFirst_ <= rampLast_ ? 127 / halfWidth : 0)) {}
 
 bool spreadThresholds(DataMatrixDecoder& engine) {
     TileGrid& grid = engine.tileGrid;
@@ -276,8 +278,12 @@ bool binarise(DataMatrixDecoder& engine) {
             if (rowFirst >= rowEnd || columnFirst >= columnEnd)
                 continue;
             const bool accepted = grid.tiles[r * grid.columns + c].accepted != 0;
-            const Levels levels = accepted ? cutLevels(grid, box, r, c) : Levels{};
-            cutTile(engine, rowFirst, rowEnd, columnFirst, columnEnd, accepted ? &levels : nullptr);
+            if (accepted) {
+                const ThresholdCut cut = cutOf(cutLevels(grid, box, r, c));
+                cutTile(engine, rowFirst, rowEnd, columnFirst, columnEnd, &cut);
+            } else {
+                cutTile(engine, rowFirst, rowEnd, columnFirst, columnEnd, nullptr);
+            }
         }
     }
     return true;

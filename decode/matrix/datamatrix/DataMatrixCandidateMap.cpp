@@ -22,23 +22,52 @@ constexpr int32_t kLeastStrength = 20;
 // thrice.
 constexpr int8_t kVoters[][2] = {{0, 0},  {0, 0},  {0, 0},  {2, -2}, {2, 2}, {-2, -2},
                                  {-2, 2}, {3, 0},  {0, 3},  {-3, 0}, {0, -3}};
+constexpr int32_t kVoterCount = sizeof(kVoters) / sizeof(kVoters[0]);
+constexpr int32_t kVoterReach = 3;
+constexpr int32_t kVoterRows = 2 * kVoterReach + 1;
 
-uint8_t cellClass(const DataMatrixDecoder& engine, int32_t i, int32_t j) {
-    int32_t dark = 0;
-    int32_t light = 0;
-    for (const auto& voter : kVoters) {
-        const uint8_t value = engine.rowPointers[3 * i + voter[0]][3 * j + voter[1]];
-        dark += value == 0 ? 1 : 0;
-        light += value == 255 ? 1 : 0;
+// A pixel's vote as one byte: black in the low four bits, white in the
+// high ones, so that the votes of a cell add up in one sum.
+constexpr int32_t kLightVoteShift = 4;
+constexpr int32_t kVoteCount = 0x0F;
+static_assert(kVoterCount <= kVoteCount, "a cell's votes of one kind fit in four bits");
+
+constexpr int32_t kCellsPerBlock = 64;
+constexpr int32_t kVotePixelsPerBlock = 3 * kCellsPerBlock + 2 * kVoterReach;
+
+void votesOfRow(const uint8_t* pixels, int32_t count, uint8_t* votes) {
+    for (int32_t c = 0; c < count; ++c)
+        votes[c] = static_cast<uint8_t>((pixels[c] == 0 ? 1 : 0) |
+                                        (pixels[c] == 255 ? 1 << kLightVoteShift : 0));
+}
+
+uint8_t classOfVotes(int32_t votes) {
+    const int32_t dark = votes & kVoteCount;
+    const int32_t light = votes >> kLightVoteShift;
+    const bool mixed = light > 0 && dark > 0 && light + dark >= kLeastVotes;
+    return static_cast<uint8_t>((light >= kLeastVotes ? kLightCell : 0) |
+                                (dark >= kLeastVotes ? kDarkCell : 0) | (mixed ? kMixedCell : 0));
+}
+
+// The classes of one row of cells, a block at a time: the votes of the
+// voters' rows are taken first, free of branches, then summed per cell.
+void classifyRow(const DataMatrixDecoder& engine, int32_t i, int32_t firstColumn,
+                 int32_t lastColumn, uint8_t* cells) {
+    uint8_t votes[kVoterRows][kVotePixelsPerBlock];
+    for (int32_t start = firstColumn; start <= lastColumn; start += kCellsPerBlock) {
+        const int32_t n = std::min(kCellsPerBlock, lastColumn + 1 - start);
+        const int32_t firstPixel = 3 * start - kVoterReach;
+        const int32_t pixelCount = 3 * (n - 1) + 2 * kVoterReach + 1;
+        for (const int32_t row : {-3, -2, 0, 2, 3})
+            votesOfRow(engine.rowPointers[3 * i + row] + firstPixel, pixelCount,
+                       votes[row + kVoterReach]);
+        for (int32_t k = 0; k < n; ++k) {
+            int32_t sum = 0;
+            for (const auto& voter : kVoters)
+                sum += votes[voter[0] + kVoterReach][3 * k + kVoterReach + voter[1]];
+            cells[start + k] = classOfVotes(sum);
+        }
     }
-    uint8_t bits = 0;
-    if (light >= kLeastVotes)
-        bits |= kLightCell;
-    if (dark >= kLeastVotes)
-        bits |= kDarkCell;
-    if (light > 0 && dark > 0 && light + dark >= kLeastVotes)
-        bits |= kMixedCell;
-    return bits;
 }
 
 // The cells of a region that lie furthest out in the four axis and the
@@ -177,9 +206,7 @@ bool buildCandidateMap(DataMatrixDecoder& engine, uint8_t classMask) {
     for (int32_t i = 0; i <= engine.mapLastRow + 1; ++i)
         std::memset(engine.mapRows[i], 0, static_cast<size_t>(engine.mapLastColumn + 2));
     for (int32_t i = engine.mapFirstRow; i <= engine.mapLastRow; ++i) {
-        uint8_t* cells = engine.mapRows[i];
-        for (int32_t j = engine.mapFirstColumn; j <= engine.mapLastColumn; ++j)
-            cells[j] = cellClass(engine, i, j);
+        classifyRow(engine, i, engine.mapFirstColumn, engine.mapLastColumn, engine.mapRows[i]);
         if (engine.timer.workCheckpoint(engine.mapLastColumn * 11, kWorkPerClockRead))
             return false;
     }

@@ -150,6 +150,27 @@ int32_t dotSizeAllowance(const DataMatrixDecoder& engine, int32_t pitch) {
     return static_cast<int32_t>(std::lround(static_cast<double>(diameters) / counted)) * 3 / 2;
 }
 
+constexpr int32_t kClosedPerBlock = 64;
+
+// One row of the closing, written a row up and a column to the left, where
+// no later pixel of the pass reads. A block at a time into a buffer, so that
+// the reads need not wait on the stores into the row above.
+void closeRow(uint8_t* above, const uint8_t* row, const uint8_t* below, int32_t first,
+              int32_t end) {
+    uint8_t closed[kClosedPerBlock];
+    for (int32_t start = first; start < end; start += kClosedPerBlock) {
+        const int32_t n = std::min(kClosedPerBlock, end - start);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t c = start + i;
+            const int32_t orthogonal = std::max({above[c], below[c], row[c - 1], row[c + 1]});
+            const int32_t diagonal =
+                std::max({above[c - 1], above[c + 1], below[c - 1], below[c + 1]});
+            closed[i] = static_cast<uint8_t>(((orthogonal + diagonal) / 2 + row[c]) / 2);
+        }
+        std::memcpy(above + start - 1, closed, static_cast<size_t>(n));
+    }
+}
+
 } // namespace
 
 bool makeEdgeImage(DataMatrixDecoder& engine) {
@@ -205,16 +226,8 @@ bool closeDots(DataMatrixDecoder& engine) {
     const int32_t columns = engine.columns;
     for (int32_t pass = 0; pass < reach / 2; ++pass) {
         for (int32_t r = reach + 1; r < rows - reach - 1; ++r) {
-            for (int32_t c = reach + 1; c < columns - reach - 1; ++c) {
-                const uint8_t* above = engine.rowPointers[r - 1];
-                const uint8_t* row = engine.rowPointers[r];
-                const uint8_t* below = engine.rowPointers[r + 1];
-                const int32_t orthogonal = std::max({above[c], below[c], row[c - 1], row[c + 1]});
-                const int32_t diagonal =
-                    std::max({above[c - 1], above[c + 1], below[c - 1], below[c + 1]});
-                engine.rowPointers[r - 1][c - 1] =
-                    static_cast<uint8_t>(((orthogonal + diagonal) / 2 + row[c]) / 2);
-            }
+            closeRow(engine.rowPointers[r - 1], engine.rowPointers[r], engine.rowPointers[r + 1],
+                     reach + 1, columns - reach - 1);
             if (engine.timer.workCheckpoint(columns, kWorkPerClockRead))
                 return false;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace DataMatrix {
 
@@ -31,13 +32,54 @@ FixedSegment fixedSegment(const DataMatrixDecoder& engine, Point start, Point ve
             keptInside(start.column + vector.column, engine.columns) - column};
 }
 
-uint8_t sampleAt(const DataMatrixDecoder& engine, const FixedSegment& s, int32_t step,
-                 int32_t steps) {
-    const int32_t row = s.row + static_cast<int32_t>(static_cast<int64_t>(s.rowSpan) * step / steps);
-    const int32_t column =
-        s.column + static_cast<int32_t>(static_cast<int64_t>(s.columnSpan) * step / steps);
-    return engine.rowPointers[row / kFixedPoint][column / kFixedPoint];
-}
+// The offsets span * i / steps for i = 0, 1, ..., rounded toward zero as
+// the division does, taken by addition: two 64-bit divisions a sample cost
+// more than the rest of the sampling.
+class StepOffsets {
+public:
+    StepOffsets(int32_t span, int32_t steps)
+        : sign_(span < 0 ? -1 : 1), whole_(std::abs(span) / steps), part_(std::abs(span) % steps),
+          steps_(steps) {}
+
+    int32_t offset() const { return sign_ * quotient_; }
+
+    void advance() {
+        remainder_ += part_;
+        const int32_t carry = remainder_ >= steps_ ? 1 : 0;
+        quotient_ += whole_ + carry;
+        remainder_ -= carry * steps_;
+    }
+
+private:
+    int32_t sign_;
+    int32_t whole_;
+    int32_t part_;
+    int32_t steps_;
+    int32_t quotient_ = 0;
+    int32_t remainder_ = 0;
+};
+
+// The samples of a segment in steps equal parts, one after the other.
+class SegmentSamples {
+public:
+    SegmentSamples(const DataMatrixDecoder& engine, const FixedSegment& segment, int32_t steps)
+        : engine_(engine), segment_(segment), row_(segment.rowSpan, steps),
+          column_(segment.columnSpan, steps) {}
+
+    uint8_t next() {
+        const int32_t row = segment_.row + row_.offset();
+        const int32_t column = segment_.column + column_.offset();
+        row_.advance();
+        column_.advance();
+        return engine_.rowPointers[row / kFixedPoint][column / kFixedPoint];
+    }
+
+private:
+    const DataMatrixDecoder& engine_;
+    FixedSegment segment_;
+    StepOffsets row_;
+    StepOffsets column_;
+};
 
 bool tooSmall(const DataMatrixDecoder& engine) {
     return engine.rows < 3 || engine.columns < 3;
@@ -67,18 +109,18 @@ LineSample sampleLine(const DataMatrixDecoder& engine, Point start, Point vector
     LineSample sample = {length, 0, 0, 0};
     if (length < kLeastSamples || tooSmall(engine))
         return sample;
-    const FixedSegment segment = fixedSegment(engine, start, vector);
+    SegmentSamples samples(engine, fixedSegment(engine, start, vector), length);
     int64_t stepSum = 0;
     int64_t stepSquares = 0;
     bool previous = false;
     for (int32_t i = 0; i <= length; ++i) {
-        const bool matching = sampleAt(engine, segment, i, length) == engine.polarity;
+        const bool matching = samples.next() == engine.polarity;
         sample.matching += matching ? 1 : 0;
-        if (i > 0 && matching != previous) {
-            ++sample.changes;
-            stepSum += i;
-            stepSquares += static_cast<int64_t>(i) * i;
-        }
+        // Counted without a branch: a change of colour is as likely as none.
+        const int32_t changed = static_cast<int32_t>((i > 0) & (matching != previous));
+        sample.changes += changed;
+        stepSum += changed * i;
+        stepSquares += static_cast<int64_t>(changed * i) * i;
         previous = matching;
     }
     if (sample.changes > 0) {
@@ -94,10 +136,10 @@ int32_t countAlongLine(const DataMatrixDecoder& engine, Point start, Point direc
                        int32_t count, uint8_t low, uint8_t high) {
     if (count < kLeastCountedSamples || tooSmall(engine))
         return 0;
-    const FixedSegment segment = fixedSegment(engine, start, direction);
+    SegmentSamples samples(engine, fixedSegment(engine, start, direction), count);
     int32_t inRange = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const uint8_t value = sampleAt(engine, segment, i, count);
+        const uint8_t value = samples.next();
         inRange += value >= low && value <= high ? 1 : 0;
     }
     return inRange;

@@ -118,12 +118,12 @@ void useWorkingCopy(DataMatrixDecoder& engine) {
 bool stretchContrast(DataMatrixDecoder& engine, const PixelBox& box, const RetryLevels& levels) {
     const int32_t mid = (levels.dark + levels.light + 1) / 2;
     const int32_t halfWidth = static_cast<int32_t>((levels.light - levels.dark) * kStretchBand / 2);
+    const ThresholdCut cut(mid, static_cast<float>(halfWidth));
     for (int32_t r = box.top; r <= box.bottom; ++r) {
         if ((r - box.top) % kRowsPerStretchCheckpoint == 0 && engine.timer.checkpoint())
             return false;
         uint8_t* row = engine.rowPointers[r];
-        for (int32_t c = box.left; c <= box.right; ++c)
-            row[c] = cutAt(row[c], mid, static_cast<float>(halfWidth));
+        cut.apply(row + box.left, row + box.right + 1);
     }
     return true;
 }

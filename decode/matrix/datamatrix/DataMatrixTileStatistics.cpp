@@ -9,7 +9,6 @@ namespace DataMatrix {
 
 namespace {
 
-constexpr int32_t kBins = 64;
 constexpr int32_t kPeakWindow = 4;
 // Levels closer than this give a tile no threshold of its own.
 constexpr int32_t kLeastContrast = 11;
@@ -28,23 +27,55 @@ PixelRange tileRange(int32_t index, int32_t size, int32_t imageSide) {
     return {index * size, std::min((index + 1) * size, imageSide - 1)};
 }
 
-struct Histogram {
-    int32_t bins[kBins];
-    int32_t samples;
-};
+// Runs of one grey, common in a tile, would make each count wait on the
+// store of the one before; four partial counts keep them apart.
+constexpr int32_t kPartialCounts = 4;
+constexpr int32_t kSumsPerBlock = 64;
 
-Histogram tileHistogram(const DataMatrixDecoder& engine, PixelRange rows, PixelRange columns) {
-    Histogram histogram{};
-    for (int32_t r = rows.first; r < rows.end; ++r) {
-        const uint8_t* row = engine.rowPointers[r];
-        const uint8_t* below = engine.rowPointers[r + 1];
-        for (int32_t c = columns.first; c < columns.end; ++c) {
-            ++histogram.bins[(row[c] + row[c + 1] + below[c] + below[c + 1]) / 16];
-            ++histogram.samples;
+// The bins of a row's 2 x 2 sums, a block at a time, so that the sums are
+// taken without a dependence on the counts.
+void countRowSums(const uint8_t* row, const uint8_t* below, int32_t count,
+                  int32_t (&partial)[kPartialCounts][kTileHistogramBins]) {
+    uint8_t bins[kSumsPerBlock];
+    for (int32_t start = 0; start < count; start += kSumsPerBlock) {
+        const int32_t n = std::min(kSumsPerBlock, count - start);
+        const uint8_t* top = row + start;
+        const uint8_t* bottom = below + start;
+        for (int32_t i = 0; i < n; ++i)
+            bins[i] = static_cast<uint8_t>((top[i] + top[i + 1] + bottom[i] + bottom[i + 1]) >> 4);
+        int32_t i = 0;
+        for (; i + kPartialCounts <= n; i += kPartialCounts) {
+            ++partial[0][bins[i]];
+            ++partial[1][bins[i + 1]];
+            ++partial[2][bins[i + 2]];
+            ++partial[3][bins[i + 3]];
         }
+        for (; i < n; ++i)
+            ++partial[0][bins[i]];
     }
+}
+
+} // namespace
+
+TileHistogram tileHistogram(const DataMatrixDecoder& engine, int32_t tileRow, int32_t tileColumn) {
+    const int32_t size = engine.tileGrid.size;
+    const PixelRange rows = tileRange(tileRow, size, engine.rows);
+    const PixelRange columns = tileRange(tileColumn, size, engine.columns);
+    int32_t partial[kPartialCounts][kTileHistogramBins] = {};
+    for (int32_t r = rows.first; r < rows.end; ++r)
+        countRowSums(engine.rowPointers[r] + columns.first,
+                     engine.rowPointers[r + 1] + columns.first, columns.end - columns.first,
+                     partial);
+    TileHistogram histogram{};
+    for (int32_t b = 0; b < kTileHistogramBins; ++b)
+        for (int32_t p = 0; p < kPartialCounts; ++p)
+            histogram.bins[b] += partial[p][b];
+    histogram.samples =
+        std::max(rows.end - rows.first, 0) * std::max(columns.end - columns.first, 0);
     return histogram;
 }
+
+namespace {
 
 struct PeakRule {
     int32_t mostCounted; // samples the search may pass before the window
@@ -55,9 +86,10 @@ struct PeakRule {
 // The dark peak: the first window of four bins from the dark end whose
 // first bin stands above the other three, looked for among the darker
 // samples only (fewer than mostCounted below the window).
-int16_t darkLevel(const Histogram& h, const PeakRule& rule) {
+int16_t darkLevel(const TileHistogram& h, const PeakRule& rule) {
     int32_t below = 0;
-    for (int32_t i = 0; i <= kBins - kPeakWindow - 1 && below < rule.mostCounted; ++i) {
+    for (int32_t i = 0; i <= kTileHistogramBins - kPeakWindow - 1 && below < rule.mostCounted;
+         ++i) {
         const int32_t peak = h.bins[i];
         const int32_t throughWindow = below + peak + h.bins[i + 1] + h.bins[i + 2] + h.bins[i + 3];
         if (peak > h.bins[i + 1] && peak > h.bins[i + 2] && peak > h.bins[i + 3] &&
@@ -70,9 +102,9 @@ int16_t darkLevel(const Histogram& h, const PeakRule& rule) {
 
 // The light peak likewise from the light end, the window's last bin above
 // the three below it.
-int16_t lightLevel(const Histogram& h, const PeakRule& rule) {
+int16_t lightLevel(const TileHistogram& h, const PeakRule& rule) {
     int32_t above = 0;
-    for (int32_t j = kBins - 1; j >= kPeakWindow && above < rule.mostCounted; --j) {
+    for (int32_t j = kTileHistogramBins - 1; j >= kPeakWindow && above < rule.mostCounted; --j) {
         const int32_t peak = h.bins[j];
         const int32_t throughWindow = above + peak + h.bins[j - 1] + h.bins[j - 2] + h.bins[j - 3];
         if (peak > h.bins[j - 1] && peak > h.bins[j - 2] && peak > h.bins[j - 3] &&
@@ -83,21 +115,22 @@ int16_t lightLevel(const Histogram& h, const PeakRule& rule) {
     return kNoLevel;
 }
 
-void keepRange(Tile& tile, const Histogram& h) {
-    const int32_t* first = std::find_if(h.bins, h.bins + kBins, [](int32_t n) { return n > 0; });
-    const int32_t* last = std::find_if(std::make_reverse_iterator(h.bins + kBins),
-                                       std::make_reverse_iterator(h.bins),
-                                       [](int32_t n) { return n > 0; })
-                              .base();
-    tile.minimum = first == h.bins + kBins ? 255 : static_cast<uint8_t>(4 * (first - h.bins));
+void keepRange(Tile& tile, const TileHistogram& h) {
+    const int32_t* first =
+        std::find_if(h.bins, h.bins + kTileHistogramBins, [](int32_t n) { return n > 0; });
+    const int32_t* last =
+        std::find_if(std::make_reverse_iterator(h.bins + kTileHistogramBins),
+                     std::make_reverse_iterator(h.bins), [](int32_t n) { return n > 0; })
+            .base();
+    tile.minimum =
+        first == h.bins + kTileHistogramBins ? 255 : static_cast<uint8_t>(4 * (first - h.bins));
     tile.maximum = last == h.bins ? 0 : static_cast<uint8_t>(4 * (last - 1 - h.bins));
 }
 
 void measureTile(DataMatrixDecoder& engine, int32_t tileRow, int32_t tileColumn) {
     TileGrid& grid = engine.tileGrid;
     Tile& tile = grid.tiles[tileRow * grid.columns + tileColumn];
-    const Histogram h = tileHistogram(engine, tileRange(tileRow, grid.size, engine.rows),
-                                      tileRange(tileColumn, grid.size, engine.columns));
+    const TileHistogram h = tileHistogram(engine, tileRow, tileColumn);
     const int32_t leastPeak = static_cast<int32_t>(h.samples * 1.5 * 4 / 256);
     const PeakRule rule = {static_cast<int32_t>(h.samples * (1.0f - engine.thresholdFraction)),
                            leastPeak, 2 * leastPeak};

@@ -43,6 +43,35 @@ std::vector<uint8_t> workingImage(Engine& engine) {
     return pixels;
 }
 
+// Frames for the fast forms to match the plain ones on: a symbol turned,
+// unevenly lit and blurred, a dotted one, noise, and an image whose last
+// tiles are cut short.
+struct NamedFrame {
+    const char* name;
+    GreyImage image;
+};
+
+GreyImage symbolFrame(const char* fixture, double dotSize, bool unevenlyLit, int32_t blurs) {
+    GreyImage image = patterned(480, 752, [&](int32_t, int32_t c) {
+        return static_cast<uint8_t>(unevenlyLit ? 60 + 190 * c / 752 : 230);
+    });
+    const SymbolFixture& symbol = *fixtureNamed(fixture);
+    const float module = dotSize > 0 ? 7.0f : 5.0f;
+    const Placement upright = uprightPlacement(symbol.modules, 240 - module * symbol.rows / 2,
+                                               376 - module * symbol.columns / 2, module);
+    drawSymbol(image, symbol.modules, turned(upright, 0.6f), {0, dotSize, 1.0});
+    for (int32_t b = 0; b < blurs; ++b)
+        image = blurred(image);
+    return image;
+}
+
+std::vector<NamedFrame> framesForFastForms() {
+    return {{"turned, unevenly lit, blurred", symbolFrame("ascii_24x24", 0, true, 2)},
+            {"dotted", symbolFrame("ascii_32x32", 0.75, false, 0)},
+            {"noise", noise(480, 752)},
+            {"short last tiles", noise(103, 79)}};
+}
+
 TEST(DataMatrixPreparationTest, LaysTilesOfTwentyFivePixelsOverTheImage) {
     struct Case {
         int32_t rows;
@@ -107,6 +136,39 @@ TEST(DataMatrixPreparationTest, MeasuresEachTilesLevelsAndThreshold) {
     EXPECT_EQ(flat.light, flat.dark);
     EXPECT_EQ(flat.threshold, DataMatrix::kNoLevel);
     EXPECT_EQ(flat.priority, -50);
+}
+
+TEST(DataMatrixPreparationTest, TileHistogramsMatchThePlainCountOfTwoByTwoSums) {
+    for (const NamedFrame& frame : framesForFastForms()) {
+        Engine engine;
+        engine.showImage(frame.image);
+        ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
+        const DataMatrix::TileGrid& grid = engine->tileGrid;
+        for (int32_t tr = 0; tr < grid.rows; ++tr) {
+            for (int32_t tc = 0; tc < grid.columns; ++tc) {
+                // The sums start on the tile's pixels but for the image's
+                // last row and column.
+                std::vector<int32_t> bins(DataMatrix::kTileHistogramBins, 0);
+                int32_t samples = 0;
+                const auto pixel = [&](int32_t r, int32_t c) { return engine->rowPointers[r][c]; };
+                for (int32_t r = tr * grid.size;
+                     r < std::min((tr + 1) * grid.size, engine->rows - 1); ++r) {
+                    for (int32_t c = tc * grid.size;
+                         c < std::min((tc + 1) * grid.size, engine->columns - 1); ++c) {
+                        ++bins[(pixel(r, c) + pixel(r, c + 1) + pixel(r + 1, c) +
+                                pixel(r + 1, c + 1)) /
+                               16];
+                        ++samples;
+                    }
+                }
+                const DataMatrix::TileHistogram h = DataMatrix::tileHistogram(*engine, tr, tc);
+                ASSERT_EQ(std::vector<int32_t>(h.bins, h.bins + DataMatrix::kTileHistogramBins),
+                          bins)
+                    << frame.name << ", tile " << tr << ", " << tc;
+                ASSERT_EQ(h.samples, samples) << frame.name << ", tile " << tr << ", " << tc;
+            }
+        }
+    }
 }
 
 TEST(DataMatrixPreparationTest, AFlatImageGetsNoThresholdsAndKeepsItsGrey) {
@@ -308,6 +370,38 @@ TEST(DataMatrixPreparationTest, FindsThePitchOfTheDotsOnlyWhenThereAreEnough) {
     }
 }
 
+TEST(DataMatrixPreparationTest, ClosingTheDotsMatchesThePlainPassesInPlace) {
+    // Each pass in place: a pixel becomes the mean of its own grey and the
+    // mean of its brightest orthogonal and diagonal neighbours, and is
+    // written a pixel up and to the left.
+    for (const NamedFrame& frame : framesForFastForms()) {
+        Engine engine;
+        engine.showImage(frame.image);
+        engine->dotPitch = 9;
+        engine->dotSizeAllowance = 2;
+        const int32_t reach = 7;
+        std::vector<uint8_t> expected = frame.image.pixels;
+        const int32_t rows = frame.image.rows, columns = frame.image.columns;
+        const auto at = [&](int32_t r, int32_t c) -> uint8_t& {
+            return expected[static_cast<size_t>(r) * columns + c];
+        };
+        for (int32_t pass = 0; pass < reach / 2; ++pass) {
+            for (int32_t r = reach + 1; r < rows - reach - 1; ++r) {
+                for (int32_t c = reach + 1; c < columns - reach - 1; ++c) {
+                    const int32_t orthogonal =
+                        std::max({at(r - 1, c), at(r + 1, c), at(r, c - 1), at(r, c + 1)});
+                    const int32_t diagonal = std::max(
+                        {at(r - 1, c - 1), at(r - 1, c + 1), at(r + 1, c - 1), at(r + 1, c + 1)});
+                    at(r - 1, c - 1) =
+                        static_cast<uint8_t>(((orthogonal + diagonal) / 2 + at(r, c)) / 2);
+                }
+            }
+        }
+        ASSERT_TRUE(DataMatrix::closeDots(*engine));
+        EXPECT_EQ(workingImage(engine), expected) << frame.name;
+    }
+}
+
 // A blank map over a blank 480 x 752 image, ready for cells set by hand.
 void blankMap(Engine& engine) {
     engine.showImage(GreyImage(480, 752, 127));
@@ -320,6 +414,43 @@ void markL(Engine& engine, int32_t corner, int32_t up, int32_t along) {
         engine->mapRows[100 - i][corner] = DataMatrix::kDarkClass;
     for (int32_t j = 1; j <= along; ++j)
         engine->mapRows[100][corner + j] = DataMatrix::kDarkClass;
+}
+
+TEST(DataMatrixPreparationTest, TheCandidateMapMatchesThePlainVoteOfEachCell) {
+    // A cell at (3i, 3j) of the cut image: its centre votes thrice, eight
+    // pixels around it once; four votes of black make it dark, four of white
+    // light, four of both with one of each mixed. The classes the mask lets
+    // through are copied into the low bits.
+    const int32_t voters[][2] = {{0, 0},  {0, 0}, {0, 0}, {2, -2}, {2, 2}, {-2, -2},
+                                 {-2, 2}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}};
+    for (const NamedFrame& frame : framesForFastForms()) {
+        for (const uint8_t mask : {uint8_t{7}, uint8_t{1}, uint8_t{6}}) {
+            Engine engine;
+            engine.showImage(frame.image);
+            ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
+            ASSERT_TRUE(DataMatrix::prepareStandardSearch(*engine));
+            const std::vector<uint8_t> cut = workingImage(engine);
+            ASSERT_TRUE(DataMatrix::buildCandidateMap(*engine, mask));
+            for (int32_t i = engine->mapFirstRow; i <= engine->mapLastRow; ++i) {
+                for (int32_t j = engine->mapFirstColumn; j <= engine->mapLastColumn; ++j) {
+                    int32_t dark = 0, light = 0;
+                    for (const auto& voter : voters) {
+                        const uint8_t value =
+                            cut[static_cast<size_t>(3 * i + voter[0]) * engine->columns + 3 * j +
+                                voter[1]];
+                        dark += value == 0 ? 1 : 0;
+                        light += value == 255 ? 1 : 0;
+                    }
+                    const int32_t classes =
+                        (dark >= 4 ? DataMatrix::kDarkClass : 0) |
+                        (light >= 4 ? DataMatrix::kLightClass : 0) |
+                        (dark > 0 && light > 0 && dark + light >= 4 ? DataMatrix::kMixedClass : 0);
+                    ASSERT_EQ(engine->mapRows[i][j], (classes << 5) | (classes & mask))
+                        << frame.name << ", mask " << int{mask} << ", cell " << i << ", " << j;
+                }
+            }
+        }
+    }
 }
 
 TEST(DataMatrixPreparationTest, ARegionOfThirteenCellsIsNoCandidateAndOneOfFourteenIs) {
