@@ -232,11 +232,15 @@ int32_t LinearDecoder::findPostalCandidates(int32_t firstColumn, int32_t firstRo
         for (int32_t bc = firstColumn / kBlockSide; bc < lastColumn / kBlockSide; ++bc) {
             BlockEdges e;
             for (int32_t i = 0; i < kBlockSamples; ++i) {
+                // The three rows of a sample row, looked up once for all its samples.
+                const int32_t r = br * kBlockSide + 1 + 2 * i;
+                const uint8_t* above = rowPointers[r - 1];
+                const uint8_t* here = rowPointers[r];
+                const uint8_t* below = rowPointers[r + 1];
                 for (int32_t j = 0; j < kBlockSamples; ++j) {
-                    const int32_t r = br * kBlockSide + 1 + 2 * i;
                     const int32_t c = bc * kBlockSide + 1 + 2 * j;
-                    const int32_t t = pixel(r + 1, c) - pixel(r - 1, c);
-                    const int32_t v = pixel(r, c + 1) - pixel(r, c - 1);
+                    const int32_t t = below[c] - above[c];
+                    const int32_t v = here[c + 1] - here[c - 1];
                     if (std::abs(t) + std::abs(v) <= kEdgePixelContrast)
                         continue;
                     ++e.edgePixels;

@@ -74,8 +74,22 @@ const WidthDecoderEntry kClaimingDecoders[] = {
     {kWidthModulatedFlags | kShortQuietZoneFlags, claimingDecoder},
 };
 
+// The decoder's clock counts its readings instead of time: the limit cuts an
+// input after a fixed amount of work, the same on every run, and the cut
+// itself is exercised. Its 9,000 readings let nearly every seed finish.
+constexpr int32_t kTimeLimitMs = 10;
+uint32_t clockReadings = 0;
+uint32_t countReading() { return ++clockReadings; }
+
+LinearDecoderHandle* createCounted() {
+    LinearDecoderHandle* handle = linearDecoderCreate(752, 752);
+    if (handle != nullptr)
+        handle->engine->stopwatch.setUp(countReading);
+    return handle;
+}
+
 struct FuzzState {
-    LinearDecoderHandle* first = linearDecoderCreate(752, 752);
+    LinearDecoderHandle* first = createCounted();
     std::vector<uint8_t> pixels;
     std::vector<const uint8_t*> rows;
 };
@@ -173,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t settings[16];
     for (int32_t& setting : settings)
         setting = pickSetting(bytes);
-    settings[2] = 0; // no time limit: the same input runs the same way
+    settings[2] = kTimeLimitMs;
     LinearDecoderHandle* handle = linearDecoderConfigure(
         s.first, settings[0], settings[1], settings[2], settings[3], settings[4], settings[5],
         settings[6], settings[7], settings[8], settings[9], settings[10], settings[11], settings[12],

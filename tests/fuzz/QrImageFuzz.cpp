@@ -12,11 +12,25 @@ namespace {
 
 constexpr size_t kHeader = 3;
 constexpr int32_t kLargestSide = 128;
-// The Barcode tool's limit: images of noise can hold many false triples.
-constexpr int32_t kTimeLimitMs = 1000;
+// Images of noise can hold many false triples and run to the tool's real
+// limit of a second. The harness's clock counts checkpoints instead, so an
+// input is cut after a fixed amount of work, the same on every run, and the
+// cut itself is exercised. No seed that completes needs more checks.
+constexpr int32_t kCheckpointLimit = 10000;
+
+int64_t checkpointsRead = 0;
+int64_t countCheckpoint() { return ++checkpointsRead; }
 
 QrDecoder* engine() {
-    static QrDecoder* decoder = qrDecoderCreate(0, 0);
+    static QrDecoder* decoder = [] {
+        QrDecoder* created = qrDecoderCreate(0, 0);
+        if (created != nullptr) {
+            // One reading is one "millisecond".
+            created->timer->readCounter = countCheckpoint;
+            created->timer->frequency = 1000;
+        }
+        return created;
+    }();
     return decoder;
 }
 
@@ -29,7 +43,7 @@ QrDecoderConfig configOf(uint8_t bits) {
     config.relaxedQuietZone = (bits >> 6) & 1;
     config.gradingMask = 1;
     config.prefilter = bits >> 7;
-    config.timeLimitMs = kTimeLimitMs;
+    config.timeLimitMs = kCheckpointLimit;
     return config;
 }
 

@@ -355,3 +355,41 @@ TEST(PostalSearchTest, CandidateLineFollowsTheBlocksOfMostBars) {
 }
 
 } // namespace
+
+// The block scan reads its sample rows through their row pointers. The
+// candidates it gives on turned frames and on noise are those that reading
+// each pixel through pixel() gave: count and a digest of every candidate.
+TEST(PostalSearchTest, BlockScanGivesTheCandidatesOfThePerPixelReads) {
+    struct Case {
+        const char* what;
+        int32_t count;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"imail_5_turned", 4, 9271415587047607522ull},
+        {"imail_9_quarter_turn", 2, 1021574098648572224ull},
+        {"postnet_11_turned", 6, 12443208767678693852ull},
+        {"noise", 14, 8865052206394114998ull},
+    };
+    for (const Case& c : cases) {
+        const bool noise = std::string(c.what) == "noise";
+        const Frame& frame = frameNamed(noise ? "imail_5_turned" : c.what);
+        ASSERT_GT(frame.rows, 0) << c.what;
+        EngineFixture fixture(frame.rows, frame.columns);
+        uint32_t seed = 12345;
+        for (size_t i = 0; i < fixture.image.pixels.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            fixture.image.pixels[i] = noise ? static_cast<uint8_t>(seed >> 24) : frame.pixels[i];
+        }
+        const int32_t count =
+            fixture.engine.findPostalCandidates(0, 0, frame.columns - 1, frame.rows - 1, 15);
+        uint64_t digest = 14695981039346656037ull;
+        for (int32_t i = 0; i < count; ++i) {
+            const PostalCandidate& p = fixture.engine.postalSearch.candidates[i];
+            for (const int32_t v : {p.row, p.column, p.rowPart, p.columnPart, p.score})
+                digest = (digest ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+        }
+        EXPECT_EQ(count, c.count) << c.what;
+        EXPECT_EQ(digest, c.digest) << c.what;
+    }
+}
