@@ -68,10 +68,10 @@ TEST(SdlHostTest, AStickMountedGivesOneDriveChangeAndItsRemovalAnother) {
     tree.write();
     setenv("QUELO_DRIVES_ROOT", tree.root.c_str(), 1);
     SdlHost host;
-    HostWindowSpec spec;
-    spec.clientWidth = 400;
-    spec.clientHeight = 300;
-    const bool opened = host.OpenWindow(spec);
+    HostWindowSpec window;
+    window.clientWidth = 400;
+    window.clientHeight = 300;
+    const bool opened = host.OpenWindow(window);
     unsetenv("QUELO_DRIVES_ROOT");
     ASSERT_TRUE(opened);
     auto mountOnly = [&](const std::vector<std::string>& lines) {
