@@ -14,7 +14,7 @@
 //   cmake --build build/bench --target linear_compare
 //   (or build/bench/bench/quelo_linear_compare <corpus folder>)
 #if QUELO_HAVE_ZBAR
-#include <zbar.h>
+#include "ZbarReader.h"
 #endif
 #if QUELO_HAVE_ZXING
 #define ZX_USE_UTF8 1
@@ -158,9 +158,7 @@ std::vector<std::string> readZxing(const Frame& frame, int32_t symbology) {
 } // namespace
 
 #if QUELO_HAVE_ZBAR
-// zbar's header declares its C interface in namespace zbar under C++.
 namespace zbarpeer {
-using namespace zbar;
 
 zbar_symbol_type_t zbarType(int32_t symbology) {
     switch (symbology) {
@@ -176,29 +174,21 @@ zbar_symbol_type_t zbarType(int32_t symbology) {
 }
 
 std::vector<std::string> readZbar(const Frame& frame, int32_t symbology) {
-    std::vector<std::string> texts;
     const zbar_symbol_type_t type = zbarType(symbology);
     if (type == ZBAR_NONE && symbology != kAllLinear)
-        return texts;
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    const zbar_symbol_type_t allLinear[] = {ZBAR_CODE128, ZBAR_CODE39, ZBAR_CODABAR, ZBAR_I25,
-                                            ZBAR_EAN13,   ZBAR_EAN8,   ZBAR_UPCE,    ZBAR_UPCA};
-    for (const zbar_symbol_type_t t : allLinear)
-        if (type == t || symbology == kAllLinear)
-            zbar_image_scanner_set_config(scanner, t, ZBAR_CFG_ENABLE, 1);
-    zbar_image_scanner_set_config(scanner, ZBAR_I25, ZBAR_CFG_MIN_LEN, 2);
-    zbar_image_t* image = zbar_image_create();
-    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image, static_cast<unsigned>(frame.columns), static_cast<unsigned>(frame.rows));
-    zbar_image_set_data(image, frame.pixels.data(), frame.pixels.size(), nullptr);
-    zbar_scan_image(scanner, image);
-    for (const zbar_symbol_t* s = zbar_image_first_symbol(image); s != nullptr; s = zbar_symbol_next(s)) {
-        const std::string text(zbar_symbol_get_data(s), zbar_symbol_get_data_length(s));
-        texts.push_back(symbology == kUpcE ? expandUpcE(text) : text);
-    }
-    zbar_image_destroy(image);
-    zbar_image_scanner_destroy(scanner);
+        return {};
+    std::vector<std::string> texts =
+        scanGrey(frame.pixels.data(), frame.columns, frame.rows, [&](zbar_image_scanner_t* scanner) {
+            const zbar_symbol_type_t allLinear[] = {ZBAR_CODE128, ZBAR_CODE39, ZBAR_CODABAR, ZBAR_I25,
+                                                    ZBAR_EAN13,   ZBAR_EAN8,   ZBAR_UPCE,    ZBAR_UPCA};
+            for (const zbar_symbol_type_t t : allLinear)
+                if (type == t || symbology == kAllLinear)
+                    zbar_image_scanner_set_config(scanner, t, ZBAR_CFG_ENABLE, 1);
+            zbar_image_scanner_set_config(scanner, ZBAR_I25, ZBAR_CFG_MIN_LEN, 2);
+        });
+    if (symbology == kUpcE)
+        for (std::string& text : texts)
+            text = expandUpcE(text);
     return texts;
 }
 

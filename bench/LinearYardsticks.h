@@ -4,7 +4,7 @@
 // the linear decoder's time (bench/CMakeLists.txt links them when they are
 // installed). Each answers how many codes it read.
 #if QUELO_HAVE_ZBAR
-#include <zbar.h>
+#include "ZbarReader.h"
 #endif
 #if QUELO_HAVE_ZXING
 #define ZX_USE_UTF8 1
@@ -31,19 +31,12 @@ inline int32_t zxingReads(const uint8_t* pixels, int32_t rows, int32_t columns, 
 // Every linear symbology zbar reads.
 inline int32_t zbarReads(const uint8_t* pixels, int32_t rows, int32_t columns) {
     using namespace zbar;
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    for (const zbar_symbol_type_t t :
-         {ZBAR_CODE128, ZBAR_CODE39, ZBAR_CODABAR, ZBAR_I25, ZBAR_EAN13, ZBAR_EAN8, ZBAR_UPCE, ZBAR_UPCA})
-        zbar_image_scanner_set_config(scanner, t, ZBAR_CFG_ENABLE, 1);
-    zbar_image_t* image = zbar_image_create();
-    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image, static_cast<unsigned>(columns), static_cast<unsigned>(rows));
-    zbar_image_set_data(image, pixels, static_cast<unsigned long>(rows) * columns, nullptr);
-    const int32_t read = zbar_scan_image(scanner, image);
-    zbar_image_destroy(image);
-    zbar_image_scanner_destroy(scanner);
-    return read;
+    return static_cast<int32_t>(
+        zbarpeer::scanGrey(pixels, columns, rows, [](zbar_image_scanner_t* scanner) {
+            for (const zbar_symbol_type_t t :
+                 {ZBAR_CODE128, ZBAR_CODE39, ZBAR_CODABAR, ZBAR_I25, ZBAR_EAN13, ZBAR_EAN8, ZBAR_UPCE, ZBAR_UPCA})
+                zbar_image_scanner_set_config(scanner, t, ZBAR_CFG_ENABLE, 1);
+        }).size());
 }
 #endif
 
