@@ -161,10 +161,13 @@ bool linearCornersInside(const int16_t (&c)[8], int32_t width, int32_t height) {
            llRow <= height - 1 && lrColumn <= width - 1 && lrRow <= height - 1;
 }
 
+// The pixels through a local pointer: a byte store may alias the image
+// record, which would reload its pointer on every pixel.
 void invertPixels(VC::GrayImage& image) {
-    const int64_t pixels = image.pixelCount();
-    for (int64_t i = 0; i < pixels; ++i)
-        image.pixels[i] = static_cast<uint8_t>(~image.pixels[i]);
+    uint8_t* const pixels = image.pixels;
+    const int64_t count = image.pixelCount();
+    for (int64_t i = 0; i < count; ++i)
+        pixels[i] = static_cast<uint8_t>(~pixels[i]);
 }
 
 // One reading of the tool's image: the decoder calls of one run.
