@@ -104,10 +104,17 @@ bool MainFrame::LoadNextImage() {
             return placeBitmap(path, window, fullResolution);
 
         InspLogBuf& log = *cameraLog;
-        const int32_t loaded = LoadInspLogFile(path, log, false, false);
+        // A log refused once is passed over unread and unreported until it
+        // changes, as a refused bitmap is.
+        const bool refusedBefore = folder.IsCurrentRefused();
+        const int32_t loaded =
+            refusedBefore ? kInspLogUnusable : LoadInspLogFile(path, log, false, false);
         if (loaded == kInspLogUnusable || (loaded == kInspLogLoaded && !IsLogFrameUsable(log))) {
-            std::printf("LoadNextImage: %s skipped: not a usable inspection log\n",
-                        PathBytes(path).c_str());
+            if (!refusedBefore) {
+                folder.RefuseCurrent();
+                std::printf("LoadNextImage: %s skipped: not a usable inspection log\n",
+                            PathBytes(path).c_str());
+            }
             if (++skipped >= folder.Count()) {
                 setIndication(noImageFlag, true);
                 return false;

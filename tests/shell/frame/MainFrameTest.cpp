@@ -438,14 +438,30 @@ TEST_F(MainFrameTest, ACycleListsTheFolderOnceAtMost) {
     start();
     testing::internal::CaptureStdout();
     EXPECT_TRUE(frame().LoadNextImage()) << "the bitmap, after the logs where the last test left";
-    testing::internal::GetCapturedStdout();
+    std::string console = testing::internal::GetCapturedStdout();
     const int32_t before = GetImageFolderList().Listings();
     testing::internal::CaptureStdout();
     EXPECT_TRUE(frame().LoadNextImage()) << "three damaged logs skipped, then the bitmap again";
-    const std::string console = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(3u, countOf(console, "skipped: not a usable inspection log")) << console;
+    console += testing::internal::GetCapturedStdout();
+    EXPECT_EQ(3u, countOf(console, "skipped: not a usable inspection log"))
+        << "each damaged log reported once, at its first refusal\n"
+        << console;
     EXPECT_EQ(before + 1, GetImageFolderList().Listings());
 }
+
+// Changes after which a refused file is read again.
+struct RefusedFileChange {
+    const char* what;
+    void (*apply)(const fs::path&);
+};
+const RefusedFileChange kRefusedFileChanges[] = {
+    {"rewritten at another size",
+     [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "BM still not"; }},
+    {"only its time changed",
+     [](const fs::path& file) {
+         fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
+     }},
+};
 
 TEST_F(MainFrameTest, ARefusedBitmapIsReadAndReportedAgainOnlyOnceItChanged) {
     addImages({"b_mono1.bmp"});
@@ -459,18 +475,7 @@ TEST_F(MainFrameTest, ARefusedBitmapIsReadAndReportedAgainOnlyOnceItChanged) {
     EXPECT_EQ(1u, countOf(console, report)) << console;
 
     const fs::path bad = "InspLog/bad.bmp";
-    struct Change {
-        const char* what;
-        void (*apply)(const fs::path&);
-    } changes[] = {
-        {"rewritten at another size",
-         [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "BM still not"; }},
-        {"only its time changed",
-         [](const fs::path& file) {
-             fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(1));
-         }},
-    };
-    for (const Change& change : changes) {
+    for (const RefusedFileChange& change : kRefusedFileChanges) {
         change.apply(bad);
         testing::internal::CaptureStdout();
         ticks(24);
@@ -484,6 +489,27 @@ TEST_F(MainFrameTest, ARefusedBitmapIsReadAndReportedAgainOnlyOnceItChanged) {
     const std::string mended = kCameraImages + "/a_gray8.full.pgm";
     EXPECT_TRUE(compareWithPgm(home().results[0], mended).empty() ||
                 compareWithPgm(home().results[1], mended).empty());
+}
+
+TEST_F(MainFrameTest, ARefusedLogIsReadAndReportedAgainOnlyOnceItChanged) {
+    addImages({"b_mono1.bmp"});
+    addFile("damaged.log", std::string(200, 'x'));
+    start();
+    const std::string report = "damaged.log skipped: not a usable inspection log";
+    testing::internal::CaptureStdout();
+    ticks(24);
+    std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(6u, home().results.size()) << "the good bitmap on every trigger";
+    EXPECT_EQ(1u, countOf(console, report)) << console;
+    EXPECT_FALSE(home().overlay.noImageShown);
+
+    for (const RefusedFileChange& change : kRefusedFileChanges) {
+        change.apply("InspLog/damaged.log");
+        testing::internal::CaptureStdout();
+        ticks(24);
+        console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(1u, countOf(console, report)) << change.what << "\n" << console;
+    }
 }
 
 TEST(StartupAllocation, AMissingBufferEndsTheStartWithItsMessage) {
