@@ -103,7 +103,8 @@ int32_t toolSelection(int32_t symbology) {
 }
 
 std::vector<std::string> readThroughTool(const Frame& frame, int32_t symbology) {
-    barcodeinspection::BarcodeInspection b;
+    // One inspection for every frame, as in the program, so the time is the run's alone.
+    static barcodeinspection::BarcodeInspection b;
     std::vector<std::string> texts;
     if (frame.rows != barcodeinspection::kHeight || frame.columns != barcodeinspection::kWidth ||
         !b.select(toolSelection(symbology)))
