@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace Qr {
@@ -10,9 +11,20 @@ namespace Qr {
 // a quarter of its steepest step. Edges alternate, the first where the line
 // turns dark (position of its first dark pixel), the next where it turns
 // light again (its first light pixel).
+// The threshold enters only as the test of the level's range against it,
+// so every threshold that gives each test made the same outcome finds the
+// same edges: those from lowest to highest.
+struct ThresholdSpan {
+    int32_t lowest = 0;
+    int32_t highest = INT32_MAX;
+
+    bool holds(int32_t threshold) const { return threshold >= lowest && threshold <= highest; }
+};
+
 struct LineEdges {
     int32_t count = 0;
     int32_t contrast = 0; // the largest swing seen at an edge
+    ThresholdSpan alike;
 };
 
 // The detector's state between two pixels of a line, so that a faster scan
@@ -24,7 +36,7 @@ public:
 
     // Pixel t (from 1) of the line, previous being pixel t - 1.
     void step(int32_t t, int32_t previous, int32_t current) {
-        if (armed()) {
+        if (testArmed()) {
             // An edge is only where the level actually stepped that way.
             if (wantFall_) {
                 if (fall_ < 0 && low_ - current < fall_ / 4) {
@@ -62,19 +74,32 @@ public:
     // Since the last edge (or the start) the level has not moved: only
     // pixels at one level can then be passed over.
     bool levelSinceEdge() const { return rise_ == 0 && fall_ == 0; }
+    // The tests of the pixels passed over all failed, none on a wider range
+    // than the one they leave.
     void passOver(int32_t low, int32_t high) {
         high_ = std::max(high_, high);
         low_ = std::min(low_, low);
+        alike_.lowest = std::max(alike_.lowest, high_ - low_);
     }
 
     // A line that ends light after its last dark run.
     LineEdges finish() {
-        if (!wantFall_ && rise_ > 0 && armed())
+        if (!wantFall_ && rise_ > 0 && testArmed())
             record(riseAt_);
-        return {count_, contrast_};
+        return {count_, contrast_, alike_};
     }
 
 private:
+    bool testArmed() {
+        const int32_t range = high_ - low_;
+        if (range > threshold_) {
+            alike_.highest = std::min(alike_.highest, range - 1);
+            return true;
+        }
+        alike_.lowest = std::max(alike_.lowest, range);
+        return false;
+    }
+
     void record(int32_t at) {
         if (count_ < capacity_)
             edges_[count_++] = static_cast<int16_t>(at);
@@ -94,6 +119,7 @@ private:
     int32_t riseAt_ = 0;
     int32_t count_ = 0;
     int32_t contrast_ = 0;
+    ThresholdSpan alike_;
     bool wantFall_ = true;
 };
 

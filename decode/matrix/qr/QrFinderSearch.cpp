@@ -53,20 +53,36 @@ bool compatible(const SegmentCluster& p, const SegmentCluster& q) {
 
 } // namespace
 
+bool QrImageFrontEnd::scannable(const QrDecoder& engine, QrPixel start, int32_t dx, int32_t dy, int32_t n) {
+    const QrPixel end{start.x + (n - 1) * dx, start.y + (n - 1) * dy};
+    return n >= 2 && Qr::insideImage(start, engine.width, engine.height) &&
+           Qr::insideImage(end, engine.width, engine.height);
+}
+
 int32_t QrImageFrontEnd::scanLine(QrDecoder& engine, int32_t budget, int32_t kind, QrPixel start,
                                   int32_t dx, int32_t dy, int32_t n, int32_t& threshold) {
-    const QrPixel end{start.x + (n - 1) * dx, start.y + (n - 1) * dy};
-    if (n < 2 || !Qr::insideImage(start, engine.width, engine.height) ||
-        !Qr::insideImage(end, engine.width, engine.height))
+    return scanLineOf(engine, budget, kind, start, dx, dy, n, threshold, {});
+}
+
+int32_t QrImageFrontEnd::scanLineOf(QrDecoder& engine, int32_t budget, int32_t kind, QrPixel start, int32_t dx,
+                                    int32_t dy, int32_t n, int32_t& threshold, KnownEdges known) {
+    if (!scannable(engine, start, dx, dy, n))
         return 0;
     if (engine.timer->checkpoint(15))
         return kQrTimedOut;
-    const Qr::LineEdges found = Qr::detectEdgesByBlocks(linePixelsOf(engine, start, dx, dy, n), n, threshold,
-                                                        edges, kQrImageSideLimit);
+    Qr::LineEdges found;
+    const int16_t* lineEdges = edges;
+    if (known.found != nullptr && known.found->alike.holds(threshold)) {
+        found = *known.found;
+        lineEdges = known.edges;
+    } else {
+        found = Qr::detectEdgesByBlocks(linePixelsOf(engine, start, dx, dy, n), n, threshold, edges,
+                                        kQrImageSideLimit);
+    }
     if (found.count < kFewestEdges)
         return 0;
     threshold = (15 * threshold + std::max(found.contrast * 6 / 16, 16)) / 16;
-    const int32_t matched = addPatterns(engine, kind, start, dx, dy, found);
+    const int32_t matched = addPatterns(engine, kind, start, dx, dy, found, lineEdges);
     if (matched <= 0 || budget != 1)
         return matched < 0 ? kQrTimedOut : 0;
     // A finder seen here is most likely seen on the neighbouring line too.
@@ -77,7 +93,38 @@ int32_t QrImageFrontEnd::scanLine(QrDecoder& engine, int32_t budget, int32_t kin
         ++neighbour.x;
     else
         --neighbour.x;
-    return scanLine(engine, 0, kind, neighbour, dx, dy, n - 1, threshold);
+    return scanLineOf(engine, 0, kind, neighbour, dx, dy, n - 1, threshold, {});
+}
+
+// The strip's lines found in lanes at the threshold they start with; each
+// line then scanned in turn, taking its lane's edges while the threshold
+// it has come to finds the same.
+int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip,
+                                   int32_t& threshold) {
+    if (strip.lines == 0)
+        return 0;
+    const Qr::EdgeLanes lanes = Qr::readStrip(engine.rows, engine.width, strip, laneLevels);
+    Qr::LineEdges found[Qr::kEdgeLanes];
+    Qr::detectLaneEdges(lanes, threshold, laneEdges, kQrImageSideLimit, found);
+    for (int32_t j = 0; j < strip.lines; ++j)
+        if (scanLineOf(engine, 1, kind, strip.start[j], strip.dx, strip.dy, strip.length[j], threshold,
+                       {&found[j], laneEdges + j * kQrImageSideLimit}) == kQrTimedOut)
+            return kQrTimedOut;
+    return 0;
+}
+
+// Lines are gathered into strips of eight; a line the scan would not take
+// changes nothing and is left out.
+int32_t QrImageFrontEnd::addToStrip(QrDecoder& engine, int32_t kind, Qr::ScanStrip& strip, QrPixel start,
+                                    int32_t n, int32_t& threshold) {
+    if (!scannable(engine, start, strip.dx, strip.dy, n))
+        return 0;
+    strip.add(start, n);
+    if (!strip.full())
+        return 0;
+    const int32_t scanned = scanStrip(engine, kind, strip, threshold);
+    strip.lines = 0;
+    return scanned;
 }
 
 // A row is read where it lies; other lines are gathered into linePixels.
@@ -92,17 +139,17 @@ const uint8_t* QrImageFrontEnd::linePixelsOf(const QrDecoder& engine, QrPixel st
 
 // Returns the number of matches, or -1.
 int32_t QrImageFrontEnd::addPatterns(QrDecoder& engine, int32_t kind, QrPixel start, int32_t dx,
-                                     int32_t dy, const Qr::LineEdges& found) {
+                                     int32_t dy, const Qr::LineEdges& found, const int16_t* lineEdges) {
     auto at = [&](int32_t t) { return QrPixel{start.x + t * dx, start.y + t * dy}; };
     Qr::SegmentList& list = lists[kind < kColumnKind ? 0 : 1];
     int32_t matched = 0;
     // Patterns begin where the line turns dark: on even edges.
     for (int32_t k = 0; k + 5 < found.count; k += 2) {
-        if (!matchesFinder(edges + k))
+        if (!matchesFinder(lineEdges + k))
             continue;
         if (engine.timer->checkpoint(154))
             return kQrTimedOut;
-        list.addSegment({at(edges[k]), at(edges[k + 2]), at(edges[k + 3] - 1), at(edges[k + 5] - 1),
+        list.addSegment({at(lineEdges[k]), at(lineEdges[k + 2]), at(lineEdges[k + 3] - 1), at(lineEdges[k + 5] - 1),
                          dx != 0 && dy != 0});
         ++matched;
     }
@@ -117,12 +164,15 @@ int32_t QrImageFrontEnd::scanStraightLines(QrDecoder& engine, int32_t kind) {
     const int32_t last = rows ? box.bottom : box.right;
     const int32_t length = rows ? box.right - box.left : box.bottom - box.top;
     int32_t threshold = kStartThreshold;
+    Qr::ScanStrip strip;
+    strip.dx = rows ? 1 : 0;
+    strip.dy = rows ? 0 : 1;
     for (int32_t i = first; i <= last; i += 2) {
         const QrPixel start = rows ? QrPixel{box.left, i} : QrPixel{i, box.top};
-        if (scanLine(engine, 1, kind, start, rows ? 1 : 0, rows ? 0 : 1, length, threshold) == kQrTimedOut)
+        if (addToStrip(engine, kind, strip, start, length, threshold) == kQrTimedOut)
             return kQrTimedOut;
     }
-    return 0;
+    return scanStrip(engine, kind, strip, threshold);
 }
 
 // Line i of the diagonals (kind 1) holds the pixels whose column - row is
@@ -135,6 +185,9 @@ int32_t QrImageFrontEnd::scanSlantedLines(QrDecoder& engine, int32_t kind) {
     const int32_t height = box.bottom - box.top + 1;
     const bool downRight = kind == kDiagonalKind;
     int32_t threshold = kStartThreshold;
+    Qr::ScanStrip strip;
+    strip.dx = downRight ? 1 : -1;
+    strip.dy = 1;
     for (int32_t i = kShortestDiagonal; i < width + height - 1 - kShortestDiagonal; i += 2) {
         QrPixel start;
         int32_t n = 0;
@@ -148,10 +201,10 @@ int32_t QrImageFrontEnd::scanSlantedLines(QrDecoder& engine, int32_t kind) {
         }
         if (n < kShortestDiagonal)
             continue;
-        if (scanLine(engine, 1, kind, start, downRight ? 1 : -1, 1, n, threshold) == kQrTimedOut)
+        if (addToStrip(engine, kind, strip, start, n, threshold) == kQrTimedOut)
             return kQrTimedOut;
     }
-    return 0;
+    return scanStrip(engine, kind, strip, threshold);
 }
 
 // Each first-list cluster takes the second-list clusters in its row band

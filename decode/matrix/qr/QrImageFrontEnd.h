@@ -8,8 +8,10 @@
 #include "decode/matrix/qr/QrDecoder.h"
 #include "decode/matrix/qr/QrEdgeDetector.h"
 #include "decode/matrix/qr/QrFrontEnd.h"
+#include "decode/matrix/qr/QrLaneEdgeDetector.h"
 #include "decode/matrix/qr/QrLineGeometry.h"
 #include "decode/matrix/qr/QrPerspectiveTransform.h"
+#include "decode/matrix/qr/QrScanStrip.h"
 #include "decode/matrix/qr/QrSegmentList.h"
 
 #include <cstdint>
@@ -118,10 +120,21 @@ private:
     using StoneMask = bool[kOutlineWindow][kOutlineWindow];
     static void refineStoneCorners(const StoneMask& filled, Qr::ShortPoint centre,
                                    const Qr::ShortPoint* extremes, Qr::ShortPoint* corners);
+    // A line's edges found beforehand, or none.
+    struct KnownEdges {
+        const Qr::LineEdges* found = nullptr;
+        const int16_t* edges = nullptr;
+    };
+    static bool scannable(const QrDecoder& engine, QrPixel start, int32_t dx, int32_t dy, int32_t n);
+    int32_t scanLineOf(QrDecoder& engine, int32_t budget, int32_t kind, QrPixel start, int32_t dx, int32_t dy,
+                       int32_t n, int32_t& threshold, KnownEdges known);
+    int32_t scanStrip(QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip, int32_t& threshold);
+    int32_t addToStrip(QrDecoder& engine, int32_t kind, Qr::ScanStrip& strip, QrPixel start, int32_t n,
+                       int32_t& threshold);
     int32_t fillList(QrDecoder& engine, int32_t l);
     const uint8_t* linePixelsOf(const QrDecoder& engine, QrPixel start, int32_t dx, int32_t dy, int32_t n);
     int32_t addPatterns(QrDecoder& engine, int32_t kind, QrPixel start, int32_t dx, int32_t dy,
-                        const Qr::LineEdges& found);
+                        const Qr::LineEdges& found, const int16_t* edges);
     int32_t mergeCrossingClusters(QrDecoder& engine);
     int32_t mergeNeighbouringClusters(QrDecoder& engine);
     void keepCandidates(const QrDecoder& engine);
@@ -140,6 +153,9 @@ private:
     QrPixel linePoints[kQrImageSideLimit];
     uint8_t linePixels[kQrImageSideLimit];
     int16_t edges[kQrImageSideLimit];
+    // Eight scan lines in lanes, and the edges found on each.
+    int16_t laneLevels[kQrImageSideLimit * Qr::kEdgeLanes];
+    int16_t laneEdges[kQrImageSideLimit * Qr::kEdgeLanes];
     QrPixel paths[2][kQrImageSideLimit];
     // The edge points on a line being refined.
     QrPoint onLine[kQrEdgePointCapacity];

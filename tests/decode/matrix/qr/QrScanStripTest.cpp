@@ -1,0 +1,120 @@
+// Scan strips against the lines' pixels read one by one: every second line
+// of each direction across an image of random levels, in strips of eight as
+// the finder search forms them, then fewer lines and lines cut short.
+#include "decode/matrix/qr/QrScanStrip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Image {
+    int32_t width;
+    int32_t height;
+    std::vector<uint8_t> pixels;
+    std::vector<const uint8_t*> rows;
+};
+
+Image randomImage(int32_t width, int32_t height, std::mt19937& random) {
+    Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height), {}};
+    for (uint8_t& p : image.pixels)
+        p = static_cast<uint8_t>(random());
+    for (int32_t y = 0; y < height; ++y)
+        image.rows.push_back(image.pixels.data() + static_cast<size_t>(y) * width);
+    return image;
+}
+
+struct Line {
+    QrPixel start;
+    int32_t length;
+};
+
+// The lines of direction dx, dy in the order of the finder search: rows
+// and columns from the first, diagonals from the top right corner (down
+// and right) or the top left (down and left), round by the top row.
+std::vector<Line> linesOf(const Image& image, int32_t dx, int32_t dy) {
+    auto inside = [&](QrPixel p) { return p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height; };
+    std::vector<QrPixel> starts;
+    if (dy == 0) {
+        for (int32_t y = 0; y < image.height; ++y)
+            starts.push_back({0, y});
+    } else {
+        for (int32_t x = 0; x < image.width; ++x)
+            starts.push_back({dx > 0 ? image.width - 1 - x : x, 0});
+        for (int32_t y = 1; dx != 0 && y < image.height; ++y)
+            starts.push_back({dx > 0 ? 0 : image.width - 1, y});
+    }
+    std::vector<Line> lines;
+    for (const QrPixel start : starts) {
+        int32_t n = 0;
+        while (inside({start.x + n * dx, start.y + n * dy}))
+            ++n;
+        if (n >= 2)
+            lines.push_back({start, n});
+    }
+    return lines;
+}
+
+// Step s of lane k must hold the line's pixel at s - first, the first one
+// before it; the steps after it may hold anything.
+void expectStrip(const Image& image, const Qr::ScanStrip& strip) {
+    std::vector<int16_t> levels(static_cast<size_t>(std::max(image.width, image.height)) * Qr::kEdgeLanes, -1);
+    const Qr::EdgeLanes lanes = Qr::readStrip(image.rows.data(), image.width, strip, levels.data());
+    ASSERT_EQ(lanes.levels, levels.data());
+    for (int32_t k = 0; k < Qr::kEdgeLanes; ++k) {
+        if (k >= strip.lines) {
+            EXPECT_EQ(lanes.length[k], 0);
+            continue;
+        }
+        ASSERT_EQ(lanes.length[k], strip.length[k]);
+        for (int32_t s = 0; s < lanes.first[k] + strip.length[k]; ++s) {
+            const int32_t t = std::max(s - lanes.first[k], 0);
+            const QrPixel p{strip.start[k].x + t * strip.dx, strip.start[k].y + t * strip.dy};
+            ASSERT_EQ(levels[static_cast<size_t>(s) * Qr::kEdgeLanes + k], image.rows[p.y][p.x])
+                << "direction " << strip.dx << "," << strip.dy << ", lane " << k << " from " << strip.start[k].x
+                << "," << strip.start[k].y << ", step " << s;
+        }
+    }
+}
+
+TEST(QrScanStrip, ReadsTheLinesPixelsInEveryDirection) {
+    std::mt19937 random(5);
+    const int32_t directions[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
+    // A width that leaves a whole load at the right edge and one that does not.
+    for (const int32_t width : {64, 77})
+        for (const auto& d : directions) {
+            const Image image = randomImage(width, 53, random);
+            const std::vector<Line> lines = linesOf(image, d[0], d[1]);
+            for (int32_t first = 0; first < 2; ++first) {
+                Qr::ScanStrip strip;
+                strip.dx = d[0];
+                strip.dy = d[1];
+                for (size_t i = first; i < lines.size(); i += 2) {
+                    strip.add(lines[i].start, lines[i].length);
+                    if (strip.full()) {
+                        expectStrip(image, strip);
+                        strip.lines = 0;
+                    }
+                }
+                expectStrip(image, strip);
+            }
+            // Strips of fewer lines, and lines cut short at random.
+            for (int32_t trial = 0; trial < 200; ++trial) {
+                Qr::ScanStrip strip;
+                strip.dx = d[0];
+                strip.dy = d[1];
+                const size_t from = random() % lines.size();
+                const int32_t count = trial % 2 == 0 ? Qr::kEdgeLanes : 1 + static_cast<int32_t>(random() % 8);
+                for (size_t i = from; i < lines.size() && strip.lines < count; i += 2) {
+                    const int32_t n = trial % 3 == 0 ? lines[i].length : 2 + random() % (lines[i].length - 1);
+                    strip.add(lines[i].start, n);
+                }
+                expectStrip(image, strip);
+            }
+        }
+}
+
+} // namespace
