@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <numeric>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace DataMatrix {
 
 namespace {
@@ -250,6 +254,78 @@ ThresholdCut::ThresholdCut(int32_t mid, float halfWidth)
       rampFirst_(static_cast<int16_t>(std::floor(mid - halfWidth) + 1)),
       rampLast_(static_cast<int16_t>(std::ceil(mid + halfWidth) - 1)),
       slope_(static_cast<int16_t>(rampFirst_ <= rampLast_ ? 127 / halfWidth : 0)) {}
+
+uint8_t ThresholdCut::cut(uint8_t grey) const {
+    // In 16 bits, as the vector units multiply: within the ramp the offset
+    // times the slope stays within 127 of 0.
+    const int16_t value = grey;
+    const int16_t offset =
+        static_cast<int16_t>(std::min(std::max(value, rampFirst_), rampLast_) - mid_);
+    const int16_t ramp = static_cast<int16_t>(std::min(
+        std::max(static_cast<int16_t>(offset * slope_ + 128), int16_t{0}), int16_t{255}));
+    const int16_t step = value < mid_ ? 0 : 255;
+    return static_cast<uint8_t>(value >= rampFirst_ && value <= rampLast_ ? ramp : step);
+}
+
+#ifdef __SSE2__
+namespace {
+
+constexpr int32_t kVectorBytes = 16;
+
+__m128i loadBytes(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+void storeBytes(uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+struct CutVectors {
+    __m128i mid;
+    __m128i rampFirst;
+    __m128i rampLast;
+    __m128i slope;
+};
+
+// Eight values widened to 16 bits; the ramp is clamped to 0 .. 255 when
+// the halves are packed.
+__m128i cutEight(__m128i value, const CutVectors& cut) {
+    const __m128i offset =
+        _mm_sub_epi16(_mm_min_epi16(_mm_max_epi16(value, cut.rampFirst), cut.rampLast), cut.mid);
+    const __m128i ramp = _mm_add_epi16(_mm_mullo_epi16(offset, cut.slope), _mm_set1_epi16(128));
+    const __m128i step = _mm_andnot_si128(_mm_cmplt_epi16(value, cut.mid), _mm_set1_epi16(255));
+    const __m128i outside =
+        _mm_or_si128(_mm_cmplt_epi16(value, cut.rampFirst), _mm_cmpgt_epi16(value, cut.rampLast));
+    return _mm_or_si128(_mm_and_si128(outside, step), _mm_andnot_si128(outside, ramp));
+}
+
+__m128i cutSixteen(__m128i grey, const CutVectors& cut) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(cutEight(_mm_unpacklo_epi8(grey, zero), cut),
+                            cutEight(_mm_unpackhi_epi8(grey, zero), cut));
+}
+
+} // namespace
+#endif
+
+void ThresholdCut::apply(uint8_t* first, uint8_t* end) const {
+#ifdef __SSE2__
+    if (end - first >= kVectorBytes) {
+        const CutVectors cut = {_mm_set1_epi16(mid_), _mm_set1_epi16(rampFirst_),
+                                _mm_set1_epi16(rampLast_), _mm_set1_epi16(slope_)};
+        // The last sixteen, which the blocks before may overlap, are cut
+        // from the grey they had.
+        uint8_t* lastBlock = end - kVectorBytes;
+        const __m128i last = loadBytes(lastBlock);
+        for (; first < lastBlock; first += kVectorBytes)
+            storeBytes(first, cutSixteen(loadBytes(first), cut));
+        storeBytes(lastBlock, cutSixteen(last, cut));
+        return;
+    }
+#endif
+    for (; first < end; ++first)
+        *first = cut(*first);
+}
 
 bool spreadThresholds(DataMatrixDecoder& engine) {
     TileGrid& grid = engine.tileGrid;

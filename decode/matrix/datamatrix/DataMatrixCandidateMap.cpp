@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace DataMatrix {
 
 namespace {
@@ -34,6 +38,9 @@ static_assert(kVoterCount <= kVoteCount, "a cell's votes of one kind fit in four
 
 constexpr int32_t kCellsPerBlock = 64;
 constexpr int32_t kVotePixelsPerBlock = 3 * kCellsPerBlock + 2 * kVoterReach;
+// The vote sums of a block are taken at every pixel between its first and
+// last cell's centre, which the vector unit does faster than at every third.
+constexpr int32_t kVoteSumsPerBlock = 3 * (kCellsPerBlock - 1) + 1;
 
 void votesOfRow(const uint8_t* pixels, int32_t count, uint8_t* votes) {
     for (int32_t c = 0; c < count; ++c)
@@ -41,7 +48,7 @@ void votesOfRow(const uint8_t* pixels, int32_t count, uint8_t* votes) {
                                         (pixels[c] == 255 ? 1 << kLightVoteShift : 0));
 }
 
-uint8_t classOfVotes(int32_t votes) {
+constexpr uint8_t classOfVotes(int32_t votes) {
     const int32_t dark = votes & kVoteCount;
     const int32_t light = votes >> kLightVoteShift;
     const bool mixed = light > 0 && dark > 0 && light + dark >= kLeastVotes;
@@ -49,11 +56,63 @@ uint8_t classOfVotes(int32_t votes) {
                                 (dark >= kLeastVotes ? kDarkCell : 0) | (mixed ? kMixedCell : 0));
 }
 
+struct VoteClasses {
+    uint8_t of[256];
+};
+
+constexpr VoteClasses voteClasses() {
+    VoteClasses classes{};
+    for (int32_t votes = 0; votes < 256; ++votes)
+        classes.of[votes] = classOfVotes(votes);
+    return classes;
+}
+
+constexpr VoteClasses kVoteClasses = voteClasses();
+
+using VoteRows = uint8_t[kVoterRows][kVotePixelsPerBlock];
+
+// The sum at x reads the votes of the voters around pixel x + kVoterReach.
+uint8_t voteSum(const VoteRows& votes, int32_t x) {
+    int32_t sum = 0;
+    for (const auto& voter : kVoters)
+        sum += votes[voter[0] + kVoterReach][x + kVoterReach + voter[1]];
+    return static_cast<uint8_t>(sum);
+}
+
+#ifdef __SSE2__
+constexpr int32_t kVectorBytes = 16;
+
+// Neither half of a byte carries: each counts at most kVoterCount votes.
+__m128i sixteenVoteSums(const VoteRows& votes, int32_t x) {
+    __m128i sum = _mm_setzero_si128();
+    for (const auto& voter : kVoters)
+        sum = _mm_add_epi8(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                                    &votes[voter[0] + kVoterReach][x + kVoterReach + voter[1]])));
+    return sum;
+}
+#endif
+
+void sumVotes(const VoteRows& votes, int32_t count, uint8_t* sums) {
+    int32_t x = 0;
+#ifdef __SSE2__
+    if (count >= kVectorBytes) {
+        for (; x + kVectorBytes <= count; x += kVectorBytes)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x), sixteenVoteSums(votes, x));
+        const int32_t last = count - kVectorBytes;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + last), sixteenVoteSums(votes, last));
+        return;
+    }
+#endif
+    for (; x < count; ++x)
+        sums[x] = voteSum(votes, x);
+}
+
 // The classes of one row of cells, a block at a time: the votes of the
 // voters' rows are taken first, free of branches, then summed per cell.
 void classifyRow(const DataMatrixDecoder& engine, int32_t i, int32_t firstColumn,
                  int32_t lastColumn, uint8_t* cells) {
-    uint8_t votes[kVoterRows][kVotePixelsPerBlock];
+    VoteRows votes;
+    uint8_t sums[kVoteSumsPerBlock];
     for (int32_t start = firstColumn; start <= lastColumn; start += kCellsPerBlock) {
         const int32_t n = std::min(kCellsPerBlock, lastColumn + 1 - start);
         const int32_t firstPixel = 3 * start - kVoterReach;
@@ -61,12 +120,9 @@ void classifyRow(const DataMatrixDecoder& engine, int32_t i, int32_t firstColumn
         for (const int32_t row : {-3, -2, 0, 2, 3})
             votesOfRow(engine.rowPointers[3 * i + row] + firstPixel, pixelCount,
                        votes[row + kVoterReach]);
-        for (int32_t k = 0; k < n; ++k) {
-            int32_t sum = 0;
-            for (const auto& voter : kVoters)
-                sum += votes[voter[0] + kVoterReach][3 * k + kVoterReach + voter[1]];
-            cells[start + k] = classOfVotes(sum);
-        }
+        sumVotes(votes, 3 * (n - 1) + 1, sums);
+        for (int32_t k = 0; k < n; ++k)
+            cells[start + k] = kVoteClasses.of[sums[3 * k]];
     }
 }
 

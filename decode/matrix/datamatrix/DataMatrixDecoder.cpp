@@ -80,8 +80,9 @@ bool allocateEngineBuffers(DataMatrixDecoder* engine) {
     engine->mapRowCount = mapSide(engine->rowLimit);
     engine->mapColumnCount = mapSide(engine->columnLimit);
     engine->rowPointers = allocateArray<uint8_t*>(engine->rowLimit);
-    engine->workingCopy = allocateArray<uint8_t>(imageBytes);
-    engine->retryCopy = allocateArray<uint8_t>(imageBytes);
+    // Every image buffer is written before it is read.
+    engine->workingCopy = allocateScratchArray<uint8_t>(imageBytes);
+    engine->retryCopy = allocateScratchArray<uint8_t>(imageBytes);
     engine->map = allocateArray<uint8_t>(static_cast<size_t>(engine->mapRowCount) *
                                          engine->mapColumnCount);
     engine->mapRows = allocateArray<uint8_t*>(engine->mapRowCount);
@@ -109,7 +110,7 @@ bool allocateHandleBuffers(DataMatrixDecoderHandle* handle, const DataMatrixDeco
     handle->textBuffer = allocateArray<char>(handle->textBufferBytes);
     if (readsDotPeened(config)) {
         const size_t quarterBytes = static_cast<size_t>(engine.rowLimit) * engine.columnLimit / 4;
-        handle->quarterBuffer = allocateArray<uint8_t>(quarterBytes);
+        handle->quarterBuffer = allocateScratchArray<uint8_t>(quarterBytes);
         if (handle->quarterBuffer == nullptr)
             return false;
     }

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace DataMatrix {
 
 namespace {
@@ -27,32 +31,69 @@ PixelRange tileRange(int32_t index, int32_t size, int32_t imageSide) {
     return {index * size, std::min((index + 1) * size, imageSide - 1)};
 }
 
-// Runs of one grey, common in a tile, would make each count wait on the
-// store of the one before; four partial counts keep them apart.
+// A tile's sums are binned a block of rows at a time, then counted in one
+// run. Runs of one grey, common in a tile, would make each count wait on
+// the store of the one before; four partial counts keep them apart.
 constexpr int32_t kPartialCounts = 4;
-constexpr int32_t kSumsPerBlock = 64;
+constexpr int32_t kBinnedSumsPerBlock = 1024;
 
-// The bins of a row's 2 x 2 sums, a block at a time, so that the sums are
-// taken without a dependence on the counts.
-void countRowSums(const uint8_t* row, const uint8_t* below, int32_t count,
-                  int32_t (&partial)[kPartialCounts][kTileHistogramBins]) {
-    uint8_t bins[kSumsPerBlock];
-    for (int32_t start = 0; start < count; start += kSumsPerBlock) {
-        const int32_t n = std::min(kSumsPerBlock, count - start);
-        const uint8_t* top = row + start;
-        const uint8_t* bottom = below + start;
-        for (int32_t i = 0; i < n; ++i)
-            bins[i] = static_cast<uint8_t>((top[i] + top[i + 1] + bottom[i] + bottom[i + 1]) >> 4);
-        int32_t i = 0;
-        for (; i + kPartialCounts <= n; i += kPartialCounts) {
-            ++partial[0][bins[i]];
-            ++partial[1][bins[i + 1]];
-            ++partial[2][bins[i + 2]];
-            ++partial[3][bins[i + 3]];
-        }
-        for (; i < n; ++i)
-            ++partial[0][bins[i]];
+uint8_t binOfSum(const uint8_t* top, const uint8_t* bottom, int32_t i) {
+    return static_cast<uint8_t>((top[i] + top[i + 1] + bottom[i] + bottom[i + 1]) >> 4);
+}
+
+#ifdef __SSE2__
+constexpr int32_t kVectorBytes = 16;
+
+__m128i loadBytes(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The bins of sixteen sums from i on.
+__m128i sixteenBins(const uint8_t* top, const uint8_t* bottom, int32_t i) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = loadBytes(top + i);
+    const __m128i b = loadBytes(top + i + 1);
+    const __m128i c = loadBytes(bottom + i);
+    const __m128i d = loadBytes(bottom + i + 1);
+    const __m128i low = _mm_add_epi16(
+        _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+        _mm_add_epi16(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero)));
+    const __m128i high = _mm_add_epi16(
+        _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
+        _mm_add_epi16(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero)));
+    return _mm_packus_epi16(_mm_srli_epi16(low, 4), _mm_srli_epi16(high, 4));
+}
+#endif
+
+// The bins of count sums of a row and the one below; a sum reads the
+// pixel after it.
+void binRowSums(const uint8_t* top, const uint8_t* bottom, int32_t count, uint8_t* bins) {
+    int32_t i = 0;
+#ifdef __SSE2__
+    if (count >= kVectorBytes) {
+        for (; i + kVectorBytes <= count; i += kVectorBytes)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(bins + i), sixteenBins(top, bottom, i));
+        // The last sixteen again, ending on the row's last sum.
+        const int32_t last = count - kVectorBytes;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bins + last), sixteenBins(top, bottom, last));
+        return;
     }
+#endif
+    for (; i < count; ++i)
+        bins[i] = binOfSum(top, bottom, i);
+}
+
+void countBins(const uint8_t* bins, int32_t count,
+               int32_t (&partial)[kPartialCounts][kTileHistogramBins]) {
+    int32_t i = 0;
+    for (; i + kPartialCounts <= count; i += kPartialCounts) {
+        ++partial[0][bins[i]];
+        ++partial[1][bins[i + 1]];
+        ++partial[2][bins[i + 2]];
+        ++partial[3][bins[i + 3]];
+    }
+    for (; i < count; ++i)
+        ++partial[0][bins[i]];
 }
 
 } // namespace
@@ -61,17 +102,29 @@ TileHistogram tileHistogram(const DataMatrixDecoder& engine, int32_t tileRow, in
     const int32_t size = engine.tileGrid.size;
     const PixelRange rows = tileRange(tileRow, size, engine.rows);
     const PixelRange columns = tileRange(tileColumn, size, engine.columns);
+    const int32_t width = columns.end - columns.first;
     int32_t partial[kPartialCounts][kTileHistogramBins] = {};
-    for (int32_t r = rows.first; r < rows.end; ++r)
-        countRowSums(engine.rowPointers[r] + columns.first,
-                     engine.rowPointers[r + 1] + columns.first, columns.end - columns.first,
-                     partial);
+    uint8_t bins[kBinnedSumsPerBlock];
+    int32_t binned = 0;
+    for (int32_t r = rows.first; r < rows.end; ++r) {
+        for (int32_t start = 0; start < width; start += kBinnedSumsPerBlock) {
+            const int32_t n = std::min(kBinnedSumsPerBlock, width - start);
+            if (binned + n > kBinnedSumsPerBlock) {
+                countBins(bins, binned, partial);
+                binned = 0;
+            }
+            binRowSums(engine.rowPointers[r] + columns.first + start,
+                       engine.rowPointers[r + 1] + columns.first + start, n, bins + binned);
+            binned += n;
+        }
+    }
+    countBins(bins, binned, partial);
     TileHistogram histogram{};
     for (int32_t b = 0; b < kTileHistogramBins; ++b)
         for (int32_t p = 0; p < kPartialCounts; ++p)
             histogram.bins[b] += partial[p][b];
     histogram.samples =
-        std::max(rows.end - rows.first, 0) * std::max(columns.end - columns.first, 0);
+        std::max(rows.end - rows.first, 0) * std::max(width, 0);
     return histogram;
 }
 

@@ -44,6 +44,33 @@ TEST(DataMatrixBinarisationTest, CutsEveryGreyValueAsTheFloatFormDoes) {
     }
 }
 
+TEST(DataMatrixBinarisationTest, CutsSpansOfEveryLengthAndLeavesTheirNeighboursAlone) {
+    // Spans shorter than, as long as and longer than the blocks a vector cut
+    // takes, at every offset, between guard values that must stay.
+    constexpr int32_t kGuard = 0x5A;
+    uint32_t state = 7;
+    for (const float halfWidth : {0.0f, 3.3f, 12.0f, -4.0f}) {
+        for (const int32_t mid : {0, 90, 128, 255}) {
+            for (int32_t length = 0; length <= 70; ++length) {
+                for (int32_t offset = 0; offset < 4; ++offset) {
+                    std::vector<uint8_t> values(static_cast<size_t>(length + 8), kGuard);
+                    std::vector<uint8_t> expected = values;
+                    for (int32_t i = 0; i < length; ++i) {
+                        state = state * 1103515245u + 12345u;
+                        const uint8_t grey = static_cast<uint8_t>(state >> 16);
+                        values[static_cast<size_t>(offset + i)] = grey;
+                        expected[static_cast<size_t>(offset + i)] = cutInFloat(grey, mid, halfWidth);
+                    }
+                    uint8_t* first = values.data() + offset;
+                    DataMatrix::ThresholdCut(mid, halfWidth).apply(first, first + length);
+                    ASSERT_EQ(values, expected) << "length " << length << " offset " << offset
+                                                << " mid " << mid << " half width " << halfWidth;
+                }
+            }
+        }
+    }
+}
+
 TEST(DataMatrixBinarisationTest, AnEmptyOrReversedSpanIsLeftAlone) {
     uint8_t values[4] = {1, 2, 3, 4};
     const DataMatrix::ThresholdCut cut(2, 1.0f);

@@ -69,7 +69,8 @@ std::vector<NamedFrame> framesForFastForms() {
     return {{"turned, unevenly lit, blurred", symbolFrame("ascii_24x24", 0, true, 2)},
             {"dotted", symbolFrame("ascii_32x32", 0.75, false, 0)},
             {"noise", noise(480, 752)},
-            {"short last tiles", noise(103, 79)}};
+            {"short last tiles", noise(103, 79)},
+            {"tiles ending a pixel short of the image's edge", noise(100, 50)}};
 }
 
 TEST(DataMatrixPreparationTest, LaysTilesOfTwentyFivePixelsOverTheImage) {
