@@ -289,7 +289,7 @@ struct CutVectors {
 
 // Eight values widened to 16 bits; the ramp is clamped to 0 .. 255 when
 // the halves are packed.
-__m128i cutEight(__m128i value, const CutVectors& cut) {
+[[gnu::always_inline]] inline __m128i cutEight(__m128i value, const CutVectors& cut) {
     const __m128i offset =
         _mm_sub_epi16(_mm_min_epi16(_mm_max_epi16(value, cut.rampFirst), cut.rampLast), cut.mid);
     const __m128i ramp = _mm_add_epi16(_mm_mullo_epi16(offset, cut.slope), _mm_set1_epi16(128));
@@ -299,7 +299,7 @@ __m128i cutEight(__m128i value, const CutVectors& cut) {
     return _mm_or_si128(_mm_and_si128(outside, step), _mm_andnot_si128(outside, ramp));
 }
 
-__m128i cutSixteen(__m128i grey, const CutVectors& cut) {
+[[gnu::always_inline]] inline __m128i cutSixteen(__m128i grey, const CutVectors& cut) {
     const __m128i zero = _mm_setzero_si128();
     return _mm_packus_epi16(cutEight(_mm_unpacklo_epi8(grey, zero), cut),
                             cutEight(_mm_unpackhi_epi8(grey, zero), cut));

@@ -83,7 +83,7 @@ uint8_t voteSum(const VoteRows& votes, int32_t x) {
 constexpr int32_t kVectorBytes = 16;
 
 // Neither half of a byte carries: each counts at most kVoterCount votes.
-__m128i sixteenVoteSums(const VoteRows& votes, int32_t x) {
+[[gnu::always_inline]] inline __m128i sixteenVoteSums(const VoteRows& votes, int32_t x) {
     __m128i sum = _mm_setzero_si128();
     for (const auto& voter : kVoters)
         sum = _mm_add_epi8(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(

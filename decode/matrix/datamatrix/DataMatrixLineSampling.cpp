@@ -71,7 +71,9 @@ public:
         const int32_t column = segment_.column + column_.offset();
         row_.advance();
         column_.advance();
-        return engine_.rowPointers[row / kFixedPoint][column / kFixedPoint];
+        // Both ends are kept inside the image, so neither is negative.
+        return engine_.rowPointers[static_cast<uint32_t>(row) / kFixedPoint]
+                                  [static_cast<uint32_t>(column) / kFixedPoint];
     }
 
 private:
@@ -85,20 +87,7 @@ bool tooSmall(const DataMatrixDecoder& engine) {
     return engine.rows < 3 || engine.columns < 3;
 }
 
-int32_t pixelIndex(float position, int32_t size) {
-    if (!(position >= 0.0f))
-        return 0;
-    if (position >= static_cast<float>(size - 1))
-        return size - 1;
-    return static_cast<int32_t>(position);
-}
-
 } // namespace
-
-uint8_t greyAt(const DataMatrixDecoder& engine, Point point) {
-    return engine.rowPointers[pixelIndex(point.row, engine.rows)]
-                             [pixelIndex(point.column, engine.columns)];
-}
 
 bool liesInside(const DataMatrixDecoder& engine, Point point, float margin) {
     return point.row >= margin && point.row <= engine.rows - 1 - margin &&

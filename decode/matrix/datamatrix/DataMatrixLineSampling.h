@@ -11,9 +11,22 @@
 
 namespace DataMatrix {
 
+// The pixel a coordinate falls in, the nearest for one off the image.
+inline int32_t pixelIndex(float position, int32_t size) {
+    if (!(position >= 0.0f))
+        return 0;
+    if (position >= static_cast<float>(size - 1))
+        return size - 1;
+    return static_cast<int32_t>(position);
+}
+
 // The grey value of the working image at a point; points off the image (a
-// poor fit, a strong tilt) read its nearest pixel.
-uint8_t greyAt(const DataMatrixDecoder& engine, Point point);
+// poor fit, a strong tilt) read its nearest pixel. Inline, as the sampling
+// of modules and edges reads it for nearly every sample.
+inline uint8_t greyAt(const DataMatrixDecoder& engine, Point point) {
+    return engine.rowPointers[pixelIndex(point.row, engine.rows)]
+                             [pixelIndex(point.column, engine.columns)];
+}
 
 // Whether a point lies at least margin pixels inside the image.
 bool liesInside(const DataMatrixDecoder& engine, Point point, float margin);

@@ -49,7 +49,7 @@ __m128i loadBytes(const uint8_t* p) {
 }
 
 // The bins of sixteen sums from i on.
-__m128i sixteenBins(const uint8_t* top, const uint8_t* bottom, int32_t i) {
+[[gnu::always_inline]] inline __m128i sixteenBins(const uint8_t* top, const uint8_t* bottom, int32_t i) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i a = loadBytes(top + i);
     const __m128i b = loadBytes(top + i + 1);
@@ -63,24 +63,38 @@ __m128i sixteenBins(const uint8_t* top, const uint8_t* bottom, int32_t i) {
         _mm_add_epi16(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero)));
     return _mm_packus_epi16(_mm_srli_epi16(low, 4), _mm_srli_epi16(high, 4));
 }
+
+void storeBytes(uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
 #endif
 
 // The bins of count sums of a row and the one below; a sum reads the
-// pixel after it.
-void binRowSums(const uint8_t* top, const uint8_t* bottom, int32_t count, uint8_t* bins) {
-    int32_t i = 0;
+// pixel after it. True when all fall in one bin, as the sums of an even
+// ground do, which is then counted at once.
+bool binRowSums(const uint8_t* top, const uint8_t* bottom, int32_t count, uint8_t* bins) {
 #ifdef __SSE2__
     if (count >= kVectorBytes) {
-        for (; i + kVectorBytes <= count; i += kVectorBytes)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(bins + i), sixteenBins(top, bottom, i));
+        const __m128i first = sixteenBins(top, bottom, 0);
+        storeBytes(bins, first);
+        const __m128i firstBin = _mm_set1_epi8(static_cast<char>(_mm_cvtsi128_si32(first)));
+        __m128i differences = _mm_xor_si128(first, firstBin);
+        for (int32_t i = kVectorBytes; i + kVectorBytes <= count; i += kVectorBytes) {
+            const __m128i block = sixteenBins(top, bottom, i);
+            storeBytes(bins + i, block);
+            differences = _mm_or_si128(differences, _mm_xor_si128(block, firstBin));
+        }
         // The last sixteen again, ending on the row's last sum.
         const int32_t last = count - kVectorBytes;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(bins + last), sixteenBins(top, bottom, last));
-        return;
+        const __m128i block = sixteenBins(top, bottom, last);
+        storeBytes(bins + last, block);
+        differences = _mm_or_si128(differences, _mm_xor_si128(block, firstBin));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(differences, _mm_setzero_si128())) == 0xFFFF;
     }
 #endif
-    for (; i < count; ++i)
+    for (int32_t i = 0; i < count; ++i)
         bins[i] = binOfSum(top, bottom, i);
+    return false;
 }
 
 void countBins(const uint8_t* bins, int32_t count,
@@ -113,9 +127,11 @@ TileHistogram tileHistogram(const DataMatrixDecoder& engine, int32_t tileRow, in
                 countBins(bins, binned, partial);
                 binned = 0;
             }
-            binRowSums(engine.rowPointers[r] + columns.first + start,
-                       engine.rowPointers[r + 1] + columns.first + start, n, bins + binned);
-            binned += n;
+            if (binRowSums(engine.rowPointers[r] + columns.first + start,
+                           engine.rowPointers[r + 1] + columns.first + start, n, bins + binned))
+                partial[0][bins[binned]] += n;
+            else
+                binned += n;
         }
     }
     countBins(bins, binned, partial);
@@ -136,13 +152,30 @@ struct PeakRule {
     int32_t leastCounted;
 };
 
+// The first and the last bin that count any sum; first past the bins and
+// last before them when none does.
+struct OccupiedBins {
+    int32_t first;
+    int32_t last;
+};
+
+OccupiedBins occupiedBins(const TileHistogram& h) {
+    OccupiedBins occupied = {0, kTileHistogramBins - 1};
+    while (occupied.first < kTileHistogramBins && h.bins[occupied.first] == 0)
+        ++occupied.first;
+    while (occupied.last >= 0 && h.bins[occupied.last] == 0)
+        --occupied.last;
+    return occupied;
+}
+
 // The dark peak: the first window of four bins from the dark end whose
 // first bin stands above the other three, looked for among the darker
-// samples only (fewer than mostCounted below the window).
-int16_t darkLevel(const TileHistogram& h, const PeakRule& rule) {
+// samples only (fewer than mostCounted below the window). An empty bin
+// stands above none, so the search starts at the first occupied one.
+int16_t darkLevel(const TileHistogram& h, const PeakRule& rule, const OccupiedBins& occupied) {
     int32_t below = 0;
-    for (int32_t i = 0; i <= kTileHistogramBins - kPeakWindow - 1 && below < rule.mostCounted;
-         ++i) {
+    for (int32_t i = occupied.first;
+         i <= kTileHistogramBins - kPeakWindow - 1 && below < rule.mostCounted; ++i) {
         const int32_t peak = h.bins[i];
         const int32_t throughWindow = below + peak + h.bins[i + 1] + h.bins[i + 2] + h.bins[i + 3];
         if (peak > h.bins[i + 1] && peak > h.bins[i + 2] && peak > h.bins[i + 3] &&
@@ -155,9 +188,9 @@ int16_t darkLevel(const TileHistogram& h, const PeakRule& rule) {
 
 // The light peak likewise from the light end, the window's last bin above
 // the three below it.
-int16_t lightLevel(const TileHistogram& h, const PeakRule& rule) {
+int16_t lightLevel(const TileHistogram& h, const PeakRule& rule, const OccupiedBins& occupied) {
     int32_t above = 0;
-    for (int32_t j = kTileHistogramBins - 1; j >= kPeakWindow && above < rule.mostCounted; --j) {
+    for (int32_t j = occupied.last; j >= kPeakWindow && above < rule.mostCounted; --j) {
         const int32_t peak = h.bins[j];
         const int32_t throughWindow = above + peak + h.bins[j - 1] + h.bins[j - 2] + h.bins[j - 3];
         if (peak > h.bins[j - 1] && peak > h.bins[j - 2] && peak > h.bins[j - 3] &&
@@ -168,16 +201,9 @@ int16_t lightLevel(const TileHistogram& h, const PeakRule& rule) {
     return kNoLevel;
 }
 
-void keepRange(Tile& tile, const TileHistogram& h) {
-    const int32_t* first =
-        std::find_if(h.bins, h.bins + kTileHistogramBins, [](int32_t n) { return n > 0; });
-    const int32_t* last =
-        std::find_if(std::make_reverse_iterator(h.bins + kTileHistogramBins),
-                     std::make_reverse_iterator(h.bins), [](int32_t n) { return n > 0; })
-            .base();
-    tile.minimum =
-        first == h.bins + kTileHistogramBins ? 255 : static_cast<uint8_t>(4 * (first - h.bins));
-    tile.maximum = last == h.bins ? 0 : static_cast<uint8_t>(4 * (last - 1 - h.bins));
+void keepRange(Tile& tile, const OccupiedBins& occupied) {
+    tile.minimum = occupied.first == kTileHistogramBins ? 255 : static_cast<uint8_t>(4 * occupied.first);
+    tile.maximum = occupied.last < 0 ? 0 : static_cast<uint8_t>(4 * occupied.last);
 }
 
 void measureTile(DataMatrixDecoder& engine, int32_t tileRow, int32_t tileColumn) {
@@ -187,10 +213,11 @@ void measureTile(DataMatrixDecoder& engine, int32_t tileRow, int32_t tileColumn)
     const int32_t leastPeak = static_cast<int32_t>(h.samples * 1.5 * 4 / 256);
     const PeakRule rule = {static_cast<int32_t>(h.samples * (1.0f - engine.thresholdFraction)),
                            leastPeak, 2 * leastPeak};
+    const OccupiedBins occupied = occupiedBins(h);
     if (engine.config.gradingMask & kGradeSymbolContrast)
-        keepRange(tile, h);
-    int16_t dark = darkLevel(h, rule);
-    int16_t light = lightLevel(h, rule);
+        keepRange(tile, occupied);
+    int16_t dark = darkLevel(h, rule, occupied);
+    int16_t light = lightLevel(h, rule, occupied);
     const bool both = dark != kNoLevel && light != kNoLevel;
     if (both && light < dark)
         light = dark = static_cast<int16_t>((light + dark) / 2);
