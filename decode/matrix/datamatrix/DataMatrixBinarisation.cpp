@@ -285,7 +285,28 @@ struct CutVectors {
     __m128i rampFirst;
     __m128i rampLast;
     __m128i slope;
+    // Bytes without a value on the ramp are cut by one comparison with the
+    // mid; that holds while the mid is a grey value or below.
+    bool bytewise;
+    bool rampInGreys; // some grey lies on the ramp
+    __m128i byteMid;
+    __m128i rampStart; // the ramp's first grey
+    __m128i rampSpan;  // the greys after it still on the ramp
 };
+
+CutVectors cutVectors(int16_t mid, int16_t rampFirst, int16_t rampLast, int16_t slope) {
+    const int32_t firstGrey = std::max<int32_t>(rampFirst, 0);
+    const int32_t lastGrey = std::min<int32_t>(rampLast, 255);
+    return {_mm_set1_epi16(mid),
+            _mm_set1_epi16(rampFirst),
+            _mm_set1_epi16(rampLast),
+            _mm_set1_epi16(slope),
+            mid <= 255,
+            firstGrey <= lastGrey,
+            _mm_set1_epi8(static_cast<char>(std::max<int32_t>(mid, 0))),
+            _mm_set1_epi8(static_cast<char>(firstGrey)),
+            _mm_set1_epi8(static_cast<char>(lastGrey - firstGrey))};
+}
 
 // Eight values widened to 16 bits; the ramp is clamped to 0 .. 255 when
 // the halves are packed.
@@ -299,7 +320,18 @@ struct CutVectors {
     return _mm_or_si128(_mm_and_si128(outside, step), _mm_andnot_si128(outside, ramp));
 }
 
+// A grey on the ramp lies at most the ramp's span past its start, counted
+// round the bytes.
+bool anyOnRamp(__m128i grey, const CutVectors& cut) {
+    if (!cut.rampInGreys)
+        return false;
+    const __m128i past = _mm_sub_epi8(grey, cut.rampStart);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(past, cut.rampSpan), past)) != 0;
+}
+
 [[gnu::always_inline]] inline __m128i cutSixteen(__m128i grey, const CutVectors& cut) {
+    if (cut.bytewise && !anyOnRamp(grey, cut))
+        return _mm_cmpeq_epi8(_mm_max_epu8(grey, cut.byteMid), grey);
     const __m128i zero = _mm_setzero_si128();
     return _mm_packus_epi16(cutEight(_mm_unpacklo_epi8(grey, zero), cut),
                             cutEight(_mm_unpackhi_epi8(grey, zero), cut));
@@ -311,8 +343,7 @@ struct CutVectors {
 void ThresholdCut::apply(uint8_t* first, uint8_t* end) const {
 #ifdef __SSE2__
     if (end - first >= kVectorBytes) {
-        const CutVectors cut = {_mm_set1_epi16(mid_), _mm_set1_epi16(rampFirst_),
-                                _mm_set1_epi16(rampLast_), _mm_set1_epi16(slope_)};
+        const CutVectors cut = cutVectors(mid_, rampFirst_, rampLast_, slope_);
         // The last sixteen, which the blocks before may overlap, are cut
         // from the grey they had.
         uint8_t* lastBlock = end - kVectorBytes;
