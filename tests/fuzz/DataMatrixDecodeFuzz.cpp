@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -64,11 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t cellCount = size - kHeaderBytes;
     std::vector<uint8_t> pixels(static_cast<size_t>(rows) * columns);
     std::vector<const uint8_t*> rowPointers(static_cast<size_t>(rows));
+    // Pixel (r, c) is cell (r / scale, c / scale): a row of cells laid out
+    // once, then copied to the other rows of its cells.
     for (int32_t r = 0; r < rows; ++r) {
-        for (int32_t c = 0; c < columns; ++c)
-            pixels[static_cast<size_t>(r) * columns + c] =
-                cells[(static_cast<size_t>(r / scale) * cellColumns + c / scale) % cellCount];
-        rowPointers[static_cast<size_t>(r)] = pixels.data() + static_cast<size_t>(r) * columns;
+        uint8_t* row = pixels.data() + static_cast<size_t>(r) * columns;
+        if (r % scale == 0) {
+            for (int32_t k = 0; k < cellColumns; ++k)
+                std::memset(row + k * scale,
+                            cells[(static_cast<size_t>(r / scale) * cellColumns + k) % cellCount],
+                            scale);
+        } else {
+            std::memcpy(row, row - columns, static_cast<size_t>(columns));
+        }
+        rowPointers[static_cast<size_t>(r)] = row;
     }
 
     DataMatrixDecoder* decoder = engine();

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -77,6 +78,13 @@ inline std::string subfolder(const std::string& name) {
     std::filesystem::create_directories(path, error);
     check(!error);
     return path;
+}
+
+// The bytes over and over, out[i] = bytes[i % size], a run of them at a
+// time: a byte at a time costs the image targets most of their run.
+inline void repeatBytes(uint8_t* out, size_t count, const uint8_t* bytes, size_t size) {
+    for (size_t at = 0; size > 0 && at < count; at += size)
+        std::memcpy(out + at, bytes, std::min(size, count - at));
 }
 
 inline void writeFile(const std::string& path, const uint8_t* data, size_t size) {

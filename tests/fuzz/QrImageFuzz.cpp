@@ -3,6 +3,7 @@
 // within their bounds, never a read or write outside the image or the
 // engine's buffers.
 #include "decode/matrix/qr/QrDecoder.h"
+#include "tests/fuzz/FuzzHarness.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t height = 1 + data[1] % kLargestSide;
     const QrDecoderConfig config = configOf(data[2]);
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = data[kHeader + i % (size - kHeader)];
+    fuzz::repeatBytes(pixels.data(), pixels.size(), data + kHeader, size - kHeader);
     std::vector<const uint8_t*> rows;
     for (int32_t r = 0; r < height; ++r)
         rows.push_back(pixels.data() + static_cast<size_t>(r) * width);

@@ -7,6 +7,7 @@
 #include "decode/linear/LinearDecoder.h"
 #include "decode/linear/LinearDecoderApi.h"
 #include "decode/linear/LinearDecoderHandle.h"
+#include "tests/fuzz/FuzzHarness.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -57,8 +58,7 @@ int32_t layRun(LinearDecoder& engine, const uint8_t* bytes, int32_t count) {
 
 void setImage(FuzzState& s, LinearDecoder& engine, int32_t columns, const uint8_t* bytes, size_t size) {
     s.pixels.assign(static_cast<size_t>(kImageRows) * columns, 200);
-    for (size_t i = 0; i < s.pixels.size() && size > 0; ++i)
-        s.pixels[i] = bytes[i % size];
+    fuzz::repeatBytes(s.pixels.data(), s.pixels.size(), bytes, size);
     s.rows.resize(kImageRows);
     for (int32_t r = 0; r < kImageRows; ++r)
         s.rows[r] = s.pixels.data() + static_cast<size_t>(r) * columns;
