@@ -233,13 +233,13 @@ ThresholdCut cutOf(const Levels& levels) {
 // A tile without a cut is left undecided.
 void cutTile(DataMatrixDecoder& engine, int32_t rowFirst, int32_t rowEnd, int32_t columnFirst,
              int32_t columnEnd, const ThresholdCut* cut) {
-    for (int32_t r = rowFirst; r < rowEnd; ++r) {
-        uint8_t* row = engine.rowPointers[r];
-        if (cut == nullptr)
-            std::fill(row + columnFirst, row + columnEnd, kUndecided);
-        else
-            cut->apply(row + columnFirst, row + columnEnd);
+    if (cut != nullptr) {
+        cut->applyToRows(engine.rowPointers + rowFirst, rowEnd - rowFirst, columnFirst, columnEnd);
+        return;
     }
+    for (int32_t r = rowFirst; r < rowEnd; ++r)
+        std::fill(engine.rowPointers[r] + columnFirst, engine.rowPointers[r] + columnEnd,
+                  kUndecided);
 }
 
 // The pixels of tile index i: the last tile takes the rest of the image.
@@ -340,22 +340,39 @@ bool anyOnRamp(__m128i grey, const CutVectors& cut) {
 } // namespace
 #endif
 
+#ifdef __SSE2__
+namespace {
+
+// The last sixteen, which the blocks before may overlap, are cut from the
+// grey they had.
+void cutSpan(const CutVectors& cut, uint8_t* first, uint8_t* end) {
+    uint8_t* lastBlock = end - kVectorBytes;
+    const __m128i last = loadBytes(lastBlock);
+    for (; first < lastBlock; first += kVectorBytes)
+        storeBytes(first, cutSixteen(loadBytes(first), cut));
+    storeBytes(lastBlock, cutSixteen(last, cut));
+}
+
+} // namespace
+#endif
+
 void ThresholdCut::apply(uint8_t* first, uint8_t* end) const {
+    applyToRows(&first, 1, 0, static_cast<int32_t>(end - first));
+}
+
+void ThresholdCut::applyToRows(uint8_t* const* rows, int32_t rowCount, int32_t first,
+                               int32_t end) const {
 #ifdef __SSE2__
     if (end - first >= kVectorBytes) {
         const CutVectors cut = cutVectors(mid_, rampFirst_, rampLast_, slope_);
-        // The last sixteen, which the blocks before may overlap, are cut
-        // from the grey they had.
-        uint8_t* lastBlock = end - kVectorBytes;
-        const __m128i last = loadBytes(lastBlock);
-        for (; first < lastBlock; first += kVectorBytes)
-            storeBytes(first, cutSixteen(loadBytes(first), cut));
-        storeBytes(lastBlock, cutSixteen(last, cut));
+        for (int32_t r = 0; r < rowCount; ++r)
+            cutSpan(cut, rows[r] + first, rows[r] + end);
         return;
     }
 #endif
-    for (; first < end; ++first)
-        *first = cut(*first);
+    for (int32_t r = 0; r < rowCount; ++r)
+        for (uint8_t* pixel = rows[r] + first; pixel < rows[r] + end; ++pixel)
+            *pixel = cut(*pixel);
 }
 
 bool spreadThresholds(DataMatrixDecoder& engine) {

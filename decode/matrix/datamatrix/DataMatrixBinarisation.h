@@ -30,6 +30,8 @@ public:
 
     // In place over [first, end).
     void apply(uint8_t* first, uint8_t* end) const;
+    // In place over columns [first, end) of rowCount rows.
+    void applyToRows(uint8_t* const* rows, int32_t rowCount, int32_t first, int32_t end) const;
 
 private:
     uint8_t cut(uint8_t value) const;
