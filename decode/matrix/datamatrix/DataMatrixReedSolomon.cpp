@@ -75,15 +75,17 @@ struct Polynomial {
 };
 
 // The block's value at alpha^1 .. alpha^count, first codeword as the
-// highest power (Horner's rule). True when every syndrome is 0.
+// highest power (Horner's rule). True when every syndrome is 0. The root's
+// logarithm is j + 1, so each step multiplies by one antilog lookup.
 bool computeSyndromes(const uint8_t* block, int32_t count, int32_t syndromeCount,
                       uint8_t* syndromes) {
     bool clean = true;
     for (int32_t j = 0; j < syndromeCount; ++j) {
-        const uint8_t root = alphaPower(j + 1);
+        const int32_t rootLog = j + 1;
         uint8_t value = 0;
         for (int32_t i = 0; i < count; ++i)
-            value = static_cast<uint8_t>(multiply(value, root) ^ block[i]);
+            value = static_cast<uint8_t>(
+                (value == 0 ? 0 : kField.exp[kField.log[value] + rootLog]) ^ block[i]);
         syndromes[j] = value;
         clean = clean && value == 0;
     }
