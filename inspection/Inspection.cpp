@@ -10,6 +10,7 @@
 #include "vision/VisionRunContext.h"
 #include "vision/base/BlockHeap.h"
 #include "vision/base/WideString.h"
+#include "vision/base/ZeroedBufferPool.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,12 +47,13 @@ int32_t clampToInt32(int64_t value) {
 } // namespace
 
 Inspection::Inspection(uint32_t heapBytes) {
-    // Zeroed by calloc: the heap's pages are mapped in only as tools use them.
-    heapBuffer = static_cast<uint8_t*>(std::calloc(heapBytes, 1));
+    // Zeroed already: the heap's pages are mapped in only as tools use them.
+    heapBuffer = TakeZeroedBuffer(heapBytes);
+    heapBufferBytes = heapBytes;
     heap = heapBuffer != nullptr ? new (std::nothrow) BlockHeap : nullptr;
     if (heap == nullptr) {
         std::printf("Inspection::Inspection - Error -- NULL heap buffer\n");
-        std::free(heapBuffer);
+        GiveBackZeroedBuffer(heapBuffer, heapBytes, 0);
         heapBuffer = nullptr;
     } else {
         heap->initZeroed(heapBuffer, heapBytes);
@@ -65,8 +67,11 @@ Inspection::~Inspection() {
     if (heapBuffer == nullptr)
         return;
     removeAllTools();
+    // Only what the heap wrote needs clearing, unless it was laid elsewhere since.
+    const bool laidHere = heap->base == static_cast<void*>(heapBuffer);
+    GiveBackZeroedBuffer(heapBuffer, heapBufferBytes,
+                         laidHere ? heap->touchedBytes() : heapBufferBytes);
     delete heap;
-    std::free(heapBuffer);
 }
 
 void Inspection::setEditionResolution() {

@@ -159,6 +159,7 @@ public:
     int8_t resetCount = 0;
     uint8_t statisticsEnabled = 1;
     uint8_t* heapBuffer = nullptr;
+    uint32_t heapBufferBytes = 0;
     BlockHeap* heap = nullptr;
     Insp::Tool* firstTool = nullptr;
     Insp::Tool* lastTool = nullptr;

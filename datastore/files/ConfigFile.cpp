@@ -323,24 +323,29 @@ int32_t loadSystemConfig() {
     return loadCurrentConfig(file);
 }
 
-// One slot file: its document and binary data, or false when damaged.
+// One slot file: its document, ended by a NUL, and its binary data, which
+// is read where it lies in the file.
 struct SlotContents {
-    std::vector<char> document = std::vector<char>(kConfigDocumentBytes + 1);
+    std::vector<char> document;
     uint32_t documentLength = 0;
-    std::vector<uint8_t> binary = std::vector<uint8_t>(kConfigBinaryBytes);
+    const uint8_t* binary = nullptr;
     uint32_t binaryLength = 0;
 };
 
-bool readComponent(VC::ByteReader& reader, uint8_t key, uint32_t capacity, void* destination,
-                   uint32_t& length) {
+// The component's bytes where they lie in the file, or nullptr when damaged.
+const uint8_t* readComponent(VC::ByteReader& reader, uint8_t key, uint32_t capacity,
+                             uint32_t& length) {
     const uint8_t* header = reader.take(kSlotComponentHeaderBytes);
     if (header == nullptr || header[0] != key || header[1] != key || header[2] != key)
-        return false;
+        return nullptr;
     VC::ByteReader fields(header, kSlotComponentHeaderBytes);
-    return fields.seek(kSlotComponentLengthOffset) && fields.readU32BigEndian(length) &&
-           length <= capacity && reader.copyAndAdvance(destination, length);
+    if (!fields.seek(kSlotComponentLengthOffset) || !fields.readU32BigEndian(length) ||
+        length > capacity)
+        return nullptr;
+    return reader.take(length);
 }
 
+// The slot's contents point into the file, which must outlive them.
 bool readSlotFile(const std::vector<uint8_t>& file, SlotContents& slot) {
     VC::ByteReader reader(file.data(), int64_t(file.size()));
     const uint8_t* header = reader.take(kSlotHeaderBytes);
@@ -351,12 +356,14 @@ bool readSlotFile(const std::vector<uint8_t>& file, SlotContents& slot) {
     if (!fields.seek(kSlotComponentCountOffset) || !fields.readU16BigEndian(components) ||
         components != kSlotComponentCount)
         return false;
-    if (!readComponent(reader, kDocumentKey, kConfigDocumentBytes, slot.document.data(),
-                       slot.documentLength))
+    const uint8_t* document =
+        readComponent(reader, kDocumentKey, kConfigDocumentBytes, slot.documentLength);
+    if (document == nullptr)
         return false;
-    slot.document[slot.documentLength] = 0;
-    return readComponent(reader, kBinaryKey, kConfigBinaryBytes, slot.binary.data(),
-                         slot.binaryLength);
+    slot.document.assign(document, document + slot.documentLength);
+    slot.document.push_back(0);
+    slot.binary = readComponent(reader, kBinaryKey, kConfigBinaryBytes, slot.binaryLength);
+    return slot.binary != nullptr;
 }
 
 int32_t startupSlot() {
@@ -475,7 +482,7 @@ int32_t LoadInspectionSlotFiles() {
     // The file's inspections replace the stored ones.
     InspectionList& list = GetInspectionList();
     list.Clear();
-    auto contents = std::make_unique<SlotContents>();
+    SlotContents contents;
     WorkHeap work;
     int32_t result = 0;
     for (int32_t slot = kFirstConfigSlot; slot <= kLastConfigSlot; ++slot) {
@@ -487,7 +494,7 @@ int32_t LoadInspectionSlotFiles() {
         const int32_t read = HostReadFile(path, file, kMaxSlotFileBytes);
         if (read == kHostReadCannotOpen)
             continue;
-        if (read != kHostReadOk || !readSlotFile(file, *contents)) {
+        if (read != kHostReadOk || !readSlotFile(file, contents)) {
             gLoadToSave.slotSkipped = true;
             continue;
         }
@@ -495,11 +502,10 @@ int32_t LoadInspectionSlotFiles() {
         if (node == nullptr)
             return -1;
         node->clear();
-        work.heap.init(work.buffer.data(), kConfigWorkHeapBytes);
+        work.heap.reset();
         uint32_t version = 0;
-        if (!node->loadFromXml(contents->document.data(), contents->documentLength,
-                               contents->binary.data(), contents->binaryLength, &work.heap, false,
-                               false, version)) {
+        if (!node->loadFromXml(contents.document.data(), contents.documentLength, contents.binary,
+                               contents.binaryLength, &work.heap, false, false, version)) {
             delete node;
             return -1;
         }

@@ -1,17 +1,21 @@
 #include "inspection/Inspection.h"
 
 #include "ProbeTool.h"
+#include "SavedInspection.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/IntegerRangeCondition.h"
 #include "inspection/ProductDefaults.h"
 #include "inspection/StringCondition.h"
 #include "inspection/TestTool.h"
+#include "support/OwnedHeap.h"
 #include "vision/VisionRunContext.h"
 #include "vision/images/Album.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 using probe::asProbe;
@@ -733,3 +737,23 @@ TEST_F(InspectionTest, BarcodeLineHeapRunsOutOfRoomForCompareStrings) {
 }
 
 } // namespace
+
+// An inspection made after another has gone starts on a heap as fresh as a
+// first one's, though the heap's buffer may be the one the other used.
+TEST_F(InspectionTest, AnInspectionAfterAnotherStartsOnAFreshHeap) {
+    OwnedHeap work(1 << 20);
+    std::string documents[2];
+    for (std::string& document : documents) {
+        auto insp = std::make_unique<Inspection>(kHeapBytes);
+        ASSERT_NE(insp->heapBuffer, nullptr);
+        EXPECT_TRUE(std::all_of(insp->heapBuffer, insp->heapBuffer + kHeapBytes,
+                                [](uint8_t b) { return b == 0; }));
+        add(*insp, Insp::kAreaTool, u"Area1");
+        add(*insp, Insp::kBlemishTool, u"Blemish1");
+        add(*insp, Insp::kMatchTool, u"Match1");
+        const saved::Document saved = saved::save(*insp, work.heap, false);
+        ASSERT_TRUE(saved.saved);
+        document = saved.xml;
+    }
+    EXPECT_EQ(documents[0], documents[1]);
+}

@@ -537,10 +537,25 @@ void BlockHeap::initZeroed(void* buffer, uint32_t bytes) {
     blockCount = static_cast<int32_t>(bytes / kBlockBytes);
     sizeBytes = bytes;
     sizes = SizeIndex{};
+    furthestMarker = 0;
+}
+
+void BlockHeap::reset() {
+    if (base != nullptr)
+        std::memset(base, 0, touchedBytes());
+    initZeroed(base, sizeBytes);
+}
+
+uint32_t BlockHeap::touchedBytes() const {
+    // The head and every block up to the marker's furthest place, the
+    // marker's own block included; nothing when no entry was ever made.
+    return furthestMarker == 0 ? 0 : (furthestMarker + 1) * kBlockBytes;
 }
 
 void* BlockHeap::malloc(uint32_t bytes) {
     void* payload = allocate(base, blockCount, sizes, bytes);
+    if (payload != nullptr)
+        furthestMarker = std::max(furthestMarker, endMarker(base));
     if (trace) {
         char operation[32];
         std::snprintf(operation, sizeof operation, "Allocated %d bytes", static_cast<int>(bytes));

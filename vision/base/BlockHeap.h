@@ -33,6 +33,12 @@ public:
     // For a buffer that holds only zeros already (from calloc): its pages are
     // left untouched, so the system maps them in only as entries use them.
     void initZeroed(void* buffer, uint32_t bytes);
+    // Back to the state init leaves, clearing only the blocks entries have
+    // reached since: a large heap used for little starts over cheaply.
+    void reset();
+    // The bytes from the buffer's start that entries have reached since the
+    // heap was laid; the rest of the buffer holds what it held then.
+    uint32_t touchedBytes() const;
 
     void* malloc(uint32_t bytes);
     bool free(void* payload);
@@ -71,13 +77,22 @@ public:
 
 private:
     SizeIndex sizes{};
+    // The furthest the end marker has been since the heap was laid.
+    uint32_t furthestMarker = 0;
 };
 
-// A block heap on a buffer of its own, for work that needs a heap only while it runs.
+// A block heap on a buffer of its own, for work that needs a heap only while
+// it runs. The buffer is given back with what the heap wrote of it.
 struct OwnedBlockHeap {
     explicit OwnedBlockHeap(uint32_t bytes) : buffer(bytes) {
         heap.initZeroed(buffer.data(), static_cast<uint32_t>(buffer.size()));
     }
+    ~OwnedBlockHeap() {
+        if (heap.base == static_cast<void*>(buffer.data()))
+            buffer.setWrittenBytes(heap.touchedBytes());
+    }
+    OwnedBlockHeap(const OwnedBlockHeap&) = delete;
+    OwnedBlockHeap& operator=(const OwnedBlockHeap&) = delete;
     ZeroedBuffer buffer;
     BlockHeap heap;
 };

@@ -649,3 +649,57 @@ TEST(BlockHeapBufferTest, AGarbageBufferAndAnOwnZeroedOneGiveTheSameEntries) {
         EXPECT_TRUE(heap->checkEmpty());
     }
 }
+
+// A heap started over is the heap init leaves on the same buffer: every byte
+// zero again, and the same entries handed out after. What entries wrote
+// never lies beyond the bytes the heap counts as touched.
+TEST(BlockHeapResetTest, StartsOverAsAFreshHeapWhateverWasLeft) {
+    constexpr uint32_t kBytes = 256 * kBlock;
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> sizes; // payload bytes allocated in turn
+        std::vector<size_t> freed;   // indices into sizes freed afterwards
+    };
+    const Case cases[] = {
+        {"never used", {}, {}},
+        {"one entry freed", {40}, {0}},
+        {"entries left in use", {1, 100, 9, 300}, {}},
+        {"holes between used entries", {24, 24, 200, 24, 64}, {1, 3}},
+        {"every entry freed, the tail back at the start", {500, 8, 1000}, {2, 0, 1}},
+        {"exhausted", {2000, 2000, 4000}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alignas(16) unsigned char buffer[kBytes];
+        BlockHeap heap;
+        heap.init(buffer, kBytes);
+        std::vector<void*> payloads;
+        for (uint32_t size : c.sizes) {
+            void* payload = heap.malloc(size);
+            if (payload != nullptr)
+                std::memset(payload, 0xFF, size);
+            payloads.push_back(payload);
+        }
+        for (size_t i : c.freed)
+            if (payloads[i] != nullptr)
+                EXPECT_TRUE(heap.free(payloads[i]));
+        ASSERT_LE(heap.touchedBytes(), kBytes);
+        EXPECT_TRUE(std::all_of(buffer + heap.touchedBytes(), buffer + kBytes,
+                                [](unsigned char b) { return b == 0; }));
+        heap.reset();
+        EXPECT_TRUE(std::all_of(buffer, buffer + kBytes, [](unsigned char b) { return b == 0; }));
+        EXPECT_EQ(heap.touchedBytes(), 0u);
+        alignas(16) unsigned char freshBuffer[kBytes];
+        BlockHeap fresh;
+        fresh.init(freshBuffer, kBytes);
+        for (uint32_t size : {100u, 1u, 3000u, 16u}) {
+            auto* again = static_cast<unsigned char*>(heap.malloc(size));
+            auto* first = static_cast<unsigned char*>(fresh.malloc(size));
+            ASSERT_EQ(again == nullptr, first == nullptr) << size;
+            if (again != nullptr)
+                EXPECT_EQ(again - buffer, first - freshBuffer) << size;
+        }
+        EXPECT_EQ(heapFault(heap), "");
+        EXPECT_EQ(std::memcmp(buffer, freshBuffer, kBytes), 0);
+    }
+}
