@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -54,10 +55,29 @@ std::string unescape(const std::string& text, bool hex) {
     return plain;
 }
 
+// The blanks of the classic locale, which a stream's >> skips.
+bool isBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The file's first word, as a stream's >> reads it. Without the stream's
+// buffer: a sysfs mark is a few bytes, read for every mounted disk.
 std::string readFirstWord(const std::string& path) {
-    std::ifstream in(path);
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return std::string();
     std::string word;
-    in >> word;
+    char chunk[64];
+    bool ended = false;
+    for (ssize_t got; !ended && (got = read(file, chunk, sizeof chunk)) > 0;) {
+        for (ssize_t i = 0; i < got && !ended; ++i) {
+            if (!isBlank(chunk[i]))
+                word += chunk[i];
+            else
+                ended = !word.empty();
+        }
+    }
+    close(file);
     return word;
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -123,6 +125,39 @@ TEST(HostDrivesTest, GivesAtMostTheLettersDToZ) {
     const HostDrives drives(tree.write());
     EXPECT_EQ(drives.LogicalDriveMask(), 0x03FFFFF8u);
     EXPECT_EQ(drives.RootOf(u'Z'), tree.root + "/m22");
+}
+
+// Whatever a disk's `removable` holds, its first word decides as a stream's
+// >> reads it: the disk is removable when that word is "1".
+TEST(HostDrivesTest, TheRemovableMarkIsTheFilesFirstWordAsAStreamReadsIt) {
+    const std::string marks[] = {
+        "1", " 1", "\n\t\v\f\r1\n", "1 0", "01", "1x", std::string("1\0", 2),
+        std::string("\0 1", 3), "", "   \n", std::string(70, ' ') + "1",
+        "1" + std::string(100, 'x'), std::string(63, ' ') + "1 ", "0", "x\v1",
+    };
+    HostTree tree;
+    int index = 0;
+    for (const std::string& mark : marks) {
+        const std::string name = "vd" + std::to_string(index);
+        tree.disk(kSata, name, "");
+        std::ofstream(tree.root + "/sys/" + kSata + "/" + name + "/removable", std::ios::binary)
+            << mark;
+        char point[16];
+        std::snprintf(point, sizeof point, "/m%02d", index);
+        tree.mount(std::to_string(100 + index) + " 1 252:" + std::to_string(index) + " / " +
+                   point + " rw - ext4 /dev/" + name + " rw");
+        ++index;
+    }
+    const HostDrives drives(tree.write());
+    index = 0;
+    for (const std::string& mark : marks) {
+        std::istringstream plain(mark);
+        std::string word;
+        plain >> word;
+        const char16_t letter = static_cast<char16_t>(u'D' + index++);
+        EXPECT_EQ(drives.TypeOf(letter), word == "1" ? DriveType::Removable : DriveType::Fixed)
+            << "mark of " << mark.size() << " bytes: " << mark;
+    }
 }
 
 } // namespace
