@@ -18,19 +18,24 @@ struct Candidate {
 };
 
 // Which samples of the line lie on a code already found, looked up once for
-// the walk and every edge placed.
-struct LineCoverage {
-    uint8_t covered[kMaxSamples];
-    bool any;
+// the walk and every edge placed, and kept for placing the edges again.
+class LineCoverage {
+public:
+    explicit LineCoverage(const ScanLine& scanLine) : line(scanLine) {}
 
-    LineCoverage(const LinearDecoder& engine) : any(false) {
-        const ScanLine& line = engine.line;
+    static void lookUp(const LinearDecoder& engine, ScanLine& line) {
+        bool any = false;
         for (int32_t i = 0; i < line.sampleCount; ++i) {
-            covered[i] = engine.isCovered(line.sampleRows[i], line.sampleColumns[i]) ? 1 : 0;
-            any = any || covered[i] != 0;
+            line.covered[i] = engine.isCovered(line.sampleRows[i], line.sampleColumns[i]) ? 1 : 0;
+            any = any || line.covered[i] != 0;
         }
+        line.anyCovered = any ? 1 : 0;
     }
-    bool at(int32_t sample) const { return any && covered[sample] != 0; }
+    bool any() const { return line.anyCovered != 0; }
+    bool at(int32_t sample) const { return line.anyCovered != 0 && line.covered[sample] != 0; }
+
+private:
+    const ScanLine& line;
 };
 
 // The profile's first turn, flat runs skipped: true when it rises first.
@@ -53,11 +58,19 @@ double neighbourhoodLevel(const ScanLine& line, const LineCoverage& coverage, in
     const int32_t end = std::min(to + reach, line.sampleCount - 1);
     int32_t darkest = low;
     int32_t lightest = high;
-    for (int32_t i = begin; i <= end; ++i) {
-        if (coverage.at(i))
-            continue;
-        darkest = std::min(darkest, line.samples[i]);
-        lightest = std::max(lightest, line.samples[i]);
+    if (!coverage.any()) {
+        // Without a code on the line the loop has no branch to take.
+        for (int32_t i = begin; i <= end; ++i) {
+            darkest = std::min(darkest, line.samples[i]);
+            lightest = std::max(lightest, line.samples[i]);
+        }
+    } else {
+        for (int32_t i = begin; i <= end; ++i) {
+            if (coverage.at(i))
+                continue;
+            darkest = std::min(darkest, line.samples[i]);
+            lightest = std::max(lightest, line.samples[i]);
+        }
     }
     const double margin = (static_cast<double>(high) - low) / 8.0;
     return std::clamp((static_cast<double>(darkest) + lightest) / 2.0, low + margin, high - margin);
@@ -152,6 +165,7 @@ private:
         smallInRow = 0;
         const int32_t edge = line.edgeCount++;
         line.edges[edge] = {edgePosition(line, coverage, from, to, low, high, rising, level), amplitude, kNoEdge, 0};
+        line.spans[edge] = {from, to, low, high, static_cast<uint8_t>(rising ? 1 : 0)};
         if (amplitude > strong)
             return addStrongEdge(edge);
         Candidate& candidate = candidates[edge & 1];
@@ -228,7 +242,8 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, Ed
         return false;
     line.extrema[line.extremumCount++] = {0, line.samples[0]};
     const int32_t minimum = kMinimumAmplitudePerLength * lineLength;
-    const LineCoverage onCodes(*this);
+    LineCoverage::lookUp(*this, line);
+    const LineCoverage onCodes(line);
     EdgeWalk walk(*this, onCodes, strongThreshold, minimum, level);
     if (!walk.run() || line.orderedCount < 4 || timeLimitReached())
         return false;
@@ -253,9 +268,39 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, Ed
         line.edges[edge].pendingIndex = p;
     }
     line.pendingCount = count;
+    keepExtractedEdges();
     if (timeLimitReached())
         return false;
     return true;
+}
+
+void LinearDecoder::keepExtractedEdges() {
+    ExtractedEdges& kept = line.extracted;
+    std::copy_n(line.edges, line.edgeCount, kept.edges);
+    std::copy_n(line.ordered, kMaxOrderedEdges, kept.ordered);
+    kept.orderedCount = line.orderedCount;
+    std::copy_n(line.pendingAmplitudes, line.pendingCount, kept.pendingAmplitudes);
+    std::copy_n(line.pendingEdges, line.pendingCount, kept.pendingEdges);
+    kept.pendingCount = line.pendingCount;
+}
+
+bool LinearDecoder::placeEdgesAgain(EdgeLevel level) {
+    const ExtractedEdges& kept = line.extracted;
+    std::copy_n(kept.edges, line.edgeCount, line.edges);
+    std::copy_n(kept.ordered, kMaxOrderedEdges, line.ordered);
+    line.orderedCount = kept.orderedCount;
+    std::copy_n(kept.pendingAmplitudes, kept.pendingCount, line.pendingAmplitudes);
+    std::copy_n(kept.pendingEdges, kept.pendingCount, line.pendingEdges);
+    line.pendingCount = kept.pendingCount;
+    const LineCoverage onCodes(line);
+    for (int32_t e = 0; e < line.edgeCount; ++e) {
+        if (line.edges[e].position == kPlaceholderPosition)
+            continue;
+        const EdgeSpan& span = line.spans[e];
+        line.edges[e].position =
+            edgePosition(line, onCodes, span.from, span.to, span.low, span.high, span.rising != 0, level);
+    }
+    return !timeLimitReached();
 }
 
 namespace {

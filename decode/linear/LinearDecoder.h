@@ -117,6 +117,11 @@ struct LinearDecoder {
                           int32_t lastRow, int32_t firstExtension, int32_t lastExtension,
                           int32_t& length);
     bool extractEdges(int32_t strongThreshold, int32_t lineLength, EdgeLevel level = EdgeLevel::extremes);
+    // The edges of the last extraction as it left them, placed at another
+    // level: which edges there are and how they rank rest on their amplitudes
+    // alone. False when the time limit was reached.
+    bool placeEdgesAgain(EdgeLevel level);
+    void keepExtractedEdges();
     void stretchEndPoints(ImagePoint& first, ImagePoint& last) const;
     void measureElementExtremes(int32_t lineLength);
 

@@ -226,7 +226,8 @@ int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, f
         for (const EdgeLevel level : {EdgeLevel::extremes, EdgeLevel::neighbourhood}) {
             candidateExtent = extent;
             line.reread = resampled || level != EdgeLevel::extremes ? 1 : 0;
-            if (!extractEdges(threshold, lineLength, level))
+            const bool again = level != EdgeLevel::extremes && form == SearchForm::fast;
+            if (!(again ? placeEdgesAgain(level) : extractEdges(threshold, lineLength, level)))
                 break;
             decodability = -1.0f;
             quietZoneMet = 0;

@@ -60,6 +60,27 @@ struct EdgeEntry {
     uint8_t inUse;        // part of the bar pattern
 };
 
+// Where an edge was found: between the extrema at `from` and `to`, whose
+// samples range from low to high, rising or falling.
+struct EdgeSpan {
+    int32_t from;
+    int32_t to;
+    int32_t low;
+    int32_t high;
+    uint8_t rising;
+};
+
+// The edge lists as an extraction left them, before the dispatcher admits
+// edges: a reading at another level starts from them again.
+struct ExtractedEdges {
+    EdgeEntry edges[kMaxEdges];
+    int32_t ordered[kMaxOrderedEdges];
+    int32_t orderedCount;
+    int32_t pendingAmplitudes[kMaxPending];
+    int32_t pendingEdges[kMaxPending];
+    int32_t pendingCount;
+};
+
 // One scan line through the image: its grey-level profile and its edges.
 struct ScanLine {
     int32_t firstRow;
@@ -81,7 +102,11 @@ struct ScanLine {
     int32_t extremumCount;
 
     EdgeEntry edges[kMaxEdges];
+    EdgeSpan spans[kMaxEdges]; // of every edge that is no placeholder
     int32_t edgeCount;
+    // 1 for each sample on a code already found, looked up once a line.
+    uint8_t covered[kMaxSamples];
+    uint8_t anyCovered;
     // The line read again after its first reading read nothing.
     uint8_t reread;
 
@@ -98,6 +123,8 @@ struct ScanLine {
     int32_t pendingAmplitudes[kMaxPending];
     int32_t pendingEdges[kMaxPending];
     int32_t pendingCount;
+
+    ExtractedEdges extracted;
 };
 
 struct LowerBound {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -222,6 +224,69 @@ TEST(EdgeExtractionTest, ElementExtremesTakeEachElementsLowestAndHighest) {
     for (int32_t k = 0; k < 5; ++k) {
         EXPECT_EQ(grading.extremes[k].value, 5 * extremes[k]) << "element " << k;
         EXPECT_EQ(grading.opposites[k].value, 5 * opposites[k]) << "element " << k;
+    }
+}
+
+// The edge lists as a line leaves them, for comparing two ways to one result.
+struct EdgeLists {
+    std::vector<float> positions;
+    std::vector<int32_t> amplitudes, pendingIndices, inUse, ordered, pendingEdges, pendingAmplitudes;
+
+    explicit EdgeLists(const ScanLine& line)
+        : ordered(line.ordered, line.ordered + kMaxOrderedEdges),
+          pendingEdges(line.pendingEdges, line.pendingEdges + line.pendingCount),
+          pendingAmplitudes(line.pendingAmplitudes, line.pendingAmplitudes + line.pendingCount) {
+        for (int32_t e = 0; e < line.edgeCount; ++e) {
+            positions.push_back(line.edges[e].position);
+            amplitudes.push_back(line.edges[e].amplitude);
+            pendingIndices.push_back(line.edges[e].pendingIndex);
+            inUse.push_back(line.edges[e].inUse);
+        }
+        ordered.resize(static_cast<size_t>(line.orderedCount));
+    }
+    bool operator==(const EdgeLists& o) const {
+        return positions == o.positions && amplitudes == o.amplitudes && pendingIndices == o.pendingIndices &&
+               inUse == o.inUse && ordered == o.ordered && pendingEdges == o.pendingEdges &&
+               pendingAmplitudes == o.pendingAmplitudes;
+    }
+};
+
+TEST(EdgeExtractionTest, EdgesPlacedAgainAreTheEdgesExtractedAtThatLevel) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> greys;
+        bool onCode; // a code found covers part of the line
+    };
+    auto noisy = [](std::vector<int32_t> greys, double sigma, uint32_t seed) {
+        for (int32_t& g : greys)
+            g = std::clamp(static_cast<int32_t>(std::lround(g + sigma * normalDeviate(seed))), 0, 255);
+        return greys;
+    };
+    const std::vector<float> modules = {2, 1, 1, 2, 3, 1, 1, 1, 2, 2, 1, 3, 1, 1, 2, 1, 1, 4, 1, 1, 2, 2, 1, 1, 3};
+    const std::vector<int32_t> blurred = blurredGreys(modules, 2.0, 1.1, kBarGrey, kSpaceGrey);
+    const Case cases[] = {
+        {"blurred bars", blurred, false},
+        {"blurred noisy bars", noisy(blurred, 8.0, 7), false},
+        {"noise", noisy(std::vector<int32_t>(700, 200), 20.0, 11), false},
+        {"noise on a code found", noisy(std::vector<int32_t>(700, 200), 20.0, 13), true},
+    };
+    for (const Case& c : cases) {
+        EngineFixture fixture;
+        LinearDecoder& engine = fixture.engine;
+        if (c.onCode)
+            engine.coverage[50 / 4][300 / 4] = engine.coverage[50 / 4][304 / 4] = 1;
+        setProfile(engine, c.greys);
+        const int32_t threshold = 10 * 13 * kUnitLength;
+        ASSERT_TRUE(engine.extractEdges(threshold, kUnitLength, EdgeLevel::neighbourhood)) << c.what;
+        const EdgeLists extracted(engine.line);
+        ASSERT_TRUE(engine.extractEdges(threshold, kUnitLength, EdgeLevel::extremes)) << c.what;
+        // The dispatcher admits and merges edges before the line is read again.
+        float decodability = 0.0f;
+        uint8_t quietZoneMet = 0;
+        uint8_t checkValid = 0;
+        engine.decodeScanLine(threshold, kUnitLength, decodability, quietZoneMet, checkValid);
+        ASSERT_TRUE(engine.placeEdgesAgain(EdgeLevel::neighbourhood)) << c.what;
+        EXPECT_TRUE(EdgeLists(engine.line) == extracted) << c.what;
     }
 }
 
