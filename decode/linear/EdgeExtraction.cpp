@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-LowerBound lowerBound(const int32_t* values, int32_t count, int32_t value) {
-    const int32_t position = static_cast<int32_t>(std::lower_bound(values, values + count, value) - values);
-    return {position, position < count && values[position] == value};
-}
-
 namespace {
 
 constexpr int32_t kSmallExtremaPerTimeCheck = 10;

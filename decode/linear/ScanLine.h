@@ -133,4 +133,14 @@ struct LowerBound {
 };
 
 // The first position of the ascending values whose value is not below value.
-LowerBound lowerBound(const int32_t* values, int32_t count, int32_t value);
+// Halved without a branch to mispredict: the admissions on a line of noise
+// look up a new place each time.
+inline LowerBound lowerBound(const int32_t* values, int32_t count, int32_t value) {
+    if (count <= 0)
+        return {0, false};
+    const int32_t* base = values;
+    for (int32_t length = count; length > 1; length -= length / 2)
+        base = base[length / 2] < value ? base + length / 2 : base;
+    const int32_t position = static_cast<int32_t>(base - values) + (*base < value ? 1 : 0);
+    return {position, position < count && values[position] == value};
+}

@@ -262,13 +262,16 @@ private:
         // The runs as chooseRun scores them, without a branch on each width:
         // on noise whether a width is a quiet zone cannot be foreseen.
         const float quietWidth = ratio * narrowest;
+        // For Pharmacode a quiet zone is a space: its starting edge has the
+        // parity of the colour flag. Other symbologies let any element be one.
+        const int32_t parityMask = pharmacode ? 1 : 0;
         int32_t bestStart = 0;
         int32_t bestCount = 0;
         int32_t bestScore = -1;
         int32_t start = 0;
         for (int32_t k = 0; k <= count; ++k) {
             const bool quiet =
-                k == count || (widths[k] >= quietWidth && (!pharmacode || !startsBar(startEdges[k])));
+                k == count || ((widths[k] >= quietWidth) & (((startEdges[k] ^ line.colourFlag) & parityMask) == 0));
             const int32_t score = (k - start) + (start > 0 ? 1 : 0);
             const bool better = quiet && score > bestScore;
             bestScore = better ? score : bestScore;

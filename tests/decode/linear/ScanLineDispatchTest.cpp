@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -435,6 +436,28 @@ TEST_F(ScanLineDispatchTest, AnExpiredTimeLimitEndsTheDecode) {
     fakeTickCount = 1500;
     EXPECT_EQ(decodeAgain().value, kNoSymbol);
     EXPECT_TRUE(recorder.calls.empty());
+}
+
+// The lookup that places an admitted edge in the ordered list, against the
+// standard library's on ascending lists with repeats and a leading empty entry.
+TEST(OrderedListLookupTest, LowerBoundFindsThePlaceTheStandardOneFinds) {
+    const std::vector<std::vector<int32_t>> lists = {
+        {}, {5}, {kNoEdge, 1, 2, 7}, {0, 3, 3, 3, 8, 9, 14}, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34},
+    };
+    for (const std::vector<int32_t>& values : lists) {
+        const int32_t count = static_cast<int32_t>(values.size());
+        for (int32_t value = -2; value <= 36; ++value) {
+            const int32_t expected =
+                static_cast<int32_t>(std::lower_bound(values.begin(), values.end(), value) - values.begin());
+            const LowerBound found = lowerBound(values.data(), count, value);
+            EXPECT_EQ(found.position, expected) << "value " << value << " of " << count;
+            EXPECT_EQ(found.found, expected < count && values[static_cast<size_t>(expected)] == value);
+        }
+    }
+    std::vector<int32_t> counting(297);
+    std::iota(counting.begin(), counting.end(), 0);
+    for (int32_t value = 0; value < 297; ++value)
+        EXPECT_EQ(lowerBound(counting.data(), 297, 2 * value).position, std::min(2 * value, 297));
 }
 
 } // namespace
