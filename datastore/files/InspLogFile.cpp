@@ -6,6 +6,7 @@
 #include "platform/host/HostFiles.h"
 #include "vision/base/BlockHeap.h"
 #include "vision/base/ByteReader.h"
+#include "vision/base/ZeroedBuffer.h"
 #include "vision/images/ImageFile.h"
 
 #include <algorithm>
@@ -23,7 +24,17 @@ constexpr uint64_t kMaxInspLogBytes = 16u << 20;
 constexpr uint32_t kSkippedMessageSid = 574;
 constexpr int32_t kSkippedNamesShown = 5;
 
-// A cleared work heap on a buffer of its own.
+// A cleared work heap of the given size, on a buffer kept for the thread:
+// the camera reads a log at every frame it takes, and a new buffer each time
+// would cost its pages again. Cleared by init, so every part is read as on a
+// heap of its own; a thread reading logs meanwhile has its own.
+BlockHeap& clearedWorkHeap(uint32_t bytes) {
+    thread_local ZeroedBuffer buffer(std::max(kDocumentHeapBytes, kImageHeapBytes));
+    thread_local BlockHeap heap;
+    heap.init(buffer.data(), std::min(bytes, static_cast<uint32_t>(buffer.size())));
+    return heap;
+}
+
 // The four parts behind the header, in file order.
 struct InspLogParts {
     const uint8_t* document = nullptr;
@@ -67,29 +78,29 @@ bool splitInspLog(const uint8_t* bytes, uint64_t length, bool anyVersion, InspLo
 }
 
 void readInspection(const InspLogParts& parts, Inspection& inspection, bool withResults) {
-    OwnedBlockHeap work(kDocumentHeapBytes);
+    BlockHeap& work = clearedWorkHeap(kDocumentHeapBytes);
     inspection.clear();
     uint32_t version = 0;
     if (!inspection.loadFromXml(reinterpret_cast<const char*>(parts.document), parts.documentLength,
-                                parts.binary, parts.binaryLength, &work.heap, withResults, false,
+                                parts.binary, parts.binaryLength, &work, withResults, false,
                                 version))
         inspection.clear();
 }
 
 void readSettings(const InspLogParts& parts, DeviceSettings& settings) {
-    OwnedBlockHeap work(kDocumentHeapBytes);
+    BlockHeap& work = clearedWorkHeap(kDocumentHeapBytes);
     settings.CopyFrom(DeviceSettings());
     if (!settings.FromXml(reinterpret_cast<const char*>(parts.settings), parts.settingsLength,
-                          &work.heap))
+                          &work))
         settings.CopyFrom(DeviceSettings());
 }
 
 bool readImage(const InspLogParts& parts, VC::GrayImage& image) {
     if (parts.imageLength > static_cast<uint32_t>(INT32_MAX))
         return false;
-    OwnedBlockHeap work(kImageHeapBytes);
     return VC::readImageFromBuffer(image, parts.image, static_cast<int32_t>(parts.imageLength),
-                                   &work.heap, VC::kImageKindBmp) == VC::kBmpOk;
+                                   &clearedWorkHeap(kImageHeapBytes),
+                                   VC::kImageKindBmp) == VC::kBmpOk;
 }
 
 // Appends as much of the text as the message has room for.
@@ -177,13 +188,22 @@ int32_t LoadInspLogEntries(std::unique_ptr<InspLogEntry>* entries, int32_t maxim
     InspLogList list;
     list.Build();
     int32_t loaded = 0;
-    std::unique_ptr<InspLogEntry> entry;
+    std::unique_ptr<InspLogEntry> made;
     for (int32_t index = 0; entries != nullptr && loaded < maximum &&
                             static_cast<size_t>(index) < list.Names().size();) {
-        if (!entry)
-            entry = std::make_unique<InspLogEntry>();
-        if (list.Entry(index, *entry) == kInspLogLoaded) {
-            entries[loaded++] = std::move(entry);
+        // An entry left in the slot is loaded over as a new one would be:
+        // each part is cleared before it is read, while a new entry costs
+        // its image and its inspection's heap again.
+        std::unique_ptr<InspLogEntry>& slot = entries[loaded];
+        if (!slot && !made)
+            made = std::make_unique<InspLogEntry>();
+        InspLogEntry& entry = slot ? *slot : *made;
+        entry.ResetTimes();
+        entry.furtherWord = 0;
+        if (list.Entry(index, entry) == kInspLogLoaded) {
+            if (!slot)
+                slot = std::move(made);
+            ++loaded;
             ++index;
         } else {
             // The next file takes its place.

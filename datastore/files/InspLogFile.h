@@ -58,8 +58,9 @@ private:
 // The longest text the message box shows.
 constexpr int32_t kInspLogMessageUnits = 1000;
 
-// Loads the folder's logs in order into new entries at entries[0 ...], at
-// most `maximum`; unusable files are skipped. The message (capacity in
+// Loads the folder's logs in order into entries[0 ...], at most `maximum`;
+// unusable files are skipped. An entry already in a slot is loaded over, as
+// a new one would be; an empty slot gets a new entry. The message (capacity in
 // units) lists the skipped names after text 574, or is empty. Returns the
 // number of entries loaded.
 int32_t LoadInspLogEntries(std::unique_ptr<InspLogEntry>* entries, int32_t maximum,

@@ -105,10 +105,23 @@ void readFile(const char16_t* path) {
     fuzz::check(image.width * image.height <= VC::kSensorWidth * VC::kSensorHeight);
 }
 
+// The viewer's slots, kept from run to run: the logs are loaded over the
+// entries left in the first ones, as a new entry (its image and its
+// inspection's heap) costs more than reading a log. The last slot starts
+// every run empty, so a new entry is made the same way each time.
+std::unique_ptr<InspLogEntry>* viewerSlots() {
+    static std::unique_ptr<InspLogEntry> slots[kMostFiles];
+    for (int32_t i = 0; i + 1 < kMostFiles; ++i)
+        if (!slots[i])
+            slots[i] = std::make_unique<InspLogEntry>();
+    slots[kMostFiles - 1].reset();
+    return slots;
+}
+
 void viewLogs(const std::vector<std::string>& listed) {
     const auto logs = std::count_if(listed.begin(), listed.end(),
                                     [](const std::string& name) { return endsWith(name, ".log"); });
-    std::unique_ptr<InspLogEntry> entries[kMostFiles];
+    std::unique_ptr<InspLogEntry>* entries = viewerSlots();
     char16_t message[kInspLogMessageUnits];
     const int32_t loaded = LoadInspLogEntries(entries, kMostFiles, message, kInspLogMessageUnits);
     fuzz::check(loaded >= 0 && loaded <= logs);

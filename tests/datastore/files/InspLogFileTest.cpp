@@ -260,4 +260,58 @@ TEST_F(InspLogFileTest, LongSkippedNamesAreCutToFitTheMessageBox) {
     EXPECT_EQ(rest, u"\n...");
 }
 
+TEST_F(InspLogFileTest, EntriesLeftInTheSlotsAreLoadedOverAsNewOnes) {
+    // Full images, two tools and run figures in every slot first.
+    for (const char* name : {"a.log", "b.log", "c.log"})
+        addFixture("kind18_v2.log", name);
+    std::vector<std::unique_ptr<InspLogEntry>> slots(4);
+    int32_t count = 0;
+    loadEntries(slots, count);
+    ASSERT_EQ(count, 3);
+    std::vector<InspLogEntry*> left;
+    for (int32_t i = 0; i < 3; ++i) {
+        slots[i]->timings[1] = 7.5f;
+        slots[i]->counters[kFrameCounter] = 99;
+        slots[i]->furtherWord = 5;
+        left.push_back(slots[i].get());
+    }
+
+    // A small image; a document that does not parse; a log that is skipped.
+    for (const char* name : {"a.log", "b.log", "c.log"})
+        std::filesystem::remove(folder + "/" + name);
+    addFixture("kind13_v1.log", "a.log");
+    addFixture("bad_document.log", "b.log");
+    addFixture("first_version.log", "c.log");
+    std::vector<std::unique_ptr<InspLogEntry>> fresh(4);
+    const std::u16string freshMessage = loadEntries(fresh, count);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(loadEntries(slots, count), freshMessage);
+    ASSERT_EQ(count, 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(slots[i].get(), left[i]) << i;
+        const InspLogEntry& entry = *slots[i];
+        EXPECT_EQ(std::u16string(entry.inspection.InspName),
+                  std::u16string(fresh[i]->inspection.InspName))
+            << i;
+        EXPECT_EQ(toolCount(entry.inspection), toolCount(fresh[i]->inspection)) << i;
+        EXPECT_EQ(std::u16string(entry.settings.SensorName),
+                  std::u16string(fresh[i]->settings.SensorName))
+            << i;
+        EXPECT_EQ(entry.image.width, 40) << i;
+        EXPECT_EQ(entry.image.height, 30) << i;
+        EXPECT_EQ(pixels(entry.image), readAll(kFixtures + "small.gray")) << i;
+        EXPECT_EQ(entry.furtherWord, fresh[i]->furtherWord) << i;
+        for (int32_t t = 0; t < kBufferTimings; ++t)
+            EXPECT_EQ(entry.timings[t], fresh[i]->timings[t]) << i;
+        for (int32_t c = 0; c < kBufferCounters; ++c)
+            EXPECT_EQ(entry.counters[c], fresh[i]->counters[c]) << i;
+    }
+    EXPECT_EQ(toolCount(slots[0]->inspection), 2);
+    EXPECT_EQ(toolCount(slots[1]->inspection), 0);
+    // Past the count a slot keeps its entry, and an empty one stays empty.
+    EXPECT_EQ(slots[2].get(), left[2]);
+    EXPECT_EQ(slots[3], nullptr);
+    EXPECT_EQ(fresh[2], nullptr);
+}
+
 } // namespace
