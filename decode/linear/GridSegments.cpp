@@ -59,6 +59,15 @@ bool GridWalk::next(GridLine& line) {
     return false;
 }
 
+namespace {
+
+bool contrastOfEighths(Eighths eighths, int32_t& contrast) {
+    contrast = (eighths.high - eighths.low) * 3 / 10;
+    return contrast > kLeastContrastValue;
+}
+
+} // namespace
+
 bool LinearDecoder::segmentContrast(int32_t pixelCount, const int32_t* histogram, int32_t& contrast) {
     // The grey levels an eighth of the pixels lie below and above.
     int32_t low = 0;
@@ -73,8 +82,11 @@ bool LinearDecoder::segmentContrast(int32_t pixelCount, const int32_t* histogram
         if (8 * count > pixelCount)
             break;
     }
-    contrast = (high - low) * 3 / 10;
-    return contrast > kLeastContrastValue;
+    return contrastOfEighths({low, high}, contrast);
+}
+
+bool LinearDecoder::segmentContrast(const SegmentLevels& levels, int32_t& contrast) {
+    return contrastOfEighths(eighthsOf(levels), contrast);
 }
 
 bool LinearDecoder::findLineSegments(int32_t& segmentCount, int32_t segmentLength, bool horizontal,
@@ -84,42 +96,24 @@ bool LinearDecoder::findLineSegments(int32_t& segmentCount, int32_t segmentLengt
         return false;
     int32_t largest = 0;
     int32_t pixel = first;
+    // Read once into vectors; the activity is the sum of the amplitudes of the
+    // segment's monotone runs.
+    SegmentLevels levels;
     while (pixel <= last && segmentCount < kGridSegments) {
         const int32_t end = segmentCount == kGridSegments - 1 ? last : std::min(pixel + segmentLength - 1, last);
         LineSegment& segment = search.segments[segmentCount++];
         segment = {0, 0, 0};
-        // Neighbouring pixels count into two histograms, summed after: on a
-        // flat stretch each count waits for the one before it otherwise.
-        int32_t counts[2][kGreyLevels] = {};
-        // The activity is the sum of the amplitudes of the segment's monotone runs.
-        int32_t runStart = -1;
-        int32_t previous = -1;
-        int32_t direction = 0;
-        for (int32_t i = pixel; i <= end; ++i) {
-            const int32_t value = horizontal ? this->pixel(linePosition, i) : this->pixel(i, linePosition);
-            ++counts[i & 1][value];
-            if (previous < 0) {
-                runStart = previous = value;
-                continue;
-            }
-            const int32_t turn = (value > previous) - (value < previous);
-            if (turn != 0 && direction != 0 && turn != direction) {
-                segment.activity += std::abs(previous - runStart);
-                ++segment.extrema;
-                runStart = previous;
-            }
-            if (turn != 0)
-                direction = turn;
-            previous = value;
+        const int32_t count = end - pixel + 1;
+        if (horizontal) {
+            readSegmentLevels(levels, rowPointers[linePosition] + pixel, count);
+        } else {
+            for (int32_t i = 0; i < std::min(count, kMaxSegmentLevels); ++i)
+                levels.values[i] = this->pixel(pixel + i, linePosition);
+            finishSegmentLevels(levels, count);
         }
-        if (direction != 0) {
-            segment.activity += std::abs(previous - runStart);
-            ++segment.extrema;
-        }
-        for (int32_t level = 0; level < kGreyLevels; ++level)
-            search.histogram[level] = counts[0][level] + counts[1][level];
-        const bool contrasted = segment.extrema >= 2 &&
-                                segmentContrast(end - pixel + 1, search.histogram, segment.contrast) &&
+        segment.activity = sumOfSteps(levels);
+        segment.extrema = monotoneRuns(levels);
+        const bool contrasted = segment.extrema >= 2 && segmentContrast(levels, segment.contrast) &&
                                 segment.contrast >= kLeastSegmentContrast;
         if (!contrasted || segment.activity <= 0)
             segment.activity = 0;

@@ -11,6 +11,7 @@
 #include "decode/linear/PostalGradingRecord.h"
 #include "decode/linear/PostalSearchState.h"
 #include "decode/linear/ScanLine.h"
+#include "decode/linear/SegmentLevels.h"
 #include "decode/linear/WidthDecoders.h"
 
 #include <cstdint>
@@ -138,6 +139,8 @@ struct LinearDecoder {
     bool findLineSegments(int32_t& segmentCount, int32_t segmentLength, bool horizontal,
                           int32_t linePosition, int32_t first, int32_t last);
     static bool segmentContrast(int32_t pixelCount, const int32_t* histogram, int32_t& contrast);
+    // The same from the segment's levels.
+    static bool segmentContrast(const SegmentLevels& levels, int32_t& contrast);
     BarDirection estimateBarDirection(int32_t first, int32_t last, int32_t linePosition, bool horizontal,
                                       int32_t contrast);
     int32_t findSegmentEdges(uint8_t& firstRising, int32_t first, int32_t last, int32_t linePosition,

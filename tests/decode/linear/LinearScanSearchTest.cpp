@@ -167,6 +167,100 @@ TEST(LinearScanSearchTest, OnlySegmentsThatLookLikeBarsAreLookedAt) {
     EXPECT_EQ(s[3].activity, 0) << "not above half the busiest segment";
 }
 
+// The plain form of the segment look: each pixel into a histogram and the
+// monotone runs walked one step at a time.
+std::vector<LineSegment> plainLineSegments(const TestImage& image, int32_t segmentLength, bool horizontal,
+                                           int32_t position, int32_t first, int32_t last) {
+    std::vector<LineSegment> segments;
+    int32_t largest = 0;
+    for (int32_t pixel = first; pixel <= last && segments.size() < kGridSegments;) {
+        const bool lastSegment = segments.size() == kGridSegments - 1;
+        const int32_t end = lastSegment ? last : std::min(pixel + segmentLength - 1, last);
+        LineSegment segment = {0, 0, 0};
+        int32_t histogram[kGreyLevels] = {};
+        int32_t runStart = -1;
+        int32_t previous = -1;
+        int32_t direction = 0;
+        for (int32_t i = pixel; i <= end; ++i) {
+            const int32_t value = horizontal ? image.rowPointers[position][i] : image.rowPointers[i][position];
+            ++histogram[value];
+            if (previous < 0) {
+                runStart = previous = value;
+                continue;
+            }
+            const int32_t turn = (value > previous) - (value < previous);
+            if (turn != 0 && direction != 0 && turn != direction) {
+                segment.activity += std::abs(previous - runStart);
+                ++segment.extrema;
+                runStart = previous;
+            }
+            if (turn != 0)
+                direction = turn;
+            previous = value;
+        }
+        if (direction != 0) {
+            segment.activity += std::abs(previous - runStart);
+            ++segment.extrema;
+        }
+        const bool contrasted = segment.extrema >= 2 &&
+                                LinearDecoder::segmentContrast(end - pixel + 1, histogram, segment.contrast) &&
+                                segment.contrast >= 5;
+        if (!contrasted || segment.activity <= 0)
+            segment.activity = 0;
+        largest = std::max(largest, segment.activity);
+        segments.push_back(segment);
+        pixel = end + 1;
+    }
+    for (LineSegment& segment : segments)
+        if (2 * segment.activity <= largest || segment.extrema < 3)
+            segment.activity = 0;
+    return segments;
+}
+
+TEST(LinearScanSearchTest, SegmentsLookedAtAsThePlainFormLooksAtThem) {
+    EngineFixture fixture(240, 400);
+    TestImage& image = fixture.image;
+    uint32_t seed = 11;
+    for (uint8_t& value : image.pixels) {
+        seed = seed * 1103515245u + 12345u;
+        value = static_cast<uint8_t>(200 + (seed >> 16) % 41 - 20);
+    }
+    const LinearSymbol symbol = linearSymbolNamed("code128_abc");
+    drawBars(image, symbol.widths, 150, 1, 0, 119);
+    for (int32_t r = 130; r < 200; ++r) // flat dark patch
+        for (int32_t c = 20; c < 120; ++c)
+            image.at(r, c) = 25;
+    struct Case {
+        const char* what;
+        bool horizontal;
+        int32_t position;
+        int32_t segmentLength;
+        int32_t first;
+        int32_t last;
+    };
+    const Case cases[] = {
+        {"a row across the code", true, 60, 99, 2, 396},
+        {"a row of noise and the flat patch", true, 160, 99, 2, 396},
+        {"a column through the code", false, 200, 59, 2, 236},
+        {"a column through the patch", false, 50, 59, 2, 236},
+        {"short segments, the last taking the rest", true, 60, 7, 2, 396},
+        {"a column of one segment", false, 300, 300, 2, 236},
+    };
+    for (const Case& c : cases) {
+        int32_t count = 0;
+        fixture.engine.findLineSegments(count, c.segmentLength, c.horizontal, c.position, c.first, c.last);
+        const std::vector<LineSegment> expected =
+            plainLineSegments(image, c.segmentLength, c.horizontal, c.position, c.first, c.last);
+        ASSERT_EQ(count, static_cast<int32_t>(expected.size())) << c.what;
+        for (int32_t k = 0; k < count; ++k) {
+            const LineSegment& s = fixture.engine.search.segments[k];
+            EXPECT_EQ(s.activity, expected[k].activity) << c.what << ", segment " << k;
+            EXPECT_EQ(s.contrast, expected[k].contrast) << c.what << ", segment " << k;
+            EXPECT_EQ(s.extrema, expected[k].extrema) << c.what << ", segment " << k;
+        }
+    }
+}
+
 // The angle between the found direction, either way along it, and the true
 // one across the bars, in degrees.
 double angleOff(const BarDirection& d, double trueColumn, double trueRow) {
