@@ -35,9 +35,56 @@ int32_t sumOfSteps(const SegmentLevels& levels) {
 #endif
 }
 
+#ifdef __SSE2__
+namespace {
+
+// Each level's step from the one before: 1 up, -1 down, 0 flat.
+__m128i stepSigns(__m128i next, __m128i here) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i notUp = _mm_cmpeq_epi8(_mm_subs_epu8(next, here), zero);
+    const __m128i notDown = _mm_cmpeq_epi8(_mm_subs_epu8(here, next), zero);
+    return _mm_or_si128(_mm_andnot_si128(notUp, _mm_set1_epi8(1)), _mm_andnot_si128(notDown, _mm_cmpeq_epi8(zero, zero)));
+}
+
+// The last step that was not flat, at each lane or before it within the
+// vector: flat lanes take the lane k before them.
+template <int k>
+__m128i fillFlatSteps(__m128i signs) {
+    return _mm_or_si128(signs, _mm_and_si128(_mm_cmpeq_epi8(signs, _mm_setzero_si128()), _mm_slli_si128(signs, k)));
+}
+
+// Lanes still flat take the last step of the vectors before.
+__m128i fillFromBefore(__m128i filled, __m128i before) {
+    const __m128i last = _mm_set1_epi8(static_cast<char>(_mm_extract_epi16(before, 7) >> 8));
+    return _mm_or_si128(filled, _mm_and_si128(_mm_cmpeq_epi8(filled, _mm_setzero_si128()), last));
+}
+
+} // namespace
+#endif
+
 int32_t monotoneRuns(const SegmentLevels& levels) {
     const uint8_t* v = levels.values;
-    // Without a branch: on noise whether the profile turns cannot be foreseen.
+#ifdef __SSE2__
+    // A turn is a step against the last step that was not flat. The copies
+    // after the last level are flat.
+    __m128i lastSteps = _mm_setzero_si128();
+    __m128i turns = _mm_setzero_si128();
+    const __m128i opposite = _mm_set1_epi8(static_cast<char>(0xFE)); // 1 ^ -1
+    for (int32_t i = 0; i + 1 < levels.count; i += kLevelVector) {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i + 1));
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        const __m128i signs = stepSigns(next, here);
+        const __m128i filled = fillFromBefore(
+            fillFlatSteps<8>(fillFlatSteps<4>(fillFlatSteps<2>(fillFlatSteps<1>(signs)))), lastSteps);
+        const __m128i before = _mm_or_si128(_mm_slli_si128(filled, 1), _mm_srli_si128(lastSteps, 15));
+        turns = _mm_sub_epi8(turns, _mm_cmpeq_epi8(_mm_xor_si128(signs, before), opposite));
+        lastSteps = filled;
+    }
+    const __m128i sums = _mm_sad_epu8(turns, _mm_setzero_si128());
+    const int32_t counted = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    const bool moved = (_mm_extract_epi16(lastSteps, 7) >> 8) != 0;
+    return moved ? counted + 1 : 0;
+#else
     int32_t direction = 0;
     int32_t turns = 0;
     for (int32_t i = 1; i < levels.count; ++i) {
@@ -46,6 +93,7 @@ int32_t monotoneRuns(const SegmentLevels& levels) {
         direction = step != 0 ? step : direction;
     }
     return direction != 0 ? turns + 1 : 0;
+#endif
 }
 
 namespace {

@@ -64,6 +64,18 @@ std::vector<uint8_t> noise(int32_t count, int32_t middle, int32_t spread, uint32
     return v;
 }
 
+// Levels held for runs of 1 to 40: flat stretches across whole vectors.
+std::vector<uint8_t> heldNoise(int32_t count, uint32_t seed) {
+    std::vector<uint8_t> v;
+    while (static_cast<int32_t>(v.size()) < count) {
+        seed = seed * 1103515245u + 12345u;
+        const int32_t run = 1 + static_cast<int32_t>((seed >> 16) % 40);
+        v.insert(v.end(), static_cast<size_t>(run), static_cast<uint8_t>((seed >> 8) % 4));
+    }
+    v.resize(static_cast<size_t>(count));
+    return v;
+}
+
 std::vector<uint8_t> bars(int32_t count, int32_t width, uint8_t dark, uint8_t light) {
     std::vector<uint8_t> v(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
@@ -92,6 +104,10 @@ TEST(SegmentLevelsTest, MeasuresAsTheRunWalkAndTheHistogramDo) {
         {"faint noise on a light ground", noise(188, 230, 20, 4)},
         {"noise reaching both ends of the scale", noise(120, 128, 200, 5)},
         {"bars of three", bars(188, 3, 30, 220)},
+        {"a turn after a flat stretch longer than a vector", {10, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20,
+                                                              20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 5}},
+        {"held levels", heldNoise(500, 8)},
+        {"held levels, the last stretch flat", heldNoise(1000, 9)},
         {"bars ending dark", bars(190, 5, 0, 255)},
         {"the longest segment", noise(kMaxSegmentLevels, 100, 90, 6)},
     };
