@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 #include "LineProfile.h"
 #include "LinearSymbols.h"
+#include "PlainRunWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -178,30 +179,15 @@ std::vector<LineSegment> plainLineSegments(const TestImage& image, int32_t segme
         const int32_t end = lastSegment ? last : std::min(pixel + segmentLength - 1, last);
         LineSegment segment = {0, 0, 0};
         int32_t histogram[kGreyLevels] = {};
-        int32_t runStart = -1;
-        int32_t previous = -1;
-        int32_t direction = 0;
+        std::vector<uint8_t> values;
         for (int32_t i = pixel; i <= end; ++i) {
-            const int32_t value = horizontal ? image.rowPointers[position][i] : image.rowPointers[i][position];
+            const uint8_t value = horizontal ? image.rowPointers[position][i] : image.rowPointers[i][position];
             ++histogram[value];
-            if (previous < 0) {
-                runStart = previous = value;
-                continue;
-            }
-            const int32_t turn = (value > previous) - (value < previous);
-            if (turn != 0 && direction != 0 && turn != direction) {
-                segment.activity += std::abs(previous - runStart);
-                ++segment.extrema;
-                runStart = previous;
-            }
-            if (turn != 0)
-                direction = turn;
-            previous = value;
+            values.push_back(value);
         }
-        if (direction != 0) {
-            segment.activity += std::abs(previous - runStart);
-            ++segment.extrema;
-        }
+        const PlainRuns runs = plainRunWalk(values);
+        segment.activity = runs.steps;
+        segment.extrema = runs.runs;
         const bool contrasted = segment.extrema >= 2 &&
                                 LinearDecoder::segmentContrast(end - pixel + 1, histogram, segment.contrast) &&
                                 segment.contrast >= 5;

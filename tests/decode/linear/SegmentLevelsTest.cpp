@@ -1,5 +1,7 @@
 #include "decode/linear/SegmentLevels.h"
 
+#include "PlainRunWalk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,26 +20,8 @@ struct PlainMeasures {
 };
 
 PlainMeasures plainMeasures(const std::vector<uint8_t>& v) {
-    PlainMeasures m = {0, 0, 0, 255};
-    int32_t runStart = v[0];
-    int32_t previous = v[0];
-    int32_t direction = 0;
-    for (size_t i = 1; i < v.size(); ++i) {
-        const int32_t value = v[i];
-        const int32_t turn = (value > previous) - (value < previous);
-        if (turn != 0 && direction != 0 && turn != direction) {
-            m.steps += std::abs(previous - runStart);
-            ++m.runs;
-            runStart = previous;
-        }
-        if (turn != 0)
-            direction = turn;
-        previous = value;
-    }
-    if (direction != 0) {
-        m.steps += std::abs(previous - runStart);
-        ++m.runs;
-    }
+    const PlainRuns runs = plainRunWalk(v);
+    PlainMeasures m = {runs.steps, runs.runs, 0, 255};
     int32_t histogram[256] = {};
     for (const uint8_t value : v)
         ++histogram[value];
