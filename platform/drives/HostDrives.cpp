@@ -42,7 +42,8 @@ int escapedByte(const std::string& text, size_t at, bool hex) {
             return -1;
         value = value * base + digit;
     }
-    return value <= 0xFF ? value : -1;
+    // No name holds a NUL; one would cut the text short wherever it goes.
+    return value > 0 && value <= 0xFF ? value : -1;
 }
 
 std::string unescape(const std::string& text, bool hex) {

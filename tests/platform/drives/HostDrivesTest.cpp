@@ -105,6 +105,21 @@ TEST(HostDrivesTest, VolumeLabelComesFromTheLabelLinks) {
     EXPECT_FALSE(drives.GetVolumeInformation(u'Z', none));
 }
 
+// A NUL byte would cut the path or label short wherever it is passed on as
+// text; the system never writes one escaped, so such an escape stays as it is.
+TEST(HostDrivesTest, EscapesOfANulByteAreKeptAsWritten) {
+    HostTree tree;
+    tree.plugDesktopDisks();
+    tree.mount("43 1 8:33 / /media/a\\000b\\040c rw - ext4 /dev/sdc1 rw");
+    tree.label("X\\x00Y\\x21", "sdc1");
+    const HostDrives drives(tree.write());
+    ASSERT_EQ(drives.LogicalDriveMask(), 0x8u);
+    EXPECT_EQ(drives.RootOf(u'D'), tree.root + "/media/a\\000b c");
+    VolumeInfo volume;
+    ASSERT_TRUE(drives.GetVolumeInformation(u'D', volume));
+    EXPECT_EQ(volume.label, "X\\x00Y!");
+}
+
 TEST(HostDrivesTest, NoMountTableGivesNoDrives) {
     HostTree tree;
     const HostDrives drives(tree.root + "/nothing-here");
