@@ -6,6 +6,10 @@
 #include <cstring>
 #include <iterator>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace DataMatrix {
 
 namespace {
@@ -152,11 +156,48 @@ int32_t dotSizeAllowance(const DataMatrixDecoder& engine, int32_t pitch) {
 
 constexpr int32_t kClosedPerBlock = 64;
 
+#ifdef __SSE2__
+constexpr int32_t kVectorBytes = 16;
+
+__m128i loadBytes(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The mean of two bytes rounded down: the rounded-up one, less one where
+// the sum is odd.
+__m128i meanDown(__m128i a, __m128i b) {
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+}
+
+// Sixteen closed pixels from column c on.
+__m128i closeSixteen(const uint8_t* above, const uint8_t* row, const uint8_t* below, int32_t c) {
+    const __m128i orthogonal =
+        _mm_max_epu8(_mm_max_epu8(loadBytes(above + c), loadBytes(below + c)),
+                     _mm_max_epu8(loadBytes(row + c - 1), loadBytes(row + c + 1)));
+    const __m128i diagonal =
+        _mm_max_epu8(_mm_max_epu8(loadBytes(above + c - 1), loadBytes(above + c + 1)),
+                     _mm_max_epu8(loadBytes(below + c - 1), loadBytes(below + c + 1)));
+    return meanDown(meanDown(orthogonal, diagonal), loadBytes(row + c));
+}
+#endif
+
 // One row of the closing, written a row up and a column to the left, where
-// no later pixel of the pass reads. A block at a time into a buffer, so that
-// the reads need not wait on the stores into the row above.
+// no later pixel of the pass reads. In sixteens the last sixteen are closed
+// first, before anything lands, and each sixteen lands left of what the
+// next reads; else a block at a time into a buffer, so that the reads need
+// not wait on the stores into the row above.
 void closeRow(uint8_t* above, const uint8_t* row, const uint8_t* below, int32_t first,
               int32_t end) {
+#ifdef __SSE2__
+    if (end - first >= kVectorBytes) {
+        const __m128i last = closeSixteen(above, row, below, end - kVectorBytes);
+        for (int32_t c = first; c < end - kVectorBytes; c += kVectorBytes)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(above + c - 1),
+                             closeSixteen(above, row, below, c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(above + end - kVectorBytes - 1), last);
+        return;
+    }
+#endif
     uint8_t closed[kClosedPerBlock];
     for (int32_t start = first; start < end; start += kClosedPerBlock) {
         const int32_t n = std::min(kClosedPerBlock, end - start);

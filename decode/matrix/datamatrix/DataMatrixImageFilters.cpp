@@ -7,6 +7,10 @@
 #include <cstring>
 #include <iterator>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace DataMatrix {
 
 namespace {
@@ -31,17 +35,85 @@ struct Weight {
     int8_t weight;
 };
 
+// A kernel's sums over grey values stay within 16 bits, so they are summed
+// sixteen bits a lane.
+template <size_t N> constexpr bool sumsFitSixteenBits(const Weight (&kernel)[N]) {
+    int32_t positive = 0;
+    int32_t negative = 0;
+    for (const Weight& w : kernel)
+        (w.weight > 0 ? positive : negative) += w.weight;
+    return positive * 255 <= INT16_MAX && negative * 255 >= INT16_MIN;
+}
+
+#ifdef __SSE2__
+constexpr int32_t kVectorBytes = 16;
+constexpr int32_t kHalfVector = 8;
+
+__m128i loadBytes(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+void storeBytes(uint8_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// Sixteen results of the kernel centred from column centre on: the sums in
+// two halves of eight lanes, over 8 and cut to grey values.
+template <size_t N>
+__m128i convolveSixteen(const uint8_t* const (&window)[5], const Weight (&kernel)[N],
+                        int32_t centre) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i low = zero;
+    __m128i high = zero;
+    for (const Weight& w : kernel) {
+        const __m128i grey = loadBytes(window[w.row + 2] + centre + w.column);
+        const __m128i weight = _mm_set1_epi16(w.weight);
+        low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(grey, zero), weight));
+        high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(grey, zero), weight));
+    }
+    // A negative sum shifted down stays negative and is cut to 0, as its
+    // quotient is.
+    return _mm_packus_epi16(_mm_srai_epi16(low, 3), _mm_srai_epi16(high, 3));
+}
+#endif
+
+// One row of the kernel's results over the rows of window (rows -2 to 2
+// around the centres' row), landing on target, reach columns left of each
+// centre. Target is the window's row -reach: a result there is written
+// after every read of the pixels under it. In sixteens the last sixteen are
+// taken first, before anything lands, and each sixteen lands left of what
+// the next reads.
+template <size_t N>
+void convolveRow(const uint8_t* const (&window)[5], const Weight (&kernel)[N], int32_t reach,
+                 int32_t width, uint8_t* target) {
+#ifdef __SSE2__
+    if (width >= kVectorBytes) {
+        const __m128i last = convolveSixteen(window, kernel, width - kVectorBytes + reach);
+        for (int32_t j = 0; j < width - kVectorBytes; j += kVectorBytes)
+            storeBytes(target + j, convolveSixteen(window, kernel, j + reach));
+        storeBytes(target + width - kVectorBytes, last);
+        return;
+    }
+#endif
+    for (int32_t j = 0; j < width; ++j) {
+        int32_t sum = 0;
+        for (const Weight& w : kernel)
+            sum += w.weight * window[w.row + 2][j + reach + w.column];
+        target[j] = clampToGrey(sum / 8);
+    }
+}
+
 // Runs the kernel over every pixel it fits around and writes each result
 // reach pixels up and to the left, where no later pixel reads.
 template <size_t N>
 bool convolveInPlace(DataMatrixDecoder& engine, const Weight (&kernel)[N], int32_t reach) {
+    uint8_t* const* rows = engine.rowPointers;
+    const int32_t width = engine.columns - 2 * reach;
     for (int32_t r = reach; r < engine.rows - reach; ++r) {
-        for (int32_t c = reach; c < engine.columns - reach; ++c) {
-            int32_t sum = 0;
-            for (const Weight& w : kernel)
-                sum += w.weight * at(engine, r + w.row, c + w.column);
-            engine.rowPointers[r - reach][c - reach] = clampToGrey(sum / 8);
-        }
+        const uint8_t* window[5] = {};
+        for (int32_t k = -reach; k <= reach; ++k)
+            window[k + 2] = rows[r + k];
+        convolveRow(window, kernel, reach, width, rows[r - reach]);
         if (engine.timer.checkpoint())
             return false;
     }
@@ -63,6 +135,9 @@ constexpr Weight kFiveByFiveWide[] = {
     {0, 0, 36},   {-1, -1, -1}, {-1, 1, -1},  {1, -1, -1},  {1, 1, -1},   {-2, 0, -2},
     {2, 0, -2},   {0, -2, -2},  {0, 2, -2},   {-1, -2, -2}, {-1, 2, -2},  {1, -2, -2},
     {1, 2, -2},   {-2, -1, -2}, {-2, 1, -2},  {2, -1, -2},  {2, 1, -2}};
+
+static_assert(sumsFitSixteenBits(kFiveByFive) && sumsFitSixteenBits(kThreeByThree) &&
+              sumsFitSixteenBits(kFiveByFiveWide));
 
 // Histograms of the image's edges over its central half.
 struct EdgeHistograms {
@@ -227,12 +302,46 @@ bool sharpenAdaptively(DataMatrixDecoder& engine) {
     return true;
 }
 
+namespace {
+
+// The brighter of each pixel of a and the one at its right, for count
+// pixels; out is not a.
+void takeBrighterOfPairs(const uint8_t* a, int32_t count, uint8_t* out) {
+#ifdef __SSE2__
+    if (count >= kVectorBytes) {
+        const __m128i last = _mm_max_epu8(loadBytes(a + count - kVectorBytes),
+                                          loadBytes(a + count - kVectorBytes + 1));
+        for (int32_t c = 0; c < count - kVectorBytes; c += kVectorBytes)
+            storeBytes(out + c, _mm_max_epu8(loadBytes(a + c), loadBytes(a + c + 1)));
+        storeBytes(out + count - kVectorBytes, last);
+        return;
+    }
+#endif
+    for (int32_t c = 0; c < count; ++c)
+        out[c] = a[c] > a[c + 1] ? a[c] : a[c + 1];
+}
+
+// The brighter of a and b, pixel by pixel.
+void takeBrighter(const uint8_t* a, const uint8_t* b, int32_t count, uint8_t* out) {
+    int32_t c = 0;
+#ifdef __SSE2__
+    for (; c + kVectorBytes <= count; c += kVectorBytes)
+        storeBytes(out + c, _mm_max_epu8(loadBytes(a + c), loadBytes(b + c)));
+#endif
+    for (; c < count; ++c)
+        out[c] = a[c] > b[c] ? a[c] : b[c];
+}
+
+} // namespace
+
 bool takeTwoByTwoMaximum(DataMatrixDecoder& engine) {
+    uint8_t columnMaxima[kDataMatrixMaxColumns];
     for (int32_t r = 1; r < engine.rows; ++r) {
         uint8_t* above = engine.rowPointers[r - 1];
-        const uint8_t* row = engine.rowPointers[r];
-        for (int32_t c = 1; c < engine.columns; ++c)
-            above[c - 1] = std::max({above[c - 1], row[c - 1], above[c], row[c]});
+        // The brighter of each column's pair first: the row above is then
+        // written from pixels no longer read.
+        takeBrighter(above, engine.rowPointers[r], engine.columns, columnMaxima);
+        takeBrighterOfPairs(columnMaxima, engine.columns - 1, above);
         if (engine.timer.workCheckpoint(engine.columns, kWorkPerClockRead))
             return false;
     }
@@ -241,43 +350,227 @@ bool takeTwoByTwoMaximum(DataMatrixDecoder& engine) {
 
 namespace {
 
-// One pass of the 5 x 5 despeckle, from one corner towards the other: a
-// pixel far from its block's mean takes the mean. The result lands two
-// pixels behind, where the pass no longer reads.
-bool despecklePass(DataMatrixDecoder& engine, bool forward, int32_t limit) {
-    const int32_t rows = engine.rows;
-    const int32_t columns = engine.columns;
-    const int32_t step = forward ? 1 : -1;
-    const int32_t firstColumn = forward ? 2 : columns - 3;
-    const int32_t firstRow = forward ? 2 : rows - 3;
-    for (int32_t c = firstColumn; forward ? c <= columns - 3 : c >= 2; c += step) {
-        for (int32_t r = firstRow; forward ? r <= rows - 3 : r >= 2; r += step) {
-            int32_t sum = 0;
-            for (int32_t dr = -2; dr <= 2; ++dr) {
-                for (int32_t dc = -2; dc <= 2; ++dc)
-                    sum += at(engine, r + dr, c + dc);
-            }
-            const int32_t pixel = at(engine, r, c);
-            const int32_t value = std::abs(25 * pixel - sum) < limit ? pixel : sum / 25;
-            engine.rowPointers[r - 2 * step][c - 2 * step] = static_cast<uint8_t>(value);
-        }
-        if (engine.timer.workCheckpoint(rows * 25, kWorkPerClockRead))
+constexpr int32_t kDespeckleSide = 5;
+constexpr int32_t kDespeckleArea = kDespeckleSide * kDespeckleSide;
+// How far four times a pixel may lie from the sum of the four beside it on
+// a line.
+constexpr int32_t kLineSpeckleStep = 512;
+
+// Quotients by 25 of block sums and by 5 of line sums as the high half of
+// a 16-bit product (and a further halving for 25), exact over the sums'
+// ranges.
+constexpr uint16_t kTwentyFifthTimes131072 = 5243;
+constexpr uint16_t kFifthTimes65536 = 13108;
+
+constexpr bool dividesExactly(uint32_t multiplier, int32_t shift, uint32_t divisor, uint32_t most) {
+    for (uint32_t x = 0; x <= most; ++x)
+        if ((x * multiplier) >> shift != x / divisor)
             return false;
-    }
     return true;
 }
 
+static_assert(dividesExactly(kTwentyFifthTimes131072, 17, kDespeckleArea, kDespeckleArea * 255));
+static_assert(dividesExactly(kFifthTimes65536, 16, 5, 5 * 255));
+
+// The sums of each column's five pixels, for count columns.
+void sumColumnsOfFive(const uint8_t* const (&block)[kDespeckleSide], int32_t count,
+                      uint16_t* sums) {
+    int32_t x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + kVectorBytes <= count; x += kVectorBytes) {
+        __m128i low = zero;
+        __m128i high = zero;
+        for (const uint8_t* row : block) {
+            const __m128i grey = loadBytes(row + x);
+            low = _mm_add_epi16(low, _mm_unpacklo_epi8(grey, zero));
+            high = _mm_add_epi16(high, _mm_unpackhi_epi8(grey, zero));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x + kHalfVector), high);
+    }
+#endif
+    for (; x < count; ++x)
+        sums[x] = static_cast<uint16_t>(block[0][x] + block[1][x] + block[2][x] + block[3][x] +
+                                        block[4][x]);
+}
+
+#ifdef __SSE2__
+// Eight despeckle values from block j on.
+__m128i despeckleEight(const uint16_t* columnSums, const uint8_t* centres, int32_t j,
+                       __m128i limit) {
+    __m128i sum = _mm_setzero_si128();
+    for (int32_t k = 0; k < kDespeckleSide; ++k)
+        sum = _mm_add_epi16(sum,
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(columnSums + j + k)));
+    const __m128i pixel = _mm_unpacklo_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(centres + j)), _mm_setzero_si128());
+    const __m128i difference =
+        _mm_sub_epi16(_mm_mullo_epi16(pixel, _mm_set1_epi16(kDespeckleArea)), sum);
+    const __m128i near =
+        _mm_and_si128(_mm_cmplt_epi16(difference, limit),
+                      _mm_cmpgt_epi16(difference, _mm_sub_epi16(_mm_setzero_si128(), limit)));
+    const __m128i mean =
+        _mm_srli_epi16(_mm_mulhi_epu16(sum, _mm_set1_epi16(kTwentyFifthTimes131072)), 1);
+    return _mm_or_si128(_mm_and_si128(near, pixel), _mm_andnot_si128(near, mean));
+}
+#endif
+
+// The despeckle of a row of 5 x 5 blocks whose five rows start at the
+// block's left column: a pixel far from its block's mean takes the mean.
+void despeckleBlocks(const uint8_t* const (&block)[kDespeckleSide], int32_t count, int32_t limit,
+                     uint8_t* values) {
+    uint16_t columnSums[kDataMatrixMaxColumns];
+    sumColumnsOfFive(block, count + kDespeckleSide - 1, columnSums);
+    const uint8_t* centres = block[2] + 2;
+#ifdef __SSE2__
+    if (count >= kHalfVector) {
+        const __m128i limits = _mm_set1_epi16(static_cast<int16_t>(limit));
+        const auto land = [&](int32_t j) {
+            const __m128i eight = despeckleEight(columnSums, centres, j, limits);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(values + j),
+                             _mm_packus_epi16(eight, eight));
+        };
+        for (int32_t j = 0; j < count - kHalfVector; j += kHalfVector)
+            land(j);
+        land(count - kHalfVector);
+        return;
+    }
+#endif
+    for (int32_t j = 0; j < count; ++j) {
+        const int32_t sum = columnSums[j] + columnSums[j + 1] + columnSums[j + 2] +
+                            columnSums[j + 3] + columnSums[j + 4];
+        const int32_t pixel = centres[j];
+        values[j] = static_cast<uint8_t>(
+            std::abs(kDespeckleArea * pixel - sum) < limit ? pixel : sum / kDespeckleArea);
+    }
+}
+
+// Block columns a pass goes through in time: the pass checks the time after
+// each column of blocks. True in *inTime when the time is not up.
+int32_t blockColumnsInTime(DataMatrixDecoder& engine, bool& inTime) {
+    const int32_t blockColumns = std::max(engine.columns - (kDespeckleSide - 1), 0);
+    inTime = true;
+    for (int32_t k = 0; k < blockColumns; ++k) {
+        if (engine.timer.workCheckpoint(engine.rows * kDespeckleArea, kWorkPerClockRead)) {
+            inTime = false;
+            return k + 1;
+        }
+    }
+    return blockColumns;
+}
+
+// One pass of the 5 x 5 despeckle, from one corner towards the other, column
+// by column: each block's result lands two pixels behind its centre, where
+// the pass no longer reads, so every block reads the image as it stood
+// before the pass. That lets the pass go by rows, each row of results
+// landing on the row of blocks' last row behind it; a pass out of time
+// leaves the columns it went through.
+bool despecklePass(DataMatrixDecoder& engine, bool forward, int32_t limit) {
+    bool inTime = true;
+    const int32_t count = blockColumnsInTime(engine, inTime);
+    if (count == 0)
+        return inTime;
+    const int32_t rows = engine.rows;
+    const int32_t behind = forward ? 2 : -2; // from a result to its block's centre
+    const int32_t firstColumn = forward ? 0 : engine.columns - count;
+    uint8_t values[kDataMatrixMaxColumns];
+    for (int32_t k = 0; k < rows - (kDespeckleSide - 1); ++k) {
+        const int32_t row = forward ? k : rows - 1 - k;
+        const uint8_t* block[kDespeckleSide];
+        for (int32_t i = 0; i < kDespeckleSide; ++i)
+            block[i] = engine.rowPointers[row + behind - 2 + i] + firstColumn + behind - 2;
+        despeckleBlocks(block, count, limit, values);
+        std::memcpy(engine.rowPointers[row] + firstColumn, values, static_cast<size_t>(count));
+    }
+    return inTime;
+}
+
+#ifdef __SSE2__
+// Eight despeckle values of the lines, from 16-bit lanes.
+__m128i despeckleAcrossEight(const __m128i (&line)[kDespeckleSide]) {
+    const __m128i sides =
+        _mm_add_epi16(_mm_add_epi16(line[0], line[1]), _mm_add_epi16(line[3], line[4]));
+    const __m128i pixel = line[2];
+    const __m128i difference = _mm_sub_epi16(_mm_slli_epi16(pixel, 2), sides);
+    const __m128i bound = _mm_set1_epi16(kLineSpeckleStep);
+    const __m128i far =
+        _mm_or_si128(_mm_cmpgt_epi16(difference, bound),
+                     _mm_cmplt_epi16(difference, _mm_sub_epi16(_mm_setzero_si128(), bound)));
+    const __m128i mean =
+        _mm_mulhi_epu16(_mm_add_epi16(sides, pixel), _mm_set1_epi16(kFifthTimes65536));
+    return _mm_or_si128(_mm_and_si128(far, mean), _mm_andnot_si128(far, pixel));
+}
+
+__m128i despeckleAcrossSixteen(const uint8_t* const (&line)[kDespeckleSide], int32_t i) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i low[kDespeckleSide];
+    __m128i high[kDespeckleSide];
+    for (int32_t k = 0; k < kDespeckleSide; ++k) {
+        const __m128i grey = loadBytes(line[k] + i);
+        low[k] = _mm_unpacklo_epi8(grey, zero);
+        high[k] = _mm_unpackhi_epi8(grey, zero);
+    }
+    return _mm_packus_epi16(despeckleAcrossEight(low), despeckleAcrossEight(high));
+}
+#endif
+
 // A pixel far from the two pixels on each side along a line takes their
-// mean with itself; the line is read as it stood before.
-template <typename Pixel>
-void despeckleLine(int32_t count, Pixel pixel) {
+// mean with itself; the lines run along line[0] to line[4], the pixel's
+// line being line[2], and are read as they stood before: values is none of
+// them.
+void despeckleAcrossLines(const uint8_t* const (&line)[kDespeckleSide], int32_t count,
+                          uint8_t* values) {
+#ifdef __SSE2__
+    if (count >= kVectorBytes) {
+        for (int32_t i = 0; i < count - kVectorBytes; i += kVectorBytes)
+            storeBytes(values + i, despeckleAcrossSixteen(line, i));
+        storeBytes(values + count - kVectorBytes,
+                   despeckleAcrossSixteen(line, count - kVectorBytes));
+        return;
+    }
+#endif
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t sides = line[0][i] + line[1][i] + line[3][i] + line[4][i];
+        const int32_t pixel = line[2][i];
+        values[i] = static_cast<uint8_t>(
+            std::abs(4 * pixel - sides) > kLineSpeckleStep ? (sides + pixel) / 5 : pixel);
+    }
+}
+
+// Each row from the second to the last but one, along the row: pixels 2 to
+// columns - 4.
+void despeckleAlongRows(DataMatrixDecoder& engine) {
+    const int32_t count = engine.columns - 5;
     uint8_t line[kDataMatrixMaxColumns];
-    for (int32_t i = 0; i < count; ++i)
-        line[i] = pixel(i);
-    for (int32_t i = 2; i <= count - 4; ++i) {
-        const int32_t sides = line[i - 2] + line[i - 1] + line[i + 1] + line[i + 2];
-        if (std::abs(4 * line[i] - sides) > 512)
-            pixel(i) = static_cast<uint8_t>((sides + line[i]) / 5);
+    for (int32_t r = 1; r <= engine.rows - 2 && count > 0; ++r) {
+        uint8_t* row = engine.rowPointers[r];
+        std::memcpy(line, row, static_cast<size_t>(engine.columns));
+        const uint8_t* const shifted[kDespeckleSide] = {line, line + 1, line + 2, line + 3,
+                                                        line + 4};
+        despeckleAcrossLines(shifted, count, row + 2);
+    }
+}
+
+// Each column from the second to the last but one, along the column: rows 2
+// to rows - 4, taken a row at a time; the two rows above are kept as they
+// stood before.
+void despeckleAlongColumns(DataMatrixDecoder& engine) {
+    const int32_t first = 1;
+    const int32_t count = engine.columns - 2;
+    if (count <= 0 || engine.rows < 6)
+        return;
+    uint8_t before[3][kDataMatrixMaxColumns];
+    std::memcpy(before[0], engine.rowPointers[0], static_cast<size_t>(engine.columns));
+    std::memcpy(before[1], engine.rowPointers[1], static_cast<size_t>(engine.columns));
+    for (int32_t r = 2; r <= engine.rows - 4; ++r) {
+        uint8_t* row = engine.rowPointers[r];
+        uint8_t* kept = before[r % 3];
+        std::memcpy(kept, row, static_cast<size_t>(engine.columns));
+        const uint8_t* const line[kDespeckleSide] = {
+            before[(r - 2) % 3] + first, before[(r - 1) % 3] + first, kept + first,
+            engine.rowPointers[r + 1] + first, engine.rowPointers[r + 2] + first};
+        despeckleAcrossLines(line, count, row + first);
     }
 }
 
@@ -290,10 +583,8 @@ bool despeckle(DataMatrixDecoder& engine) {
         return true;
     if (!despecklePass(engine, true, 4335) || !despecklePass(engine, false, 4590))
         return false;
-    for (int32_t r = 1; r <= rows - 2; ++r)
-        despeckleLine(columns, [&](int32_t c) -> uint8_t& { return engine.rowPointers[r][c]; });
-    for (int32_t c = 1; c <= columns - 2; ++c)
-        despeckleLine(rows, [&](int32_t r) -> uint8_t& { return engine.rowPointers[r][c]; });
+    despeckleAlongRows(engine);
+    despeckleAlongColumns(engine);
     return !engine.timer.checkpoint();
 }
 

@@ -270,12 +270,16 @@ TEST(DataMatrixPreparationTest, AdaptiveSharpeningAppliesTheKernelOfItsLevel) {
         float module;
         int32_t blurs;
         int32_t level;
+        int32_t rows;
+        int32_t columns;
     };
-    const Case cases[] = {{"ascii_18x18", 6, 0, 0}, {"ascii_18x18", 6, 1, 1}, {"ascii_32x32", 4, 2, 2}};
+    const Case cases[] = {{"ascii_18x18", 6, 0, 0, 200, 240}, {"ascii_18x18", 6, 1, 1, 200, 240},
+                          {"ascii_32x32", 4, 2, 2, 200, 240}, {"ascii_18x18", 6, 1, 1, 201, 239},
+                          {"ascii_32x32", 4, 2, 2, 199, 237}};
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.level);
+        SCOPED_TRACE(testing::Message() << test.level << ", " << test.rows << " x " << test.columns);
         const SymbolFixture& fixture = findFixture(test.fixture);
-        GreyImage image(200, 240, 230);
+        GreyImage image(test.rows, test.columns, 230);
         drawSymbol(image, fixture.modules,
                    turned(uprightPlacement(fixture.modules, 40, 50, test.module), 0.5f));
         for (int32_t i = 0; i < test.blurs; ++i)
@@ -317,6 +321,159 @@ TEST(DataMatrixPreparationTest, TheMaximumFilterTakesTheBrightestOfEachTwoByTwo)
             expected[static_cast<size_t>(r) * 50 + c] =
                 std::max({p(r, c), p(r + 1, c), p(r, c + 1), p(r + 1, c + 1)});
     EXPECT_EQ(workingImage(engine), expected);
+}
+
+// The filters as first written: a pixel at a time, in place, in the order
+// the fast forms must match, checking the time at the same steps.
+namespace plain {
+
+uint8_t& pixel(DataMatrixDecoder& engine, int32_t r, int32_t c) {
+    return engine.rowPointers[r][c];
+}
+
+bool convolve(DataMatrixDecoder& engine, const int32_t (&kernel)[5][5], int32_t reach) {
+    for (int32_t r = reach; r < engine.rows - reach; ++r) {
+        for (int32_t c = reach; c < engine.columns - reach; ++c) {
+            int32_t sum = 0;
+            for (int32_t i = 0; i < 5; ++i)
+                for (int32_t j = 0; j < 5; ++j)
+                    if (kernel[i][j] != 0)
+                        sum += kernel[i][j] * pixel(engine, r + i - 2, c + j - 2);
+            pixel(engine, r - reach, c - reach) = static_cast<uint8_t>(std::clamp(sum / 8, 0, 255));
+        }
+        if (engine.timer.checkpoint())
+            return false;
+    }
+    return true;
+}
+
+bool twoByTwoMaximum(DataMatrixDecoder& engine) {
+    for (int32_t r = 1; r < engine.rows; ++r) {
+        for (int32_t c = 1; c < engine.columns; ++c)
+            pixel(engine, r - 1, c - 1) =
+                std::max({pixel(engine, r - 1, c - 1), pixel(engine, r, c - 1),
+                          pixel(engine, r - 1, c), pixel(engine, r, c)});
+        if (engine.timer.workCheckpoint(engine.columns, DataMatrix::kWorkPerClockRead))
+            return false;
+    }
+    return true;
+}
+
+bool despecklePass(DataMatrixDecoder& engine, bool forward, int32_t limit) {
+    const int32_t rows = engine.rows, columns = engine.columns;
+    const int32_t step = forward ? 1 : -1;
+    for (int32_t c = forward ? 2 : columns - 3; forward ? c <= columns - 3 : c >= 2; c += step) {
+        for (int32_t r = forward ? 2 : rows - 3; forward ? r <= rows - 3 : r >= 2; r += step) {
+            int32_t sum = 0;
+            for (int32_t dr = -2; dr <= 2; ++dr)
+                for (int32_t dc = -2; dc <= 2; ++dc)
+                    sum += pixel(engine, r + dr, c + dc);
+            const int32_t centre = pixel(engine, r, c);
+            pixel(engine, r - 2 * step, c - 2 * step) =
+                static_cast<uint8_t>(std::abs(25 * centre - sum) < limit ? centre : sum / 25);
+        }
+        if (engine.timer.workCheckpoint(rows * 25, DataMatrix::kWorkPerClockRead))
+            return false;
+    }
+    return true;
+}
+
+template <typename Pixel> void despeckleLine(int32_t count, Pixel at) {
+    std::vector<int32_t> line(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        line[i] = at(i);
+    for (int32_t i = 2; i <= count - 4; ++i) {
+        const int32_t sides = line[i - 2] + line[i - 1] + line[i + 1] + line[i + 2];
+        if (std::abs(4 * line[i] - sides) > 512)
+            at(i) = static_cast<uint8_t>((sides + line[i]) / 5);
+    }
+}
+
+bool despeckle(DataMatrixDecoder& engine) {
+    if (engine.rows < 10 && engine.columns < 10)
+        return true;
+    if (!despecklePass(engine, true, 4335) || !despecklePass(engine, false, 4590))
+        return false;
+    for (int32_t r = 1; r <= engine.rows - 2; ++r)
+        despeckleLine(engine.columns, [&](int32_t c) -> uint8_t& { return pixel(engine, r, c); });
+    for (int32_t c = 1; c <= engine.columns - 2; ++c)
+        despeckleLine(engine.rows, [&](int32_t r) -> uint8_t& { return pixel(engine, r, c); });
+    return !engine.timer.checkpoint();
+}
+
+} // namespace plain
+
+// A clock a millisecond on at every read, so that a time limit runs out at
+// the same step on every run.
+struct SteppingClock {
+    static int64_t& reads() {
+        static int64_t count = 0;
+        return count;
+    }
+    static int64_t read() { return ++reads(); }
+};
+
+// The frames of the fast forms and a few small enough for the kernels and
+// blocks not to fit, or to fit once.
+std::vector<NamedFrame> framesForFilters() {
+    std::vector<NamedFrame> frames = framesForFastForms();
+    frames.push_back({"odd and small", noise(13, 11)});
+    frames.push_back({"five rows high", noise(5, 37)});
+    frames.push_back({"four columns wide", noise(31, 4)});
+    frames.push_back({"six by ten", noise(6, 10)});
+    frames.push_back({"one pixel", noise(1, 1)});
+    return frames;
+}
+
+using Filter = std::function<bool(DataMatrixDecoder&)>;
+
+// Runs both forms of a filter on a frame under a time limit (0: a clock
+// that stands still) and expects the same outcome and image.
+void expectSameAsPlain(const Filter& fast, const Filter& plainForm, const NamedFrame& frame,
+                       int32_t limitMs) {
+    std::vector<uint8_t> images[2];
+    bool inTime[2] = {};
+    int32_t elapsed[2] = {};
+    const Filter* forms[2] = {&fast, &plainForm};
+    for (int32_t k = 0; k < 2; ++k) {
+        Engine engine;
+        engine.showImage(frame.image);
+        SteppingClock::reads() = 0;
+        FakeClock::now() = 0;
+        if (limitMs > 0)
+            engine->timer.clock = SteppingClock::read;
+        engine->timer.start(limitMs);
+        inTime[k] = (*forms[k])(*engine);
+        images[k] = workingImage(engine);
+        elapsed[k] = engine->timer.elapsedMs;
+    }
+    SCOPED_TRACE(testing::Message() << frame.name << ", limit " << limitMs);
+    EXPECT_EQ(inTime[0], inTime[1]);
+    EXPECT_EQ(elapsed[0], elapsed[1]);
+    EXPECT_EQ(images[0], images[1]);
+}
+
+constexpr int32_t kFilterLimitsMs[] = {0, 3, 40, 400, 1200};
+
+TEST(DataMatrixPreparationTest, FiltersMatchTheirPlainFormsOnEveryFrameAndTimeLimit) {
+    struct Form {
+        const char* name;
+        Filter fast;
+        Filter plain;
+    };
+    const Form forms[] = {
+        {"5 x 5 sharpening", DataMatrix::sharpenFiveByFive,
+         [](DataMatrixDecoder& e) { return plain::convolve(e, kFiveByFive, 2); }},
+        {"2 x 2 maximum", DataMatrix::takeTwoByTwoMaximum, plain::twoByTwoMaximum},
+        {"despeckle", DataMatrix::despeckle, plain::despeckle},
+    };
+    const std::vector<NamedFrame> frames = framesForFilters();
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        for (const NamedFrame& frame : frames)
+            for (const int32_t limit : kFilterLimitsMs)
+                expectSameAsPlain(form.fast, form.plain, frame, limit);
+    }
 }
 
 TEST(DataMatrixPreparationTest, FlatteningAndUnsharpLeaveAFlatImageFlat) {
