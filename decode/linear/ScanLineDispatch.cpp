@@ -93,10 +93,8 @@ public:
         bool built = false;
         for (;;) {
             built = decoder.form == SearchForm::plain || offersNewRun(ratio);
-            if (built) {
-                buildWidths();
-                chooseRun(ratio);
-            }
+            if (built)
+                buildRun(ratio);
             if (built && run.count >= kShortestDecodedRun && !sameAsLastRun()) {
                 std::copy_n(run.widths, run.count, run.lastWidths);
                 run.lastCount = run.count;
@@ -116,10 +114,8 @@ public:
                 break;
         }
         // The run the attempts end with is left as the plain form leaves it.
-        if (!built) {
-            buildWidths();
-            chooseRun(ratio);
-        }
+        if (!built)
+            buildRun(ratio);
         return decoder.candidateFlag != 0 ? candidateAnswer(result) : result;
     }
 
@@ -167,58 +163,96 @@ private:
         run.narrowest = narrowest;
     }
 
-    // True when the edges just admitted leave the run chosen last the one
-    // chosen now, so the attempt offers nothing: an edge that merged away, or
-    // edges that split an element apart from the run and its quiet zones into
-    // elements no narrower than the narrowest, where no run as long as the
-    // chosen one forms before it, nor a longer one after it.
-    bool keepsChosenRun(float ratio) {
-        if (!chosen.known || chosen.count == 0 || admitted.change == ListChange::other)
-            return false;
+    // What the edges just admitted did to the run chosen last.
+    enum class RunUpdate {
+        kept,    // it stays chosen, with the same widths
+        moved,   // another run is chosen, worked out from the new elements' stretch
+        unknown, // every run must be scored again
+    };
+
+    // The run chosen after an admission that split one element into elements
+    // no narrower than the narrowest: the quiet zones stay where they were
+    // but among the new elements, so only the stretch between the quiet zones
+    // nearest them holds new runs. The run chosen last, when it lies outside
+    // that stretch, is the best of the rest; when inside, the best of the rest
+    // scores no more than it did, and a stretch that scores less leaves the
+    // rest to be scored again.
+    RunUpdate updateChosenRun(float ratio) {
+        if (!chosen.known || admitted.change == ListChange::other)
+            return RunUpdate::unknown;
         if (admitted.change == ListChange::none)
-            return true;
+            return RunUpdate::kept;
         const int32_t head = line.ordered[0] == kNoEdge ? 1 : 0;
         const int32_t n = line.orderedCount - head; // edges of the widths
         const int32_t j = admitted.entry - head;
         const int32_t added = admitted.added;
         if (j < 1 || j + added > n - 1)
-            return false;
+            return RunUpdate::unknown;
         const float* positions = listedPositions + head;
         for (int32_t element = j - 1; element < j + added; ++element) {
             const float width = positions[element + 1] - positions[element];
             if (!(width > 0.0f) || width < chosen.narrowest)
-                return false;
+                return RunUpdate::unknown;
         }
         if (positions[j + added] - positions[j - 1] == chosen.narrowest)
-            return false;
+            return RunUpdate::unknown;
         const int32_t split = j - 1; // the element split, as it was numbered
-        if (split >= chosen.start - 1 && split <= chosen.start + chosen.count)
-            return false;
+        const int32_t count = n - 1;
         const bool pharmacode = (decoder.symbologyFlags & symbologyFlag(kPharmacode)) != 0;
         const float quietWidth = ratio * chosen.narrowest;
         auto quiet = [&](int32_t element) {
             return positions[element + 1] - positions[element] >= quietWidth &&
                    (!pharmacode || !startsBar(line.ordered[head + element]));
         };
-        // The stretch between the quiet zones nearest the new elements.
-        int32_t left = j - 1;
-        while (left > 0 && !quiet(left - 1))
-            --left;
-        int32_t right = j - 1 + added;
-        while (right < n - 2 && !quiet(right + 1))
-            ++right;
-        const int32_t chosenStart = chosen.start + (chosen.start > split ? added : 0);
-        int32_t start = left;
-        for (int32_t element = left; element <= right + 1; ++element) {
-            if (element <= right && !quiet(element))
+        // The quiet zones nearest the new elements, or the ends.
+        int32_t before = split - 1;
+        while (before >= 0 && !quiet(before))
+            --before;
+        int32_t after = split + added + 1;
+        while (after < count && !quiet(after))
+            ++after;
+        int32_t bestStart = 0;
+        int32_t bestCount = 0;
+        int32_t bestScore = -1;
+        int32_t start = before + 1;
+        for (int32_t element = start; element <= after; ++element) {
+            if (element < after && !quiet(element))
                 continue;
             const int32_t score = (element - start) + (start > 0 ? 1 : 0);
-            if (score > chosen.score || (score == chosen.score && start < chosenStart))
-                return false;
+            if (score > bestScore) {
+                bestScore = score;
+                bestStart = start;
+                bestCount = element - start;
+            }
             start = element + 1;
         }
-        chosen.start = chosenStart;
-        return true;
+        const bool inStretch = chosen.start > before && chosen.start <= after - added;
+        const int32_t chosenStart = chosen.start + (chosen.start > split ? added : 0);
+        if (inStretch && bestScore < chosen.score)
+            return RunUpdate::unknown;
+        if (!inStretch && (bestScore < chosen.score || (bestScore == chosen.score && bestStart > chosenStart))) {
+            chosen.start = chosenStart;
+            return RunUpdate::kept;
+        }
+        chosen = {true, bestStart, bestCount, bestScore, chosen.narrowest};
+        return RunUpdate::moved;
+    }
+
+    // Whether the run chosen, taken from the listed edges, goes to the
+    // decoders: long enough and not the run they were handed last.
+    bool chosenRunIsNew() const {
+        int32_t count = chosen.count;
+        if (decoder.active.spareElements == 0 && count > 0 && count % 2 == 0)
+            --count;
+        if (count < kShortestDecodedRun)
+            return false;
+        if (count != run.lastCount)
+            return true;
+        const float* positions = listedPositions + (line.ordered[0] == kNoEdge ? 1 : 0) + chosen.start;
+        for (int32_t i = 0; i < count; ++i)
+            if (positions[i + 1] - positions[i] != run.lastWidths[i])
+                return true;
+        return false;
     }
 
     // Whether this attempt offers a run to the decoders, worked out as
@@ -226,8 +260,16 @@ private:
     // listed edges kept side by side with the list. On a line of noise most
     // attempts admit an edge away from the run chosen and offer nothing.
     bool offersNewRun(float ratio) {
-        if (keepsChosenRun(ratio))
-            return false;
+        switch (updateChosenRun(ratio)) {
+        case RunUpdate::kept: return false;
+        case RunUpdate::moved: return chosenRunIsNew();
+        case RunUpdate::unknown: break;
+        }
+        return scoreEveryRun(ratio);
+    }
+
+    // The runs of the whole list scored as chooseRun scores them.
+    bool scoreEveryRun(float ratio) {
         chosen.known = false;
         int32_t i = line.ordered[0] == kNoEdge ? 1 : 0;
         if (i >= line.orderedCount)
@@ -308,11 +350,39 @@ private:
             }
             start = i + 1;
         }
-        run.colourFlag = bestCount > 0 && isBar(bestStart) ? 1 : 0;
         std::memmove(run.widths, run.widths + bestStart, sizeof(float) * bestCount);
         std::memmove(run.edgePositions, run.edgePositions + bestStart, sizeof(float) * (bestCount + 1));
         std::memmove(run.edgeIndices, run.edgeIndices + bestStart, sizeof(int32_t) * (bestCount + 1));
-        run.count = bestCount;
+        settleRun(bestCount);
+    }
+
+    // The run chosen at the front, as buildWidths and chooseRun leave it,
+    // taken from the listed edges: on a line of noise the run is a small part
+    // of the list.
+    void buildChosenRun() {
+        const int32_t from = (line.ordered[0] == kNoEdge ? 1 : 0) + chosen.start;
+        const float* positions = listedPositions + from;
+        for (int32_t i = 0; i < chosen.count; ++i)
+            run.widths[i] = positions[i + 1] - positions[i];
+        std::copy_n(positions, chosen.count + 1, run.edgePositions);
+        std::copy_n(line.ordered + from, chosen.count + 1, run.edgeIndices);
+        run.narrowest = chosen.narrowest;
+        settleRun(chosen.count);
+    }
+
+    void buildRun(float ratio) {
+        if (decoder.form == SearchForm::fast && chosen.known) {
+            buildChosenRun();
+            return;
+        }
+        buildWidths();
+        chooseRun(ratio);
+    }
+
+    // The run of `count` elements at the front takes the colour of its first.
+    void settleRun(int32_t count) {
+        run.colourFlag = count > 0 && isBar(0) ? 1 : 0;
+        run.count = count;
         // Without spare elements the run begins and ends with the same colour.
         if (decoder.active.spareElements == 0 && run.count > 0 && run.count % 2 == 0)
             --run.count;
