@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -63,12 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t columns = cellColumns * scale;
     const uint8_t* cells = data + kHeaderBytes;
     const size_t cellCount = size - kHeaderBytes;
-    std::vector<uint8_t> pixels(static_cast<size_t>(rows) * columns);
+    // Every pixel is written below; a block of the image's own size keeps
+    // reads past its end in the sanitizer's sight.
+    const std::unique_ptr<uint8_t[]> pixels(new uint8_t[static_cast<size_t>(rows) * columns]);
     std::vector<const uint8_t*> rowPointers(static_cast<size_t>(rows));
     // Pixel (r, c) is cell (r / scale, c / scale): a row of cells laid out
     // once, then copied to the other rows of its cells.
     for (int32_t r = 0; r < rows; ++r) {
-        uint8_t* row = pixels.data() + static_cast<size_t>(r) * columns;
+        uint8_t* row = pixels.get() + static_cast<size_t>(r) * columns;
         if (r % scale == 0) {
             for (int32_t k = 0; k < cellColumns; ++k)
                 std::memset(row + k * scale,

@@ -42,8 +42,25 @@ constexpr int32_t kVotePixelsPerBlock = 3 * kCellsPerBlock + 2 * kVoterReach;
 // last cell's centre, which the vector unit does faster than at every third.
 constexpr int32_t kVoteSumsPerBlock = 3 * (kCellsPerBlock - 1) + 1;
 
+#ifdef __SSE2__
+constexpr int32_t kVectorBytes = 16;
+#endif
+
 void votesOfRow(const uint8_t* pixels, int32_t count, uint8_t* votes) {
-    for (int32_t c = 0; c < count; ++c)
+    int32_t c = 0;
+#ifdef __SSE2__
+    const __m128i black = _mm_setzero_si128();
+    const __m128i white = _mm_set1_epi8(static_cast<char>(0xFF));
+    const __m128i darkVote = _mm_set1_epi8(1);
+    const __m128i lightVote = _mm_set1_epi8(1 << kLightVoteShift);
+    for (; c + kVectorBytes <= count; c += kVectorBytes) {
+        const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(votes + c),
+                         _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(grey, black), darkVote),
+                                      _mm_and_si128(_mm_cmpeq_epi8(grey, white), lightVote)));
+    }
+#endif
+    for (; c < count; ++c)
         votes[c] = static_cast<uint8_t>((pixels[c] == 0 ? 1 : 0) |
                                         (pixels[c] == 255 ? 1 << kLightVoteShift : 0));
 }
@@ -80,8 +97,6 @@ uint8_t voteSum(const VoteRows& votes, int32_t x) {
 }
 
 #ifdef __SSE2__
-constexpr int32_t kVectorBytes = 16;
-
 // Neither half of a byte carries: each counts at most kVoterCount votes.
 [[gnu::always_inline]] inline __m128i sixteenVoteSums(const VoteRows& votes, int32_t x) {
     __m128i sum = _mm_setzero_si128();

@@ -41,9 +41,10 @@ public:
         : sign_(span < 0 ? -1 : 1), whole_(std::abs(span) / steps), part_(std::abs(span) % steps),
           steps_(steps) {}
 
-    int32_t offset() const { return sign_ * quotient_; }
+    // Taken for every sample: inline in every build, instrumented ones too.
+    [[gnu::always_inline]] int32_t offset() const { return sign_ * quotient_; }
 
-    void advance() {
+    [[gnu::always_inline]] void advance() {
         remainder_ += part_;
         const int32_t carry = remainder_ >= steps_ ? 1 : 0;
         quotient_ += whole_ + carry;
@@ -66,7 +67,7 @@ public:
         : engine_(engine), segment_(segment), row_(segment.rowSpan, steps),
           column_(segment.columnSpan, steps) {}
 
-    uint8_t next() {
+    [[gnu::always_inline]] uint8_t next() {
         const int32_t row = segment_.row + row_.offset();
         const int32_t column = segment_.column + column_.offset();
         row_.advance();

@@ -12,7 +12,7 @@
 namespace DataMatrix {
 
 // The pixel a coordinate falls in, the nearest for one off the image.
-inline int32_t pixelIndex(float position, int32_t size) {
+[[gnu::always_inline]] inline int32_t pixelIndex(float position, int32_t size) {
     if (!(position >= 0.0f))
         return 0;
     if (position >= static_cast<float>(size - 1))
@@ -23,7 +23,7 @@ inline int32_t pixelIndex(float position, int32_t size) {
 // The grey value of the working image at a point; points off the image (a
 // poor fit, a strong tilt) read its nearest pixel. Inline, as the sampling
 // of modules and edges reads it for nearly every sample.
-inline uint8_t greyAt(const DataMatrixDecoder& engine, Point point) {
+[[gnu::always_inline]] inline uint8_t greyAt(const DataMatrixDecoder& engine, Point point) {
     return engine.rowPointers[pixelIndex(point.row, engine.rows)]
                              [pixelIndex(point.column, engine.columns)];
 }
