@@ -74,23 +74,59 @@ struct Polynomial {
     }
 };
 
-// The block's value at alpha^1 .. alpha^count, first codeword as the
-// highest power (Horner's rule). True when every syndrome is 0. The root's
-// logarithm is j + 1, so each step multiplies by one antilog lookup.
+// The block's values at alpha^1 .. alpha^syndromeCount, first codeword as
+// the highest power. True when every syndrome is 0. Codeword i adds
+// alpha^(log c + (j + 1) p) to syndrome j, p being its power: by
+// logarithms its exponent grows by p from one syndrome to the next, a
+// lookup a term and none for a zero codeword.
 bool computeSyndromes(const uint8_t* block, int32_t count, int32_t syndromeCount,
                       uint8_t* syndromes) {
-    bool clean = true;
-    for (int32_t j = 0; j < syndromeCount; ++j) {
-        const int32_t rootLog = j + 1;
-        uint8_t value = 0;
-        for (int32_t i = 0; i < count; ++i)
-            value = static_cast<uint8_t>(
-                (value == 0 ? 0 : kField.exp[kField.log[value] + rootLog]) ^ block[i]);
-        syndromes[j] = value;
-        clean = clean && value == 0;
+    std::fill(syndromes, syndromes + syndromeCount, uint8_t{0});
+    for (int32_t i = 0; i < count; ++i) {
+        if (block[i] == 0)
+            continue;
+        const int32_t power = (count - 1 - i) % kFieldOrder;
+        int32_t exponent = kField.log[block[i]] % kFieldOrder;
+        for (int32_t j = 0; j < syndromeCount; ++j) {
+            exponent += power;
+            exponent -= exponent >= kFieldOrder ? kFieldOrder : 0;
+            syndromes[j] ^= kField.exp[exponent];
+        }
     }
-    return clean;
+    return std::all_of(syndromes, syndromes + syndromeCount, [](uint8_t s) { return s == 0; });
 }
+
+// The locator's values at alpha^-j for j = 0, 1, ... in turn: term k is
+// alpha^(log coefficient - j k), so its exponent falls by k from one j to
+// the next.
+class LocatorValues {
+public:
+    explicit LocatorValues(const Polynomial& locator) {
+        for (int32_t k = 0; k <= locator.degree; ++k) {
+            if (locator.coefficients[k] == 0)
+                continue;
+            exponents_[terms_] = kField.log[locator.coefficients[k]] % kFieldOrder;
+            powers_[terms_] = k % kFieldOrder;
+            ++terms_;
+        }
+    }
+
+    // The value at alpha^-j, then on to j + 1.
+    uint8_t next() {
+        uint8_t value = 0;
+        for (int32_t t = 0; t < terms_; ++t) {
+            value ^= kField.exp[exponents_[t]];
+            exponents_[t] -= powers_[t];
+            exponents_[t] += exponents_[t] < 0 ? kFieldOrder : 0;
+        }
+        return value;
+    }
+
+private:
+    int32_t exponents_[kMaxCheckCodewords + 2] = {};
+    int32_t powers_[kMaxCheckCodewords + 2] = {};
+    int32_t terms_ = 0;
+};
 
 // Berlekamp-Massey: the error locator of the shortest register that makes
 // the syndromes. False when it needs more errors than the block can repair.
@@ -158,10 +194,11 @@ int32_t correctBlock(uint8_t* block, int32_t count, int32_t errorCodewords) {
     // codeword count - 1 - j; Forney's formula gives its value.
     int32_t roots = 0;
     int32_t repaired = 0;
+    LocatorValues locatorValues(locator);
     for (int32_t j = 0; j < count && roots < locator.degree; ++j) {
-        const uint8_t inverse = alphaPower(-j);
-        if (locator.valueAt(inverse) != 0)
+        if (locatorValues.next() != 0)
             continue;
+        const uint8_t inverse = alphaPower(-j);
         ++roots;
         const uint8_t slope = locator.derivativeAt(inverse);
         if (slope == 0)

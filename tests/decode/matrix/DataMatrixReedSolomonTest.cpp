@@ -117,4 +117,46 @@ TEST(DataMatrixReedSolomonTest, RefusesOneErrorMore) {
     }
 }
 
+// The block's values at alpha^1 .. alpha^n by Horner's rule, first codeword
+// the highest power.
+Block plainSyndromes(const Block& block, int checkCodewords) {
+    Block syndromes;
+    uint8_t root = 1;
+    for (int j = 1; j <= checkCodewords; ++j) {
+        root = fieldMultiply(root, 2);
+        uint8_t value = 0;
+        for (const uint8_t codeword : block)
+            value = static_cast<uint8_t>(fieldMultiply(value, root) ^ codeword);
+        syndromes.push_back(value);
+    }
+    return syndromes;
+}
+
+TEST(DataMatrixReedSolomonTest, ARepairLeavesACodewordOfThePlainSyndromesChangedWhereCounted) {
+    for (const BlockShape& shape : kShapes) {
+        for (int errors = 0; errors <= shape.check / 2 + 3; ++errors) {
+            for (unsigned seed = 10; seed < 14; ++seed) {
+                SCOPED_TRACE(testing::Message() << shape.data << "+" << shape.check << ", "
+                                                << errors << " errors, seed " << seed);
+                const Damaged block = damage(shape.data, shape.check, errors, seed);
+                Block repaired = block.received;
+                const int32_t result = correctBlock(
+                    repaired.data(), static_cast<int32_t>(repaired.size()), shape.check);
+                if (errors <= shape.check / 2) {
+                    EXPECT_EQ(result, errors);
+                    EXPECT_EQ(repaired, block.clean);
+                }
+                if (result < 0)
+                    continue;
+                EXPECT_LE(result, shape.check / 2);
+                EXPECT_EQ(plainSyndromes(repaired, shape.check), Block(shape.check, 0));
+                int changed = 0;
+                for (size_t i = 0; i < repaired.size(); ++i)
+                    changed += repaired[i] != block.received[i] ? 1 : 0;
+                EXPECT_EQ(changed, result);
+            }
+        }
+    }
+}
+
 } // namespace
