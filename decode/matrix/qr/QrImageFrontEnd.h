@@ -10,6 +10,7 @@
 #include "decode/matrix/qr/QrFrontEnd.h"
 #include "decode/matrix/qr/QrLaneEdgeDetector.h"
 #include "decode/matrix/qr/QrLineGeometry.h"
+#include "decode/matrix/qr/QrLineSupport.h"
 #include "decode/matrix/qr/QrPerspectiveTransform.h"
 #include "decode/matrix/qr/QrScanStrip.h"
 #include "decode/matrix/qr/QrSegmentList.h"
@@ -18,7 +19,6 @@
 
 constexpr int32_t kQrMaxCandidates = 42;
 constexpr int32_t kQrMaxSingleFinders = 43;
-constexpr int32_t kQrEdgePointCapacity = 4000;
 constexpr int32_t kQrMaxPointGroups = 400;
 constexpr int32_t kQrGroupPoints = 40;
 
@@ -143,8 +143,6 @@ private:
     void moveToSingles(int32_t index);
     void refineOuterPoints(const QrDecoder& engine);
     int32_t groupEdgePoints(const QrEdgePoints& list, int32_t& groupCount);
-    int32_t lineSupport(const QrLine& line, int32_t groupCount, float outlierLimit, int32_t points,
-                        int32_t toBeat) const;
     int32_t bestLine(QrDecoder& engine, int32_t groupCount, float outlierLimit, QrLine& line) const;
     void refineLine(const QrEdgePoints& list, QrLine& line);
 
@@ -157,6 +155,9 @@ private:
     int16_t laneLevels[kQrImageSideLimit * Qr::kEdgeLanes];
     int16_t laneEdges[kQrImageSideLimit * Qr::kEdgeLanes];
     QrPixel paths[2][kQrImageSideLimit];
+    // The groups' stored points, the last group first: the order their
+    // support for a line is counted in.
+    Qr::SupportPoints supportPoints;
     // The edge points on a line being refined.
     QrPoint onLine[kQrEdgePointCapacity];
 };

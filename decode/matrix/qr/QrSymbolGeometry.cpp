@@ -260,40 +260,13 @@ void groupAnchors(const QrPointGroup& group, QrPoint anchors[kAnchors]) {
     anchors[2] = group.points[group.stored - 1];
 }
 
-// Points on the line count for it, points beyond it against it; points
-// farther inside are other modules' edges. The count stops once the points
-// beyond are more than the outlier limit and the points on it, or once the
-// points still to count could not lift the line above the score to beat.
-int32_t QrImageFrontEnd::lineSupport(const QrLine& line, int32_t groupCount, float outlierLimit,
-                                     int32_t points, int32_t toBeat) const {
-    const float tolerance = 0.2f * symbol.moduleSize;
-    int32_t on = 0;
-    int32_t outside = 0;
-    int32_t left = points;
-    for (int32_t g = groupCount - 1; g >= 0 && !(outside > outlierLimit && outside > on); --g) {
-        if (on + left - outside <= toBeat)
-            break;
-        for (int32_t k = 0; k < groups[g].stored; ++k) {
-            const float d = line.distance(groups[g].points[k]);
-            if (d > tolerance)
-                ++outside;
-            else if (d >= -tolerance)
-                ++on;
-        }
-        left -= groups[g].stored;
-    }
-    return on - outside;
-}
-
 // Of the lines through two groups well apart along the side, the one with
 // the most support (the first found on a tie).
 int32_t QrImageFrontEnd::bestLine(QrDecoder& engine, int32_t groupCount, float outlierLimit, QrLine& line) const {
     int32_t largest = 0;
-    int32_t points = 0;
-    for (int32_t g = 0; g < groupCount; ++g) {
+    for (int32_t g = 0; g < groupCount; ++g)
         largest = std::max(largest, groups[g].count);
-        points += groups[g].stored;
-    }
+    const float tolerance = 0.2f * symbol.moduleSize;
     int32_t bestScore = INT32_MIN;
     for (int32_t i = 0; i < groupCount; ++i) {
         if (4 * groups[i].count < largest)
@@ -314,7 +287,7 @@ int32_t QrImageFrontEnd::bestLine(QrDecoder& engine, int32_t groupCount, float o
                     if (!Qr::lineThrough(from[a], to[b], symbol.centre, candidate) ||
                         std::fabs(candidate.distance(symbol.centre)) < kNearestLineToCentre)
                         continue;
-                    const int32_t score = lineSupport(candidate, groupCount, outlierLimit, points, bestScore);
+                    const int32_t score = supportPoints.support(candidate, tolerance, outlierLimit, bestScore);
                     if (score > bestScore) {
                         bestScore = score;
                         line = candidate;
@@ -350,6 +323,9 @@ int32_t QrImageFrontEnd::fitBoundaryLine(QrDecoder& engine, int32_t n, float out
         const int32_t grouped = groupEdgePoints(list, groupCount);
         if (grouped != 0)
             return grouped;
+        supportPoints.clear();
+        for (int32_t g = groupCount - 1; g >= 0; --g)
+            supportPoints.addGroup(groups[g].points, groups[g].stored);
         QrLine& line = symbol.lines[kLinesOfCollection[n][side]];
         const int32_t fitted = bestLine(engine, groupCount, outlierLimit, line);
         if (fitted != 0)
