@@ -182,19 +182,32 @@ void takeExtremes(RegionExtremes& e, MapCell cell) {
 }
 
 // Grows the region over the cells carrying the bit. False on a time-out;
-// a region too large for the stack gives no cells.
+// a region too large for the stack gives no cells. Only a region that can
+// be a candidate gets its extremes: most are a few cells, so the first
+// cells wait in the order met until the region is large enough.
 bool growRegion(DataMatrixDecoder& engine, int32_t row, int32_t column, uint8_t bit,
                 RegionExtremes& region) {
     MapCell* stack = engine.regionStack;
     uint8_t** map = engine.mapRows;
     region = {};
+    MapCell firstCells[kLeastRegionCells - 1];
+    int32_t cells = 0;
     int32_t depth = 0;
     map[row][column] &= static_cast<uint8_t>(~bit);
     stack[depth++] = {static_cast<int16_t>(row), static_cast<int16_t>(column)};
     while (depth > 0) {
         const MapCell cell = stack[--depth];
-        takeExtremes(region, cell);
-        if (region.cells % kCellsPerCheckpoint == 0 && engine.timer.checkpoint())
+        if (cells < kLeastRegionCells - 1) {
+            firstCells[cells] = cell;
+        } else {
+            if (cells == kLeastRegionCells - 1) {
+                for (const MapCell& first : firstCells)
+                    takeExtremes(region, first);
+            }
+            takeExtremes(region, cell);
+        }
+        ++cells;
+        if (cells % kCellsPerCheckpoint == 0 && engine.timer.checkpoint())
             return false;
         const MapCell next[4] = {{cell.row, static_cast<int16_t>(cell.column + 1)},
                                  {cell.row, static_cast<int16_t>(cell.column - 1)},
@@ -211,6 +224,7 @@ bool growRegion(DataMatrixDecoder& engine, int32_t row, int32_t column, uint8_t 
             stack[depth++] = n;
         }
     }
+    region.cells = cells;
     return true;
 }
 

@@ -184,6 +184,57 @@ int32_t levelReaching(const uint32_t (&histogram)[kLevels], int32_t top, uint32_
 
 } // namespace
 
+namespace {
+
+// The sum of the block of kBlock x kBlock pixels from (top, left).
+int32_t blockSum(const DataMatrixDecoder& engine, int32_t top, int32_t left) {
+    int32_t sum = 0;
+#ifdef __SSE2__
+    static_assert(kBlock == kHalfVector, "a block's row is one half vector");
+    __m128i sums = _mm_setzero_si128();
+    for (int32_t r = top; r < top + kBlock; ++r) {
+        const __m128i grey =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(engine.rowPointers[r] + left));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(grey, _mm_setzero_si128()));
+    }
+    sum = _mm_cvtsi128_si32(sums);
+#else
+    for (int32_t r = top; r < top + kBlock; ++r) {
+        const uint8_t* row = engine.rowPointers[r] + left;
+        for (int32_t c = 0; c < kBlock; ++c)
+            sum += row[c];
+    }
+#endif
+    return sum;
+}
+
+// A row of a block's pixels less its background, blended along the row
+// from leftMean to rightMean: each is the upper and the lower mean blended
+// by the row's place in the block, kBlock times a mean.
+void flattenBlockRow(uint8_t* pixels, int32_t leftMean, int32_t rightMean) {
+#ifdef __SSE2__
+    // Means blended by k stay within 8 x 255 and the background's
+    // numerator within 64 x 255: 16 bits.
+    const __m128i towardsRight = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i fromLeft = _mm_sub_epi16(_mm_set1_epi16(kBlock), towardsRight);
+    const __m128i background = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_set1_epi16(static_cast<int16_t>(leftMean)), fromLeft),
+                      _mm_mullo_epi16(_mm_set1_epi16(static_cast<int16_t>(rightMean)), towardsRight)),
+        6);
+    const __m128i grey = _mm_unpacklo_epi8(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels)), _mm_setzero_si128());
+    const __m128i flat = _mm_sub_epi16(_mm_slli_epi16(grey, 1), background);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(flat, flat));
+#else
+    for (int32_t l = 0; l < kBlock; ++l) {
+        const int32_t background = ((kBlock - l) * leftMean + l * rightMean) / (kBlock * kBlock);
+        pixels[l] = clampToGrey(2 * pixels[l] - background);
+    }
+#endif
+}
+
+} // namespace
+
 bool flattenBackground(DataMatrixDecoder& engine) {
     const int32_t blockRows = engine.rows / kBlock;
     const int32_t blockColumns = engine.columns / kBlock;
@@ -194,27 +245,18 @@ bool flattenBackground(DataMatrixDecoder& engine) {
         return false;
     const auto mean = [&](int32_t i, int32_t j) -> int32_t& { return means[i * blockColumns + j]; };
     for (int32_t i = 1; i <= blockRows - 2; ++i) {
-        for (int32_t j = 1; j <= blockColumns - 2; ++j) {
-            int32_t sum = 0;
-            for (int32_t r = kBlock * i - 4; r < kBlock * i + 4; ++r) {
-                for (int32_t c = kBlock * j - 4; c < kBlock * j + 4; ++c)
-                    sum += at(engine, r, c);
-            }
-            mean(i, j) = sum / (kBlock * kBlock);
-        }
+        for (int32_t j = 1; j <= blockColumns - 2; ++j)
+            mean(i, j) = blockSum(engine, kBlock * i - 4, kBlock * j - 4) / (kBlock * kBlock);
     }
+    // The background of pixel (k, l) of block (i, j) is the four means
+    // around weighted by nearness: ((8 - k) (8 - l) m(i, j) + k (8 - l)
+    // m(i + 1, j) + (8 - k) l m(i, j + 1) + k l m(i + 1, j + 1)) / 64.
     for (int32_t i = 1; i <= blockRows - 3; ++i) {
         for (int32_t j = 1; j <= blockColumns - 3; ++j) {
             for (int32_t k = 0; k < kBlock; ++k) {
-                uint8_t* row = engine.rowPointers[kBlock * i + k];
-                for (int32_t l = 0; l < kBlock; ++l) {
-                    const int32_t background =
-                        ((kBlock - k) * (kBlock - l) * mean(i, j) + k * (kBlock - l) * mean(i + 1, j) +
-                         (kBlock - k) * l * mean(i, j + 1) + k * l * mean(i + 1, j + 1)) /
-                        (kBlock * kBlock);
-                    uint8_t& pixel = row[kBlock * j + l];
-                    pixel = clampToGrey(2 * pixel - background);
-                }
+                flattenBlockRow(engine.rowPointers[kBlock * i + k] + kBlock * j,
+                                (kBlock - k) * mean(i, j) + k * mean(i + 1, j),
+                                (kBlock - k) * mean(i, j + 1) + k * mean(i + 1, j + 1));
             }
         }
         // Out of time: the image stays as flattened so far.

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace DataMatrix {
 
 namespace {
@@ -54,17 +58,45 @@ bool applyImageFilter(DataMatrixDecoder& engine) {
     }
 }
 
+#ifdef __SSE2__
+constexpr int32_t kMeansPerStep = 8;
+
+// Eight means from block j on: each 16-bit lane adds the pair of one row.
+__m128i eightBlockMeans(const uint8_t* top, const uint8_t* bottom, int32_t j) {
+    const __m128i evenBytes = _mm_set1_epi16(0x00FF);
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * j));
+    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * j));
+    const __m128i sums = _mm_add_epi16(
+        _mm_add_epi16(_mm_and_si128(upper, evenBytes), _mm_srli_epi16(upper, 8)),
+        _mm_add_epi16(_mm_and_si128(lower, evenBytes), _mm_srli_epi16(lower, 8)));
+    const __m128i means = _mm_srli_epi16(sums, 2);
+    return _mm_packus_epi16(means, means);
+}
+#endif
+
+// The means of a row of count 2 x 2 blocks.
+void blockMeansOfRow(const uint8_t* top, const uint8_t* bottom, int32_t count, uint8_t* means) {
+#ifdef __SSE2__
+    if (count >= kMeansPerStep) {
+        for (int32_t j = 0; j < count - kMeansPerStep; j += kMeansPerStep)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(means + j), eightBlockMeans(top, bottom, j));
+        const int32_t last = count - kMeansPerStep;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(means + last), eightBlockMeans(top, bottom, last));
+        return;
+    }
+#endif
+    for (int32_t j = 0; j < count; ++j)
+        means[j] = static_cast<uint8_t>(
+            (top[2 * j] + bottom[2 * j] + top[2 * j + 1] + bottom[2 * j + 1]) / 4);
+}
+
 // The mean of each 2 x 2 block, for the dot-peened path.
 bool fillQuarterImage(DataMatrixDecoder& engine) {
     const int32_t rows = engine.rows / 2 - 1;
     const int32_t columns = std::max(engine.columns / 2 - 1, 0);
     for (int32_t i = 0; i < rows; ++i) {
-        const uint8_t* top = engine.rowPointers[2 * i];
-        const uint8_t* bottom = engine.rowPointers[2 * i + 1];
-        uint8_t* quarter = engine.quarterBuffer + static_cast<size_t>(i) * columns;
-        for (int32_t j = 0; j < columns; ++j)
-            quarter[j] = static_cast<uint8_t>(
-                (top[2 * j] + bottom[2 * j] + top[2 * j + 1] + bottom[2 * j + 1]) / 4);
+        blockMeansOfRow(engine.rowPointers[2 * i], engine.rowPointers[2 * i + 1], columns,
+                        engine.quarterBuffer + static_cast<size_t>(i) * columns);
         if (engine.timer.workCheckpoint(columns, kWorkPerClockRead))
             return false;
     }

@@ -347,6 +347,40 @@ bool convolve(DataMatrixDecoder& engine, const int32_t (&kernel)[5][5], int32_t 
     return true;
 }
 
+bool flattenBackground(DataMatrixDecoder& engine) {
+    const int32_t blockRows = engine.rows / 8, blockColumns = engine.columns / 8;
+    if (blockRows < 4 || blockColumns < 4)
+        return true;
+    std::vector<int32_t> means(static_cast<size_t>(blockRows) * blockColumns, 0);
+    const auto mean = [&](int32_t i, int32_t j) -> int32_t& { return means[i * blockColumns + j]; };
+    for (int32_t i = 1; i <= blockRows - 2; ++i) {
+        for (int32_t j = 1; j <= blockColumns - 2; ++j) {
+            int32_t sum = 0;
+            for (int32_t r = 8 * i - 4; r < 8 * i + 4; ++r)
+                for (int32_t c = 8 * j - 4; c < 8 * j + 4; ++c)
+                    sum += pixel(engine, r, c);
+            mean(i, j) = sum / 64;
+        }
+    }
+    for (int32_t i = 1; i <= blockRows - 3; ++i) {
+        for (int32_t j = 1; j <= blockColumns - 3; ++j) {
+            for (int32_t k = 0; k < 8; ++k) {
+                for (int32_t l = 0; l < 8; ++l) {
+                    const int32_t background =
+                        ((8 - k) * (8 - l) * mean(i, j) + k * (8 - l) * mean(i + 1, j) +
+                         (8 - k) * l * mean(i, j + 1) + k * l * mean(i + 1, j + 1)) /
+                        64;
+                    uint8_t& p = pixel(engine, 8 * i + k, 8 * j + l);
+                    p = static_cast<uint8_t>(std::clamp(2 * p - background, 0, 255));
+                }
+            }
+        }
+        if (engine.timer.workCheckpoint(blockColumns * 64, DataMatrix::kWorkPerClockRead))
+            break;
+    }
+    return true;
+}
+
 bool twoByTwoMaximum(DataMatrixDecoder& engine) {
     for (int32_t r = 1; r < engine.rows; ++r) {
         for (int32_t c = 1; c < engine.columns; ++c)
@@ -466,6 +500,7 @@ TEST(DataMatrixPreparationTest, FiltersMatchTheirPlainFormsOnEveryFrameAndTimeLi
          [](DataMatrixDecoder& e) { return plain::convolve(e, kFiveByFive, 2); }},
         {"2 x 2 maximum", DataMatrix::takeTwoByTwoMaximum, plain::twoByTwoMaximum},
         {"despeckle", DataMatrix::despeckle, plain::despeckle},
+        {"background flattening", DataMatrix::flattenBackground, plain::flattenBackground},
     };
     const std::vector<NamedFrame> frames = framesForFilters();
     for (const Form& form : forms) {
@@ -473,6 +508,35 @@ TEST(DataMatrixPreparationTest, FiltersMatchTheirPlainFormsOnEveryFrameAndTimeLi
         for (const NamedFrame& frame : frames)
             for (const int32_t limit : kFilterLimitsMs)
                 expectSameAsPlain(form.fast, form.plain, frame, limit);
+    }
+}
+
+TEST(DataMatrixPreparationTest, TheQuarterImageHoldsTheMeanOfEachTwoByTwo) {
+    std::vector<NamedFrame> frames = framesForFilters();
+    frames.push_back({"eighteen columns", noise(40, 18)});
+    frames.push_back({"twenty columns", noise(40, 20)});
+    for (const NamedFrame& frame : frames) {
+        Settings settings;
+        settings.readMode = 1;
+        Engine engine(settings);
+        engine.showImage(frame.image);
+        ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine)) << frame.name;
+        const int32_t rows = frame.image.rows / 2 - 1;
+        const int32_t columns = std::max(frame.image.columns / 2 - 1, 0);
+        const auto p = [&](int32_t r, int32_t c) {
+            return frame.image.pixels[static_cast<size_t>(r) * frame.image.columns + c];
+        };
+        std::vector<uint8_t> expected, quarter;
+        for (int32_t i = 0; i < rows; ++i) {
+            for (int32_t j = 0; j < columns; ++j) {
+                expected.push_back(static_cast<uint8_t>(
+                    (p(2 * i, 2 * j) + p(2 * i, 2 * j + 1) + p(2 * i + 1, 2 * j) +
+                     p(2 * i + 1, 2 * j + 1)) /
+                    4));
+                quarter.push_back(engine->quarterBuffer[static_cast<size_t>(i) * columns + j]);
+            }
+        }
+        EXPECT_EQ(quarter, expected) << frame.name;
     }
 }
 
