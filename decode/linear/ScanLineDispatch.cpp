@@ -1,3 +1,4 @@
+#include "decode/linear/ElementMarks.h"
 #include "decode/linear/LinearDecoder.h"
 
 #include <algorithm>
@@ -170,13 +171,13 @@ private:
         unknown, // every run must be scored again
     };
 
-    // The run chosen after an admission that split one element into elements
-    // no narrower than the narrowest: the quiet zones stay where they were
-    // but among the new elements, so only the stretch between the quiet zones
-    // nearest them holds new runs. The run chosen last, when it lies outside
-    // that stretch, is the best of the rest; when inside, the best of the rest
-    // scores no more than it did, and a stretch that scores less leaves the
-    // rest to be scored again.
+    // The run chosen after an admission that split one element, or added one
+    // at an end, into elements no narrower than the narrowest: the quiet
+    // zones stay where they were but among the new elements, so only the
+    // stretch between the quiet zones nearest them holds new runs. The run
+    // chosen last, when it lies outside that stretch, is the best of the
+    // rest; when inside, the best of the rest scores no more than it did, and
+    // a stretch that scores less leaves the rest to be scored again.
     RunUpdate updateChosenRun(float ratio) {
         if (!chosen.known || admitted.change == ListChange::other)
             return RunUpdate::unknown;
@@ -184,50 +185,54 @@ private:
             return RunUpdate::kept;
         const int32_t head = line.ordered[0] == kNoEdge ? 1 : 0;
         const int32_t n = line.orderedCount - head; // edges of the widths
-        const int32_t j = admitted.entry - head;
+        const int32_t count = n - 1;
+        const int32_t j = admitted.entry - head; // the first edge put in
         const int32_t added = admitted.added;
-        if (j < 1 || j + added > n - 1)
-            return RunUpdate::unknown;
         const float* positions = listedPositions + head;
-        for (int32_t element = j - 1; element < j + added; ++element) {
+        // The new elements are those beside the new edges; between two listed
+        // edges they replace the element that joined them.
+        const int32_t first = std::max(j - 1, 0);
+        const int32_t end = std::min(j + added, count);
+        const bool splits = j >= 1 && j + added <= n - 1;
+        for (int32_t element = first; element < end; ++element) {
             const float width = positions[element + 1] - positions[element];
             if (!(width > 0.0f) || width < chosen.narrowest)
                 return RunUpdate::unknown;
         }
-        if (positions[j + added] - positions[j - 1] == chosen.narrowest)
+        if (splits && positions[j + added] - positions[j - 1] == chosen.narrowest)
             return RunUpdate::unknown;
-        const int32_t split = j - 1; // the element split, as it was numbered
-        const int32_t count = n - 1;
         const bool pharmacode = (decoder.symbologyFlags & symbologyFlag(kPharmacode)) != 0;
         const float quietWidth = ratio * chosen.narrowest;
         auto quiet = [&](int32_t element) {
             return positions[element + 1] - positions[element] >= quietWidth &&
                    (!pharmacode || !startsBar(line.ordered[head + element]));
         };
+        quietMarks.open(first + (splits ? 1 : 0), added);
+        for (int32_t element = first; element < end; ++element)
+            quietMarks.assign(element, quiet(element));
         // The quiet zones nearest the new elements, or the ends.
-        int32_t before = split - 1;
-        while (before >= 0 && !quiet(before))
-            --before;
-        int32_t after = split + added + 1;
-        while (after < count && !quiet(after))
-            ++after;
+        const int32_t before = quietMarks.lastBefore(first);
+        const int32_t after = quietMarks.firstFrom(end, count);
+        // Within the stretch only new elements can be quiet.
         int32_t bestStart = 0;
         int32_t bestCount = 0;
         int32_t bestScore = -1;
         int32_t start = before + 1;
-        for (int32_t element = start; element <= after; ++element) {
-            if (element < after && !quiet(element))
-                continue;
-            const int32_t score = (element - start) + (start > 0 ? 1 : 0);
-            if (score > bestScore) {
-                bestScore = score;
+        auto score = [&](int32_t stop) {
+            const int32_t value = (stop - start) + (start > 0 ? 1 : 0);
+            if (value > bestScore) {
+                bestScore = value;
                 bestStart = start;
-                bestCount = element - start;
+                bestCount = stop - start;
             }
-            start = element + 1;
-        }
+            start = stop + 1;
+        };
+        for (int32_t element = quietMarks.firstFrom(first, end); element < end;
+             element = quietMarks.firstFrom(element + 1, end))
+            score(element);
+        score(after);
         const bool inStretch = chosen.start > before && chosen.start <= after - added;
-        const int32_t chosenStart = chosen.start + (chosen.start > split ? added : 0);
+        const int32_t chosenStart = chosen.start + (chosen.start >= first + (splits ? 1 : 0) ? added : 0);
         if (inStretch && bestScore < chosen.score)
             return RunUpdate::unknown;
         if (!inStretch && (bestScore < chosen.score || (bestScore == chosen.score && bestStart > chosenStart))) {
@@ -301,25 +306,30 @@ private:
             lastEdge = edge;
         }
         const bool pharmacode = (decoder.symbologyFlags & symbologyFlag(kPharmacode)) != 0;
-        // The runs as chooseRun scores them, without a branch on each width:
-        // on noise whether a width is a quiet zone cannot be foreseen.
+        // The quiet zones marked without a branch on each width: on noise
+        // whether a width is one cannot be foreseen. The runs between them
+        // are scored as chooseRun scores them.
         const float quietWidth = ratio * narrowest;
         // For Pharmacode a quiet zone is a space: its starting edge has the
         // parity of the colour flag. Other symbologies let any element be one.
         const int32_t parityMask = pharmacode ? 1 : 0;
+        quietMarks.clear();
+        for (int32_t k = 0; k < count; ++k)
+            quietMarks.assign(k, (widths[k] >= quietWidth) & (((startEdges[k] ^ line.colourFlag) & parityMask) == 0));
         int32_t bestStart = 0;
         int32_t bestCount = 0;
         int32_t bestScore = -1;
         int32_t start = 0;
-        for (int32_t k = 0; k <= count; ++k) {
-            const bool quiet =
-                k == count || ((widths[k] >= quietWidth) & (((startEdges[k] ^ line.colourFlag) & parityMask) == 0));
+        for (int32_t k = quietMarks.firstFrom(0, count);; k = quietMarks.firstFrom(k + 1, count)) {
             const int32_t score = (k - start) + (start > 0 ? 1 : 0);
-            const bool better = quiet && score > bestScore;
-            bestScore = better ? score : bestScore;
-            bestStart = better ? start : bestStart;
-            bestCount = better ? k - start : bestCount;
-            start = quiet ? k + 1 : start;
+            if (score > bestScore) {
+                bestScore = score;
+                bestStart = start;
+                bestCount = k - start;
+            }
+            if (k == count)
+                break;
+            start = k + 1;
         }
         chosen = {regular, bestStart, bestCount, bestScore, narrowest};
         if (decoder.active.spareElements == 0 && bestCount > 0 && bestCount % 2 == 0)
@@ -636,6 +646,8 @@ private:
         float narrowest;
     };
     ChosenRun chosen = {};
+    // The quiet zones among the elements of the run chosen, while it is known.
+    ElementMarks quietMarks;
 };
 
 } // namespace
