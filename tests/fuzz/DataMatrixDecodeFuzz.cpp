@@ -13,8 +13,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
+
+#include <sanitizer/asan_interface.h>
 
 namespace {
 
@@ -27,6 +28,18 @@ constexpr size_t kHeaderBytes = 11;
 int64_t steppingClock() {
     static int64_t reads = 0;
     return ++reads / 64;
+}
+
+// The image's pixels, in one buffer of the largest image kept for every
+// input (fresh memory for each would cost a page fault a page): what lies
+// past this image is poisoned, so that a read beyond its last row is caught
+// as in a block of its own size. Every pixel is written before the decode.
+uint8_t* imageBuffer(size_t bytes) {
+    constexpr size_t kMostBytes = static_cast<size_t>(kMostRows) * kMostColumns;
+    static uint8_t* const buffer = new uint8_t[kMostBytes];
+    ASAN_UNPOISON_MEMORY_REGION(buffer, bytes);
+    ASAN_POISON_MEMORY_REGION(buffer + bytes, kMostBytes - bytes);
+    return buffer;
 }
 
 DataMatrixDecoder* engine() {
@@ -64,14 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t columns = cellColumns * scale;
     const uint8_t* cells = data + kHeaderBytes;
     const size_t cellCount = size - kHeaderBytes;
-    // Every pixel is written below; a block of the image's own size keeps
-    // reads past its end in the sanitizer's sight.
-    const std::unique_ptr<uint8_t[]> pixels(new uint8_t[static_cast<size_t>(rows) * columns]);
+    uint8_t* pixels = imageBuffer(static_cast<size_t>(rows) * columns);
     std::vector<const uint8_t*> rowPointers(static_cast<size_t>(rows));
     // Pixel (r, c) is cell (r / scale, c / scale): a row of cells laid out
     // once, then copied to the other rows of its cells.
     for (int32_t r = 0; r < rows; ++r) {
-        uint8_t* row = pixels.get() + static_cast<size_t>(r) * columns;
+        uint8_t* row = pixels + static_cast<size_t>(r) * columns;
         if (r % scale == 0) {
             for (int32_t k = 0; k < cellColumns; ++k)
                 std::memset(row + k * scale,

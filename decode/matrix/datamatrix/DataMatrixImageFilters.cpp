@@ -284,17 +284,20 @@ bool unsharpRecursively(DataMatrixDecoder& engine) {
     };
     bool inTime = true;
     for (int32_t r = 0; r < rows && inTime; ++r) {
-        forward[0] = at(engine, r, 0);
+        const uint8_t* row = engine.rowPointers[r];
+        forward[0] = row[0];
         for (int32_t c = 1; c < columns; ++c)
-            forward[c] = (at(engine, r, c) + 3 * forward[c - 1]) / 4;
+            forward[c] = (row[c] + 3 * forward[c - 1]) / 4;
         if (r == 0) {
             std::memcpy(&s(0, 0), forward, sizeof(int32_t) * static_cast<size_t>(columns));
         } else {
-            int32_t backward = at(engine, r, columns - 1);
+            const int32_t* above = &s(r - 1, 0);
+            int32_t* smoothRow = &s(r, 0);
+            int32_t backward = row[columns - 1];
             for (int32_t c = columns - 1; c >= 0; --c) {
                 if (c < columns - 1)
-                    backward = (at(engine, r, c) + 3 * backward) / 4;
-                s(r, c) = ((backward + forward[c]) / 2 + 3 * s(r - 1, c)) / 4;
+                    backward = (row[c] + 3 * backward) / 4;
+                smoothRow[c] = ((backward + forward[c]) / 2 + 3 * above[c]) / 4;
             }
         }
         inTime = !engine.timer.workCheckpoint(columns, kWorkPerClockRead);
@@ -303,7 +306,8 @@ bool unsharpRecursively(DataMatrixDecoder& engine) {
         int32_t upward = s(rows - 1, c);
         for (int32_t r = rows - 2; r >= 0; --r) {
             upward = (s(r, c) + 3 * upward) / 4;
-            engine.rowPointers[r][c] = clampToGrey(2 * at(engine, r, c) - (upward + s(r, c)) / 2);
+            uint8_t& pixel = engine.rowPointers[r][c];
+            pixel = clampToGrey(2 * pixel - (upward + s(r, c)) / 2);
         }
         engine.rowPointers[rows - 1][c] = clampToGrey(s(rows - 1, c));
         inTime = !engine.timer.workCheckpoint(rows, kWorkPerClockRead);

@@ -381,6 +381,40 @@ bool flattenBackground(DataMatrixDecoder& engine) {
     return true;
 }
 
+bool unsharpRecursively(DataMatrixDecoder& engine) {
+    const int32_t rows = engine.rows, columns = engine.columns;
+    if (rows == 0 || columns == 0)
+        return true;
+    std::vector<int32_t> smooth(static_cast<size_t>(rows) * columns), forward(columns);
+    const auto s = [&](int32_t r, int32_t c) -> int32_t& {
+        return smooth[static_cast<size_t>(r) * columns + c];
+    };
+    bool inTime = true;
+    for (int32_t r = 0; r < rows && inTime; ++r) {
+        forward[0] = pixel(engine, r, 0);
+        for (int32_t c = 1; c < columns; ++c)
+            forward[c] = (pixel(engine, r, c) + 3 * forward[c - 1]) / 4;
+        int32_t backward = pixel(engine, r, columns - 1);
+        for (int32_t c = columns - 1; c >= 0; --c) {
+            if (c < columns - 1)
+                backward = (pixel(engine, r, c) + 3 * backward) / 4;
+            s(r, c) = r == 0 ? forward[c] : ((backward + forward[c]) / 2 + 3 * s(r - 1, c)) / 4;
+        }
+        inTime = !engine.timer.workCheckpoint(columns, DataMatrix::kWorkPerClockRead);
+    }
+    for (int32_t c = 0; c < columns && inTime; ++c) {
+        int32_t upward = s(rows - 1, c);
+        for (int32_t r = rows - 2; r >= 0; --r) {
+            upward = (s(r, c) + 3 * upward) / 4;
+            pixel(engine, r, c) = static_cast<uint8_t>(
+                std::clamp(2 * pixel(engine, r, c) - (upward + s(r, c)) / 2, 0, 255));
+        }
+        pixel(engine, rows - 1, c) = static_cast<uint8_t>(std::clamp(s(rows - 1, c), 0, 255));
+        inTime = !engine.timer.workCheckpoint(rows, DataMatrix::kWorkPerClockRead);
+    }
+    return inTime;
+}
+
 bool twoByTwoMaximum(DataMatrixDecoder& engine) {
     for (int32_t r = 1; r < engine.rows; ++r) {
         for (int32_t c = 1; c < engine.columns; ++c)
@@ -501,6 +535,7 @@ TEST(DataMatrixPreparationTest, FiltersMatchTheirPlainFormsOnEveryFrameAndTimeLi
         {"2 x 2 maximum", DataMatrix::takeTwoByTwoMaximum, plain::twoByTwoMaximum},
         {"despeckle", DataMatrix::despeckle, plain::despeckle},
         {"background flattening", DataMatrix::flattenBackground, plain::flattenBackground},
+        {"recursive unsharp", DataMatrix::unsharpRecursively, plain::unsharpRecursively},
     };
     const std::vector<NamedFrame> frames = framesForFilters();
     for (const Form& form : forms) {
