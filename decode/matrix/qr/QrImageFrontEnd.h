@@ -142,6 +142,7 @@ private:
     bool tryTriple(const QrDecoder& engine, int32_t j, int32_t k);
     void moveToSingles(int32_t index);
     void refineOuterPoints(const QrDecoder& engine);
+    Qr::EdgeLanes readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count);
     int32_t groupEdgePoints(const QrEdgePoints& list, int32_t& groupCount);
     int32_t bestLine(QrDecoder& engine, int32_t groupCount, float outlierLimit, QrLine& line) const;
     void refineLine(const QrEdgePoints& list, QrLine& line);
@@ -155,6 +156,11 @@ private:
     int16_t laneLevels[kQrImageSideLimit * Qr::kEdgeLanes];
     int16_t laneEdges[kQrImageSideLimit * Qr::kEdgeLanes];
     QrPixel paths[2][kQrImageSideLimit];
+    // Eight lines across the symbol at a time: their pixels, their levels
+    // (in laneLevels) and their lengths.
+    QrPixel crossingPoints[Qr::kEdgeLanes][kQrImageSideLimit];
+    uint8_t crossingPixels[Qr::kEdgeLanes][kQrImageSideLimit];
+    int32_t crossingLengths[Qr::kEdgeLanes] = {};
     // The groups' stored points, the last group first: the order their
     // support for a line is counted in.
     Qr::SupportPoints supportPoints;

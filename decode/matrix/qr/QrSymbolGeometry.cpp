@@ -179,6 +179,36 @@ void QrImageFrontEnd::refineOuterPoints(const QrDecoder& engine) {
     }
 }
 
+// Lines first to first + count - 1 between the two paths, read into lanes;
+// the steps after a line repeat its last level.
+Qr::EdgeLanes QrImageFrontEnd::readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count) {
+    Qr::EdgeLanes lanes;
+    lanes.levels = laneLevels;
+    int32_t longest = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t length = Qr::bresenhamLine(paths[0][first + k], paths[1][first + k], crossingPoints[k],
+                                                 kQrImageSideLimit);
+        for (int32_t t = 0; t < length; ++t)
+            crossingPixels[k][t] = engine.rows[crossingPoints[k][t].y][crossingPoints[k][t].x];
+        crossingLengths[k] = length;
+        // A line of one pixel has no edges, as the lane of none.
+        lanes.length[k] = length >= 2 ? length : 0;
+        longest = std::max(longest, length);
+    }
+    for (int32_t k = 0; k < Qr::kEdgeLanes; ++k) {
+        const int32_t length = k < count ? crossingLengths[k] : 0;
+        for (int32_t t = 0; t < length; ++t)
+            laneLevels[t * Qr::kEdgeLanes + k] = crossingPixels[k][t];
+        const int16_t last = length > 0 ? crossingPixels[k][length - 1] : 0;
+        for (int32_t t = length; t < longest; ++t)
+            laneLevels[t * Qr::kEdgeLanes + k] = last;
+    }
+    return lanes;
+}
+
+// The lines are read eight at a time in lanes, at the threshold the first
+// of them starts with; a line whose threshold has since moved out of its
+// lane's span is found again alone.
 int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
     const QrPixel* ends = symbol.outer;
     const int32_t lengthA = Qr::bresenhamLine(ends[kPathEnds[n][0][0]], ends[kPathEnds[n][0][1]], paths[0], kQrImageSideLimit);
@@ -188,21 +218,32 @@ int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
     int32_t threshold = start;
     edgePoints[0].count = 0;
     edgePoints[1].count = 0;
-    for (int32_t i = 0; i < lines; ++i) {
-        if (engine.timer->checkpoint(55))
-            return kQrTimedOut;
-        const int32_t length = Qr::bresenhamLine(paths[0][i], paths[1][i], linePoints, kQrImageSideLimit);
-        for (int32_t t = 0; t < length; ++t)
-            linePixels[t] = engine.rows[linePoints[t].y][linePoints[t].x];
-        const Qr::LineEdges found = Qr::detectEdgesByBlocks(linePixels, length, threshold, edges, kQrImageSideLimit);
-        if (found.count >= 1)
-            addEdgePoint(edgePoints[0], edgePoint(linePoints, linePixels, length, edges[0]));
-        // The last edge into the light: where the line leaves the symbol.
-        const int32_t lastRise = found.count % 2 == 0 ? found.count - 1 : found.count - 2;
-        if (lastRise >= 1)
-            addEdgePoint(edgePoints[1], edgePoint(linePoints, linePixels, length, edges[lastRise]));
-        const int32_t estimate = found.count <= 1 ? start : contrastEstimate(linePixels, length);
-        threshold = (start + estimate) / 2;
+    for (int32_t first = 0; first < lines; first += Qr::kEdgeLanes) {
+        const int32_t count = std::min(Qr::kEdgeLanes, lines - first);
+        Qr::LineEdges inLanes[Qr::kEdgeLanes];
+        Qr::detectLaneEdges(readCrossingLines(engine, first, count), threshold, laneEdges, kQrImageSideLimit,
+                            inLanes);
+        for (int32_t k = 0; k < count; ++k) {
+            if (engine.timer->checkpoint(55))
+                return kQrTimedOut;
+            const QrPixel* points = crossingPoints[k];
+            const uint8_t* pixels = crossingPixels[k];
+            const int32_t length = crossingLengths[k];
+            Qr::LineEdges found = inLanes[k];
+            const int16_t* lineEdges = laneEdges + k * kQrImageSideLimit;
+            if (!found.alike.holds(threshold)) {
+                found = Qr::detectEdgesByBlocks(pixels, length, threshold, edges, kQrImageSideLimit);
+                lineEdges = edges;
+            }
+            if (found.count >= 1)
+                addEdgePoint(edgePoints[0], edgePoint(points, pixels, length, lineEdges[0]));
+            // The last edge into the light: where the line leaves the symbol.
+            const int32_t lastRise = found.count % 2 == 0 ? found.count - 1 : found.count - 2;
+            if (lastRise >= 1)
+                addEdgePoint(edgePoints[1], edgePoint(points, pixels, length, lineEdges[lastRise]));
+            const int32_t estimate = found.count <= 1 ? start : contrastEstimate(pixels, length);
+            threshold = (start + estimate) / 2;
+        }
     }
     return 0;
 }

@@ -4,10 +4,12 @@
 #include "decode/matrix/qr/QrGridSampling.h"
 #include "decode/matrix/qr/QrImageFrontEnd.h"
 
+#include "QrEdgeFrames.h"
 #include "QrFrameTools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -16,6 +18,87 @@ namespace {
 
 using qrtest::Grid;
 using qrtest::Image;
+
+// The edge points of the lines across a symbol found line by line with
+// the plain detector: the form collectEdgePoints must keep.
+struct Collected {
+    std::vector<QrPoint> first;
+    std::vector<QrPoint> last;
+};
+
+int32_t plainContrastEstimate(const std::vector<uint8_t>& pixels) {
+    const int32_t n = static_cast<int32_t>(pixels.size());
+    std::vector<uint8_t> sorted = pixels;
+    std::sort(sorted.begin(), sorted.end());
+    // The least level with at least an eighth at or below it, and the
+    // greatest with an eighth at or above it.
+    const int32_t low = sorted[(n + 7) / 8 - 1];
+    const int32_t high = sorted[n - (n + 7) / 8];
+    return high - low <= 12 ? 6 : (high - low) / 2;
+}
+
+QrPoint plainEdgePoint(const std::vector<QrPixel>& line, const std::vector<uint8_t>& pixels, int32_t at) {
+    const int32_t n = static_cast<int32_t>(pixels.size());
+    float offset = 0.0f;
+    if (at >= 2 && at + 1 < n) {
+        const float before = static_cast<float>(pixels[at - 1] - pixels[at - 2]);
+        const float step = static_cast<float>(pixels[at] - pixels[at - 1]);
+        const float after = static_cast<float>(pixels[at + 1] - pixels[at]);
+        const float curvature = before - 2.0f * step + after;
+        if (curvature != 0.0f)
+            offset = std::clamp(0.5f * (before - after) / curvature, -0.5f, 0.5f);
+    }
+    const float position = at - 0.5f + offset;
+    const int32_t i = std::clamp(static_cast<int32_t>(std::floor(position)), 0, n - 2);
+    const float t = position - i;
+    return {line[i].x + t * (line[i + 1].x - line[i].x), line[i].y + t * (line[i + 1].y - line[i].y)};
+}
+
+Collected plainCollection(const Image& image, const QrSymbolGeometry& s, int32_t n) {
+    // Left and right sides, then top and bottom, from outer point to outer point.
+    const int32_t pathEnds[2][2][2] = {{{1, 0}, {2, 3}}, {{1, 2}, {0, 3}}};
+    std::vector<QrPixel> paths[2];
+    for (int32_t p = 0; p < 2; ++p) {
+        paths[p].resize(kQrImageSideLimit);
+        paths[p].resize(Qr::bresenhamLine(s.outer[pathEnds[n][p][0]], s.outer[pathEnds[n][p][1]], paths[p].data(),
+                                          kQrImageSideLimit));
+    }
+    const int32_t start = (s.lightLevel - s.darkLevel) / 3;
+    int32_t threshold = start;
+    Collected c;
+    std::vector<QrPixel> line;
+    std::vector<uint8_t> pixels;
+    std::vector<int16_t> edges;
+    for (size_t i = 0; i < std::min(paths[0].size(), paths[1].size()); ++i) {
+        line.resize(kQrImageSideLimit);
+        line.resize(Qr::bresenhamLine(paths[0][i], paths[1][i], line.data(), kQrImageSideLimit));
+        pixels.clear();
+        for (const QrPixel& p : line)
+            pixels.push_back(image.pixels[static_cast<size_t>(p.y) * image.width + p.x]);
+        edges.resize(pixels.size() + 1);
+        const Qr::LineEdges found = Qr::detectEdges(pixels.data(), static_cast<int32_t>(pixels.size()), threshold,
+                                                    edges.data(), static_cast<int32_t>(edges.size()));
+        if (found.count >= 1)
+            c.first.push_back(plainEdgePoint(line, pixels, edges[0]));
+        const int32_t lastRise = found.count % 2 == 0 ? found.count - 1 : found.count - 2;
+        if (lastRise >= 1)
+            c.last.push_back(plainEdgePoint(line, pixels, edges[lastRise]));
+        const int32_t estimate = found.count <= 1 ? start : plainContrastEstimate(pixels);
+        threshold = (start + estimate) / 2;
+    }
+    return c;
+}
+
+::testing::AssertionResult samePoints(const QrEdgePoints& list, const std::vector<QrPoint>& plain) {
+    if (list.count != static_cast<int32_t>(plain.size()))
+        return ::testing::AssertionFailure() << list.count << " points, plain " << plain.size();
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.points[i].x != plain[i].x || list.points[i].y != plain[i].y)
+            return ::testing::AssertionFailure() << "point " << i << " (" << list.points[i].x << ", "
+                                                 << list.points[i].y << "), plain (" << plain[i].x << ", "
+                                                 << plain[i].y << ")";
+    return ::testing::AssertionSuccess();
+}
 
 class QrGeometry : public ::testing::Test {
 protected:
@@ -218,6 +301,55 @@ TEST_F(QrGeometry, SearchesVersionsAroundTheEstimateAndRefusesEstimatesAboveFort
             EXPECT_EQ(work().version, 6);
         }
     }
+}
+
+// The lines across a symbol are read eight at a time; each must give the
+// edge points the plain detector finds line by line, its threshold moving
+// with each line's contrast: over frames of every look, outer points on
+// quadrilaterals turned and sized about the symbol (some reaching the
+// frame's edges), and symbol levels of full and low contrast.
+TEST_F(QrGeometry, CollectsTheEdgePointsOfThePlainLineByLineDetector) {
+    struct Levels {
+        int32_t dark;
+        int32_t light;
+    };
+    const Levels levels[] = {{0, 255}, {110, 150}, {128, 128}};
+    const float reaches[] = {40.0f, 90.0f, 250.0f};
+    int32_t lines = 0;
+    for (const qrtest::NamedImage& frame : qrtest::edgeDetectorFrames()) {
+        use(frame.image);
+        const QrPoint centre{image.width / 2.0f, image.height / 2.0f};
+        for (int32_t turn = 0; turn < 2; ++turn)
+            for (float reach : reaches)
+                for (const Levels& l : levels) {
+                    QrSymbolGeometry& s = frontEnd().symbol;
+                    s.darkLevel = l.dark;
+                    s.lightLevel = l.light;
+                    // Bottom-left, top-left, top-right, bottom-right.
+                    const float angle = 0.4f * turn;
+                    const float corner[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
+                    for (int32_t i = 0; i < 4; ++i) {
+                        const float x = corner[i][0] * reach;
+                        const float y = corner[i][1] * reach * (1.0f + 0.1f * i);
+                        const QrPoint p{centre.x + x * std::cos(angle) - y * std::sin(angle),
+                                        centre.y + x * std::sin(angle) + y * std::cos(angle)};
+                        s.outer[i] = {std::clamp(static_cast<int32_t>(p.x), 0, image.width - 1),
+                                      std::clamp(static_cast<int32_t>(p.y), 0, image.height - 1)};
+                    }
+                    for (int32_t n = 0; n < 2; ++n) {
+                        ASSERT_EQ(frontEnd().collectEdgePoints(*engine, n), 0);
+                        const Collected plain = plainCollection(image, s, n);
+                        ASSERT_TRUE(samePoints(frontEnd().edgePoints[0], plain.first))
+                            << frame.name << ", turn " << turn << ", reach " << reach << ", levels " << l.dark
+                            << ".." << l.light << ", collection " << n << ", first edges";
+                        ASSERT_TRUE(samePoints(frontEnd().edgePoints[1], plain.last))
+                            << frame.name << ", turn " << turn << ", reach " << reach << ", levels " << l.dark
+                            << ".." << l.light << ", collection " << n << ", last edges";
+                        lines += static_cast<int32_t>(plain.first.size());
+                    }
+                }
+    }
+    EXPECT_GT(lines, 10000);
 }
 
 // A collection runs one line across the symbol for each pixel of the
