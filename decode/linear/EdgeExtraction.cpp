@@ -27,7 +27,9 @@ public:
         line.anyCovered = any ? 1 : 0;
     }
     bool any() const { return line.anyCovered != 0; }
-    bool at(int32_t sample) const { return line.anyCovered != 0 && line.covered[sample] != 0; }
+    [[gnu::always_inline]] bool at(int32_t sample) const {
+        return line.anyCovered != 0 && line.covered[sample] != 0;
+    }
 
 private:
     const ScanLine& line;

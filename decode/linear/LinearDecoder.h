@@ -201,11 +201,14 @@ struct LinearDecoder {
                           int32_t acrossColumn, int32_t acrossRow, int32_t& steps);
     void measurePostalBarLevels(bool reversed, int32_t barCount);
 
-    bool isCovered(int32_t row, int32_t column) const {
+    // Forced inline: in the sanitized builds their checks make these read
+    // accessors too large for the inliner, and a call per pixel costs more
+    // than the read.
+    [[gnu::always_inline]] bool isCovered(int32_t row, int32_t column) const {
         return coverage[row / kCoverageBlock][column / kCoverageBlock] != 0;
     }
     bool onImageBorder(int32_t row, int32_t column) const {
         return row == 0 || row == rows - 1 || column == 0 || column == columns - 1;
     }
-    uint8_t pixel(int32_t row, int32_t column) const { return rowPointers[row][column]; }
+    [[gnu::always_inline]] uint8_t pixel(int32_t row, int32_t column) const { return rowPointers[row][column]; }
 };

@@ -2,6 +2,7 @@
 // edges look like bars are scored, and the blocks on one line merged into
 // the candidates the probes start from.
 #include "decode/linear/LinearDecoder.h"
+#include "decode/linear/PostalBlockEdges.h"
 #include "decode/linear/PostalSearchSteps.h"
 
 #include <algorithm>
@@ -15,9 +16,6 @@ using PostalSearchSteps::scaleDirection;
 
 namespace {
 
-constexpr int32_t kBlockSide = 32;
-constexpr int32_t kBlockSamples = 15;
-constexpr int32_t kEdgePixelContrast = 20;
 constexpr int32_t kFewestEdgePixels = 15;
 constexpr int32_t kLeastEdgeSum = 300;
 constexpr int32_t kSixteenths = 16;
@@ -29,15 +27,6 @@ constexpr int32_t kRowSamples = 33;
 int32_t sign(int32_t v) {
     return (v > 0) - (v < 0);
 }
-
-// The edge sums of one 32 x 32 block.
-struct BlockEdges {
-    int32_t edgePixels = 0;
-    int32_t vertical = 0; // of edges across the rows: horizontal differences
-    int32_t verticalCross = 0;
-    int32_t horizontal = 0;
-    int32_t horizontalCross = 0;
-};
 
 // Inserts into a list in descending score, the later of equal scores
 // behind; a full list drops its last entry.
@@ -228,40 +217,16 @@ int32_t LinearDecoder::findPostalCandidates(int32_t firstColumn, int32_t firstRo
     PostalSearchState& p = postalSearch;
     p.blockCount = 0;
     p.candidateCount = 0;
-    for (int32_t br = firstRow / kBlockSide; br < lastRow / kBlockSide; ++br) {
-        for (int32_t bc = firstColumn / kBlockSide; bc < lastColumn / kBlockSide; ++bc) {
-            BlockEdges e;
-            for (int32_t i = 0; i < kBlockSamples; ++i) {
-                // The three rows of a sample row, looked up once for all its samples.
-                const int32_t r = br * kBlockSide + 1 + 2 * i;
-                const uint8_t* above = rowPointers[r - 1];
-                const uint8_t* here = rowPointers[r];
-                const uint8_t* below = rowPointers[r + 1];
-                for (int32_t j = 0; j < kBlockSamples; ++j) {
-                    const int32_t c = bc * kBlockSide + 1 + 2 * j;
-                    const int32_t t = below[c] - above[c];
-                    const int32_t v = here[c + 1] - here[c - 1];
-                    if (std::abs(t) + std::abs(v) <= kEdgePixelContrast)
-                        continue;
-                    ++e.edgePixels;
-                    const int32_t s = t * v >= 0 ? 1 : -1;
-                    if (std::abs(v) >= std::abs(t)) {
-                        e.vertical += std::abs(v);
-                        e.verticalCross += s * std::abs(t);
-                    }
-                    if (std::abs(t) >= std::abs(v)) {
-                        e.horizontal += std::abs(t);
-                        e.horizontalCross += s * std::abs(v);
-                    }
-                }
-            }
+    for (int32_t br = firstRow / kPostalBlockSide; br < lastRow / kPostalBlockSide; ++br) {
+        for (int32_t bc = firstColumn / kPostalBlockSide; bc < lastColumn / kPostalBlockSide; ++bc) {
+            const BlockEdges e = blockEdges(rowPointers, br * kPostalBlockSide, bc * kPostalBlockSide);
             if (timeLimitReached())
                 return 0;
             if (e.edgePixels <= kFewestEdgePixels ||
                 (e.vertical <= kLeastEdgeSum && e.horizontal <= kLeastEdgeSum))
                 continue;
-            BlockCandidate block{0, br * kBlockSide + kBlockSide / 2,
-                                 bc * kBlockSide + kBlockSide / 2, 0, 0};
+            BlockCandidate block{0, br * kPostalBlockSide + kPostalBlockSide / 2,
+                                 bc * kPostalBlockSide + kPostalBlockSide / 2, 0, 0};
             blockDirection(e, block.rowPart, block.columnPart);
             block.score = scoreBlockProfile(*this, block);
             if (block.score >= 1)

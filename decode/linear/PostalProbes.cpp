@@ -11,6 +11,7 @@
 using PostalSearchSteps::along;
 using PostalSearchSteps::insideBy;
 using PostalSearchSteps::kLeastCandidateScore;
+using PostalSearchSteps::nearestWhole;
 using PostalSearchSteps::unitPart;
 
 namespace {
@@ -142,7 +143,9 @@ private:
                 decoder.pixel(p.row, p.column) +
                 decoder.pixel(clampRow(p.row - across.row), clampColumn(p.column - across.column)) +
                 decoder.pixel(clampRow(p.row + across.row), clampColumn(p.column + across.column));
-            std::copy_backward(samples, samples + 3, samples + 4);
+            samples[3] = samples[2];
+            samples[2] = samples[1];
+            samples[1] = samples[0];
             samples[0] = sample;
             const int32_t needed = centred ? 4 : 2;
             if (i + 1 < needed)
@@ -216,8 +219,12 @@ private:
         turnStep = (pitch / 16 + turnStep + 1) / 2;
     }
 
-    int32_t clampRow(int32_t row) const { return std::clamp(row, 0, decoder.rows - 1); }
-    int32_t clampColumn(int32_t column) const { return std::clamp(column, 0, decoder.columns - 1); }
+    // By value: the references std::clamp takes cost a checked stack slot
+    // each in the sanitized builds, on every sample.
+    int32_t clampRow(int32_t row) const { return row < 0 ? 0 : row >= decoder.rows ? decoder.rows - 1 : row; }
+    int32_t clampColumn(int32_t column) const {
+        return column < 0 ? 0 : column >= decoder.columns ? decoder.columns - 1 : column;
+    }
 
     LinearDecoder& decoder;
     const bool centred;
@@ -253,12 +260,8 @@ ImagePoint darkCentre(const LinearDecoder& engine, ImagePoint point, const Walk&
     int32_t dark = 0;
     for (int32_t i = -kDarkCrossHalf; i <= kDarkCrossHalf; ++i) {
         for (int32_t j = -kDarkGridAcross; j <= kDarkGridAcross; ++j) {
-            const int32_t row =
-                point.row +
-                static_cast<int32_t>(std::lround(walk.rowStep * i - walk.columnStep * j * 2));
-            const int32_t column =
-                point.column +
-                static_cast<int32_t>(std::lround(walk.columnStep * i + walk.rowStep * j * 2));
+            const int32_t row = point.row + nearestWhole(walk.rowStep * i - walk.columnStep * j * 2);
+            const int32_t column = point.column + nearestWhole(walk.columnStep * i + walk.rowStep * j * 2);
             if (!insideBy(engine, row, column, 0) || std::abs(row - point.row) > kCentredMargin ||
                 std::abs(column - point.column) > kCentredMargin)
                 continue;

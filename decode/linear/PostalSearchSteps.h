@@ -34,10 +34,18 @@ inline void scaleDirection(int32_t& row, int32_t& column, int32_t unit) {
     column = static_cast<int32_t>(static_cast<int64_t>(column) * unit / larger);
 }
 
+// The nearest whole number, halves away from zero, as std::lround gives it
+// for the image's coordinates (well inside 32 bits), without its library
+// call on every step of a line. A value less its truncation is exact.
+[[gnu::always_inline]] inline int32_t nearestWhole(double value) {
+    const int64_t whole = static_cast<int64_t>(value);
+    const double fraction = value - static_cast<double>(whole);
+    return static_cast<int32_t>(whole + (fraction >= 0.5) - (fraction <= -0.5));
+}
+
 // The point t steps from p along a line of the given steps, rounded.
-inline ImagePoint along(ImagePoint p, double rowStep, double columnStep, double t) {
-    return {p.row + static_cast<int32_t>(std::lround(rowStep * t)),
-            p.column + static_cast<int32_t>(std::lround(columnStep * t))};
+[[gnu::always_inline]] inline ImagePoint along(ImagePoint p, double rowStep, double columnStep, double t) {
+    return {p.row + nearestWhole(rowStep * t), p.column + nearestWhole(columnStep * t)};
 }
 
 // Whether a point lies at least margin pixels inside the image.
