@@ -42,7 +42,8 @@ LinearDecoderHandle* makeHandle(LinearDecoder& engine, const LinearDecoderConfig
     handle->engine = &engine;
     handle->config = config;
     handle->resultCapacity = clampMaxCodes(config.maxCodes);
-    handle->results = new (std::nothrow) LinearDecodeResult[handle->resultCapacity]();
+    // Not cleared: a result is written whole each time it is read.
+    handle->results = new (std::nothrow) LinearDecodeResult[handle->resultCapacity];
     // Every handle is registered, so destroying the engine frees them all.
     if (handle->results == nullptr || !registerHandle(engine, handle)) {
         delete[] handle->results;
