@@ -37,7 +37,10 @@ int32_t LinearDecoder::findSegmentEdges(uint8_t& firstRising, int32_t first, int
                                         SegmentEdges& edges, int32_t threshold, bool horizontal) {
     edges.count = 0;
     firstRising = 0;
-    auto at = [&](int32_t i) { return horizontal ? pixel(linePosition, i) : pixel(i, linePosition); };
+    // Inlined by force, as the pixel read: the sanitized builds would call it for every pixel.
+    auto at = [&](int32_t i) __attribute__((always_inline)) {
+        return horizontal ? pixel(linePosition, i) : pixel(i, linePosition);
+    };
     if (last <= first)
         return 0;
     // 0 until the first edge, then the kind of edge looked for: +1 rising, -1 falling.

@@ -1,4 +1,5 @@
 #include "decode/linear/LinearDecoder.h"
+#include "decode/linear/SampleExtremes.h"
 
 #include <algorithm>
 #include <limits>
@@ -55,12 +56,10 @@ double neighbourhoodLevel(const ScanLine& line, const LineCoverage& coverage, in
     const int32_t end = std::min(to + reach, line.sampleCount - 1);
     int32_t darkest = low;
     int32_t lightest = high;
-    if (!coverage.any()) {
-        // Without a code on the line the loop has no branch to take.
-        for (int32_t i = begin; i <= end; ++i) {
-            darkest = std::min(darkest, line.samples[i]);
-            lightest = std::max(lightest, line.samples[i]);
-        }
+    if (!coverage.any() && begin <= end) {
+        const SampleExtremes extremes = widenToSamples({low, high}, line.samples, begin, end);
+        darkest = extremes.lowest;
+        lightest = extremes.highest;
     } else {
         for (int32_t i = begin; i <= end; ++i) {
             if (coverage.at(i))
@@ -80,13 +79,14 @@ double neighbourhoodLevel(const ScanLine& line, const LineCoverage& coverage, in
 // one would be placed on the code's bars.
 float edgePosition(const ScanLine& line, const LineCoverage& coverage, int32_t from, int32_t to, int32_t low,
                    int32_t high, bool rising, EdgeLevel level) {
-    auto covered = [&](int32_t i) { return coverage.at(i); };
+    // Inlined by force: the sanitized builds would call them for every sample.
+    auto covered = [&](int32_t i) __attribute__((always_inline)) { return coverage.at(i); };
     const double mid = level == EdgeLevel::extremes ? (static_cast<double>(low) + high) / 2.0
                                                     : neighbourhoodLevel(line, coverage, from, to, low, high);
-    auto farSide = [&](int32_t i) {
+    auto farSide = [&](int32_t i) __attribute__((always_inline)) {
         return !covered(i) && (rising ? line.samples[i] < mid : line.samples[i] > mid);
     };
-    auto nearSide = [&](int32_t i) {
+    auto nearSide = [&](int32_t i) __attribute__((always_inline)) {
         return !covered(i) && (rising ? line.samples[i] > mid : line.samples[i] < mid);
     };
     int32_t far = to - 1;
@@ -121,14 +121,18 @@ public:
         line.colourFlag = lookingForMaximum ? 0 : 1;
         int32_t low = line.samples[0];
         int32_t high = low;
+        // Each sample read once, passed on from after to value to before.
+        const bool anyCovered = coverage.any();
+        int32_t value = line.samples[0];
+        int32_t after = count > 1 ? line.samples[1] : 0;
         for (int32_t i = 1; i <= count - 2; ++i) {
-            if (coverage.at(i))
+            const int32_t before = value;
+            value = after;
+            after = line.samples[i + 1];
+            if (anyCovered && coverage.at(i))
                 continue;
-            const int32_t value = line.samples[i];
             low = std::min(low, value);
             high = std::max(high, value);
-            const int32_t before = line.samples[i - 1];
-            const int32_t after = line.samples[i + 1];
             const bool extremum = i == count - 2 || (lookingForMaximum ? value >= before && value > after
                                                                        : value <= before && value < after);
             if (!extremum)

@@ -137,10 +137,11 @@ int32_t LinearDecoder::sampleScanLine(bool narrowFiveAcross) {
         const int32_t acrossMinor = steep ? walk.columnExtent : walk.rowExtent;
         const int32_t acrossMajorSign = steep ? -walk.rowStep : walk.columnStep;
         const int32_t acrossMinorSign = steep ? walk.columnStep : -walk.rowStep;
-        auto across = [&](int32_t r, int32_t c, int32_t major, int32_t minor) {
+        // Inlined by force: the sanitized builds would call them for every pixel.
+        auto across = [&](int32_t r, int32_t c, int32_t major, int32_t minor) __attribute__((always_inline)) {
             return steep ? pixel(r + minor, c + major) : pixel(r + major, c + minor);
         };
-        auto sampleAt = [&](int32_t r, int32_t c) {
+        auto sampleAt = [&](int32_t r, int32_t c) __attribute__((always_inline)) {
             if (r < 2 || r > rows - 3 || c < 2 || c > columns - 3)
                 return kSampleScale * length * pixel(r, c);
             int32_t sum = length * pixel(r, c);
@@ -194,7 +195,7 @@ int32_t LinearDecoder::sampleScanLine(bool narrowFiveAcross) {
     int32_t error = major / 2;
     // Across the longer axis, the pixels two either side of the line; near
     // the border the one pixel five times.
-    auto acrossAt = [&](int32_t r, int32_t c) {
+    auto acrossAt = [&](int32_t r, int32_t c) __attribute__((always_inline)) {
         const int32_t position = alongColumns ? r : c;
         const int32_t limit = alongColumns ? rows : columns;
         if (position < 2 || position > limit - 3)

@@ -1,0 +1,61 @@
+#include "decode/linear/SampleExtremes.h"
+
+#include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr int32_t kLanes = 4;
+
+SampleExtremes widenOneByOne(SampleExtremes extremes, const int32_t* samples, int32_t first, int32_t last) {
+    for (int32_t i = first; i <= last; ++i) {
+        extremes.lowest = std::min(extremes.lowest, samples[i]);
+        extremes.highest = std::max(extremes.highest, samples[i]);
+    }
+    return extremes;
+}
+
+#ifdef __SSE2__
+__m128i lesser(__m128i a, __m128i b) {
+    const __m128i aGreater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(aGreater, b), _mm_andnot_si128(aGreater, a));
+}
+
+__m128i greater(__m128i a, __m128i b) {
+    const __m128i aGreater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(aGreater, a), _mm_andnot_si128(aGreater, b));
+}
+#endif
+
+} // namespace
+
+SampleExtremes widenToSamples(SampleExtremes extremes, const int32_t* samples, int32_t first, int32_t last) {
+#ifdef __SSE2__
+    if (last - first + 1 < kLanes)
+        return widenOneByOne(extremes, samples, first, last);
+    __m128i low = _mm_set1_epi32(extremes.lowest);
+    __m128i high = _mm_set1_epi32(extremes.highest);
+    auto widen = [&](int32_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + at));
+        low = lesser(low, v);
+        high = greater(high, v);
+    };
+    int32_t i = first;
+    for (; i + kLanes - 1 <= last; i += kLanes)
+        widen(i);
+    // The last four again, overlapping those already taken: extremes do not
+    // mind a sample counted twice.
+    if (i <= last)
+        widen(last - (kLanes - 1));
+    low = lesser(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(1, 0, 3, 2)));
+    low = lesser(low, _mm_shuffle_epi32(low, _MM_SHUFFLE(2, 3, 0, 1)));
+    high = greater(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    high = greater(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
+    return {_mm_cvtsi128_si32(low), _mm_cvtsi128_si32(high)};
+#else
+    return widenOneByOne(extremes, samples, first, last);
+#endif
+}

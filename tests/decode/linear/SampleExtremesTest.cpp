@@ -1,0 +1,66 @@
+#include "decode/linear/SampleExtremes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+
+// The plain form: one sample after the other.
+SampleExtremes plainExtremes(SampleExtremes e, const std::vector<int32_t>& samples, int32_t first, int32_t last) {
+    for (int32_t i = first; i <= last; ++i) {
+        e.lowest = std::min(e.lowest, samples[static_cast<size_t>(i)]);
+        e.highest = std::max(e.highest, samples[static_cast<size_t>(i)]);
+    }
+    return e;
+}
+
+std::vector<int32_t> noise(int32_t count, int32_t spread, uint32_t seed) {
+    std::vector<int32_t> v(static_cast<size_t>(count));
+    for (int32_t& value : v) {
+        seed = seed * 1103515245u + 12345u;
+        value = static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(2 * spread + 1)) - spread;
+    }
+    return v;
+}
+
+TEST(SampleExtremesTest, WidensAsTheWalkOverEachSampleDoes) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> samples;
+        SampleExtremes seed;
+    };
+    std::vector<int32_t> lowAtEnd = noise(23, 1000, 3);
+    lowAtEnd.back() = -5000;
+    std::vector<int32_t> highAtStart = noise(23, 1000, 4);
+    highAtStart.front() = 5000;
+    const Case cases[] = {
+        {"noise, seeds within it", noise(40, 1000, 1), {0, 0}},
+        {"noise, seeds beyond it", noise(40, 1000, 2), {-2000, 2000}},
+        {"lowest last, in the overlapping vector", lowAtEnd, {0, 0}},
+        {"highest first", highAtStart, {0, 0}},
+        {"the ends of the 32-bit range", {kMost, 0, kLeast, 7, kLeast, kMost, -1, 1, 3}, {5, 5}},
+        {"flat", std::vector<int32_t>(30, 42), {42, 42}},
+        {"seeded with the extremes", noise(30, 300000, 5), {kMost, kLeast}},
+    };
+    for (const Case& c : cases) {
+        const int32_t n = static_cast<int32_t>(c.samples.size());
+        // Every stretch: shorter than a vector, whole vectors, vectors and a rest.
+        for (int32_t first = 0; first < n; ++first) {
+            for (int32_t last = first; last < n; ++last) {
+                const SampleExtremes expected = plainExtremes(c.seed, c.samples, first, last);
+                const SampleExtremes got = widenToSamples(c.seed, c.samples.data(), first, last);
+                ASSERT_EQ(got.lowest, expected.lowest) << c.what << " " << first << ".." << last;
+                ASSERT_EQ(got.highest, expected.highest) << c.what << " " << first << ".." << last;
+            }
+        }
+    }
+}
+
+} // namespace
