@@ -37,12 +37,13 @@ int32_t LinearDecoder::findSegmentEdges(uint8_t& firstRising, int32_t first, int
                                         SegmentEdges& edges, int32_t threshold, bool horizontal) {
     edges.count = 0;
     firstRising = 0;
-    // Inlined by force, as the pixel read: the sanitized builds would call it for every pixel.
-    auto at = [&](int32_t i) __attribute__((always_inline)) {
-        return horizontal ? pixel(linePosition, i) : pixel(i, linePosition);
-    };
     if (last <= first)
         return 0;
+    // A row is looked up once; each pixel is read once, and kept for the next step.
+    const uint8_t* const rowOfLine = horizontal ? rowPointers[linePosition] : nullptr;
+    auto at = [&](int32_t i) __attribute__((always_inline)) {
+        return horizontal ? rowOfLine[i] : pixel(i, linePosition);
+    };
     // 0 until the first edge, then the kind of edge looked for: +1 rising, -1 falling.
     int32_t looking = 0;
     int32_t low = at(first);
@@ -51,9 +52,11 @@ int32_t LinearDecoder::findSegmentEdges(uint8_t& firstRising, int32_t first, int
     int32_t risePosition = first;
     int32_t fall = 0;
     int32_t fallPosition = first;
+    int32_t value = low;
     for (int32_t i = first + 1; i <= last && edges.count < kMaxSegmentEdges; ++i) {
-        const int32_t value = at(i);
-        const int32_t step = value - at(i - 1);
+        const int32_t previous = value;
+        value = at(i);
+        const int32_t step = value - previous;
         const bool newLow = value < low;
         const bool newHigh = value > high;
         // The steps that count are those since the extreme the edge starts from.

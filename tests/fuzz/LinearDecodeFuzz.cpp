@@ -8,6 +8,7 @@
 #include "decode/linear/LinearDecoderHandle.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -103,9 +104,11 @@ void setImage(FuzzState& s, FuzzBytes& bytes, int32_t rows, int32_t columns) {
     // Small images get pixels of their own; large ones share one row.
     const bool own = static_cast<int64_t>(rows) * columns <= 16384;
     const size_t pixelCount = own ? static_cast<size_t>(rows) * columns : static_cast<size_t>(columns);
-    s.pixels.assign(std::max<size_t>(pixelCount, 1), 0);
+    // The bytes given, then zeros: only what they leave is cleared.
+    s.pixels.resize(std::max<size_t>(pixelCount, 1));
     const size_t given = std::min(bytes.remaining(), s.pixels.size());
     std::memcpy(s.pixels.data(), bytes.rest(), given);
+    std::fill(s.pixels.begin() + static_cast<std::ptrdiff_t>(given), s.pixels.end(), 0);
     s.rows.resize(static_cast<size_t>(std::max(rows, 0)));
     for (int32_t r = 0; r < rows; ++r)
         s.rows[r] = s.pixels.data() + (own ? static_cast<size_t>(r) * columns : 0);
