@@ -54,20 +54,11 @@ double neighbourhoodLevel(const ScanLine& line, const LineCoverage& coverage, in
     const int32_t reach = std::max(4 * (to - from), 12);
     const int32_t begin = std::max(from - reach, 0);
     const int32_t end = std::min(to + reach, line.sampleCount - 1);
-    int32_t darkest = low;
-    int32_t lightest = high;
-    if (!coverage.any() && begin <= end) {
-        const SampleExtremes extremes = widenToSamples({low, high}, line.samples, begin, end);
-        darkest = extremes.lowest;
-        lightest = extremes.highest;
-    } else {
-        for (int32_t i = begin; i <= end; ++i) {
-            if (coverage.at(i))
-                continue;
-            darkest = std::min(darkest, line.samples[i]);
-            lightest = std::max(lightest, line.samples[i]);
-        }
-    }
+    SampleExtremes extremes = {low, high};
+    if (begin <= end)
+        extremes = widenToSamples(extremes, line.samples, coverage.any() ? line.covered : nullptr, begin, end);
+    const int32_t darkest = extremes.lowest;
+    const int32_t lightest = extremes.highest;
     const double margin = (static_cast<double>(high) - low) / 8.0;
     return std::clamp((static_cast<double>(darkest) + lightest) / 2.0, low + margin, high - margin);
 }

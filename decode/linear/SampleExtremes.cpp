@@ -1,6 +1,7 @@
 #include "decode/linear/SampleExtremes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -10,8 +11,11 @@ namespace {
 
 constexpr int32_t kLanes = 4;
 
-SampleExtremes widenOneByOne(SampleExtremes extremes, const int32_t* samples, int32_t first, int32_t last) {
+SampleExtremes widenOneByOne(SampleExtremes extremes, const int32_t* samples, const uint8_t* passed,
+                             int32_t first, int32_t last) {
     for (int32_t i = first; i <= last; ++i) {
+        if (passed != nullptr && passed[i] != 0)
+            continue;
         extremes.lowest = std::min(extremes.lowest, samples[i]);
         extremes.highest = std::max(extremes.highest, samples[i]);
     }
@@ -19,29 +23,46 @@ SampleExtremes widenOneByOne(SampleExtremes extremes, const int32_t* samples, in
 }
 
 #ifdef __SSE2__
+__m128i select(__m128i mask, __m128i a, __m128i b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
 __m128i lesser(__m128i a, __m128i b) {
-    const __m128i aGreater = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(aGreater, b), _mm_andnot_si128(aGreater, a));
+    return select(_mm_cmpgt_epi32(a, b), b, a);
 }
 
 __m128i greater(__m128i a, __m128i b) {
-    const __m128i aGreater = _mm_cmpgt_epi32(a, b);
-    return _mm_or_si128(_mm_and_si128(aGreater, a), _mm_andnot_si128(aGreater, b));
+    return select(_mm_cmpgt_epi32(a, b), a, b);
+}
+
+// All ones in the lanes of the four samples from `at` that are not passed over.
+__m128i takenLanes(const uint8_t* passed, int32_t at) {
+    if (passed == nullptr)
+        return _mm_set1_epi32(-1);
+    int32_t flags = 0;
+    std::memcpy(&flags, passed + at, sizeof flags);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(flags);
+    const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
+    return _mm_cmpeq_epi32(lanes, zero);
 }
 #endif
 
 } // namespace
 
-SampleExtremes widenToSamples(SampleExtremes extremes, const int32_t* samples, int32_t first, int32_t last) {
+SampleExtremes widenToSamples(SampleExtremes extremes, const int32_t* samples, const uint8_t* passed,
+                              int32_t first, int32_t last) {
 #ifdef __SSE2__
     if (last - first + 1 < kLanes)
-        return widenOneByOne(extremes, samples, first, last);
+        return widenOneByOne(extremes, samples, passed, first, last);
     __m128i low = _mm_set1_epi32(extremes.lowest);
     __m128i high = _mm_set1_epi32(extremes.highest);
     auto widen = [&](int32_t at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples + at));
-        low = lesser(low, v);
-        high = greater(high, v);
+        const __m128i taken = takenLanes(passed, at);
+        // A lane passed over offers the extreme it already holds.
+        low = lesser(low, select(taken, v, low));
+        high = greater(high, select(taken, v, high));
     };
     int32_t i = first;
     for (; i + kLanes - 1 <= last; i += kLanes)
@@ -56,6 +77,6 @@ SampleExtremes widenToSamples(SampleExtremes extremes, const int32_t* samples, i
     high = greater(high, _mm_shuffle_epi32(high, _MM_SHUFFLE(2, 3, 0, 1)));
     return {_mm_cvtsi128_si32(low), _mm_cvtsi128_si32(high)};
 #else
-    return widenOneByOne(extremes, samples, first, last);
+    return widenOneByOne(extremes, samples, passed, first, last);
 #endif
 }

@@ -10,5 +10,7 @@ struct SampleExtremes {
     int32_t highest;
 };
 
-// Widens the extremes to samples[first] to samples[last], first <= last.
-SampleExtremes widenToSamples(SampleExtremes extremes, const int32_t* samples, int32_t first, int32_t last);
+// Widens the extremes to samples[first] to samples[last], first <= last,
+// passing over each sample whose flag in `passed` is not 0 (none when null).
+SampleExtremes widenToSamples(SampleExtremes extremes, const int32_t* samples, const uint8_t* passed,
+                              int32_t first, int32_t last);

@@ -13,8 +13,11 @@ constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
 constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
 
 // The plain form: one sample after the other.
-SampleExtremes plainExtremes(SampleExtremes e, const std::vector<int32_t>& samples, int32_t first, int32_t last) {
+SampleExtremes plainExtremes(SampleExtremes e, const std::vector<int32_t>& samples, const std::vector<uint8_t>& passed,
+                             int32_t first, int32_t last) {
     for (int32_t i = first; i <= last; ++i) {
+        if (!passed.empty() && passed[static_cast<size_t>(i)] != 0)
+            continue;
         e.lowest = std::min(e.lowest, samples[static_cast<size_t>(i)]);
         e.highest = std::max(e.highest, samples[static_cast<size_t>(i)]);
     }
@@ -35,27 +38,43 @@ TEST(SampleExtremesTest, WidensAsTheWalkOverEachSampleDoes) {
         const char* what;
         std::vector<int32_t> samples;
         SampleExtremes seed;
+        std::vector<uint8_t> passed; // empty: none
     };
+    // Every third sample passed over, the extremes among them: only the
+    // others may count.
+    std::vector<int32_t> extremesPassed = noise(31, 1000, 6);
+    std::vector<uint8_t> everyThird(31);
+    for (size_t i = 0; i < everyThird.size(); i += 3) {
+        everyThird[i] = static_cast<uint8_t>(1 + i);
+        extremesPassed[i] = i % 2 == 0 ? 9000 : -9000;
+    }
+    std::vector<uint8_t> runOfPassed(29);
+    std::fill(runOfPassed.begin() + 5, runOfPassed.begin() + 17, uint8_t{1});
     std::vector<int32_t> lowAtEnd = noise(23, 1000, 3);
     lowAtEnd.back() = -5000;
     std::vector<int32_t> highAtStart = noise(23, 1000, 4);
     highAtStart.front() = 5000;
     const Case cases[] = {
-        {"noise, seeds within it", noise(40, 1000, 1), {0, 0}},
-        {"noise, seeds beyond it", noise(40, 1000, 2), {-2000, 2000}},
-        {"lowest last, in the overlapping vector", lowAtEnd, {0, 0}},
-        {"highest first", highAtStart, {0, 0}},
-        {"the ends of the 32-bit range", {kMost, 0, kLeast, 7, kLeast, kMost, -1, 1, 3}, {5, 5}},
-        {"flat", std::vector<int32_t>(30, 42), {42, 42}},
-        {"seeded with the extremes", noise(30, 300000, 5), {kMost, kLeast}},
+        {"noise, seeds within it", noise(40, 1000, 1), {0, 0}, {}},
+        {"noise, seeds beyond it", noise(40, 1000, 2), {-2000, 2000}, {}},
+        {"lowest last, in the overlapping vector", lowAtEnd, {0, 0}, {}},
+        {"highest first", highAtStart, {0, 0}, {}},
+        {"the ends of the 32-bit range", {kMost, 0, kLeast, 7, kLeast, kMost, -1, 1, 3}, {5, 5}, {}},
+        {"flat", std::vector<int32_t>(30, 42), {42, 42}, {}},
+        {"seeded with the extremes", noise(30, 300000, 5), {kMost, kLeast}, {}},
+        {"every third passed over, the extremes among them", extremesPassed, {0, 0}, everyThird},
+        {"a run passed over, longer than vectors", noise(29, 1000, 7), {0, 0}, runOfPassed},
+        {"all passed over", noise(13, 1000, 8), {3, 4}, std::vector<uint8_t>(13, 255)},
+        {"none of the flags set", noise(21, 1000, 9), {0, 0}, std::vector<uint8_t>(21, 0)},
     };
     for (const Case& c : cases) {
         const int32_t n = static_cast<int32_t>(c.samples.size());
         // Every stretch: shorter than a vector, whole vectors, vectors and a rest.
         for (int32_t first = 0; first < n; ++first) {
             for (int32_t last = first; last < n; ++last) {
-                const SampleExtremes expected = plainExtremes(c.seed, c.samples, first, last);
-                const SampleExtremes got = widenToSamples(c.seed, c.samples.data(), first, last);
+                const SampleExtremes expected = plainExtremes(c.seed, c.samples, c.passed, first, last);
+                const SampleExtremes got =
+                    widenToSamples(c.seed, c.samples.data(), c.passed.empty() ? nullptr : c.passed.data(), first, last);
                 ASSERT_EQ(got.lowest, expected.lowest) << c.what << " " << first << ".." << last;
                 ASSERT_EQ(got.highest, expected.highest) << c.what << " " << first << ".." << last;
             }
