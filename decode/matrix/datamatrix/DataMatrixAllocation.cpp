@@ -107,7 +107,10 @@ void* allocateBlock(size_t bytes, bool zeroed) {
         if (zeroed)
             std::memset(block + 1, 0, total - sizeof(BlockHeader));
     } else {
-        block = static_cast<BlockHeader*>(allocator(total));
+        // From the system, scratch memory is not cleared: that costs as
+        // much as writing it.
+        block = static_cast<BlockHeader*>(keepsBlocks() && !zeroed ? std::malloc(total)
+                                                                   : allocator(total));
         if (block == nullptr)
             return nullptr;
     }

@@ -13,7 +13,9 @@ void* allocate(size_t bytes);
 void* allocateScratch(size_t bytes);
 void release(void* memory);
 
-// What allocate calls, returning zeroed memory; tests put in one that fails.
+// What allocate calls, returning zeroed memory (and allocateScratch too but
+// for the system's own, which leaves scratch memory uncleared); tests put in
+// one that fails.
 using Allocator = void* (*)(size_t bytes);
 extern Allocator allocator;
 
