@@ -10,7 +10,18 @@
 // nearest an admitted edge without testing the elements between.
 class ElementMarks {
 public:
-    void clear() { std::fill_n(words, kWords, uint64_t{0}); }
+    // Marks the first `count` elements where `marked(element)` holds and
+    // clears the rest, a word at a time.
+    template <typename Test>
+    void markWhere(int32_t count, Test marked) {
+        for (int32_t w = 0; w < kWords; ++w) {
+            uint64_t bits = 0;
+            const int32_t end = std::min(count - w * 64, 64);
+            for (int32_t b = 0; b < end; ++b)
+                bits |= static_cast<uint64_t>(marked(w * 64 + b) ? 1 : 0) << b;
+            words[w] = bits;
+        }
+    }
 
     void assign(int32_t element, bool mark) {
         uint64_t& word = words[element >> 6];

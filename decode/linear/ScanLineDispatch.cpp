@@ -313,9 +313,9 @@ private:
         // For Pharmacode a quiet zone is a space: its starting edge has the
         // parity of the colour flag. Other symbologies let any element be one.
         const int32_t parityMask = pharmacode ? 1 : 0;
-        quietMarks.clear();
-        for (int32_t k = 0; k < count; ++k)
-            quietMarks.assign(k, (widths[k] >= quietWidth) & (((startEdges[k] ^ line.colourFlag) & parityMask) == 0));
+        quietMarks.markWhere(count, [&](int32_t k) {
+            return (widths[k] >= quietWidth) & (((startEdges[k] ^ line.colourFlag) & parityMask) == 0);
+        });
         int32_t bestStart = 0;
         int32_t bestCount = 0;
         int32_t bestScore = -1;
@@ -404,21 +404,21 @@ private:
         return run.count == run.lastCount && std::equal(run.widths, run.widths + run.count, run.lastWidths);
     }
 
+    // The clock is read once the decoders are done with the run: on a line
+    // of noise reading it after each cost more than the decoders. One that
+    // ran out of time on its own ends the offer at once.
     int32_t offer(WidthDecode& read) {
-        for (int32_t d = 0; d < decoderCount; ++d) {
+        int32_t value = kNoSymbol;
+        for (int32_t d = 0; d < decoderCount && value < 0 && decoder.timedOut == 0; ++d) {
             if ((decoder.symbologyFlags & decoders[d].flag) == 0)
                 continue;
             run.symbolStart = run.symbolEnd = -1;
             run.reversed = 0;
             read.decodability = -1.0f;
             read.checkValid = 0;
-            const int32_t value = decoders[d].decode(decoder, read);
-            if (decoder.timeLimitReached())
-                return kNoSymbol;
-            if (value >= 0)
-                return value;
+            value = decoders[d].decode(decoder, read);
         }
-        return kNoSymbol;
+        return decoder.timeLimitReached() ? kNoSymbol : value;
     }
 
     // True when both quiet zones are free. Then the run's edges become the

@@ -50,7 +50,6 @@ void expectAlike(const ElementMarks& marks, const PlainMarks& plain, int32_t off
 // pushed past the last place.
 TEST(ElementMarksTest, OpeningAndSearchingMatchAPlainList) {
     ElementMarks marks;
-    marks.clear();
     PlainMarks plain;
     std::mt19937 random(7);
     const std::vector<int32_t> wordEnds = {0, 1, 62, 63, 64, 65, 126, 127, 128, 191, 192, 255, 256, 298, 299};
@@ -75,9 +74,24 @@ TEST(ElementMarksTest, OpeningAndSearchingMatchAPlainList) {
         expectAlike(marks, plain, step, "step " + std::to_string(step) + " opened " + std::to_string(count) + " at " +
                                       std::to_string(at));
     }
-    marks.clear();
-    for (int32_t offset = 0; offset < 5; ++offset)
-        expectAlike(marks, PlainMarks{}, offset, "cleared");
+}
+
+// Marked a word at a time: counts that end inside, at and past a word.
+TEST(ElementMarksTest, MarkingWhereATestHoldsMatchesAPlainList) {
+    std::mt19937 random(11);
+    for (const int32_t count : {0, 1, 63, 64, 65, 128, 200, 299, kPlaces}) {
+        std::vector<bool> flags(kPlaces);
+        for (int32_t e = 0; e < kPlaces; ++e)
+            flags[static_cast<size_t>(e)] = std::uniform_int_distribution<int32_t>(0, 2)(random) == 0;
+        ElementMarks marks;
+        marks.markWhere(kPlaces, [](int32_t) { return true; }); // cleared past `count` below
+        marks.markWhere(count, [&](int32_t e) { return flags[static_cast<size_t>(e)]; });
+        PlainMarks plain;
+        for (int32_t e = 0; e < count; ++e)
+            plain.flags[static_cast<size_t>(e)] = flags[static_cast<size_t>(e)];
+        for (int32_t offset = 0; offset < 5; ++offset)
+            expectAlike(marks, plain, offset, "count " + std::to_string(count));
+    }
 }
 
 } // namespace
