@@ -3,6 +3,7 @@
 // diagonals; columns and anti-diagonals), the lists merged into ranked
 // candidates, and the grey levels and centre-stone outline of each.
 #include "decode/matrix/qr/QrBlockEdgeDetector.h"
+#include "decode/matrix/qr/QrFinderMatch.h"
 #include "decode/matrix/qr/QrImageFrontEnd.h"
 
 #include <algorithm>
@@ -15,9 +16,7 @@ using Qr::SegmentCluster;
 
 constexpr int32_t kStartThreshold = 12;
 constexpr int32_t kFewestEdges = 6;
-constexpr int32_t kShortestPattern = 7;
 constexpr int32_t kShortestDiagonal = 20;
-constexpr int32_t kFinderRuns[5] = {1, 1, 3, 1, 1};
 // Kinds of scan line, the anti-diagonals 3: rows and diagonals fill the
 // first list, columns and anti-diagonals the second.
 constexpr int32_t kRowKind = 0;
@@ -28,19 +27,6 @@ constexpr int32_t kLevelBins = 64;
 constexpr int32_t kOutlineReach = 39;
 constexpr int32_t kOutlineStack = 4992;
 constexpr int32_t kFewestStonePixels = 8;
-
-// Every run within half a module of its share of the pattern.
-bool matchesFinder(const int16_t* e) {
-    const int32_t total = e[5] - e[0];
-    if (total < kShortestPattern)
-        return false;
-    for (int32_t i = 0; i < 5; ++i) {
-        const int32_t run = e[i + 1] - e[i];
-        if (2 * std::abs(7 * run - total * kFinderRuns[i]) > total)
-            return false;
-    }
-    return true;
-}
 
 bool compatible(const SegmentCluster& p, const SegmentCluster& q) {
     if (p.size > 2 * q.size || q.size > 2 * p.size)
@@ -144,14 +130,16 @@ int32_t QrImageFrontEnd::addPatterns(QrDecoder& engine, int32_t kind, QrPixel st
     Qr::SegmentList& list = lists[kind < kColumnKind ? 0 : 1];
     int32_t matched = 0;
     // Patterns begin where the line turns dark: on even edges.
-    for (int32_t k = 0; k + 5 < found.count; k += 2) {
-        if (!matchesFinder(lineEdges + k))
-            continue;
-        if (engine.timer->checkpoint(154))
-            return kQrTimedOut;
-        list.addSegment({at(lineEdges[k]), at(lineEdges[k + 2]), at(lineEdges[k + 3] - 1), at(lineEdges[k + 5] - 1),
-                         dx != 0 && dy != 0});
-        ++matched;
+    for (int32_t from = 0; from + 5 < found.count; from += 2 * Qr::kFinderPatternsAtOnce) {
+        for (int32_t bits = Qr::matchFinderPatterns(lineEdges + from, found.count - from); bits != 0;
+             bits &= bits - 1) {
+            const int32_t k = from + 2 * __builtin_ctz(bits);
+            if (engine.timer->checkpoint(154))
+                return kQrTimedOut;
+            list.addSegment({at(lineEdges[k]), at(lineEdges[k + 2]), at(lineEdges[k + 3] - 1),
+                             at(lineEdges[k + 5] - 1), dx != 0 && dy != 0});
+            ++matched;
+        }
     }
     return matched;
 }

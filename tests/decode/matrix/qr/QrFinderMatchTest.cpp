@@ -1,0 +1,89 @@
+// The finder patterns a scan line's edges offer, four tried at once,
+// against the plain test kept here: each of the five runs within half a
+// module of its share of 1:1:3:1:1, over at least seven pixels.
+#include "decode/matrix/qr/QrFinderMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+bool plainMatch(const std::vector<int16_t>& e, int32_t k) {
+    const int32_t shares[5] = {1, 1, 3, 1, 1};
+    const int32_t total = e[k + 5] - e[k];
+    if (total < 7)
+        return false;
+    for (int32_t i = 0; i < 5; ++i) {
+        // |run - share total / 7| <= total / 14, in whole numbers.
+        const int32_t run = e[k + i + 1] - e[k + i];
+        if (std::abs(14 * run - 2 * shares[i] * total) > total)
+            return false;
+    }
+    return true;
+}
+
+int32_t plainBits(const std::vector<int16_t>& e, int32_t from) {
+    int32_t bits = 0;
+    for (int32_t i = 0; i < Qr::kFinderPatternsAtOnce; ++i)
+        if (from + 2 * i + 5 < static_cast<int32_t>(e.size()) && plainMatch(e, from + 2 * i))
+            bits |= 1 << i;
+    return bits;
+}
+
+TEST(QrFinderMatch, MarksThePatternsOfHandMadeEdges) {
+    struct Case {
+        const char* name;
+        std::vector<int16_t> edges;
+        int32_t bits;
+    };
+    const Case cases[] = {
+        {"one module a pixel", {10, 11, 12, 15, 16, 17}, 1},
+        {"too short a pattern", {10, 11, 12, 14, 15, 16}, 0},
+        {"a centre run of two modules", {0, 4, 8, 16, 20, 24}, 0},
+        {"a centre run half a module long on the limit", {0, 4, 8, 24, 28, 32}, 1},
+        {"a centre run just past the limit", {0, 4, 8, 25, 29, 33}, 0},
+        {"at the far end of a wide line", {3972, 3976, 3980, 3992, 3996, 4000}, 1},
+        {"a pattern from the second dark run", {0, 9, 12, 15, 18, 27, 30, 33}, 0b10},
+        {"the fourth of four, edges to spare", {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16}, 0b1000},
+        {"the fourth of four, thirteen edges", {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14}, 0b1000},
+        {"the fourth of four, twelve edges", {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13}, 0b1000},
+        {"eleven edges: no fourth pattern", {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}, 0},
+    };
+    for (const Case& c : cases) {
+        const int32_t count = static_cast<int32_t>(c.edges.size());
+        EXPECT_EQ(Qr::matchFinderPatterns(c.edges.data(), count), c.bits) << c.name;
+        EXPECT_EQ(plainBits(c.edges, 0), c.bits) << c.name;
+    }
+}
+
+// Runs near the finder's shares of modules 1 to 40 pixels, or random,
+// with every count of edges from 6 to 40 and from every even edge.
+TEST(QrFinderMatch, MarksThePlainTestsPatternsOnRandomEdges) {
+    std::mt19937 random(5);
+    int32_t matches = 0;
+    for (int32_t trial = 0; trial < 20000; ++trial) {
+        const int32_t count = 6 + static_cast<int32_t>(random() % 35);
+        const int32_t module = 1 + static_cast<int32_t>(random() % 40);
+        const int32_t shares[5] = {1, 1, 3, 1, 1};
+        std::vector<int16_t> e(count);
+        int32_t at = static_cast<int32_t>(random() % 3000);
+        for (int32_t k = 0; k < count; ++k) {
+            e[k] = static_cast<int16_t>(at);
+            const int32_t jitter = static_cast<int32_t>(random() % (module + 1)) - module / 2;
+            const int32_t run = trial % 3 == 0 ? 1 + static_cast<int32_t>(random() % 60)
+                                               : shares[k % 5] * module + jitter;
+            at += std::max(run, 1);
+        }
+        for (int32_t from = 0; from + 5 < count; from += 2) {
+            const int32_t bits = Qr::matchFinderPatterns(e.data() + from, count - from);
+            ASSERT_EQ(bits, plainBits(e, from)) << "trial " << trial << ", from edge " << from;
+            matches += bits != 0;
+        }
+    }
+    EXPECT_GT(matches, 1000);
+}
+
+} // namespace
