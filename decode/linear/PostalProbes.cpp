@@ -12,6 +12,7 @@ using PostalSearchSteps::along;
 using PostalSearchSteps::insideBy;
 using PostalSearchSteps::kLeastCandidateScore;
 using PostalSearchSteps::nearestWhole;
+using PostalSearchSteps::StepWalk;
 using PostalSearchSteps::unitPart;
 
 namespace {
@@ -124,8 +125,7 @@ private:
             std::max(std::abs(last.row - first.row), std::abs(last.column - first.column));
         if (steps < kShortestProbeLine)
             return false;
-        const double rowStep = static_cast<double>(last.row - first.row) / steps;
-        const double columnStep = static_cast<double>(last.column - first.column) / steps;
+        const StepWalk walk(first, last, steps);
 
         int32_t threshold = centred ? 72 : 40;
         bool inBar = false;
@@ -138,7 +138,7 @@ private:
         for (int32_t i = 0; i <= steps; ++i) {
             if (centred && 2 * i == steps && decoder.timeLimitReached())
                 return false;
-            const ImagePoint p = along(first, rowStep, columnStep, i);
+            const ImagePoint p = walk.at(i);
             const int32_t sample =
                 decoder.pixel(p.row, p.column) +
                 decoder.pixel(clampRow(p.row - across.row), clampColumn(p.column - across.column)) +
@@ -177,7 +177,7 @@ private:
                         runPitch = spacing;
                     }
                     longest = std::max(longest, runCount);
-                    noteRun(runCount, along(first, rowStep, columnStep, runFirst), p, runPitch);
+                    noteRun(runCount, walk.at(runFirst), p, runPitch);
                 }
             } else {
                 runCount = 1;

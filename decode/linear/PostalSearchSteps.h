@@ -48,6 +48,29 @@ inline void scaleDirection(int32_t& row, int32_t& column, int32_t unit) {
     return {p.row + nearestWhole(rowStep * t), p.column + nearestWhole(columnStep * t)};
 }
 
+// A line from one point to another in steps of its longer axis, each point
+// where along() puts it: the longer axis moves a whole pixel a step, so only
+// the other is rounded.
+struct StepWalk {
+    ImagePoint first;
+    double rowStep;
+    double columnStep;
+    bool rowsLonger;
+    int32_t wholeStep; // of the longer axis: -1 or 1
+
+    // steps > 0 is the longer axis's extent.
+    StepWalk(ImagePoint from, ImagePoint to, int32_t steps)
+        : first(from), rowStep(static_cast<double>(to.row - from.row) / steps),
+          columnStep(static_cast<double>(to.column - from.column) / steps),
+          rowsLonger(std::abs(to.row - from.row) == steps),
+          wholeStep(rowsLonger ? (to.row - from.row) / steps : (to.column - from.column) / steps) {}
+
+    [[gnu::always_inline]] ImagePoint at(int32_t i) const {
+        return rowsLonger ? ImagePoint{first.row + wholeStep * i, first.column + nearestWhole(columnStep * i)}
+                          : ImagePoint{first.row + nearestWhole(rowStep * i), first.column + wholeStep * i};
+    }
+};
+
 // Whether a point lies at least margin pixels inside the image.
 inline bool insideBy(const LinearDecoder& engine, int32_t row, int32_t column, int32_t margin) {
     return row >= margin && column >= margin && row < engine.rows - margin &&

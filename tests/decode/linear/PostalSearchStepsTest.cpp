@@ -8,6 +8,7 @@ namespace {
 
 using PostalSearchSteps::along;
 using PostalSearchSteps::nearestWhole;
+using PostalSearchSteps::StepWalk;
 
 TEST(PostalSearchStepsTest, RoundsAsTheLibraryDoes) {
     struct Case {
@@ -50,6 +51,30 @@ TEST(PostalSearchStepsTest, StepsAlongALineAsTheLibraryRoundsThem) {
             }
             const ImagePoint middle = along({7, 7}, rowStep, columnStep, steps / 2.0 + 0.5);
             ASSERT_EQ(middle.row, 7 + static_cast<int32_t>(std::lround(rowStep * (steps / 2.0 + 0.5))));
+        }
+    }
+}
+
+TEST(PostalSearchStepsTest, AStepWalkPutsEachPointWhereAlongDoes) {
+    // Every line to 120 steps either way in either axis, the diagonals among them.
+    const ImagePoint first = {500, 700};
+    for (int32_t steps = 1; steps <= 120; ++steps) {
+        for (int32_t other = -steps; other <= steps; ++other) {
+            const ImagePoint ends[] = {{first.row + steps, first.column + other},
+                                       {first.row - steps, first.column + other},
+                                       {first.row + other, first.column + steps},
+                                       {first.row + other, first.column - steps}};
+            for (const ImagePoint last : ends) {
+                const StepWalk walk(first, last, steps);
+                const double rowStep = static_cast<double>(last.row - first.row) / steps;
+                const double columnStep = static_cast<double>(last.column - first.column) / steps;
+                for (int32_t i = 0; i <= steps; ++i) {
+                    const ImagePoint expected = along(first, rowStep, columnStep, i);
+                    const ImagePoint got = walk.at(i);
+                    ASSERT_EQ(got.row, expected.row) << last.row << "," << last.column << " step " << i;
+                    ASSERT_EQ(got.column, expected.column) << last.row << "," << last.column << " step " << i;
+                }
+            }
         }
     }
 }
