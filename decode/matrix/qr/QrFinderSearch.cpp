@@ -16,6 +16,9 @@ using Qr::SegmentCluster;
 
 constexpr int32_t kStartThreshold = 12;
 constexpr int32_t kFewestEdges = 6;
+// In noise a pass in lanes costs about a line and a half found alone: it
+// pays once three lines are left.
+constexpr int32_t kLinesWorthLanesAgain = 3;
 constexpr int32_t kShortestDiagonal = 20;
 // Kinds of scan line, the anti-diagonals 3: rows and diagonals fill the
 // first list, columns and anti-diagonals the second.
@@ -84,18 +87,26 @@ int32_t QrImageFrontEnd::scanLineOf(QrDecoder& engine, int32_t budget, int32_t k
 
 // The strip's lines found in lanes at the threshold they start with; each
 // line then scanned in turn, taking its lane's edges while the threshold
-// it has come to finds the same.
+// it has come to finds the same. A threshold that has moved out of one
+// line's span has mostly moved out of the later lines' too: where a few
+// lines are left, they are found again in lanes at the threshold come to.
 int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip,
                                    int32_t& threshold) {
     if (strip.lines == 0)
         return 0;
-    const Qr::EdgeLanes lanes = Qr::readStrip(engine.rows, engine.width, strip, laneLevels);
+    Qr::EdgeLanes lanes = Qr::readStrip(engine.rows, engine.width, strip, laneLevels);
     Qr::LineEdges found[Qr::kEdgeLanes];
     Qr::detectLaneEdges(lanes, threshold, laneEdges, kQrImageSideLimit, found);
-    for (int32_t j = 0; j < strip.lines; ++j)
+    for (int32_t j = 0; j < strip.lines; ++j) {
+        if (!found[j].alike.holds(threshold) && strip.lines - j >= kLinesWorthLanesAgain) {
+            for (int32_t k = 0; k < j; ++k)
+                lanes.length[k] = 0;
+            Qr::detectLaneEdges(lanes, threshold, laneEdges, kQrImageSideLimit, found);
+        }
         if (scanLineOf(engine, 1, kind, strip.start[j], strip.dx, strip.dy, strip.length[j], threshold,
                        {&found[j], laneEdges + j * kQrImageSideLimit}) == kQrTimedOut)
             return kQrTimedOut;
+    }
     return 0;
 }
 
