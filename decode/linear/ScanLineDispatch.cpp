@@ -536,6 +536,16 @@ private:
         line.edges[edge].inUse = 1;
         const int32_t at = lowerBound(line.ordered, line.orderedCount, edge).position;
         const bool edgeFirst = (at & 1) == (edge & 1);
+        if (decoder.form == SearchForm::plain)
+            listWithPlaceholder(edge, at, edgeFirst);
+        else
+            placeInList(edge, at, edgeFirst);
+        return true;
+    }
+
+    // The admission as described: the edge and its placeholder put in, then
+    // the placeholder filled, dropped or merged away.
+    void listWithPlaceholder(int32_t edge, int32_t at, bool edgeFirst) {
         insertEntries(at, edgeFirst ? edge : kNoEdge, edgeFirst ? kNoEdge : edge);
         const int32_t placeholder = edgeFirst ? at + 1 : at;
 
@@ -543,39 +553,91 @@ private:
         if (line.ordered[0] == kNoEdge && line.ordered[1] == kNoEdge) {
             removeEntries(0, 2);
             admitted.entry -= 2;
-            return true;
+            return;
         }
         if (placeholder == line.orderedCount - 1) {
             removeEntries(placeholder, 1);
-            return true;
+            return;
         }
         if (placeholder == 0)
-            return true;
+            return;
         admitted.change = ListChange::other;
         const int32_t before = line.ordered[placeholder - 1];
         const int32_t after = line.ordered[placeholder + 1];
         const int32_t fill = strongestBetween(before, after);
         if (fill != kNoEdge) {
-            EdgeEntry& filled = line.edges[fill];
-            filled.inUse = 1;
-            if (filled.pendingIndex != kNoEdge)
-                line.pendingEdges[filled.pendingIndex] = kNoEdge;
-            filled.pendingIndex = kNoEdge;
+            takeFill(fill);
             setEntry(placeholder, fill);
             admitted = {ListChange::inserted, at, 2};
-            return true;
+            return;
         }
+        const bool keepBefore = mergeNeighbours(before, after);
+        removeEntries(keepBefore ? placeholder : placeholder - 1, 2);
+        // The edge merged into its neighbour leaves the list as it was.
+        if ((keepBefore ? after : before) == edge)
+            admitted.change = ListChange::none;
+    }
+
+    // The same list reached without moving entries that the admission does
+    // not keep: on a line of noise a third of the edges merge away.
+    void placeInList(int32_t edge, int32_t at, bool edgeFirst) {
+        const int32_t count = line.orderedCount;
+        // An odd edge before the first takes the empty entry there.
+        if (!edgeFirst && at == 1 && line.ordered[0] == kNoEdge) {
+            setEntry(0, edge);
+            admitted = {ListChange::inserted, 0, 1};
+            return;
+        }
+        // The placeholder would stand last.
+        if (edgeFirst && at == count) {
+            setEntry(count, edge);
+            line.orderedCount = count + 1;
+            admitted = {ListChange::inserted, at, 1};
+            return;
+        }
+        // The placeholder would stand first.
+        if (!edgeFirst && at == 0) {
+            insertEntries(0, kNoEdge, edge);
+            admitted = {ListChange::inserted, 1, 1};
+            return;
+        }
+        const int32_t before = edgeFirst ? edge : line.ordered[at - 1];
+        const int32_t after = edgeFirst ? line.ordered[at] : edge;
+        const int32_t fill = strongestBetween(before, after);
+        if (fill != kNoEdge) {
+            takeFill(fill);
+            insertEntries(at, edgeFirst ? edge : fill, edgeFirst ? fill : edge);
+            admitted = {ListChange::inserted, at, 2};
+            return;
+        }
+        const bool keepBefore = mergeNeighbours(before, after);
+        if ((keepBefore ? after : before) == edge) {
+            admitted = {ListChange::none, edgeFirst ? at : at + 1, 1};
+            return;
+        }
+        // The edge takes the place of the neighbour merged into it.
+        setEntry(edgeFirst ? at : at - 1, edge);
+        admitted = {ListChange::other, edgeFirst ? at : at + 1, 1};
+    }
+
+    void takeFill(int32_t fill) {
+        EdgeEntry& filled = line.edges[fill];
+        filled.inUse = 1;
+        if (filled.pendingIndex != kNoEdge)
+            line.pendingEdges[filled.pendingIndex] = kNoEdge;
+        filled.pendingIndex = kNoEdge;
+    }
+
+    // The weaker of two neighbours gives its amplitude to the stronger and
+    // leaves the list; true when the one before stays.
+    bool mergeNeighbours(int32_t before, int32_t after) {
         const bool keepBefore = line.edges[before].amplitude >= line.edges[after].amplitude;
         EdgeEntry& kept = line.edges[keepBefore ? before : after];
         EdgeEntry& merged = line.edges[keepBefore ? after : before];
         kept.amplitude += merged.amplitude;
         merged.amplitude = 0;
         merged.inUse = 0;
-        removeEntries(keepBefore ? placeholder : placeholder - 1, 2);
-        // The edge merged into its neighbour leaves the list as it was.
-        if ((keepBefore ? after : before) == edge)
-            admitted.change = ListChange::none;
-        return true;
+        return keepBefore;
     }
 
     // Of every second edge between two listed ones (the other polarity), the
