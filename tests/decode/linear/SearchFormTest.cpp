@@ -2,6 +2,7 @@
 // codes, with the same statuses, corners and grades, whichever is used.
 #include "decode/linear/LinearDecoder.h"
 #include "decode/linear/LinearDecoderHandle.h"
+#include "LineProfile.h"
 #include "support/LinearFrames.h"
 #include "support/NoiseFrame.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,50 @@ TEST(SearchFormTest, DispatcherLeavesTheSameRunInBothForms) {
     linearDecoderDestroy(&handle);
     EXPECT_GE(lines, 1000);
     EXPECT_GE(reads, 20);
+}
+
+// Random profiles of a few grey levels, where edges of equal amplitude and
+// elements of equal width meet: runs tie on their scores and admitted edges
+// merge with neighbours as strong as themselves.
+TEST(SearchFormTest, DispatcherLeavesTheSameRunOnProfilesOfFewLevels) {
+    LinearDecoderHandle* handle = linearDecoderCreate(752, 752);
+    LinearDecoder& engine = *handle->engine;
+    const auto saved = std::make_unique<ScanLine>();
+    std::vector<uint8_t> image(480 * 752, 200);
+    std::vector<const uint8_t*> rows;
+    for (int32_t r = 0; r < 480; ++r)
+        rows.push_back(image.data() + static_cast<size_t>(r) * 752);
+    std::mt19937 random(3);
+    const std::vector<int32_t> levels = {20, 60, 100, 140, 200};
+    int32_t lines = 0;
+    for (const int32_t symbology : {-1, 10}) {
+        LinearDecoderConfig config = kDefaultLinearDecoderConfig;
+        config.symbology = symbology;
+        engine.clampConfig(config, 480, 752);
+        engine.setImage(480, 752, rows.data());
+        for (int32_t profile = 0; profile < 300; ++profile) {
+            std::vector<int32_t> greys;
+            while (greys.size() < 240) {
+                const int32_t grey = levels[std::uniform_int_distribution<size_t>(0, levels.size() - 1)(random)];
+                greys.insert(greys.end(), std::uniform_int_distribution<size_t>(1, 6)(random), grey);
+            }
+            setProfile(engine, greys);
+            for (const int32_t threshold : {250, 400, 600}) {
+                SCOPED_TRACE("profile " + std::to_string(profile) + " threshold " + std::to_string(threshold) +
+                             " symbology " + std::to_string(symbology));
+                if (!engine.extractEdges(threshold, kUnitLength))
+                    continue;
+                *saved = engine.line;
+                const LineOutcome plain = dispatchLine(engine, SearchForm::plain, threshold, kUnitLength);
+                engine.line = *saved;
+                const LineOutcome fast = dispatchLine(engine, SearchForm::fast, threshold, kUnitLength);
+                EXPECT_TRUE(fast == plain);
+                ++lines;
+            }
+        }
+    }
+    linearDecoderDestroy(&handle);
+    EXPECT_GE(lines, 1000);
 }
 
 } // namespace
