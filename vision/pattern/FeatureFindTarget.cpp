@@ -64,11 +64,12 @@ bool FeatureFindTarget::isEqual(const FeatureFindTarget& other) const {
     return true;
 }
 
+// With the first anchor at 0 the anchor count is the first primary index:
+// indices read from a file are never subtracted, as that could overflow.
 bool FeatureFindTarget::hasConsistentStages() const {
-    const int32_t anchors = anchorCount();
-    return firstAnchor == 0 && firstPrimary <= firstSecondary && firstSecondary <= firstTertiary &&
-           firstTertiary <= edges.count && anchors >= 1 && anchors <= kMostAnchors && level >= 0 &&
-           level <= kHighestLevel;
+    return firstAnchor == 0 && firstPrimary >= 1 && firstPrimary <= kMostAnchors &&
+           firstPrimary <= firstSecondary && firstSecondary <= firstTertiary &&
+           firstTertiary <= edges.count && level >= 0 && level <= kHighestLevel;
 }
 
 bool FeatureFindTarget::refuseIfInconsistent() {

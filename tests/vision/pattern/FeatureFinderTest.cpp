@@ -608,6 +608,11 @@ TEST(FeatureFinderStatusTest, RefusesTargetWithInconsistentStages) {
         {"negative index", [](VC::FeatureFindTarget& t) { t.firstSecondary = -5; }},
         {"level 12", [](VC::FeatureFindTarget& t) { t.level = 12; }},
         {"negative level", [](VC::FeatureFindTarget& t) { t.level = -1; }},
+        {"indices far apart",
+         [](VC::FeatureFindTarget& t) {
+             t.firstAnchor = 50331648;
+             t.firstPrimary = -2130706432;
+         }},
     };
     for (const Case& k : cases) {
         VC::FeatureFindTarget spoilt(&f.first.heap, 1, 1);
