@@ -63,6 +63,24 @@ bool isRemoved(const EdgeEntry& edge) {
     return edge.position < 0.0f || edge.amplitude == 0;
 }
 
+// Of the runs the quiet zones split the elements into, offered in order, the
+// longest, a run behind a quiet zone counting one more, the earliest on
+// equal scores. A run ends at a quiet zone or at the end.
+struct BestRun {
+    int32_t start = 0;
+    int32_t count = 0;
+    int32_t score = -1;
+
+    void offer(int32_t from, int32_t stop) {
+        const int32_t value = (stop - from) + (from > 0 ? 1 : 0);
+        if (value > score) {
+            score = value;
+            start = from;
+            count = stop - from;
+        }
+    }
+};
+
 // Where the chosen run lies on the profile, for the candidate test.
 struct RunSpan {
     bool chosen = false;
@@ -214,17 +232,10 @@ private:
         const int32_t before = quietMarks.lastBefore(first);
         const int32_t after = quietMarks.firstFrom(end, count);
         // Within the stretch only new elements can be quiet.
-        int32_t bestStart = 0;
-        int32_t bestCount = 0;
-        int32_t bestScore = -1;
+        BestRun best;
         int32_t start = before + 1;
         auto score = [&](int32_t stop) {
-            const int32_t value = (stop - start) + (start > 0 ? 1 : 0);
-            if (value > bestScore) {
-                bestScore = value;
-                bestStart = start;
-                bestCount = stop - start;
-            }
+            best.offer(start, stop);
             start = stop + 1;
         };
         for (int32_t element = quietMarks.firstFrom(first, end); element < end;
@@ -233,13 +244,13 @@ private:
         score(after);
         const bool inStretch = chosen.start > before && chosen.start <= after - added;
         const int32_t chosenStart = chosen.start + (chosen.start >= first + (splits ? 1 : 0) ? added : 0);
-        if (inStretch && bestScore < chosen.score)
+        if (inStretch && best.score < chosen.score)
             return RunUpdate::unknown;
-        if (!inStretch && (bestScore < chosen.score || (bestScore == chosen.score && bestStart > chosenStart))) {
+        if (!inStretch && (best.score < chosen.score || (best.score == chosen.score && best.start > chosenStart))) {
             chosen.start = chosenStart;
             return RunUpdate::kept;
         }
-        chosen = {true, bestStart, bestCount, bestScore, chosen.narrowest};
+        chosen = {true, best.start, best.count, best.score, chosen.narrowest};
         return RunUpdate::moved;
     }
 
@@ -316,54 +327,40 @@ private:
         quietMarks.markWhere(count, [&](int32_t k) {
             return (widths[k] >= quietWidth) & (((startEdges[k] ^ line.colourFlag) & parityMask) == 0);
         });
-        int32_t bestStart = 0;
-        int32_t bestCount = 0;
-        int32_t bestScore = -1;
+        BestRun best;
         int32_t start = 0;
         for (int32_t k = quietMarks.firstFrom(0, count);; k = quietMarks.firstFrom(k + 1, count)) {
-            const int32_t score = (k - start) + (start > 0 ? 1 : 0);
-            if (score > bestScore) {
-                bestScore = score;
-                bestStart = start;
-                bestCount = k - start;
-            }
+            best.offer(start, k);
             if (k == count)
                 break;
             start = k + 1;
         }
-        chosen = {regular, bestStart, bestCount, bestScore, narrowest};
-        if (decoder.active.spareElements == 0 && bestCount > 0 && bestCount % 2 == 0)
-            --bestCount;
-        return bestCount >= kShortestDecodedRun &&
-               !(bestCount == run.lastCount && std::equal(widths + bestStart, widths + bestStart + bestCount, run.lastWidths));
+        chosen = {regular, best.start, best.count, best.score, narrowest};
+        int32_t offered = best.count;
+        if (decoder.active.spareElements == 0 && offered > 0 && offered % 2 == 0)
+            --offered;
+        return offered >= kShortestDecodedRun &&
+               !(offered == run.lastCount && std::equal(widths + best.start, widths + best.start + offered, run.lastWidths));
     }
 
-    // Quiet-zone elements split the widths into runs; the longest wins, a run
-    // behind a quiet zone counting one more, the earliest on equal scores. It
-    // is moved to the front.
+    // Quiet-zone elements split the widths into runs; the best is moved to
+    // the front.
     void chooseRun(float ratio) {
         const bool pharmacode = (decoder.symbologyFlags & symbologyFlag(kPharmacode)) != 0;
-        int32_t bestStart = 0;
-        int32_t bestCount = 0;
-        int32_t bestScore = -1;
+        BestRun best;
         int32_t start = 0;
         for (int32_t i = 0; i <= run.count; ++i) {
             const bool quiet = i < run.count && run.widths[i] >= ratio * run.narrowest &&
                                (!pharmacode || !isBar(i));
             if (i < run.count && !quiet)
                 continue;
-            const int32_t score = (i - start) + (start > 0 ? 1 : 0);
-            if (score > bestScore) {
-                bestScore = score;
-                bestStart = start;
-                bestCount = i - start;
-            }
+            best.offer(start, i);
             start = i + 1;
         }
-        std::memmove(run.widths, run.widths + bestStart, sizeof(float) * bestCount);
-        std::memmove(run.edgePositions, run.edgePositions + bestStart, sizeof(float) * (bestCount + 1));
-        std::memmove(run.edgeIndices, run.edgeIndices + bestStart, sizeof(int32_t) * (bestCount + 1));
-        settleRun(bestCount);
+        std::memmove(run.widths, run.widths + best.start, sizeof(float) * best.count);
+        std::memmove(run.edgePositions, run.edgePositions + best.start, sizeof(float) * (best.count + 1));
+        std::memmove(run.edgeIndices, run.edgeIndices + best.start, sizeof(int32_t) * (best.count + 1));
+        settleRun(best.count);
     }
 
     // The run chosen at the front, as buildWidths and chooseRun leave it,
