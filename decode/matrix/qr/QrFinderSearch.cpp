@@ -17,8 +17,10 @@ using Qr::SegmentCluster;
 constexpr int32_t kStartThreshold = 12;
 constexpr int32_t kFewestEdges = 6;
 // In noise a pass in lanes costs about a line and a half found alone: it
-// pays once three lines are left.
-constexpr int32_t kLinesWorthLanesAgain = 3;
+// pays once three lines are left to find, or three neighbours wanted.
+constexpr int32_t kLinesWorthLanes = 3;
+// Edges not found beforehand.
+constexpr Qr::ThresholdSpan kNoThreshold{1, 0};
 constexpr int32_t kShortestDiagonal = 20;
 // Kinds of scan line, the anti-diagonals 3: rows and diagonals fill the
 // first list, columns and anti-diagonals the second.
@@ -50,11 +52,24 @@ bool QrImageFrontEnd::scannable(const QrDecoder& engine, QrPixel start, int32_t 
 
 int32_t QrImageFrontEnd::scanLine(QrDecoder& engine, int32_t budget, int32_t kind, QrPixel start,
                                   int32_t dx, int32_t dy, int32_t n, int32_t& threshold) {
-    return scanLineOf(engine, budget, kind, start, dx, dy, n, threshold, {});
+    const int32_t matched = scanLineOf(engine, kind, start, dx, dy, n, threshold, {});
+    if (matched <= 0 || budget != 1)
+        return matched == kQrTimedOut ? kQrTimedOut : 0;
+    return scanLineOf(engine, kind, neighbourOf(kind, start), dx, dy, n - 1, threshold, {}) == kQrTimedOut
+               ? kQrTimedOut
+               : 0;
 }
 
-int32_t QrImageFrontEnd::scanLineOf(QrDecoder& engine, int32_t budget, int32_t kind, QrPixel start, int32_t dx,
-                                    int32_t dy, int32_t n, int32_t& threshold, KnownEdges known) {
+// A finder seen on a line is most likely seen on the neighbouring line too.
+QrPixel QrImageFrontEnd::neighbourOf(int32_t kind, QrPixel start) {
+    if (kind == kRowKind)
+        return {start.x, start.y - 1};
+    return {kind == kDiagonalKind ? start.x + 1 : start.x - 1, start.y};
+}
+
+// Returns the line's matches, 0 for a line not scanned, or kQrTimedOut.
+int32_t QrImageFrontEnd::scanLineOf(QrDecoder& engine, int32_t kind, QrPixel start, int32_t dx, int32_t dy,
+                                    int32_t n, int32_t& threshold, KnownEdges known) {
     if (!scannable(engine, start, dx, dy, n))
         return 0;
     if (engine.timer->checkpoint(15))
@@ -71,18 +86,51 @@ int32_t QrImageFrontEnd::scanLineOf(QrDecoder& engine, int32_t budget, int32_t k
     if (found.count < kFewestEdges)
         return 0;
     threshold = (15 * threshold + std::max(found.contrast * 6 / 16, 16)) / 16;
-    const int32_t matched = addPatterns(engine, kind, start, dx, dy, found, lineEdges);
-    if (matched <= 0 || budget != 1)
-        return matched < 0 ? kQrTimedOut : 0;
-    // A finder seen here is most likely seen on the neighbouring line too.
-    QrPixel neighbour = start;
-    if (kind == kRowKind)
-        --neighbour.y;
-    else if (kind == kDiagonalKind)
-        ++neighbour.x;
-    else
-        --neighbour.x;
-    return scanLineOf(engine, 0, kind, neighbour, dx, dy, n - 1, threshold, {});
+    return addPatterns(engine, kind, start, dx, dy, found, lineEdges);
+}
+
+// Whether a line's edges, found beforehand, offer a finder: a guess at
+// whether its neighbour will be scanned.
+bool QrImageFrontEnd::offersFinder(const Qr::LineEdges& found, const int16_t* lineEdges) {
+    if (found.count < kFewestEdges)
+        return false;
+    for (int32_t from = 0; from + 5 < found.count; from += 2 * Qr::kFinderPatternsAtOnce)
+        if (Qr::matchFinderPatterns(lineEdges + from, found.count - from) != 0)
+            return true;
+    return false;
+}
+
+// The neighbours of line j of the strip and of the later lines that offer
+// a finder, found in lanes at the threshold come to, where enough of them
+// are wanted to pay for a pass; near[j] is otherwise left as it was.
+void QrImageFrontEnd::findNeighbourEdges(const QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip,
+                                         int32_t j, const Qr::LineEdges* found, int32_t threshold,
+                                         Qr::LineEdges* near) {
+    bool wanted[Qr::kEdgeLanes] = {};
+    int32_t count = 0;
+    for (int32_t k = j; k < strip.lines; ++k) {
+        wanted[k] = k == j || offersFinder(found[k], laneEdges + k * kQrImageSideLimit);
+        count += wanted[k];
+    }
+    if (count < kLinesWorthLanes)
+        return;
+    Qr::ScanStrip neighbours;
+    neighbours.dx = strip.dx;
+    neighbours.dy = strip.dy;
+    for (int32_t k = 0; k < strip.lines; ++k) {
+        const QrPixel start = neighbourOf(kind, strip.start[k]);
+        if (strip.length[k] - 1 < 2 || !scannable(engine, start, strip.dx, strip.dy, strip.length[k] - 1))
+            return;
+        neighbours.add(start, strip.length[k] - 1);
+    }
+    Qr::EdgeLanes lanes = Qr::readStrip(engine.rows, engine.width, neighbours, neighbourLevels);
+    for (int32_t k = 0; k < strip.lines; ++k)
+        if (!wanted[k])
+            lanes.length[k] = 0;
+    Qr::detectLaneEdges(lanes, threshold, neighbourEdges, kQrImageSideLimit, near);
+    for (int32_t k = 0; k < strip.lines; ++k)
+        if (!wanted[k])
+            near[k].alike = kNoThreshold;
 }
 
 // The strip's lines found in lanes at the threshold they start with; each
@@ -90,6 +138,8 @@ int32_t QrImageFrontEnd::scanLineOf(QrDecoder& engine, int32_t budget, int32_t k
 // it has come to finds the same. A threshold that has moved out of one
 // line's span has mostly moved out of the later lines' too: where a few
 // lines are left, they are found again in lanes at the threshold come to.
+// The neighbours of lines that offer a finder are found in lanes the same
+// way, when the first of them is wanted.
 int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip,
                                    int32_t& threshold) {
     if (strip.lines == 0)
@@ -97,14 +147,26 @@ int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::Sc
     Qr::EdgeLanes lanes = Qr::readStrip(engine.rows, engine.width, strip, laneLevels);
     Qr::LineEdges found[Qr::kEdgeLanes];
     Qr::detectLaneEdges(lanes, threshold, laneEdges, kQrImageSideLimit, found);
+    Qr::LineEdges near[Qr::kEdgeLanes];
+    for (Qr::LineEdges& line : near)
+        line.alike = kNoThreshold;
     for (int32_t j = 0; j < strip.lines; ++j) {
-        if (!found[j].alike.holds(threshold) && strip.lines - j >= kLinesWorthLanesAgain) {
+        if (!found[j].alike.holds(threshold) && strip.lines - j >= kLinesWorthLanes) {
             for (int32_t k = 0; k < j; ++k)
                 lanes.length[k] = 0;
             Qr::detectLaneEdges(lanes, threshold, laneEdges, kQrImageSideLimit, found);
         }
-        if (scanLineOf(engine, 1, kind, strip.start[j], strip.dx, strip.dy, strip.length[j], threshold,
-                       {&found[j], laneEdges + j * kQrImageSideLimit}) == kQrTimedOut)
+        const int32_t matched = scanLineOf(engine, kind, strip.start[j], strip.dx, strip.dy, strip.length[j],
+                                           threshold, {&found[j], laneEdges + j * kQrImageSideLimit});
+        if (matched <= 0) {
+            if (matched == kQrTimedOut)
+                return kQrTimedOut;
+            continue;
+        }
+        if (!near[j].alike.holds(threshold))
+            findNeighbourEdges(engine, kind, strip, j, found, threshold, near);
+        if (scanLineOf(engine, kind, neighbourOf(kind, strip.start[j]), strip.dx, strip.dy, strip.length[j] - 1,
+                       threshold, {&near[j], neighbourEdges + j * kQrImageSideLimit}) == kQrTimedOut)
             return kQrTimedOut;
     }
     return 0;

@@ -126,8 +126,12 @@ private:
         const int16_t* edges = nullptr;
     };
     static bool scannable(const QrDecoder& engine, QrPixel start, int32_t dx, int32_t dy, int32_t n);
-    int32_t scanLineOf(QrDecoder& engine, int32_t budget, int32_t kind, QrPixel start, int32_t dx, int32_t dy,
-                       int32_t n, int32_t& threshold, KnownEdges known);
+    static QrPixel neighbourOf(int32_t kind, QrPixel start);
+    int32_t scanLineOf(QrDecoder& engine, int32_t kind, QrPixel start, int32_t dx, int32_t dy, int32_t n,
+                       int32_t& threshold, KnownEdges known);
+    static bool offersFinder(const Qr::LineEdges& found, const int16_t* lineEdges);
+    void findNeighbourEdges(const QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip, int32_t j,
+                            const Qr::LineEdges* found, int32_t threshold, Qr::LineEdges* near);
     int32_t scanStrip(QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip, int32_t& threshold);
     int32_t addToStrip(QrDecoder& engine, int32_t kind, Qr::ScanStrip& strip, QrPixel start, int32_t n,
                        int32_t& threshold);
@@ -155,6 +159,9 @@ private:
     // Eight scan lines in lanes, and the edges found on each.
     int16_t laneLevels[kQrImageSideLimit * Qr::kEdgeLanes];
     int16_t laneEdges[kQrImageSideLimit * Qr::kEdgeLanes];
+    // The neighbours of a strip's lines in lanes, and their edges.
+    int16_t neighbourLevels[kQrImageSideLimit * Qr::kEdgeLanes];
+    int16_t neighbourEdges[kQrImageSideLimit * Qr::kEdgeLanes];
     QrPixel paths[2][kQrImageSideLimit];
     // Eight lines across the symbol at a time: their pixels, their levels
     // (in laneLevels) and their lengths.

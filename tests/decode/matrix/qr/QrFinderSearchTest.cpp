@@ -1,11 +1,14 @@
 // Finder-pattern search and grouping on drawn lines and symbols.
 #include "decode/matrix/qr/QrImageFrontEnd.h"
 
+#include "QrEdgeFrames.h"
 #include "QrFrameTools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -151,6 +154,77 @@ TEST_F(QrFinderSearch, KeepsThreeCandidatesForEachCodeToFindAndSix) {
         use(finderField(), c.maxCodes);
         ASSERT_EQ(frontEnd().findCandidates(*engine), 0);
         EXPECT_EQ(frontEnd().candidateCount, c.candidates);
+    }
+}
+
+// The finder search as plainly as it goes: every scan line of a kind
+// found alone, the threshold carried from line to line, and after a line
+// with a match its neighbour, as the search lays them out.
+void plainScan(QrImageFrontEnd& frontEnd, QrDecoder& engine, int32_t kind) {
+    const QrSearchBox& box = engine.searchBox;
+    int32_t threshold = 12;
+    auto scan = [&](QrPixel start, int32_t dx, int32_t dy, int32_t n) {
+        ASSERT_EQ(frontEnd.scanLine(engine, 1, kind, start, dx, dy, n, threshold), 0);
+    };
+    if (kind == 0)
+        for (int32_t y = box.top + 1; y <= box.bottom; y += 2)
+            scan({box.left, y}, 1, 0, box.right - box.left);
+    if (kind == 2)
+        for (int32_t x = box.left + 1; x <= box.right; x += 2)
+            scan({x, box.top}, 0, 1, box.bottom - box.top);
+    if (kind == 0 || kind == 2)
+        return;
+    const int32_t width = box.right - box.left + 1;
+    const int32_t height = box.bottom - box.top + 1;
+    for (int32_t i = 20; i < width + height - 21; i += 2) {
+        QrPixel start;
+        int32_t n = 0;
+        if (kind == 1) {
+            const int32_t offset = width - 1 - i;
+            start = offset >= 0 ? QrPixel{box.left + offset, box.top} : QrPixel{box.left, box.top - offset};
+            n = std::min(width - (start.x - box.left), height - (start.y - box.top));
+        } else {
+            start = i < width ? QrPixel{box.left + i, box.top} : QrPixel{box.right, box.top + i - (width - 1)};
+            n = std::min(start.x - box.left + 1, height - (start.y - box.top));
+        }
+        if (n >= 20)
+            scan(start, kind == 1 ? 1 : -1, 1, n);
+    }
+}
+
+using ClusterFields = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t>;
+
+std::vector<ClusterFields> clustersOf(const Qr::SegmentList& list) {
+    std::vector<ClusterFields> fields;
+    for (int32_t i = 0; i < list.count; ++i) {
+        const Qr::SegmentCluster& c = list.entries[i];
+        fields.emplace_back(c.row, c.column, c.count, c.size, c.rowSum, c.columnSum, c.sizeSum);
+    }
+    return fields;
+}
+
+// The scan in strips (lines in lanes, found again in lanes where the
+// threshold has moved, neighbours in lanes) clusters the same segments
+// in the same order as the plain scan.
+TEST_F(QrFinderSearch, ClustersThePlainScansSegmentsOnFrames) {
+    for (const qrtest::NamedImage& frame : qrtest::edgeDetectorFrames()) {
+        use(frame.image);
+        for (int32_t kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(frame.name + ", kind " + std::to_string(kind));
+            Qr::SegmentList& list = frontEnd().lists[kind < 2 ? 0 : 1];
+            list.clear();
+            list.directionKind = kind < 2 ? 0 : 2;
+            plainScan(frontEnd(), *engine, kind);
+            const std::vector<ClusterFields> plain = clustersOf(list);
+            list.clear();
+            const int32_t scanned = kind % 2 == 0 ? frontEnd().scanStraightLines(*engine, kind)
+                                                  : frontEnd().scanSlantedLines(*engine, kind);
+            ASSERT_EQ(scanned, 0);
+            EXPECT_EQ(clustersOf(list), plain);
+            if (frame.name != "no code") {
+                EXPECT_FALSE(plain.empty());
+            }
+        }
     }
 }
 
