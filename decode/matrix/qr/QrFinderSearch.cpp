@@ -85,8 +85,35 @@ int32_t QrImageFrontEnd::scanLineOf(QrDecoder& engine, int32_t kind, QrPixel sta
     }
     if (found.count < kFewestEdges)
         return 0;
-    threshold = (15 * threshold + std::max(found.contrast * 6 / 16, 16)) / 16;
+    threshold = thresholdAfter(threshold, found.contrast);
     return addPatterns(engine, kind, start, dx, dy, found, lineEdges);
+}
+
+// The threshold follows the contrast of the lines scanned.
+int32_t QrImageFrontEnd::thresholdAfter(int32_t threshold, int32_t contrast) {
+    return (15 * threshold + std::max(contrast * 6 / 16, 16)) / 16;
+}
+
+// The thresholds the strip's lines from j on (and the neighbours wanted)
+// come to where each finds the edges found beforehand and a neighbour its
+// own line's contrast, from the threshold line j starts with, or its
+// neighbour when fromNeighbour: a guess, so that lanes found at them are
+// mostly taken.
+void QrImageFrontEnd::expectThresholds(const Qr::ScanStrip& strip, int32_t j, bool fromNeighbour,
+                                       const Qr::LineEdges* found, int32_t threshold, int32_t* lines,
+                                       int32_t* neighbours) const {
+    for (int32_t k = j; k < strip.lines; ++k) {
+        if (k > j || !fromNeighbour) {
+            lines[k] = threshold;
+            if (found[k].count < kFewestEdges)
+                continue;
+            threshold = thresholdAfter(threshold, found[k].contrast);
+            if (!offersFinder(found[k], laneEdges + k * kQrImageSideLimit))
+                continue;
+        }
+        neighbours[k] = threshold;
+        threshold = thresholdAfter(threshold, found[k].contrast);
+    }
 }
 
 // Whether a line's edges, found beforehand, offer a finder: a guess at
@@ -127,7 +154,10 @@ void QrImageFrontEnd::findNeighbourEdges(const QrDecoder& engine, int32_t kind, 
     for (int32_t k = 0; k < strip.lines; ++k)
         if (!wanted[k])
             lanes.length[k] = 0;
-    Qr::detectLaneEdges(lanes, threshold, neighbourEdges, kQrImageSideLimit, near);
+    int32_t lineThresholds[Qr::kEdgeLanes] = {};
+    int32_t thresholds[Qr::kEdgeLanes] = {};
+    expectThresholds(strip, j, true, found, threshold, lineThresholds, thresholds);
+    Qr::detectLaneEdges(lanes, thresholds, neighbourEdges, kQrImageSideLimit, near);
     for (int32_t k = 0; k < strip.lines; ++k)
         if (!wanted[k])
             near[k].alike = kNoThreshold;
@@ -154,7 +184,10 @@ int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::Sc
         if (!found[j].alike.holds(threshold) && strip.lines - j >= kLinesWorthLanes) {
             for (int32_t k = 0; k < j; ++k)
                 lanes.length[k] = 0;
-            Qr::detectLaneEdges(lanes, threshold, laneEdges, kQrImageSideLimit, found);
+            int32_t thresholds[Qr::kEdgeLanes] = {};
+            int32_t neighbourThresholds[Qr::kEdgeLanes] = {};
+            expectThresholds(strip, j, false, found, threshold, thresholds, neighbourThresholds);
+            Qr::detectLaneEdges(lanes, thresholds, laneEdges, kQrImageSideLimit, found);
         }
         const int32_t matched = scanLineOf(engine, kind, strip.start[j], strip.dx, strip.dy, strip.length[j],
                                            threshold, {&found[j], laneEdges + j * kQrImageSideLimit});

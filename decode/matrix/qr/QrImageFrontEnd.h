@@ -130,6 +130,9 @@ private:
     int32_t scanLineOf(QrDecoder& engine, int32_t kind, QrPixel start, int32_t dx, int32_t dy, int32_t n,
                        int32_t& threshold, KnownEdges known);
     static bool offersFinder(const Qr::LineEdges& found, const int16_t* lineEdges);
+    static int32_t thresholdAfter(int32_t threshold, int32_t contrast);
+    void expectThresholds(const Qr::ScanStrip& strip, int32_t j, bool fromNeighbour, const Qr::LineEdges* found,
+                          int32_t threshold, int32_t* lines, int32_t* neighbours) const;
     void findNeighbourEdges(const QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip, int32_t j,
                             const Qr::LineEdges* found, int32_t threshold, Qr::LineEdges* near);
     int32_t scanStrip(QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip, int32_t& threshold);

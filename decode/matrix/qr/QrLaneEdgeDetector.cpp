@@ -47,10 +47,15 @@ struct LaneState {
 
 class LaneDetector {
 public:
-    LaneDetector(const EdgeLanes& lanes, int32_t threshold, int16_t* edges, int32_t capacity)
-        : lanes_(lanes), threshold_(threshold) {
+    LaneDetector(const EdgeLanes& lanes, const int32_t* thresholds, int16_t* edges, int32_t capacity)
+        : lanes_(lanes) {
         // Ranges lie within 0..255, so the clamped threshold tests alike.
-        limit_ = _mm_set1_epi16(static_cast<int16_t>(std::clamp(threshold, -1, 255)));
+        Lanes limits;
+        for (int32_t k = 0; k < kEdgeLanes; ++k) {
+            threshold_[k] = thresholds[k];
+            limits.v[k] = static_cast<int16_t>(std::clamp(thresholds[k], -1, 255));
+        }
+        limit_ = _mm_load_si128(reinterpret_cast<const __m128i*>(limits.v));
         for (int32_t k = 0; k < kEdgeLanes; ++k) {
             firsts_.v[k] = static_cast<int16_t>(lanes.first[k]);
             start_[k] = edges + k * capacity;
@@ -87,7 +92,7 @@ public:
         LineEdges found{static_cast<int32_t>(next_[k] - start_[k]), store(v.contrast).v[k],
                         {store(v.unarmedMost).v[k], armedLeast == kNoTest ? INT32_MAX : armedLeast - 1}};
         if (store(v.wantFall).v[k] == 0 && store(v.rise).v[k] > 0) {
-            if (range > threshold_) {
+            if (range > threshold_[k]) {
                 found.alike.highest = std::min(found.alike.highest, range - 1);
                 start_[k][found.count++] = static_cast<int16_t>(store(v.riseAt).v[k] - firsts_.v[k]);
                 found.contrast = std::max<int32_t>(found.contrast, range);
@@ -191,7 +196,7 @@ private:
     }
 
     const EdgeLanes& lanes_;
-    int32_t threshold_;
+    int32_t threshold_[kEdgeLanes];
     __m128i limit_;
     Lanes firsts_;
     int32_t live_ = 0;
@@ -203,8 +208,8 @@ private:
 
 } // namespace
 
-void detectLaneEdges(const EdgeLanes& lanes, int32_t threshold, int16_t* edges, int32_t capacity,
-                     LineEdges found[kEdgeLanes]) {
+void detectLaneEdges(const EdgeLanes& lanes, const int32_t thresholds[kEdgeLanes], int16_t* edges,
+                     int32_t capacity, LineEdges found[kEdgeLanes]) {
     // Lanes in the order their lines end.
     auto lastStep = [&lanes](int32_t k) { return lanes.first[k] + lanes.length[k] - 1; };
     int32_t order[kEdgeLanes];
@@ -218,7 +223,7 @@ void detectLaneEdges(const EdgeLanes& lanes, int32_t threshold, int16_t* edges, 
             order[at] = order[at - 1];
         order[at] = k;
     }
-    LaneDetector detector(lanes, threshold, edges, capacity);
+    LaneDetector detector(lanes, thresholds, edges, capacity);
     int32_t s = 1;
     for (int32_t i = 0; i < used; ++i) {
         const int32_t last = lastStep(order[i]);
@@ -229,19 +234,26 @@ void detectLaneEdges(const EdgeLanes& lanes, int32_t threshold, int16_t* edges, 
     }
 }
 #else
-void detectLaneEdges(const EdgeLanes& lanes, int32_t threshold, int16_t* edges, int32_t capacity,
-                     LineEdges found[kEdgeLanes]) {
+void detectLaneEdges(const EdgeLanes& lanes, const int32_t thresholds[kEdgeLanes], int16_t* edges,
+                     int32_t capacity, LineEdges found[kEdgeLanes]) {
     for (int32_t k = 0; k < kEdgeLanes; ++k) {
         found[k] = {};
         if (lanes.length[k] == 0)
             continue;
         const int16_t* levels = lanes.levels + lanes.first[k] * kEdgeLanes + k;
-        EdgeTracker tracker(levels[0], threshold, edges + k * capacity, capacity);
+        EdgeTracker tracker(levels[0], thresholds[k], edges + k * capacity, capacity);
         for (int32_t t = 1; t < lanes.length[k]; ++t)
             tracker.step(t, levels[(t - 1) * kEdgeLanes], levels[t * kEdgeLanes]);
         found[k] = tracker.finish();
     }
 }
 #endif
+
+void detectLaneEdges(const EdgeLanes& lanes, int32_t threshold, int16_t* edges, int32_t capacity,
+                     LineEdges found[kEdgeLanes]) {
+    int32_t thresholds[kEdgeLanes];
+    std::fill(thresholds, thresholds + kEdgeLanes, threshold);
+    detectLaneEdges(lanes, thresholds, edges, capacity, found);
+}
 
 } // namespace Qr

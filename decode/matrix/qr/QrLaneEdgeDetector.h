@@ -25,5 +25,8 @@ struct EdgeLanes {
 // its length.
 void detectLaneEdges(const EdgeLanes& lanes, int32_t threshold, int16_t* edges, int32_t capacity,
                      LineEdges found[kEdgeLanes]);
+// The same with a threshold for each lane.
+void detectLaneEdges(const EdgeLanes& lanes, const int32_t thresholds[kEdgeLanes], int16_t* edges,
+                     int32_t capacity, LineEdges found[kEdgeLanes]);
 
 } // namespace Qr

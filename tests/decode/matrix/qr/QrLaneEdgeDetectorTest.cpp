@@ -46,10 +46,11 @@ Edges plainEdges(const Line& line, int32_t threshold) {
     return {positions, found.contrast, found.alike.lowest, found.alike.highest};
 }
 
-// Up to eight lines in lanes, lane k from step firsts[k], the steps after
-// a line filled with junk.
-std::vector<Edges> laneEdges(const std::vector<Line>& lines, const std::vector<int32_t>& firsts, int32_t threshold,
-                             std::mt19937& random) {
+// Up to eight lines in lanes, lane k from step firsts[k] at thresholds[k],
+// the steps after a line filled with junk; one threshold for all goes
+// through the form that takes one.
+std::vector<Edges> laneEdges(const std::vector<Line>& lines, const std::vector<int32_t>& firsts,
+                             const std::vector<int32_t>& thresholds, std::mt19937& random) {
     Qr::EdgeLanes lanes;
     int32_t steps = 0;
     int32_t capacity = 1;
@@ -70,7 +71,12 @@ std::vector<Edges> laneEdges(const std::vector<Line>& lines, const std::vector<i
     lanes.levels = levels.data();
     std::vector<int16_t> edges(static_cast<size_t>(capacity) * Qr::kEdgeLanes, -1);
     Qr::LineEdges found[Qr::kEdgeLanes];
-    Qr::detectLaneEdges(lanes, threshold, edges.data(), capacity, found);
+    int32_t each[Qr::kEdgeLanes] = {};
+    std::copy(thresholds.begin(), thresholds.end(), each);
+    if (std::equal(thresholds.begin() + 1, thresholds.end(), thresholds.begin()))
+        Qr::detectLaneEdges(lanes, thresholds[0], edges.data(), capacity, found);
+    else
+        Qr::detectLaneEdges(lanes, each, edges.data(), capacity, found);
     std::vector<Edges> result;
     for (size_t k = 0; k < lines.size(); ++k) {
         const int16_t* first = edges.data() + k * capacity;
@@ -95,12 +101,17 @@ TEST(QrLaneEdgeDetector, FindsThePlainDetectorsEdgesOnTheLinesOfFrames) {
             for (size_t i = 0; i < lines.size(); i += Qr::kEdgeLanes) {
                 const std::vector<Line> group(lines.begin() + i,
                                               lines.begin() + std::min(lines.size(), i + Qr::kEdgeLanes));
+                // Every other group a threshold for each lane.
+                const size_t g = i / Qr::kEdgeLanes;
                 std::vector<int32_t> firsts;
-                for (size_t k = 0; k < group.size(); ++k)
-                    firsts.push_back(i % 3 == 0 ? 0 : static_cast<int32_t>(random() % 40));
-                const int32_t threshold = thresholds[(i / Qr::kEdgeLanes) % 4];
-                const std::vector<Edges> found = laneEdges(group, firsts, threshold, random);
+                std::vector<int32_t> each;
                 for (size_t k = 0; k < group.size(); ++k) {
+                    firsts.push_back(i % 3 == 0 ? 0 : static_cast<int32_t>(random() % 40));
+                    each.push_back(thresholds[(g + (g % 2) * k) % 4]);
+                }
+                const std::vector<Edges> found = laneEdges(group, firsts, each, random);
+                for (size_t k = 0; k < group.size(); ++k) {
+                    const int32_t threshold = each[k];
                     const Edges plain = plainEdges(group[k], threshold);
                     ASSERT_TRUE(alike(found[k], plain, threshold))
                         << c.name << ", direction " << d[0] << "," << d[1] << ", line " << i + k << ", from step "
@@ -126,13 +137,17 @@ TEST(QrLaneEdgeDetector, FindsThePlainDetectorsEdgesOnRandomLines) {
     for (int32_t trial = 0; trial < 400; ++trial) {
         std::vector<Line> lines;
         std::vector<int32_t> firsts;
+        std::vector<int32_t> thresholds;
+        // Every other trial a threshold for each lane.
+        const int32_t shared = below(100);
         for (int32_t k = 0, used = 1 + below(Qr::kEdgeLanes); k < used; ++k) {
             lines.push_back(qrtest::randomRunLine(random, 2 + below(trial < 200 ? 30 : 300)));
             firsts.push_back(below(3) == 0 ? 0 : below(50));
+            thresholds.push_back(trial % 2 == 0 ? shared : below(100));
         }
-        const int32_t threshold = below(100);
-        const std::vector<Edges> found = laneEdges(lines, firsts, threshold, random);
+        const std::vector<Edges> found = laneEdges(lines, firsts, thresholds, random);
         for (size_t k = 0; k < lines.size(); ++k) {
+            const int32_t threshold = thresholds[k];
             const Edges plain = plainEdges(lines[k], threshold);
             ASSERT_TRUE(alike(found[k], plain, threshold)) << "trial " << trial << ", lane " << k;
             for (int32_t other = plain.lowest; other <= std::min(plain.highest, 256); ++other)
