@@ -18,86 +18,44 @@ constexpr int32_t kFadedSides = 20;
 constexpr double kHundredths = 100.0;
 constexpr double kPlausibleArea = 0.01;
 
-// Samples across the edge and the side sums of the last steps.
-class EdgeFollower {
+// lround for the walk's positions without the library call: the truncated
+// part is exact, and so is what it leaves. Positions beyond int32, as from a
+// direction without a finite size, take the library's answer.
+[[gnu::always_inline]] inline int32_t roundHalfAway(double value) {
+    constexpr double kIntRange = 2147483647.0;
+    if (!(std::fabs(value) < kIntRange))
+        return static_cast<int32_t>(std::lround(value));
+    const int32_t whole = static_cast<int32_t>(value);
+    const double part = value - whole;
+    return whole + (part >= 0.5 ? 1 : 0) - (part <= -0.5 ? 1 : 0);
+}
+
+// The five samples across the edge, -2 to +2. The helpers here and below
+// are forced inline: the sanitized builds' checks otherwise keep them calls,
+// made several times a step.
+struct AcrossSamples {
+    int32_t v0, v1, v2, v3, v4;
+    [[gnu::always_inline]] int32_t lowest() const { return std::min(std::min(std::min(v0, v1), std::min(v2, v3)), v4); }
+    [[gnu::always_inline]] int32_t highest() const { return std::max(std::max(std::max(v0, v1), std::max(v2, v3)), v4); }
+};
+
+// A side's sums of the last steps, the newest last. What was never summed
+// counts 0, so the oldest can always be taken off.
+class SideSums {
 public:
-    EdgeFollower(const LinearDecoder& engine, bool outsideLight) : decoder(engine), light(outsideLight) {}
-
-    // The five samples across the edge at the point, -2 to +2.
-    void sample(double row, double column, double acrossRow, double acrossColumn, int32_t* values) const {
-        for (int32_t k = -2; k <= 2; ++k) {
-            const int32_t r = static_cast<int32_t>(std::lround(row + k * acrossRow));
-            const int32_t c = static_cast<int32_t>(std::lround(column + k * acrossColumn));
-            values[k + 2] = decoder.pixel(r, c);
-        }
-    }
-
-    // The edge ended when this step's and the last step's samples are all on
-    // one side: all near the lighter side's level, or all near the darker's.
-    bool ended(const int32_t* now, const int32_t* before) const {
-        const int32_t high = std::max(outer, inner);
-        const int32_t low = std::min(outer, inner);
-        const double margin = (high - low) / 128.0;
-        const int32_t scale = 2 * steps;
-        bool allLight = true;
-        bool allDark = true;
-        for (const int32_t* values : {now, before})
-            for (int32_t k = 0; k < kAcrossSamples; ++k) {
-                allLight = allLight && scale * values[k] > high - margin;
-                allDark = allDark && scale * values[k] < low + margin;
-            }
-        return allLight || allDark;
-    }
-
-    bool faded() const { return steps > 0 && std::abs(outer - inner) < kFadedSides; }
-
-    void add(const int32_t* values) {
-        if (steps == 0) {
-            int32_t sum = 0;
-            for (int32_t k = 0; k < kAcrossSamples; ++k)
-                sum += values[k];
-            mid = static_cast<double>(sum) / kAcrossSamples;
-        }
-        if (steps == kSummedSteps) {
-            const int32_t oldest = (newest + 1) % kSummedSteps;
-            outer -= outerSums[oldest];
-            inner -= innerSums[oldest];
-            --steps;
-        }
-        newest = (newest + 1) % kSummedSteps;
-        // The centre sample counts to the side it lies on, with its neighbour
-        // there; so a first or last bar narrower than the samples reach still
-        // gives its side two samples of its own.
-        const bool centreOuter = (values[2] > mid) == light;
-        outerSums[newest] = centreOuter ? values[1] + values[2] : values[0] + values[1];
-        innerSums[newest] = centreOuter ? values[3] + values[4] : values[2] + values[3];
-        outer += outerSums[newest];
-        inner += innerSums[newest];
-        ++steps;
-        mid = (outer + inner) / (4.0 * steps);
-    }
-
-    // The bars are seldom exactly along the walk: a neighbour of the centre on
-    // the wrong side means the edge has moved past it, and the walk follows,
-    // one pixel toward it (-1 or +1); 0 while the edge lies between them.
-    int32_t drift(const int32_t* values) const {
-        const bool outerDark = values[1] < mid;
-        const bool innerDark = values[3] < mid;
-        if (outerDark == light)
-            return -1;
-        return innerDark != light ? 1 : 0;
+    // Takes the step's sum in; gives the one that drops out.
+    [[gnu::always_inline]] int32_t push(int32_t newest) {
+        const int32_t oldest = s0;
+        s0 = s1;
+        s1 = s2;
+        s2 = s3;
+        s3 = s4;
+        s4 = newest;
+        return oldest;
     }
 
 private:
-    const LinearDecoder& decoder;
-    const bool light; // the outer side, toward -2, is the lighter one
-    int32_t outerSums[kSummedSteps] = {};
-    int32_t innerSums[kSummedSteps] = {};
-    int32_t newest = kSummedSteps - 1;
-    int32_t steps = 0;
-    int32_t outer = 0;
-    int32_t inner = 0;
-    double mid = 0.0;
+    int32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
 };
 
 } // namespace
@@ -128,27 +86,69 @@ ImagePoint LinearDecoder::traceEdgeEnd(float barColumn, float barRow, ImagePoint
     acrossColumn /= acrossMajor;
     acrossRow /= acrossMajor;
 
+
     // Outside the code's first and last edge lies its quiet zone: light when
-    // the symbol begins with a dark bar.
-    EdgeFollower follower(*this, run.colourFlag == 1);
+    // the symbol begins with a dark bar. The outer side lies toward -2.
+    const bool light = run.colourFlag == 1;
     double row = start.row;
     double column = start.column;
-    int32_t before[kAcrossSamples] = {};
-    int32_t now[kAcrossSamples] = {};
-    ImagePoint at = start;
+    // The last step's samples, by their extremes, and the sides' sums.
+    int32_t lowestBefore = 0;
+    int32_t highestBefore = 0;
+    SideSums outerSums;
+    SideSums innerSums;
+    int32_t steps = 0;
+    int32_t outer = 0;
+    int32_t inner = 0;
+    double mid = 0.0;
     for (bool first = true;; first = false) {
-        at = {static_cast<int32_t>(std::lround(row)), static_cast<int32_t>(std::lround(column))};
+        const ImagePoint at = {roundHalfAway(row), roundHalfAway(column)};
         if (at.row <= kBorderMargin || at.row >= rows - 1 - kBorderMargin || at.column <= kBorderMargin ||
             at.column >= columns - 1 - kBorderMargin)
             return at;
-        follower.sample(row, column, acrossRow, acrossColumn, now);
-        if (!first && (follower.ended(now, before) || follower.faded()))
-            return at;
-        follower.add(now);
-        const int32_t drift = follower.drift(now);
+        const AcrossSamples now = {
+            pixel(roundHalfAway(row + -2 * acrossRow), roundHalfAway(column + -2 * acrossColumn)),
+            pixel(roundHalfAway(row + -1 * acrossRow), roundHalfAway(column + -1 * acrossColumn)),
+            pixel(at.row, at.column),
+            pixel(roundHalfAway(row + 1 * acrossRow), roundHalfAway(column + 1 * acrossColumn)),
+            pixel(roundHalfAway(row + 2 * acrossRow), roundHalfAway(column + 2 * acrossColumn))};
+        const int32_t lowest = now.lowest();
+        const int32_t highest = now.highest();
+        if (!first) {
+            // The edge ended when this step's and the last step's samples are
+            // all on one side: all near the lighter side's level, or all near
+            // the darker's. It faded when the sides came too close.
+            const int32_t high = std::max(outer, inner);
+            const int32_t low = std::min(outer, inner);
+            const double margin = (high - low) / 128.0;
+            const int32_t scale = 2 * steps;
+            const bool allLight = scale * std::min(lowest, lowestBefore) > high - margin;
+            const bool allDark = scale * std::max(highest, highestBefore) < low + margin;
+            if (allLight || allDark || std::abs(outer - inner) < kFadedSides)
+                return at;
+        }
+        if (steps == 0)
+            mid = static_cast<double>(now.v0 + now.v1 + now.v2 + now.v3 + now.v4) / kAcrossSamples;
+        // The centre sample counts to the side it lies on, with its neighbour
+        // there; so a first or last bar narrower than the samples reach still
+        // gives its side two samples of its own.
+        const bool centreOuter = (now.v2 > mid) == light;
+        const int32_t outerSum = centreOuter ? now.v1 + now.v2 : now.v0 + now.v1;
+        const int32_t innerSum = centreOuter ? now.v3 + now.v4 : now.v2 + now.v3;
+        outer += outerSum - outerSums.push(outerSum);
+        inner += innerSum - innerSums.push(innerSum);
+        steps = std::min(steps + 1, kSummedSteps);
+        mid = (outer + inner) / (4.0 * steps);
+        // The bars are seldom exactly along the walk: a neighbour of the
+        // centre on the wrong side means the edge has moved past it, and the
+        // walk follows, one pixel toward it; not while the edge lies between.
+        const bool outerDark = now.v1 < mid;
+        const bool innerDark = now.v3 < mid;
+        const int32_t drift = outerDark == light ? -1 : (innerDark != light ? 1 : 0);
         row += drift * acrossRow + stepRow;
         column += drift * acrossColumn + stepColumn;
-        std::copy(now, now + kAcrossSamples, before);
+        lowestBefore = lowest;
+        highestBefore = highest;
     }
 }
 
