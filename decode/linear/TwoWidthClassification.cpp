@@ -18,6 +18,18 @@ float marginTowards(float measured, float average, float threshold) {
     return span != 0.0f ? (measured - threshold) / span : 0.0f;
 }
 
+// The word classifyWideNarrow gives a character read forwards, alone.
+uint32_t forwardWord(const ElementRun& run, int32_t first, int32_t elements, float thresholdShare) {
+    float total = 0.0f;
+    for (int32_t i = 0; i < elements; ++i)
+        total += run.widths[first + i];
+    const float threshold = thresholdShare * total;
+    uint32_t word = 0;
+    for (int32_t i = 0; i < elements; ++i)
+        word = word << 1 | (run.widths[first + i] > threshold ? 1u : 0u);
+    return word;
+}
+
 } // namespace
 
 bool classifyWideNarrow(const ElementRun& run, int32_t first, int32_t elements, float thresholdShare,
@@ -60,12 +72,14 @@ bool startTwoWidthSymbol(LinearDecoder& engine, const CharacterShape& shape, con
     for (int32_t offset = 0; offset <= lastStart; ++offset) {
         if (offset > 0 && offset % kStartChecksEvery == 0 && engine.timeLimitReached())
             return false;
-        symbol.sums = TwoWidthSums{};
-        CharacterClasses& character = symbol.characters[0];
-        if (!classifyWideNarrow(run, offset, shape.elements, shape.thresholdShare, false, symbol.sums, character))
+        // Most offsets hold no start word: only one that does is classed in full.
+        const uint32_t word = forwardWord(run, offset, shape.elements, shape.thresholdShare);
+        const bool forward = indexOfWord(words.forward, words.count, word) >= 0;
+        if (!forward && indexOfWord(words.reversed, words.count, word) < 0)
             continue;
-        const bool forward = indexOfWord(words.forward, words.count, character.word) >= 0;
-        if (!forward && indexOfWord(words.reversed, words.count, character.word) < 0)
+        symbol.sums = TwoWidthSums{};
+        if (!classifyWideNarrow(run, offset, shape.elements, shape.thresholdShare, false, symbol.sums,
+                                symbol.characters[0]))
             continue;
         symbol.shape = shape;
         symbol.start = offset;
