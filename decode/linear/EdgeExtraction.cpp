@@ -1,3 +1,4 @@
+#include "decode/linear/AmplitudeOrder.h"
 #include "decode/linear/LinearDecoder.h"
 #include "decode/linear/SampleExtremes.h"
 
@@ -242,23 +243,22 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, Ed
 
     // The edges left out, ranked by amplitude, for the dispatcher to admit.
     // Of equal amplitudes the later edge ranks lower, as if each edge were
-    // inserted before the equal ones already listed.
-    // Sorted as one key each, the amplitude above the edge counted from the
-    // end, so equal amplitudes fall in that order too.
-    int64_t keys[kMaxEdges];
+    // inserted before the equal ones already listed: taken from the last
+    // edge back, they keep that order through a sort that keeps ties.
     int32_t count = 0;
     for (int32_t e = line.edgeCount - 1; e >= 0; --e) {
         line.edges[e].pendingIndex = kNoEdge;
-        if (line.edges[e].inUse == 0 && line.edges[e].amplitude >= minimum)
-            keys[count++] = (static_cast<int64_t>(line.edges[e].amplitude) << 32) | (kMaxEdges - e);
+        if (line.edges[e].inUse == 0 && line.edges[e].amplitude >= minimum) {
+            line.pendingEdges[count] = e;
+            line.pendingAmplitudes[count] = line.edges[e].amplitude;
+            ++count;
+        }
     }
-    std::sort(keys, keys + count);
-    for (int32_t p = 0; p < count; ++p) {
-        const int32_t edge = kMaxEdges - static_cast<int32_t>(keys[p] & 0xFFFFFFFF);
-        line.pendingEdges[p] = edge;
-        line.pendingAmplitudes[p] = line.edges[edge].amplitude;
-        line.edges[edge].pendingIndex = p;
-    }
+    int32_t spareEdges[kMaxEdges];
+    int32_t spareAmplitudes[kMaxEdges];
+    sortByAmplitudeKeepingTies(line.pendingEdges, line.pendingAmplitudes, count, spareEdges, spareAmplitudes);
+    for (int32_t p = 0; p < count; ++p)
+        line.edges[line.pendingEdges[p]].pendingIndex = p;
     line.pendingCount = count;
     keepExtractedEdges();
     if (timeLimitReached())
