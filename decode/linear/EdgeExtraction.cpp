@@ -231,6 +231,8 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, Ed
     line.edgeCount = 0;
     line.pendingCount = 0;
     line.extremumCount = 0;
+    line.listsAsExtracted = 0;
+    line.admissions.count = 0;
     if (line.sampleCount <= 0)
         return false;
     line.extrema[line.extremumCount++] = {0, line.samples[0]};
@@ -263,6 +265,7 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, Ed
     keepExtractedEdges();
     if (timeLimitReached())
         return false;
+    line.listsAsExtracted = 1;
     return true;
 }
 
@@ -284,6 +287,7 @@ bool LinearDecoder::placeEdgesAgain(EdgeLevel level) {
     std::copy_n(kept.pendingAmplitudes, kept.pendingCount, line.pendingAmplitudes);
     std::copy_n(kept.pendingEdges, kept.pendingCount, line.pendingEdges);
     line.pendingCount = kept.pendingCount;
+    line.listsAsExtracted = 1;
     const LineCoverage onCodes(line);
     for (int32_t e = 0; e < line.edgeCount; ++e) {
         if (line.edges[e].position == kPlaceholderPosition)

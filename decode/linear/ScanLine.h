@@ -81,6 +81,22 @@ struct ExtractedEdges {
     int32_t pendingCount;
 };
 
+// What each admission of a dispatch from the edge lists as extracted looked
+// up: where in the ordered list the edge went, and the edge that filled the
+// placeholder beside it (kNoEdge when none did or none was looked for).
+// Admissions follow amplitudes and edge indices alone, so a dispatch from the
+// same lists with the edges placed at another level makes the same ones.
+struct AdmissionLookup {
+    int16_t at;
+    int16_t fill;
+};
+static_assert(kMaxEdges <= INT16_MAX && kMaxOrderedEdges <= INT16_MAX);
+
+struct AdmissionLog {
+    AdmissionLookup lookups[kMaxPending];
+    int32_t count;
+};
+
 // One scan line through the image: its grey-level profile and its edges.
 struct ScanLine {
     int32_t firstRow;
@@ -125,6 +141,10 @@ struct ScanLine {
     int32_t pendingCount;
 
     ExtractedEdges extracted;
+    // 1 while the edge lists are as the last extraction left them, until a
+    // dispatch admits edges.
+    uint8_t listsAsExtracted;
+    AdmissionLog admissions;
 };
 
 struct LowerBound {

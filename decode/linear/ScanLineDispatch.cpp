@@ -14,6 +14,8 @@ constexpr int32_t kShortestDecodedRun = 5;
 // A candidate's run must span this much before it counts.
 constexpr float kShortestCandidateSpan = 6.0f;
 constexpr int32_t kFewestCandidateEdges = 16;
+// An admission's lookup not yet made.
+constexpr int16_t kNotLookedUp = -2;
 
 // Quiet zones a symbology needs, in module widths, on the side read first
 // and on the other.
@@ -107,6 +109,8 @@ public:
         // line whose weak edges outnumber half its strong ones must still
         // read. The ordered list's room bounds the attempts.
         run.lastCount = 0;
+        logged = decoder.form == SearchForm::fast && line.listsAsExtracted != 0;
+        line.listsAsExtracted = 0;
         listPositions();
         int32_t result = kNoSymbol;
         bool built = false;
@@ -531,12 +535,24 @@ private:
         const int32_t edge = line.pendingEdges[--line.pendingCount];
         line.edges[edge].pendingIndex = kNoEdge;
         line.edges[edge].inUse = 1;
-        const int32_t at = lowerBound(line.ordered, line.orderedCount, edge).position;
-        const bool edgeFirst = (at & 1) == (edge & 1);
-        if (decoder.form == SearchForm::plain)
-            listWithPlaceholder(edge, at, edgeFirst);
+        if (decoder.form == SearchForm::plain) {
+            const int32_t at = lowerBound(line.ordered, line.orderedCount, edge).position;
+            listWithPlaceholder(edge, at, (at & 1) == (edge & 1));
+            return true;
+        }
+        AdmissionLog& log = line.admissions;
+        const bool known = logged && admissions < log.count;
+        AdmissionLookup lookup = {kNotLookedUp, kNotLookedUp};
+        if (known)
+            lookup = log.lookups[admissions];
         else
-            placeInList(edge, at, edgeFirst);
+            lookup.at = static_cast<int16_t>(lowerBound(line.ordered, line.orderedCount, edge).position);
+        placeInList(edge, lookup);
+        if (logged && !known) {
+            log.lookups[admissions] = lookup;
+            log.count = admissions + 1;
+        }
+        ++admissions;
         return true;
     }
 
@@ -576,8 +592,11 @@ private:
     }
 
     // The same list reached without moving entries that the admission does
-    // not keep: on a line of noise a third of the edges merge away.
-    void placeInList(int32_t edge, int32_t at, bool edgeFirst) {
+    // not keep: on a line of noise a third of the edges merge away. The
+    // filling edge is looked up unless the lookup holds it already.
+    void placeInList(int32_t edge, AdmissionLookup& lookup) {
+        const int32_t at = lookup.at;
+        const bool edgeFirst = (at & 1) == (edge & 1);
         const int32_t count = line.orderedCount;
         // An odd edge before the first takes the empty entry there.
         if (!edgeFirst && at == 1 && line.ordered[0] == kNoEdge) {
@@ -600,7 +619,9 @@ private:
         }
         const int32_t before = edgeFirst ? edge : line.ordered[at - 1];
         const int32_t after = edgeFirst ? line.ordered[at] : edge;
-        const int32_t fill = strongestBetween(before, after);
+        if (lookup.fill == kNotLookedUp)
+            lookup.fill = static_cast<int16_t>(strongestBetween(before, after));
+        const int32_t fill = lookup.fill;
         if (fill != kNoEdge) {
             takeFill(fill);
             insertEntries(at, edgeFirst ? edge : fill, edgeFirst ? fill : edge);
@@ -707,6 +728,10 @@ private:
     ChosenRun chosen = {};
     // The quiet zones among the elements of the run chosen, while it is known.
     ElementMarks quietMarks;
+    // Whether the dispatch began from the lists as extracted: then the
+    // admissions' lookups are taken from the line's log, or added to it.
+    bool logged = false;
+    int32_t admissions = 0;
 };
 
 } // namespace

@@ -171,6 +171,70 @@ TEST(SearchFormTest, DispatcherLeavesTheSameRunInBothForms) {
     EXPECT_GE(reads, 20);
 }
 
+// A line read at its extremes and then, with its edges placed again, at the
+// neighbourhood level and at the extremes once more: the dispatches after the
+// first take their admissions' lookups from the first, and each must leave
+// what the plain form leaves on edges extracted afresh at that level. While
+// a candidate is probed a read may end the first dispatch early, leaving its
+// lookups short.
+TEST(SearchFormTest, DispatchesFromEdgesPlacedAgainLeaveWhatThePlainFormLeaves) {
+    std::vector<Frame> frames;
+    for (const Frame& f : fixtureFrames())
+        if (f.name == "code128_upright" || f.name == "ean13_blurred_low_contrast" ||
+            f.name == "code39_blurred_at_2_pixels" || f.name == "noise_only" || f.name == "pharmacode_upright")
+            frames.push_back(f);
+    ASSERT_EQ(frames.size(), 5u) << "frames missing: tests/fixtures/linear_frames.py";
+    frames.push_back(linearframes::noiseFrame(20.0));
+
+    LinearDecoderHandle* handle = linearDecoderCreate(752, 752);
+    LinearDecoder& engine = *handle->engine;
+    const auto fastLine = std::make_unique<ScanLine>();
+    int32_t lines = 0;
+    int32_t reads = 0;
+    for (const Frame& frame : frames) {
+        std::vector<const uint8_t*> rows;
+        for (int32_t r = 0; r < frame.rows; ++r)
+            rows.push_back(frame.pixels.data() + static_cast<size_t>(r) * frame.columns);
+        LinearDecoderConfig config = kDefaultLinearDecoderConfig;
+        config.symbology = -1;
+        engine.clampConfig(config, frame.rows, frame.columns);
+        engine.setImage(frame.rows, frame.columns, rows.data());
+        for (int32_t row = 2; row < frame.rows; row += 4) {
+            engine.line.firstRow = engine.line.lastRow = row;
+            engine.line.firstColumn = 0;
+            engine.line.lastColumn = frame.columns - 1;
+            const int32_t length = frame.columns - 1;
+            engine.sampleScanLine();
+            for (const int32_t contrast : {6, 30})
+                for (const uint8_t candidate : {0, 1}) {
+                    SCOPED_TRACE(frame.name + " row " + std::to_string(row) + " contrast " +
+                                 std::to_string(contrast) + " candidate " + std::to_string(candidate));
+                    engine.candidateFlag = candidate;
+                    const int32_t threshold = 10 * contrast * length;
+                    if (!engine.extractEdges(threshold, length, EdgeLevel::extremes))
+                        continue;
+                    dispatchLine(engine, SearchForm::fast, threshold, length);
+                    for (const EdgeLevel level : {EdgeLevel::neighbourhood, EdgeLevel::extremes}) {
+                        ASSERT_TRUE(engine.placeEdgesAgain(level));
+                        const LineOutcome fast = dispatchLine(engine, SearchForm::fast, threshold, length);
+                        *fastLine = engine.line;
+                        ASSERT_TRUE(engine.extractEdges(threshold, length, level));
+                        const LineOutcome plain = dispatchLine(engine, SearchForm::plain, threshold, length);
+                        EXPECT_TRUE(fast == plain) << "level " << static_cast<int>(level);
+                        ++lines;
+                        reads += plain.value >= 0 ? 1 : 0;
+                        // The fast form goes on from its own lists and lookups.
+                        engine.line = *fastLine;
+                    }
+                }
+            engine.candidateFlag = 0;
+        }
+    }
+    linearDecoderDestroy(&handle);
+    EXPECT_GE(lines, 500);
+    EXPECT_GE(reads, 20);
+}
+
 // Random profiles of a few grey levels, where edges of equal amplitude and
 // elements of equal width meet: runs tie on their scores and admitted edges
 // merge with neighbours as strong as themselves.
