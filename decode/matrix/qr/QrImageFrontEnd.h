@@ -20,7 +20,6 @@
 constexpr int32_t kQrMaxCandidates = 42;
 constexpr int32_t kQrMaxSingleFinders = 43;
 constexpr int32_t kQrMaxPointGroups = 400;
-constexpr int32_t kQrGroupPoints = 40;
 
 // The symbol being located. Finder points P0 to P3 are, for an upright
 // symbol, bottom-left, top-left (the corner finder), top-right and the
@@ -42,15 +41,6 @@ struct QrSymbolGeometry {
 struct QrEdgePoints {
     QrPoint points[kQrEdgePointCapacity];
     int32_t count = 0;
-};
-
-// Neighbouring edge points of one boundary, for the line fit.
-struct QrPointGroup {
-    int32_t count = 0;
-    float sumX = 0.0f;
-    float sumY = 0.0f;
-    int32_t stored = 0;
-    QrPoint points[kQrGroupPoints];
 };
 
 class QrImageFrontEnd : public QrFrontEnd {
@@ -151,7 +141,6 @@ private:
     void refineOuterPoints(const QrDecoder& engine);
     Qr::EdgeLanes readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count);
     int32_t groupEdgePoints(const QrEdgePoints& list, int32_t& groupCount);
-    int32_t bestLine(QrDecoder& engine, int32_t groupCount, float outlierLimit, QrLine& line) const;
     void refineLine(const QrEdgePoints& list, QrLine& line);
 
     // One scan line or line across the symbol: its pixels, their grey

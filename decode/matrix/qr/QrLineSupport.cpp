@@ -1,6 +1,10 @@
 #include "decode/matrix/qr/QrLineSupport.h"
+#include "decode/matrix/qr/QrDecoder.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -10,6 +14,48 @@ namespace Qr {
 namespace {
 
 constexpr int32_t kBitsSet[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+// Of four bits.
+constexpr int32_t bitsSet(int32_t bits) {
+    const int32_t pairs = (bits & 5) + ((bits >> 1) & 5);
+    return (pairs & 3) + (pairs >> 2);
+}
+
+// The bits up to the highest set, of four.
+constexpr int32_t throughHighest(int32_t bits) {
+    bits |= bits >> 1;
+    return bits | bits >> 2;
+}
+
+constexpr float kNearestLineToCentre = 5.0f;
+
+// Points of a group that lines are tried through: its mean, and its first
+// and last points, of which one lies on the side's edge when the group
+// straddles a module step and its mean lies on neither.
+constexpr int32_t kAnchors = 3;
+
+// Lines start from large groups only: small ones are rarely pieces of the
+// side, and each try counts every point.
+bool startsLines(const QrPointGroup& group, int32_t largest) { return 4 * group.count >= largest; }
+
+// Ends are tried for large groups only, whose ends differ from their means.
+int32_t anchorCount(const QrPointGroup& group, int32_t largest) {
+    return group.stored > 1 && startsLines(group, largest) ? kAnchors : 1;
+}
+
+void groupAnchors(const QrPointGroup& group, QrPoint anchors[kAnchors]) {
+    anchors[0] = {group.sumX / group.count, group.sumY / group.count};
+    anchors[1] = group.points[0];
+    anchors[2] = group.points[group.stored - 1];
+}
+
+// The line through q and p as tried from q is often the very line tried
+// from p, to the bit.
+bool sameBothWays(const QrLine& line, QrPoint p, QrPoint q, QrPoint centre) {
+    QrLine reversed;
+    Qr::lineThrough(q, p, centre, reversed);
+    return reversed.a == line.a && reversed.b == line.b && reversed.c == line.c;
+}
 
 } // namespace
 
@@ -81,6 +127,78 @@ int32_t SupportPoints::support(const QrLine& line, float tolerance, float outlie
         on += kBitsSet[sides.on & valid & ~counted];
     }
     return on - beyond;
+}
+
+// A count the outliers stop is below zero and so, with toBeat -1 or more,
+// cannot win; nor can a line once the points left could not lift its score
+// above toBeat, wherever the count stands. So each chunk ends with that
+// bound and with the outlier stop at its last group end. A line that could
+// win is counted again as above.
+int32_t SupportPoints::supportAbove(const QrLine& line, float tolerance, float outlierLimit, int32_t toBeat) const {
+    if (toBeat < -1)
+        return support(line, tolerance, outlierLimit, toBeat);
+    int32_t on = 0;
+    int32_t beyond = 0;
+    int32_t left = count_;
+    const int32_t chunks = (count_ + kChunk - 1) / kChunk;
+    for (int32_t chunk = 0; chunk < chunks; ++chunk) {
+        const int32_t valid = chunk + 1 < chunks ? 15 : (1 << (count_ - chunk * kChunk)) - 1;
+        const Sides sides = classify(chunk, line, tolerance);
+        const int32_t throughEnd = throughHighest(groupEnds_[chunk]);
+        if (throughEnd != 0) {
+            const int32_t beyondAtEnd = beyond + bitsSet(sides.beyond & throughEnd);
+            const int32_t onAtEnd = on + bitsSet(sides.on & throughEnd);
+            if (beyondAtEnd > outlierLimit && beyondAtEnd > onAtEnd)
+                return onAtEnd - beyondAtEnd;
+        }
+        on += bitsSet(sides.on & valid);
+        beyond += bitsSet(sides.beyond & valid);
+        left -= bitsSet(valid);
+        if (on + left - beyond <= toBeat)
+            return on + left - beyond;
+    }
+    return on - beyond > toBeat ? support(line, tolerance, outlierLimit, toBeat) : on - beyond;
+}
+
+int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPoints& points,
+                 const LineSearch& search, QrDecodeTimer& timer, QrLine& line) {
+    int32_t largest = 0;
+    for (int32_t g = 0; g < groupCount; ++g)
+        largest = std::max(largest, groups[g].count);
+    int32_t bestScore = INT32_MIN;
+    for (int32_t i = 0; i < groupCount; ++i) {
+        if (!startsLines(groups[i], largest))
+            continue;
+        if (timer.checkpointEvery(groupCount * 16, 6025))
+            return kQrTimedOut;
+        QrPoint from[kAnchors];
+        groupAnchors(groups[i], from);
+        for (int32_t j = 0; j < groupCount; ++j) {
+            if (j == i || std::abs(i - j) < groupCount / 3)
+                continue;
+            // The pair was tried from j already: a line found the same then
+            // has its score then, which did not beat the best or became it.
+            const bool triedFromJ = j < i && startsLines(groups[j], largest);
+            QrPoint to[kAnchors];
+            groupAnchors(groups[j], to);
+            for (int32_t a = 0; a < anchorCount(groups[i], largest); ++a)
+                for (int32_t b = 0; b < anchorCount(groups[j], largest); ++b) {
+                    QrLine candidate;
+                    // A line this near the centre runs across the symbol.
+                    if (!lineThrough(from[a], to[b], search.centre, candidate) ||
+                        std::fabs(candidate.distance(search.centre)) < kNearestLineToCentre)
+                        continue;
+                    if (triedFromJ && sameBothWays(candidate, from[a], to[b], search.centre))
+                        continue;
+                    const int32_t score = points.supportAbove(candidate, search.tolerance, search.outlierLimit, bestScore);
+                    if (score > bestScore) {
+                        bestScore = score;
+                        line = candidate;
+                    }
+                }
+        }
+    }
+    return bestScore == INT32_MIN ? kQrSetUpFailed : 0;
 }
 
 } // namespace Qr

@@ -1,11 +1,22 @@
 #pragma once
 
+#include "decode/matrix/qr/QrDecodeTimer.h"
 #include "decode/matrix/qr/QrLineGeometry.h"
 
 #include <cstdint>
 
 // Edge points met on one side's lines across a symbol.
 constexpr int32_t kQrEdgePointCapacity = 4000;
+constexpr int32_t kQrGroupPoints = 40;
+
+// Neighbouring edge points of one boundary, for the line fit.
+struct QrPointGroup {
+    int32_t count = 0;
+    float sumX = 0.0f;
+    float sumY = 0.0f;
+    int32_t stored = 0;
+    QrPoint points[kQrGroupPoints];
+};
 
 namespace Qr {
 
@@ -29,6 +40,10 @@ public:
     // on it, or once the points still to count could not lift the score
     // above toBeat.
     int32_t support(const QrLine& line, float tolerance, float outlierLimit, int32_t toBeat) const;
+    // The support when it is more than toBeat, else toBeat or less: all a
+    // search for the best line needs, found sooner for the many lines that
+    // lose.
+    int32_t supportAbove(const QrLine& line, float tolerance, float outlierLimit, int32_t toBeat) const;
 
 private:
     static_assert(kQrEdgePointCapacity % kChunk == 0, "whole chunks");
@@ -45,5 +60,19 @@ private:
     uint8_t groupEnds_[kQrEdgePointCapacity / kChunk] = {};
     int32_t count_ = 0;
 };
+
+// What the lines through a side's groups are measured by.
+struct LineSearch {
+    QrPoint centre; // on every line's inside
+    float tolerance;
+    float outlierLimit;
+};
+
+// Of the lines through two groups well apart along the side, the one with
+// the most support from points (the groups' stored points, the last group
+// first); the first found on a tie. Returns 0, kQrSetUpFailed when no line
+// was tried, or kQrTimedOut.
+int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPoints& points,
+                 const LineSearch& search, QrDecodeTimer& timer, QrLine& line);
 
 } // namespace Qr

@@ -18,7 +18,6 @@ constexpr float kRelaxedTrialStart = 1.7f;
 constexpr int32_t kRelaxedRounds = 16;
 constexpr int32_t kFewestEdgePoints = 10;
 constexpr int32_t kLargestGroup = 40;
-constexpr float kNearestLineToCentre = 5.0f;
 constexpr int32_t kRefinements = 2;
 
 // Paths of the two edge collections, from outer point to outer point: the
@@ -99,10 +98,6 @@ void addToGroup(QrPointGroup& group, QrPoint p, int32_t storeLimit) {
     group.sumY += p.y;
     if (group.stored < storeLimit)
         group.points[group.stored++] = p;
-}
-
-QrPoint meanOf(const QrPointGroup& group) {
-    return {group.sumX / group.count, group.sumY / group.count};
 }
 
 } // namespace
@@ -283,62 +278,6 @@ int32_t QrImageFrontEnd::groupEdgePoints(const QrEdgePoints& list, int32_t& grou
     return 0;
 }
 
-// Points of a group that lines are tried through: its mean, and its first
-// and last points, of which one lies on the side's edge when the group
-// straddles a module step and its mean lies on neither.
-constexpr int32_t kAnchors = 3;
-
-// Ends are tried for large groups only, whose ends differ from their
-// means: small ones are rarely pieces of the side, and each try counts
-// every point.
-int32_t anchorCount(const QrPointGroup& group, int32_t largest) {
-    return group.stored > 1 && 4 * group.count >= largest ? kAnchors : 1;
-}
-
-void groupAnchors(const QrPointGroup& group, QrPoint anchors[kAnchors]) {
-    anchors[0] = meanOf(group);
-    anchors[1] = group.points[0];
-    anchors[2] = group.points[group.stored - 1];
-}
-
-// Of the lines through two groups well apart along the side, the one with
-// the most support (the first found on a tie).
-int32_t QrImageFrontEnd::bestLine(QrDecoder& engine, int32_t groupCount, float outlierLimit, QrLine& line) const {
-    int32_t largest = 0;
-    for (int32_t g = 0; g < groupCount; ++g)
-        largest = std::max(largest, groups[g].count);
-    const float tolerance = 0.2f * symbol.moduleSize;
-    int32_t bestScore = INT32_MIN;
-    for (int32_t i = 0; i < groupCount; ++i) {
-        if (4 * groups[i].count < largest)
-            continue;
-        if (engine.timer->checkpointEvery(groupCount * 16, 6025))
-            return kQrTimedOut;
-        QrPoint from[kAnchors];
-        groupAnchors(groups[i], from);
-        for (int32_t j = 0; j < groupCount; ++j) {
-            if (j == i || std::abs(i - j) < groupCount / 3)
-                continue;
-            QrPoint to[kAnchors];
-            groupAnchors(groups[j], to);
-            for (int32_t a = 0; a < anchorCount(groups[i], largest); ++a)
-                for (int32_t b = 0; b < anchorCount(groups[j], largest); ++b) {
-                    QrLine candidate;
-                    // A line this near the centre runs across the symbol.
-                    if (!Qr::lineThrough(from[a], to[b], symbol.centre, candidate) ||
-                        std::fabs(candidate.distance(symbol.centre)) < kNearestLineToCentre)
-                        continue;
-                    const int32_t score = supportPoints.support(candidate, tolerance, outlierLimit, bestScore);
-                    if (score > bestScore) {
-                        bestScore = score;
-                        line = candidate;
-                    }
-                }
-        }
-    }
-    return bestScore == INT32_MIN ? kQrSetUpFailed : 0;
-}
-
 // Groups that straddle a module step bias the line through their means;
 // the points that lie on it fix its direction.
 void QrImageFrontEnd::refineLine(const QrEdgePoints& list, QrLine& line) {
@@ -368,7 +307,8 @@ int32_t QrImageFrontEnd::fitBoundaryLine(QrDecoder& engine, int32_t n, float out
         for (int32_t g = groupCount - 1; g >= 0; --g)
             supportPoints.addGroup(groups[g].points, groups[g].stored);
         QrLine& line = symbol.lines[kLinesOfCollection[n][side]];
-        const int32_t fitted = bestLine(engine, groupCount, outlierLimit, line);
+        const Qr::LineSearch search{symbol.centre, 0.2f * symbol.moduleSize, outlierLimit};
+        const int32_t fitted = Qr::bestLine(groups, groupCount, supportPoints, search, *engine.timer, line);
         if (fitted != 0)
             return fitted;
         for (int32_t round = 0; round < kRefinements; ++round)
