@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr float kOuterReach = 2.64f;
@@ -71,6 +75,43 @@ QrPoint edgePoint(const QrPixel* line, const uint8_t* pixels, int32_t n, int32_t
     const float t = position - i;
     return {line[i].x + t * (line[i + 1].x - line[i].x), line[i].y + t * (line[i + 1].y - line[i].y)};
 }
+
+// Step s of line k to levels[s * 8 + k], for steps a multiple of eight.
+#ifdef __SSE2__
+void interleaveLines(const uint8_t (*lines)[kQrImageSideLimit], int32_t steps, int16_t* levels) {
+    static_assert(Qr::kEdgeLanes == 8, "eight lines of eight steps a block");
+    const __m128i zero = _mm_setzero_si128();
+    for (int32_t s = 0; s < steps; s += 8) {
+        __m128i r[8];
+        for (int32_t k = 0; k < 8; ++k)
+            r[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lines[k] + s));
+        // Pairs of lines, then fours, then all eight a step at a time.
+        const __m128i b0 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(r[0], r[1]), _mm_unpacklo_epi8(r[2], r[3]));
+        const __m128i b1 = _mm_unpackhi_epi16(_mm_unpacklo_epi8(r[0], r[1]), _mm_unpacklo_epi8(r[2], r[3]));
+        const __m128i b2 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(r[4], r[5]), _mm_unpacklo_epi8(r[6], r[7]));
+        const __m128i b3 = _mm_unpackhi_epi16(_mm_unpacklo_epi8(r[4], r[5]), _mm_unpacklo_epi8(r[6], r[7]));
+        const __m128i steps01 = _mm_unpacklo_epi32(b0, b2);
+        const __m128i steps23 = _mm_unpackhi_epi32(b0, b2);
+        const __m128i steps45 = _mm_unpacklo_epi32(b1, b3);
+        const __m128i steps67 = _mm_unpackhi_epi32(b1, b3);
+        __m128i* out = reinterpret_cast<__m128i*>(levels + s * 8);
+        _mm_storeu_si128(out + 0, _mm_unpacklo_epi8(steps01, zero));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(steps01, zero));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi8(steps23, zero));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi8(steps23, zero));
+        _mm_storeu_si128(out + 4, _mm_unpacklo_epi8(steps45, zero));
+        _mm_storeu_si128(out + 5, _mm_unpackhi_epi8(steps45, zero));
+        _mm_storeu_si128(out + 6, _mm_unpacklo_epi8(steps67, zero));
+        _mm_storeu_si128(out + 7, _mm_unpackhi_epi8(steps67, zero));
+    }
+}
+#else
+void interleaveLines(const uint8_t (*lines)[kQrImageSideLimit], int32_t steps, int16_t* levels) {
+    for (int32_t s = 0; s < steps; ++s)
+        for (int32_t k = 0; k < Qr::kEdgeLanes; ++k)
+            levels[s * Qr::kEdgeLanes + k] = lines[k][s];
+}
+#endif
 
 void addEdgePoint(QrEdgePoints& list, QrPoint p) {
     if (list.count < kQrEdgePointCapacity)
@@ -175,29 +216,31 @@ void QrImageFrontEnd::refineOuterPoints(const QrDecoder& engine) {
 }
 
 // Lines first to first + count - 1 between the two paths, read into lanes;
-// the steps after a line repeat its last level.
+// the steps after a line repeat its last level, to the end of a block of
+// eight steps.
 Qr::EdgeLanes QrImageFrontEnd::readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count) {
     Qr::EdgeLanes lanes;
     lanes.levels = laneLevels;
     int32_t longest = 0;
     for (int32_t k = 0; k < count; ++k) {
+        const QrPixel* points = crossingPoints[k];
         const int32_t length = Qr::bresenhamLine(paths[0][first + k], paths[1][first + k], crossingPoints[k],
                                                  kQrImageSideLimit);
+        uint8_t* pixels = crossingPixels[k];
         for (int32_t t = 0; t < length; ++t)
-            crossingPixels[k][t] = engine.rows[crossingPoints[k][t].y][crossingPoints[k][t].x];
+            pixels[t] = engine.rows[points[t].y][points[t].x];
         crossingLengths[k] = length;
         // A line of one pixel has no edges, as the lane of none.
         lanes.length[k] = length >= 2 ? length : 0;
         longest = std::max(longest, length);
     }
+    const int32_t steps = (longest + Qr::kEdgeLanes - 1) / Qr::kEdgeLanes * Qr::kEdgeLanes;
     for (int32_t k = 0; k < Qr::kEdgeLanes; ++k) {
         const int32_t length = k < count ? crossingLengths[k] : 0;
-        for (int32_t t = 0; t < length; ++t)
-            laneLevels[t * Qr::kEdgeLanes + k] = crossingPixels[k][t];
-        const int16_t last = length > 0 ? crossingPixels[k][length - 1] : 0;
-        for (int32_t t = length; t < longest; ++t)
-            laneLevels[t * Qr::kEdgeLanes + k] = last;
+        const uint8_t last = length > 0 ? crossingPixels[k][length - 1] : 0;
+        std::fill(crossingPixels[k] + length, crossingPixels[k] + steps, last);
     }
+    interleaveLines(crossingPixels, steps, laneLevels);
     return lanes;
 }
 
