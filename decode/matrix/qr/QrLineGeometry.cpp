@@ -6,10 +6,6 @@
 
 namespace Qr {
 
-QrPixel roundToPixel(QrPoint p) {
-    return {static_cast<int32_t>(std::floor(p.x + 0.5f)), static_cast<int32_t>(std::floor(p.y + 0.5f))};
-}
-
 float distanceBetween(QrPoint p, QrPoint q) { return std::hypot(p.x - q.x, p.y - q.y); }
 
 int32_t bresenhamLine(QrPixel from, QrPixel to, QrPixel* out, int32_t capacity) {

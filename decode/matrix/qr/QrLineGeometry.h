@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // Points and lines of the image front end, in image pixels: x is the column,
@@ -26,7 +27,19 @@ struct QrLine {
 namespace Qr {
 
 inline QrPoint toPoint(QrPixel p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
-QrPixel roundToPixel(QrPoint p);
+
+// floor(v) as a whole number: within 2^23 of zero, where truncation is
+// exact, without the library call every sampled module would make.
+inline int32_t floorToInt(float v) {
+    constexpr float kExactTruncation = 8388608.0f;
+    if (std::fabs(v) < kExactTruncation) {
+        const int32_t truncated = static_cast<int32_t>(v);
+        return v < static_cast<float>(truncated) ? truncated - 1 : truncated;
+    }
+    return static_cast<int32_t>(std::floor(v));
+}
+
+inline QrPixel roundToPixel(QrPoint p) { return {floorToInt(p.x + 0.5f), floorToInt(p.y + 0.5f)}; }
 float distanceBetween(QrPoint p, QrPoint q);
 
 // The pixels of the Bresenham line from one pixel to another, in order, up

@@ -2,13 +2,6 @@
 
 namespace Qr {
 
-namespace {
-
-constexpr float kLowestDivisor = 0.8f;
-constexpr float kHighestDivisor = 1.3f;
-
-} // namespace
-
 void PerspectiveTransform::set(QrPoint c1, QrPoint c2, QrPoint c0, QrPoint c3) {
     const float x1 = c2.x, y1 = c2.y, x2 = c0.x, y2 = c0.y, x3 = c3.x, y3 = c3.y;
     x0 = c1.x;
@@ -27,12 +20,5 @@ void PerspectiveTransform::set(QrPoint c1, QrPoint c2, QrPoint c0, QrPoint c3) {
     a22 = y2 - y0 + h * y2;
 }
 
-bool PerspectiveTransform::map(float u, float v, QrPoint& point) const {
-    const float w = g * u + h * v + 1.0f;
-    if (degenerate || w < kLowestDivisor || w > kHighestDivisor)
-        return false;
-    point = {(a11 * u + a12 * v + x0) / w, (a21 * u + a22 * v + y0) / w};
-    return true;
-}
 
 } // namespace Qr
