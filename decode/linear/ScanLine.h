@@ -92,8 +92,13 @@ struct AdmissionLookup {
 };
 static_assert(kMaxEdges <= INT16_MAX && kMaxOrderedEdges <= INT16_MAX);
 
+// The first admissions' lookups, those after them made afresh: most
+// dispatches on a line of noise make fewer, and a larger log costs more to
+// clear when the engine is made than the later lookups cost.
+constexpr int32_t kLoggedAdmissions = 128;
+
 struct AdmissionLog {
-    AdmissionLookup lookups[kMaxPending];
+    AdmissionLookup lookups[kLoggedAdmissions];
     int32_t count;
 };
 

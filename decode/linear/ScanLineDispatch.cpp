@@ -548,7 +548,7 @@ private:
         else
             lookup.at = static_cast<int16_t>(lowerBound(line.ordered, line.orderedCount, edge).position);
         placeInList(edge, lookup);
-        if (logged && !known) {
+        if (logged && !known && admissions < kLoggedAdmissions) {
             log.lookups[admissions] = lookup;
             log.count = admissions + 1;
         }

@@ -176,7 +176,8 @@ TEST(SearchFormTest, DispatcherLeavesTheSameRunInBothForms) {
 // first take their admissions' lookups from the first, and each must leave
 // what the plain form leaves on edges extracted afresh at that level. While
 // a candidate is probed a read may end the first dispatch early, leaving its
-// lookups short.
+// lookups short; on noise some dispatches make more admissions than the log
+// holds.
 TEST(SearchFormTest, DispatchesFromEdgesPlacedAgainLeaveWhatThePlainFormLeaves) {
     std::vector<Frame> frames;
     for (const Frame& f : fixtureFrames())
@@ -191,6 +192,7 @@ TEST(SearchFormTest, DispatchesFromEdgesPlacedAgainLeaveWhatThePlainFormLeaves) 
     const auto fastLine = std::make_unique<ScanLine>();
     int32_t lines = 0;
     int32_t reads = 0;
+    int32_t fullLogs = 0;
     for (const Frame& frame : frames) {
         std::vector<const uint8_t*> rows;
         for (int32_t r = 0; r < frame.rows; ++r)
@@ -214,6 +216,7 @@ TEST(SearchFormTest, DispatchesFromEdgesPlacedAgainLeaveWhatThePlainFormLeaves) 
                     if (!engine.extractEdges(threshold, length, EdgeLevel::extremes))
                         continue;
                     dispatchLine(engine, SearchForm::fast, threshold, length);
+                    fullLogs += engine.line.admissions.count == kLoggedAdmissions ? 1 : 0;
                     for (const EdgeLevel level : {EdgeLevel::neighbourhood, EdgeLevel::extremes}) {
                         ASSERT_TRUE(engine.placeEdgesAgain(level));
                         const LineOutcome fast = dispatchLine(engine, SearchForm::fast, threshold, length);
@@ -233,6 +236,7 @@ TEST(SearchFormTest, DispatchesFromEdgesPlacedAgainLeaveWhatThePlainFormLeaves) 
     linearDecoderDestroy(&handle);
     EXPECT_GE(lines, 500);
     EXPECT_GE(reads, 20);
+    EXPECT_GE(fullLogs, 10) << "dispatches that fill the log";
 }
 
 // Random profiles of a few grey levels, where edges of equal amplitude and
