@@ -86,7 +86,6 @@ ImagePoint LinearDecoder::traceEdgeEnd(float barColumn, float barRow, ImagePoint
     acrossColumn /= acrossMajor;
     acrossRow /= acrossMajor;
 
-
     // Outside the code's first and last edge lies its quiet zone: light when
     // the symbol begins with a dark bar. The outer side lies toward -2.
     const bool light = run.colourFlag == 1;
