@@ -15,12 +15,6 @@ namespace {
 
 constexpr int32_t kBitsSet[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
-// Of four bits.
-constexpr int32_t bitsSet(int32_t bits) {
-    const int32_t pairs = (bits & 5) + ((bits >> 1) & 5);
-    return (pairs & 3) + (pairs >> 2);
-}
-
 // The bits up to the highest set, of four.
 constexpr int32_t throughHighest(int32_t bits) {
     bits |= bits >> 1;
@@ -146,14 +140,14 @@ int32_t SupportPoints::supportAbove(const QrLine& line, float tolerance, float o
         const Sides sides = classify(chunk, line, tolerance);
         const int32_t throughEnd = throughHighest(groupEnds_[chunk]);
         if (throughEnd != 0) {
-            const int32_t beyondAtEnd = beyond + bitsSet(sides.beyond & throughEnd);
-            const int32_t onAtEnd = on + bitsSet(sides.on & throughEnd);
+            const int32_t beyondAtEnd = beyond + kBitsSet[sides.beyond & throughEnd];
+            const int32_t onAtEnd = on + kBitsSet[sides.on & throughEnd];
             if (beyondAtEnd > outlierLimit && beyondAtEnd > onAtEnd)
                 return onAtEnd - beyondAtEnd;
         }
-        on += bitsSet(sides.on & valid);
-        beyond += bitsSet(sides.beyond & valid);
-        left -= bitsSet(valid);
+        on += kBitsSet[sides.on & valid];
+        beyond += kBitsSet[sides.beyond & valid];
+        left -= kBitsSet[valid];
         if (on + left - beyond <= toBeat)
             return on + left - beyond;
     }
