@@ -109,6 +109,46 @@ struct LineWalk {
     int32_t length() const { return std::max(rowExtent, columnExtent); }
 };
 
+// Where the four values beside a wide sample lie, one and two steps either
+// side across the line, and how much of the two pixels nearest each is
+// taken. The values between pixels are weighted by the slope, whose
+// denominator is the line length, so the sum stays an integer. Worked out
+// once a line: the divisions cost more than the reads.
+struct AcrossTap {
+    int32_t row;    // from the pixel on the line
+    int32_t column;
+    int32_t weight; // 0 for the second pixel of a whole step
+};
+
+struct AcrossTaps {
+    AcrossTap taps[8];
+
+    explicit AcrossTaps(const LineWalk& walk) {
+        const int32_t length = walk.length();
+        // Across the line, one whole pixel in the steep axis and slope pixels
+        // in the other.
+        const bool steep = walk.rowExtent >= walk.columnExtent;
+        const int32_t acrossMinor = steep ? walk.columnExtent : walk.rowExtent;
+        const int32_t acrossMajorSign = steep ? -walk.rowStep : walk.columnStep;
+        const int32_t acrossMinorSign = steep ? walk.columnStep : -walk.rowStep;
+        auto tap = [&](int32_t major, int32_t minor, int32_t weight) {
+            return steep ? AcrossTap{minor, major, weight} : AcrossTap{major, minor, weight};
+        };
+        int32_t k = 0;
+        for (int32_t side = -1; side <= 1; side += 2)
+            for (int32_t distance = 1; distance <= 2; ++distance) {
+                const int32_t major = side * distance * acrossMajorSign;
+                const int32_t whole = distance * acrossMinor / length;
+                const int32_t fraction = distance * acrossMinor % length;
+                const int32_t minorSign = side * acrossMinorSign;
+                taps[k++] = tap(major, minorSign * whole, length - fraction);
+                // A whole step reads its one pixel again at no weight, so
+                // every read stays within two pixels of the line.
+                taps[k++] = tap(major, minorSign * (fraction > 0 ? whole + 1 : whole), fraction);
+            }
+    }
+};
+
 } // namespace
 
 int32_t LinearDecoder::sampleScanLine(bool narrowFiveAcross) {
@@ -127,34 +167,16 @@ int32_t LinearDecoder::sampleScanLine(bool narrowFiveAcross) {
 
     if (walk.length() > 0 && samplesWide(walk.rowExtent, walk.columnExtent, line.smallBars != 0)) {
         // One step in one axis at a time; each sample is five values across
-        // the line. The values between pixels are weighted by the slope, whose
-        // denominator is the line length, so the sum stays an integer on the
-        // scale 5 x length x grey level.
+        // the line, on the scale 5 x length x grey level.
         const int32_t length = walk.length();
-        const bool steep = walk.rowExtent >= walk.columnExtent;
-        // Across the line, one whole pixel in the steep axis and slope pixels
-        // in the other.
-        const int32_t acrossMinor = steep ? walk.columnExtent : walk.rowExtent;
-        const int32_t acrossMajorSign = steep ? -walk.rowStep : walk.columnStep;
-        const int32_t acrossMinorSign = steep ? walk.columnStep : -walk.rowStep;
-        // Inlined by force: the sanitized builds would call them for every pixel.
-        auto across = [&](int32_t r, int32_t c, int32_t major, int32_t minor) __attribute__((always_inline)) {
-            return steep ? pixel(r + minor, c + major) : pixel(r + major, c + minor);
-        };
+        const AcrossTaps taps(walk);
         auto sampleAt = [&](int32_t r, int32_t c) __attribute__((always_inline)) {
             if (r < 2 || r > rows - 3 || c < 2 || c > columns - 3)
                 return kSampleScale * length * pixel(r, c);
-            int32_t sum = length * pixel(r, c);
-            for (int32_t side = -1; side <= 1; side += 2)
-                for (int32_t distance = 1; distance <= 2; ++distance) {
-                    const int32_t major = side * distance * acrossMajorSign;
-                    const int32_t whole = distance * acrossMinor / length;
-                    const int32_t fraction = distance * acrossMinor % length;
-                    const int32_t minorSign = side * acrossMinorSign;
-                    sum += (length - fraction) * across(r, c, major, minorSign * whole);
-                    if (fraction > 0)
-                        sum += fraction * across(r, c, major, minorSign * (whole + 1));
-                }
+            const uint8_t* const* around = rowPointers + r;
+            int32_t sum = length * around[0][c];
+            for (const AcrossTap& tap : taps.taps)
+                sum += tap.weight * around[tap.row][c + tap.column];
             return sum;
         };
         // e is proportional to the signed distance from the true line.

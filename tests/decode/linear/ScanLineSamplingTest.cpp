@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 
 namespace {
 
@@ -169,6 +170,83 @@ TEST(ScanLineSamplingTest, WideSamplesSumFiveValuesAcrossTheLine) {
             EXPECT_EQ(line.samples[i], std::llround(expected)) << "sample " << i;
         }
     }
+}
+
+// A wide sample as first written: each step across the line divided out at
+// the sample itself, the second pixel of a step read only when it weighs.
+int32_t plainWideSample(TestImage& image, int32_t r, int32_t c, int32_t rowExtent, int32_t columnExtent,
+                        int32_t rowStep, int32_t columnStep) {
+    const int32_t length = std::max(rowExtent, columnExtent);
+    if (r < 2 || r > image.rows - 3 || c < 2 || c > image.columns - 3)
+        return 5 * length * image.at(r, c);
+    const bool steep = rowExtent >= columnExtent;
+    const int32_t acrossMinor = steep ? columnExtent : rowExtent;
+    const int32_t acrossMajorSign = steep ? -rowStep : columnStep;
+    const int32_t acrossMinorSign = steep ? columnStep : -rowStep;
+    auto across = [&](int32_t major, int32_t minor) {
+        return steep ? image.at(r + minor, c + major) : image.at(r + major, c + minor);
+    };
+    int32_t sum = length * image.at(r, c);
+    for (int32_t side = -1; side <= 1; side += 2)
+        for (int32_t distance = 1; distance <= 2; ++distance) {
+            const int32_t major = side * distance * acrossMajorSign;
+            const int32_t whole = distance * acrossMinor / length;
+            const int32_t fraction = distance * acrossMinor % length;
+            const int32_t minorSign = side * acrossMinorSign;
+            sum += (length - fraction) * across(major, minorSign * whole);
+            if (fraction > 0)
+                sum += fraction * across(major, minorSign * (whole + 1));
+        }
+    return sum;
+}
+
+// Random lines in every direction, from whole-image lines to a few pixels,
+// exact diagonals and lines along the border among them, over random pixels.
+TEST(ScanLineSamplingTest, WideSamplesAsThePlainSamplingDoes) {
+    EngineFixture fixture(120, 160);
+    LinearDecoder& engine = fixture.engine;
+    std::mt19937 random(11);
+    for (uint8_t& p : fixture.image.pixels)
+        p = static_cast<uint8_t>(std::uniform_int_distribution<int32_t>(0, 255)(random));
+    std::uniform_int_distribution<int32_t> row(0, 119);
+    std::uniform_int_distribution<int32_t> column(0, 159);
+    int32_t wide = 0;
+    for (int32_t k = 0; k < 3000; ++k) {
+        int32_t firstRow = row(random);
+        int32_t firstColumn = column(random);
+        int32_t lastRow = row(random);
+        int32_t lastColumn = column(random);
+        if (k % 10 == 1) {
+            // An exact diagonal, down and right as far as the image allows.
+            const int32_t steps = std::min({119 - firstRow, 159 - firstColumn, 40});
+            lastRow = firstRow + steps;
+            lastColumn = firstColumn + steps;
+        } else if (k % 10 == 2) {
+            firstRow = k % 20 == 2 ? 0 : 119;
+        } else if (k % 10 == 3) {
+            lastRow = firstRow + (firstRow < 116 ? 3 : -3);
+            lastColumn = firstColumn + (firstColumn < 155 ? 4 : -4);
+        }
+        if (k % 2 == 1)
+            std::swap(firstRow, lastRow);
+        setLine(engine, firstRow, firstColumn, lastRow, lastColumn, true);
+        const int32_t count = engine.sampleScanLine();
+        if (engine.line.fiveAcross == 0)
+            continue;
+        ++wide;
+        const int32_t rowExtent = std::abs(lastRow - firstRow);
+        const int32_t columnExtent = std::abs(lastColumn - firstColumn);
+        ASSERT_EQ(count, rowExtent + columnExtent + 1);
+        const int32_t rowStep = (lastRow > firstRow) - (lastRow < firstRow);
+        const int32_t columnStep = (lastColumn > firstColumn) - (lastColumn < firstColumn);
+        for (int32_t i = 0; i < count; ++i)
+            ASSERT_EQ(engine.line.samples[i],
+                      plainWideSample(fixture.image, engine.line.sampleRows[i], engine.line.sampleColumns[i],
+                                      rowExtent, columnExtent, rowStep, columnStep))
+                << "line (" << firstRow << ", " << firstColumn << ") to (" << lastRow << ", " << lastColumn
+                << "), sample " << i;
+    }
+    EXPECT_GE(wide, 2000);
 }
 
 TEST(ScanLineSamplingTest, SegmentExtensionsStopAtTheBorder) {
