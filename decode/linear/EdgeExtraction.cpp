@@ -49,15 +49,24 @@ bool risesFirst(const ScanLine& line) {
 // far on either side as the edge is long: under blur a narrow element never
 // reaches the level of the wide ones beside it, and the middle of its own
 // extremes moves its edges out into its neighbours. Kept within the edge's
-// own rise, or the profile would not cross it.
-double neighbourhoodLevel(const ScanLine& line, const LineCoverage& coverage, int32_t from, int32_t to,
-                          int32_t low, int32_t high) {
-    const int32_t reach = std::max(4 * (to - from), 12);
+// own rise, or the profile would not cross it. With the line's windows, an
+// edge whose neighbourhood is a window either side of its rise, low and
+// high being that rise's extremes, takes them from the windows.
+double neighbourhoodLevel(const ScanLine& line, const LineCoverage& coverage, const WindowExtremes* windows,
+                          int32_t from, int32_t to, int32_t low, int32_t high) {
+    constexpr int32_t kShortestReach = kWindowSamples - 1;
+    const int32_t reach = std::max(4 * (to - from), kShortestReach);
     const int32_t begin = std::max(from - reach, 0);
     const int32_t end = std::min(to + reach, line.sampleCount - 1);
     SampleExtremes extremes = {low, high};
-    if (begin <= end)
+    const bool inWindows = windows != nullptr && !coverage.any() && reach == kShortestReach &&
+                           from - reach >= 0 && to < windows->count;
+    if (inWindows) {
+        extremes.lowest = std::min({windows->lowest[begin], low, windows->lowest[to]});
+        extremes.highest = std::max({windows->highest[begin], high, windows->highest[to]});
+    } else if (begin <= end) {
         extremes = widenToSamples(extremes, line.samples, coverage.any() ? line.covered : nullptr, begin, end);
+    }
     const int32_t darkest = extremes.lowest;
     const int32_t lightest = extremes.highest;
     const double margin = (static_cast<double>(high) - low) / 8.0;
@@ -69,12 +78,12 @@ double neighbourhoodLevel(const ScanLine& line, const LineCoverage& coverage, in
 // last sample on the far side and the next one strictly on the near side.
 // Samples of a code already found are passed over here too, or an edge beside
 // one would be placed on the code's bars.
-float edgePosition(const ScanLine& line, const LineCoverage& coverage, int32_t from, int32_t to, int32_t low,
-                   int32_t high, bool rising, EdgeLevel level) {
+float edgePosition(const ScanLine& line, const LineCoverage& coverage, const WindowExtremes* windows, int32_t from,
+                   int32_t to, int32_t low, int32_t high, bool rising, EdgeLevel level) {
     // Inlined by force: the sanitized builds would call them for every sample.
     auto covered = [&](int32_t i) __attribute__((always_inline)) { return coverage.at(i); };
     const double mid = level == EdgeLevel::extremes ? (static_cast<double>(low) + high) / 2.0
-                                                    : neighbourhoodLevel(line, coverage, from, to, low, high);
+                                                    : neighbourhoodLevel(line, coverage, windows, from, to, low, high);
     auto farSide = [&](int32_t i) __attribute__((always_inline)) {
         return !covered(i) && (rising ? line.samples[i] < mid : line.samples[i] > mid);
     };
@@ -157,7 +166,8 @@ private:
         placeholderRun = 0;
         smallInRow = 0;
         const int32_t edge = line.edgeCount++;
-        line.edges[edge] = {edgePosition(line, coverage, from, to, low, high, rising, level), amplitude, kNoEdge, 0};
+        line.edges[edge] = {edgePosition(line, coverage, nullptr, from, to, low, high, rising, level), amplitude,
+                            kNoEdge, 0};
         line.spans[edge] = {from, to, low, high, static_cast<uint8_t>(rising ? 1 : 0)};
         if (amplitude > strong)
             return addStrongEdge(edge);
@@ -289,12 +299,17 @@ bool LinearDecoder::placeEdgesAgain(EdgeLevel level) {
     line.pendingCount = kept.pendingCount;
     line.listsAsExtracted = 1;
     const LineCoverage onCodes(line);
+    const WindowExtremes* windows = nullptr;
+    if (level == EdgeLevel::neighbourhood && !onCodes.any()) {
+        findWindowExtremes(line.samples, line.sampleCount, line.windows);
+        windows = &line.windows;
+    }
     for (int32_t e = 0; e < line.edgeCount; ++e) {
         if (line.edges[e].position == kPlaceholderPosition)
             continue;
         const EdgeSpan& span = line.spans[e];
         line.edges[e].position =
-            edgePosition(line, onCodes, span.from, span.to, span.low, span.high, span.rising != 0, level);
+            edgePosition(line, onCodes, windows, span.from, span.to, span.low, span.high, span.rising != 0, level);
     }
     return !timeLimitReached();
 }

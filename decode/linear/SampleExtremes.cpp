@@ -80,3 +80,37 @@ SampleExtremes widenToSamples(SampleExtremes extremes, const int32_t* samples, c
     return widenOneByOne(extremes, samples, passed, first, last);
 #endif
 }
+
+void findWindowExtremes(const int32_t* samples, int32_t count, WindowExtremes& windows) {
+    windows.count = 0;
+    if (count < kWindowSamples || count > kMaxWindowedSamples)
+        return;
+    // In blocks of kWindowSamples: a window joins the rest of the block it
+    // starts in, from its start, with the next block up to its end.
+    for (int32_t block = 0; block < count; block += kWindowSamples) {
+        int32_t i = std::min(block + kWindowSamples, count) - 1;
+        int32_t low = samples[i];
+        int32_t high = samples[i];
+        for (; i >= block; --i) {
+            low = std::min(low, samples[i]);
+            high = std::max(high, samples[i]);
+            windows.lowest[i] = low;
+            windows.highest[i] = high;
+        }
+    }
+    for (int32_t block = 0; block < count; block += kWindowSamples) {
+        const int32_t blockEnd = std::min(block + kWindowSamples, count);
+        int32_t low = samples[block];
+        int32_t high = samples[block];
+        for (int32_t end = block; end < blockEnd; ++end) {
+            low = std::min(low, samples[end]);
+            high = std::max(high, samples[end]);
+            const int32_t start = end - (kWindowSamples - 1);
+            if (start < 0)
+                continue;
+            windows.lowest[start] = std::min(windows.lowest[start], low);
+            windows.highest[start] = std::max(windows.highest[start], high);
+        }
+    }
+    windows.count = count - kWindowSamples + 1;
+}

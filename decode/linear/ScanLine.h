@@ -1,5 +1,7 @@
 #pragma once
 
+#include "decode/linear/SampleExtremes.h"
+
 #include <cstdint>
 
 constexpr int32_t kMaxSamples = 8000;
@@ -146,6 +148,9 @@ struct ScanLine {
     int32_t pendingCount;
 
     ExtractedEdges extracted;
+    // The samples' windows, while the edges are placed again at their
+    // neighbourhood's level.
+    WindowExtremes windows;
     // 1 while the edge lists are as the last extraction left them, until a
     // dispatch admits edges.
     uint8_t listsAsExtracted;

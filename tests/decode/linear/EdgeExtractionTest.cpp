@@ -257,6 +257,14 @@ TEST(EdgeExtractionTest, EdgesPlacedAgainAreTheEdgesExtractedAtThatLevel) {
         std::vector<int32_t> greys;
         bool onCode; // a code found covers part of the line
     };
+    auto fewLevels = [](int32_t count, uint32_t seed) {
+        std::vector<int32_t> greys;
+        for (int32_t i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            greys.push_back(60 + 40 * static_cast<int32_t>((seed >> 16) % 4));
+        }
+        return greys;
+    };
     auto noisy = [](std::vector<int32_t> greys, double sigma, uint32_t seed) {
         for (int32_t& g : greys)
             g = std::clamp(static_cast<int32_t>(std::lround(g + sigma * normalDeviate(seed))), 0, 255);
@@ -269,6 +277,9 @@ TEST(EdgeExtractionTest, EdgesPlacedAgainAreTheEdgesExtractedAtThatLevel) {
         {"blurred noisy bars", noisy(blurred, 8.0, 7), false},
         {"noise", noisy(std::vector<int32_t>(700, 200), 20.0, 11), false},
         {"noise on a code found", noisy(std::vector<int32_t>(700, 200), 20.0, 13), true},
+        {"noise of few levels, equal extremes side by side", fewLevels(700, 17), false},
+        {"noise longer than the windows kept", noisy(std::vector<int32_t>(kMaxWindowedSamples + 50, 200), 20.0, 19),
+         false},
     };
     for (const Case& c : cases) {
         EngineFixture fixture;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -79,6 +80,46 @@ TEST(SampleExtremesTest, WidensAsTheWalkOverEachSampleDoes) {
                 ASSERT_EQ(got.highest, expected.highest) << c.what << " " << first << ".." << last;
             }
         }
+    }
+}
+
+// Each window against the walk over its own samples, on lines whose last
+// block is whole, short by one, a single sample, and on lines too short or
+// too long to keep windows for.
+TEST(SampleExtremesTest, FindsEachWindowsExtremesAsTheWalkOverItDoes) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> samples;
+    };
+    std::vector<int32_t> rangeEnds = noise(40, 1000, 12);
+    rangeEnds[3] = kMost;
+    rangeEnds[20] = kLeast;
+    const Case cases[] = {
+        {"one window", noise(kWindowSamples, 1000, 1)},
+        {"one sample past a window", noise(kWindowSamples + 1, 1000, 2)},
+        {"whole blocks", noise(5 * kWindowSamples, 1000, 3)},
+        {"a block short by one", noise(5 * kWindowSamples - 1, 1000, 4)},
+        {"a last block of one sample", noise(5 * kWindowSamples + 1, 1000, 5)},
+        {"flat", std::vector<int32_t>(50, 42)},
+        {"the ends of the 32-bit range", rangeEnds},
+        {"as long as the table holds", noise(kMaxWindowedSamples, 300000, 6)},
+    };
+    const auto windows = std::make_unique<WindowExtremes>();
+    for (const Case& c : cases) {
+        const int32_t n = static_cast<int32_t>(c.samples.size());
+        findWindowExtremes(c.samples.data(), n, *windows);
+        ASSERT_EQ(windows->count, n - kWindowSamples + 1) << c.what;
+        for (int32_t start = 0; start < windows->count; ++start) {
+            const SampleExtremes expected =
+                plainExtremes({kMost, kLeast}, c.samples, {}, start, start + kWindowSamples - 1);
+            ASSERT_EQ(windows->lowest[start], expected.lowest) << c.what << " from " << start;
+            ASSERT_EQ(windows->highest[start], expected.highest) << c.what << " from " << start;
+        }
+    }
+    for (const int32_t n : {0, kWindowSamples - 1, kMaxWindowedSamples + 1}) {
+        const std::vector<int32_t> samples = noise(n, 1000, 7);
+        findWindowExtremes(samples.data(), n, *windows);
+        EXPECT_EQ(windows->count, 0) << n << " samples";
     }
 }
 
