@@ -3,6 +3,7 @@
 // diagonals; columns and anti-diagonals), the lists merged into ranked
 // candidates, and the grey levels and centre-stone outline of each.
 #include "decode/matrix/qr/QrBlockEdgeDetector.h"
+#include "decode/matrix/qr/QrByteLaneEdgeDetector.h"
 #include "decode/matrix/qr/QrFinderMatch.h"
 #include "decode/matrix/qr/QrImageFrontEnd.h"
 
@@ -16,11 +17,8 @@ using Qr::SegmentCluster;
 
 constexpr int32_t kStartThreshold = 12;
 constexpr int32_t kFewestEdges = 6;
-// In noise a pass in lanes costs about a line and a half found alone: it
-// pays once three lines are left to find, or three neighbours wanted.
-constexpr int32_t kLinesWorthLanes = 3;
-// Edges not found beforehand.
-constexpr Qr::ThresholdSpan kNoThreshold{1, 0};
+// In noise a pass in lanes costs about as much as a line found alone.
+constexpr int32_t kLanesWorthPass = 2;
 constexpr int32_t kShortestDiagonal = 20;
 // Kinds of scan line, the anti-diagonals 3: rows and diagonals fill the
 // first list, columns and anti-diagonals the second.
@@ -32,6 +30,115 @@ constexpr int32_t kLevelBins = 64;
 constexpr int32_t kOutlineReach = 39;
 constexpr int32_t kOutlineStack = 4992;
 constexpr int32_t kFewestStonePixels = 8;
+
+// The threshold follows the contrast of the lines scanned.
+int32_t thresholdAfter(int32_t threshold, int32_t contrast) {
+    return (15 * threshold + std::max(contrast * 6 / 16, 16)) / 16;
+}
+
+// Whether a line's edges offer a finder: whether its neighbour is scanned.
+bool offersFinder(const Qr::LineEdges& found, const int16_t* lineEdges) {
+    if (found.count < kFewestEdges)
+        return false;
+    for (int32_t from = 0; from + 5 < found.count; from += 2 * Qr::kFinderPatternsAtOnce)
+        if (Qr::matchFinderPatterns(lineEdges + from, found.count - from) != 0)
+            return true;
+    return false;
+}
+
+// A strip's line j and its neighbour lie side by side, in the order of
+// their pixels along a row (rows in the order of rows), so that one load of
+// a row reads all sixteen: a neighbour lies a row above its line, or a
+// column left of it, but right of a down-right diagonal, whose later lines
+// lie to the left.
+int32_t lineLane(int32_t kind, int32_t j) {
+    return kind == kDiagonalKind ? 2 * (Qr::kEdgeLanes - 1 - j) : 2 * j + 1;
+}
+
+int32_t neighbourLane(int32_t kind, int32_t j) {
+    return kind == kDiagonalKind ? lineLane(kind, j) + 1 : lineLane(kind, j) - 1;
+}
+
+// What the lanes found for a strip's lines and their neighbours, with
+// whether each line's edges offer a finder.
+struct StripEdges {
+    Qr::LineEdges lines[Qr::kEdgeLanes];
+    Qr::LineEdges neighbours[Qr::kEdgeLanes];
+    bool offers[Qr::kEdgeLanes] = {};
+};
+
+// The lanes a pass finds, a bit each, and their thresholds.
+struct LanePass {
+    int32_t thresholds[Qr::kByteLanes] = {};
+    int32_t wanted = 0;
+
+    void want(int32_t lane, int32_t threshold) {
+        thresholds[lane] = threshold;
+        wanted |= 1 << lane;
+    }
+};
+
+void findInLanes(const Qr::ByteLanes& lanes, int32_t kind, const LanePass& pass, int16_t* const* outputs,
+                 StripEdges& found) {
+    Qr::ByteLanes wanted = lanes;
+    for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+        if (((pass.wanted >> k) & 1) == 0)
+            wanted.length[k] = 0;
+    Qr::LineEdges each[Qr::kByteLanes];
+    Qr::detectByteLaneEdges(wanted, pass.thresholds, outputs, each);
+    for (int32_t j = 0; j < Qr::kEdgeLanes; ++j) {
+        if ((pass.wanted >> lineLane(kind, j)) & 1) {
+            found.lines[j] = each[lineLane(kind, j)];
+            found.offers[j] = offersFinder(found.lines[j], outputs[lineLane(kind, j)]);
+        }
+        if ((pass.wanted >> neighbourLane(kind, j)) & 1)
+            found.neighbours[j] = each[neighbourLane(kind, j)];
+    }
+}
+
+// The thresholds the strip's lines from j on and the neighbours scanned
+// after them come to, from the threshold line j starts with (or its
+// neighbour, when fromNeighbour), where each lane finds the edges found
+// beforehand: a guess, so that lanes found at them are mostly taken.
+LanePass expectThresholds(int32_t kind, int32_t lines, int32_t j, bool fromNeighbour, const StripEdges& found,
+                          int32_t threshold) {
+    LanePass expected;
+    for (int32_t k = j; k < lines; ++k) {
+        if (k > j || !fromNeighbour) {
+            expected.want(lineLane(kind, k), threshold);
+            if (found.lines[k].count < kFewestEdges)
+                continue;
+            threshold = thresholdAfter(threshold, found.lines[k].contrast);
+            if (!found.offers[k])
+                continue;
+        }
+        expected.want(neighbourLane(kind, k), threshold);
+        if (found.neighbours[k].count >= kFewestEdges)
+            threshold = thresholdAfter(threshold, found.neighbours[k].contrast);
+    }
+    return expected;
+}
+
+// Where the threshold has left a lane's span, the lanes of the strip from
+// there whose spans miss the thresholds expected for them are found again
+// at those, when enough of them are left to pay for a pass.
+void findAgain(const Qr::ByteLanes& lanes, int32_t kind, int32_t lines, int32_t j, bool fromNeighbour,
+               int32_t threshold, int16_t* const* outputs, StripEdges& found) {
+    LanePass pass = expectThresholds(kind, lines, j, fromNeighbour, found, threshold);
+    int32_t count = 0;
+    for (int32_t k = j; k < lines; ++k) {
+        const int32_t line = lineLane(kind, k);
+        const int32_t neighbour = neighbourLane(kind, k);
+        if (((pass.wanted >> line) & 1) && found.lines[k].alike.holds(pass.thresholds[line]))
+            pass.wanted &= ~(1 << line);
+        if (((pass.wanted >> neighbour) & 1) &&
+            (lanes.length[neighbour] == 0 || found.neighbours[k].alike.holds(pass.thresholds[neighbour])))
+            pass.wanted &= ~(1 << neighbour);
+        count += ((pass.wanted >> line) & 1) + ((pass.wanted >> neighbour) & 1);
+    }
+    if (count >= kLanesWorthPass)
+        findInLanes(lanes, kind, pass, outputs, found);
+}
 
 bool compatible(const SegmentCluster& p, const SegmentCluster& q) {
     if (p.size > 2 * q.size || q.size > 2 * p.size)
@@ -89,117 +196,60 @@ int32_t QrImageFrontEnd::scanLineOf(QrDecoder& engine, int32_t kind, QrPixel sta
     return addPatterns(engine, kind, start, dx, dy, found, lineEdges);
 }
 
-// The threshold follows the contrast of the lines scanned.
-int32_t QrImageFrontEnd::thresholdAfter(int32_t threshold, int32_t contrast) {
-    return (15 * threshold + std::max(contrast * 6 / 16, 16)) / 16;
-}
-
-// The thresholds the strip's lines from j on (and the neighbours wanted)
-// come to where each finds the edges found beforehand and a neighbour its
-// own line's contrast, from the threshold line j starts with, or its
-// neighbour when fromNeighbour: a guess, so that lanes found at them are
-// mostly taken.
-void QrImageFrontEnd::expectThresholds(const Qr::ScanStrip& strip, int32_t j, bool fromNeighbour,
-                                       const Qr::LineEdges* found, int32_t threshold, int32_t* lines,
-                                       int32_t* neighbours) const {
-    for (int32_t k = j; k < strip.lines; ++k) {
-        if (k > j || !fromNeighbour) {
-            lines[k] = threshold;
-            if (found[k].count < kFewestEdges)
-                continue;
-            threshold = thresholdAfter(threshold, found[k].contrast);
-            if (!offersFinder(found[k], laneEdges + k * kQrImageSideLimit))
-                continue;
-        }
-        neighbours[k] = threshold;
-        threshold = thresholdAfter(threshold, found[k].contrast);
+// The strip's lines and the neighbours the scan may take, each beside its
+// line (see lineLane).
+Qr::ByteStrip QrImageFrontEnd::pairedStrip(const QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip) {
+    Qr::ByteStrip paired;
+    paired.dx = strip.dx;
+    paired.dy = strip.dy;
+    for (int32_t j = 0; j < strip.lines; ++j) {
+        paired.start[lineLane(kind, j)] = strip.start[j];
+        paired.length[lineLane(kind, j)] = strip.length[j];
+        const QrPixel start = neighbourOf(kind, strip.start[j]);
+        if (!scannable(engine, start, strip.dx, strip.dy, strip.length[j] - 1))
+            continue;
+        paired.start[neighbourLane(kind, j)] = start;
+        paired.length[neighbourLane(kind, j)] = strip.length[j] - 1;
     }
+    return paired;
 }
 
-// Whether a line's edges, found beforehand, offer a finder: a guess at
-// whether its neighbour will be scanned.
-bool QrImageFrontEnd::offersFinder(const Qr::LineEdges& found, const int16_t* lineEdges) {
-    if (found.count < kFewestEdges)
-        return false;
-    for (int32_t from = 0; from + 5 < found.count; from += 2 * Qr::kFinderPatternsAtOnce)
-        if (Qr::matchFinderPatterns(lineEdges + from, found.count - from) != 0)
-            return true;
-    return false;
-}
-
-// The neighbours of line j of the strip and of the later lines that offer
-// a finder, found in lanes at the threshold come to, where enough of them
-// are wanted to pay for a pass; near[j] is otherwise left as it was.
-void QrImageFrontEnd::findNeighbourEdges(const QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip,
-                                         int32_t j, const Qr::LineEdges* found, int32_t threshold,
-                                         Qr::LineEdges* near) {
-    bool wanted[Qr::kEdgeLanes] = {};
-    int32_t count = 0;
-    for (int32_t k = j; k < strip.lines; ++k) {
-        wanted[k] = k == j || offersFinder(found[k], laneEdges + k * kQrImageSideLimit);
-        count += wanted[k];
-    }
-    if (count < kLinesWorthLanes)
-        return;
-    Qr::ScanStrip neighbours;
-    neighbours.dx = strip.dx;
-    neighbours.dy = strip.dy;
-    for (int32_t k = 0; k < strip.lines; ++k) {
-        const QrPixel start = neighbourOf(kind, strip.start[k]);
-        if (strip.length[k] - 1 < 2 || !scannable(engine, start, strip.dx, strip.dy, strip.length[k] - 1))
-            return;
-        neighbours.add(start, strip.length[k] - 1);
-    }
-    Qr::EdgeLanes lanes = Qr::readStrip(engine.rows, engine.width, neighbours, neighbourLevels);
-    for (int32_t k = 0; k < strip.lines; ++k)
-        if (!wanted[k])
-            lanes.length[k] = 0;
-    int32_t lineThresholds[Qr::kEdgeLanes] = {};
-    int32_t thresholds[Qr::kEdgeLanes] = {};
-    expectThresholds(strip, j, true, found, threshold, lineThresholds, thresholds);
-    Qr::detectLaneEdges(lanes, thresholds, neighbourEdges, kQrImageSideLimit, near);
-    for (int32_t k = 0; k < strip.lines; ++k)
-        if (!wanted[k])
-            near[k].alike = kNoThreshold;
-}
-
-// The strip's lines found in lanes at the threshold they start with; each
-// line then scanned in turn, taking its lane's edges while the threshold
-// it has come to finds the same. A threshold that has moved out of one
-// line's span has mostly moved out of the later lines' too: where a few
-// lines are left, they are found again in lanes at the threshold come to.
-// The neighbours of lines that offer a finder are found in lanes the same
-// way, when the first of them is wanted.
+// The strip's lines and their neighbours found in lanes at the threshold
+// they start with; each line then scanned in turn, and after a match its
+// neighbour, taking the lane's edges while the threshold it has come to
+// finds the same. A threshold that has moved out of one lane's span has
+// mostly moved out of the later lanes' too: they are found again in lanes
+// at the thresholds expected from there.
 int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip,
                                    int32_t& threshold) {
     if (strip.lines == 0)
         return 0;
-    Qr::EdgeLanes lanes = Qr::readStrip(engine.rows, engine.width, strip, laneLevels);
-    Qr::LineEdges found[Qr::kEdgeLanes];
-    Qr::detectLaneEdges(lanes, threshold, laneEdges, kQrImageSideLimit, found);
-    Qr::LineEdges near[Qr::kEdgeLanes];
-    for (Qr::LineEdges& line : near)
-        line.alike = kNoThreshold;
+    const Qr::ByteLanes lanes = Qr::readByteStrip(engine.rows, engine.width, pairedStrip(engine, kind, strip),
+                                                  stripLevels);
+    int16_t* laneOutputs[Qr::kByteLanes];
+    for (int32_t j = 0; j < Qr::kEdgeLanes; ++j) {
+        laneOutputs[lineLane(kind, j)] = laneEdges + j * kQrImageSideLimit;
+        laneOutputs[neighbourLane(kind, j)] = neighbourEdges + j * kQrImageSideLimit;
+    }
+    StripEdges found;
+    LanePass all;
+    std::fill(all.thresholds, all.thresholds + Qr::kByteLanes, threshold);
+    all.wanted = (1 << Qr::kByteLanes) - 1;
+    findInLanes(lanes, kind, all, laneOutputs, found);
     for (int32_t j = 0; j < strip.lines; ++j) {
-        if (!found[j].alike.holds(threshold) && strip.lines - j >= kLinesWorthLanes) {
-            for (int32_t k = 0; k < j; ++k)
-                lanes.length[k] = 0;
-            int32_t thresholds[Qr::kEdgeLanes] = {};
-            int32_t neighbourThresholds[Qr::kEdgeLanes] = {};
-            expectThresholds(strip, j, false, found, threshold, thresholds, neighbourThresholds);
-            Qr::detectLaneEdges(lanes, thresholds, laneEdges, kQrImageSideLimit, found);
-        }
+        if (!found.lines[j].alike.holds(threshold))
+            findAgain(lanes, kind, strip.lines, j, false, threshold, laneOutputs, found);
         const int32_t matched = scanLineOf(engine, kind, strip.start[j], strip.dx, strip.dy, strip.length[j],
-                                           threshold, {&found[j], laneEdges + j * kQrImageSideLimit});
+                                           threshold, {&found.lines[j], laneEdges + j * kQrImageSideLimit});
         if (matched <= 0) {
             if (matched == kQrTimedOut)
                 return kQrTimedOut;
             continue;
         }
-        if (!near[j].alike.holds(threshold))
-            findNeighbourEdges(engine, kind, strip, j, found, threshold, near);
+        if (!found.neighbours[j].alike.holds(threshold))
+            findAgain(lanes, kind, strip.lines, j, true, threshold, laneOutputs, found);
         if (scanLineOf(engine, kind, neighbourOf(kind, strip.start[j]), strip.dx, strip.dy, strip.length[j] - 1,
-                       threshold, {&near[j], neighbourEdges + j * kQrImageSideLimit}) == kQrTimedOut)
+                       threshold, {&found.neighbours[j], neighbourEdges + j * kQrImageSideLimit}) == kQrTimedOut)
             return kQrTimedOut;
     }
     return 0;

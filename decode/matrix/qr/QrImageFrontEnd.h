@@ -119,12 +119,7 @@ private:
     static QrPixel neighbourOf(int32_t kind, QrPixel start);
     int32_t scanLineOf(QrDecoder& engine, int32_t kind, QrPixel start, int32_t dx, int32_t dy, int32_t n,
                        int32_t& threshold, KnownEdges known);
-    static bool offersFinder(const Qr::LineEdges& found, const int16_t* lineEdges);
-    static int32_t thresholdAfter(int32_t threshold, int32_t contrast);
-    void expectThresholds(const Qr::ScanStrip& strip, int32_t j, bool fromNeighbour, const Qr::LineEdges* found,
-                          int32_t threshold, int32_t* lines, int32_t* neighbours) const;
-    void findNeighbourEdges(const QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip, int32_t j,
-                            const Qr::LineEdges* found, int32_t threshold, Qr::LineEdges* near);
+    static Qr::ByteStrip pairedStrip(const QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip);
     int32_t scanStrip(QrDecoder& engine, int32_t kind, const Qr::ScanStrip& strip, int32_t& threshold);
     int32_t addToStrip(QrDecoder& engine, int32_t kind, Qr::ScanStrip& strip, QrPixel start, int32_t n,
                        int32_t& threshold);
@@ -148,11 +143,12 @@ private:
     QrPixel linePoints[kQrImageSideLimit];
     uint8_t linePixels[kQrImageSideLimit];
     int16_t edges[kQrImageSideLimit];
-    // Eight scan lines in lanes, and the edges found on each.
+    // Eight lines in lanes, and the edges found on each.
     int16_t laneLevels[kQrImageSideLimit * Qr::kEdgeLanes];
     int16_t laneEdges[kQrImageSideLimit * Qr::kEdgeLanes];
-    // The neighbours of a strip's lines in lanes, and their edges.
-    int16_t neighbourLevels[kQrImageSideLimit * Qr::kEdgeLanes];
+    // A strip's scan lines and their neighbours in byte lanes, and the
+    // neighbours' edges.
+    uint8_t stripLevels[kQrImageSideLimit * Qr::kByteLanes];
     int16_t neighbourEdges[kQrImageSideLimit * Qr::kEdgeLanes];
     QrPixel paths[2][kQrImageSideLimit];
     // Eight lines across the symbol at a time: their pixels, their levels

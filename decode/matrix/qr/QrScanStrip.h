@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decode/matrix/qr/QrByteLaneEdgeDetector.h"
 #include "decode/matrix/qr/QrLaneEdgeDetector.h"
 #include "decode/matrix/qr/QrLineGeometry.h"
 
@@ -23,10 +24,20 @@ struct ScanStrip {
     }
 };
 
-// The strip's lines in lanes, line j in lane j: rows step along the row,
-// the other lines a row at a time from the strip's top row, each from the
-// step of its first row. levels holds kEdgeLanes entries a step, as many
-// steps as the image has rows or columns.
-EdgeLanes readStrip(const uint8_t* const* rows, int32_t width, const ScanStrip& strip, int16_t* levels);
+// Up to sixteen lines of one direction side by side in byte lanes: lane k
+// is the line from start[k], length[k] pixels long, or not used when 0.
+struct ByteStrip {
+    int32_t dx = 1;
+    int32_t dy = 0;
+    QrPixel start[kByteLanes];
+    int32_t length[kByteLanes] = {};
+};
+
+// The strip's lines in byte lanes: rows step along the row, the other lines
+// a row at a time from the strip's top row, each from the step of its first
+// row. levels holds kByteLanes bytes a step, as many steps as the image has
+// rows or columns. Lines down the image whose pixels lie in each row a
+// column right of the lane before are read with one load a row.
+ByteLanes readByteStrip(const uint8_t* const* rows, int32_t width, const ByteStrip& strip, uint8_t* levels);
 
 } // namespace Qr

@@ -6,6 +6,7 @@
 #include "decode/matrix/qr/QrLaneEdgeDetector.h"
 
 #include "QrEdgeFrames.h"
+#include "QrPlainEdges.h"
 
 #include <gtest/gtest.h>
 
@@ -16,35 +17,10 @@
 
 namespace {
 
-using Line = std::vector<uint8_t>;
-
-struct Edges {
-    std::vector<int16_t> positions;
-    int32_t contrast = 0;
-    int32_t lowest = 0;
-    int32_t highest = 0;
-
-    bool sameEdges(const Edges& other) const { return positions == other.positions && contrast == other.contrast; }
-};
-
-// The lanes pass over flat stretches, whose tests they do not make one by
-// one: their span may start higher than the plain one, never lower.
-::testing::AssertionResult alike(const Edges& lane, const Edges& plain, int32_t threshold) {
-    if (!lane.sameEdges(plain))
-        return ::testing::AssertionFailure() << "other edges";
-    if (lane.highest != plain.highest || lane.lowest < plain.lowest || lane.lowest > threshold)
-        return ::testing::AssertionFailure() << "span " << lane.lowest << ".." << lane.highest << ", plain "
-                                             << plain.lowest << ".." << plain.highest;
-    return ::testing::AssertionSuccess();
-}
-
-Edges plainEdges(const Line& line, int32_t threshold) {
-    std::vector<int16_t> positions(line.size() + 1);
-    const Qr::LineEdges found = Qr::detectEdges(line.data(), static_cast<int32_t>(line.size()), threshold,
-                                                positions.data(), static_cast<int32_t>(positions.size()));
-    positions.resize(found.count);
-    return {positions, found.contrast, found.alike.lowest, found.alike.highest};
-}
+using qrtest::alike;
+using qrtest::Edges;
+using qrtest::Line;
+using qrtest::plainEdges;
 
 // Up to eight lines in lanes, lane k from step firsts[k] at thresholds[k],
 // the steps after a line filled with junk; one threshold for all goes
@@ -79,9 +55,7 @@ std::vector<Edges> laneEdges(const std::vector<Line>& lines, const std::vector<i
         Qr::detectLaneEdges(lanes, each, edges.data(), capacity, found);
     std::vector<Edges> result;
     for (size_t k = 0; k < lines.size(); ++k) {
-        const int16_t* first = edges.data() + k * capacity;
-        result.push_back({std::vector<int16_t>(first, first + found[k].count), found[k].contrast,
-                          found[k].alike.lowest, found[k].alike.highest});
+        result.push_back(qrtest::edgesOf(edges.data() + k * capacity, found[k]));
     }
     return result;
 }

@@ -1,6 +1,7 @@
-// Scan strips against the lines' pixels read one by one: every second line
-// of each direction across an image of random levels, in strips of eight as
-// the finder search forms them, then fewer lines and lines cut short.
+// Strips of byte lanes against the lines' pixels read one by one: sixteen
+// neighbouring lines of each direction across an image of random levels,
+// side by side as the finder search lays them out, then lanes left unused,
+// lines cut short and lines in no order.
 #include "decode/matrix/qr/QrScanStrip.h"
 
 #include <gtest/gtest.h>
@@ -60,26 +61,33 @@ std::vector<Line> linesOf(const Image& image, int32_t dx, int32_t dy) {
 
 // Step s of lane k must hold the line's pixel at s - first, the first one
 // before it; the steps after it may hold anything.
-void expectStrip(const Image& image, const Qr::ScanStrip& strip) {
-    std::vector<int16_t> levels(static_cast<size_t>(std::max(image.width, image.height)) * Qr::kEdgeLanes, -1);
-    const Qr::EdgeLanes lanes = Qr::readStrip(image.rows.data(), image.width, strip, levels.data());
+void expectStrip(const Image& image, const Qr::ByteStrip& strip) {
+    std::vector<uint8_t> levels(static_cast<size_t>(std::max(image.width, image.height)) * Qr::kByteLanes, 0xA5);
+    const Qr::ByteLanes lanes = Qr::readByteStrip(image.rows.data(), image.width, strip, levels.data());
     ASSERT_EQ(lanes.levels, levels.data());
-    for (int32_t k = 0; k < Qr::kEdgeLanes; ++k) {
-        if (k >= strip.lines) {
-            EXPECT_EQ(lanes.length[k], 0);
-            continue;
-        }
+    for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
         ASSERT_EQ(lanes.length[k], strip.length[k]);
         for (int32_t s = 0; s < lanes.first[k] + strip.length[k]; ++s) {
             const int32_t t = std::max(s - lanes.first[k], 0);
             const QrPixel p{strip.start[k].x + t * strip.dx, strip.start[k].y + t * strip.dy};
-            ASSERT_EQ(levels[static_cast<size_t>(s) * Qr::kEdgeLanes + k], image.rows[p.y][p.x])
+            ASSERT_EQ(levels[static_cast<size_t>(s) * Qr::kByteLanes + k], image.rows[p.y][p.x])
                 << "direction " << strip.dx << "," << strip.dy << ", lane " << k << " from " << strip.start[k].x
                 << "," << strip.start[k].y << ", step " << s;
         }
     }
 }
 
+Qr::ByteStrip stripOf(int32_t dx, int32_t dy) {
+    Qr::ByteStrip strip;
+    strip.dx = dx;
+    strip.dy = dy;
+    return strip;
+}
+
+// Sixteen neighbouring lines in every lane, side by side (lane k a column
+// right of lane k - 1) as the finder search lays a strip's lines and their
+// neighbours out; then lanes left unused or cut short, lanes starting rows
+// apart, and lines in no order.
 TEST(QrScanStrip, ReadsTheLinesPixelsInEveryDirection) {
     std::mt19937 random(5);
     const int32_t directions[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
@@ -88,29 +96,29 @@ TEST(QrScanStrip, ReadsTheLinesPixelsInEveryDirection) {
         for (const auto& d : directions) {
             const Image image = randomImage(width, 53, random);
             const std::vector<Line> lines = linesOf(image, d[0], d[1]);
-            for (int32_t first = 0; first < 2; ++first) {
-                Qr::ScanStrip strip;
-                strip.dx = d[0];
-                strip.dy = d[1];
-                for (size_t i = first; i < lines.size(); i += 2) {
-                    strip.add(lines[i].start, lines[i].length);
-                    if (strip.full()) {
-                        expectStrip(image, strip);
-                        strip.lines = 0;
-                    }
+            // linesOf takes the down-right diagonals from the right.
+            auto sideBySide = [&](size_t from, int32_t k) { return lines[d[0] > 0 ? from + 15 - k : from + k]; };
+            for (size_t from = 0; from + Qr::kByteLanes <= lines.size(); ++from) {
+                Qr::ByteStrip strip = stripOf(d[0], d[1]);
+                for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
+                    strip.start[k] = sideBySide(from, k).start;
+                    strip.length[k] = sideBySide(from, k).length;
+                }
+                expectStrip(image, strip);
+                for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
+                    const int32_t n = strip.length[k];
+                    strip.length[k] = random() % 4 == 0 ? 0 : random() % 2 == 0 ? n : 2 + random() % (n - 1);
                 }
                 expectStrip(image, strip);
             }
-            // Strips of fewer lines, and lines cut short at random.
             for (int32_t trial = 0; trial < 200; ++trial) {
-                Qr::ScanStrip strip;
-                strip.dx = d[0];
-                strip.dy = d[1];
-                const size_t from = random() % lines.size();
-                const int32_t count = trial % 2 == 0 ? Qr::kEdgeLanes : 1 + static_cast<int32_t>(random() % 8);
-                for (size_t i = from; i < lines.size() && strip.lines < count; i += 2) {
-                    const int32_t n = trial % 3 == 0 ? lines[i].length : 2 + random() % (lines[i].length - 1);
-                    strip.add(lines[i].start, n);
+                Qr::ByteStrip strip = stripOf(d[0], d[1]);
+                for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
+                    if (random() % 3 == 0)
+                        continue;
+                    const Line& line = lines[random() % lines.size()];
+                    strip.start[k] = line.start;
+                    strip.length[k] = trial % 3 == 0 ? line.length : 2 + random() % (line.length - 1);
                 }
                 expectStrip(image, strip);
             }
