@@ -6,9 +6,9 @@
 
 namespace Qr {
 
-constexpr int32_t kByteLanes = 16;
+constexpr int32_t kByteLanes = 32;
 
-// Sixteen scan lines side by side, a byte a level: step s of lane k is
+// Thirty-two scan lines side by side, a byte a level: step s of lane k is
 // levels[s * kByteLanes + k]. Lane k's line is steps first[k] to
 // first[k] + length[k] - 1; the steps before it hold its first level, which
 // changes nothing, and the steps after it anything. A lane of length 0 is
@@ -20,10 +20,14 @@ struct ByteLanes {
 };
 
 // What detectEdges finds on each lane's line at the lane's threshold,
-// found for the sixteen at once; the span of each says which other
-// thresholds find the same. Lane k's edges go to edges[k], which holds at
-// least its length.
+// found for all at once, in AVX2 where the processor has it; the span of
+// each says which other thresholds find the same. Lane k's edges go to
+// edges[k], which holds at least its length.
 void detectByteLaneEdges(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], int16_t* const edges[kByteLanes],
                          LineEdges found[kByteLanes]);
+// The same in SSE2 alone, as a processor without AVX2 finds it: the very
+// same edges, contrasts and spans.
+void detectByteLaneEdgesInSse2(const ByteLanes& lanes, const int32_t thresholds[kByteLanes],
+                               int16_t* const edges[kByteLanes], LineEdges found[kByteLanes]);
 
 } // namespace Qr

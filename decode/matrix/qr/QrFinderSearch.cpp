@@ -47,12 +47,12 @@ bool offersFinder(const Qr::LineEdges& found, const int16_t* lineEdges) {
 }
 
 // A strip's line j and its neighbour lie side by side, in the order of
-// their pixels along a row (rows in the order of rows), so that one load of
-// a row reads all sixteen: a neighbour lies a row above its line, or a
-// column left of it, but right of a down-right diagonal, whose later lines
-// lie to the left.
+// their pixels along a row (rows in the order of rows), so that a load of a
+// row reads them all: a neighbour lies a row above its line, or a column
+// left of it, but right of a down-right diagonal, whose later lines lie to
+// the left.
 int32_t lineLane(int32_t kind, int32_t j) {
-    return kind == kDiagonalKind ? 2 * (Qr::kEdgeLanes - 1 - j) : 2 * j + 1;
+    return kind == kDiagonalKind ? 2 * (Qr::kStripLines - 1 - j) : 2 * j + 1;
 }
 
 int32_t neighbourLane(int32_t kind, int32_t j) {
@@ -62,19 +62,19 @@ int32_t neighbourLane(int32_t kind, int32_t j) {
 // What the lanes found for a strip's lines and their neighbours, with
 // whether each line's edges offer a finder.
 struct StripEdges {
-    Qr::LineEdges lines[Qr::kEdgeLanes];
-    Qr::LineEdges neighbours[Qr::kEdgeLanes];
-    bool offers[Qr::kEdgeLanes] = {};
+    Qr::LineEdges lines[Qr::kStripLines];
+    Qr::LineEdges neighbours[Qr::kStripLines];
+    bool offers[Qr::kStripLines] = {};
 };
 
 // The lanes a pass finds, a bit each, and their thresholds.
 struct LanePass {
     int32_t thresholds[Qr::kByteLanes] = {};
-    int32_t wanted = 0;
+    uint32_t wanted = 0;
 
     void want(int32_t lane, int32_t threshold) {
         thresholds[lane] = threshold;
-        wanted |= 1 << lane;
+        wanted |= 1u << lane;
     }
 };
 
@@ -86,7 +86,7 @@ void findInLanes(const Qr::ByteLanes& lanes, int32_t kind, const LanePass& pass,
             wanted.length[k] = 0;
     Qr::LineEdges each[Qr::kByteLanes];
     Qr::detectByteLaneEdges(wanted, pass.thresholds, outputs, each);
-    for (int32_t j = 0; j < Qr::kEdgeLanes; ++j) {
+    for (int32_t j = 0; j < Qr::kStripLines; ++j) {
         if ((pass.wanted >> lineLane(kind, j)) & 1) {
             found.lines[j] = each[lineLane(kind, j)];
             found.offers[j] = offersFinder(found.lines[j], outputs[lineLane(kind, j)]);
@@ -130,10 +130,10 @@ void findAgain(const Qr::ByteLanes& lanes, int32_t kind, int32_t lines, int32_t 
         const int32_t line = lineLane(kind, k);
         const int32_t neighbour = neighbourLane(kind, k);
         if (((pass.wanted >> line) & 1) && found.lines[k].alike.holds(pass.thresholds[line]))
-            pass.wanted &= ~(1 << line);
+            pass.wanted &= ~(1u << line);
         if (((pass.wanted >> neighbour) & 1) &&
             (lanes.length[neighbour] == 0 || found.neighbours[k].alike.holds(pass.thresholds[neighbour])))
-            pass.wanted &= ~(1 << neighbour);
+            pass.wanted &= ~(1u << neighbour);
         count += ((pass.wanted >> line) & 1) + ((pass.wanted >> neighbour) & 1);
     }
     if (count >= kLanesWorthPass)
@@ -227,20 +227,18 @@ int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::Sc
     const Qr::ByteLanes lanes = Qr::readByteStrip(engine.rows, engine.width, pairedStrip(engine, kind, strip),
                                                   stripLevels);
     int16_t* laneOutputs[Qr::kByteLanes];
-    for (int32_t j = 0; j < Qr::kEdgeLanes; ++j) {
-        laneOutputs[lineLane(kind, j)] = laneEdges + j * kQrImageSideLimit;
-        laneOutputs[neighbourLane(kind, j)] = neighbourEdges + j * kQrImageSideLimit;
-    }
+    for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+        laneOutputs[k] = stripEdges + k * kQrImageSideLimit;
     StripEdges found;
     LanePass all;
     std::fill(all.thresholds, all.thresholds + Qr::kByteLanes, threshold);
-    all.wanted = (1 << Qr::kByteLanes) - 1;
+    all.wanted = ~0u;
     findInLanes(lanes, kind, all, laneOutputs, found);
     for (int32_t j = 0; j < strip.lines; ++j) {
         if (!found.lines[j].alike.holds(threshold))
             findAgain(lanes, kind, strip.lines, j, false, threshold, laneOutputs, found);
         const int32_t matched = scanLineOf(engine, kind, strip.start[j], strip.dx, strip.dy, strip.length[j],
-                                           threshold, {&found.lines[j], laneEdges + j * kQrImageSideLimit});
+                                           threshold, {&found.lines[j], laneOutputs[lineLane(kind, j)]});
         if (matched <= 0) {
             if (matched == kQrTimedOut)
                 return kQrTimedOut;
@@ -249,13 +247,13 @@ int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::Sc
         if (!found.neighbours[j].alike.holds(threshold))
             findAgain(lanes, kind, strip.lines, j, true, threshold, laneOutputs, found);
         if (scanLineOf(engine, kind, neighbourOf(kind, strip.start[j]), strip.dx, strip.dy, strip.length[j] - 1,
-                       threshold, {&found.neighbours[j], neighbourEdges + j * kQrImageSideLimit}) == kQrTimedOut)
+                       threshold, {&found.neighbours[j], laneOutputs[neighbourLane(kind, j)]}) == kQrTimedOut)
             return kQrTimedOut;
     }
     return 0;
 }
 
-// Lines are gathered into strips of eight; a line the scan would not take
+// Lines are gathered into strips of sixteen; a line the scan would not take
 // changes nothing and is left out.
 int32_t QrImageFrontEnd::addToStrip(QrDecoder& engine, int32_t kind, Qr::ScanStrip& strip, QrPixel start,
                                     int32_t n, int32_t& threshold) {

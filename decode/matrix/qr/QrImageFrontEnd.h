@@ -147,9 +147,9 @@ private:
     int16_t laneLevels[kQrImageSideLimit * Qr::kEdgeLanes];
     int16_t laneEdges[kQrImageSideLimit * Qr::kEdgeLanes];
     // A strip's scan lines and their neighbours in byte lanes, and the
-    // neighbours' edges.
+    // edges found on each.
     uint8_t stripLevels[kQrImageSideLimit * Qr::kByteLanes];
-    int16_t neighbourEdges[kQrImageSideLimit * Qr::kEdgeLanes];
+    int16_t stripEdges[kQrImageSideLimit * Qr::kByteLanes];
     QrPixel paths[2][kQrImageSideLimit];
     // Eight lines across the symbol at a time: their pixels, their levels
     // (in laneLevels) and their lengths.

@@ -25,13 +25,16 @@ void readStep(const uint8_t* const* rows, const ByteStrip& strip, const ByteLane
 }
 
 #ifdef __SSE2__
+constexpr int32_t kRowBlock = 16;
+
 // Sixteen steps of sixteen rows: a 16 x 16 transpose of their bytes, in
-// four rounds that each double the run of one row's bytes kept together.
-void readRowSteps(const uint8_t* const* from, int32_t s, uint8_t* levels) {
-    __m128i a[kByteLanes];
-    __m128i b[kByteLanes];
-    for (int32_t k = 0; k < kByteLanes; ++k)
-        a[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from[k] + s));
+// four rounds that each double the run of one row's bytes kept together;
+// lanes from .. from + 15 of each step.
+void readRowSteps(const uint8_t* const* rows, int32_t from, int32_t s, uint8_t* levels) {
+    __m128i a[kRowBlock];
+    __m128i b[kRowBlock];
+    for (int32_t k = 0; k < kRowBlock; ++k)
+        a[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[from + k] + s));
     // b[h * 8 + i]: rows 2i, 2i + 1 at steps 8h .. 8h + 7.
     for (int32_t i = 0; i < 8; ++i) {
         b[i] = _mm_unpacklo_epi8(a[2 * i], a[2 * i + 1]);
@@ -49,10 +52,10 @@ void readRowSteps(const uint8_t* const* from, int32_t s, uint8_t* levels) {
             b[q * 4 + m] = _mm_unpacklo_epi32(a[q * 4 + 2 * m], a[q * 4 + 2 * m + 1]);
             b[q * 4 + 2 + m] = _mm_unpackhi_epi32(a[q * 4 + 2 * m], a[q * 4 + 2 * m + 1]);
         }
-    __m128i* out = reinterpret_cast<__m128i*>(levels + s * kByteLanes);
     for (int32_t p = 0; p < 8; ++p) {
-        _mm_storeu_si128(out + 2 * p, _mm_unpacklo_epi64(b[2 * p], b[2 * p + 1]));
-        _mm_storeu_si128(out + 2 * p + 1, _mm_unpackhi_epi64(b[2 * p], b[2 * p + 1]));
+        uint8_t* out = levels + (s + 2 * p) * kByteLanes + from;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(b[2 * p], b[2 * p + 1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kByteLanes), _mm_unpackhi_epi64(b[2 * p], b[2 * p + 1]));
     }
 }
 
@@ -71,8 +74,9 @@ int32_t readRows(const uint8_t* const* rows, int32_t width, const ByteStrip& str
         shortest = std::min(shortest, width - start.x);
     }
     int32_t s = 0;
-    for (; s + kByteLanes <= std::min(shortest, steps); s += kByteLanes)
-        readRowSteps(from, s, levels);
+    for (; s + kRowBlock <= std::min(shortest, steps); s += kRowBlock)
+        for (int32_t k = 0; k < kByteLanes; k += kRowBlock)
+            readRowSteps(from, k, s, levels);
     return s;
 }
 
@@ -81,7 +85,7 @@ int32_t readRows(const uint8_t* const* rows, int32_t width, const ByteStrip& str
 struct SideBySide {
     bool holds = false;
     int32_t lowest = 0;
-    int32_t within = 0; // first step where every used lane is on its line
+    int32_t within = 0; // first step where every used lane has started
 };
 
 SideBySide sideBySideOf(const ByteStrip& strip, const ByteLanes& lanes) {
@@ -101,17 +105,32 @@ SideBySide sideBySideOf(const ByteStrip& strip, const ByteLanes& lanes) {
     return found;
 }
 
+// Columns x .. x + 31 of a row; those outside the image can only be of
+// lanes past the ends of their lines, which may hold anything.
+void readRowWindow(const uint8_t* row, int32_t x, int32_t width, uint8_t* out) {
+    if (x >= 0 && x + kByteLanes <= width) {
+        for (int32_t k = 0; k < kByteLanes; k += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + k)));
+        return;
+    }
+    for (int32_t k = 0; k < kByteLanes; ++k)
+        out[k] = x + k >= 0 && x + k < width ? row[x + k] : 0;
+}
+
 void readDownSteps(const uint8_t* const* rows, int32_t width, const ByteStrip& strip, const ByteLanes& lanes,
                    int32_t top, int32_t steps, uint8_t* levels) {
     const SideBySide side = sideBySideOf(strip, lanes);
     for (int32_t s = 0; s < steps; ++s) {
-        const int32_t x = side.lowest + strip.dx * s;
-        if (!side.holds || s < side.within || x < 0 || x + kByteLanes > width) {
+        if (!side.holds) {
             readStep(rows, strip, lanes, s, levels);
             continue;
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + s * kByteLanes),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[top + s] + x)));
+        readRowWindow(rows[top + s], side.lowest + strip.dx * s, width, levels + s * kByteLanes);
+        // A lane whose line starts lower holds its first pixel until then.
+        for (int32_t k = 0; s < side.within && k < kByteLanes; ++k)
+            if (used(strip, k) && s < lanes.first[k])
+                levels[s * kByteLanes + k] = rows[strip.start[k].y][strip.start[k].x];
     }
 }
 #endif

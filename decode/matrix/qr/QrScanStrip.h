@@ -1,30 +1,32 @@
 #pragma once
 
 #include "decode/matrix/qr/QrByteLaneEdgeDetector.h"
-#include "decode/matrix/qr/QrLaneEdgeDetector.h"
 #include "decode/matrix/qr/QrLineGeometry.h"
 
 #include <cstdint>
 
 namespace Qr {
 
-// Up to eight scan lines of one direction, each within the image: rows
+// Lines of a strip: each goes in a byte lane beside its neighbour.
+constexpr int32_t kStripLines = kByteLanes / 2;
+
+// Up to sixteen scan lines of one direction, each within the image: rows
 // (dx, dy of 1, 0), or lines down the image (0, 1; 1, 1; -1, 1).
 struct ScanStrip {
     int32_t dx = 1;
     int32_t dy = 0;
     int32_t lines = 0;
-    QrPixel start[kEdgeLanes];
-    int32_t length[kEdgeLanes] = {};
+    QrPixel start[kStripLines];
+    int32_t length[kStripLines] = {};
 
-    bool full() const { return lines == kEdgeLanes; }
+    bool full() const { return lines == kStripLines; }
     void add(QrPixel from, int32_t n) {
         start[lines] = from;
         length[lines++] = n;
     }
 };
 
-// Up to sixteen lines of one direction side by side in byte lanes: lane k
+// Up to thirty-two lines of one direction side by side in byte lanes: lane k
 // is the line from start[k], length[k] pixels long, or not used when 0.
 struct ByteStrip {
     int32_t dx = 1;

@@ -1,8 +1,9 @@
-// The sixteen-lane byte edge detector against the plain one, line by line:
-// the same edges and contrast and a span of thresholds alike within the
-// plain one, for lanes that start at different steps, end at different
-// lengths or are not used, at thresholds from below 0 to above 255; and
-// every threshold of a span finds the same edges with the plain detector.
+// The byte-lane edge detector against the plain one, line by line: the same
+// edges and contrast and a span of thresholds alike within the plain one,
+// for lanes that start at different steps, end at different lengths or are
+// not used, at thresholds from below 0 to above 255; every threshold of a
+// span finds the same edges with the plain detector; and the SSE2 form
+// finds all the form this processor runs finds, spans included.
 #include "decode/matrix/qr/QrByteLaneEdgeDetector.h"
 
 #include "QrEdgeFrames.h"
@@ -45,28 +46,38 @@ std::vector<Edges> byteLaneEdges(const std::vector<Line>& lines, const std::vect
             levels[static_cast<size_t>(s) * Qr::kByteLanes + k] = level;
         }
     lanes.levels = levels.data();
-    std::vector<std::vector<int16_t>> buffers(Qr::kByteLanes);
-    int16_t* edges[Qr::kByteLanes] = {};
     int32_t thresholdOf[Qr::kByteLanes] = {};
-    for (size_t k = 0; k < lines.size(); ++k) {
-        buffers[k].assign(lines[k].size() + 2, kGuard);
-        edges[k] = buffers[k].data() + 1;
-        thresholdOf[k] = thresholds[k];
-    }
-    Qr::LineEdges found[Qr::kByteLanes];
-    Qr::detectByteLaneEdges(lanes, thresholdOf, edges, found);
-    std::vector<Edges> result;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (lines[k].empty()) {
-            EXPECT_EQ(found[k].count, 0);
-            result.push_back({});
-            continue;
+    std::copy(thresholds.begin(), thresholds.end(), thresholdOf);
+    // The form this processor runs, and the SSE2 form every processor has.
+    std::vector<Edges> forms[2];
+    for (int32_t form = 0; form < 2; ++form) {
+        std::vector<std::vector<int16_t>> buffers(Qr::kByteLanes);
+        int16_t* edges[Qr::kByteLanes] = {};
+        for (size_t k = 0; k < lines.size(); ++k) {
+            buffers[k].assign(lines[k].size() + 2, kGuard);
+            edges[k] = buffers[k].data() + 1;
         }
-        EXPECT_EQ(buffers[k].front(), kGuard) << "lane " << k;
-        EXPECT_EQ(buffers[k].back(), kGuard) << "lane " << k;
-        result.push_back(qrtest::edgesOf(edges[k], found[k]));
+        Qr::LineEdges found[Qr::kByteLanes];
+        if (form == 0)
+            Qr::detectByteLaneEdges(lanes, thresholdOf, edges, found);
+        else
+            Qr::detectByteLaneEdgesInSse2(lanes, thresholdOf, edges, found);
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k].empty()) {
+                EXPECT_EQ(found[k].count, 0);
+                forms[form].push_back({});
+                continue;
+            }
+            EXPECT_EQ(buffers[k].front(), kGuard) << "lane " << k;
+            EXPECT_EQ(buffers[k].back(), kGuard) << "lane " << k;
+            forms[form].push_back(qrtest::edgesOf(edges[k], found[k]));
+        }
     }
-    return result;
+    for (size_t k = 0; k < lines.size(); ++k)
+        EXPECT_TRUE(forms[0][k].sameEdges(forms[1][k]) && forms[0][k].lowest == forms[1][k].lowest &&
+                    forms[0][k].highest == forms[1][k].highest)
+            << "lane " << k << ": the SSE2 form finds otherwise";
+    return forms[0];
 }
 
 // The lanes' edges against the plain detector's, and the plain detector

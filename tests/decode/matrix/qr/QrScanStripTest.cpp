@@ -1,4 +1,4 @@
-// Strips of byte lanes against the lines' pixels read one by one: sixteen
+// Strips of byte lanes against the lines' pixels read one by one: 32
 // neighbouring lines of each direction across an image of random levels,
 // side by side as the finder search lays them out, then lanes left unused,
 // lines cut short and lines in no order.
@@ -84,7 +84,7 @@ Qr::ByteStrip stripOf(int32_t dx, int32_t dy) {
     return strip;
 }
 
-// Sixteen neighbouring lines in every lane, side by side (lane k a column
+// Neighbouring lines in every lane, side by side (lane k a column
 // right of lane k - 1) as the finder search lays a strip's lines and their
 // neighbours out; then lanes left unused or cut short, lanes starting rows
 // apart, and lines in no order.
@@ -97,7 +97,9 @@ TEST(QrScanStrip, ReadsTheLinesPixelsInEveryDirection) {
             const Image image = randomImage(width, 53, random);
             const std::vector<Line> lines = linesOf(image, d[0], d[1]);
             // linesOf takes the down-right diagonals from the right.
-            auto sideBySide = [&](size_t from, int32_t k) { return lines[d[0] > 0 ? from + 15 - k : from + k]; };
+            auto sideBySide = [&](size_t from, int32_t k) {
+                return lines[d[0] > 0 ? from + Qr::kByteLanes - 1 - k : from + k];
+            };
             for (size_t from = 0; from + Qr::kByteLanes <= lines.size(); ++from) {
                 Qr::ByteStrip strip = stripOf(d[0], d[1]);
                 for (int32_t k = 0; k < Qr::kByteLanes; ++k) {

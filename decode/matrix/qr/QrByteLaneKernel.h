@@ -1,0 +1,366 @@
+#pragma once
+
+// The byte-lane edge detector written once over the operations of a
+// register of kByteLanes bytes, for QrByteLaneEdgeDetector.cpp (SSE2, two
+// registers) and QrByteLaneEdgeDetectorAvx2.cpp (built for AVX2, one).
+// Everything here but the entry points is private to the file that
+// includes it: no function built for AVX2 may stand in for one of the
+// SSE2 file's.
+#include "decode/matrix/qr/QrByteLaneEdgeDetector.h"
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Qr {
+
+// The lanes of live (a bit a lane) found in AVX2; a processor without it
+// must not call it.
+void detectLivesInAvx2(const ByteLanes& lanes, const int32_t* thresholds, int16_t* const* edges, uint32_t live,
+                       LineEdges* found);
+
+#if defined(__SSE2__)
+namespace {
+
+constexpr int32_t kBlock = 16;
+// Steps a byte of marks holds, bit m for step 8 w + m of word w, and words
+// a group holds: lane k's marks of group g are one 64-bit word, bit b for
+// step 64 g + b.
+constexpr int32_t kWordSteps = 8;
+constexpr int32_t kGroupWords = 8;
+constexpr int32_t kGroupSteps = kWordSteps * kGroupWords;
+// Groups of marks kept before the lanes read them.
+constexpr int32_t kLogGroups = 4;
+constexpr uint8_t kNoArmedTest = 0xFF;
+
+inline int32_t lesser(int32_t a, int32_t b) { return a < b ? a : b; }
+inline int32_t greater(int32_t a, int32_t b) { return a > b ? a : b; }
+
+struct LaneBytes {
+    alignas(32) uint8_t v[kByteLanes];
+};
+
+// How far a lane's marks are read, and the place of its latest steep mark.
+struct LaneReading {
+    int16_t* next = nullptr;
+    int32_t group = 0; // first group not read
+    int32_t latest = 0;
+};
+
+// A group of marks, a 64-bit word a lane.
+struct GroupMarks {
+    uint64_t edge[kByteLanes];
+    uint64_t steep[kByteLanes];
+};
+
+// Lanes from..from + 15 of eight words of byte marks, each lane's in its
+// 64-bit word, word w in byte w.
+inline void transposeWords(const uint8_t (*words)[kByteLanes], int32_t from, uint64_t* lanes) {
+    __m128i w[kGroupWords];
+    for (int32_t i = 0; i < kGroupWords; ++i)
+        w[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(words[i] + from));
+    // a[2 i], a[2 i + 1]: lanes 0 .. 7 and 8 .. 15 of words 2 i, 2 i + 1.
+    __m128i a[kGroupWords];
+    for (int32_t i = 0; i < 4; ++i) {
+        a[2 * i] = _mm_unpacklo_epi8(w[2 * i], w[2 * i + 1]);
+        a[2 * i + 1] = _mm_unpackhi_epi8(w[2 * i], w[2 * i + 1]);
+    }
+    // b[4 h + q]: lanes 4 q .. 4 q + 3 of words 4 h .. 4 h + 3.
+    __m128i b[kGroupWords];
+    for (int32_t h = 0; h < 2; ++h)
+        for (int32_t half = 0; half < 2; ++half) {
+            b[4 * h + 2 * half] = _mm_unpacklo_epi16(a[4 * h + half], a[4 * h + 2 + half]);
+            b[4 * h + 2 * half + 1] = _mm_unpackhi_epi16(a[4 * h + half], a[4 * h + 2 + half]);
+        }
+    __m128i* out = reinterpret_cast<__m128i*>(lanes + from);
+    for (int32_t q = 0; q < 4; ++q) {
+        _mm_storeu_si128(out + 2 * q, _mm_unpacklo_epi32(b[q], b[4 + q]));
+        _mm_storeu_si128(out + 2 * q + 1, _mm_unpackhi_epi32(b[q], b[4 + q]));
+    }
+}
+
+// The edges of a group of a lane's marks, its step 0 at place origin.
+inline void readGroup(LaneReading& r, uint64_t edges, uint64_t steeps, int32_t origin) {
+    int16_t* next = r.next;
+    for (; edges != 0; edges &= edges - 1) {
+        const uint64_t before = steeps & ((edges & (~edges + 1)) - 1);
+        const int32_t at = origin + 63 - __builtin_clzll(before | 1);
+        *next++ = static_cast<int16_t>(before != 0 ? at : r.latest);
+    }
+    if (steeps != 0)
+        r.latest = origin + 63 - __builtin_clzll(steeps);
+    r.next = next;
+}
+
+// The EdgeTracker's state, a byte lane for each line: levels and ranges
+// fit 8 bits. Of the steepest steps only the one the way the next edge is
+// wanted is kept: that edge forgets the other before it is ever asked for.
+template <class V> struct LaneState {
+    V high;
+    V low;
+    V steep; // magnitude
+    V wantFall;
+    V contrast;
+    // The span of thresholds that test alike: the least armed range less
+    // one bounds it from above, the largest range not armed from below.
+    V armedLeast;
+    V unarmedMost;
+    // The open word's marks of edges and of steps steeper than the steepest
+    // before them since the last edge: an edge lies at the latest of those
+    // before it, so its place is read off the marks rather than carried.
+    V edgeMarks;
+    V steepMarks;
+};
+
+// O holds the register type V and its operations on unsigned bytes.
+template <class O> class ByteLaneDetector {
+    using V = typename O::V;
+
+public:
+    ByteLaneDetector(const ByteLanes& lanes, const int32_t* thresholds, int16_t* const* edges, uint32_t live)
+        : lanes_(lanes), live_(live) {
+        LaneBytes limits;
+        for (int32_t k = 0; k < kByteLanes; ++k) {
+            // Ranges lie within 0..255, so the clamped threshold tests alike.
+            threshold_[k] = thresholds[k];
+            limits.v[k] = static_cast<uint8_t>(lesser(thresholds[k], 255));
+            reading_[k].next = edges[k];
+            start_[k] = edges[k];
+        }
+        limit_ = O::load(limits.v);
+        liveMask_ = maskOf(live);
+        const V zero = O::splat(0);
+        state_ = {levelsAt(0), levelsAt(0), zero, O::splat(0xFF), zero, O::splat(kNoArmedTest), zero, zero, zero};
+        for (int32_t m = 0; m < kWordSteps; ++m)
+            bits_[m] = O::splat(static_cast<uint8_t>(1 << m));
+    }
+
+    // Steps from .. to - 1, passing over blocks that provably change
+    // nothing but the range where every live lane can be passed over.
+    void run(int32_t from, int32_t to) {
+        LaneState<V> v = state_;
+        int32_t s = from;
+        while (s < to) {
+            if ((s & (kWordSteps - 1)) == 0 && s + kBlock <= to && passOver(v, s)) {
+                s += kBlock;
+                closeWord(v);
+                closeWord(v);
+                continue;
+            }
+            V previous = levelsAt(s - 1);
+            for (const int32_t end = lesser(to, (s / kWordSteps + 1) * kWordSteps); s < end; ++s) {
+                const V current = levelsAt(s);
+                step(v, bits_[s & (kWordSteps - 1)], previous, current);
+                previous = current;
+            }
+            if ((s & (kWordSteps - 1)) == 0)
+                closeWord(v);
+        }
+        state_ = v;
+    }
+
+    // Lane k after its last step, as EdgeTracker::finish.
+    LineEdges finish(int32_t k) {
+        LaneReading& r = reading_[k];
+        readGroups(k, word_ / kGroupWords);
+        readOpenGroup(k);
+        const LaneState<V>& v = state_;
+        const int32_t range = byteOf(v.high, k) - byteOf(v.low, k);
+        const int32_t armedLeast = byteOf(v.armedLeast, k);
+        LineEdges found{0, byteOf(v.contrast, k),
+                        {byteOf(v.unarmedMost, k), armedLeast == kNoArmedTest ? INT32_MAX : armedLeast}};
+        if (byteOf(v.wantFall, k) == 0 && byteOf(v.steep, k) > 0) {
+            if (range > threshold_[k]) {
+                found.alike.highest = lesser(found.alike.highest, range - 1);
+                *r.next++ = static_cast<int16_t>(r.latest);
+                found.contrast = greater(found.contrast, range);
+            } else {
+                found.alike.lowest = greater(found.alike.lowest, range);
+            }
+        }
+        found.count = static_cast<int32_t>(r.next - start_[k]);
+        live_ &= ~(1u << k);
+        liveMask_ = maskOf(live_);
+        return found;
+    }
+
+private:
+    V levelsAt(int32_t s) const { return O::load(lanes_.levels + s * kByteLanes); }
+    static int32_t byteOf(V x, int32_t k) {
+        LaneBytes bytes;
+        O::store(bytes.v, x);
+        return bytes.v[k];
+    }
+    static V maskOf(uint32_t lanes) {
+        LaneBytes bytes;
+        for (int32_t k = 0; k < kByteLanes; ++k)
+            bytes.v[k] = (lanes >> k) & 1 ? 0xFF : 0;
+        return O::load(bytes.v);
+    }
+    static V select(V mask, V a, V b) { return O::orOf(O::andOf(mask, a), O::andNot(mask, b)); }
+    // All ones where a is not above b.
+    static V notAbove(V a, V b) { return O::equal(O::subsU(a, b), O::splat(0)); }
+
+    // One step, its tests put as saturated differences that are 0 where a
+    // test fails, so that few operations lie between one step's state and
+    // the next.
+    void step(LaneState<V>& v, V bit, V previous, V current) const {
+        const V zero = O::splat(0);
+        const V range = O::sub(v.high, v.low);
+        const V armed = O::subsU(range, limit_);
+        const V unarmed = O::equal(armed, zero);
+        v.unarmedMost = O::maxU(v.unarmedMost, O::andOf(unarmed, range));
+        v.armedLeast = O::minU(v.armedLeast, O::orOf(O::sub(range, O::splat(1)), unarmed));
+        // How far the level is back from the extreme the way an edge is
+        // wanted, beyond a quarter of the steepest step that way.
+        const V back = select(v.wantFall, O::subsU(current, v.low), O::subsU(v.high, current));
+        const V beyond = O::subsU(back, O::quarter(v.steep));
+        const V noEdge = O::equal(O::minU(O::minU(armed, v.steep), beyond), zero);
+        v.edgeMarks = O::orOf(v.edgeMarks, O::andNot(noEdge, bit));
+        v.contrast = O::maxU(v.contrast, O::andNot(noEdge, range));
+        // A fall brings the high down to the low, a rise the low up.
+        v.high = O::sub(v.high, O::andNot(noEdge, O::andOf(v.wantFall, range)));
+        v.low = O::add(v.low, O::andNot(noEdge, O::andNot(v.wantFall, range)));
+        // The step the way an edge was wanted and the other way, which an
+        // edge starts the steepest step of the next one with.
+        const V down = O::subsU(previous, current);
+        const V up = O::subsU(current, previous);
+        const V wanted = select(v.wantFall, down, up);
+        const V other = O::xorOf(wanted, O::orOf(down, up));
+        const V notSteeper = select(noEdge, notAbove(wanted, v.steep), O::equal(other, zero));
+        v.steepMarks = O::orOf(v.steepMarks, O::andNot(notSteeper, bit));
+        v.steep = select(noEdge, O::maxU(v.steep, wanted), other);
+        v.wantFall = O::xorOf(O::xorOf(v.wantFall, noEdge), O::splat(0xFF));
+        v.high = O::maxU(v.high, previous);
+        v.low = O::minU(v.low, previous);
+    }
+
+    // Steps s .. s + 15 passed over when no live lane is armed nor can be,
+    // nor meets a step the way it wants an edge steeper than its steepest.
+    bool passOver(LaneState<V>& v, int32_t s) const {
+        const V zero = O::splat(0);
+        const V range = O::sub(v.high, v.low);
+        if (O::signs(O::andNot(notAbove(range, limit_), liveMask_)) != 0)
+            return false;
+        V previous = levelsAt(s - 1);
+        V high = O::maxU(v.high, previous);
+        V low = O::minU(v.low, previous);
+        V up = zero;
+        V down = zero;
+        for (int32_t j = 0; j < kBlock; ++j) {
+            const V current = levelsAt(s + j);
+            up = O::maxU(up, O::subsU(current, previous));
+            down = O::maxU(down, O::subsU(previous, current));
+            if (j + 1 < kBlock) {
+                high = O::maxU(high, current);
+                low = O::minU(low, current);
+            }
+            previous = current;
+        }
+        const V excess = O::orOf(O::subsU(O::sub(high, low), limit_), O::subsU(select(v.wantFall, down, up), v.steep));
+        if (O::signs(O::andNot(O::equal(excess, zero), liveMask_)) != 0)
+            return false;
+        v.high = high;
+        v.low = low;
+        v.unarmedMost = O::maxU(v.unarmedMost, O::sub(high, low));
+        return true;
+    }
+
+    void closeWord(LaneState<V>& v) {
+        const int32_t w = word_ % kGroupWords;
+        O::store(edgeWords_[w], v.edgeMarks);
+        O::store(steepWords_[w], v.steepMarks);
+        v.edgeMarks = O::splat(0);
+        v.steepMarks = O::splat(0);
+        if (++word_ % kGroupWords == 0)
+            closeGroup();
+    }
+
+    // A full log is read by every live lane and starts again.
+    void closeGroup() {
+        GroupMarks& marks = log_[word_ / kGroupWords - 1 - base_];
+        for (int32_t from = 0; from < kByteLanes; from += 16) {
+            transposeWords(edgeWords_, from, marks.edge);
+            transposeWords(steepWords_, from, marks.steep);
+        }
+        if (word_ / kGroupWords - base_ < kLogGroups)
+            return;
+        for (int32_t k = 0; k < kByteLanes; ++k)
+            if ((live_ >> k) & 1)
+                readGroups(k, word_ / kGroupWords);
+        base_ = word_ / kGroupWords;
+    }
+
+    void readGroups(int32_t k, int32_t end) {
+        LaneReading& r = reading_[k];
+        for (; r.group < end; ++r.group) {
+            const GroupMarks& marks = log_[r.group - base_];
+            readGroup(r, marks.edge[k], marks.steep[k], r.group * kGroupSteps - lanes_.first[k]);
+        }
+    }
+
+    // The group being filled: its closed words and the open one, which
+    // holds no step past lane k's end, as a lane is read before its end is
+    // passed.
+    void readOpenGroup(int32_t k) {
+        const int32_t closed = word_ % kGroupWords;
+        uint64_t edges = static_cast<uint64_t>(byteOf(state_.edgeMarks, k));
+        uint64_t steeps = static_cast<uint64_t>(byteOf(state_.steepMarks, k));
+        for (int32_t w = closed - 1; w >= 0; --w) {
+            edges = edges << kWordSteps | edgeWords_[w][k];
+            steeps = steeps << kWordSteps | steepWords_[w][k];
+        }
+        readGroup(reading_[k], edges, steeps, word_ / kGroupWords * kGroupSteps - lanes_.first[k]);
+    }
+
+    const ByteLanes& lanes_;
+    uint32_t live_;
+    int32_t threshold_[kByteLanes];
+    V limit_;
+    V liveMask_;
+    V bits_[kWordSteps];
+    LaneState<V> state_;
+    int16_t* start_[kByteLanes];
+    LaneReading reading_[kByteLanes];
+    // The closed words of the group being filled.
+    alignas(32) uint8_t edgeWords_[kGroupWords][kByteLanes];
+    alignas(32) uint8_t steepWords_[kGroupWords][kByteLanes];
+    GroupMarks log_[kLogGroups];
+    int32_t word_ = 0; // the open word
+    int32_t base_ = 0; // the group log_[0] holds
+};
+
+// The lanes of live found together, each finished as its line ends.
+template <class O>
+void detectLives(const ByteLanes& lanes, const int32_t* thresholds, int16_t* const* edges, uint32_t live,
+                 LineEdges* found) {
+    auto lastStep = [&lanes](int32_t k) { return lanes.first[k] + lanes.length[k] - 1; };
+    int32_t order[kByteLanes];
+    int32_t used = 0;
+    for (int32_t k = 0; k < kByteLanes; ++k) {
+        if (((live >> k) & 1) == 0)
+            continue;
+        int32_t at = used++;
+        for (; at > 0 && lastStep(order[at - 1]) > lastStep(k); --at)
+            order[at] = order[at - 1];
+        order[at] = k;
+    }
+    if (used == 0)
+        return;
+    ByteLaneDetector<O> detector(lanes, thresholds, edges, live);
+    int32_t s = 1;
+    for (int32_t i = 0; i < used; ++i) {
+        const int32_t last = lastStep(order[i]);
+        if (s <= last)
+            detector.run(s, last + 1);
+        s = greater(s, last + 1);
+        found[order[i]] = detector.finish(order[i]);
+    }
+}
+
+} // namespace
+#endif
+
+} // namespace Qr
