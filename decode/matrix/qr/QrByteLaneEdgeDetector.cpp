@@ -7,10 +7,10 @@ namespace {
 
 // A lane found by the plain detector, its levels read across the lanes.
 LineEdges detectLaneAlone(const ByteLanes& lanes, int32_t k, int32_t threshold, int16_t* edges) {
-    const uint8_t* levels = lanes.levels + lanes.first[k] * kByteLanes + k;
-    EdgeTracker tracker(levels[0], threshold, edges, lanes.length[k]);
+    const uint8_t* const* steps = lanes.steps + lanes.first[k];
+    EdgeTracker tracker(steps[0][k], threshold, edges, lanes.length[k]);
     for (int32_t t = 1; t < lanes.length[k]; ++t)
-        tracker.step(t, levels[(t - 1) * kByteLanes], levels[t * kByteLanes]);
+        tracker.step(t, steps[t - 1][k], steps[t][k]);
     return tracker.finish();
 }
 

@@ -9,12 +9,12 @@ namespace Qr {
 constexpr int32_t kByteLanes = 32;
 
 // Thirty-two scan lines side by side, a byte a level: step s of lane k is
-// levels[s * kByteLanes + k]. Lane k's line is steps first[k] to
+// steps[s][k], each step kByteLanes bytes. Lane k's line is steps first[k] to
 // first[k] + length[k] - 1; the steps before it hold its first level, which
 // changes nothing, and the steps after it anything. A lane of length 0 is
 // not used; every other is at least 2 long.
 struct ByteLanes {
-    const uint8_t* levels = nullptr;
+    const uint8_t* const* steps = nullptr;
     int32_t first[kByteLanes] = {};
     int32_t length[kByteLanes] = {};
 };

@@ -42,6 +42,13 @@ struct LaneBytes {
     alignas(32) uint8_t v[kByteLanes];
 };
 
+constexpr LaneBytes kLaneIndices = [] {
+    LaneBytes indices{};
+    for (int32_t k = 0; k < kByteLanes; ++k)
+        indices.v[k] = static_cast<uint8_t>(k);
+    return indices;
+}();
+
 // How far a lane's marks are read, and the place of its latest steep mark.
 struct LaneReading {
     int16_t* next = nullptr;
@@ -182,12 +189,12 @@ public:
         }
         found.count = static_cast<int32_t>(r.next - start_[k]);
         live_ &= ~(1u << k);
-        liveMask_ = maskOf(live_);
+        liveMask_ = O::andNot(O::equal(O::load(kLaneIndices.v), O::splat(static_cast<uint8_t>(k))), liveMask_);
         return found;
     }
 
 private:
-    V levelsAt(int32_t s) const { return O::load(lanes_.levels + s * kByteLanes); }
+    V levelsAt(int32_t s) const { return O::load(lanes_.steps[s]); }
     static int32_t byteOf(V x, int32_t k) {
         LaneBytes bytes;
         O::store(bytes.v, x);

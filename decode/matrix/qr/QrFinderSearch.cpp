@@ -59,12 +59,21 @@ int32_t neighbourLane(int32_t kind, int32_t j) {
     return kind == kDiagonalKind ? lineLane(kind, j) + 1 : lineLane(kind, j) - 1;
 }
 
-// What the lanes found for a strip's lines and their neighbours, with
-// whether each line's edges offer a finder.
+// What the lanes found for a strip's lines and their neighbours, and
+// whether each line's edges offer a finder, asked only where it matters.
 struct StripEdges {
+    static constexpr int8_t kNotAsked = -1;
+
     Qr::LineEdges lines[Qr::kStripLines];
     Qr::LineEdges neighbours[Qr::kStripLines];
-    bool offers[Qr::kStripLines] = {};
+    const int16_t* lineEdges[Qr::kStripLines] = {};
+    int8_t offers[Qr::kStripLines] = {};
+
+    bool lineOffersFinder(int32_t j) {
+        if (offers[j] == kNotAsked)
+            offers[j] = offersFinder(lines[j], lineEdges[j]);
+        return offers[j] != 0;
+    }
 };
 
 // The lanes a pass finds, a bit each, and their thresholds.
@@ -89,7 +98,8 @@ void findInLanes(const Qr::ByteLanes& lanes, int32_t kind, const LanePass& pass,
     for (int32_t j = 0; j < Qr::kStripLines; ++j) {
         if ((pass.wanted >> lineLane(kind, j)) & 1) {
             found.lines[j] = each[lineLane(kind, j)];
-            found.offers[j] = offersFinder(found.lines[j], outputs[lineLane(kind, j)]);
+            found.lineEdges[j] = outputs[lineLane(kind, j)];
+            found.offers[j] = StripEdges::kNotAsked;
         }
         if ((pass.wanted >> neighbourLane(kind, j)) & 1)
             found.neighbours[j] = each[neighbourLane(kind, j)];
@@ -100,7 +110,7 @@ void findInLanes(const Qr::ByteLanes& lanes, int32_t kind, const LanePass& pass,
 // after them come to, from the threshold line j starts with (or its
 // neighbour, when fromNeighbour), where each lane finds the edges found
 // beforehand: a guess, so that lanes found at them are mostly taken.
-LanePass expectThresholds(int32_t kind, int32_t lines, int32_t j, bool fromNeighbour, const StripEdges& found,
+LanePass expectThresholds(int32_t kind, int32_t lines, int32_t j, bool fromNeighbour, StripEdges& found,
                           int32_t threshold) {
     LanePass expected;
     for (int32_t k = j; k < lines; ++k) {
@@ -109,7 +119,7 @@ LanePass expectThresholds(int32_t kind, int32_t lines, int32_t j, bool fromNeigh
             if (found.lines[k].count < kFewestEdges)
                 continue;
             threshold = thresholdAfter(threshold, found.lines[k].contrast);
-            if (!found.offers[k])
+            if (!found.lineOffersFinder(k))
                 continue;
         }
         expected.want(neighbourLane(kind, k), threshold);
@@ -225,7 +235,7 @@ int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::Sc
     if (strip.lines == 0)
         return 0;
     const Qr::ByteLanes lanes = Qr::readByteStrip(engine.rows, engine.width, pairedStrip(engine, kind, strip),
-                                                  stripLevels);
+                                                  stripLevels, stripSteps);
     int16_t* laneOutputs[Qr::kByteLanes];
     for (int32_t k = 0; k < Qr::kByteLanes; ++k)
         laneOutputs[k] = stripEdges + k * kQrImageSideLimit;

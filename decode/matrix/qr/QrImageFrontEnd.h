@@ -146,9 +146,10 @@ private:
     // Eight lines in lanes, and the edges found on each.
     int16_t laneLevels[kQrImageSideLimit * Qr::kEdgeLanes];
     int16_t laneEdges[kQrImageSideLimit * Qr::kEdgeLanes];
-    // A strip's scan lines and their neighbours in byte lanes, and the
-    // edges found on each.
+    // A strip's scan lines and their neighbours in byte lanes, where each
+    // step lies, and the edges found on each.
     uint8_t stripLevels[kQrImageSideLimit * Qr::kByteLanes];
+    const uint8_t* stripSteps[kQrImageSideLimit];
     int16_t stripEdges[kQrImageSideLimit * Qr::kByteLanes];
     QrPixel paths[2][kQrImageSideLimit];
     // Eight lines across the symbol at a time: their pixels, their levels

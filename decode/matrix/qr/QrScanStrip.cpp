@@ -1,6 +1,7 @@
 #include "decode/matrix/qr/QrScanStrip.h"
 
 #include <algorithm>
+#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -108,62 +109,75 @@ SideBySide sideBySideOf(const ByteStrip& strip, const ByteLanes& lanes) {
 // Columns x .. x + 31 of a row; those outside the image can only be of
 // lanes past the ends of their lines, which may hold anything.
 void readRowWindow(const uint8_t* row, int32_t x, int32_t width, uint8_t* out) {
-    if (x >= 0 && x + kByteLanes <= width) {
-        for (int32_t k = 0; k < kByteLanes; k += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + k)));
-        return;
-    }
-    for (int32_t k = 0; k < kByteLanes; ++k)
-        out[k] = x + k >= 0 && x + k < width ? row[x + k] : 0;
+    const int32_t from = std::max(x, 0);
+    const int32_t to = std::min(x + kByteLanes, width);
+    std::memset(out, 0, kByteLanes);
+    if (to > from)
+        std::memcpy(out + from - x, row + from, static_cast<size_t>(to - from));
 }
 
 void readDownSteps(const uint8_t* const* rows, int32_t width, const ByteStrip& strip, const ByteLanes& lanes,
-                   int32_t top, int32_t steps, uint8_t* levels) {
+                   int32_t top, int32_t steps, uint8_t* levels, const uint8_t** stepAt) {
     const SideBySide side = sideBySideOf(strip, lanes);
-    for (int32_t s = 0; s < steps; ++s) {
-        if (!side.holds) {
+    if (!side.holds) {
+        for (int32_t s = 0; s < steps; ++s)
             readStep(rows, strip, lanes, s, levels);
+        return;
+    }
+    // The lanes whose lines start lower, which hold their first pixel until then.
+    int32_t lower[kByteLanes];
+    int32_t lowerCount = 0;
+    for (int32_t k = 0; k < kByteLanes; ++k)
+        if (used(strip, k) && lanes.first[k] > 0)
+            lower[lowerCount++] = k;
+    for (int32_t s = 0; s < steps; ++s) {
+        const int32_t x = side.lowest + strip.dx * s;
+        if (s >= side.within && x >= 0 && x + kByteLanes <= width) {
+            stepAt[s] = rows[top + s] + x;
             continue;
         }
-        readRowWindow(rows[top + s], side.lowest + strip.dx * s, width, levels + s * kByteLanes);
-        // A lane whose line starts lower holds its first pixel until then.
-        for (int32_t k = 0; s < side.within && k < kByteLanes; ++k)
-            if (used(strip, k) && s < lanes.first[k])
+        readRowWindow(rows[top + s], x, width, levels + s * kByteLanes);
+        for (int32_t i = 0; s < side.within && i < lowerCount; ++i) {
+            const int32_t k = lower[i];
+            if (s < lanes.first[k])
                 levels[s * kByteLanes + k] = rows[strip.start[k].y][strip.start[k].x];
+        }
     }
 }
 #endif
 
 } // namespace
 
-ByteLanes readByteStrip(const uint8_t* const* rows, int32_t width, const ByteStrip& strip, uint8_t* levels) {
+ByteLanes readByteStrip(const uint8_t* const* rows, int32_t width, const ByteStrip& strip, uint8_t* levels,
+                        const uint8_t** steps) {
     ByteLanes lanes;
-    lanes.levels = levels;
+    lanes.steps = steps;
     int32_t top = INT32_MAX;
     for (int32_t k = 0; k < kByteLanes; ++k)
         if (used(strip, k))
             top = std::min(top, strip.start[k].y);
-    int32_t steps = 0;
+    int32_t count = 0; // steps
     for (int32_t k = 0; k < kByteLanes; ++k) {
         if (!used(strip, k))
             continue;
         lanes.first[k] = strip.dy == 0 ? 0 : strip.start[k].y - top;
         lanes.length[k] = strip.length[k];
-        steps = std::max(steps, lanes.first[k] + strip.length[k]);
+        count = std::max(count, lanes.first[k] + strip.length[k]);
     }
-    if (steps == 0)
+    if (count == 0)
         return lanes;
+    for (int32_t s = 0; s < count; ++s)
+        steps[s] = levels + s * kByteLanes;
 #ifdef __SSE2__
     if (strip.dy != 0) {
-        readDownSteps(rows, width, strip, lanes, top, steps, levels);
+        readDownSteps(rows, width, strip, lanes, top, count, levels, steps);
         return lanes;
     }
-    for (int32_t s = readRows(rows, width, strip, steps, levels); s < steps; ++s)
+    for (int32_t s = readRows(rows, width, strip, count, levels); s < count; ++s)
         readStep(rows, strip, lanes, s, levels);
 #else
     (void)width;
-    for (int32_t s = 0; s < steps; ++s)
+    for (int32_t s = 0; s < count; ++s)
         readStep(rows, strip, lanes, s, levels);
 #endif
     return lanes;

@@ -37,9 +37,11 @@ struct ByteStrip {
 
 // The strip's lines in byte lanes: rows step along the row, the other lines
 // a row at a time from the strip's top row, each from the step of its first
-// row. levels holds kByteLanes bytes a step, as many steps as the image has
-// rows or columns. Lines down the image whose pixels lie in each row a
-// column right of the lane before are read with one load a row.
-ByteLanes readByteStrip(const uint8_t* const* rows, int32_t width, const ByteStrip& strip, uint8_t* levels);
+// row. levels holds kByteLanes bytes a step and steps a pointer a step, as
+// many steps as the image has rows or columns. Lines down the image whose
+// pixels lie in each row a column right of the lane before are taken where
+// they lie in the image, a row's pixels a step.
+ByteLanes readByteStrip(const uint8_t* const* rows, int32_t width, const ByteStrip& strip, uint8_t* levels,
+                        const uint8_t** steps);
 
 } // namespace Qr

@@ -45,7 +45,10 @@ std::vector<Edges> byteLaneEdges(const std::vector<Line>& lines, const std::vect
                 level = lines[k][std::max(s - firsts[k], 0)];
             levels[static_cast<size_t>(s) * Qr::kByteLanes + k] = level;
         }
-    lanes.levels = levels.data();
+    std::vector<const uint8_t*> stepAt;
+    for (int32_t s = 0; s <= steps; ++s)
+        stepAt.push_back(levels.data() + static_cast<size_t>(s) * Qr::kByteLanes);
+    lanes.steps = stepAt.data();
     int32_t thresholdOf[Qr::kByteLanes] = {};
     std::copy(thresholds.begin(), thresholds.end(), thresholdOf);
     // The form this processor runs, and the SSE2 form every processor has.

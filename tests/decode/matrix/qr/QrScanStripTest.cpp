@@ -62,15 +62,17 @@ std::vector<Line> linesOf(const Image& image, int32_t dx, int32_t dy) {
 // Step s of lane k must hold the line's pixel at s - first, the first one
 // before it; the steps after it may hold anything.
 void expectStrip(const Image& image, const Qr::ByteStrip& strip) {
-    std::vector<uint8_t> levels(static_cast<size_t>(std::max(image.width, image.height)) * Qr::kByteLanes, 0xA5);
-    const Qr::ByteLanes lanes = Qr::readByteStrip(image.rows.data(), image.width, strip, levels.data());
-    ASSERT_EQ(lanes.levels, levels.data());
+    const size_t most = static_cast<size_t>(std::max(image.width, image.height));
+    std::vector<uint8_t> levels(most * Qr::kByteLanes, 0xA5);
+    std::vector<const uint8_t*> steps(most);
+    const Qr::ByteLanes lanes = Qr::readByteStrip(image.rows.data(), image.width, strip, levels.data(), steps.data());
+    ASSERT_EQ(lanes.steps, steps.data());
     for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
         ASSERT_EQ(lanes.length[k], strip.length[k]);
         for (int32_t s = 0; s < lanes.first[k] + strip.length[k]; ++s) {
             const int32_t t = std::max(s - lanes.first[k], 0);
             const QrPixel p{strip.start[k].x + t * strip.dx, strip.start[k].y + t * strip.dy};
-            ASSERT_EQ(levels[static_cast<size_t>(s) * Qr::kByteLanes + k], image.rows[p.y][p.x])
+            ASSERT_EQ(lanes.steps[s][k], image.rows[p.y][p.x])
                 << "direction " << strip.dx << "," << strip.dy << ", lane " << k << " from " << strip.start[k].x
                 << "," << strip.start[k].y << ", step " << s;
         }
