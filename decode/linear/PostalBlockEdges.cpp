@@ -76,13 +76,15 @@ BlockEdges blockEdges(const uint8_t* const* rowPointers, int32_t top, int32_t le
     const __m128i all = _mm_set1_epi16(-1);
     const __m128i firstSeven = _mm_srli_si128(all, 2);
     LaneSums sums;
+    // The row below one sample row is the row above the next.
+    SampleLanes above = oddColumns(rowPointers[top] + left);
     for (int32_t i = 0; i < kPostalBlockSamples; ++i) {
         const int32_t r = top + 1 + 2 * i;
-        const SampleLanes above = oddColumns(rowPointers[r - 1] + left);
         const SampleLanes below = oddColumns(rowPointers[r + 1] + left);
         const SampleLanes along = rowSteps(rowPointers[r] + left);
         sums.add(_mm_sub_epi16(below.low, above.low), along.low, all);
         sums.add(_mm_sub_epi16(below.high, above.high), along.high, firstSeven);
+        above = below;
     }
     BlockEdges e;
     e.edgePixels = laneTotal(sums.edgePixels);
