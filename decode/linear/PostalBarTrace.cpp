@@ -10,7 +10,10 @@ namespace {
 constexpr int32_t kWalkBorder = 3;
 constexpr int32_t kSideBorder = 4;
 
-ImagePoint offsetBy(const ImagePoint& p, const ImagePoint& d, int32_t sign = 1) {
+// The per-pixel helpers are forced inline: in the sanitized builds their
+// checks make them too large for the inliner, and a call per pixel costs more
+// than the read.
+[[gnu::always_inline]] inline ImagePoint offsetBy(const ImagePoint& p, const ImagePoint& d, int32_t sign = 1) {
     return {p.row + sign * d.row, p.column + sign * d.column};
 }
 
@@ -76,18 +79,18 @@ public:
 private:
     static int32_t sign(int32_t v) { return (v > 0) - (v < 0); }
 
-    bool nearBorder(const ImagePoint& p, int32_t margin) const {
+    [[gnu::always_inline]] bool nearBorder(const ImagePoint& p, int32_t margin) const {
         return p.row < margin || p.column < margin || p.row >= decoder.rows - margin ||
                p.column >= decoder.columns - margin;
     }
 
     // The mean of five pixels along the walk through `p`.
-    int32_t probe(const ImagePoint& p) const {
+    [[gnu::always_inline]] int32_t probe(const ImagePoint& p) const {
         const int32_t sum = decoder.pixel(p.row, p.column) + pixelAt(p, nearStep, 1) +
                             pixelAt(p, nearStep, -1) + pixelAt(p, farStep, 1) + pixelAt(p, farStep, -1);
         return sum / 5;
     }
-    int32_t pixelAt(const ImagePoint& p, const ImagePoint& step, int32_t sign) const {
+    [[gnu::always_inline]] int32_t pixelAt(const ImagePoint& p, const ImagePoint& step, int32_t sign) const {
         const ImagePoint q = offsetBy(p, step, sign);
         return decoder.pixel(q.row, q.column);
     }
