@@ -12,7 +12,8 @@ using PostalSearchSteps::along;
 using PostalSearchSteps::insideBy;
 using PostalSearchSteps::kLeastCandidateScore;
 using PostalSearchSteps::nearestWhole;
-using PostalSearchSteps::StepWalk;
+using PostalSearchSteps::AcrossSums;
+using PostalSearchSteps::StepCursor;
 using PostalSearchSteps::unitPart;
 
 namespace {
@@ -125,7 +126,8 @@ private:
             std::max(std::abs(last.row - first.row), std::abs(last.column - first.column));
         if (steps < kShortestProbeLine)
             return false;
-        const StepWalk walk(first, last, steps);
+        StepCursor cursor(first, last, steps);
+        AcrossSums sums(decoder, across, first, last);
 
         int32_t threshold = centred ? 72 : 40;
         bool inBar = false;
@@ -135,14 +137,11 @@ private:
         int32_t previousEnd = -1;
         double runPitch = 0.0;
         int32_t longest = 0;
-        for (int32_t i = 0; i <= steps; ++i) {
+        for (int32_t i = 0; i <= steps; ++i, cursor.advance()) {
             if (centred && 2 * i == steps && decoder.timeLimitReached())
                 return false;
-            const ImagePoint p = walk.at(i);
-            const int32_t sample =
-                decoder.pixel(p.row, p.column) +
-                decoder.pixel(clampRow(p.row - across.row), clampColumn(p.column - across.column)) +
-                decoder.pixel(clampRow(p.row + across.row), clampColumn(p.column + across.column));
+            const ImagePoint p = cursor.point();
+            const int32_t sample = sums.at(p);
             samples[3] = samples[2];
             samples[2] = samples[1];
             samples[1] = samples[0];
@@ -177,7 +176,7 @@ private:
                         runPitch = spacing;
                     }
                     longest = std::max(longest, runCount);
-                    noteRun(runCount, walk.at(runFirst), p, runPitch);
+                    noteRun(runCount, cursor.line().at(runFirst), p, runPitch);
                 }
             } else {
                 runCount = 1;
@@ -217,13 +216,6 @@ private:
         pitch = static_cast<int32_t>(std::lround(runPitch));
         offsetStep = (pitch / 8 + offsetStep) / 2 + 1;
         turnStep = (pitch / 16 + turnStep + 1) / 2;
-    }
-
-    // By value: the references std::clamp takes cost a checked stack slot
-    // each in the sanitized builds, on every sample.
-    int32_t clampRow(int32_t row) const { return row < 0 ? 0 : row >= decoder.rows ? decoder.rows - 1 : row; }
-    int32_t clampColumn(int32_t column) const {
-        return column < 0 ? 0 : column >= decoder.columns ? decoder.columns - 1 : column;
     }
 
     LinearDecoder& decoder;

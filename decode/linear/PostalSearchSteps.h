@@ -77,4 +77,91 @@ inline bool insideBy(const LinearDecoder& engine, int32_t row, int32_t column, i
            column < engine.columns - margin;
 }
 
+// The points of a StepWalk from its first, one a step, each where at() puts
+// it, without a product and a rounding a step: the other axis's offset is
+// kept as a whole part and a remainder of twice the steps. On a line within
+// the image (under 2^12 steps) the double product at() rounds lies within
+// 2^-40 of the true offset, far nearer than any half lies to it off a half
+// (1 / (2 x steps)), so both round alike; on a half the cursor takes at()'s
+// own rounding.
+class StepCursor {
+public:
+    StepCursor(ImagePoint from, ImagePoint to, int32_t steps)
+        : walk(from, to, steps), twiceSteps(2 * steps),
+          twiceMinor(2 * std::abs(walk.rowsLonger ? to.column - from.column : to.row - from.row)),
+          minorSign((walk.rowsLonger ? to.column - from.column : to.row - from.row) < 0 ? -1 : 1),
+          remainder(steps) {}
+
+    [[gnu::always_inline]] ImagePoint point() const {
+        if (remainder == 0)
+            return walk.at(index);
+        const int32_t major = walk.wholeStep * index;
+        const int32_t minor = minorSign * whole;
+        return walk.rowsLonger ? ImagePoint{walk.first.row + major, walk.first.column + minor}
+                               : ImagePoint{walk.first.row + minor, walk.first.column + major};
+    }
+    [[gnu::always_inline]] void advance() {
+        ++index;
+        remainder += twiceMinor;
+        if (remainder >= twiceSteps) {
+            remainder -= twiceSteps;
+            ++whole;
+        }
+    }
+    const StepWalk& line() const { return walk; }
+
+private:
+    StepWalk walk;
+    int32_t twiceSteps;
+    int32_t twiceMinor;
+    int32_t minorSign;
+    int32_t index = 0;
+    // Of 2 x |offset| x index + steps by 2 x steps: the offset rounded, halves up.
+    int32_t remainder;
+    int32_t whole = 0;
+};
+
+// The sum of a point of a line and its two neighbours across it, one pixel
+// along `across` either way, each clamped into the image. A line whose ends
+// lie a pixel inside the image lies inside all along (its coordinates run
+// monotonically from end to end): it is read without the clamps, and its
+// three rows are looked up again only where it changes row.
+class AcrossSums {
+public:
+    AcrossSums(const LinearDecoder& engine, ImagePoint acrossLine, ImagePoint first, ImagePoint last)
+        : decoder(engine), across(acrossLine),
+          inside(insideBy(engine, first.row, first.column, 1) && insideBy(engine, last.row, last.column, 1)) {}
+
+    [[gnu::always_inline]] int32_t at(ImagePoint p) {
+        if (!inside)
+            return clampedAt(p);
+        if (p.row != row) {
+            row = p.row;
+            before = decoder.rowPointers[row - across.row];
+            here = decoder.rowPointers[row];
+            after = decoder.rowPointers[row + across.row];
+        }
+        return here[p.column] + before[p.column - across.column] + after[p.column + across.column];
+    }
+
+private:
+    int32_t clampedAt(ImagePoint p) const {
+        return decoder.pixel(p.row, p.column) +
+               decoder.pixel(clampRow(p.row - across.row), clampColumn(p.column - across.column)) +
+               decoder.pixel(clampRow(p.row + across.row), clampColumn(p.column + across.column));
+    }
+    // By value: the references std::clamp takes cost a checked stack slot
+    // each in the sanitized builds, on every sample.
+    int32_t clampRow(int32_t r) const { return r < 0 ? 0 : r >= decoder.rows ? decoder.rows - 1 : r; }
+    int32_t clampColumn(int32_t c) const { return c < 0 ? 0 : c >= decoder.columns ? decoder.columns - 1 : c; }
+
+    const LinearDecoder& decoder;
+    const ImagePoint across;
+    const bool inside;
+    int32_t row = -1;
+    const uint8_t* before = nullptr;
+    const uint8_t* here = nullptr;
+    const uint8_t* after = nullptr;
+};
+
 } // namespace PostalSearchSteps

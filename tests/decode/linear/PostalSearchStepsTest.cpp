@@ -1,13 +1,18 @@
+#include "EngineFixture.h"
+
 #include "decode/linear/PostalSearchSteps.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
+using PostalSearchSteps::AcrossSums;
 using PostalSearchSteps::along;
 using PostalSearchSteps::nearestWhole;
+using PostalSearchSteps::StepCursor;
 using PostalSearchSteps::StepWalk;
 
 TEST(PostalSearchStepsTest, RoundsAsTheLibraryDoes) {
@@ -74,6 +79,80 @@ TEST(PostalSearchStepsTest, AStepWalkPutsEachPointWhereAlongDoes) {
                     ASSERT_EQ(got.row, expected.row) << last.row << "," << last.column << " step " << i;
                     ASSERT_EQ(got.column, expected.column) << last.row << "," << last.column << " step " << i;
                 }
+            }
+        }
+    }
+}
+
+TEST(PostalSearchStepsTest, ACursorStepsThroughTheWalksPoints) {
+    // Every line to 120 steps either way in either axis, among them the
+    // halves whose double product falls short (22 steps, 15 across, step 11),
+    // and lines across a large image.
+    const ImagePoint first = {2000, 2000};
+    const auto expectAlike = [](ImagePoint from, ImagePoint to, int32_t steps) {
+        const StepWalk walk(from, to, steps);
+        StepCursor cursor(from, to, steps);
+        for (int32_t i = 0; i <= steps; ++i, cursor.advance()) {
+            const ImagePoint expected = walk.at(i);
+            const ImagePoint got = cursor.point();
+            ASSERT_EQ(got.row, expected.row) << to.row << "," << to.column << " step " << i;
+            ASSERT_EQ(got.column, expected.column) << to.row << "," << to.column << " step " << i;
+        }
+    };
+    for (int32_t steps = 1; steps <= 120; ++steps)
+        for (int32_t other = -steps; other <= steps; ++other)
+            for (const ImagePoint last : {ImagePoint{first.row + steps, first.column + other},
+                                          ImagePoint{first.row - steps, first.column + other},
+                                          ImagePoint{first.row + other, first.column + steps},
+                                          ImagePoint{first.row + other, first.column - steps}})
+                expectAlike(first, last, steps);
+    for (const int32_t other : {0, 1, 15, 999, 1000, 1001, 1999, 2000, 2001, 3989, 3990})
+        expectAlike({5, 5}, {3995, 5 + other}, 3990);
+}
+
+// The plain form: each of the three pixels clamped into the image.
+int32_t clampedAcrossSum(const LinearDecoder& engine, ImagePoint p, ImagePoint across) {
+    const auto at = [&](int32_t row, int32_t column) {
+        return engine.pixel(std::clamp(row, 0, engine.rows - 1), std::clamp(column, 0, engine.columns - 1));
+    };
+    return at(p.row, p.column) + at(p.row - across.row, p.column - across.column) +
+           at(p.row + across.row, p.column + across.column);
+}
+
+TEST(PostalSearchStepsTest, SumsAcrossALineAsTheClampedReadsDo) {
+    EngineFixture fixture(60, 90);
+    uint32_t seed = 99;
+    for (uint8_t& pixel : fixture.image.pixels) {
+        seed = seed * 1103515245u + 12345u;
+        pixel = static_cast<uint8_t>(seed >> 24);
+    }
+    struct Case {
+        const char* what;
+        ImagePoint first;
+        ImagePoint last;
+    };
+    const Case cases[] = {
+        {"along a row, a pixel inside", {1, 1}, {1, 88}},
+        {"down a column, a pixel inside", {1, 88}, {58, 88}},
+        {"a diagonal, changing row each step", {1, 1}, {58, 58}},
+        {"a shallow slope, changing row now and then", {3, 2}, {20, 87}},
+        {"a steep slope backwards", {58, 40}, {2, 30}},
+        {"on the first row", {0, 4}, {0, 80}},
+        {"on the last column", {5, 89}, {55, 89}},
+        {"from corner to corner", {0, 0}, {59, 89}},
+        {"ending on the last row", {10, 10}, {59, 30}},
+    };
+    const ImagePoint acrosses[] = {{0, 0}, {0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    for (const Case& c : cases) {
+        const int32_t steps =
+            std::max(std::abs(c.last.row - c.first.row), std::abs(c.last.column - c.first.column));
+        const StepWalk walk(c.first, c.last, steps);
+        for (const ImagePoint across : acrosses) {
+            AcrossSums sums(fixture.engine, across, c.first, c.last);
+            for (int32_t i = 0; i <= steps; ++i) {
+                const ImagePoint p = walk.at(i);
+                ASSERT_EQ(sums.at(p), clampedAcrossSum(fixture.engine, p, across))
+                    << c.what << ", across " << across.row << "," << across.column << ", step " << i;
             }
         }
     }
