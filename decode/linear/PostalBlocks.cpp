@@ -3,6 +3,7 @@
 // the candidates the probes start from.
 #include "decode/linear/LinearDecoder.h"
 #include "decode/linear/PostalBlockEdges.h"
+#include "decode/linear/PostalBlockProfile.h"
 #include "decode/linear/PostalSearchSteps.h"
 
 #include <algorithm>
@@ -18,11 +19,8 @@ namespace {
 
 constexpr int32_t kFewestEdgePixels = 15;
 constexpr int32_t kLeastEdgeSum = 300;
-constexpr int32_t kSixteenths = 16;
 // Profile steps of more than this many grey levels count as bar edges.
 constexpr int32_t kProfileStep = 10;
-constexpr int32_t kProfileSamples = 17;
-constexpr int32_t kRowSamples = 33;
 
 int32_t sign(int32_t v) {
     return (v > 0) - (v < 0);
@@ -46,43 +44,37 @@ void insertByScore(Entry* list, int32_t& count, int32_t room, const Entry& entry
 // The direction of a block's bar row from its edge sums, in sixteenths.
 void blockDirection(const BlockEdges& e, int32_t& rowPart, int32_t& columnPart) {
     if (e.horizontal > 2 * e.vertical) {
-        rowPart = kSixteenths;
-        columnPart = e.horizontalCross * kSixteenths / e.horizontal;
+        rowPart = kDirectionSixteenths;
+        columnPart = e.horizontalCross * kDirectionSixteenths / e.horizontal;
     } else if (e.vertical > 2 * e.horizontal) {
-        rowPart = e.verticalCross * kSixteenths / e.vertical;
-        columnPart = kSixteenths;
+        rowPart = e.verticalCross * kDirectionSixteenths / e.vertical;
+        columnPart = kDirectionSixteenths;
     } else {
         // Both kinds: the magnitudes of both, turned by the sign the cross sums agree on.
         rowPart = e.horizontal + std::abs(e.verticalCross);
         columnPart = (e.horizontalCross + e.verticalCross < 0 ? -1 : 1) *
                      (e.vertical + std::abs(e.horizontalCross));
-        scaleDirection(rowPart, columnPart, kSixteenths);
+        scaleDirection(rowPart, columnPart, kDirectionSixteenths);
     }
-    int32_t& computed = std::abs(rowPart) == kSixteenths ? columnPart : rowPart;
-    if (computed != 0 && std::abs(computed) < kSixteenths)
+    int32_t& computed = std::abs(rowPart) == kDirectionSixteenths ? columnPart : rowPart;
+    if (computed != 0 && std::abs(computed) < kDirectionSixteenths)
         computed += sign(computed);
 }
 
-// How often the profile along the block's row, every second pixel of a
-// 33-pixel square laid along it (each sample the mean across the row), steps
-// by more than 10 grey levels from its extremes since the last step.
+// How often the profile along the block's row steps by more than 10 grey
+// levels from its extremes since the last step.
 int32_t scoreBlockProfile(const LinearDecoder& engine, const BlockCandidate& block) {
     const int32_t rp = block.rowPart;
     const int32_t cp = block.columnPart;
     if (!insideBy(engine, block.row, block.column, std::abs(rp) + std::abs(cp) + 1))
         return 0;
+    int32_t sums[kProfileSamples];
+    blockProfileSums(engine.rowPointers, block.row, block.column, rp, cp, sums);
     int32_t score = 0;
     int32_t lowest = 0;
     int32_t highest = 0;
     for (int32_t i = 0; i < kProfileSamples; ++i) {
-        const int32_t a = 2 * i - kSixteenths;
-        int32_t sum = 0;
-        for (int32_t j = 0; j < kProfileSamples; ++j) {
-            const int32_t b = 2 * j - kSixteenths;
-            sum += engine.pixel(block.row + (rp * a - cp * b) / kSixteenths,
-                                block.column + (cp * a + rp * b) / kSixteenths);
-        }
-        const int32_t mean = sum / kProfileSamples;
+        const int32_t mean = sums[i] / kProfileSamples;
         if (i == 0 || mean - lowest > kProfileStep || highest - mean > kProfileStep) {
             score += i == 0 ? 0 : 1;
             lowest = highest = mean;
@@ -95,16 +87,12 @@ int32_t scoreBlockProfile(const LinearDecoder& engine, const BlockCandidate& blo
 
 // Steps of more than 10 grey levels along 33 pixels of the row through a point.
 int32_t rowSteps(const LinearDecoder& engine, int32_t row, int32_t column, int32_t rp, int32_t cp) {
+    int32_t greys[kRowSamples];
+    rowProfile(engine.rowPointers, row, column, rp, cp, greys);
     int32_t steps = 0;
-    int32_t previous = 0;
-    for (int32_t i = 0; i < kRowSamples; ++i) {
-        const int32_t a = i - kSixteenths;
-        const int32_t grey =
-            engine.pixel(row + rp * a / kSixteenths, column + cp * a / kSixteenths);
-        if (i > 0 && std::abs(grey - previous) > kProfileStep)
+    for (int32_t i = 1; i < kRowSamples; ++i)
+        if (std::abs(greys[i] - greys[i - 1]) > kProfileStep)
             ++steps;
-        previous = grey;
-    }
     return steps;
 }
 
@@ -117,9 +105,9 @@ void centreBlockOnRow(const LinearDecoder& engine, BlockCandidate& block) {
     int32_t best = -1;
     ImagePoint at = {block.row, block.column};
     for (int32_t k = 0; k < kProfileSamples; ++k) {
-        const int32_t b = 2 * k - kSixteenths;
-        const int32_t row = block.row - cp * b / kSixteenths;
-        const int32_t column = block.column + rp * b / kSixteenths;
+        const int32_t b = 2 * k - kDirectionSixteenths;
+        const int32_t row = block.row - cp * b / kDirectionSixteenths;
+        const int32_t column = block.column + rp * b / kDirectionSixteenths;
         const int32_t steps = rowSteps(engine, row, column, rp, cp);
         if (steps > best) {
             best = steps;

@@ -128,9 +128,11 @@ private:
 // three rows are looked up again only where it changes row.
 class AcrossSums {
 public:
-    AcrossSums(const LinearDecoder& engine, ImagePoint acrossLine, ImagePoint first, ImagePoint last)
+    AcrossSums(const LinearDecoder& engine, ImagePoint acrossLine, ImagePoint first,
+               ImagePoint last)
         : decoder(engine), across(acrossLine),
-          inside(insideBy(engine, first.row, first.column, 1) && insideBy(engine, last.row, last.column, 1)) {}
+          inside(insideBy(engine, first.row, first.column, 1) &&
+                 insideBy(engine, last.row, last.column, 1)) {}
 
     [[gnu::always_inline]] int32_t at(ImagePoint p) {
         if (!inside)
