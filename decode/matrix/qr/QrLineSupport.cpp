@@ -15,12 +15,6 @@ namespace {
 
 constexpr int32_t kBitsSet[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
-// The bits up to the highest set, of four.
-constexpr int32_t throughHighest(int32_t bits) {
-    bits |= bits >> 1;
-    return bits | bits >> 2;
-}
-
 constexpr float kNearestLineToCentre = 5.0f;
 
 // Points of a group that lines are tried through: its mean, and its first
@@ -44,11 +38,13 @@ void groupAnchors(const QrPointGroup& group, QrPoint anchors[kAnchors]) {
 }
 
 // The line through q and p as tried from q is often the very line tried
-// from p, to the bit.
-bool sameBothWays(const QrLine& line, QrPoint p, QrPoint q, QrPoint centre) {
-    QrLine reversed;
-    Qr::lineThrough(q, p, centre, reversed);
-    return reversed.a == line.a && reversed.b == line.b && reversed.c == line.c;
+// from p, to the bit. Tried from q its normal and its length come out the
+// same but for their sign, so it is the same line when q gives the dot
+// product p gave, and the inside then lies on the same side of both: the
+// centre's distance (the one p's line gives, but for its sign) is not 0.
+bool sameBothWays(const QrLine& line, QrPoint q, QrPoint centre) {
+    const float towardsCentre = line.distance(centre);
+    return line.a * q.x + line.b * q.y == -line.c && (towardsCentre < 0.0f || towardsCentre > 0.0f);
 }
 
 } // namespace
@@ -123,35 +119,68 @@ int32_t SupportPoints::support(const QrLine& line, float tolerance, float outlie
     return on - beyond;
 }
 
+// Each point off the line lowers on + left - beyond by one and each point
+// beyond it by one more, in whatever order they are counted; so the score a
+// line can still reach is found blocks of points at a time, with no regard
+// to groups, and its full count is that score once every block is taken.
+#ifdef __SSE2__
+int32_t SupportPoints::reachableScore(const QrLine& line, float tolerance, int32_t toBeat) const {
+    const __m128 a = _mm_set1_ps(line.a);
+    const __m128 b = _mm_set1_ps(line.b);
+    const __m128 c = _mm_set1_ps(line.c);
+    const __m128 above = _mm_set1_ps(tolerance);
+    const __m128 below = _mm_set1_ps(-tolerance);
+    const int32_t chunks = (count_ + kChunk - 1) / kChunk;
+    // The lanes of the last chunk that hold points.
+    const __m128i tail = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(count_ - (chunks - 1) * kChunk));
+    int32_t reachable = count_;
+    for (int32_t first = 0; first < chunks; first += kChunksABlock) {
+        const int32_t end = std::min(chunks, first + kChunksABlock);
+        // Per lane, the points off the line and beyond it less the points
+        // not inside: the lowering less the block's points.
+        __m128i lowered = _mm_setzero_si128();
+        for (int32_t chunk = first; chunk < end; ++chunk) {
+            const __m128 d = _mm_add_ps(
+                _mm_add_ps(_mm_mul_ps(a, _mm_load_ps(x_ + chunk * kChunk)), _mm_mul_ps(b, _mm_load_ps(y_ + chunk * kChunk))),
+                c);
+            const __m128i valid = chunk + 1 < chunks ? _mm_set1_epi32(-1) : tail;
+            const __m128i beyond = _mm_and_si128(valid, _mm_castps_si128(_mm_cmpgt_ps(d, above)));
+            const __m128i notInside = _mm_and_si128(valid, _mm_castps_si128(_mm_cmpge_ps(d, below)));
+            lowered = _mm_sub_epi32(_mm_sub_epi32(_mm_add_epi32(lowered, notInside), beyond), beyond);
+        }
+        lowered = _mm_add_epi32(lowered, _mm_shuffle_epi32(lowered, _MM_SHUFFLE(1, 0, 3, 2)));
+        lowered = _mm_add_epi32(lowered, _mm_shuffle_epi32(lowered, _MM_SHUFFLE(2, 3, 0, 1)));
+        reachable -= std::min(count_, end * kChunk) - first * kChunk + _mm_cvtsi128_si32(lowered);
+        if (reachable <= toBeat)
+            return reachable;
+    }
+    return reachable;
+}
+#else
+int32_t SupportPoints::reachableScore(const QrLine& line, float tolerance, int32_t toBeat) const {
+    int32_t reachable = count_;
+    for (int32_t first = 0; first < count_; first += kChunksABlock * kChunk) {
+        const int32_t end = std::min(count_, first + kChunksABlock * kChunk);
+        for (int32_t i = first; i < end; ++i) {
+            const float d = line.distance({x_[i], y_[i]});
+            reachable -= d > tolerance ? 2 : d >= -tolerance ? 0 : 1;
+        }
+        if (reachable <= toBeat)
+            return reachable;
+    }
+    return reachable;
+}
+#endif
+
 // A count the outliers stop is below zero and so, with toBeat -1 or more,
-// cannot win; nor can a line once the points left could not lift its score
-// above toBeat, wherever the count stands. So each chunk ends with that
-// bound and with the outlier stop at its last group end. A line that could
-// win is counted again as above.
+// cannot win; nor can a line whose points, all counted, would not lift its
+// score above toBeat, as the count only falls. A line that could win is
+// counted again as above.
 int32_t SupportPoints::supportAbove(const QrLine& line, float tolerance, float outlierLimit, int32_t toBeat) const {
     if (toBeat < -1)
         return support(line, tolerance, outlierLimit, toBeat);
-    int32_t on = 0;
-    int32_t beyond = 0;
-    int32_t left = count_;
-    const int32_t chunks = (count_ + kChunk - 1) / kChunk;
-    for (int32_t chunk = 0; chunk < chunks; ++chunk) {
-        const int32_t valid = chunk + 1 < chunks ? 15 : (1 << (count_ - chunk * kChunk)) - 1;
-        const Sides sides = classify(chunk, line, tolerance);
-        const int32_t throughEnd = throughHighest(groupEnds_[chunk]);
-        if (throughEnd != 0) {
-            const int32_t beyondAtEnd = beyond + kBitsSet[sides.beyond & throughEnd];
-            const int32_t onAtEnd = on + kBitsSet[sides.on & throughEnd];
-            if (beyondAtEnd > outlierLimit && beyondAtEnd > onAtEnd)
-                return onAtEnd - beyondAtEnd;
-        }
-        on += kBitsSet[sides.on & valid];
-        beyond += kBitsSet[sides.beyond & valid];
-        left -= kBitsSet[valid];
-        if (on + left - beyond <= toBeat)
-            return on + left - beyond;
-    }
-    return on - beyond > toBeat ? support(line, tolerance, outlierLimit, toBeat) : on - beyond;
+    const int32_t reachable = reachableScore(line, tolerance, toBeat);
+    return reachable > toBeat ? support(line, tolerance, outlierLimit, toBeat) : reachable;
 }
 
 int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPoints& points,
@@ -182,7 +211,7 @@ int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPo
                     if (!lineThrough(from[a], to[b], search.centre, candidate) ||
                         std::fabs(candidate.distance(search.centre)) < kNearestLineToCentre)
                         continue;
-                    if (triedFromJ && sameBothWays(candidate, from[a], to[b], search.centre))
+                    if (triedFromJ && sameBothWays(candidate, to[b], search.centre))
                         continue;
                     const int32_t score = points.supportAbove(candidate, search.tolerance, search.outlierLimit, bestScore);
                     if (score > bestScore) {

@@ -53,6 +53,11 @@ private:
         int32_t on;
     };
     Sides classify(int32_t chunk, const QrLine& line, float tolerance) const;
+    // The points on the line less those beyond it, all counted; or, at the
+    // first block of chunks after which that could not exceed toBeat, the
+    // most it could still be.
+    static constexpr int32_t kChunksABlock = 4;
+    int32_t reachableScore(const QrLine& line, float tolerance, int32_t toBeat) const;
 
     alignas(16) float x_[kQrEdgePointCapacity] = {};
     alignas(16) float y_[kQrEdgePointCapacity] = {};
