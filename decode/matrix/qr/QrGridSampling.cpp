@@ -6,6 +6,10 @@
 #include <bitset>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Qr {
 
 namespace {
@@ -80,40 +84,122 @@ VersionMatch matchVersionBlock(const QrWorkArea& work, bool bottomLeft, int32_t&
     return best;
 }
 
+// What the samples inside the image reach.
+struct SampleTally {
+    int32_t darkest = 255;
+    int32_t lightest = 0;
+    int64_t sum = 0;
+    int32_t inside = 0;
+};
+
+// One row of modules being sampled.
+struct GridRow {
+    const QrDecoder& engine;
+    const PerspectiveTransform& transform;
+    const float* columns;
+    float v;
+    uint8_t* samples;
+};
+
+// Beyond the image the module reads light.
+[[gnu::always_inline]] inline void takeSample(const QrDecoder& engine, QrPixel at, uint8_t& sample, SampleTally& tally) {
+    if (!insideImage(at, engine.width, engine.height)) {
+        sample = 255;
+        return;
+    }
+    sample = engine.rows[at.y][at.x];
+    tally.darkest = std::min<int32_t>(tally.darkest, sample);
+    tally.lightest = std::max<int32_t>(tally.lightest, sample);
+    tally.sum += sample;
+    ++tally.inside;
+}
+
+// Modules first to end - 1 of the row, in order; false at the first where
+// the transform cannot be trusted.
+[[gnu::always_inline]] inline bool sampleModules(const GridRow& row, int32_t first, int32_t end,
+                                                 SampleTally& tally) {
+    for (int32_t c = first; c < end; ++c) {
+        QrPoint p;
+        if (!row.transform.map(row.columns[c], row.v, p))
+            return false;
+        takeSample(row.engine, roundToPixel(p), row.samples[c], tally);
+    }
+    return true;
+}
+
+constexpr int32_t kModulesAtOnce = 4;
+
+// Four modules mapped and rounded at once, each lane as the transform's map
+// and roundToPixel take it, where the map holds at all four and each centre
+// lies within exact truncation; else one at a time.
+#ifdef __SSE2__
+[[gnu::always_inline]] inline bool sampleModulesAtOnce(const GridRow& row, int32_t first, SampleTally& tally) {
+    const PerspectiveTransform& t = row.transform;
+    if (t.degenerate)
+        return sampleModules(row, first, first + kModulesAtOnce, tally);
+    const __m128 u = _mm_loadu_ps(row.columns + first);
+    const __m128 w = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(t.g), u), _mm_set1_ps(t.h * row.v)),
+                                _mm_set1_ps(1.0f));
+    const __m128 x = _mm_div_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(t.a11), u), _mm_set1_ps(t.a12 * row.v)), _mm_set1_ps(t.x0)), w);
+    const __m128 y = _mm_div_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(t.a21), u), _mm_set1_ps(t.a22 * row.v)), _mm_set1_ps(t.y0)), w);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 xHalf = _mm_add_ps(x, half);
+    const __m128 yHalf = _mm_add_ps(y, half);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 exact = _mm_set1_ps(8388608.0f);
+    const __m128 trusted =
+        _mm_and_ps(_mm_cmpge_ps(w, _mm_set1_ps(PerspectiveTransform::kLowestDivisor)),
+                   _mm_cmple_ps(w, _mm_set1_ps(PerspectiveTransform::kHighestDivisor)));
+    const __m128 truncates = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(xHalf, magnitude), exact),
+                                        _mm_cmplt_ps(_mm_and_ps(yHalf, magnitude), exact));
+    if (_mm_movemask_ps(_mm_and_ps(trusted, truncates)) != 0xf)
+        return sampleModules(row, first, first + kModulesAtOnce, tally);
+    // Truncation, one less where it rounded up.
+    const __m128i xTruncated = _mm_cvttps_epi32(xHalf);
+    const __m128i yTruncated = _mm_cvttps_epi32(yHalf);
+    alignas(16) int32_t xs[kModulesAtOnce];
+    alignas(16) int32_t ys[kModulesAtOnce];
+    _mm_store_si128(reinterpret_cast<__m128i*>(xs),
+                    _mm_add_epi32(xTruncated, _mm_castps_si128(_mm_cmplt_ps(xHalf, _mm_cvtepi32_ps(xTruncated)))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(ys),
+                    _mm_add_epi32(yTruncated, _mm_castps_si128(_mm_cmplt_ps(yHalf, _mm_cvtepi32_ps(yTruncated)))));
+    for (int32_t k = 0; k < kModulesAtOnce; ++k)
+        takeSample(row.engine, {xs[k], ys[k]}, row.samples[first + k], tally);
+    return true;
+}
+#else
+[[gnu::always_inline]] inline bool sampleModulesAtOnce(const GridRow& row, int32_t first, SampleTally& tally) {
+    return sampleModules(row, first, first + kModulesAtOnce, tally);
+}
+#endif
+
 } // namespace
 
 int32_t sampleGrid(QrDecoder& engine, const PerspectiveTransform& transform, int32_t size,
                    int32_t dx, int32_t dy) {
     QrWorkArea& work = *engine.work;
     work.size = size;
-    int32_t darkest = 255;
-    int32_t lightest = 0;
-    int64_t sum = 0;
-    int32_t inside = 0;
     const float scale = 1.0f / static_cast<float>(size);
+    // The unit square's coordinates of the module centres, as the map takes them.
+    float columns[kMaxSymbolSize];
+    for (int32_t c = 0; c < size; ++c)
+        columns[c] = (c + 0.5f + dx / 8.0f) * scale;
+    SampleTally tally;
     for (int32_t r = 0; r < size; ++r) {
-        for (int32_t c = 0; c < size; ++c) {
-            QrPoint p;
-            if (!transform.map((c + 0.5f + dx / 8.0f) * scale, (r + 0.5f + dy / 8.0f) * scale, p))
+        const GridRow row{engine, transform, columns, (r + 0.5f + dy / 8.0f) * scale, work.samples + r * size};
+        int32_t c = 0;
+        for (; c + kModulesAtOnce <= size; c += kModulesAtOnce)
+            if (!sampleModulesAtOnce(row, c, tally))
                 return kQrStatusGeometry;
-            const QrPixel at = roundToPixel(p);
-            uint8_t& sample = work.samples[r * size + c];
-            // Beyond the image the module reads light.
-            if (!insideImage(at, engine.width, engine.height)) {
-                sample = 255;
-                continue;
-            }
-            sample = engine.rows[at.y][at.x];
-            darkest = std::min<int32_t>(darkest, sample);
-            lightest = std::max<int32_t>(lightest, sample);
-            sum += sample;
-            ++inside;
-        }
+        if (!sampleModules(row, c, size, tally))
+            return kQrStatusGeometry;
         if (r % 2 == 1 && engine.timer->checkpoint(6214))
             return kQrTimedOut;
     }
-    work.sampleContrast = inside > 0 ? lightest - darkest : 0;
-    work.sampleMean = inside > 0 ? static_cast<float>(sum) / inside : 0.0f;
+    work.sampleContrast = tally.inside > 0 ? tally.lightest - tally.darkest : 0;
+    work.sampleMean = tally.inside > 0 ? static_cast<float>(tally.sum) / tally.inside : 0.0f;
     setThresholds(work);
     return engine.timer->checkpoint(6215) ? kQrTimedOut : 0;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,130 @@ TEST_F(QrGeometry, AGridTheTransformFoldsTooFarFails) {
     use(dark);
     frontEnd().transform.set({10, 10}, {190, 60}, {10, 190}, {190, 140});
     EXPECT_EQ(Qr::sampleGrid(*engine, frontEnd().transform, 21, 0, 0), kQrStatusGeometry);
+}
+
+// The plain sampling, a module at a time through the transform's map:
+// samples, then contrast and mean of those inside the image, or the status
+// of the first module the map is not trusted at; a checkpoint after every
+// second row and one at the end.
+struct PlainSampling {
+    int32_t status = 0;
+    std::vector<uint8_t> samples;
+    int32_t contrast = 0;
+    float mean = 0.0f;
+    int32_t checks = 0;
+};
+
+PlainSampling plainSampling(const QrDecoder& engine, const Qr::PerspectiveTransform& transform, int32_t size,
+                            int32_t dx, int32_t dy, std::vector<uint8_t> samples) {
+    PlainSampling plain;
+    int32_t darkest = 255;
+    int32_t lightest = 0;
+    int64_t sum = 0;
+    int32_t inside = 0;
+    const float scale = 1.0f / static_cast<float>(size);
+    for (int32_t r = 0; r < size && plain.status == 0; ++r) {
+        for (int32_t c = 0; c < size; ++c) {
+            QrPoint p;
+            if (!transform.map((c + 0.5f + dx / 8.0f) * scale, (r + 0.5f + dy / 8.0f) * scale, p)) {
+                plain.status = kQrStatusGeometry;
+                break;
+            }
+            const QrPixel at = Qr::roundToPixel(p);
+            uint8_t& sample = samples[r * size + c];
+            if (!Qr::insideImage(at, engine.width, engine.height)) {
+                sample = 255;
+                continue;
+            }
+            sample = engine.rows[at.y][at.x];
+            darkest = std::min<int32_t>(darkest, sample);
+            lightest = std::max<int32_t>(lightest, sample);
+            sum += sample;
+            ++inside;
+        }
+        plain.checks += plain.status == 0 && r % 2 == 1 ? 1 : 0;
+    }
+    plain.checks += plain.status == 0 ? 1 : 0;
+    plain.samples = samples;
+    plain.contrast = inside > 0 ? lightest - darkest : 0;
+    plain.mean = inside > 0 ? static_cast<float>(sum) / inside : 0.0f;
+    return plain;
+}
+
+int64_t checkpointsRead = 0;
+int64_t countCheckpoint() { return ++checkpointsRead; }
+
+// Four modules are mapped at once where the map holds at all four and their
+// centres round by truncation; the rest, and any four of which one fails,
+// one at a time. Every quadrilateral here is sampled at each size and shift
+// as the plain sampling does, on a frame of noise.
+TEST_F(QrGeometry, SamplesEachModuleAsThePlainSamplingDoes) {
+    struct Case {
+        const char* name;
+        QrPoint c1, c2, c0, c3; // top left, top right, bottom left, bottom right
+        float jitter;           // pixels each corner is moved at random
+    };
+    const Case cases[] = {
+        {"upright within the frame", {20, 20}, {180, 20}, {20, 180}, {180, 180}, 0.0f},
+        {"turned and tilted", {100, 5}, {195, 90}, {10, 95}, {110, 170}, 30.0f},
+        {"far side a half of the near", {10, 10}, {190, 55}, {10, 190}, {190, 145}, 8.0f},
+        {"partly beyond the frame", {-60, 40}, {150, -30}, {-20, 250}, {230, 210}, 40.0f},
+        {"across the frame's first pixel, at fractions of it", {-3.3f, -2.7f}, {20.6f, -1.4f}, {-1.6f, 21.3f},
+         {18.2f, 19.8f}, 1.5f},
+        {"folding too far part way across", {10, 10}, {190, 60}, {10, 190}, {190, 140}, 20.0f},
+        {"far beyond exact truncation", {-9e6f, 9e6f}, {9e6f, 9.5e6f}, {-9.2e6f, -9e6f}, {9e6f, -9.4e6f}, 1e5f},
+        {"a line, no quadrilateral", {0, 0}, {10, 0}, {20, 0}, {30, 0}, 0.0f},
+    };
+    const int32_t sizes[] = {11, 17, 21, 25, 57, 177};
+    std::mt19937 random(13);
+    Image noise(200, 200);
+    for (uint8_t& p : noise.pixels)
+        p = static_cast<uint8_t>(random());
+    use(noise);
+    QrDecodeTimer& timer = *engine->timer;
+    timer.readCounter = countCheckpoint;
+    timer.frequency = 1000;
+    int32_t failed = 0;
+    int32_t timedOut = 0;
+    for (const Case& c : cases)
+        for (int32_t trial = 0; trial < 24; ++trial) {
+            auto moved = [&](QrPoint p) {
+                std::uniform_real_distribution<float> by(-c.jitter, c.jitter);
+                return QrPoint{p.x + by(random), p.y + by(random)};
+            };
+            Qr::PerspectiveTransform& transform = frontEnd().transform;
+            transform.set(moved(c.c1), moved(c.c2), moved(c.c0), moved(c.c3));
+            for (int32_t size : sizes) {
+                const int32_t dx = static_cast<int32_t>(random() % 5) - 2;
+                const int32_t dy = static_cast<int32_t>(random() % 5) - 2;
+                // What the samples held before: a failed grid leaves the rest.
+                std::vector<uint8_t> before(static_cast<size_t>(size) * size);
+                for (uint8_t& b : before)
+                    b = static_cast<uint8_t>(random());
+                std::copy(before.begin(), before.end(), work().samples);
+                const PlainSampling plain = plainSampling(*engine, transform, size, dx, dy, before);
+                // Some runs are cut part way.
+                const int32_t limit = trial % 4 == 3 ? 1 + static_cast<int32_t>(random() % (size / 2 + 1)) : 1000000;
+                timer.start(limit);
+                const int32_t sampled = Qr::sampleGrid(*engine, transform, size, dx, dy);
+                const std::string where = std::string(c.name) + ", trial " + std::to_string(trial) + ", size " +
+                                          std::to_string(size);
+                ASSERT_EQ(sampled, limit <= plain.checks ? kQrTimedOut : plain.status) << where;
+                ASSERT_EQ(timer.checks, std::min(limit, plain.checks)) << where;
+                timedOut += sampled == kQrTimedOut;
+                if (sampled == kQrTimedOut)
+                    continue;
+                ASSERT_TRUE(std::equal(plain.samples.begin(), plain.samples.end(), work().samples)) << where;
+                failed += sampled == kQrStatusGeometry;
+                if (sampled != 0)
+                    continue;
+                EXPECT_EQ(work().sampleContrast, plain.contrast) << where;
+                EXPECT_EQ(work().sampleMean, plain.mean) << where;
+            }
+        }
+    // Grids that failed part way and runs cut short were met.
+    EXPECT_GT(failed, 50);
+    EXPECT_GT(timedOut, 20);
 }
 
 TEST_F(QrGeometry, TimingFailsOnlyWhenBothPatternsAreMoreThanAQuarterWrong) {
