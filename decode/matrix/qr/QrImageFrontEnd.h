@@ -19,7 +19,6 @@
 
 constexpr int32_t kQrMaxCandidates = 42;
 constexpr int32_t kQrMaxSingleFinders = 43;
-constexpr int32_t kQrMaxPointGroups = 400;
 
 // The symbol being located. Finder points P0 to P3 are, for an upright
 // symbol, bottom-left, top-left (the corner finder), top-right and the

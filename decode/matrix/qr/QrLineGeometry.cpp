@@ -6,7 +6,7 @@
 
 namespace Qr {
 
-float distanceBetween(QrPoint p, QrPoint q) { return std::hypot(p.x - q.x, p.y - q.y); }
+float distanceBetween(QrPoint p, QrPoint q) { return hypotenuse(p.x - q.x, p.y - q.y); }
 
 int32_t bresenhamLine(QrPixel from, QrPixel to, QrPixel* out, int32_t capacity) {
     const int32_t dx = std::abs(to.x - from.x);
@@ -39,24 +39,6 @@ QrPoint pointBeyond(QrPoint reference, QrPoint point, float distance) {
         return point;
     const float scale = distance / length;
     return {point.x + (point.x - reference.x) * scale, point.y + (point.y - reference.y) * scale};
-}
-
-bool lineThrough(QrPoint p, QrPoint q, QrPoint inside, QrLine& line) {
-    float a = q.y - p.y;
-    float b = p.x - q.x;
-    const float length = std::hypot(a, b);
-    if (length <= 0.0f)
-        return false;
-    a /= length;
-    b /= length;
-    float c = -(a * p.x + b * p.y);
-    if (a * inside.x + b * inside.y + c > 0.0f) {
-        a = -a;
-        b = -b;
-        c = -c;
-    }
-    line = {a, b, c};
-    return true;
 }
 
 bool intersectLines(const QrLine& first, const QrLine& second, QrPoint& crossing) {

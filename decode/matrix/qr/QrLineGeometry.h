@@ -40,6 +40,16 @@ inline int32_t floorToInt(float v) {
 }
 
 inline QrPixel roundToPixel(QrPoint p) { return {floorToInt(p.x + 0.5f), floorToInt(p.y + 0.5f)}; }
+
+// hypot(a, b) as the library gives it, without its call: for finite a and b
+// the squares are exact in double, so the root of their sum comes out
+// rounded as the library's.
+inline float hypotenuse(float a, float b) {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return std::hypot(a, b);
+    return static_cast<float>(std::sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b));
+}
+
 float distanceBetween(QrPoint p, QrPoint q);
 
 // The pixels of the Bresenham line from one pixel to another, in order, up
@@ -51,8 +61,24 @@ int32_t bresenhamLine(QrPixel from, QrPixel to, QrPixel* out, int32_t capacity);
 QrPoint pointBeyond(QrPoint reference, QrPoint point, float distance);
 
 // The line through p and q with inside on its negative side; false when p
-// and q coincide.
-bool lineThrough(QrPoint p, QrPoint q, QrPoint inside, QrLine& line);
+// and q coincide. Inline for the line search, which tries many.
+inline bool lineThrough(QrPoint p, QrPoint q, QrPoint inside, QrLine& line) {
+    float a = q.y - p.y;
+    float b = p.x - q.x;
+    const float length = hypotenuse(a, b);
+    if (length <= 0.0f)
+        return false;
+    a /= length;
+    b /= length;
+    float c = -(a * p.x + b * p.y);
+    if (a * inside.x + b * inside.y + c > 0.0f) {
+        a = -a;
+        b = -b;
+        c = -c;
+    }
+    line = {a, b, c};
+    return true;
+}
 
 // False for parallel lines.
 bool intersectLines(const QrLine& first, const QrLine& second, QrPoint& crossing);

@@ -26,15 +26,16 @@ constexpr int32_t kAnchors = 3;
 // side, and each try counts every point.
 bool startsLines(const QrPointGroup& group, int32_t largest) { return 4 * group.count >= largest; }
 
-// Ends are tried for large groups only, whose ends differ from their means.
-int32_t anchorCount(const QrPointGroup& group, int32_t largest) {
-    return group.stored > 1 && startsLines(group, largest) ? kAnchors : 1;
-}
+// The points of a group lines are tried through: ends are tried for large
+// groups only, whose ends differ from their means.
+struct Anchors {
+    QrPoint points[kAnchors];
+    int32_t tried;
+};
 
-void groupAnchors(const QrPointGroup& group, QrPoint anchors[kAnchors]) {
-    anchors[0] = {group.sumX / group.count, group.sumY / group.count};
-    anchors[1] = group.points[0];
-    anchors[2] = group.points[group.stored - 1];
+Anchors anchorsOf(const QrPointGroup& group, int32_t largest) {
+    return {{{group.sumX / group.count, group.sumY / group.count}, group.points[0], group.points[group.stored - 1]},
+            group.stored > 1 && startsLines(group, largest) ? kAnchors : 1};
 }
 
 // The line through q and p as tried from q is often the very line tried
@@ -188,30 +189,31 @@ int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPo
     int32_t largest = 0;
     for (int32_t g = 0; g < groupCount; ++g)
         largest = std::max(largest, groups[g].count);
+    Anchors anchors[kQrMaxPointGroups];
+    for (int32_t g = 0; g < groupCount; ++g)
+        anchors[g] = anchorsOf(groups[g], largest);
     int32_t bestScore = INT32_MIN;
     for (int32_t i = 0; i < groupCount; ++i) {
         if (!startsLines(groups[i], largest))
             continue;
         if (timer.checkpointEvery(groupCount * 16, 6025))
             return kQrTimedOut;
-        QrPoint from[kAnchors];
-        groupAnchors(groups[i], from);
+        const Anchors& from = anchors[i];
         for (int32_t j = 0; j < groupCount; ++j) {
             if (j == i || std::abs(i - j) < groupCount / 3)
                 continue;
             // The pair was tried from j already: a line found the same then
             // has its score then, which did not beat the best or became it.
             const bool triedFromJ = j < i && startsLines(groups[j], largest);
-            QrPoint to[kAnchors];
-            groupAnchors(groups[j], to);
-            for (int32_t a = 0; a < anchorCount(groups[i], largest); ++a)
-                for (int32_t b = 0; b < anchorCount(groups[j], largest); ++b) {
+            const Anchors& to = anchors[j];
+            for (int32_t a = 0; a < from.tried; ++a)
+                for (int32_t b = 0; b < to.tried; ++b) {
                     QrLine candidate;
                     // A line this near the centre runs across the symbol.
-                    if (!lineThrough(from[a], to[b], search.centre, candidate) ||
+                    if (!lineThrough(from.points[a], to.points[b], search.centre, candidate) ||
                         std::fabs(candidate.distance(search.centre)) < kNearestLineToCentre)
                         continue;
-                    if (triedFromJ && sameBothWays(candidate, to[b], search.centre))
+                    if (triedFromJ && sameBothWays(candidate, to.points[b], search.centre))
                         continue;
                     const int32_t score = points.supportAbove(candidate, search.tolerance, search.outlierLimit, bestScore);
                     if (score > bestScore) {

@@ -8,6 +8,8 @@
 // Edge points met on one side's lines across a symbol.
 constexpr int32_t kQrEdgePointCapacity = 4000;
 constexpr int32_t kQrGroupPoints = 40;
+// The most groups one side's edge points form.
+constexpr int32_t kQrMaxPointGroups = 400;
 
 // Neighbouring edge points of one boundary, for the line fit.
 struct QrPointGroup {
@@ -75,8 +77,8 @@ struct LineSearch {
 
 // Of the lines through two groups well apart along the side, the one with
 // the most support from points (the groups' stored points, the last group
-// first); the first found on a tie. Returns 0, kQrSetUpFailed when no line
-// was tried, or kQrTimedOut.
+// first); the first found on a tie. Of at most kQrMaxPointGroups groups.
+// Returns 0, kQrSetUpFailed when no line was tried, or kQrTimedOut.
 int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPoints& points,
                  const LineSearch& search, QrDecodeTimer& timer, QrLine& line);
 

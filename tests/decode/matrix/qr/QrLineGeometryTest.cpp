@@ -1,11 +1,14 @@
 // Rounding to pixels without the library's floor, against the plain
 // floor kept here: halves, negatives, the ends of exact truncation and
-// values far beyond them.
+// values far beyond them. The hypotenuse without the library's call,
+// against the library's hypot.
 #include "decode/matrix/qr/QrLineGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <cstdint>
 #include <random>
 
@@ -43,6 +46,40 @@ TEST(QrLineGeometry, RoundsPointsToTheNearestPixelHalvesUp) {
         const QrPixel at = Qr::roundToPixel(c.point);
         EXPECT_EQ(at.x, c.pixel.x) << c.point.x;
         EXPECT_EQ(at.y, c.pixel.y) << c.point.y;
+    }
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(QrLineGeometry, TakesTheHypotenuseAsTheLibraryDoes) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float max = std::numeric_limits<float>::max();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const float values[] = {0.0f, -0.0f, 1.0f, -3.0f, 4.0f, 0.1f, 1e-20f, 1e20f, 3e38f, -3e38f, max, -max, tiny,
+                            -tiny, 1.17549435e-38f, 751.5f, -479.25f, inf, -inf, nan};
+    for (float a : values)
+        for (float b : values)
+            EXPECT_TRUE(sameBits(Qr::hypotenuse(a, b), std::hypot(a, b)))
+                << a << ", " << b << ": " << Qr::hypotenuse(a, b) << ", library " << std::hypot(a, b);
+    std::mt19937 random(5);
+    for (int32_t i = 0; i < 1000000; ++i) {
+        float a;
+        float b;
+        if (i % 2 == 0) {
+            // Any finite bits: every scale, subnormals, overflow of the result.
+            const uint32_t bits[2] = {static_cast<uint32_t>(random()), static_cast<uint32_t>(random())};
+            std::memcpy(&a, &bits[0], sizeof a);
+            std::memcpy(&b, &bits[1], sizeof b);
+            if (!std::isfinite(a) || !std::isfinite(b))
+                continue;
+        } else {
+            // Differences of points in a frame, to fractions of a pixel.
+            std::uniform_real_distribution<float> across(-4000.0f, 4000.0f);
+            a = across(random);
+            b = i % 4 == 1 ? std::round(across(random)) : across(random);
+        }
+        ASSERT_TRUE(sameBits(Qr::hypotenuse(a, b), std::hypot(a, b))) << a << ", " << b;
     }
 }
 
