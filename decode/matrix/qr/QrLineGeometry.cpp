@@ -8,18 +8,18 @@ namespace Qr {
 
 float distanceBetween(QrPoint p, QrPoint q) { return hypotenuse(p.x - q.x, p.y - q.y); }
 
+// The line takes one step along its longer axis a pixel, so its length is
+// known before the walk.
 int32_t bresenhamLine(QrPixel from, QrPixel to, QrPixel* out, int32_t capacity) {
     const int32_t dx = std::abs(to.x - from.x);
     const int32_t dy = -std::abs(to.y - from.y);
     const int32_t sx = from.x < to.x ? 1 : -1;
     const int32_t sy = from.y < to.y ? 1 : -1;
+    const int32_t count = std::max(0, std::min(capacity, std::max(dx, -dy) + 1));
     int32_t error = dx + dy;
     QrPixel p = from;
-    int32_t count = 0;
-    while (count < capacity) {
-        out[count++] = p;
-        if (p.x == to.x && p.y == to.y)
-            break;
+    for (int32_t i = 0; i < count; ++i) {
+        out[i] = p;
         const int32_t twice = 2 * error;
         if (twice >= dy) {
             error += dy;

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Points and lines of the image front end, in image pixels: x is the column,
 // y the row, pixel centres on whole numbers.
 struct QrPoint {
@@ -47,7 +51,14 @@ inline QrPixel roundToPixel(QrPoint p) { return {floorToInt(p.x + 0.5f), floorTo
 inline float hypotenuse(float a, float b) {
     if (!std::isfinite(a) || !std::isfinite(b))
         return std::hypot(a, b);
-    return static_cast<float>(std::sqrt(static_cast<double>(a) * a + static_cast<double>(b) * b));
+    const double squares = static_cast<double>(a) * a + static_cast<double>(b) * b;
+#ifdef __SSE2__
+    // The instruction itself: a compiler keeping errno may call the library.
+    const __m128d sum = _mm_set_sd(squares);
+    return static_cast<float>(_mm_cvtsd_f64(_mm_sqrt_sd(sum, sum)));
+#else
+    return static_cast<float>(std::sqrt(squares));
+#endif
 }
 
 float distanceBetween(QrPoint p, QrPoint q);

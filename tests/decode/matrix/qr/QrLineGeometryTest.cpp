@@ -1,16 +1,20 @@
 // Rounding to pixels without the library's floor, against the plain
 // floor kept here: halves, negatives, the ends of exact truncation and
 // values far beyond them. The hypotenuse without the library's call,
-// against the library's hypot.
+// against the library's hypot. The Bresenham line walked for its known
+// length, against the plain walk to its end kept here.
 #include "decode/matrix/qr/QrLineGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,55 @@ TEST(QrLineGeometry, RoundsPointsToTheNearestPixelHalvesUp) {
         EXPECT_EQ(at.x, c.pixel.x) << c.point.x;
         EXPECT_EQ(at.y, c.pixel.y) << c.point.y;
     }
+}
+
+int32_t plainBresenhamLine(QrPixel from, QrPixel to, QrPixel* out, int32_t capacity) {
+    const int32_t dx = std::abs(to.x - from.x);
+    const int32_t dy = -std::abs(to.y - from.y);
+    const int32_t sx = from.x < to.x ? 1 : -1;
+    const int32_t sy = from.y < to.y ? 1 : -1;
+    int32_t error = dx + dy;
+    QrPixel p = from;
+    int32_t count = 0;
+    while (count < capacity) {
+        out[count++] = p;
+        if (p.x == to.x && p.y == to.y)
+            break;
+        const int32_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            p.x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            p.y += sy;
+        }
+    }
+    return count;
+}
+
+// Every direction and length to 64 pixels either way, whole, cut short by
+// the capacity, or of no capacity at all; nothing is written beyond.
+TEST(QrLineGeometry, WalksTheBresenhamLineAsThePlainWalkToItsEnd) {
+    std::vector<QrPixel> plain(200);
+    std::vector<QrPixel> walked(200);
+    int32_t cut = 0;
+    for (int32_t dx = -64; dx <= 64; ++dx)
+        for (int32_t dy = -64; dy <= 64; ++dy)
+            for (int32_t capacity : {-1, 0, 1, 2, 37, 199}) {
+                const QrPixel from{300 + dx % 7, 200 - dy % 5};
+                const QrPixel to{from.x + dx, from.y + dy};
+                const int32_t n = plainBresenhamLine(from, to, plain.data(), capacity);
+                walked[n] = QrPixel{-9, -9};
+                ASSERT_EQ(Qr::bresenhamLine(from, to, walked.data(), capacity), n)
+                    << dx << ", " << dy << ", capacity " << capacity;
+                ASSERT_EQ(walked[n].x, -9) << dx << ", " << dy << ", capacity " << capacity;
+                for (int32_t i = 0; i < n; ++i)
+                    ASSERT_TRUE(walked[i].x == plain[i].x && walked[i].y == plain[i].y)
+                        << dx << ", " << dy << ", capacity " << capacity << ", pixel " << i;
+                cut += n == capacity && capacity > 1 && (plain[n - 1].x != to.x || plain[n - 1].y != to.y);
+            }
+    EXPECT_GT(cut, 1000);
 }
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
