@@ -125,37 +125,62 @@ int32_t SupportPoints::support(const QrLine& line, float tolerance, float outlie
 // line can still reach is found blocks of points at a time, with no regard
 // to groups, and its full count is that score once every block is taken.
 #ifdef __SSE2__
+namespace {
+
+// A line's terms and its tolerance either side, in every lane.
+struct LaneLine {
+    __m128 a;
+    __m128 b;
+    __m128 c;
+    __m128 above;
+    __m128 below;
+};
+
+// Per lane of four points, as masks of -1: not inside, less twice beyond.
+// One more is how far the point lowers the score a line can reach: 0 on
+// the line, 1 inside, 2 beyond.
+[[gnu::always_inline]] inline __m128i loweringLess(const LaneLine& line, const float* x, const float* y) {
+    const __m128 d = _mm_add_ps(_mm_add_ps(_mm_mul_ps(line.a, _mm_load_ps(x)), _mm_mul_ps(line.b, _mm_load_ps(y))),
+                                line.c);
+    const __m128i beyond = _mm_castps_si128(_mm_cmpgt_ps(d, line.above));
+    const __m128i notInside = _mm_castps_si128(_mm_cmpge_ps(d, line.below));
+    return _mm_sub_epi32(_mm_sub_epi32(notInside, beyond), beyond);
+}
+
+int32_t laneSum(__m128i v) {
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm_cvtsi128_si32(_mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1))));
+}
+
+} // namespace
+
 int32_t SupportPoints::reachableScore(const QrLine& line, float tolerance, int32_t toBeat) const {
-    const __m128 a = _mm_set1_ps(line.a);
-    const __m128 b = _mm_set1_ps(line.b);
-    const __m128 c = _mm_set1_ps(line.c);
-    const __m128 above = _mm_set1_ps(tolerance);
-    const __m128 below = _mm_set1_ps(-tolerance);
-    const int32_t chunks = (count_ + kChunk - 1) / kChunk;
-    // The lanes of the last chunk that hold points.
-    const __m128i tail = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(count_ - (chunks - 1) * kChunk));
+    const LaneLine lanes{_mm_set1_ps(line.a), _mm_set1_ps(line.b), _mm_set1_ps(line.c), _mm_set1_ps(tolerance),
+                         _mm_set1_ps(-tolerance)};
+    constexpr int32_t kBlock = kChunksABlock * kChunk;
     int32_t reachable = count_;
-    for (int32_t first = 0; first < chunks; first += kChunksABlock) {
-        const int32_t end = std::min(chunks, first + kChunksABlock);
-        // Per lane, the points off the line and beyond it less the points
-        // not inside: the lowering less the block's points.
-        __m128i lowered = _mm_setzero_si128();
-        for (int32_t chunk = first; chunk < end; ++chunk) {
-            const __m128 d = _mm_add_ps(
-                _mm_add_ps(_mm_mul_ps(a, _mm_load_ps(x_ + chunk * kChunk)), _mm_mul_ps(b, _mm_load_ps(y_ + chunk * kChunk))),
-                c);
-            const __m128i valid = chunk + 1 < chunks ? _mm_set1_epi32(-1) : tail;
-            const __m128i beyond = _mm_and_si128(valid, _mm_castps_si128(_mm_cmpgt_ps(d, above)));
-            const __m128i notInside = _mm_and_si128(valid, _mm_castps_si128(_mm_cmpge_ps(d, below)));
-            lowered = _mm_sub_epi32(_mm_sub_epi32(_mm_add_epi32(lowered, notInside), beyond), beyond);
-        }
-        lowered = _mm_add_epi32(lowered, _mm_shuffle_epi32(lowered, _MM_SHUFFLE(1, 0, 3, 2)));
-        lowered = _mm_add_epi32(lowered, _mm_shuffle_epi32(lowered, _MM_SHUFFLE(2, 3, 0, 1)));
-        reachable -= std::min(count_, end * kChunk) - first * kChunk + _mm_cvtsi128_si32(lowered);
+    int32_t first = 0;
+    for (; first + kBlock <= count_; first += kBlock) {
+        __m128i lowered = loweringLess(lanes, x_ + first, y_ + first);
+        for (int32_t k = kChunk; k < kBlock; k += kChunk)
+            lowered = _mm_add_epi32(lowered, loweringLess(lanes, x_ + first + k, y_ + first + k));
+        reachable -= kBlock + laneSum(lowered);
         if (reachable <= toBeat)
             return reachable;
     }
-    return reachable;
+    // The last block: its whole chunks, then the lanes of its last chunk
+    // that hold points.
+    __m128i lowered = _mm_setzero_si128();
+    for (; first + kChunk <= count_; first += kChunk) {
+        lowered = _mm_add_epi32(lowered, loweringLess(lanes, x_ + first, y_ + first));
+        reachable -= kChunk;
+    }
+    if (first < count_) {
+        const __m128i held = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(count_ - first));
+        lowered = _mm_add_epi32(lowered, _mm_and_si128(held, loweringLess(lanes, x_ + first, y_ + first)));
+        reachable -= count_ - first;
+    }
+    return reachable - laneSum(lowered);
 }
 #else
 int32_t SupportPoints::reachableScore(const QrLine& line, float tolerance, int32_t toBeat) const {
