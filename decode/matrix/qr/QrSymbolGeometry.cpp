@@ -71,7 +71,7 @@ QrPoint edgePoint(const QrPixel* line, const uint8_t* pixels, int32_t n, int32_t
             offset = std::clamp(0.5f * (before - after) / curvature, -0.5f, 0.5f);
     }
     const float position = at - 0.5f + offset;
-    const int32_t i = std::clamp(static_cast<int32_t>(std::floor(position)), 0, n - 2);
+    const int32_t i = std::clamp(Qr::floorToInt(position), 0, n - 2);
     const float t = position - i;
     return {line[i].x + t * (line[i + 1].x - line[i].x), line[i].y + t * (line[i + 1].y - line[i].y)};
 }
