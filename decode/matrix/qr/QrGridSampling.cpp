@@ -41,19 +41,23 @@ int32_t lineThreshold(const uint8_t* samples, int32_t stride, int32_t size) {
     return high < 0 ? low / 2 : (low + high) / 2;
 }
 
+// A module's threshold is half its row's and half its column's, set a row
+// at a time with the module's grid value.
 void setThresholds(QrWorkArea& work) {
     const int32_t size = work.size;
+    uint8_t columnHalves[kMaxSymbolSize];
+    for (int32_t c = 0; c < size; ++c)
+        columnHalves[c] = static_cast<uint8_t>(lineThreshold(work.samples + c, size, size) / 2);
     for (int32_t r = 0; r < size; ++r) {
         const int32_t half = lineThreshold(work.samples + r * size, 1, size) / 2;
-        std::fill(work.thresholds + r * size, work.thresholds + (r + 1) * size, static_cast<uint8_t>(half));
+        uint8_t* thresholds = work.thresholds + r * size;
+        const uint8_t* samples = work.samples + r * size;
+        uint8_t* grid = work.grid + r * size;
+        for (int32_t c = 0; c < size; ++c) {
+            thresholds[c] = static_cast<uint8_t>(half + columnHalves[c]);
+            grid[c] = thresholds[c] >= samples[c] ? 1 : 0;
+        }
     }
-    for (int32_t c = 0; c < size; ++c) {
-        const int32_t half = lineThreshold(work.samples + c, size, size) / 2;
-        for (int32_t r = 0; r < size; ++r)
-            work.thresholds[r * size + c] = static_cast<uint8_t>(work.thresholds[r * size + c] + half);
-    }
-    for (int32_t i = 0; i < size * size; ++i)
-        work.grid[i] = work.thresholds[i] >= work.samples[i] ? 1 : 0;
 }
 
 int32_t differences(int32_t a, int32_t b) { return static_cast<int32_t>(std::bitset<32>(a ^ b).count()); }

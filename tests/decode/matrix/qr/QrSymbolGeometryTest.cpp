@@ -238,13 +238,49 @@ PlainSampling plainSampling(const QrDecoder& engine, const Qr::PerspectiveTransf
     return plain;
 }
 
+// The plain thresholds: per row and per column, halfway between the levels
+// the lightest and darkest eighth reach, from a histogram of all 256; half
+// of each summed per module, which is dark at or below it.
+int32_t plainLineThreshold(const std::vector<uint8_t>& samples, int32_t first, int32_t stride, int32_t size) {
+    int32_t histogram[256] = {};
+    for (int32_t i = 0; i < size; ++i)
+        ++histogram[samples[first + i * stride]];
+    int32_t low = -1;
+    for (int32_t level = 0, running = 0; level < 256 && low < 0; ++level)
+        if ((running += histogram[level]) > size / 8)
+            low = level;
+    int32_t high = -1;
+    for (int32_t level = 255, running = 0; level >= 0 && high < 0; --level)
+        if ((running += histogram[level]) > size / 8)
+            high = level;
+    return high < 0 ? low / 2 : (low + high) / 2;
+}
+
+std::vector<uint8_t> plainGrid(const std::vector<uint8_t>& samples, int32_t size, std::vector<uint8_t>& thresholds) {
+    std::vector<int32_t> rows(size);
+    std::vector<int32_t> columns(size);
+    for (int32_t i = 0; i < size; ++i) {
+        rows[i] = plainLineThreshold(samples, i * size, 1, size);
+        columns[i] = plainLineThreshold(samples, i, size, size);
+    }
+    thresholds.assign(static_cast<size_t>(size) * size, 0);
+    for (int32_t r = 0; r < size; ++r)
+        for (int32_t c = 0; c < size; ++c)
+            thresholds[r * size + c] = static_cast<uint8_t>(rows[r] / 2 + columns[c] / 2);
+    std::vector<uint8_t> grid(thresholds.size());
+    for (size_t i = 0; i < grid.size(); ++i)
+        grid[i] = thresholds[i] >= samples[i] ? 1 : 0;
+    return grid;
+}
+
 int64_t checkpointsRead = 0;
 int64_t countCheckpoint() { return ++checkpointsRead; }
 
 // Four modules are mapped at once where the map holds at all four and their
 // centres round by truncation; the rest, and any four of which one fails,
-// one at a time. Every quadrilateral here is sampled at each size and shift
-// as the plain sampling does, on a frame of noise.
+// one at a time; the thresholds are set a row at a time. Every
+// quadrilateral here is sampled at each size and shift as the plain
+// sampling does, on a frame of noise, and binarised as the plain grid.
 TEST_F(QrGeometry, SamplesEachModuleAsThePlainSamplingDoes) {
     struct Case {
         const char* name;
@@ -307,6 +343,10 @@ TEST_F(QrGeometry, SamplesEachModuleAsThePlainSamplingDoes) {
                     continue;
                 EXPECT_EQ(work().sampleContrast, plain.contrast) << where;
                 EXPECT_EQ(work().sampleMean, plain.mean) << where;
+                std::vector<uint8_t> thresholds;
+                const std::vector<uint8_t> grid = plainGrid(plain.samples, size, thresholds);
+                ASSERT_TRUE(std::equal(thresholds.begin(), thresholds.end(), work().thresholds)) << where;
+                ASSERT_TRUE(std::equal(grid.begin(), grid.end(), work().grid)) << where;
             }
         }
     // Grids that failed part way and runs cut short were met.
