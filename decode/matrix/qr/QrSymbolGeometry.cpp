@@ -3,6 +3,7 @@
 // corners where the lines cross.
 #include "decode/matrix/qr/QrBlockEdgeDetector.h"
 #include "decode/matrix/qr/QrImageFrontEnd.h"
+#include "decode/matrix/qr/QrLineContrast.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,26 +36,6 @@ QrPixel clampOuter(QrPoint p, const QrDecoder& engine) {
     at.x = at.x < 1 ? 0 : std::min(at.x, engine.width - 1);
     at.y = at.y < 1 ? 0 : std::min(at.y, engine.height - 1);
     return at;
-}
-
-// Half the spread between the 1/8 and 7/8 quantiles of a line's levels.
-int32_t contrastEstimate(const uint8_t* pixels, int32_t n) {
-    int32_t histogram[256] = {};
-    for (int32_t i = 0; i < n; ++i)
-        ++histogram[pixels[i]];
-    int32_t low = 0;
-    int32_t high = 255;
-    for (int32_t level = 0, running = 0; level < 256; ++level)
-        if ((running += histogram[level]) * 8 >= n) {
-            low = level;
-            break;
-        }
-    for (int32_t level = 255, running = 0; level >= 0; --level)
-        if ((running += histogram[level]) * 8 >= n) {
-            high = level;
-            break;
-        }
-    return high - low <= 12 ? 6 : (high - low) / 2;
 }
 
 // Where the grey level crosses between the last pixel before an edge and
@@ -279,7 +260,7 @@ int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
             const int32_t lastRise = found.count % 2 == 0 ? found.count - 1 : found.count - 2;
             if (lastRise >= 1)
                 addEdgePoint(edgePoints[1], edgePoint(points, pixels, length, lineEdges[lastRise]));
-            const int32_t estimate = found.count <= 1 ? start : contrastEstimate(pixels, length);
+            const int32_t estimate = found.count <= 1 ? start : Qr::lineContrastEstimate(pixels, length);
             threshold = (start + estimate) / 2;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "QrEdgeFrames.h"
 #include "QrFrameTools.h"
+#include "QrPlainContrast.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,6 @@ struct Collected {
     std::vector<QrPoint> first;
     std::vector<QrPoint> last;
 };
-
-int32_t plainContrastEstimate(const std::vector<uint8_t>& pixels) {
-    const int32_t n = static_cast<int32_t>(pixels.size());
-    std::vector<uint8_t> sorted = pixels;
-    std::sort(sorted.begin(), sorted.end());
-    // The least level with at least an eighth at or below it, and the
-    // greatest with an eighth at or above it.
-    const int32_t low = sorted[(n + 7) / 8 - 1];
-    const int32_t high = sorted[n - (n + 7) / 8];
-    return high - low <= 12 ? 6 : (high - low) / 2;
-}
 
 QrPoint plainEdgePoint(const std::vector<QrPixel>& line, const std::vector<uint8_t>& pixels, int32_t at) {
     const int32_t n = static_cast<int32_t>(pixels.size());
@@ -84,7 +74,7 @@ Collected plainCollection(const Image& image, const QrSymbolGeometry& s, int32_t
         const int32_t lastRise = found.count % 2 == 0 ? found.count - 1 : found.count - 2;
         if (lastRise >= 1)
             c.last.push_back(plainEdgePoint(line, pixels, edges[lastRise]));
-        const int32_t estimate = found.count <= 1 ? start : plainContrastEstimate(pixels);
+        const int32_t estimate = found.count <= 1 ? start : qrtest::plainContrastEstimate(pixels);
         threshold = (start + estimate) / 2;
     }
     return c;
