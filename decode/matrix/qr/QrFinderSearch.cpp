@@ -558,20 +558,24 @@ void QrImageFrontEnd::traceStoneOutline(const QrDecoder& engine, SegmentCluster&
         return std::abs(twice);
     };
     const Qr::ShortPoint* chosen = area(diagonal) >= area(axis) ? diagonal : axis;
-    refineStoneCorners(seen, centre, chosen, candidate.outline);
+    refineStoneCorners(seen, centre, reach, chosen, candidate.outline);
 }
 
 // The extreme pixels of a small or blurred stone lie where its rounded
 // corners touch the extreme, often pixels off the corner itself; the
 // pixels farthest from the stone's centroid keep to the corner's direction.
-void QrImageFrontEnd::refineStoneCorners(const StoneMask& filled, Qr::ShortPoint centre,
+// The fill reaches at most reach pixels from the centre, so only that
+// square of the window is read, in the window's order.
+void QrImageFrontEnd::refineStoneCorners(const StoneMask& filled, Qr::ShortPoint centre, int32_t reach,
                                          const Qr::ShortPoint* extremes, Qr::ShortPoint* corners) {
     const int32_t origin = kOutlineWindow / 2;
+    const int32_t from = origin - reach;
+    const int32_t to = origin + reach;
     float sumX = 0.0f;
     float sumY = 0.0f;
     int32_t count = 0;
-    for (int32_t y = 0; y < kOutlineWindow; ++y)
-        for (int32_t x = 0; x < kOutlineWindow; ++x)
+    for (int32_t y = from; y <= to; ++y)
+        for (int32_t x = from; x <= to; ++x)
             if (filled[y][x]) {
                 sumX += x;
                 sumY += y;
@@ -579,10 +583,19 @@ void QrImageFrontEnd::refineStoneCorners(const StoneMask& filled, Qr::ShortPoint
             }
     const float cx = sumX / count;
     const float cy = sumY / count;
+    // Each extreme's direction from the centroid, and its length.
+    float ex[4];
+    float ey[4];
+    float length[4];
+    for (int32_t k = 0; k < 4; ++k) {
+        ex[k] = extremes[k].x - centre.x + origin - cx;
+        ey[k] = extremes[k].y - centre.y + origin - cy;
+        length[k] = std::hypot(ex[k], ey[k]) + 1e-6f;
+    }
     float farthest[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     std::copy(extremes, extremes + 4, corners);
-    for (int32_t y = 0; y < kOutlineWindow; ++y)
-        for (int32_t x = 0; x < kOutlineWindow; ++x) {
+    for (int32_t y = from; y <= to; ++y)
+        for (int32_t x = from; x <= to; ++x) {
             if (!filled[y][x])
                 continue;
             const float dx = x - cx;
@@ -590,9 +603,7 @@ void QrImageFrontEnd::refineStoneCorners(const StoneMask& filled, Qr::ShortPoint
             int32_t quarter = 0;
             float best = -2.0f;
             for (int32_t k = 0; k < 4; ++k) {
-                const float ex = extremes[k].x - centre.x + origin - cx;
-                const float ey = extremes[k].y - centre.y + origin - cy;
-                const float cosine = (dx * ex + dy * ey) / (std::hypot(ex, ey) + 1e-6f);
+                const float cosine = (dx * ex[k] + dy * ey[k]) / length[k];
                 if (cosine > best) {
                     best = cosine;
                     quarter = k;

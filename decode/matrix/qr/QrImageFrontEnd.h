@@ -107,7 +107,7 @@ public:
 private:
     static constexpr int32_t kOutlineWindow = 80;
     using StoneMask = bool[kOutlineWindow][kOutlineWindow];
-    static void refineStoneCorners(const StoneMask& filled, Qr::ShortPoint centre,
+    static void refineStoneCorners(const StoneMask& filled, Qr::ShortPoint centre, int32_t reach,
                                    const Qr::ShortPoint* extremes, Qr::ShortPoint* corners);
     // A line's edges found beforehand, or none.
     struct KnownEdges {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -226,6 +228,155 @@ TEST_F(QrFinderSearch, ClustersThePlainScansSegmentsOnFrames) {
             }
         }
     }
+}
+
+// The centre stone's outline as plainly as it goes: the same fill from the
+// centre, then every pixel of the whole window weighed against each
+// extreme's direction.
+std::vector<Qr::ShortPoint> plainStoneOutline(const QrDecoder& engine, const Qr::SegmentCluster& candidate) {
+    constexpr int32_t kWindow = 80;
+    const Qr::ShortPoint centre{candidate.column, candidate.row};
+    std::vector<Qr::ShortPoint> outline(4, centre);
+    const int32_t reach = std::min<int32_t>(candidate.size, 39);
+    const int32_t origin = kWindow / 2;
+    std::vector<std::vector<bool>> seen(kWindow, std::vector<bool>(kWindow, false));
+    auto fillable = [&](int32_t x, int32_t y) {
+        const int32_t dx = x - centre.x;
+        const int32_t dy = y - centre.y;
+        return std::abs(dx) <= reach && std::abs(dy) <= reach && x >= 0 && y >= 0 && x < engine.width &&
+               y < engine.height && !seen[dy + origin][dx + origin] && engine.rows[y][x] < candidate.threshold;
+    };
+    if (!fillable(centre.x, centre.y))
+        return outline;
+    std::vector<Qr::ShortPoint> stack{centre};
+    seen[origin][origin] = true;
+    int32_t pushed = 1;
+    Qr::ShortPoint diagonal[4] = {centre, centre, centre, centre};
+    Qr::ShortPoint axis[4] = {centre, centre, centre, centre};
+    int32_t filled = 0;
+    while (!stack.empty()) {
+        const Qr::ShortPoint p = stack.back();
+        stack.pop_back();
+        ++filled;
+        const int32_t sum = p.x + p.y;
+        const int32_t difference = p.x - p.y;
+        if (sum < diagonal[0].x + diagonal[0].y)
+            diagonal[0] = p;
+        if (difference > diagonal[1].x - diagonal[1].y)
+            diagonal[1] = p;
+        if (sum > diagonal[2].x + diagonal[2].y)
+            diagonal[2] = p;
+        if (difference < diagonal[3].x - diagonal[3].y)
+            diagonal[3] = p;
+        if (p.y < axis[0].y)
+            axis[0] = p;
+        if (p.x > axis[1].x)
+            axis[1] = p;
+        if (p.y > axis[2].y)
+            axis[2] = p;
+        if (p.x < axis[3].x)
+            axis[3] = p;
+        const int32_t steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& step : steps) {
+            const Qr::ShortPoint q{static_cast<int16_t>(p.x + step[0]), static_cast<int16_t>(p.y + step[1])};
+            if (!fillable(q.x, q.y))
+                continue;
+            if (pushed++ == 4992)
+                return outline;
+            seen[q.y - centre.y + origin][q.x - centre.x + origin] = true;
+            stack.push_back(q);
+        }
+    }
+    if (filled <= 8)
+        return outline;
+    auto area = [](const Qr::ShortPoint* q) {
+        int32_t twice = 0;
+        for (int32_t i = 0; i < 4; ++i)
+            twice += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+        return std::abs(twice);
+    };
+    const Qr::ShortPoint* extremes = area(diagonal) >= area(axis) ? diagonal : axis;
+    float sumX = 0.0f;
+    float sumY = 0.0f;
+    int32_t count = 0;
+    for (int32_t y = 0; y < kWindow; ++y)
+        for (int32_t x = 0; x < kWindow; ++x)
+            if (seen[y][x]) {
+                sumX += x;
+                sumY += y;
+                ++count;
+            }
+    const float cx = sumX / count;
+    const float cy = sumY / count;
+    float farthest[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+    outline.assign(extremes, extremes + 4);
+    for (int32_t y = 0; y < kWindow; ++y)
+        for (int32_t x = 0; x < kWindow; ++x) {
+            if (!seen[y][x])
+                continue;
+            const float dx = x - cx;
+            const float dy = y - cy;
+            int32_t quarter = 0;
+            float best = -2.0f;
+            for (int32_t k = 0; k < 4; ++k) {
+                const float ex = extremes[k].x - centre.x + origin - cx;
+                const float ey = extremes[k].y - centre.y + origin - cy;
+                const float cosine = (dx * ex + dy * ey) / (std::hypot(ex, ey) + 1e-6f);
+                if (cosine > best) {
+                    best = cosine;
+                    quarter = k;
+                }
+            }
+            const float distance = dx * dx + dy * dy;
+            if (distance > farthest[quarter]) {
+                farthest[quarter] = distance;
+                outline[quarter] = {static_cast<int16_t>(x - origin + centre.x), static_cast<int16_t>(y - origin + centre.y)};
+            }
+        }
+    return outline;
+}
+
+// Every candidate's outline on the frames, and on a lattice of dark bars
+// fills that reach as far as the fill goes, touch the image's edge, or
+// hold more pixels than the fill takes.
+TEST_F(QrFinderSearch, TracesTheOutlineOfThePlainFill) {
+    std::vector<qrtest::NamedImage> frames = qrtest::edgeDetectorFrames();
+    Image lattice(200, 160);
+    for (int32_t y = 0; y < lattice.height; ++y)
+        for (int32_t x = 0; x < lattice.width; ++x)
+            lattice.at(y, x) = x % 20 < 7 + y / 40 || y % 23 < 6 ? static_cast<uint8_t>(20 + (x * 7 + y * 3) % 60) : 255;
+    frames.push_back({"lattice", lattice});
+    int32_t traced = 0;
+    for (const qrtest::NamedImage& frame : frames) {
+        use(frame.image);
+        std::vector<Qr::SegmentCluster> candidates;
+        if (frame.name == "lattice") {
+            for (int32_t size : {12, 38, 39, 40, 90})
+                for (const Qr::ShortPoint at : {Qr::ShortPoint{102, 93}, Qr::ShortPoint{63, 155}, Qr::ShortPoint{2, 3}}) {
+                    Qr::SegmentCluster c;
+                    c.column = at.x;
+                    c.row = at.y;
+                    c.size = static_cast<int16_t>(size);
+                    c.threshold = 100;
+                    candidates.push_back(c);
+                }
+        } else {
+            ASSERT_EQ(frontEnd().findCandidates(*engine), frame.name == "no code" ? kQrStatusNothingFound : 0);
+            candidates.assign(frontEnd().candidates, frontEnd().candidates + frontEnd().candidateCount);
+        }
+        for (Qr::SegmentCluster& c : candidates) {
+            SCOPED_TRACE(frame.name + " at " + std::to_string(c.column) + ", " + std::to_string(c.row) + " size " +
+                         std::to_string(c.size));
+            const std::vector<Qr::ShortPoint> plain = plainStoneOutline(*engine, c);
+            frontEnd().traceStoneOutline(*engine, c);
+            for (int32_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(c.outline[k].x, plain[k].x) << "corner " << k;
+                EXPECT_EQ(c.outline[k].y, plain[k].y) << "corner " << k;
+            }
+            traced += plain[0].x != c.column || plain[0].y != c.row;
+        }
+    }
+    EXPECT_GE(traced, 20);
 }
 
 TEST_F(QrFinderSearch, AnImageWithoutFindersEndsTheSearch) {
