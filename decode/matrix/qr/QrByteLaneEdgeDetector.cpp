@@ -62,8 +62,9 @@ bool processorHasAvx2() {
 }
 #endif
 
-// Lanes the byte lanes can find, a bit each; the others found alone.
-uint32_t detectLanesAlone(const ByteLanes& lanes, const int32_t* thresholds, int16_t* const* edges,
+// Lanes the byte lanes can find, a bit each; the others found alone, their
+// edges read at once.
+uint32_t detectLanesAlone(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMarks& marks,
                           LineEdges* found) {
     uint32_t live = 0;
     for (int32_t k = 0; k < kByteLanes; ++k) {
@@ -77,30 +78,58 @@ uint32_t detectLanesAlone(const ByteLanes& lanes, const int32_t* thresholds, int
             continue;
         }
 #endif
-        found[k] = detectLaneAlone(lanes, k, thresholds[k], edges[k]);
+        found[k] = detectLaneAlone(lanes, k, thresholds[k], marks.edges[k]);
+        marks.read[k] = true;
     }
     return live;
 }
 
+// The edges of a group of a lane's marks, its step 0 at place origin,
+// latest the place of the latest steep mark before the group.
+int16_t* readGroup(uint64_t edges, uint64_t steeps, int32_t origin, int32_t& latest, int16_t* next) {
+    for (; edges != 0; edges &= edges - 1) {
+        const uint64_t before = steeps & ((edges & (~edges + 1)) - 1);
+        const int32_t at = origin + 63 - __builtin_clzll(before | 1);
+        *next++ = static_cast<int16_t>(before != 0 ? at : latest);
+    }
+    if (steeps != 0)
+        latest = origin + 63 - __builtin_clzll(steeps);
+    return next;
+}
+
 } // namespace
 
-void detectByteLaneEdges(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], int16_t* const edges[kByteLanes],
+void detectByteLaneEdges(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], ByteLaneMarks& marks,
                          LineEdges found[kByteLanes]) {
-    const uint32_t live = detectLanesAlone(lanes, thresholds, edges, found);
+    const uint32_t live = detectLanesAlone(lanes, thresholds, marks, found);
 #ifdef __SSE2__
     if (processorHasAvx2())
-        detectLivesInAvx2(lanes, thresholds, edges, live, found);
+        detectLivesInAvx2(lanes, thresholds, marks, live, found);
     else
-        detectLives<Sse2Ops>(lanes, thresholds, edges, live, found);
+        detectLives<Sse2Ops>(lanes, thresholds, marks, live, found);
 #endif
 }
 
-void detectByteLaneEdgesInSse2(const ByteLanes& lanes, const int32_t thresholds[kByteLanes],
-                               int16_t* const edges[kByteLanes], LineEdges found[kByteLanes]) {
-    const uint32_t live = detectLanesAlone(lanes, thresholds, edges, found);
+void detectByteLaneEdgesInSse2(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], ByteLaneMarks& marks,
+                               LineEdges found[kByteLanes]) {
+    const uint32_t live = detectLanesAlone(lanes, thresholds, marks, found);
 #ifdef __SSE2__
-    detectLives<Sse2Ops>(lanes, thresholds, edges, live, found);
+    detectLives<Sse2Ops>(lanes, thresholds, marks, live, found);
 #endif
+}
+
+const int16_t* byteLaneEdges(ByteLaneMarks& marks, int32_t k) {
+    if (marks.read[k])
+        return marks.edges[k];
+    int16_t* next = marks.edges[k];
+    int32_t latest = 0;
+    for (int32_t g = marks.first[k] / kMarkGroupSteps; g < marks.groupCount[k]; ++g)
+        next = readGroup(marks.groups[g].edges[k], marks.groups[g].steeps[k], g * kMarkGroupSteps - marks.first[k],
+                         latest, next);
+    if (marks.endsLight[k])
+        *next = static_cast<int16_t>(latest);
+    marks.read[k] = true;
+    return marks.edges[k];
 }
 
 } // namespace Qr

@@ -19,15 +19,44 @@ struct ByteLanes {
     int32_t length[kByteLanes] = {};
 };
 
+// Steps whose marks one group holds, a 64-bit word a lane.
+constexpr int32_t kMarkGroupSteps = 64;
+
+// The marks of a group of steps: bit b of lane k's words for step
+// kMarkGroupSteps g + b of group g. An edge lies at the latest steep step
+// before the step that made it.
+struct MarkGroup {
+    uint64_t edges[kByteLanes];  // steps that made an edge
+    uint64_t steeps[kByteLanes]; // steps steeper than any before them since the last edge
+};
+
+// What a pass leaves for each lane it found, so that a lane's edges are
+// read off its marks only when they are asked for: many lanes' edges never
+// are, as their line is found again at another threshold or not needed.
+// groups (a group for every kMarkGroupSteps steps of the lanes) and
+// edges[k] (room for lane k's length) are the caller's; a pass changes
+// nothing of the lanes it does not find, so the lanes of several passes
+// are read side by side.
+struct ByteLaneMarks {
+    MarkGroup* groups = nullptr;
+    int16_t* edges[kByteLanes] = {};
+    int32_t first[kByteLanes] = {};
+    int32_t groupCount[kByteLanes] = {}; // groups holding lane k's marks
+    bool endsLight[kByteLanes] = {};     // an edge at the last steep step, the line ending light
+    bool read[kByteLanes] = {};          // edges[k] holds lane k's edges
+};
+
 // What detectEdges finds on each lane's line at the lane's threshold,
 // found for all at once, in AVX2 where the processor has it; the span of
-// each says which other thresholds find the same. Lane k's edges go to
-// edges[k], which holds at least its length.
-void detectByteLaneEdges(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], int16_t* const edges[kByteLanes],
+// each says which other thresholds find the same. The edges of lane k are
+// then those of byteLaneEdges.
+void detectByteLaneEdges(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], ByteLaneMarks& marks,
                          LineEdges found[kByteLanes]);
 // The same in SSE2 alone, as a processor without AVX2 finds it: the very
 // same edges, contrasts and spans.
-void detectByteLaneEdgesInSse2(const ByteLanes& lanes, const int32_t thresholds[kByteLanes],
-                               int16_t* const edges[kByteLanes], LineEdges found[kByteLanes]);
+void detectByteLaneEdgesInSse2(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], ByteLaneMarks& marks,
+                               LineEdges found[kByteLanes]);
+// The edges of lane k of the pass that last found it, in marks.edges[k].
+const int16_t* byteLaneEdges(ByteLaneMarks& marks, int32_t k);
 
 } // namespace Qr

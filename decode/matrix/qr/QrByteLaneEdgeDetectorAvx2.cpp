@@ -34,9 +34,9 @@ struct Avx2Ops {
 
 } // namespace
 
-void detectLivesInAvx2(const ByteLanes& lanes, const int32_t* thresholds, int16_t* const* edges, uint32_t live,
+void detectLivesInAvx2(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMarks& marks, uint32_t live,
                        LineEdges* found) {
-    detectLives<Avx2Ops>(lanes, thresholds, edges, live, found);
+    detectLives<Avx2Ops>(lanes, thresholds, marks, live, found);
 }
 
 } // namespace Qr

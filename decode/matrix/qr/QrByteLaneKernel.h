@@ -18,7 +18,7 @@ namespace Qr {
 
 // The lanes of live (a bit a lane) found in AVX2; a processor without it
 // must not call it.
-void detectLivesInAvx2(const ByteLanes& lanes, const int32_t* thresholds, int16_t* const* edges, uint32_t live,
+void detectLivesInAvx2(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMarks& marks, uint32_t live,
                        LineEdges* found);
 
 #if defined(__SSE2__)
@@ -26,13 +26,9 @@ namespace {
 
 constexpr int32_t kBlock = 16;
 // Steps a byte of marks holds, bit m for step 8 w + m of word w, and words
-// a group holds: lane k's marks of group g are one 64-bit word, bit b for
-// step 64 g + b.
+// a group of marks holds.
 constexpr int32_t kWordSteps = 8;
-constexpr int32_t kGroupWords = 8;
-constexpr int32_t kGroupSteps = kWordSteps * kGroupWords;
-// Groups of marks kept before the lanes read them.
-constexpr int32_t kLogGroups = 4;
+constexpr int32_t kGroupWords = kMarkGroupSteps / kWordSteps;
 constexpr uint8_t kNoArmedTest = 0xFF;
 
 inline int32_t lesser(int32_t a, int32_t b) { return a < b ? a : b; }
@@ -48,19 +44,6 @@ constexpr LaneBytes kLaneIndices = [] {
         indices.v[k] = static_cast<uint8_t>(k);
     return indices;
 }();
-
-// How far a lane's marks are read, and the place of its latest steep mark.
-struct LaneReading {
-    int16_t* next = nullptr;
-    int32_t group = 0; // first group not read
-    int32_t latest = 0;
-};
-
-// A group of marks, a 64-bit word a lane.
-struct GroupMarks {
-    uint64_t edge[kByteLanes];
-    uint64_t steep[kByteLanes];
-};
 
 // Lanes from..from + 15 of eight words of byte marks, each lane's in its
 // 64-bit word, word w in byte w.
@@ -88,19 +71,6 @@ inline void transposeWords(const uint8_t (*words)[kByteLanes], int32_t from, uin
     }
 }
 
-// The edges of a group of a lane's marks, its step 0 at place origin.
-inline void readGroup(LaneReading& r, uint64_t edges, uint64_t steeps, int32_t origin) {
-    int16_t* next = r.next;
-    for (; edges != 0; edges &= edges - 1) {
-        const uint64_t before = steeps & ((edges & (~edges + 1)) - 1);
-        const int32_t at = origin + 63 - __builtin_clzll(before | 1);
-        *next++ = static_cast<int16_t>(before != 0 ? at : r.latest);
-    }
-    if (steeps != 0)
-        r.latest = origin + 63 - __builtin_clzll(steeps);
-    r.next = next;
-}
-
 // The EdgeTracker's state, a byte lane for each line: levels and ranges
 // fit 8 bits. Of the steepest steps only the one the way the next edge is
 // wanted is kept: that edge forgets the other before it is ever asked for.
@@ -126,15 +96,13 @@ template <class O> class ByteLaneDetector {
     using V = typename O::V;
 
 public:
-    ByteLaneDetector(const ByteLanes& lanes, const int32_t* thresholds, int16_t* const* edges, uint32_t live)
-        : lanes_(lanes), live_(live) {
+    ByteLaneDetector(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMarks& marks, uint32_t live)
+        : lanes_(lanes), marks_(marks), live_(live) {
         LaneBytes limits;
         for (int32_t k = 0; k < kByteLanes; ++k) {
             // Ranges lie within 0..255, so the clamped threshold tests alike.
             threshold_[k] = thresholds[k];
             limits.v[k] = static_cast<uint8_t>(lesser(thresholds[k], 255));
-            reading_[k].next = edges[k];
-            start_[k] = edges[k];
         }
         limit_ = O::load(limits.v);
         liveMask_ = maskOf(live);
@@ -168,26 +136,35 @@ public:
         state_ = v;
     }
 
-    // Lane k after its last step, as EdgeTracker::finish.
+    // Lane k after its last step, as EdgeTracker::finish: its marks are
+    // left in the open group, the edges they hold counted.
     LineEdges finish(int32_t k) {
-        LaneReading& r = reading_[k];
-        readGroups(k, word_ / kGroupWords);
-        readOpenGroup(k);
+        const int32_t open = word_ / kGroupWords;
+        closeLane(k, open);
         const LaneState<V>& v = state_;
         const int32_t range = byteOf(v.high, k) - byteOf(v.low, k);
         const int32_t armedLeast = byteOf(v.armedLeast, k);
         LineEdges found{0, byteOf(v.contrast, k),
                         {byteOf(v.unarmedMost, k), armedLeast == kNoArmedTest ? INT32_MAX : armedLeast}};
+        bool endsLight = false;
         if (byteOf(v.wantFall, k) == 0 && byteOf(v.steep, k) > 0) {
             if (range > threshold_[k]) {
                 found.alike.highest = lesser(found.alike.highest, range - 1);
-                *r.next++ = static_cast<int16_t>(r.latest);
                 found.contrast = greater(found.contrast, range);
+                endsLight = true;
             } else {
                 found.alike.lowest = greater(found.alike.lowest, range);
             }
         }
-        found.count = static_cast<int32_t>(r.next - start_[k]);
+        const int32_t from = lanes_.first[k] / kMarkGroupSteps;
+        int32_t count = endsLight ? 1 : 0;
+        for (int32_t g = from; g <= open; ++g)
+            count += __builtin_popcountll(marks_.groups[g].edges[k]);
+        found.count = count;
+        marks_.first[k] = lanes_.first[k];
+        marks_.groupCount[k] = open + 1;
+        marks_.endsLight[k] = endsLight;
+        marks_.read[k] = false;
         live_ &= ~(1u << k);
         liveMask_ = O::andNot(O::equal(O::load(kLaneIndices.v), O::splat(static_cast<uint8_t>(k))), liveMask_);
         return found;
@@ -285,33 +262,25 @@ private:
             closeGroup();
     }
 
-    // A full log is read by every live lane and starts again.
+    // A full group's marks go to every live lane's words of it.
     void closeGroup() {
-        GroupMarks& marks = log_[word_ / kGroupWords - 1 - base_];
+        MarkGroup transposed;
         for (int32_t from = 0; from < kByteLanes; from += 16) {
-            transposeWords(edgeWords_, from, marks.edge);
-            transposeWords(steepWords_, from, marks.steep);
+            transposeWords(edgeWords_, from, transposed.edges);
+            transposeWords(steepWords_, from, transposed.steeps);
         }
-        if (word_ / kGroupWords - base_ < kLogGroups)
-            return;
-        for (int32_t k = 0; k < kByteLanes; ++k)
-            if ((live_ >> k) & 1)
-                readGroups(k, word_ / kGroupWords);
-        base_ = word_ / kGroupWords;
-    }
-
-    void readGroups(int32_t k, int32_t end) {
-        LaneReading& r = reading_[k];
-        for (; r.group < end; ++r.group) {
-            const GroupMarks& marks = log_[r.group - base_];
-            readGroup(r, marks.edge[k], marks.steep[k], r.group * kGroupSteps - lanes_.first[k]);
+        MarkGroup& group = marks_.groups[word_ / kGroupWords - 1];
+        for (uint32_t lanes = live_; lanes != 0; lanes &= lanes - 1) {
+            const int32_t k = __builtin_ctz(lanes);
+            group.edges[k] = transposed.edges[k];
+            group.steeps[k] = transposed.steeps[k];
         }
     }
 
-    // The group being filled: its closed words and the open one, which
-    // holds no step past lane k's end, as a lane is read before its end is
-    // passed.
-    void readOpenGroup(int32_t k) {
+    // Lane k's words of the group being filled: its closed words and the
+    // open one, which holds no step past lane k's end, as a lane is closed
+    // before its end is passed.
+    void closeLane(int32_t k, int32_t open) {
         const int32_t closed = word_ % kGroupWords;
         uint64_t edges = static_cast<uint64_t>(byteOf(state_.edgeMarks, k));
         uint64_t steeps = static_cast<uint64_t>(byteOf(state_.steepMarks, k));
@@ -319,29 +288,27 @@ private:
             edges = edges << kWordSteps | edgeWords_[w][k];
             steeps = steeps << kWordSteps | steepWords_[w][k];
         }
-        readGroup(reading_[k], edges, steeps, word_ / kGroupWords * kGroupSteps - lanes_.first[k]);
+        marks_.groups[open].edges[k] = edges;
+        marks_.groups[open].steeps[k] = steeps;
     }
 
     const ByteLanes& lanes_;
+    ByteLaneMarks& marks_;
     uint32_t live_;
     int32_t threshold_[kByteLanes];
     V limit_;
     V liveMask_;
     V bits_[kWordSteps];
     LaneState<V> state_;
-    int16_t* start_[kByteLanes];
-    LaneReading reading_[kByteLanes];
     // The closed words of the group being filled.
     alignas(32) uint8_t edgeWords_[kGroupWords][kByteLanes];
     alignas(32) uint8_t steepWords_[kGroupWords][kByteLanes];
-    GroupMarks log_[kLogGroups];
     int32_t word_ = 0; // the open word
-    int32_t base_ = 0; // the group log_[0] holds
 };
 
 // The lanes of live found together, each finished as its line ends.
 template <class O>
-void detectLives(const ByteLanes& lanes, const int32_t* thresholds, int16_t* const* edges, uint32_t live,
+void detectLives(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMarks& marks, uint32_t live,
                  LineEdges* found) {
     auto lastStep = [&lanes](int32_t k) { return lanes.first[k] + lanes.length[k] - 1; };
     int32_t order[kByteLanes];
@@ -356,7 +323,7 @@ void detectLives(const ByteLanes& lanes, const int32_t* thresholds, int16_t* con
     }
     if (used == 0)
         return;
-    ByteLaneDetector<O> detector(lanes, thresholds, edges, live);
+    ByteLaneDetector<O> detector(lanes, thresholds, marks, live);
     int32_t s = 1;
     for (int32_t i = 0; i < used; ++i) {
         const int32_t last = lastStep(order[i]);

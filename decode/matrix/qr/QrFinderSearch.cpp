@@ -38,8 +38,6 @@ int32_t thresholdAfter(int32_t threshold, int32_t contrast) {
 
 // Whether a line's edges offer a finder: whether its neighbour is scanned.
 bool offersFinder(const Qr::LineEdges& found, const int16_t* lineEdges) {
-    if (found.count < kFewestEdges)
-        return false;
     for (int32_t from = 0; from + 5 < found.count; from += 2 * Qr::kFinderPatternsAtOnce)
         if (Qr::matchFinderPatterns(lineEdges + from, found.count - from) != 0)
             return true;
@@ -64,16 +62,20 @@ int32_t neighbourLane(int32_t kind, int32_t j) {
 struct StripEdges {
     static constexpr int8_t kNotAsked = -1;
 
-    Qr::LineEdges lines[Qr::kStripLines];
-    Qr::LineEdges neighbours[Qr::kStripLines];
-    const int16_t* lineEdges[Qr::kStripLines] = {};
-    int8_t offers[Qr::kStripLines] = {};
+    StripEdges(int32_t scanKind, Qr::ByteLaneMarks& laneMarks) : kind(scanKind), marks(laneMarks) {}
 
     bool lineOffersFinder(int32_t j) {
         if (offers[j] == kNotAsked)
-            offers[j] = offersFinder(lines[j], lineEdges[j]);
+            offers[j] = lines[j].count >= kFewestEdges &&
+                        offersFinder(lines[j], Qr::byteLaneEdges(marks, lineLane(kind, j)));
         return offers[j] != 0;
     }
+
+    int32_t kind;
+    Qr::ByteLaneMarks& marks;
+    Qr::LineEdges lines[Qr::kStripLines];
+    Qr::LineEdges neighbours[Qr::kStripLines];
+    int8_t offers[Qr::kStripLines] = {};
 };
 
 // The lanes a pass finds, a bit each, and their thresholds.
@@ -87,22 +89,20 @@ struct LanePass {
     }
 };
 
-void findInLanes(const Qr::ByteLanes& lanes, int32_t kind, const LanePass& pass, int16_t* const* outputs,
-                 StripEdges& found) {
+void findInLanes(const Qr::ByteLanes& lanes, const LanePass& pass, StripEdges& found) {
     Qr::ByteLanes wanted = lanes;
     for (int32_t k = 0; k < Qr::kByteLanes; ++k)
         if (((pass.wanted >> k) & 1) == 0)
             wanted.length[k] = 0;
     Qr::LineEdges each[Qr::kByteLanes];
-    Qr::detectByteLaneEdges(wanted, pass.thresholds, outputs, each);
+    Qr::detectByteLaneEdges(wanted, pass.thresholds, found.marks, each);
     for (int32_t j = 0; j < Qr::kStripLines; ++j) {
-        if ((pass.wanted >> lineLane(kind, j)) & 1) {
-            found.lines[j] = each[lineLane(kind, j)];
-            found.lineEdges[j] = outputs[lineLane(kind, j)];
+        if ((pass.wanted >> lineLane(found.kind, j)) & 1) {
+            found.lines[j] = each[lineLane(found.kind, j)];
             found.offers[j] = StripEdges::kNotAsked;
         }
-        if ((pass.wanted >> neighbourLane(kind, j)) & 1)
-            found.neighbours[j] = each[neighbourLane(kind, j)];
+        if ((pass.wanted >> neighbourLane(found.kind, j)) & 1)
+            found.neighbours[j] = each[neighbourLane(found.kind, j)];
     }
 }
 
@@ -110,8 +110,8 @@ void findInLanes(const Qr::ByteLanes& lanes, int32_t kind, const LanePass& pass,
 // after them come to, from the threshold line j starts with (or its
 // neighbour, when fromNeighbour), where each lane finds the edges found
 // beforehand: a guess, so that lanes found at them are mostly taken.
-LanePass expectThresholds(int32_t kind, int32_t lines, int32_t j, bool fromNeighbour, StripEdges& found,
-                          int32_t threshold) {
+LanePass expectThresholds(int32_t lines, int32_t j, bool fromNeighbour, StripEdges& found, int32_t threshold) {
+    const int32_t kind = found.kind;
     LanePass expected;
     for (int32_t k = j; k < lines; ++k) {
         if (k > j || !fromNeighbour) {
@@ -132,13 +132,13 @@ LanePass expectThresholds(int32_t kind, int32_t lines, int32_t j, bool fromNeigh
 // Where the threshold has left a lane's span, the lanes of the strip from
 // there whose spans miss the thresholds expected for them are found again
 // at those, when enough of them are left to pay for a pass.
-void findAgain(const Qr::ByteLanes& lanes, int32_t kind, int32_t lines, int32_t j, bool fromNeighbour,
-               int32_t threshold, int16_t* const* outputs, StripEdges& found) {
-    LanePass pass = expectThresholds(kind, lines, j, fromNeighbour, found, threshold);
+void findAgain(const Qr::ByteLanes& lanes, int32_t lines, int32_t j, bool fromNeighbour, int32_t threshold,
+               StripEdges& found) {
+    LanePass pass = expectThresholds(lines, j, fromNeighbour, found, threshold);
     int32_t count = 0;
     for (int32_t k = j; k < lines; ++k) {
-        const int32_t line = lineLane(kind, k);
-        const int32_t neighbour = neighbourLane(kind, k);
+        const int32_t line = lineLane(found.kind, k);
+        const int32_t neighbour = neighbourLane(found.kind, k);
         if (((pass.wanted >> line) & 1) && found.lines[k].alike.holds(pass.thresholds[line]))
             pass.wanted &= ~(1u << line);
         if (((pass.wanted >> neighbour) & 1) &&
@@ -147,7 +147,7 @@ void findAgain(const Qr::ByteLanes& lanes, int32_t kind, int32_t lines, int32_t 
         count += ((pass.wanted >> line) & 1) + ((pass.wanted >> neighbour) & 1);
     }
     if (count >= kLanesWorthPass)
-        findInLanes(lanes, kind, pass, outputs, found);
+        findInLanes(lanes, pass, found);
 }
 
 bool compatible(const SegmentCluster& p, const SegmentCluster& q) {
@@ -191,19 +191,14 @@ int32_t QrImageFrontEnd::scanLineOf(QrDecoder& engine, int32_t kind, QrPixel sta
         return 0;
     if (engine.timer->checkpoint(15))
         return kQrTimedOut;
-    Qr::LineEdges found;
-    const int16_t* lineEdges = edges;
-    if (known.found != nullptr && known.found->alike.holds(threshold)) {
-        found = *known.found;
-        lineEdges = known.edges;
-    } else {
-        found = Qr::detectEdgesByBlocks(linePixelsOf(engine, start, dx, dy, n), n, threshold, edges,
-                                        kQrImageSideLimit);
-    }
+    const bool taken = known.found != nullptr && known.found->alike.holds(threshold);
+    const Qr::LineEdges found =
+        taken ? *known.found
+              : Qr::detectEdgesByBlocks(linePixelsOf(engine, start, dx, dy, n), n, threshold, edges, kQrImageSideLimit);
     if (found.count < kFewestEdges)
         return 0;
     threshold = thresholdAfter(threshold, found.contrast);
-    return addPatterns(engine, kind, start, dx, dy, found, lineEdges);
+    return addPatterns(engine, kind, start, dx, dy, found, taken ? Qr::byteLaneEdges(*known.marks, known.lane) : edges);
 }
 
 // The strip's lines and the neighbours the scan may take, each beside its
@@ -236,28 +231,29 @@ int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::Sc
         return 0;
     const Qr::ByteLanes lanes = Qr::readByteStrip(engine.rows, engine.width, pairedStrip(engine, kind, strip),
                                                   stripLevels, stripSteps);
-    int16_t* laneOutputs[Qr::kByteLanes];
+    Qr::ByteLaneMarks marks;
+    marks.groups = stripMarks;
     for (int32_t k = 0; k < Qr::kByteLanes; ++k)
-        laneOutputs[k] = stripEdges + k * kQrImageSideLimit;
-    StripEdges found;
+        marks.edges[k] = stripEdges + k * kQrImageSideLimit;
+    StripEdges found(kind, marks);
     LanePass all;
     std::fill(all.thresholds, all.thresholds + Qr::kByteLanes, threshold);
     all.wanted = ~0u;
-    findInLanes(lanes, kind, all, laneOutputs, found);
+    findInLanes(lanes, all, found);
     for (int32_t j = 0; j < strip.lines; ++j) {
         if (!found.lines[j].alike.holds(threshold))
-            findAgain(lanes, kind, strip.lines, j, false, threshold, laneOutputs, found);
+            findAgain(lanes, strip.lines, j, false, threshold, found);
         const int32_t matched = scanLineOf(engine, kind, strip.start[j], strip.dx, strip.dy, strip.length[j],
-                                           threshold, {&found.lines[j], laneOutputs[lineLane(kind, j)]});
+                                           threshold, {&found.lines[j], &marks, lineLane(kind, j)});
         if (matched <= 0) {
             if (matched == kQrTimedOut)
                 return kQrTimedOut;
             continue;
         }
         if (!found.neighbours[j].alike.holds(threshold))
-            findAgain(lanes, kind, strip.lines, j, true, threshold, laneOutputs, found);
+            findAgain(lanes, strip.lines, j, true, threshold, found);
         if (scanLineOf(engine, kind, neighbourOf(kind, strip.start[j]), strip.dx, strip.dy, strip.length[j] - 1,
-                       threshold, {&found.neighbours[j], laneOutputs[neighbourLane(kind, j)]}) == kQrTimedOut)
+                       threshold, {&found.neighbours[j], &marks, neighbourLane(kind, j)}) == kQrTimedOut)
             return kQrTimedOut;
     }
     return 0;

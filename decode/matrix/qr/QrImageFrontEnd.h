@@ -109,10 +109,11 @@ private:
     using StoneMask = bool[kOutlineWindow][kOutlineWindow];
     static void refineStoneCorners(const StoneMask& filled, Qr::ShortPoint centre, int32_t reach,
                                    const Qr::ShortPoint* extremes, Qr::ShortPoint* corners);
-    // A line's edges found beforehand, or none.
+    // A line's edges found beforehand in a lane, or none.
     struct KnownEdges {
         const Qr::LineEdges* found = nullptr;
-        const int16_t* edges = nullptr;
+        Qr::ByteLaneMarks* marks = nullptr;
+        int32_t lane = 0;
     };
     static bool scannable(const QrDecoder& engine, QrPixel start, int32_t dx, int32_t dy, int32_t n);
     static QrPixel neighbourOf(int32_t kind, QrPixel start);
@@ -146,9 +147,10 @@ private:
     int16_t laneLevels[kQrImageSideLimit * Qr::kEdgeLanes];
     int16_t laneEdges[kQrImageSideLimit * Qr::kEdgeLanes];
     // A strip's scan lines and their neighbours in byte lanes, where each
-    // step lies, and the edges found on each.
+    // step lies, the marks the lanes leave and the edges read off them.
     uint8_t stripLevels[kQrImageSideLimit * Qr::kByteLanes];
     const uint8_t* stripSteps[kQrImageSideLimit];
+    Qr::MarkGroup stripMarks[kQrImageSideLimit / Qr::kMarkGroupSteps + 1];
     int16_t stripEdges[kQrImageSideLimit * Qr::kByteLanes];
     QrPixel paths[2][kQrImageSideLimit];
     // Eight lines across the symbol at a time: their pixels, their levels

@@ -1,9 +1,10 @@
 // The byte-lane edge detector against the plain one, line by line: the same
 // edges and contrast and a span of thresholds alike within the plain one,
 // for lanes that start at different steps, end at different lengths or are
-// not used, at thresholds from below 0 to above 255; every threshold of a
-// span finds the same edges with the plain detector; and the SSE2 form
-// finds all the form this processor runs finds, spans included.
+// not used, at thresholds from below 0 to above 255, each lane read off the
+// marks of the last pass that found it; every threshold of a span finds the
+// same edges with the plain detector; and the SSE2 form finds all the form
+// this processor runs finds, spans included.
 #include "decode/matrix/qr/QrByteLaneEdgeDetector.h"
 
 #include "QrEdgeFrames.h"
@@ -51,29 +52,65 @@ std::vector<Edges> byteLaneEdges(const std::vector<Line>& lines, const std::vect
     lanes.steps = stepAt.data();
     int32_t thresholdOf[Qr::kByteLanes] = {};
     std::copy(thresholds.begin(), thresholds.end(), thresholdOf);
+    int32_t otherThresholds[Qr::kByteLanes] = {};
+    for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+        otherThresholds[k] = thresholdOf[k] + 17;
     // The form this processor runs, and the SSE2 form every processor has.
+    // The marks start as junk; a first pass at other thresholds is read in
+    // part, then the lanes are found again in two passes of half the lanes
+    // each and read in a random order, some twice.
     std::vector<Edges> forms[2];
     for (int32_t form = 0; form < 2; ++form) {
         std::vector<std::vector<int16_t>> buffers(Qr::kByteLanes);
-        int16_t* edges[Qr::kByteLanes] = {};
+        std::vector<Qr::MarkGroup> groups(static_cast<size_t>(steps / Qr::kMarkGroupSteps + 1));
+        for (Qr::MarkGroup& group : groups)
+            for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
+                group.edges[k] = static_cast<uint64_t>(random()) << 32 | random();
+                group.steeps[k] = static_cast<uint64_t>(random()) << 32 | random();
+            }
+        Qr::ByteLaneMarks marks;
+        marks.groups = groups.data();
         for (size_t k = 0; k < lines.size(); ++k) {
             buffers[k].assign(lines[k].size() + 2, kGuard);
-            edges[k] = buffers[k].data() + 1;
+            marks.edges[k] = buffers[k].data() + 1;
         }
+        auto find = [&](const Qr::ByteLanes& some, const int32_t* at, Qr::LineEdges* found) {
+            if (form == 0)
+                Qr::detectByteLaneEdges(some, at, marks, found);
+            else
+                Qr::detectByteLaneEdgesInSse2(some, at, marks, found);
+        };
         Qr::LineEdges found[Qr::kByteLanes];
-        if (form == 0)
-            Qr::detectByteLaneEdges(lanes, thresholdOf, edges, found);
-        else
-            Qr::detectByteLaneEdgesInSse2(lanes, thresholdOf, edges, found);
+        find(lanes, otherThresholds, found);
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (!lines[k].empty() && random() % 2 == 0)
+                Qr::byteLaneEdges(marks, static_cast<int32_t>(k));
+        Qr::ByteLanes halves[2] = {lanes, lanes};
+        for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+            halves[random() % 2].length[k] = 0;
+        Qr::LineEdges foundInHalf[2][Qr::kByteLanes];
+        for (int32_t h = 0; h < 2; ++h)
+            find(halves[h], thresholdOf, foundInHalf[h]);
+        for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+            found[k] = foundInHalf[halves[0].length[k] > 0 ? 0 : 1][k];
+        std::vector<size_t> order;
+        for (size_t k = 0; k < lines.size(); ++k)
+            order.insert(order.end(), random() % 4 == 0 ? 2 : 1, k);
+        std::shuffle(order.begin(), order.end(), random);
+        std::vector<const int16_t*> read(lines.size(), nullptr);
+        for (size_t k : order)
+            if (!lines[k].empty())
+                read[k] = Qr::byteLaneEdges(marks, static_cast<int32_t>(k));
         for (size_t k = 0; k < lines.size(); ++k) {
             if (lines[k].empty()) {
                 EXPECT_EQ(found[k].count, 0);
                 forms[form].push_back({});
                 continue;
             }
+            EXPECT_EQ(read[k], marks.edges[k]) << "lane " << k;
             EXPECT_EQ(buffers[k].front(), kGuard) << "lane " << k;
             EXPECT_EQ(buffers[k].back(), kGuard) << "lane " << k;
-            forms[form].push_back(qrtest::edgesOf(edges[k], found[k]));
+            forms[form].push_back(qrtest::edgesOf(marks.edges[k], found[k]));
         }
     }
     for (size_t k = 0; k < lines.size(); ++k)
