@@ -50,16 +50,15 @@ struct Sse2Ops {
     static uint32_t signs(V x) {
         return static_cast<uint32_t>(_mm_movemask_epi8(x.lo)) | static_cast<uint32_t>(_mm_movemask_epi8(x.hi)) << 16;
     }
+    // m ? a : b, m's bytes all ones or zero.
+    static V select(V m, V a, V b) { return orOf(andOf(m, a), andNot(m, b)); }
+    static V orAndNot(V a, V n, V b) { return orOf(a, andNot(n, b)); }     // a | ~n & b
+    static V andNotBoth(V n, V a, V b) { return andNot(n, andOf(a, b)); }  // ~n & a & b
+    static V andNeither(V n, V a, V b) { return andNot(orOf(n, a), b); }   // ~n & ~a & b
+    static V xorEither(V a, V b, V c) { return xorOf(a, orOf(b, c)); }     // a ^ (b | c)
+    static V xnor(V a, V b) { return xorOf(xorOf(a, b), splat(0xFF)); }
 };
 
-bool processorHasAvx2() {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
-#endif
-}
 #endif
 
 // Lanes the byte lanes can find, a bit each; the others found alone, their
@@ -97,30 +96,7 @@ int16_t* readGroup(uint64_t edges, uint64_t steeps, int32_t origin, int32_t& lat
     return next;
 }
 
-} // namespace
-
-void detectByteLaneEdges(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], ByteLaneMarks& marks,
-                         LineEdges found[kByteLanes]) {
-    const uint32_t live = detectLanesAlone(lanes, thresholds, marks, found);
-#ifdef __SSE2__
-    if (processorHasAvx2())
-        detectLivesInAvx2(lanes, thresholds, marks, live, found);
-    else
-        detectLives<Sse2Ops>(lanes, thresholds, marks, live, found);
-#endif
-}
-
-void detectByteLaneEdgesInSse2(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], ByteLaneMarks& marks,
-                               LineEdges found[kByteLanes]) {
-    const uint32_t live = detectLanesAlone(lanes, thresholds, marks, found);
-#ifdef __SSE2__
-    detectLives<Sse2Ops>(lanes, thresholds, marks, live, found);
-#endif
-}
-
-const int16_t* byteLaneEdges(ByteLaneMarks& marks, int32_t k) {
-    if (marks.read[k])
-        return marks.edges[k];
+void readLane(const ByteLaneMarks& marks, int32_t k) {
     int16_t* next = marks.edges[k];
     int32_t latest = 0;
     for (int32_t g = marks.first[k] / kMarkGroupSteps; g < marks.groupCount[k]; ++g)
@@ -128,6 +104,71 @@ const int16_t* byteLaneEdges(ByteLaneMarks& marks, int32_t k) {
                          latest, next);
     if (marks.endsLight[k])
         *next = static_cast<int16_t>(latest);
+}
+
+} // namespace
+
+bool processorRuns(ByteLaneForm form) {
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    switch (form) {
+    case ByteLaneForm::kSse2:
+        return true;
+    case ByteLaneForm::kAvx2:
+        return __builtin_cpu_supports("avx2");
+    case ByteLaneForm::kAvx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512cd") &&
+               __builtin_cpu_supports("avx512vbmi2");
+    }
+    return false;
+#else
+    return form == ByteLaneForm::kSse2;
+#endif
+}
+
+ByteLaneForm fastestByteLaneForm() {
+    static const ByteLaneForm fastest = processorRuns(ByteLaneForm::kAvx512) ? ByteLaneForm::kAvx512
+                                        : processorRuns(ByteLaneForm::kAvx2) ? ByteLaneForm::kAvx2
+                                                                              : ByteLaneForm::kSse2;
+    return fastest;
+}
+
+void detectByteLaneEdges(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], ByteLaneMarks& marks,
+                         LineEdges found[kByteLanes]) {
+    detectByteLaneEdgesIn(fastestByteLaneForm(), lanes, thresholds, marks, found);
+}
+
+void detectByteLaneEdgesIn(ByteLaneForm form, const ByteLanes& lanes, const int32_t thresholds[kByteLanes],
+                           ByteLaneMarks& marks, LineEdges found[kByteLanes]) {
+    const uint32_t live = detectLanesAlone(lanes, thresholds, marks, found);
+#ifdef __SSE2__
+    if (form == ByteLaneForm::kAvx512)
+        detectLivesInAvx512(lanes, thresholds, marks, live, found);
+    else if (form == ByteLaneForm::kAvx2)
+        detectLivesInAvx2(lanes, thresholds, marks, live, found);
+    else
+        detectLives<ByteFlagForm<Sse2Ops>>(lanes, thresholds, marks, live, found);
+#else
+    (void)form;
+#endif
+}
+
+const int16_t* byteLaneEdges(ByteLaneMarks& marks, int32_t k) {
+    return byteLaneEdgesIn(fastestByteLaneForm(), marks, k);
+}
+
+const int16_t* byteLaneEdgesIn(ByteLaneForm form, ByteLaneMarks& marks, int32_t k) {
+    if (marks.read[k])
+        return marks.edges[k];
+#ifdef __SSE2__
+    if (form == ByteLaneForm::kAvx512)
+        readLaneInAvx512(marks, k);
+    else
+        readLane(marks, k);
+#else
+    (void)form;
+    readLane(marks, k);
+#endif
     marks.read[k] = true;
     return marks.edges[k];
 }

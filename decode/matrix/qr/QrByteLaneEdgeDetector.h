@@ -46,17 +46,27 @@ struct ByteLaneMarks {
     bool read[kByteLanes] = {};          // edges[k] holds lane k's edges
 };
 
+// The instructions the lanes are found with; every form finds the very
+// same edges, contrasts and spans.
+enum class ByteLaneForm { kSse2, kAvx2, kAvx512 };
+
+// Whether this processor runs the form, and the fastest form it runs.
+bool processorRuns(ByteLaneForm form);
+ByteLaneForm fastestByteLaneForm();
+
 // What detectEdges finds on each lane's line at the lane's threshold,
-// found for all at once, in AVX2 where the processor has it; the span of
-// each says which other thresholds find the same. The edges of lane k are
-// then those of byteLaneEdges.
+// found for all at once in the fastest form; the span of each says which
+// other thresholds find the same. The edges of lane k are then those of
+// byteLaneEdges.
 void detectByteLaneEdges(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], ByteLaneMarks& marks,
                          LineEdges found[kByteLanes]);
-// The same in SSE2 alone, as a processor without AVX2 finds it: the very
-// same edges, contrasts and spans.
-void detectByteLaneEdgesInSse2(const ByteLanes& lanes, const int32_t thresholds[kByteLanes], ByteLaneMarks& marks,
-                               LineEdges found[kByteLanes]);
-// The edges of lane k of the pass that last found it, in marks.edges[k].
+// The same in a form the processor runs.
+void detectByteLaneEdgesIn(ByteLaneForm form, const ByteLanes& lanes, const int32_t thresholds[kByteLanes],
+                           ByteLaneMarks& marks, LineEdges found[kByteLanes]);
+// The edges of lane k of the pass that last found it, in marks.edges[k],
+// read in the fastest form.
 const int16_t* byteLaneEdges(ByteLaneMarks& marks, int32_t k);
+// The same read in a form the processor runs.
+const int16_t* byteLaneEdgesIn(ByteLaneForm form, ByteLaneMarks& marks, int32_t k);
 
 } // namespace Qr

@@ -2,10 +2,11 @@
 
 // The byte-lane edge detector written once over the operations of a
 // register of kByteLanes bytes, for QrByteLaneEdgeDetector.cpp (SSE2, two
-// registers) and QrByteLaneEdgeDetectorAvx2.cpp (built for AVX2, one).
-// Everything here but the entry points is private to the file that
-// includes it: no function built for AVX2 may stand in for one of the
-// SSE2 file's.
+// registers), QrByteLaneEdgeDetectorAvx2.cpp (built for AVX2, one) and
+// QrByteLaneEdgeDetectorAvx512.cpp (built for AVX-512, one, each lane's
+// flags a bit of a mask register). Everything here but the entry points is
+// private to the file that includes it: no function built for AVX2 or
+// AVX-512 may stand in for one of the SSE2 file's.
 #include "decode/matrix/qr/QrByteLaneEdgeDetector.h"
 
 #include <cstdint>
@@ -13,13 +14,20 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
 
 namespace Qr {
 
-// The lanes of live (a bit a lane) found in AVX2; a processor without it
-// must not call it.
+// The lanes of live (a bit a lane) found in AVX2 or AVX-512; a processor
+// without it must not call it.
 void detectLivesInAvx2(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMarks& marks, uint32_t live,
                        LineEdges* found);
+void detectLivesInAvx512(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMarks& marks, uint32_t live,
+                         LineEdges* found);
+// Lane k's edges into marks.edges[k] in AVX-512.
+void readLaneInAvx512(const ByteLaneMarks& marks, int32_t k);
 
 #if defined(__SSE2__)
 namespace {
@@ -74,11 +82,12 @@ inline void transposeWords(const uint8_t (*words)[kByteLanes], int32_t from, uin
 // The EdgeTracker's state, a byte lane for each line: levels and ranges
 // fit 8 bits. Of the steepest steps only the one the way the next edge is
 // wanted is kept: that edge forgets the other before it is ever asked for.
-template <class V> struct LaneState {
+// M holds a flag for each lane.
+template <class V, class M> struct LaneState {
     V high;
     V low;
     V steep; // magnitude
-    V wantFall;
+    M wantFall;
     V contrast;
     // The span of thresholds that test alike: the least armed range less
     // one bounds it from above, the largest range not armed from below.
@@ -91,9 +100,99 @@ template <class V> struct LaneState {
     V steepMarks;
 };
 
-// O holds the register type V and its operations on unsigned bytes.
-template <class O> class ByteLaneDetector {
+// All ones where a is not above b.
+template <class O> typename O::V notAbove(typename O::V a, typename O::V b) {
+    return O::equal(O::subsU(a, b), O::splat(0));
+}
+
+// The forms whose lanes' flags are bytes of all ones or zero, over O's
+// register and its operations on unsigned bytes, among them a few of three
+// operands that one instruction does in AVX-512.
+template <class O> struct ByteFlagForm : O {
     using V = typename O::V;
+    using M = V;
+
+    static M allFlags() { return O::splat(0xFF); }
+    static bool flagOf(M flags, int32_t k) {
+        LaneBytes bytes;
+        O::store(bytes.v, flags);
+        return bytes.v[k] != 0;
+    }
+
+    // One step, its tests put as saturated differences that are 0 where a
+    // test fails, so that few operations lie between one step's state and
+    // the next.
+    static void step(LaneState<V, M>& v, V bit, V limit, V previous, V current) {
+        const V zero = O::splat(0);
+        const V range = O::sub(v.high, v.low);
+        const V armed = O::subsU(range, limit);
+        const V unarmed = O::equal(armed, zero);
+        v.unarmedMost = O::maxU(v.unarmedMost, O::andOf(unarmed, range));
+        v.armedLeast = O::minU(v.armedLeast, O::orOf(O::sub(range, O::splat(1)), unarmed));
+        // How far the level is back from the extreme the way an edge is
+        // wanted, beyond a quarter of the steepest step that way.
+        const V back = O::select(v.wantFall, O::subsU(current, v.low), O::subsU(v.high, current));
+        const V beyond = O::subsU(back, O::quarter(v.steep));
+        const V noEdge = O::equal(O::minU(O::minU(armed, v.steep), beyond), zero);
+        v.edgeMarks = O::orAndNot(v.edgeMarks, noEdge, bit);
+        v.contrast = O::maxU(v.contrast, O::andNot(noEdge, range));
+        // A fall brings the high down to the low, a rise the low up.
+        v.high = O::sub(v.high, O::andNotBoth(noEdge, v.wantFall, range));
+        v.low = O::add(v.low, O::andNeither(noEdge, v.wantFall, range));
+        // The step the way an edge was wanted and the other way, which an
+        // edge starts the steepest step of the next one with.
+        const V down = O::subsU(previous, current);
+        const V up = O::subsU(current, previous);
+        const V wanted = O::select(v.wantFall, down, up);
+        const V other = O::xorEither(wanted, down, up);
+        const V notSteeper = O::select(noEdge, notAbove<O>(wanted, v.steep), O::equal(other, zero));
+        v.steepMarks = O::orAndNot(v.steepMarks, notSteeper, bit);
+        v.steep = O::select(noEdge, O::maxU(v.steep, wanted), other);
+        v.wantFall = O::xnor(v.wantFall, noEdge);
+        v.high = O::maxU(v.high, previous);
+        v.low = O::minU(v.low, previous);
+    }
+};
+
+#if defined(__AVX2__)
+// The thirty-two lanes in one AVX2 register, wrapped so that the
+// register's attributes stay with it as a template argument.
+struct Avx2Ops {
+    struct V {
+        __m256i x;
+    };
+
+    static V load(const uint8_t* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
+    static void store(uint8_t* p, V a) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), a.x); }
+    static V splat(uint8_t b) { return {_mm256_set1_epi8(static_cast<char>(b))}; }
+    static V andOf(V a, V b) { return {_mm256_and_si256(a.x, b.x)}; }
+    static V orOf(V a, V b) { return {_mm256_or_si256(a.x, b.x)}; }
+    static V xorOf(V a, V b) { return {_mm256_xor_si256(a.x, b.x)}; }
+    static V andNot(V a, V b) { return {_mm256_andnot_si256(a.x, b.x)}; }
+    static V add(V a, V b) { return {_mm256_add_epi8(a.x, b.x)}; }
+    static V sub(V a, V b) { return {_mm256_sub_epi8(a.x, b.x)}; }
+    static V subsU(V a, V b) { return {_mm256_subs_epu8(a.x, b.x)}; }
+    static V minU(V a, V b) { return {_mm256_min_epu8(a.x, b.x)}; }
+    static V maxU(V a, V b) { return {_mm256_max_epu8(a.x, b.x)}; }
+    static V equal(V a, V b) { return {_mm256_cmpeq_epi8(a.x, b.x)}; }
+    static V quarter(V a) { return {_mm256_and_si256(_mm256_srli_epi16(a.x, 2), _mm256_set1_epi8(0x3F))}; }
+    static uint32_t signs(V a) { return static_cast<uint32_t>(_mm256_movemask_epi8(a.x)); }
+    // m ? a : b, m's bytes all ones or zero.
+    static V select(V m, V a, V b) { return {_mm256_blendv_epi8(b.x, a.x, m.x)}; }
+    static V orAndNot(V a, V n, V b) { return orOf(a, andNot(n, b)); }     // a | ~n & b
+    static V andNotBoth(V n, V a, V b) { return andNot(n, andOf(a, b)); }  // ~n & a & b
+    static V andNeither(V n, V a, V b) { return andNot(orOf(n, a), b); }   // ~n & ~a & b
+    static V xorEither(V a, V b, V c) { return xorOf(a, orOf(b, c)); }     // a ^ (b | c)
+    static V xnor(V a, V b) { return xorOf(xorOf(a, b), splat(0xFF)); }
+};
+#endif
+
+// F holds the register type V, its operations on unsigned bytes, the
+// flags M and the step.
+template <class F> class ByteLaneDetector {
+    using V = typename F::V;
+    using M = typename F::M;
+    using O = F;
 
 public:
     ByteLaneDetector(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMarks& marks, uint32_t live)
@@ -107,7 +206,7 @@ public:
         limit_ = O::load(limits.v);
         liveMask_ = maskOf(live);
         const V zero = O::splat(0);
-        state_ = {levelsAt(0), levelsAt(0), zero, O::splat(0xFF), zero, O::splat(kNoArmedTest), zero, zero, zero};
+        state_ = {levelsAt(0), levelsAt(0), zero, F::allFlags(), zero, O::splat(kNoArmedTest), zero, zero, zero};
         for (int32_t m = 0; m < kWordSteps; ++m)
             bits_[m] = O::splat(static_cast<uint8_t>(1 << m));
     }
@@ -115,7 +214,7 @@ public:
     // Steps from .. to - 1, passing over blocks that provably change
     // nothing but the range where every live lane can be passed over.
     void run(int32_t from, int32_t to) {
-        LaneState<V> v = state_;
+        LaneState<V, M> v = state_;
         int32_t s = from;
         while (s < to) {
             if ((s & (kWordSteps - 1)) == 0 && s + kBlock <= to && passOver(v, s)) {
@@ -127,7 +226,7 @@ public:
             V previous = levelsAt(s - 1);
             for (const int32_t end = lesser(to, (s / kWordSteps + 1) * kWordSteps); s < end; ++s) {
                 const V current = levelsAt(s);
-                step(v, bits_[s & (kWordSteps - 1)], previous, current);
+                F::step(v, bits_[s & (kWordSteps - 1)], limit_, previous, current);
                 previous = current;
             }
             if ((s & (kWordSteps - 1)) == 0)
@@ -141,13 +240,13 @@ public:
     LineEdges finish(int32_t k) {
         const int32_t open = word_ / kGroupWords;
         closeLane(k, open);
-        const LaneState<V>& v = state_;
+        const LaneState<V, M>& v = state_;
         const int32_t range = byteOf(v.high, k) - byteOf(v.low, k);
         const int32_t armedLeast = byteOf(v.armedLeast, k);
         LineEdges found{0, byteOf(v.contrast, k),
                         {byteOf(v.unarmedMost, k), armedLeast == kNoArmedTest ? INT32_MAX : armedLeast}};
         bool endsLight = false;
-        if (byteOf(v.wantFall, k) == 0 && byteOf(v.steep, k) > 0) {
+        if (!F::flagOf(v.wantFall, k) && byteOf(v.steep, k) > 0) {
             if (range > threshold_[k]) {
                 found.alike.highest = lesser(found.alike.highest, range - 1);
                 found.contrast = greater(found.contrast, range);
@@ -183,50 +282,12 @@ private:
             bytes.v[k] = (lanes >> k) & 1 ? 0xFF : 0;
         return O::load(bytes.v);
     }
-    static V select(V mask, V a, V b) { return O::orOf(O::andOf(mask, a), O::andNot(mask, b)); }
-    // All ones where a is not above b.
-    static V notAbove(V a, V b) { return O::equal(O::subsU(a, b), O::splat(0)); }
-
-    // One step, its tests put as saturated differences that are 0 where a
-    // test fails, so that few operations lie between one step's state and
-    // the next.
-    void step(LaneState<V>& v, V bit, V previous, V current) const {
-        const V zero = O::splat(0);
-        const V range = O::sub(v.high, v.low);
-        const V armed = O::subsU(range, limit_);
-        const V unarmed = O::equal(armed, zero);
-        v.unarmedMost = O::maxU(v.unarmedMost, O::andOf(unarmed, range));
-        v.armedLeast = O::minU(v.armedLeast, O::orOf(O::sub(range, O::splat(1)), unarmed));
-        // How far the level is back from the extreme the way an edge is
-        // wanted, beyond a quarter of the steepest step that way.
-        const V back = select(v.wantFall, O::subsU(current, v.low), O::subsU(v.high, current));
-        const V beyond = O::subsU(back, O::quarter(v.steep));
-        const V noEdge = O::equal(O::minU(O::minU(armed, v.steep), beyond), zero);
-        v.edgeMarks = O::orOf(v.edgeMarks, O::andNot(noEdge, bit));
-        v.contrast = O::maxU(v.contrast, O::andNot(noEdge, range));
-        // A fall brings the high down to the low, a rise the low up.
-        v.high = O::sub(v.high, O::andNot(noEdge, O::andOf(v.wantFall, range)));
-        v.low = O::add(v.low, O::andNot(noEdge, O::andNot(v.wantFall, range)));
-        // The step the way an edge was wanted and the other way, which an
-        // edge starts the steepest step of the next one with.
-        const V down = O::subsU(previous, current);
-        const V up = O::subsU(current, previous);
-        const V wanted = select(v.wantFall, down, up);
-        const V other = O::xorOf(wanted, O::orOf(down, up));
-        const V notSteeper = select(noEdge, notAbove(wanted, v.steep), O::equal(other, zero));
-        v.steepMarks = O::orOf(v.steepMarks, O::andNot(notSteeper, bit));
-        v.steep = select(noEdge, O::maxU(v.steep, wanted), other);
-        v.wantFall = O::xorOf(O::xorOf(v.wantFall, noEdge), O::splat(0xFF));
-        v.high = O::maxU(v.high, previous);
-        v.low = O::minU(v.low, previous);
-    }
-
     // Steps s .. s + 15 passed over when no live lane is armed nor can be,
     // nor meets a step the way it wants an edge steeper than its steepest.
-    bool passOver(LaneState<V>& v, int32_t s) const {
+    bool passOver(LaneState<V, M>& v, int32_t s) const {
         const V zero = O::splat(0);
         const V range = O::sub(v.high, v.low);
-        if (O::signs(O::andNot(notAbove(range, limit_), liveMask_)) != 0)
+        if (O::signs(O::andNot(notAbove<F>(range, limit_), liveMask_)) != 0)
             return false;
         V previous = levelsAt(s - 1);
         V high = O::maxU(v.high, previous);
@@ -243,7 +304,8 @@ private:
             }
             previous = current;
         }
-        const V excess = O::orOf(O::subsU(O::sub(high, low), limit_), O::subsU(select(v.wantFall, down, up), v.steep));
+        const V excess =
+            O::orOf(O::subsU(O::sub(high, low), limit_), O::subsU(F::select(v.wantFall, down, up), v.steep));
         if (O::signs(O::andNot(O::equal(excess, zero), liveMask_)) != 0)
             return false;
         v.high = high;
@@ -252,7 +314,7 @@ private:
         return true;
     }
 
-    void closeWord(LaneState<V>& v) {
+    void closeWord(LaneState<V, M>& v) {
         const int32_t w = word_ % kGroupWords;
         O::store(edgeWords_[w], v.edgeMarks);
         O::store(steepWords_[w], v.steepMarks);
@@ -299,7 +361,7 @@ private:
     V limit_;
     V liveMask_;
     V bits_[kWordSteps];
-    LaneState<V> state_;
+    LaneState<V, M> state_;
     // The closed words of the group being filled.
     alignas(32) uint8_t edgeWords_[kGroupWords][kByteLanes];
     alignas(32) uint8_t steepWords_[kGroupWords][kByteLanes];
@@ -307,7 +369,7 @@ private:
 };
 
 // The lanes of live found together, each finished as its line ends.
-template <class O>
+template <class F>
 void detectLives(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMarks& marks, uint32_t live,
                  LineEdges* found) {
     auto lastStep = [&lanes](int32_t k) { return lanes.first[k] + lanes.length[k] - 1; };
@@ -323,7 +385,7 @@ void detectLives(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMark
     }
     if (used == 0)
         return;
-    ByteLaneDetector<O> detector(lanes, thresholds, marks, live);
+    ByteLaneDetector<F> detector(lanes, thresholds, marks, live);
     int32_t s = 1;
     for (int32_t i = 0; i < used; ++i) {
         const int32_t last = lastStep(order[i]);

@@ -3,8 +3,8 @@
 // for lanes that start at different steps, end at different lengths or are
 // not used, at thresholds from below 0 to above 255, each lane read off the
 // marks of the last pass that found it; every threshold of a span finds the
-// same edges with the plain detector; and the SSE2 form finds all the form
-// this processor runs finds, spans included.
+// same edges with the plain detector; and every form this processor runs
+// (AVX2, AVX-512) finds and reads what the SSE2 form does, spans included.
 #include "decode/matrix/qr/QrByteLaneEdgeDetector.h"
 
 #include "QrEdgeFrames.h"
@@ -55,68 +55,77 @@ std::vector<Edges> byteLaneEdges(const std::vector<Line>& lines, const std::vect
     int32_t otherThresholds[Qr::kByteLanes] = {};
     for (int32_t k = 0; k < Qr::kByteLanes; ++k)
         otherThresholds[k] = thresholdOf[k] + 17;
-    // The form this processor runs, and the SSE2 form every processor has.
-    // The marks start as junk; a first pass at other thresholds is read in
-    // part, then the lanes are found again in two passes of half the lanes
-    // each and read in a random order, some twice.
-    std::vector<Edges> forms[2];
-    for (int32_t form = 0; form < 2; ++form) {
+    // Every form this processor runs, each reading the lanes in its own
+    // way, against the SSE2 form every processor has. The marks start as
+    // junk; a first pass at other thresholds is read in part, then the
+    // lanes are found again in two passes of half the lanes each and read
+    // in a random order, some twice. A block passed over may leave a lane's
+    // span a little narrower, and whether it is passed over depends on the
+    // other lanes of the pass: every form takes the same passes.
+    std::vector<Qr::MarkGroup> junk(static_cast<size_t>(steps / Qr::kMarkGroupSteps + 1));
+    for (Qr::MarkGroup& group : junk)
+        for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
+            group.edges[k] = static_cast<uint64_t>(random()) << 32 | random();
+            group.steeps[k] = static_cast<uint64_t>(random()) << 32 | random();
+        }
+    std::vector<bool> readEarly;
+    for (size_t k = 0; k < lines.size(); ++k)
+        readEarly.push_back(!lines[k].empty() && random() % 2 == 0);
+    Qr::ByteLanes halves[2] = {lanes, lanes};
+    for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+        halves[random() % 2].length[k] = 0;
+    std::vector<size_t> order;
+    for (size_t k = 0; k < lines.size(); ++k)
+        order.insert(order.end(), random() % 4 == 0 ? 2 : 1, k);
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<Edges> forms[3];
+    for (const Qr::ByteLaneForm form : {Qr::ByteLaneForm::kSse2, Qr::ByteLaneForm::kAvx2, Qr::ByteLaneForm::kAvx512}) {
+        if (!Qr::processorRuns(form))
+            continue;
+        std::vector<Edges>& formEdges = forms[static_cast<int32_t>(form)];
         std::vector<std::vector<int16_t>> buffers(Qr::kByteLanes);
-        std::vector<Qr::MarkGroup> groups(static_cast<size_t>(steps / Qr::kMarkGroupSteps + 1));
-        for (Qr::MarkGroup& group : groups)
-            for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
-                group.edges[k] = static_cast<uint64_t>(random()) << 32 | random();
-                group.steeps[k] = static_cast<uint64_t>(random()) << 32 | random();
-            }
+        std::vector<Qr::MarkGroup> groups = junk;
         Qr::ByteLaneMarks marks;
         marks.groups = groups.data();
         for (size_t k = 0; k < lines.size(); ++k) {
             buffers[k].assign(lines[k].size() + 2, kGuard);
             marks.edges[k] = buffers[k].data() + 1;
         }
-        auto find = [&](const Qr::ByteLanes& some, const int32_t* at, Qr::LineEdges* found) {
-            if (form == 0)
-                Qr::detectByteLaneEdges(some, at, marks, found);
-            else
-                Qr::detectByteLaneEdgesInSse2(some, at, marks, found);
-        };
+        auto read = [&](size_t k) { return Qr::byteLaneEdgesIn(form, marks, static_cast<int32_t>(k)); };
         Qr::LineEdges found[Qr::kByteLanes];
-        find(lanes, otherThresholds, found);
+        Qr::detectByteLaneEdgesIn(form, lanes, otherThresholds, marks, found);
         for (size_t k = 0; k < lines.size(); ++k)
-            if (!lines[k].empty() && random() % 2 == 0)
-                Qr::byteLaneEdges(marks, static_cast<int32_t>(k));
-        Qr::ByteLanes halves[2] = {lanes, lanes};
-        for (int32_t k = 0; k < Qr::kByteLanes; ++k)
-            halves[random() % 2].length[k] = 0;
+            if (readEarly[k])
+                read(k);
         Qr::LineEdges foundInHalf[2][Qr::kByteLanes];
         for (int32_t h = 0; h < 2; ++h)
-            find(halves[h], thresholdOf, foundInHalf[h]);
+            Qr::detectByteLaneEdgesIn(form, halves[h], thresholdOf, marks, foundInHalf[h]);
         for (int32_t k = 0; k < Qr::kByteLanes; ++k)
             found[k] = foundInHalf[halves[0].length[k] > 0 ? 0 : 1][k];
-        std::vector<size_t> order;
-        for (size_t k = 0; k < lines.size(); ++k)
-            order.insert(order.end(), random() % 4 == 0 ? 2 : 1, k);
-        std::shuffle(order.begin(), order.end(), random);
-        std::vector<const int16_t*> read(lines.size(), nullptr);
+        std::vector<const int16_t*> where(lines.size(), nullptr);
         for (size_t k : order)
             if (!lines[k].empty())
-                read[k] = Qr::byteLaneEdges(marks, static_cast<int32_t>(k));
+                where[k] = read(k);
         for (size_t k = 0; k < lines.size(); ++k) {
             if (lines[k].empty()) {
                 EXPECT_EQ(found[k].count, 0);
-                forms[form].push_back({});
+                formEdges.push_back({});
                 continue;
             }
-            EXPECT_EQ(read[k], marks.edges[k]) << "lane " << k;
+            EXPECT_EQ(where[k], marks.edges[k]) << "lane " << k;
             EXPECT_EQ(buffers[k].front(), kGuard) << "lane " << k;
             EXPECT_EQ(buffers[k].back(), kGuard) << "lane " << k;
-            forms[form].push_back(qrtest::edgesOf(marks.edges[k], found[k]));
+            formEdges.push_back(qrtest::edgesOf(marks.edges[k], found[k]));
         }
     }
-    for (size_t k = 0; k < lines.size(); ++k)
-        EXPECT_TRUE(forms[0][k].sameEdges(forms[1][k]) && forms[0][k].lowest == forms[1][k].lowest &&
-                    forms[0][k].highest == forms[1][k].highest)
-            << "lane " << k << ": the SSE2 form finds otherwise";
+    for (int32_t form = 1; form < 3; ++form) {
+        if (forms[form].empty())
+            continue;
+        for (size_t k = 0; k < lines.size(); ++k)
+            EXPECT_TRUE(forms[form][k].sameEdges(forms[0][k]) && forms[form][k].lowest == forms[0][k].lowest &&
+                        forms[form][k].highest == forms[0][k].highest)
+                << "lane " << k << ": form " << form << " finds otherwise than SSE2";
+    }
     return forms[0];
 }
 
@@ -174,9 +183,9 @@ TEST(QrByteLaneEdgeDetector, FindsThePlainDetectorsEdgesOnTheLinesOfFrames) {
         }
 }
 
-// Lines of every kind of run, of lengths from 2 to past the steps whose
-// marks the detector keeps at once; lines of full swings between 0 and
-// 255, where a range of 255 is armed; thresholds the bytes cannot hold.
+// Lines of every kind of run, of lengths from 2 to past many groups of
+// marks; lines of full swings between 0 and 255, where a range of 255 is
+// armed, and an edge at every step; thresholds the bytes cannot hold.
 TEST(QrByteLaneEdgeDetector, FindsThePlainDetectorsEdgesOnRandomLines) {
     std::mt19937 random(71);
     auto below = [&](int32_t n) { return static_cast<int32_t>(random() % n); };
@@ -192,6 +201,10 @@ TEST(QrByteLaneEdgeDetector, FindsThePlainDetectorsEdgesOnRandomLines) {
             if (below(8) == 0)
                 for (uint8_t& level : line)
                     level = below(3) == 0 ? 255 * below(2) : level;
+            // An edge at every step fills whole groups of marks.
+            if (below(16) == 0)
+                for (size_t t = 0; t < line.size(); ++t)
+                    line[t] = static_cast<uint8_t>(255 * (t % 2));
             if (below(12) == 0)
                 line.clear();
             lines.push_back(line);
