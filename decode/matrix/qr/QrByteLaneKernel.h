@@ -372,27 +372,27 @@ private:
 template <class F>
 void detectLives(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMarks& marks, uint32_t live,
                  LineEdges* found) {
-    auto lastStep = [&lanes](int32_t k) { return lanes.first[k] + lanes.length[k] - 1; };
-    int32_t order[kByteLanes];
-    int32_t used = 0;
-    for (int32_t k = 0; k < kByteLanes; ++k) {
-        if (((live >> k) & 1) == 0)
-            continue;
-        int32_t at = used++;
-        for (; at > 0 && lastStep(order[at - 1]) > lastStep(k); --at)
-            order[at] = order[at - 1];
-        order[at] = k;
-    }
-    if (used == 0)
+    if (live == 0)
         return;
+    auto lastStep = [&lanes](int32_t k) { return lanes.first[k] + lanes.length[k] - 1; };
     ByteLaneDetector<F> detector(lanes, thresholds, marks, live);
+    // A strip's lines end at a few steps: each time the run goes to the
+    // next of them and finishes the lanes that end there.
     int32_t s = 1;
-    for (int32_t i = 0; i < used; ++i) {
-        const int32_t last = lastStep(order[i]);
+    for (uint32_t left = live; left != 0;) {
+        int32_t last = INT32_MAX;
+        for (uint32_t m = left; m != 0; m &= m - 1)
+            last = lesser(last, lastStep(__builtin_ctz(m)));
         if (s <= last)
             detector.run(s, last + 1);
         s = greater(s, last + 1);
-        found[order[i]] = detector.finish(order[i]);
+        for (uint32_t m = left; m != 0; m &= m - 1) {
+            const int32_t k = __builtin_ctz(m);
+            if (lastStep(k) == last) {
+                found[k] = detector.finish(k);
+                left &= ~(1u << k);
+            }
+        }
     }
 }
 

@@ -116,32 +116,57 @@ void readRowWindow(const uint8_t* row, int32_t x, int32_t width, uint8_t* out) {
         std::memcpy(out + from - x, row + from, static_cast<size_t>(to - from));
 }
 
+// The steps from .. to - 1 whose row window lies within the image once
+// every used lane has started.
+struct StepRange {
+    int32_t from = 0;
+    int32_t to = 0;
+};
+
+StepRange windowsWithin(const SideBySide& side, int32_t dx, int32_t width, int32_t steps) {
+    StepRange range{side.within, steps};
+    if (dx > 0) {
+        range.from = std::max(range.from, -side.lowest);
+        range.to = std::min(range.to, width - kByteLanes - side.lowest + 1);
+    } else if (dx < 0) {
+        range.from = std::max(range.from, side.lowest - (width - kByteLanes));
+        range.to = std::min(range.to, side.lowest + 1);
+    } else if (side.lowest < 0 || side.lowest + kByteLanes > width) {
+        range.to = range.from;
+    }
+    range.to = std::max(range.to, range.from);
+    return range;
+}
+
 void readDownSteps(const uint8_t* const* rows, int32_t width, const ByteStrip& strip, const ByteLanes& lanes,
                    int32_t top, int32_t steps, uint8_t* levels, const uint8_t** stepAt) {
     const SideBySide side = sideBySideOf(strip, lanes);
     if (!side.holds) {
-        for (int32_t s = 0; s < steps; ++s)
+        for (int32_t s = 0; s < steps; ++s) {
+            stepAt[s] = levels + s * kByteLanes;
             readStep(rows, strip, lanes, s, levels);
+        }
         return;
     }
-    // The lanes whose lines start lower, which hold their first pixel until then.
-    int32_t lower[kByteLanes];
-    int32_t lowerCount = 0;
-    for (int32_t k = 0; k < kByteLanes; ++k)
-        if (used(strip, k) && lanes.first[k] > 0)
-            lower[lowerCount++] = k;
+    const StepRange within = windowsWithin(side, strip.dx, width, steps);
+    const uint8_t* const* row = rows + top;
+    for (int32_t s = within.from, x = side.lowest + strip.dx * within.from; s < within.to; ++s, x += strip.dx)
+        stepAt[s] = row[s] + x;
     for (int32_t s = 0; s < steps; ++s) {
-        const int32_t x = side.lowest + strip.dx * s;
-        if (s >= side.within && x >= 0 && x + kByteLanes <= width) {
-            stepAt[s] = rows[top + s] + x;
+        if (s == within.from)
+            s = within.to;
+        if (s == steps)
+            break;
+        stepAt[s] = levels + s * kByteLanes;
+        readRowWindow(row[s], side.lowest + strip.dx * s, width, levels + s * kByteLanes);
+    }
+    // The lanes whose lines start lower hold their first pixel until then.
+    for (int32_t k = 0; k < kByteLanes; ++k) {
+        if (!used(strip, k))
             continue;
-        }
-        readRowWindow(rows[top + s], x, width, levels + s * kByteLanes);
-        for (int32_t i = 0; s < side.within && i < lowerCount; ++i) {
-            const int32_t k = lower[i];
-            if (s < lanes.first[k])
-                levels[s * kByteLanes + k] = rows[strip.start[k].y][strip.start[k].x];
-        }
+        const uint8_t first = rows[strip.start[k].y][strip.start[k].x];
+        for (int32_t s = 0; s < lanes.first[k]; ++s)
+            levels[s * kByteLanes + k] = first;
     }
 }
 #endif
@@ -166,16 +191,18 @@ ByteLanes readByteStrip(const uint8_t* const* rows, int32_t width, const ByteStr
     }
     if (count == 0)
         return lanes;
-    for (int32_t s = 0; s < count; ++s)
-        steps[s] = levels + s * kByteLanes;
 #ifdef __SSE2__
     if (strip.dy != 0) {
         readDownSteps(rows, width, strip, lanes, top, count, levels, steps);
         return lanes;
     }
+    for (int32_t s = 0; s < count; ++s)
+        steps[s] = levels + s * kByteLanes;
     for (int32_t s = readRows(rows, width, strip, count, levels); s < count; ++s)
         readStep(rows, strip, lanes, s, levels);
 #else
+    for (int32_t s = 0; s < count; ++s)
+        steps[s] = levels + s * kByteLanes;
     (void)width;
     for (int32_t s = 0; s < count; ++s)
         readStep(rows, strip, lanes, s, levels);

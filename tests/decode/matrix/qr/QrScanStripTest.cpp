@@ -1,7 +1,7 @@
 // Strips of byte lanes against the lines' pixels read one by one: 32
 // neighbouring lines of each direction across an image of random levels,
 // side by side as the finder search lays them out, then lanes left unused,
-// lines cut short and lines in no order.
+// lines cut short and lines in no order; no read leaves a row.
 #include "decode/matrix/qr/QrScanStrip.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +12,25 @@
 
 namespace {
 
+// Each row a block of its own, so that a read past a row's ends is caught
+// by the address sanitizer.
 struct Image {
     int32_t width;
     int32_t height;
-    std::vector<uint8_t> pixels;
+    std::vector<std::vector<uint8_t>> pixels;
     std::vector<const uint8_t*> rows;
 };
 
 Image randomImage(int32_t width, int32_t height, std::mt19937& random) {
-    Image image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height), {}};
-    for (uint8_t& p : image.pixels)
-        p = static_cast<uint8_t>(random());
-    for (int32_t y = 0; y < height; ++y)
-        image.rows.push_back(image.pixels.data() + static_cast<size_t>(y) * width);
+    Image image{width, height, {}, {}};
+    for (int32_t y = 0; y < height; ++y) {
+        std::vector<uint8_t> row(static_cast<size_t>(width));
+        for (uint8_t& p : row)
+            p = static_cast<uint8_t>(random());
+        image.pixels.push_back(row);
+    }
+    for (const std::vector<uint8_t>& row : image.pixels)
+        image.rows.push_back(row.data());
     return image;
 }
 
@@ -67,6 +73,16 @@ void expectStrip(const Image& image, const Qr::ByteStrip& strip) {
     std::vector<const uint8_t*> steps(most);
     const Qr::ByteLanes lanes = Qr::readByteStrip(image.rows.data(), image.width, strip, levels.data(), steps.data());
     ASSERT_EQ(lanes.steps, steps.data());
+    // The detector loads every step whole, past a lane's end too: each
+    // byte must lie within a row.
+    int32_t count = 0;
+    for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+        count = std::max(count, strip.length[k] > 0 ? lanes.first[k] + strip.length[k] : 0);
+    for (int32_t s = 0; s < count; ++s)
+        for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
+            const volatile uint8_t level = lanes.steps[s][k];
+            (void)level;
+        }
     for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
         ASSERT_EQ(lanes.length[k], strip.length[k]);
         for (int32_t s = 0; s < lanes.first[k] + strip.length[k]; ++s) {
