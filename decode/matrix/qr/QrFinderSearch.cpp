@@ -15,6 +15,9 @@ namespace {
 
 using Qr::SegmentCluster;
 
+// A line's edges lie along it, no further than the finder matcher takes.
+static_assert(kQrImageSideLimit <= Qr::kFinderEdgeLimit);
+
 constexpr int32_t kStartThreshold = 12;
 constexpr int32_t kFewestEdges = 6;
 // In noise a pass in lanes costs about as much as a line found alone.

@@ -1,4 +1,4 @@
-// The finder patterns a scan line's edges offer, four tried at once,
+// The finder patterns a scan line's edges offer, eight tried at once,
 // against the plain test kept here: each of the five runs within half a
 // module of its share of 1:1:3:1:1, over at least seven pixels.
 #include "decode/matrix/qr/QrFinderMatch.h"
@@ -51,6 +51,15 @@ TEST(QrFinderMatch, MarksThePatternsOfHandMadeEdges) {
         {"the fourth of four, thirteen edges", {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14}, 0b1000},
         {"the fourth of four, twelve edges", {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13}, 0b1000},
         {"eleven edges: no fourth pattern", {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}, 0},
+        {"the eighth of eight, twenty edges",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21}, 0b10000000},
+        {"nineteen edges: no eighth pattern",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20}, 0},
+        {"the seventh of eight, eighteen edges",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 19}, 0b1000000},
+        {"a wide centre run on the limit, at the furthest edge", {1, 586, 1171, 3511, 4096, 4681}, 1},
+        {"a wide centre run just past the limit", {1, 586, 1171, 3512, 4096, 4681}, 0},
+        {"a first run of most of a long pattern", {0, 4000, 4170, 4511, 4600, 4681}, 0},
     };
     for (const Case& c : cases) {
         const int32_t count = static_cast<int32_t>(c.edges.size());
@@ -59,24 +68,27 @@ TEST(QrFinderMatch, MarksThePatternsOfHandMadeEdges) {
     }
 }
 
-// Runs near the finder's shares of modules 1 to 40 pixels, or random,
-// with every count of edges from 6 to 40 and from every even edge.
+// Runs near the finder's shares of modules 1 to 40 pixels, of modules up
+// to 660 pixels, or random, with every count of edges from 6 to 40 and from
+// every even edge, the last edge no further than the matcher takes.
 TEST(QrFinderMatch, MarksThePlainTestsPatternsOnRandomEdges) {
     std::mt19937 random(5);
     int32_t matches = 0;
-    for (int32_t trial = 0; trial < 20000; ++trial) {
-        const int32_t count = 6 + static_cast<int32_t>(random() % 35);
-        const int32_t module = 1 + static_cast<int32_t>(random() % 40);
+    for (int32_t trial = 0; trial < 30000; ++trial) {
+        const bool wide = trial % 4 == 1;
+        const int32_t module = 1 + static_cast<int32_t>(random() % (wide ? 660 : 40));
         const int32_t shares[5] = {1, 1, 3, 1, 1};
-        std::vector<int16_t> e(count);
-        int32_t at = static_cast<int32_t>(random() % 3000);
-        for (int32_t k = 0; k < count; ++k) {
-            e[k] = static_cast<int16_t>(at);
+        std::vector<int16_t> e;
+        int32_t at = static_cast<int32_t>(random() % (wide ? 20 : 3000));
+        for (int32_t k = 0, count = 6 + static_cast<int32_t>(random() % 35);
+             k < count && at <= Qr::kFinderEdgeLimit; ++k) {
+            e.push_back(static_cast<int16_t>(at));
             const int32_t jitter = static_cast<int32_t>(random() % (module + 1)) - module / 2;
-            const int32_t run = trial % 3 == 0 ? 1 + static_cast<int32_t>(random() % 60)
+            const int32_t run = trial % 3 == 0 ? 1 + static_cast<int32_t>(random() % (wide ? 1500 : 60))
                                                : shares[k % 5] * module + jitter;
             at += std::max(run, 1);
         }
+        const int32_t count = static_cast<int32_t>(e.size());
         for (int32_t from = 0; from + 5 < count; from += 2) {
             const int32_t bits = Qr::matchFinderPatterns(e.data() + from, count - from);
             ASSERT_EQ(bits, plainBits(e, from)) << "trial " << trial << ", from edge " << from;
