@@ -50,6 +50,7 @@ struct Sse2Ops {
     static uint32_t signs(V x) {
         return static_cast<uint32_t>(_mm_movemask_epi8(x.lo)) | static_cast<uint32_t>(_mm_movemask_epi8(x.hi)) << 16;
     }
+    static constexpr bool kSelectInOne = false;
     // m ? a : b, m's bytes all ones or zero.
     static V select(V m, V a, V b) { return orOf(andOf(m, a), andNot(m, b)); }
     static V orAndNot(V a, V n, V b) { return orOf(a, andNot(n, b)); }     // a | ~n & b

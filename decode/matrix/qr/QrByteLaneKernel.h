@@ -136,9 +136,21 @@ template <class O> struct ByteFlagForm : O {
         const V noEdge = O::equal(O::minU(O::minU(armed, v.steep), beyond), zero);
         v.edgeMarks = O::orAndNot(v.edgeMarks, noEdge, bit);
         v.contrast = O::maxU(v.contrast, O::andNot(noEdge, range));
-        // A fall brings the high down to the low, a rise the low up.
-        v.high = O::sub(v.high, O::andNotBoth(noEdge, v.wantFall, range));
-        v.low = O::add(v.low, O::andNeither(noEdge, v.wantFall, range));
+        // A fall brings the high down to the low, a rise the low up, and the
+        // level before joins the range. Where a select is one instruction,
+        // the outcomes with an edge and without are worked out apart from the
+        // test and one taken: one operation after it rather than three.
+        if constexpr (O::kSelectInOne) {
+            const V high = O::maxU(v.high, previous);
+            const V low = O::minU(v.low, previous);
+            const V highAfterEdge = O::select(v.wantFall, O::maxU(v.low, previous), high);
+            const V lowAfterEdge = O::select(v.wantFall, low, O::minU(v.high, previous));
+            v.high = O::select(noEdge, high, highAfterEdge);
+            v.low = O::select(noEdge, low, lowAfterEdge);
+        } else {
+            v.high = O::maxU(O::sub(v.high, O::andNotBoth(noEdge, v.wantFall, range)), previous);
+            v.low = O::minU(O::add(v.low, O::andNeither(noEdge, v.wantFall, range)), previous);
+        }
         // The step the way an edge was wanted and the other way, which an
         // edge starts the steepest step of the next one with.
         const V down = O::subsU(previous, current);
@@ -149,8 +161,6 @@ template <class O> struct ByteFlagForm : O {
         v.steepMarks = O::orAndNot(v.steepMarks, notSteeper, bit);
         v.steep = O::select(noEdge, O::maxU(v.steep, wanted), other);
         v.wantFall = O::xnor(v.wantFall, noEdge);
-        v.high = O::maxU(v.high, previous);
-        v.low = O::minU(v.low, previous);
     }
 };
 
@@ -177,6 +187,7 @@ struct Avx2Ops {
     static V equal(V a, V b) { return {_mm256_cmpeq_epi8(a.x, b.x)}; }
     static V quarter(V a) { return {_mm256_and_si256(_mm256_srli_epi16(a.x, 2), _mm256_set1_epi8(0x3F))}; }
     static uint32_t signs(V a) { return static_cast<uint32_t>(_mm256_movemask_epi8(a.x)); }
+    static constexpr bool kSelectInOne = true;
     // m ? a : b, m's bytes all ones or zero.
     static V select(V m, V a, V b) { return {_mm256_blendv_epi8(b.x, a.x, m.x)}; }
     static V orAndNot(V a, V n, V b) { return orOf(a, andNot(n, b)); }     // a | ~n & b
