@@ -48,8 +48,9 @@ TEST(QrBlockEdgeDetector, FindsThePlainDetectorsEdgesOnEveryLineOfFrames) {
                     << c.name << ", direction " << d[0] << "," << d[1] << ", line " << i;
                 withEdges += !plain.positions.empty();
             }
-            if (c.name != "no code")
+            if (c.name != "no code") {
                 EXPECT_GT(withEdges, 20) << c.name << ": the frame's lines must cross the symbol";
+            }
         }
 }
 
