@@ -135,6 +135,8 @@ private:
     void moveToSingles(int32_t index);
     void refineOuterPoints(const QrDecoder& engine);
     Qr::EdgeLanes readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count);
+    void expectThresholds(int32_t start, int32_t threshold, int32_t count, int32_t contrasts[Qr::kEdgeLanes],
+                          int32_t expected[Qr::kEdgeLanes]) const;
     int32_t groupEdgePoints(const QrEdgePoints& list, int32_t& groupCount);
     void refineLine(const QrEdgePoints& list, QrLine& line);
 

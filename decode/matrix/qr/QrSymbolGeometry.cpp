@@ -225,9 +225,24 @@ Qr::EdgeLanes QrImageFrontEnd::readCrossingLines(const QrDecoder& engine, int32_
     return lanes;
 }
 
-// The lines are read eight at a time in lanes, at the threshold the first
-// of them starts with; a line whose threshold has since moved out of its
-// lane's span is found again alone.
+// A line's threshold comes from the contrast of the line before it, as
+// long as that one met two edges or more; each lane starts at the one its
+// line gets so. The contrast asks nothing of the edges, so it is taken
+// before them.
+void QrImageFrontEnd::expectThresholds(int32_t start, int32_t threshold, int32_t count,
+                                       int32_t contrasts[Qr::kEdgeLanes], int32_t expected[Qr::kEdgeLanes]) const {
+    expected[0] = threshold;
+    for (int32_t k = 0; k < count; ++k) {
+        contrasts[k] = Qr::lineContrastEstimate(crossingPixels[k], crossingLengths[k]);
+        if (k + 1 < Qr::kEdgeLanes)
+            expected[k + 1] = (start + contrasts[k]) / 2;
+    }
+    std::fill(expected + std::min(count + 1, Qr::kEdgeLanes), expected + Qr::kEdgeLanes, threshold);
+}
+
+// The lines are read eight at a time in lanes, each at the threshold it is
+// expected to reach; a line whose threshold has come out otherwise, out of
+// its lane's span, is found again alone.
 int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
     const QrPixel* ends = symbol.outer;
     const int32_t lengthA = Qr::bresenhamLine(ends[kPathEnds[n][0][0]], ends[kPathEnds[n][0][1]], paths[0], kQrImageSideLimit);
@@ -239,9 +254,12 @@ int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
     edgePoints[1].count = 0;
     for (int32_t first = 0; first < lines; first += Qr::kEdgeLanes) {
         const int32_t count = std::min(Qr::kEdgeLanes, lines - first);
+        const Qr::EdgeLanes lanes = readCrossingLines(engine, first, count);
+        int32_t contrasts[Qr::kEdgeLanes];
+        int32_t expected[Qr::kEdgeLanes];
+        expectThresholds(start, threshold, count, contrasts, expected);
         Qr::LineEdges inLanes[Qr::kEdgeLanes];
-        Qr::detectLaneEdges(readCrossingLines(engine, first, count), threshold, laneEdges, kQrImageSideLimit,
-                            inLanes);
+        Qr::detectLaneEdges(lanes, expected, laneEdges, kQrImageSideLimit, inLanes);
         for (int32_t k = 0; k < count; ++k) {
             if (engine.timer->checkpoint(55))
                 return kQrTimedOut;
@@ -260,7 +278,7 @@ int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
             const int32_t lastRise = found.count % 2 == 0 ? found.count - 1 : found.count - 2;
             if (lastRise >= 1)
                 addEdgePoint(edgePoints[1], edgePoint(points, pixels, length, lineEdges[lastRise]));
-            const int32_t estimate = found.count <= 1 ? start : Qr::lineContrastEstimate(pixels, length);
+            const int32_t estimate = found.count <= 1 ? start : contrasts[k];
             threshold = (start + estimate) / 2;
         }
     }
