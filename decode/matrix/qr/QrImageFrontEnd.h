@@ -155,9 +155,8 @@ private:
     Qr::MarkGroup stripMarks[kQrImageSideLimit / Qr::kMarkGroupSteps + 1];
     int16_t stripEdges[kQrImageSideLimit * Qr::kByteLanes];
     QrPixel paths[2][kQrImageSideLimit];
-    // Eight lines across the symbol at a time: their pixels, their levels
-    // (in laneLevels) and their lengths.
-    QrPixel crossingPoints[Qr::kEdgeLanes][kQrImageSideLimit];
+    // Eight lines across the symbol at a time: their grey levels, their
+    // levels in lanes (in laneLevels) and their lengths.
     uint8_t crossingPixels[Qr::kEdgeLanes][kQrImageSideLimit];
     int32_t crossingLengths[Qr::kEdgeLanes] = {};
     // The groups' stored points, the last group first: the order their

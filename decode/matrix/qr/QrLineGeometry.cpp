@@ -33,6 +33,82 @@ int32_t bresenhamLine(QrPixel from, QrPixel to, QrPixel* out, int32_t capacity) 
     return count;
 }
 
+namespace {
+
+// Where the runs of one minor coordinate end: run m before step
+// ceil(major (2m + 1) / (2 minor)), worked out by adding, not dividing.
+class MinorRuns {
+public:
+    MinorRuns(int32_t major, int32_t minor, int32_t count)
+        : flat_(minor == 0), count_(count), divisor_(2 * minor) {
+        if (flat_)
+            return;
+        quotient_ = major / divisor_;
+        remainder_ = major % divisor_;
+        stepQuotient_ = (2 * major) / divisor_;
+        stepRemainder_ = (2 * major) % divisor_;
+    }
+
+    // The end of the run that starts next, at most the line's length.
+    int32_t next() {
+        if (flat_)
+            return count_;
+        const int32_t end = quotient_ + (remainder_ != 0 ? 1 : 0);
+        quotient_ += stepQuotient_;
+        remainder_ += stepRemainder_;
+        if (remainder_ >= divisor_) {
+            remainder_ -= divisor_;
+            ++quotient_;
+        }
+        return std::min(end, count_);
+    }
+
+private:
+    bool flat_;
+    int32_t count_;
+    int32_t divisor_;
+    int32_t quotient_ = 0;
+    int32_t remainder_ = 0;
+    int32_t stepQuotient_ = 0;
+    int32_t stepRemainder_ = 0;
+};
+
+// Runs along a row are copied, forwards or backwards.
+void readAlongRows(const uint8_t* const* rows, QrPixel from, int32_t sx, int32_t sy, MinorRuns runs,
+                   uint8_t* out, int32_t count) {
+    for (int32_t i = 0, y = from.y; i < count; y += sy) {
+        const int32_t end = runs.next();
+        const uint8_t* row = rows[y];
+        if (sx > 0)
+            std::copy(row + from.x + i, row + from.x + end, out + i);
+        else
+            std::reverse_copy(row + from.x - end + 1, row + from.x - i + 1, out + i);
+        i = end;
+    }
+}
+
+void readAlongColumns(const uint8_t* const* rows, QrPixel from, int32_t sx, int32_t sy, MinorRuns runs,
+                      uint8_t* out, int32_t count) {
+    for (int32_t i = 0, x = from.x; i < count; x += sx)
+        for (const int32_t end = runs.next(); i < end; ++i)
+            out[i] = rows[from.y + sy * i][x];
+}
+
+} // namespace
+
+int32_t readBresenhamLine(const uint8_t* const* rows, QrPixel from, QrPixel to, uint8_t* out, int32_t capacity) {
+    const int32_t dx = std::abs(to.x - from.x);
+    const int32_t dy = std::abs(to.y - from.y);
+    const int32_t sx = from.x < to.x ? 1 : -1;
+    const int32_t sy = from.y < to.y ? 1 : -1;
+    const int32_t count = std::max(0, std::min(capacity, std::max(dx, dy) + 1));
+    if (dx >= dy)
+        readAlongRows(rows, from, sx, sy, MinorRuns(dx, dy, count), out, count);
+    else
+        readAlongColumns(rows, from, sx, sy, MinorRuns(dy, dx, count), out, count);
+    return count;
+}
+
 QrPoint pointBeyond(QrPoint reference, QrPoint point, float distance) {
     const float length = distanceBetween(reference, point);
     if (length <= 0.0f)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -66,6 +67,26 @@ float distanceBetween(QrPoint p, QrPoint q);
 // The pixels of the Bresenham line from one pixel to another, in order, up
 // to capacity of them; returns how many were written.
 int32_t bresenhamLine(QrPixel from, QrPixel to, QrPixel* out, int32_t capacity);
+
+// Pixel i of that line without the walk: the minor axis moves by the major
+// one's share of it, rounded with halves up.
+inline QrPixel bresenhamPoint(QrPixel from, QrPixel to, int32_t i) {
+    const int32_t dx = std::abs(to.x - from.x);
+    const int32_t dy = std::abs(to.y - from.y);
+    const int32_t sx = from.x < to.x ? 1 : -1;
+    const int32_t sy = from.y < to.y ? 1 : -1;
+    if (dx >= dy) {
+        const int32_t minor = dx == 0 ? 0 : static_cast<int32_t>((2 * int64_t{dy} * i + dx) / (2 * dx));
+        return {from.x + sx * i, from.y + sy * minor};
+    }
+    const int32_t minor = static_cast<int32_t>((2 * int64_t{dx} * i + dy) / (2 * dy));
+    return {from.x + sx * minor, from.y + sy * i};
+}
+
+// The grey levels of the pixels of that line, read from the image's rows
+// run by run of one minor coordinate without storing the points; returns
+// how many were written.
+int32_t readBresenhamLine(const uint8_t* const* rows, QrPixel from, QrPixel to, uint8_t* out, int32_t capacity);
 
 // The point at distance beyond point, on the ray from reference through it
 // (point itself when the two coincide).

@@ -41,7 +41,7 @@ QrPixel clampOuter(QrPoint p, const QrDecoder& engine) {
 // Where the grey level crosses between the last pixel before an edge and
 // its first pixel: at the peak of a parabola through the steps around it,
 // so that an edge through the middle of a pixel is not put half a pixel off.
-QrPoint edgePoint(const QrPixel* line, const uint8_t* pixels, int32_t n, int32_t at) {
+QrPoint edgePoint(QrPixel from, QrPixel to, const uint8_t* pixels, int32_t n, int32_t at) {
     float offset = 0.0f;
     if (at >= 2 && at + 1 < n) {
         const float before = static_cast<float>(pixels[at - 1] - pixels[at - 2]);
@@ -54,7 +54,9 @@ QrPoint edgePoint(const QrPixel* line, const uint8_t* pixels, int32_t n, int32_t
     const float position = at - 0.5f + offset;
     const int32_t i = std::clamp(Qr::floorToInt(position), 0, n - 2);
     const float t = position - i;
-    return {line[i].x + t * (line[i + 1].x - line[i].x), line[i].y + t * (line[i + 1].y - line[i].y)};
+    const QrPixel before = Qr::bresenhamPoint(from, to, i);
+    const QrPixel after = Qr::bresenhamPoint(from, to, i + 1);
+    return {before.x + t * (after.x - before.x), before.y + t * (after.y - before.y)};
 }
 
 // Step s of line k to levels[s * 8 + k], for steps a multiple of eight.
@@ -204,12 +206,8 @@ Qr::EdgeLanes QrImageFrontEnd::readCrossingLines(const QrDecoder& engine, int32_
     lanes.levels = laneLevels;
     int32_t longest = 0;
     for (int32_t k = 0; k < count; ++k) {
-        const QrPixel* points = crossingPoints[k];
-        const int32_t length = Qr::bresenhamLine(paths[0][first + k], paths[1][first + k], crossingPoints[k],
-                                                 kQrImageSideLimit);
-        uint8_t* pixels = crossingPixels[k];
-        for (int32_t t = 0; t < length; ++t)
-            pixels[t] = engine.rows[points[t].y][points[t].x];
+        const int32_t length = Qr::readBresenhamLine(engine.rows, paths[0][first + k], paths[1][first + k],
+                                                     crossingPixels[k], kQrImageSideLimit);
         crossingLengths[k] = length;
         // A line of one pixel has no edges, as the lane of none.
         lanes.length[k] = length >= 2 ? length : 0;
@@ -263,7 +261,8 @@ int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
         for (int32_t k = 0; k < count; ++k) {
             if (engine.timer->checkpoint(55))
                 return kQrTimedOut;
-            const QrPixel* points = crossingPoints[k];
+            const QrPixel from = paths[0][first + k];
+            const QrPixel to = paths[1][first + k];
             const uint8_t* pixels = crossingPixels[k];
             const int32_t length = crossingLengths[k];
             Qr::LineEdges found = inLanes[k];
@@ -273,11 +272,11 @@ int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
                 lineEdges = edges;
             }
             if (found.count >= 1)
-                addEdgePoint(edgePoints[0], edgePoint(points, pixels, length, lineEdges[0]));
+                addEdgePoint(edgePoints[0], edgePoint(from, to, pixels, length, lineEdges[0]));
             // The last edge into the light: where the line leaves the symbol.
             const int32_t lastRise = found.count % 2 == 0 ? found.count - 1 : found.count - 2;
             if (lastRise >= 1)
-                addEdgePoint(edgePoints[1], edgePoint(points, pixels, length, lineEdges[lastRise]));
+                addEdgePoint(edgePoints[1], edgePoint(from, to, pixels, length, lineEdges[lastRise]));
             const int32_t estimate = found.count <= 1 ? start : contrasts[k];
             threshold = (start + estimate) / 2;
         }

@@ -2,7 +2,8 @@
 // floor kept here: halves, negatives, the ends of exact truncation and
 // values far beyond them. The hypotenuse without the library's call,
 // against the library's hypot. The Bresenham line walked for its known
-// length, against the plain walk to its end kept here.
+// length, its levels read run by run and its points worked out one by one,
+// against the plain walk to its end kept here.
 #include "decode/matrix/qr/QrLineGeometry.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,66 @@ TEST(QrLineGeometry, WalksTheBresenhamLineAsThePlainWalkToItsEnd) {
                 cut += n == capacity && capacity > 1 && (plain[n - 1].x != to.x || plain[n - 1].y != to.y);
             }
     EXPECT_GT(cut, 1000);
+}
+
+// An image of random levels, so that a pixel read from the wrong place shows.
+struct RandomImage {
+    RandomImage(int32_t width, int32_t height, uint32_t seed) : pixels(static_cast<size_t>(width) * height) {
+        std::mt19937 random(seed);
+        for (uint8_t& p : pixels)
+            p = static_cast<uint8_t>(random());
+        for (int32_t y = 0; y < height; ++y)
+            rows.push_back(pixels.data() + static_cast<size_t>(y) * width);
+    }
+    uint8_t at(QrPixel p) const { return rows[p.y][p.x]; }
+
+    std::vector<uint8_t> pixels;
+    std::vector<const uint8_t*> rows;
+};
+
+::testing::AssertionResult readsAsThePlainWalk(const RandomImage& image, QrPixel from, QrPixel to,
+                                               int32_t capacity) {
+    std::vector<QrPixel> plain(std::max(capacity, 0) + 1);
+    const int32_t n = plainBresenhamLine(from, to, plain.data(), capacity);
+    std::vector<uint8_t> read(plain.size(), 0xA5);
+    read[n] = 0x5A;
+    const int32_t count = Qr::readBresenhamLine(image.rows.data(), from, to, read.data(), capacity);
+    if (count != n)
+        return ::testing::AssertionFailure() << count << " pixels read, plain " << n;
+    if (read[n] != 0x5A)
+        return ::testing::AssertionFailure() << "written beyond pixel " << n;
+    for (int32_t i = 0; i < n; ++i) {
+        if (read[i] != image.at(plain[i]))
+            return ::testing::AssertionFailure() << "pixel " << i << " read " << int{read[i]} << ", plain "
+                                                 << int{image.at(plain[i])};
+        const QrPixel p = Qr::bresenhamPoint(from, to, i);
+        if (p.x != plain[i].x || p.y != plain[i].y)
+            return ::testing::AssertionFailure() << "point " << i << " (" << p.x << ", " << p.y << "), plain ("
+                                                 << plain[i].x << ", " << plain[i].y << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Every direction and length to 64 pixels either way, whole or cut short,
+// then long lines between random pixels: the levels read and each point
+// worked out alone are those of the plain walk.
+TEST(QrLineGeometry, ReadsTheBresenhamLinesLevelsAndPointsAsThePlainWalk) {
+    const RandomImage image(1500, 1200, 5);
+    for (int32_t dx = -64; dx <= 64; ++dx)
+        for (int32_t dy = -64; dy <= 64; ++dy)
+            for (int32_t capacity : {-1, 0, 1, 2, 37, 199}) {
+                const QrPixel from{300 + dx % 7, 200 - dy % 5};
+                const QrPixel to{from.x + dx, from.y + dy};
+                ASSERT_TRUE(readsAsThePlainWalk(image, from, to, capacity))
+                    << dx << ", " << dy << ", capacity " << capacity;
+            }
+    std::mt19937 random(11);
+    for (int32_t line = 0; line < 3000; ++line) {
+        const QrPixel from{static_cast<int32_t>(random() % 1500), static_cast<int32_t>(random() % 1200)};
+        const QrPixel to{static_cast<int32_t>(random() % 1500), static_cast<int32_t>(random() % 1200)};
+        ASSERT_TRUE(readsAsThePlainWalk(image, from, to, 2000))
+            << from.x << ", " << from.y << " to " << to.x << ", " << to.y;
+    }
 }
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
