@@ -94,6 +94,23 @@ void readAlongColumns(const uint8_t* const* rows, QrPixel from, int32_t sx, int3
             out[i] = rows[from.y + sy * i][x];
 }
 
+// Pixel by pixel where the runs are short, each minor step taken without a
+// branch: the remainder of the major axis' share, (2 minor i + major) mod
+// (2 major), tells when the share rounds one further.
+void readStepByStep(const uint8_t* const* rows, QrPixel from, QrPixel along, QrPixel across, int32_t major,
+                    int32_t minor, uint8_t* out, int32_t count) {
+    int32_t remainder = major;
+    QrPixel p = from;
+    for (int32_t i = 0; i < count; ++i) {
+        out[i] = rows[p.y][p.x];
+        remainder += 2 * minor;
+        const bool steps = remainder >= 2 * major;
+        remainder -= steps ? 2 * major : 0;
+        p.x += along.x + (steps ? across.x : 0);
+        p.y += along.y + (steps ? across.y : 0);
+    }
+}
+
 } // namespace
 
 int32_t readBresenhamLine(const uint8_t* const* rows, QrPixel from, QrPixel to, uint8_t* out, int32_t capacity) {
@@ -102,10 +119,18 @@ int32_t readBresenhamLine(const uint8_t* const* rows, QrPixel from, QrPixel to, 
     const int32_t sx = from.x < to.x ? 1 : -1;
     const int32_t sy = from.y < to.y ? 1 : -1;
     const int32_t count = std::max(0, std::min(capacity, std::max(dx, dy) + 1));
-    if (dx >= dy)
-        readAlongRows(rows, from, sx, sy, MinorRuns(dx, dy, count), out, count);
-    else
-        readAlongColumns(rows, from, sx, sy, MinorRuns(dy, dx, count), out, count);
+    // Runs this long pay for finding their ends.
+    constexpr int32_t kLongRun = 8;
+    if (dx >= kLongRun * dy || dy >= kLongRun * dx) {
+        if (dx >= dy)
+            readAlongRows(rows, from, sx, sy, MinorRuns(dx, dy, count), out, count);
+        else
+            readAlongColumns(rows, from, sx, sy, MinorRuns(dy, dx, count), out, count);
+    } else if (dx >= dy) {
+        readStepByStep(rows, from, {sx, 0}, {0, sy}, dx, dy, out, count);
+    } else {
+        readStepByStep(rows, from, {0, sy}, {sx, 0}, dy, dx, out, count);
+    }
     return count;
 }
 

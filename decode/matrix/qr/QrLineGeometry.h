@@ -84,8 +84,8 @@ inline QrPixel bresenhamPoint(QrPixel from, QrPixel to, int32_t i) {
 }
 
 // The grey levels of the pixels of that line, read from the image's rows
-// run by run of one minor coordinate without storing the points; returns
-// how many were written.
+// without storing the points (run by run of one minor coordinate where the
+// runs are long); returns how many were written.
 int32_t readBresenhamLine(const uint8_t* const* rows, QrPixel from, QrPixel to, uint8_t* out, int32_t capacity);
 
 // The point at distance beyond point, on the ray from reference through it
