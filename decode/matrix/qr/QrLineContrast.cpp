@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int32_t kLevels = 256;
@@ -34,6 +38,47 @@ int32_t pixelsAt(const LevelCounts& counts, int32_t level) {
     return static_cast<int32_t>((four * 0x0001000100010001ull) >> 48);
 }
 
+// The quantiles are looked for a block of levels at a time, most of the
+// levels below or above them being passed over whole.
+constexpr int32_t kBlockLevels = 16;
+
+int32_t pixelsInBlock(const LevelCounts& counts, int32_t first) {
+#ifdef __SSE2__
+    static_assert(kBlockLevels * sizeof counts[0] == 8 * sizeof(__m128i), "a block in eight registers");
+    const __m128i* block = reinterpret_cast<const __m128i*>(counts[first]);
+    __m128i sum = _mm_loadu_si128(block);
+    for (int32_t i = 1; i < 8; ++i)
+        sum = _mm_add_epi16(sum, _mm_loadu_si128(block + i));
+    sum = _mm_madd_epi16(sum, _mm_set1_epi16(1));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm_cvtsi128_si32(_mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1))));
+#else
+    int32_t sum = 0;
+    for (int32_t level = first; level < first + kBlockLevels; ++level)
+        sum += pixelsAt(counts, level);
+    return sum;
+#endif
+}
+
+// The least level with an eighth of the n pixels at or below it (upwards),
+// or the greatest with an eighth at or above it; otherwise.
+int32_t eighthFrom(const LevelCounts& counts, int32_t n, bool upwards, int32_t otherwise) {
+    const int32_t step = upwards ? 1 : -1;
+    int32_t running = 0;
+    for (int32_t block = upwards ? 0 : kLevels - kBlockLevels; block >= 0 && block < kLevels;
+         block += step * kBlockLevels) {
+        const int32_t inBlock = pixelsInBlock(counts, block);
+        if ((running + inBlock) * 8 < n) {
+            running += inBlock;
+            continue;
+        }
+        for (int32_t level = upwards ? block : block + kBlockLevels - 1;; level += step)
+            if ((running += pixelsAt(counts, level)) * 8 >= n)
+                return level;
+    }
+    return otherwise;
+}
+
 } // namespace
 
 namespace Qr {
@@ -41,18 +86,8 @@ namespace Qr {
 int32_t lineContrastEstimate(const uint8_t* pixels, int32_t n) {
     LevelCounts counts = {};
     countLevels(pixels, n, counts);
-    int32_t low = 0;
-    int32_t high = kLevels - 1;
-    for (int32_t level = 0, running = 0; level < kLevels; ++level)
-        if ((running += pixelsAt(counts, level)) * 8 >= n) {
-            low = level;
-            break;
-        }
-    for (int32_t level = kLevels - 1, running = 0; level >= 0; --level)
-        if ((running += pixelsAt(counts, level)) * 8 >= n) {
-            high = level;
-            break;
-        }
+    const int32_t low = eighthFrom(counts, n, true, 0);
+    const int32_t high = eighthFrom(counts, n, false, kLevels - 1);
     return high - low <= 12 ? 6 : (high - low) / 2;
 }
 
