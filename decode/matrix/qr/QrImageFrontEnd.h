@@ -8,7 +8,6 @@
 #include "decode/matrix/qr/QrDecoder.h"
 #include "decode/matrix/qr/QrEdgeDetector.h"
 #include "decode/matrix/qr/QrFrontEnd.h"
-#include "decode/matrix/qr/QrLaneEdgeDetector.h"
 #include "decode/matrix/qr/QrLineGeometry.h"
 #include "decode/matrix/qr/QrLineSupport.h"
 #include "decode/matrix/qr/QrPerspectiveTransform.h"
@@ -134,9 +133,9 @@ private:
     bool tryTriple(const QrDecoder& engine, int32_t j, int32_t k);
     void moveToSingles(int32_t index);
     void refineOuterPoints(const QrDecoder& engine);
-    Qr::EdgeLanes readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count);
-    void expectThresholds(int32_t start, int32_t threshold, int32_t count, int32_t contrasts[Qr::kEdgeLanes],
-                          int32_t expected[Qr::kEdgeLanes]) const;
+    Qr::ByteLanes readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count);
+    void expectThresholds(int32_t start, int32_t threshold, int32_t count, int32_t contrasts[Qr::kByteLanes],
+                          int32_t expected[Qr::kByteLanes]) const;
     int32_t groupEdgePoints(const QrEdgePoints& list, int32_t& groupCount);
     void refineLine(const QrEdgePoints& list, QrLine& line);
 
@@ -145,9 +144,6 @@ private:
     QrPixel linePoints[kQrImageSideLimit];
     uint8_t linePixels[kQrImageSideLimit];
     int16_t edges[kQrImageSideLimit];
-    // Eight lines in lanes, and the edges found on each.
-    int16_t laneLevels[kQrImageSideLimit * Qr::kEdgeLanes];
-    int16_t laneEdges[kQrImageSideLimit * Qr::kEdgeLanes];
     // A strip's scan lines and their neighbours in byte lanes, where each
     // step lies, the marks the lanes leave and the edges read off them.
     uint8_t stripLevels[kQrImageSideLimit * Qr::kByteLanes];
@@ -155,10 +151,15 @@ private:
     Qr::MarkGroup stripMarks[kQrImageSideLimit / Qr::kMarkGroupSteps + 1];
     int16_t stripEdges[kQrImageSideLimit * Qr::kByteLanes];
     QrPixel paths[2][kQrImageSideLimit];
-    // Eight lines across the symbol at a time: their grey levels, their
-    // levels in lanes (in laneLevels) and their lengths.
-    uint8_t crossingPixels[Qr::kEdgeLanes][kQrImageSideLimit];
-    int32_t crossingLengths[Qr::kEdgeLanes] = {};
+    // Thirty-two lines across the symbol at a time: their grey levels and
+    // lengths, their levels in byte lanes, where each step lies, the marks
+    // the lanes leave and the edges read off them.
+    uint8_t crossingPixels[Qr::kByteLanes][kQrImageSideLimit];
+    int32_t crossingLengths[Qr::kByteLanes] = {};
+    uint8_t crossingLevels[kQrImageSideLimit * Qr::kByteLanes];
+    const uint8_t* crossingSteps[kQrImageSideLimit];
+    Qr::MarkGroup crossingMarks[kQrImageSideLimit / Qr::kMarkGroupSteps + 1];
+    int16_t crossingEdges[kQrImageSideLimit * Qr::kByteLanes];
     // The groups' stored points, the last group first: the order their
     // support for a line is counted in.
     Qr::SupportPoints supportPoints;

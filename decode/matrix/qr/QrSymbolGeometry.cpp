@@ -59,40 +59,39 @@ QrPoint edgePoint(QrPixel from, QrPixel to, const uint8_t* pixels, int32_t n, in
     return {before.x + t * (after.x - before.x), before.y + t * (after.y - before.y)};
 }
 
-// Step s of line k to levels[s * 8 + k], for steps a multiple of eight.
+// Step s of line k to levels[s * kByteLanes + k], for steps a multiple of
+// sixteen.
 #ifdef __SSE2__
-void interleaveLines(const uint8_t (*lines)[kQrImageSideLimit], int32_t steps, int16_t* levels) {
-    static_assert(Qr::kEdgeLanes == 8, "eight lines of eight steps a block");
-    const __m128i zero = _mm_setzero_si128();
-    for (int32_t s = 0; s < steps; s += 8) {
-        __m128i r[8];
-        for (int32_t k = 0; k < 8; ++k)
-            r[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lines[k] + s));
-        // Pairs of lines, then fours, then all eight a step at a time.
-        const __m128i b0 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(r[0], r[1]), _mm_unpacklo_epi8(r[2], r[3]));
-        const __m128i b1 = _mm_unpackhi_epi16(_mm_unpacklo_epi8(r[0], r[1]), _mm_unpacklo_epi8(r[2], r[3]));
-        const __m128i b2 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(r[4], r[5]), _mm_unpacklo_epi8(r[6], r[7]));
-        const __m128i b3 = _mm_unpackhi_epi16(_mm_unpacklo_epi8(r[4], r[5]), _mm_unpacklo_epi8(r[6], r[7]));
-        const __m128i steps01 = _mm_unpacklo_epi32(b0, b2);
-        const __m128i steps23 = _mm_unpackhi_epi32(b0, b2);
-        const __m128i steps45 = _mm_unpacklo_epi32(b1, b3);
-        const __m128i steps67 = _mm_unpackhi_epi32(b1, b3);
-        __m128i* out = reinterpret_cast<__m128i*>(levels + s * 8);
-        _mm_storeu_si128(out + 0, _mm_unpacklo_epi8(steps01, zero));
-        _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(steps01, zero));
-        _mm_storeu_si128(out + 2, _mm_unpacklo_epi8(steps23, zero));
-        _mm_storeu_si128(out + 3, _mm_unpackhi_epi8(steps23, zero));
-        _mm_storeu_si128(out + 4, _mm_unpacklo_epi8(steps45, zero));
-        _mm_storeu_si128(out + 5, _mm_unpackhi_epi8(steps45, zero));
-        _mm_storeu_si128(out + 6, _mm_unpacklo_epi8(steps67, zero));
-        _mm_storeu_si128(out + 7, _mm_unpackhi_epi8(steps67, zero));
+// Sixteen lines of sixteen steps: interleaving line i with line i + 8 four
+// times over turns the block around.
+void transposeBlock(const uint8_t (*lines)[kQrImageSideLimit], int32_t s, uint8_t* levels) {
+    __m128i r[16];
+    for (int32_t k = 0; k < 16; ++k)
+        r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[k] + s));
+    for (int32_t round = 0; round < 4; ++round) {
+        __m128i next[16];
+        for (int32_t i = 0; i < 8; ++i) {
+            next[2 * i] = _mm_unpacklo_epi8(r[i], r[i + 8]);
+            next[2 * i + 1] = _mm_unpackhi_epi8(r[i], r[i + 8]);
+        }
+        std::copy(next, next + 16, r);
+    }
+    for (int32_t j = 0; j < 16; ++j)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + (s + j) * Qr::kByteLanes), r[j]);
+}
+
+void interleaveLines(const uint8_t (*lines)[kQrImageSideLimit], int32_t steps, uint8_t* levels) {
+    static_assert(Qr::kByteLanes == 32, "two blocks of sixteen lines a step");
+    for (int32_t s = 0; s < steps; s += 16) {
+        transposeBlock(lines, s, levels);
+        transposeBlock(lines + 16, s, levels + 16);
     }
 }
 #else
-void interleaveLines(const uint8_t (*lines)[kQrImageSideLimit], int32_t steps, int16_t* levels) {
+void interleaveLines(const uint8_t (*lines)[kQrImageSideLimit], int32_t steps, uint8_t* levels) {
     for (int32_t s = 0; s < steps; ++s)
-        for (int32_t k = 0; k < Qr::kEdgeLanes; ++k)
-            levels[s * Qr::kEdgeLanes + k] = lines[k][s];
+        for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+            levels[s * Qr::kByteLanes + k] = lines[k][s];
 }
 #endif
 
@@ -198,12 +197,12 @@ void QrImageFrontEnd::refineOuterPoints(const QrDecoder& engine) {
     }
 }
 
-// Lines first to first + count - 1 between the two paths, read into lanes;
-// the steps after a line repeat its last level, to the end of a block of
-// eight steps.
-Qr::EdgeLanes QrImageFrontEnd::readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count) {
-    Qr::EdgeLanes lanes;
-    lanes.levels = laneLevels;
+// Lines first to first + count - 1 between the two paths, read into byte
+// lanes; the steps after a line repeat its last level, to the end of a
+// block of sixteen steps.
+Qr::ByteLanes QrImageFrontEnd::readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count) {
+    Qr::ByteLanes lanes;
+    lanes.steps = crossingSteps;
     int32_t longest = 0;
     for (int32_t k = 0; k < count; ++k) {
         const int32_t length = Qr::readBresenhamLine(engine.rows, paths[0][first + k], paths[1][first + k],
@@ -213,13 +212,16 @@ Qr::EdgeLanes QrImageFrontEnd::readCrossingLines(const QrDecoder& engine, int32_
         lanes.length[k] = length >= 2 ? length : 0;
         longest = std::max(longest, length);
     }
-    const int32_t steps = (longest + Qr::kEdgeLanes - 1) / Qr::kEdgeLanes * Qr::kEdgeLanes;
-    for (int32_t k = 0; k < Qr::kEdgeLanes; ++k) {
+    constexpr int32_t kBlock = 16;
+    const int32_t steps = (longest + kBlock - 1) / kBlock * kBlock;
+    for (int32_t k = 0; k < Qr::kByteLanes; ++k) {
         const int32_t length = k < count ? crossingLengths[k] : 0;
         const uint8_t last = length > 0 ? crossingPixels[k][length - 1] : 0;
         std::fill(crossingPixels[k] + length, crossingPixels[k] + steps, last);
     }
-    interleaveLines(crossingPixels, steps, laneLevels);
+    interleaveLines(crossingPixels, steps, crossingLevels);
+    for (int32_t s = 0; s < steps; ++s)
+        crossingSteps[s] = crossingLevels + s * Qr::kByteLanes;
     return lanes;
 }
 
@@ -228,17 +230,17 @@ Qr::EdgeLanes QrImageFrontEnd::readCrossingLines(const QrDecoder& engine, int32_
 // line gets so. The contrast asks nothing of the edges, so it is taken
 // before them.
 void QrImageFrontEnd::expectThresholds(int32_t start, int32_t threshold, int32_t count,
-                                       int32_t contrasts[Qr::kEdgeLanes], int32_t expected[Qr::kEdgeLanes]) const {
+                                       int32_t contrasts[Qr::kByteLanes], int32_t expected[Qr::kByteLanes]) const {
     expected[0] = threshold;
     for (int32_t k = 0; k < count; ++k) {
         contrasts[k] = Qr::lineContrastEstimate(crossingPixels[k], crossingLengths[k]);
-        if (k + 1 < Qr::kEdgeLanes)
+        if (k + 1 < Qr::kByteLanes)
             expected[k + 1] = (start + contrasts[k]) / 2;
     }
-    std::fill(expected + std::min(count + 1, Qr::kEdgeLanes), expected + Qr::kEdgeLanes, threshold);
+    std::fill(expected + std::min(count + 1, Qr::kByteLanes), expected + Qr::kByteLanes, threshold);
 }
 
-// The lines are read eight at a time in lanes, each at the threshold it is
+// The lines are read 32 at a time in byte lanes, each at the threshold it is
 // expected to reach; a line whose threshold has come out otherwise, out of
 // its lane's span, is found again alone.
 int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
@@ -250,14 +252,18 @@ int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
     int32_t threshold = start;
     edgePoints[0].count = 0;
     edgePoints[1].count = 0;
-    for (int32_t first = 0; first < lines; first += Qr::kEdgeLanes) {
-        const int32_t count = std::min(Qr::kEdgeLanes, lines - first);
-        const Qr::EdgeLanes lanes = readCrossingLines(engine, first, count);
-        int32_t contrasts[Qr::kEdgeLanes];
-        int32_t expected[Qr::kEdgeLanes];
+    Qr::ByteLaneMarks marks;
+    marks.groups = crossingMarks;
+    for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+        marks.edges[k] = crossingEdges + k * kQrImageSideLimit;
+    for (int32_t first = 0; first < lines; first += Qr::kByteLanes) {
+        const int32_t count = std::min(Qr::kByteLanes, lines - first);
+        const Qr::ByteLanes lanes = readCrossingLines(engine, first, count);
+        int32_t contrasts[Qr::kByteLanes];
+        int32_t expected[Qr::kByteLanes];
         expectThresholds(start, threshold, count, contrasts, expected);
-        Qr::LineEdges inLanes[Qr::kEdgeLanes];
-        Qr::detectLaneEdges(lanes, expected, laneEdges, kQrImageSideLimit, inLanes);
+        Qr::LineEdges inLanes[Qr::kByteLanes];
+        Qr::detectByteLaneEdges(lanes, expected, marks, inLanes);
         for (int32_t k = 0; k < count; ++k) {
             if (engine.timer->checkpoint(55))
                 return kQrTimedOut;
@@ -266,11 +272,11 @@ int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
             const uint8_t* pixels = crossingPixels[k];
             const int32_t length = crossingLengths[k];
             Qr::LineEdges found = inLanes[k];
-            const int16_t* lineEdges = laneEdges + k * kQrImageSideLimit;
-            if (!found.alike.holds(threshold)) {
+            const int16_t* lineEdges = edges;
+            if (!found.alike.holds(threshold))
                 found = Qr::detectEdgesByBlocks(pixels, length, threshold, edges, kQrImageSideLimit);
-                lineEdges = edges;
-            }
+            else if (found.count >= 1)
+                lineEdges = Qr::byteLaneEdges(marks, k);
             if (found.count >= 1)
                 addEdgePoint(edgePoints[0], edgePoint(from, to, pixels, length, lineEdges[0]));
             // The last edge into the light: where the line leaves the symbol.
