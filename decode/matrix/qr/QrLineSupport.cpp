@@ -48,6 +48,26 @@ bool sameBothWays(const QrLine& line, QrPoint q, QrPoint centre) {
     return line.a * q.x + line.b * q.y == -line.c && (towardsCentre < 0.0f || towardsCentre > 0.0f);
 }
 
+// The lines through a pair's anchors worth counting, in the order they
+// are tried; worked out before any is counted, so that their roots and
+// divisions overlap.
+int32_t pairLines(const Anchors& from, const Anchors& to, bool triedFromTo, QrPoint centre,
+                  QrLine lines[kAnchors * kAnchors]) {
+    int32_t count = 0;
+    for (int32_t a = 0; a < from.tried; ++a)
+        for (int32_t b = 0; b < to.tried; ++b) {
+            QrLine& candidate = lines[count];
+            // A line this near the centre runs across the symbol.
+            if (!lineThrough(from.points[a], to.points[b], centre, candidate) ||
+                std::fabs(candidate.distance(centre)) < kNearestLineToCentre)
+                continue;
+            if (triedFromTo && sameBothWays(candidate, to.points[b], centre))
+                continue;
+            ++count;
+        }
+    return count;
+}
+
 } // namespace
 
 void SupportPoints::addGroup(const QrPoint* points, int32_t n) {
@@ -230,22 +250,15 @@ int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPo
             // The pair was tried from j already: a line found the same then
             // has its score then, which did not beat the best or became it.
             const bool triedFromJ = j < i && startsLines(groups[j], largest);
-            const Anchors& to = anchors[j];
-            for (int32_t a = 0; a < from.tried; ++a)
-                for (int32_t b = 0; b < to.tried; ++b) {
-                    QrLine candidate;
-                    // A line this near the centre runs across the symbol.
-                    if (!lineThrough(from.points[a], to.points[b], search.centre, candidate) ||
-                        std::fabs(candidate.distance(search.centre)) < kNearestLineToCentre)
-                        continue;
-                    if (triedFromJ && sameBothWays(candidate, to.points[b], search.centre))
-                        continue;
-                    const int32_t score = points.supportAbove(candidate, search.tolerance, search.outlierLimit, bestScore);
-                    if (score > bestScore) {
-                        bestScore = score;
-                        line = candidate;
-                    }
+            QrLine candidates[kAnchors * kAnchors];
+            const int32_t count = pairLines(from, anchors[j], triedFromJ, search.centre, candidates);
+            for (int32_t c = 0; c < count; ++c) {
+                const int32_t score = points.supportAbove(candidates[c], search.tolerance, search.outlierLimit, bestScore);
+                if (score > bestScore) {
+                    bestScore = score;
+                    line = candidates[c];
                 }
+            }
         }
     }
     return bestScore == INT32_MIN ? kQrSetUpFailed : 0;

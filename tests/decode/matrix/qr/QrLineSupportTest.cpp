@@ -268,6 +268,9 @@ enum class Side {
     // groups often counts otherwise than the line through them the other
     // way round.
     Hair,
+    // The same with groups of a few points: the lines through one pair's
+    // anchors differ in their last bits and often tie.
+    HairPieces,
 };
 
 constexpr float kHairTolerance = 2e-6f;
@@ -275,13 +278,14 @@ constexpr float kHairTolerance = 2e-6f;
 // Pieces of the side x = 40 + slope y and pieces of noise.
 std::vector<QrPointGroup> groupsOfASide(std::mt19937& random, int32_t count, Side side, bool oddPoints) {
     const bool upright = side == Side::Upright;
+    const bool hair = side == Side::Hair || side == Side::HairPieces;
     std::vector<QrPointGroup> groups(count);
     float y = 0.0f;
     for (QrPointGroup& g : groups) {
-        const bool piece = side == Side::Hair || random() % 3 != 0;
+        const bool piece = hair || random() % 3 != 0;
         const int32_t largest = side == Side::Hair ? 1 : random() % 4 == 0 ? kQrGroupPoints : 4;
         g.stored = 1 + static_cast<int32_t>(random() % largest);
-        if (side == Side::Hair)
+        if (hair)
             y += static_cast<float>(random() % 7);
         g.count = g.stored + (g.stored == kQrGroupPoints ? static_cast<int32_t>(random() % 20) : 0);
         const float off = piece ? 0.0f : static_cast<float>(static_cast<int32_t>(random() % 41) - 20) * 0.5f;
@@ -324,6 +328,7 @@ TEST(QrLineSupport, FindsThePlainSearchsLineAndStopsWhereItDoes) {
         {"a side to the hair", 6, Side::Hair, false, 1000, 0},
         {"points not a number or infinite", 18, Side::Upright, true, 25, 0},
         {"out of time part way", 60, Side::Upright, false, 25, 1},
+        {"a side to the hair in pieces", 8, Side::HairPieces, false, 1000, 0},
     };
     std::mt19937 random(11);
     const auto counted = std::make_unique<Qr::SupportPoints>();
@@ -337,9 +342,9 @@ TEST(QrLineSupport, FindsThePlainSearchsLineAndStopsWhereItDoes) {
             counted->clear();
             for (auto g = groups.rbegin(); g != groups.rend(); ++g)
                 counted->addGroup(g->points, g->stored);
-            const float tolerance = c.side == Side::Upright ? 0.5f
-                                    : c.side == Side::Hair  ? kHairTolerance
-                                                            : uniform(random, 0.3f, 1.5f);
+            const float tolerance = c.side == Side::Upright                                   ? 0.5f
+                                    : c.side == Side::Hair || c.side == Side::HairPieces ? kHairTolerance
+                                                                                          : uniform(random, 0.3f, 1.5f);
             const Qr::LineSearch search{{70.0f, 20.0f}, tolerance, fill % 3 == 0 ? 1e9f : uniform(random, 0.0f, 12.0f)};
             QrDecodeTimer plainTimer;
             QrDecodeTimer timer;
