@@ -27,8 +27,23 @@ struct LineEdges {
     ThresholdSpan alike;
 };
 
+// What steps that make no edge leave in the detector: the range they take
+// the levels into, the widest range their tests met unarmed and the
+// narrowest armed (-1 where none), and their steepest steps down and up
+// where steeper than any before (0 where not), at the first step of each.
+struct StepRun {
+    int32_t high = 0;
+    int32_t low = 0;
+    int32_t widestUnarmed = -1;
+    int32_t narrowestArmed = -1;
+    int32_t fall = 0;
+    int32_t fallAt = 0;
+    int32_t rise = 0;
+    int32_t riseAt = 0;
+};
+
 // The detector's state between two pixels of a line, so that a faster scan
-// can pass over stretches where it provably changes nothing but its range.
+// can take in stretches where it provably makes no edge.
 class EdgeTracker {
 public:
     EdgeTracker(int32_t first, int32_t threshold, int16_t* edges, int32_t capacity)
@@ -62,24 +77,30 @@ public:
         low_ = std::min(low_, previous);
     }
 
-    // True when pixels whose levels lie within low..high, with no step up
-    // steeper than rise nor down steeper than fall, cannot make an edge nor
-    // a new steepest step; passOver then takes their levels into the range.
-    bool canPassOver(int32_t low, int32_t high, int32_t rise, int32_t fall) const {
-        return std::max(high_, high) - std::min(low_, low) <= threshold_ && rise <= rise_ &&
-               fall <= -fall_;
-    }
-    // The range exceeds the threshold: the next pixel may make an edge.
-    bool armed() const { return high_ - low_ > threshold_; }
-    // Since the last edge (or the start) the level has not moved: only
-    // pixels at one level can then be passed over.
-    bool levelSinceEdge() const { return rise_ == 0 && fall_ == 0; }
-    // The tests of the pixels passed over all failed, none on a wider range
-    // than the one they leave.
-    void passOver(int32_t low, int32_t high) {
-        high_ = std::max(high_, high);
-        low_ = std::min(low_, low);
-        alike_.lowest = std::max(alike_.lowest, high_ - low_);
+    // What a faster scan reads to find where the next edge may be.
+    int32_t high() const { return high_; }
+    int32_t low() const { return low_; }
+    int32_t threshold() const { return threshold_; }
+    int32_t steepestFall() const { return -fall_; }
+    int32_t steepestRise() const { return rise_; }
+    bool wantsFall() const { return wantFall_; }
+
+    // Steps that make no edge, taken in at once (see StepRun).
+    void passOver(const StepRun& run) {
+        high_ = run.high;
+        low_ = run.low;
+        if (run.widestUnarmed >= 0)
+            alike_.lowest = std::max(alike_.lowest, run.widestUnarmed);
+        if (run.narrowestArmed >= 0)
+            alike_.highest = std::min(alike_.highest, run.narrowestArmed - 1);
+        if (run.fall > 0) {
+            fall_ = -run.fall;
+            fallAt_ = run.fallAt;
+        }
+        if (run.rise > 0) {
+            rise_ = run.rise;
+            riseAt_ = run.riseAt;
+        }
     }
 
     // A line that ends light after its last dark run.

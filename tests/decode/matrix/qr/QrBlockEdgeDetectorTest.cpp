@@ -1,5 +1,5 @@
 // The block-wise edge detector against the pixel-by-pixel one: the same
-// edges and contrast on every line of camera frames, in all four scan
+// edges, contrast and span of thresholds alike on every line of camera frames, in all four scan
 // directions, and on random lines from shorter than a block to longer than
 // the stretch stepped through after a block that could not be passed over.
 #include "decode/matrix/qr/QrBlockEdgeDetector.h"
@@ -18,9 +18,11 @@ namespace {
 struct Edges {
     std::vector<int16_t> positions;
     int32_t contrast;
+    Qr::ThresholdSpan alike;
 
     bool operator==(const Edges& other) const {
-        return positions == other.positions && contrast == other.contrast;
+        return positions == other.positions && contrast == other.contrast && alike.lowest == other.alike.lowest &&
+               alike.highest == other.alike.highest;
     }
 };
 
@@ -30,7 +32,7 @@ Edges edgesOf(Detector detect, const std::vector<uint8_t>& line, int32_t thresho
     const Qr::LineEdges found = detect(line.data(), static_cast<int32_t>(line.size()), threshold,
                                        positions.data(), static_cast<int32_t>(positions.size()));
     positions.resize(found.count);
-    return {positions, found.contrast};
+    return {positions, found.contrast, found.alike};
 }
 
 TEST(QrBlockEdgeDetector, FindsThePlainDetectorsEdgesOnEveryLineOfFrames) {
@@ -57,10 +59,13 @@ TEST(QrBlockEdgeDetector, FindsThePlainDetectorsEdgesOnEveryLineOfFrames) {
 TEST(QrBlockEdgeDetector, FindsThePlainDetectorsEdgesOnRandomLines) {
     std::mt19937 random(69);
     auto below = [&](int32_t n) { return static_cast<int32_t>(random() % n); };
+    // Mostly thresholds the scan meets; now and then those at and past the
+    // ends of a byte's range.
+    const int32_t extremes[] = {-1, 0, 1, 254, 255, 256, 400};
     for (int32_t n = 0; n <= 200; n += n < 80 ? 1 : 7)
         for (int32_t trial = 0; trial < 200; ++trial) {
             const std::vector<uint8_t> line = qrtest::randomRunLine(random, n);
-            const int32_t threshold = 12 + below(84);
+            const int32_t threshold = trial % 10 == 9 ? extremes[below(7)] : 12 + below(84);
             ASSERT_EQ(edgesOf(Qr::detectEdgesByBlocks, line, threshold), edgesOf(Qr::detectEdges, line, threshold))
                 << "length " << n << ", trial " << trial;
         }
