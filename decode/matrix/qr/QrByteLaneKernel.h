@@ -266,11 +266,7 @@ public:
                 found.alike.lowest = greater(found.alike.lowest, range);
             }
         }
-        const int32_t from = lanes_.first[k] / kMarkGroupSteps;
-        int32_t count = endsLight ? 1 : 0;
-        for (int32_t g = from; g <= open; ++g)
-            count += __builtin_popcountll(marks_.groups[g].edges[k]);
-        found.count = count;
+        found.count = closedEdges_[k] + __builtin_popcountll(marks_.groups[open].edges[k]) + (endsLight ? 1 : 0);
         marks_.first[k] = lanes_.first[k];
         marks_.groupCount[k] = open + 1;
         marks_.endsLight[k] = endsLight;
@@ -347,6 +343,7 @@ private:
             const int32_t k = __builtin_ctz(lanes);
             group.edges[k] = transposed.edges[k];
             group.steeps[k] = transposed.steeps[k];
+            closedEdges_[k] += __builtin_popcountll(transposed.edges[k]);
         }
     }
 
@@ -377,7 +374,30 @@ private:
     alignas(32) uint8_t edgeWords_[kGroupWords][kByteLanes];
     alignas(32) uint8_t steepWords_[kGroupWords][kByteLanes];
     int32_t word_ = 0; // the open word
+    // Each lane's edges in the closed groups, counted as they close: the
+    // groups before a lane's line hold none, as its level does not move.
+    int32_t closedEdges_[kByteLanes] = {};
 };
+
+struct LaneEnd {
+    int32_t last; // the last step of the lane's line
+    int32_t lane;
+};
+
+// The lanes of live by their last steps, lanes ending alike in their order;
+// returns how many.
+inline int32_t lanesByEnd(const ByteLanes& lanes, uint32_t live, LaneEnd* ends) {
+    int32_t count = 0;
+    for (uint32_t m = live; m != 0; m &= m - 1) {
+        const int32_t k = __builtin_ctz(m);
+        const LaneEnd end{lanes.first[k] + lanes.length[k] - 1, k};
+        int32_t i = count++;
+        for (; i > 0 && ends[i - 1].last > end.last; --i)
+            ends[i] = ends[i - 1];
+        ends[i] = end;
+    }
+    return count;
+}
 
 // The lanes of live found together, each finished as its line ends.
 template <class F>
@@ -385,25 +405,19 @@ void detectLives(const ByteLanes& lanes, const int32_t* thresholds, ByteLaneMark
                  LineEdges* found) {
     if (live == 0)
         return;
-    auto lastStep = [&lanes](int32_t k) { return lanes.first[k] + lanes.length[k] - 1; };
     ByteLaneDetector<F> detector(lanes, thresholds, marks, live);
-    // A strip's lines end at a few steps: each time the run goes to the
-    // next of them and finishes the lanes that end there.
+    // The lanes in the order their lines end, as the ends of lines down
+    // the image mostly differ: the run goes to each end in turn and
+    // finishes the lanes that end there.
+    LaneEnd ends[kByteLanes];
+    const int32_t count = lanesByEnd(lanes, live, ends);
     int32_t s = 1;
-    for (uint32_t left = live; left != 0;) {
-        int32_t last = INT32_MAX;
-        for (uint32_t m = left; m != 0; m &= m - 1)
-            last = lesser(last, lastStep(__builtin_ctz(m)));
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t last = ends[i].last;
         if (s <= last)
             detector.run(s, last + 1);
         s = greater(s, last + 1);
-        for (uint32_t m = left; m != 0; m &= m - 1) {
-            const int32_t k = __builtin_ctz(m);
-            if (lastStep(k) == last) {
-                found[k] = detector.finish(k);
-                left &= ~(1u << k);
-            }
-        }
+        found[ends[i].lane] = detector.finish(ends[i].lane);
     }
 }
 
