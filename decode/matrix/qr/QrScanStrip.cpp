@@ -60,6 +60,12 @@ void readRowSteps(const uint8_t* const* rows, int32_t from, int32_t s, uint8_t* 
     }
 }
 
+// The transpose reads a cache line of each of thirty-two rows, more than
+// the processor reads ahead of by itself: each row's line two ahead is
+// asked for as one is begun.
+constexpr int32_t kCacheLine = 64;
+constexpr int32_t kReadAhead = 2 * kCacheLine;
+
 // Rows sixteen steps at a time while every used row holds them; an unused
 // lane reads the first used row.
 int32_t readRows(const uint8_t* const* rows, int32_t width, const ByteStrip& strip, int32_t steps,
@@ -75,9 +81,13 @@ int32_t readRows(const uint8_t* const* rows, int32_t width, const ByteStrip& str
         shortest = std::min(shortest, width - start.x);
     }
     int32_t s = 0;
-    for (; s + kRowBlock <= std::min(shortest, steps); s += kRowBlock)
+    for (; s + kRowBlock <= std::min(shortest, steps); s += kRowBlock) {
+        if (s % kCacheLine == 0)
+            for (int32_t k = 0; k < kByteLanes; ++k)
+                _mm_prefetch(reinterpret_cast<const char*>(from[k] + s + kReadAhead), _MM_HINT_T0);
         for (int32_t k = 0; k < kByteLanes; k += kRowBlock)
             readRowSteps(from, k, s, levels);
+    }
     return s;
 }
 
