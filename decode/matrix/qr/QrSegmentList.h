@@ -43,6 +43,15 @@ struct Segment {
     bool diagonal = false;
 };
 
+// A cluster's means as the search for the cluster a segment lies on reads
+// them: column and row side by side, then the size, in eight bytes.
+struct ClusterPlace {
+    int16_t column = 0;
+    int16_t row = 0;
+    int16_t size = 0;
+    int16_t unused = 0;
+};
+
 // The clusters of the scans of one pair of directions: kind 0 holds row and
 // diagonal scans, kind 2 column and anti-diagonal scans. Sizes are lengths
 // along the scan line, so a finder keeps its size however it is turned.
@@ -60,8 +69,14 @@ struct SegmentList {
     void removeEmptied();
 
     SegmentCluster entries[kCapacity];
+    // The places of entries as addSegment and the removals leave them, read
+    // four at a time by addSegment: entries are changed elsewhere only once
+    // the list is filled.
+    ClusterPlace places[kCapacity];
     int32_t count = 0;
     int32_t directionKind = 0;
 };
+
+static_assert(SegmentList::kCapacity % 4 == 0, "places are read four at a time");
 
 } // namespace Qr
