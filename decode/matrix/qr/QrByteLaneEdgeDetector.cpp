@@ -16,7 +16,7 @@ LineEdges detectLaneAlone(const ByteLanes& lanes, int32_t k, int32_t threshold, 
 
 #ifdef __SSE2__
 // The thirty-two lanes in two SSE2 registers.
-struct Sse2Ops {
+struct Sse2Ops : ComposedLogic<Sse2Ops> {
     struct V {
         __m128i lo;
         __m128i hi;
@@ -53,11 +53,6 @@ struct Sse2Ops {
     static constexpr bool kSelectInOne = false;
     // m ? a : b, m's bytes all ones or zero.
     static V select(V m, V a, V b) { return orOf(andOf(m, a), andNot(m, b)); }
-    static V orAndNot(V a, V n, V b) { return orOf(a, andNot(n, b)); }     // a | ~n & b
-    static V andNotBoth(V n, V a, V b) { return andNot(n, andOf(a, b)); }  // ~n & a & b
-    static V andNeither(V n, V a, V b) { return andNot(orOf(n, a), b); }   // ~n & ~a & b
-    static V xorEither(V a, V b, V c) { return xorOf(a, orOf(b, c)); }     // a ^ (b | c)
-    static V xnor(V a, V b) { return xorOf(xorOf(a, b), splat(0xFF)); }
 };
 
 #endif

@@ -164,10 +164,20 @@ template <class O> struct ByteFlagForm : O {
     }
 };
 
+// The logic of three operands over O's own operations of two, for
+// registers without an instruction that does it in one.
+template <class O> struct ComposedLogic {
+    template <class V> static V orAndNot(V a, V n, V b) { return O::orOf(a, O::andNot(n, b)); }    // a | ~n & b
+    template <class V> static V andNotBoth(V n, V a, V b) { return O::andNot(n, O::andOf(a, b)); } // ~n & a & b
+    template <class V> static V andNeither(V n, V a, V b) { return O::andNot(O::orOf(n, a), b); }  // ~n & ~a & b
+    template <class V> static V xorEither(V a, V b, V c) { return O::xorOf(a, O::orOf(b, c)); }    // a ^ (b | c)
+    template <class V> static V xnor(V a, V b) { return O::xorOf(O::xorOf(a, b), O::splat(0xFF)); }
+};
+
 #if defined(__AVX2__)
 // The thirty-two lanes in one AVX2 register, wrapped so that the
 // register's attributes stay with it as a template argument.
-struct Avx2Ops {
+struct Avx2Ops : ComposedLogic<Avx2Ops> {
     struct V {
         __m256i x;
     };
@@ -190,11 +200,6 @@ struct Avx2Ops {
     static constexpr bool kSelectInOne = true;
     // m ? a : b, m's bytes all ones or zero.
     static V select(V m, V a, V b) { return {_mm256_blendv_epi8(b.x, a.x, m.x)}; }
-    static V orAndNot(V a, V n, V b) { return orOf(a, andNot(n, b)); }     // a | ~n & b
-    static V andNotBoth(V n, V a, V b) { return andNot(n, andOf(a, b)); }  // ~n & a & b
-    static V andNeither(V n, V a, V b) { return andNot(orOf(n, a), b); }   // ~n & ~a & b
-    static V xorEither(V a, V b, V c) { return xorOf(a, orOf(b, c)); }     // a ^ (b | c)
-    static V xnor(V a, V b) { return xorOf(xorOf(a, b), splat(0xFF)); }
 };
 #endif
 

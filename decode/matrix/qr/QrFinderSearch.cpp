@@ -233,11 +233,8 @@ int32_t QrImageFrontEnd::scanStrip(QrDecoder& engine, int32_t kind, const Qr::Sc
     if (strip.lines == 0)
         return 0;
     const Qr::ByteLanes lanes = Qr::readByteStrip(engine.rows, engine.width, pairedStrip(engine, kind, strip),
-                                                  stripLevels, stripSteps);
-    Qr::ByteLaneMarks marks;
-    marks.groups = stripMarks;
-    for (int32_t k = 0; k < Qr::kByteLanes; ++k)
-        marks.edges[k] = stripEdges + k * kQrImageSideLimit;
+                                                  laneLevels, laneSteps);
+    Qr::ByteLaneMarks marks = byteLaneMarks();
     StripEdges found(kind, marks);
     LanePass all;
     std::fill(all.thresholds, all.thresholds + Qr::kByteLanes, threshold);

@@ -43,6 +43,16 @@ float distance(QrPixel a, QrPixel b) { return Qr::distanceBetween(Qr::toPoint(a)
 
 int32_t QrImageFrontEnd::prefilterImage(QrDecoder& engine) { return Qr::prefilterImage(engine); }
 
+// Marks and edges in the one set of lane buffers the finder search and the
+// lines across a symbol take in turn.
+Qr::ByteLaneMarks QrImageFrontEnd::byteLaneMarks() {
+    Qr::ByteLaneMarks marks;
+    marks.groups = laneMarks;
+    for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+        marks.edges[k] = laneEdges + k * kQrImageSideLimit;
+    return marks;
+}
+
 // The two scans of one list, each followed by the removal of chance matches.
 int32_t QrImageFrontEnd::fillList(QrDecoder& engine, int32_t l) {
     // Checkpoints after each scan and after each removal.

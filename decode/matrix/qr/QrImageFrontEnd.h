@@ -133,6 +133,7 @@ private:
     bool tryTriple(const QrDecoder& engine, int32_t j, int32_t k);
     void moveToSingles(int32_t index);
     void refineOuterPoints(const QrDecoder& engine);
+    Qr::ByteLaneMarks byteLaneMarks();
     Qr::ByteLanes readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count);
     void expectThresholds(int32_t start, int32_t threshold, int32_t count, int32_t contrasts[Qr::kByteLanes],
                           int32_t expected[Qr::kByteLanes]) const;
@@ -144,22 +145,18 @@ private:
     QrPixel linePoints[kQrImageSideLimit];
     uint8_t linePixels[kQrImageSideLimit];
     int16_t edges[kQrImageSideLimit];
-    // A strip's scan lines and their neighbours in byte lanes, where each
-    // step lies, the marks the lanes leave and the edges read off them.
-    uint8_t stripLevels[kQrImageSideLimit * Qr::kByteLanes];
-    const uint8_t* stripSteps[kQrImageSideLimit];
-    Qr::MarkGroup stripMarks[kQrImageSideLimit / Qr::kMarkGroupSteps + 1];
-    int16_t stripEdges[kQrImageSideLimit * Qr::kByteLanes];
+    // Lines in byte lanes, where each step lies, the marks the lanes leave
+    // and the edges read off them: a strip's scan lines and their neighbours
+    // while the finder search runs, the lines across a symbol after it.
+    uint8_t laneLevels[kQrImageSideLimit * Qr::kByteLanes];
+    const uint8_t* laneSteps[kQrImageSideLimit];
+    Qr::MarkGroup laneMarks[kQrImageSideLimit / Qr::kMarkGroupSteps + 1];
+    int16_t laneEdges[kQrImageSideLimit * Qr::kByteLanes];
     QrPixel paths[2][kQrImageSideLimit];
     // Thirty-two lines across the symbol at a time: their grey levels and
-    // lengths, their levels in byte lanes, where each step lies, the marks
-    // the lanes leave and the edges read off them.
+    // lengths, put in the byte lanes above.
     uint8_t crossingPixels[Qr::kByteLanes][kQrImageSideLimit];
     int32_t crossingLengths[Qr::kByteLanes] = {};
-    uint8_t crossingLevels[kQrImageSideLimit * Qr::kByteLanes];
-    const uint8_t* crossingSteps[kQrImageSideLimit];
-    Qr::MarkGroup crossingMarks[kQrImageSideLimit / Qr::kMarkGroupSteps + 1];
-    int16_t crossingEdges[kQrImageSideLimit * Qr::kByteLanes];
     // The groups' stored points, the last group first: the order their
     // support for a line is counted in.
     Qr::SupportPoints supportPoints;

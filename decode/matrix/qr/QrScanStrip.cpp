@@ -220,4 +220,16 @@ ByteLanes readByteStrip(const uint8_t* const* rows, int32_t width, const ByteStr
     return lanes;
 }
 
+void interleaveLines(const uint8_t* const lines[kByteLanes], int32_t steps, uint8_t* levels) {
+#ifdef __SSE2__
+    for (int32_t s = 0; s < steps; s += kRowBlock)
+        for (int32_t k = 0; k < kByteLanes; k += kRowBlock)
+            readRowSteps(lines, k, s, levels);
+#else
+    for (int32_t s = 0; s < steps; ++s)
+        for (int32_t k = 0; k < kByteLanes; ++k)
+            levels[s * kByteLanes + k] = lines[k][s];
+#endif
+}
+
 } // namespace Qr

@@ -44,4 +44,8 @@ struct ByteStrip {
 ByteLanes readByteStrip(const uint8_t* const* rows, int32_t width, const ByteStrip& strip, uint8_t* levels,
                         const uint8_t** steps);
 
+// Step s of lines[k] to levels[s * kByteLanes + k], for steps a multiple of
+// sixteen: lines read whole, then turned into byte lanes.
+void interleaveLines(const uint8_t* const lines[kByteLanes], int32_t steps, uint8_t* levels);
+
 } // namespace Qr

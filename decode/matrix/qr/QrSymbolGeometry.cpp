@@ -4,6 +4,7 @@
 #include "decode/matrix/qr/QrBlockEdgeDetector.h"
 #include "decode/matrix/qr/QrImageFrontEnd.h"
 #include "decode/matrix/qr/QrLineContrast.h"
+#include "decode/matrix/qr/QrScanStrip.h"
 
 #include <algorithm>
 #include <climits>
@@ -58,42 +59,6 @@ QrPoint edgePoint(QrPixel from, QrPixel to, const uint8_t* pixels, int32_t n, in
     const QrPixel after = Qr::bresenhamPoint(from, to, i + 1);
     return {before.x + t * (after.x - before.x), before.y + t * (after.y - before.y)};
 }
-
-// Step s of line k to levels[s * kByteLanes + k], for steps a multiple of
-// sixteen.
-#ifdef __SSE2__
-// Sixteen lines of sixteen steps: interleaving line i with line i + 8 four
-// times over turns the block around.
-void transposeBlock(const uint8_t (*lines)[kQrImageSideLimit], int32_t s, uint8_t* levels) {
-    __m128i r[16];
-    for (int32_t k = 0; k < 16; ++k)
-        r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[k] + s));
-    for (int32_t round = 0; round < 4; ++round) {
-        __m128i next[16];
-        for (int32_t i = 0; i < 8; ++i) {
-            next[2 * i] = _mm_unpacklo_epi8(r[i], r[i + 8]);
-            next[2 * i + 1] = _mm_unpackhi_epi8(r[i], r[i + 8]);
-        }
-        std::copy(next, next + 16, r);
-    }
-    for (int32_t j = 0; j < 16; ++j)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(levels + (s + j) * Qr::kByteLanes), r[j]);
-}
-
-void interleaveLines(const uint8_t (*lines)[kQrImageSideLimit], int32_t steps, uint8_t* levels) {
-    static_assert(Qr::kByteLanes == 32, "two blocks of sixteen lines a step");
-    for (int32_t s = 0; s < steps; s += 16) {
-        transposeBlock(lines, s, levels);
-        transposeBlock(lines + 16, s, levels + 16);
-    }
-}
-#else
-void interleaveLines(const uint8_t (*lines)[kQrImageSideLimit], int32_t steps, uint8_t* levels) {
-    for (int32_t s = 0; s < steps; ++s)
-        for (int32_t k = 0; k < Qr::kByteLanes; ++k)
-            levels[s * Qr::kByteLanes + k] = lines[k][s];
-}
-#endif
 
 void addEdgePoint(QrEdgePoints& list, QrPoint p) {
     if (list.count < kQrEdgePointCapacity)
@@ -202,7 +167,7 @@ void QrImageFrontEnd::refineOuterPoints(const QrDecoder& engine) {
 // block of sixteen steps.
 Qr::ByteLanes QrImageFrontEnd::readCrossingLines(const QrDecoder& engine, int32_t first, int32_t count) {
     Qr::ByteLanes lanes;
-    lanes.steps = crossingSteps;
+    lanes.steps = laneSteps;
     int32_t longest = 0;
     for (int32_t k = 0; k < count; ++k) {
         const int32_t length = Qr::readBresenhamLine(engine.rows, paths[0][first + k], paths[1][first + k],
@@ -219,9 +184,12 @@ Qr::ByteLanes QrImageFrontEnd::readCrossingLines(const QrDecoder& engine, int32_
         const uint8_t last = length > 0 ? crossingPixels[k][length - 1] : 0;
         std::fill(crossingPixels[k] + length, crossingPixels[k] + steps, last);
     }
-    interleaveLines(crossingPixels, steps, crossingLevels);
+    const uint8_t* lines[Qr::kByteLanes];
+    for (int32_t k = 0; k < Qr::kByteLanes; ++k)
+        lines[k] = crossingPixels[k];
+    Qr::interleaveLines(lines, steps, laneLevels);
     for (int32_t s = 0; s < steps; ++s)
-        crossingSteps[s] = crossingLevels + s * Qr::kByteLanes;
+        laneSteps[s] = laneLevels + s * Qr::kByteLanes;
     return lanes;
 }
 
@@ -252,10 +220,7 @@ int32_t QrImageFrontEnd::collectEdgePoints(QrDecoder& engine, int32_t n) {
     int32_t threshold = start;
     edgePoints[0].count = 0;
     edgePoints[1].count = 0;
-    Qr::ByteLaneMarks marks;
-    marks.groups = crossingMarks;
-    for (int32_t k = 0; k < Qr::kByteLanes; ++k)
-        marks.edges[k] = crossingEdges + k * kQrImageSideLimit;
+    Qr::ByteLaneMarks marks = byteLaneMarks();
     for (int32_t first = 0; first < lines; first += Qr::kByteLanes) {
         const int32_t count = std::min(Qr::kByteLanes, lines - first);
         const Qr::ByteLanes lanes = readCrossingLines(engine, first, count);
