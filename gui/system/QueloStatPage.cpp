@@ -144,7 +144,10 @@ QueloStatPage::QueloStatPage()
       mNext(new DualTextButton(PegRect(), kNextId, &kArrowButton, &kArrowButtonPressed,
                                uint16_t(0), uint16_t(0), kStyleEnabled)),
       mRowPool(kStatRowPoolSize, kRowChildCapacity),
-      mCodeRowPool(kStatCodeRowPoolSize, kCodeRowChildCapacity) {
+      mCodeRowPools() {
+    mCodeRowPools.reserve(MAX_NUM_TOOL_PER_INSP);
+    for (int32_t i = 0; i < MAX_NUM_TOOL_PER_INSP; ++i)
+        mCodeRowPools.emplace_back(kStatCodeRowPoolSize, kCodeRowChildCapacity);
     AddStatus(kThingNoFocus);
     SetColor(kGround);
     mTitle->SetColor(kYellow);
@@ -164,7 +167,8 @@ QueloStatPage::QueloStatPage()
     Add(mPrevious);
     Add(mNext);
     mRowPool.ReleaseAll();
-    mCodeRowPool.ReleaseAll();
+    for (StatRowPool& pool : mCodeRowPools)
+        pool.ReleaseAll();
     sPage = this;
 }
 
@@ -370,12 +374,16 @@ bool QueloStatPage::buildSections(StatRowNode& root, const Inspection& inspectio
         wideStrCopyInto(section->name, name);
         return section;
     };
+    int32_t place = 0;
     for (const Insp::Tool* tool = inspection.firstTool; tool != nullptr; tool = tool->next) {
         if (!Insp::isSensorTool(tool->getToolType()))
             continue;
         StatRowNode* section = makeSection(sectionName(*tool));
         if (section == nullptr || !buildRows(*section, tool->getToolType(), table))
             return false;
+        // Section names need not tell the tools apart (the barcode line
+        // names every Barcode section alike): the place does.
+        section->id = place++;
         root.AddChild(section);
     }
     if (table == kInputsTable && inspection.getAreaAndBlemishToolCount() <= 0)
@@ -383,6 +391,7 @@ bool QueloStatPage::buildSections(StatRowNode& root, const Inspection& inspectio
     StatRowNode* own = makeSection(inspection.InspName);
     if (own == nullptr || !buildRows(*own, kInspectionRows, table))
         return false;
+    own->id = kInspectionRows;
     own->highlighted = 1;
     root.AddChild(own);
     return true;
@@ -476,7 +485,8 @@ void QueloStatPage::OnResultRowAction(StatRowNode* row) {
         return;
     removeFromMainFrame();
     const Inspection* inspection = shownInspection(nullptr);
-    SelectedToolRef::Set(GetSelectedToolRef(), section->name, -1, inspection);
+    SelectedToolRef::Set(GetSelectedToolRef(), sectionToolName(*section, inspection), -1,
+                         inspection);
     MenuHost& host = GetMenuHost();
     if (row->id == kStatTimeSummaryId) {
         RefreshInspectionTimeSummary();
@@ -492,7 +502,8 @@ void QueloStatPage::OnInputRowAction(StatRowNode* row) {
     StatRowNode* section = row != nullptr ? row->Parent() : nullptr;
     if (section == nullptr)
         return;
-    SelectedToolRef::Set(GetSelectedToolRef(), section->name, -1, nullptr);
+    SelectedToolRef::Set(GetSelectedToolRef(),
+                         sectionToolName(*section, shownInspection(nullptr)), -1, nullptr);
     MenuHost& host = GetMenuHost();
     host.RunMenuNode(row->id);
     host.MarkOpenedFromStatistics();

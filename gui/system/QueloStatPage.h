@@ -11,6 +11,7 @@
 #include "shell/menu/StatRowNode.h"
 
 #include <cstdint>
+#include <vector>
 
 class AdvStatTableWnd;
 class DualTextButton;
@@ -36,6 +37,9 @@ constexpr int32_t kStatPageSystemInputs = 6;
 constexpr int32_t kStatTimeSummaryId = 159;
 
 constexpr int32_t kStatRowPoolSize = 512;
+// The code rows a Barcode section shows at most. Each sensor tool's place in
+// the inspection has a code-row pool of its own: a section that refits its
+// rows takes back only its own, never another Barcode tool's.
 constexpr int32_t kStatCodeRowPoolSize = 10;
 
 // Characters a code row shows of a code, by the average character width of
@@ -92,6 +96,12 @@ private:
     static void removeFromMainFrame();
     // The tool's name, or the barcode line's own for its Barcode tool.
     static const char16_t* sectionName(const Insp::Tool& tool);
+    // The tool whose section it is (a section keeps its tool's place among
+    // the sensor tools); null for the inspection's own.
+    static const Insp::Tool* sectionTool(const StatRowNode& section,
+                                         const Inspection* inspection);
+    static const char16_t* sectionToolName(const StatRowNode& section,
+                                           const Inspection* inspection);
     static void updateFileName(StatRowNode& title);
     // The rows of a tool kind's section, or of the inspection's; the caller
     // attaches the section only when all could be had.
@@ -111,6 +121,7 @@ private:
                          const Inspection& inspection);
     void updateCodeRows(StatRowNode& section, const Insp::BarcodeTool& tool);
     bool fitCodeRows(StatRowNode& section, int32_t codes);
+    StatRowPool* codeRowPool(const StatRowNode& section);
     void updateInspectionRows(StatRowNode& section, const Inspection& inspection, int32_t table,
                               bool stale);
     void updateImagerRows(const InspBuf& buffer);
@@ -125,5 +136,6 @@ private:
     DualTextButton* mPrevious;
     DualTextButton* mNext;
     StatRowPool mRowPool;
-    StatRowPool mCodeRowPool;
+    // One for each sensor tool's place.
+    std::vector<StatRowPool> mCodeRowPools;
 };

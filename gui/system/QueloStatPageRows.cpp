@@ -612,6 +612,23 @@ const char16_t* QueloStatPage::sectionName(const Insp::Tool& tool) {
                                                                            : tool.name;
 }
 
+const Insp::Tool* QueloStatPage::sectionTool(const StatRowNode& section,
+                                             const Inspection* inspection) {
+    if (inspection == nullptr || section.id < 0)
+        return nullptr;
+    int32_t place = 0;
+    for (const Insp::Tool* tool = inspection->firstTool; tool != nullptr; tool = tool->next)
+        if (Insp::isSensorTool(tool->getToolType()) && place++ == section.id)
+            return tool;
+    return nullptr;
+}
+
+const char16_t* QueloStatPage::sectionToolName(const StatRowNode& section,
+                                               const Inspection* inspection) {
+    const Insp::Tool* tool = sectionTool(section, inspection);
+    return tool != nullptr ? tool->name : u"";
+}
+
 void QueloStatPage::updateFileName(StatRowNode& title) {
     char16_t file[kFileNameUnits];
     if (GetImageFolderList().Current(file, kFileNameUnits))
@@ -703,19 +720,26 @@ void QueloStatPage::updateResultRows(StatRowNode& section, const Insp::Tool& too
     }
 }
 
+StatRowPool* QueloStatPage::codeRowPool(const StatRowNode& section) {
+    return section.id >= 0 && section.id < int32_t(mCodeRowPools.size())
+               ? &mCodeRowPools[size_t(section.id)]
+               : nullptr;
+}
+
 // Makes the section hold the Count row, n code rows and the time row; false
 // when it cannot.
 bool QueloStatPage::fitCodeRows(StatRowNode& section, int32_t codes) {
-    if (section.ChildCount() < 2)
+    StatRowPool* pool = codeRowPool(section);
+    if (section.ChildCount() < 2 || pool == nullptr)
         return false;
     if (section.ChildCount() == codes + 2)
         return true;
     while (section.ChildCount() > 2)
         section.RemoveChild(section.GetChildNode(1));
-    mCodeRowPool.ReleaseAll();
+    pool->ReleaseAll();
     StatRowNode* after = section.GetChildNode(0);
     for (int32_t i = 0; i < codes; ++i) {
-        StatRowNode* row = mCodeRowPool.GetStatRowNodwFromPool();
+        StatRowNode* row = pool->GetStatRowNodwFromPool();
         if (row == nullptr || !section.InsertChildAfter(row, after))
             break;
         after = row;
@@ -931,16 +955,19 @@ void QueloStatPage::OnBarcodeRowAction(StatRowNode* row) {
     StatRowNode* section = row != nullptr ? row->Parent() : nullptr;
     if (section == nullptr)
         return;
-    SelectedToolRef::Set(GetSelectedToolRef(), section->name, -1, nullptr);
     MainFrame* frame = GetMainFrame();
     InspBuf* buffer = frame != nullptr ? frame->GetActiveInspBuf() : nullptr;
+    const Inspection* shown = buffer != nullptr ? &buffer->inspection : nullptr;
+    SelectedToolRef::Set(GetSelectedToolRef(), sectionToolName(*section, shown), -1, nullptr);
     if (buffer == nullptr)
         return;
     removeFromMainFrame();
     MenuHost& host = GetMenuHost();
     host.MarkOpenedFromStatistics();
-    const Insp::Tool* tool = buffer->inspection.findToolByType(Insp::kBarcodeTool);
-    if (tool == nullptr)
+    // The section's own tool: the first Barcode tool's codes are not the
+    // second's.
+    const Insp::Tool* tool = sectionTool(*section, shown);
+    if (tool == nullptr || tool->getToolType() != Insp::kBarcodeTool)
         return;
     const auto& barcode = static_cast<const Insp::BarcodeTool&>(*tool);
     const int32_t code = row->id;

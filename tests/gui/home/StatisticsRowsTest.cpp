@@ -2,6 +2,7 @@
 
 #include "datastore/files/ImageFolder.h"
 #include "datastore/inspections/InspBuf.h"
+#include "datastore/inspections/SelectedToolRef.h"
 #include "datastore/texts/SidTexts.h"
 #include "gui/setup/BarcodeDataCompareScrn.h"
 #include "gui/system/QueloStatPage.h"
@@ -18,6 +19,7 @@
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/frame/MainFrame.h"
+#include "shell/widgets/AdvEditBox.h"
 #include "shell/widgets/HelpWnd.h"
 #include "support/PythonOracle.h"
 #include "support/ShellInFolder.h"
@@ -261,6 +263,80 @@ TEST_F(StatisticsRowsTest, CodeRowsFollowTheCodesLookedForAndRead) {
     EXPECT_EQ(values[1], "MISMATCH");
     EXPECT_EQ(values[2], "DEF");
     EXPECT_EQ(values[3], "NO READ");
+}
+
+// Two Barcode tools, each with its count and compare conditions: every
+// section shows its own tool's codes, on every showing, and its rows act on
+// that tool, also where both sections bear the barcode line's one name.
+TEST_F(StatisticsRowsTest, TwoBarcodeToolsEachKeepTheirOwnRows) {
+    struct RecordingHost : MenuHost {
+        void RunMenuNode(int32_t) override { selected.push_back(narrow(GetSelectedToolRef().name)); }
+        std::vector<std::string> selected;
+    };
+    const struct {
+        uint32_t line;
+        const char* first;
+        const char* second;
+    } lines[] = {{kOtherProductLine, "TA", "TB"}, {kBarcodeProductLine, "Marq", "Marq"}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.first);
+        useInspection({Insp::kBarcodeTool, Insp::kBarcodeTool}, l.line, [](Inspection& running) {
+            Insp::TestTool& test = addTestTool(running);
+            for (const char16_t* name : {u"TA", u"TB"}) {
+                Insp::Tool* barcode = running.findToolByName(name);
+                addCondition<Insp::IntegerRangeCondition>(test, Insp::kIntegerRangeCondition,
+                                                          barcode);
+                addCondition<Insp::StringCondition>(test, Insp::kStringCondition, barcode);
+            }
+        });
+        const struct {
+            const char16_t* tool;
+            int32_t wanted;
+            std::vector<std::string> read;
+            std::vector<std::string> values;
+        } tools[] = {{u"TA", 2, {"AAA", "BBB"}, {"2", "AAA", "BBB", "N/A"}},
+                     {u"TB", 3, {"CCC"}, {"1", "CCC", "NO READ", "NO READ", "N/A"}}};
+        for (const auto& t : tools) {
+            auto& barcode = *static_cast<Insp::BarcodeTool*>(shown().findToolByName(t.tool));
+            barcode.myParamNumBarcodesToLookFor = t.wanted;
+            barcode.clearResults();
+            for (const std::string& code : t.read)
+                EXPECT_EQ(0, barcode.addBarcode(Insp::kBarcodeCode128, code.data(),
+                                                int32_t(code.size()), Insp::CodeRegion(), false));
+        }
+        for (int32_t showing = 0; showing < 3; ++showing)
+            for (int32_t s = 0; s < 2; ++s) {
+                StatRowNode& codes = section(kResult, s);
+                EXPECT_EQ(narrow(codes.name), s == 0 ? l.first : l.second);
+                EXPECT_EQ(valuesOf(codes), tools[s].values) << "showing " << showing;
+                for (int32_t i = 0; i < codes.ChildCount(); ++i)
+                    EXPECT_EQ(codes.GetChildNode(i)->Parent(), &codes) << s << " row " << i;
+            }
+
+        // The second tool's first code opens the viewer on that code.
+        home().SetLayoutState(3, 0);
+        StatRowNode& second = section(kResult, 1);
+        QueloStatPage::OnBarcodeRowAction(second.GetChildNode(1));
+        BarcodeDataCompareScrn& viewer = *home().ScreensForTest().barcodeDataCompareScrn;
+        EXPECT_EQ(narrow(viewer.DataBox()->DataGet()), "CCC");
+        EXPECT_EQ(viewer.OfferedCount(), 3);
+        EXPECT_EQ(narrow(GetSelectedToolRef().name), "TB");
+        GetMainFrame()->Remove(&viewer);
+        home().SetOpenedFromStatistics(false);
+        home().SetLayoutState(1, 0);
+
+        // Each section's input rows open the editors on its own tool.
+        MenuHost& before = GetMenuHost();
+        for (int32_t s = 0; s < 2; ++s) {
+            RecordingHost recording;
+            StatRowNode& row = *section(kInputs, s).GetChildNode(0);
+            ASSERT_NE(row.action, nullptr);
+            SetMenuHost(&recording);
+            row.action(&row);
+            SetMenuHost(&before);
+            EXPECT_EQ(recording.selected, std::vector<std::string>{s == 0 ? "TA" : "TB"}) << s;
+        }
+    }
 }
 
 TEST_F(StatisticsRowsTest, CodeTextsAreEscapedAndCutToTheLabelBudget) {
