@@ -132,10 +132,11 @@ def size_of(path):
     return tuple(int(v) for v in run(["identify", "-format", "%w %h", path]).split())
 
 
-def label_layout(sizes, centre):
+def label_layout(sizes, centre, frame=(WIDTH, HEIGHT), margin=40, gap=40):
     """Where the label and its codes stand: square codes side by side, bars
-    one above the other, the label centred on the column and the middle row."""
-    margin, gap = 40, 40
+    one above the other, the label centred on the column and the middle row
+    of a frame of that size."""
+    frame_width, frame_height = frame
     across = all(w <= 2 * h for w, h in sizes)
     if across:
         width = sum(w for w, _ in sizes) + gap * (len(sizes) - 1) + 2 * margin
@@ -143,8 +144,8 @@ def label_layout(sizes, centre):
     else:
         width = max(w for w, _ in sizes) + 2 * margin
         height = sum(h for _, h in sizes) + gap * (len(sizes) - 1) + 2 * margin
-    left, top = centre - width // 2, (HEIGHT - height) // 2
-    if left < 0 or left + width > WIDTH or height > HEIGHT:
+    left, top = centre - width // 2, (frame_height - height) // 2
+    if left < 0 or left + width > frame_width or height > frame_height:
         raise ValueError("the codes do not fit the frame")
     places, x, y = [], left + margin, top + margin
     for w, h in sizes:
@@ -157,19 +158,27 @@ def label_layout(sizes, centre):
     return (left, top, width, height), places
 
 
-def draw_sample(name, codes, centre, folder, work):
+def label_drawing(name, codes, centre, work, frame=(WIDTH, HEIGHT), margin=40, gap=40):
+    """ImageMagick's arguments that draw the label with its codes (drawn by
+    zint into the work folder) onto a frame of that size."""
     pieces = []
     for i, code in enumerate(codes):
         path = os.path.join(work, "%s_%d.png" % (name, i))
         draw_code(code, path)
         pieces.append(path)
-    (left, top, width, height), places = label_layout([size_of(p) for p in pieces], centre)
-    args = ["convert"] + SURFACE + ["-fill", "gray(250)", "-draw", "roundrectangle %d,%d %d,%d 10,10" % (
+    (left, top, width, height), places = label_layout([size_of(p) for p in pieces], centre, frame,
+                                                      margin, gap)
+    args = ["-fill", "gray(250)", "-draw", "roundrectangle %d,%d %d,%d 10,10" % (
         left, top, left + width - 1, top + height - 1)]
     for path, (x, y) in zip(pieces, places):
         args += [path, "-geometry", "+%d+%d" % (x, y), "-composite"]
     # A slight blur: the lens is not perfectly sharp.
-    write_bitmap(os.path.join(folder, name + ".bmp"), run(args + ["-blur", "0x0.5"] + GREY))
+    return args + ["-blur", "0x0.5"]
+
+
+def draw_sample(name, codes, centre, folder, work):
+    args = ["convert"] + SURFACE + label_drawing(name, codes, centre, work)
+    write_bitmap(os.path.join(folder, name + ".bmp"), run(args + GREY))
 
 
 def draw_part(name, drawing, folder):

@@ -35,3 +35,7 @@ struct DemoImage {
 // Match and Blemish demos, then the Sort demo's six.
 extern const DemoImage kTolvDemoImages[];
 extern const int32_t kTolvDemoImageCount;
+// The barcode reader's, of the same form: ten labels of the codes its Barcode
+// demo reads, most with the two it looks for.
+extern const DemoImage kMarqDemoImages[];
+extern const int32_t kMarqDemoImageCount;

@@ -80,8 +80,11 @@ bool Demo::getInspection(Inspection& inspection) const {
 
 DemoMgr::DemoMgr() {
     if (GetEdition() != Edition::Tolv) {
-        demos[kBarcodeDemo].Init(kBarcodeDemoDocument, kBarcodeDemoDocumentLength,
-                                 kBarcodeDemoBinary, kBarcodeDemoBinaryLength);
+        Demo& demo = demos[kBarcodeDemo];
+        demo.Init(kBarcodeDemoDocument, kBarcodeDemoDocumentLength, kBarcodeDemoBinary,
+                  kBarcodeDemoBinaryLength);
+        for (int32_t i = 0; i < kMarqDemoImageCount; ++i)
+            demo.addImage(kMarqDemoImages[i]);
         activeSlot = kBarcodeDemo;
         return;
     }

@@ -1,17 +1,27 @@
 #!/usr/bin/env python3
-"""Draws the general-inspection edition's built-in demo images with
-ImageMagick and writes them as compiled-in bitmap files.
+"""Draws an edition's built-in demo images with ImageMagick (and zint) and
+writes them as compiled-in bitmap files.
 
-    make_demo_images.py --output TolvDemoImages.cpp [--keep <folder>] [--manifest <file>]
+    make_demo_images.py [--edition tolv|marq] --output <file>.cpp [--keep <folder>]
+                        [--manifest <file>]
 
-Fifteen 320 x 240 bitmap files, 8 bits a pixel, RLE8: nine of a plate with a
+Every image is a 320 x 240 bitmap file, 8 bits a pixel, RLE8, checked to be
+of that form before it is written out.
+
+The general-inspection edition (tolv) has fifteen: nine of a plate with a
 dark label that the Area, Match and Blemish demos share (shifted, turned, one
 scratched, one without its label), and six of three parts for the Sort demo.
-Every file is checked to be of that form before it is written out. The
-manifest lists, one line an image, the outcome each demo must give on it
+Its manifest lists, one line an image, the outcome each demo must give on it
 where the part alone decides it: "demo06.bmp Area=FAIL Blemish=PASS Match=FAIL".
+
+The barcode-reader edition (marq) has ten labels of codes that its Barcode
+demo reads, drawn by zint with the sample images' helpers: most hold the two
+codes the demo looks for, a few only one. Its manifest lists the outcome and,
+in hexadecimal, the text each code reads as:
+"demo03.bmp Barcode=FAIL 4006381333931".
 """
 import argparse
+import importlib.util
 import os
 import struct
 import subprocess
@@ -71,12 +81,44 @@ IMAGES = [(plate(**p), plate_outcomes(p.get("label", True), p.get("scratch", Fal
 IMAGES += [(part(*p), part_outcomes(p[0])) for p in PARTS]
 
 
+def sample_images():
+    """The demo folder's sample image script, whose labels of codes these are."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                        "make_demo_images.py")
+    spec = importlib.util.spec_from_file_location("sample_images", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+# The barcode reader's ten labels: each the codes on it (zint's symbology and
+# data, pixels a module, the text it reads as: EAN and UPC with their check
+# digit, UPC-E as its UPC-A number). The demo looks for two codes, so a label
+# of one fails it.
+LABELS = [
+    [("QRCODE", "QUELO DEMO 01", 4.0, "QUELO DEMO 01"), ("DATAMATRIX", "SN 0001", 4.0, "SN 0001")],
+    [("CODE128", "Q-4711", 2.0, "Q-4711"), ("CODE128", "LOT 26", 2.0, "LOT 26")],
+    [("DATAMATRIX", "PART 0002", 4.0, "PART 0002"), ("DATAMATRIX", "SN 20261217", 4.0, "SN 20261217")],
+    [("EANX", "400638133393", 2.0, "4006381333931")],
+    [("CODE39", "QUELO39", 2.0, "QUELO39"), ("CODE39", "PART-7", 2.0, "PART-7")],
+    [("QRCODE", "https://example.com/demo/5", 3.0, "https://example.com/demo/5")],
+    [("MICROQR", "MICRO6", 5.0, "MICRO6"), ("QRCODE", "QUELO QR 6", 4.0, "QUELO QR 6")],
+    [("EANX", "9638507", 2.0, "96385074"), ("EANX", "1234567", 2.0, "12345670")],
+    [("C25INTER", "12345670", 2.0, "12345670")],
+    [("CODABAR", "A40156B", 2.0, "A40156B"), ("CODABAR", "C31117D", 2.0, "C31117D")],
+]
+WANTED = 2
+SQUARE = ("QRCODE", "MICROQR", "DATAMATRIX")
+# Modules high: two bars one above the other fit the small frame.
+BAR_HEIGHT = 22
+
+
 def image_name(index):
     return "demo%02d.bmp" % index
 
 
-def bitmap(draw, path):
-    subprocess.run(["convert", "-size", "%dx%d" % (WIDTH, HEIGHT), "xc:" + BACKGROUND] + draw
+def bitmap(draw, path, background=BACKGROUND):
+    subprocess.run(["convert", "-size", "%dx%d" % (WIDTH, HEIGHT), "xc:" + background] + draw
                    + ["-type", "Palette", "-compress", "RLE", "BMP3:" + path], check=True)
     data = open(path, "rb").read()
     width, height = struct.unpack_from("<ii", data, 18)
@@ -86,7 +128,7 @@ def bitmap(draw, path):
     return data
 
 
-def write(path, images):
+def write(path, images, edition):
     with open(path, "w") as out:
         out.write("// Made by datastore/demo/make_demo_images.py.\n\n"
                   '#include "datastore/demo/DemoInspection.h"\n\nnamespace {\n\n')
@@ -95,29 +137,54 @@ def write(path, images):
             for j, byte in enumerate(data):
                 out.write(("\n    " if j % 16 == 0 else "") + "0x%02X," % byte)
             out.write("\n};\n\n")
-        out.write("} // namespace\n\nconst DemoImage kTolvDemoImages[] = {\n")
+        out.write("} // namespace\n\nconst DemoImage k%sDemoImages[] = {\n" % edition)
         for i in range(len(images)):
             out.write("    {kImage%d, sizeof kImage%d},\n" % (i, i))
-        out.write("};\nconst int32_t kTolvDemoImageCount = %d;\n" % len(images))
+        out.write("};\nconst int32_t k%sDemoImageCount = %d;\n" % (edition, len(images)))
+
+
+def outcome_text(outcomes):
+    return "".join(" %s=%s" % (demo, "PASS" if passed else "FAIL")
+                   for demo, passed in sorted(outcomes.items()))
+
+
+def tolv_images(folder, work):
+    """The bitmap files and their manifest lines."""
+    images = [bitmap(draw, os.path.join(folder, image_name(i))) for i, (draw, _) in enumerate(IMAGES)]
+    return images, [image_name(i) + outcome_text(outcomes) for i, (_, outcomes) in enumerate(IMAGES)]
+
+
+def marq_images(folder, work):
+    samples = sample_images()
+    images, lines = [], []
+    for i, label in enumerate(LABELS):
+        codes = [samples.Code(["-b", kind, "-d", data], scale, text,
+                              None if kind in SQUARE else BAR_HEIGHT)
+                 for kind, data, scale, text in label]
+        name = image_name(i)
+        draw = samples.label_drawing(name[:-4], codes, WIDTH // 2, work, (WIDTH, HEIGHT), 24, 24)
+        images.append(bitmap(draw, os.path.join(folder, name), "gray(100)"))
+        lines.append(name + outcome_text({"Barcode": len(codes) == WANTED})
+                     + "".join(" " + c.text.encode("latin-1").hex() for c in codes))
+    return images, lines
 
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--edition", choices=["tolv", "marq"], default="tolv")
     parser.add_argument("--output", required=True)
     parser.add_argument("--keep", help="also leave the bitmap files in this folder")
-    parser.add_argument("--manifest", help="list the outcome each demo must give on each image")
+    parser.add_argument("--manifest", help="list what each image must give its demo")
     args = parser.parse_args()
+    draw = tolv_images if args.edition == "tolv" else marq_images
     with tempfile.TemporaryDirectory() as work:
         folder = args.keep or work
         os.makedirs(folder, exist_ok=True)
-        images = [bitmap(draw, os.path.join(folder, image_name(i)))
-                  for i, (draw, _) in enumerate(IMAGES)]
-    write(args.output, images)
+        images, lines = draw(folder, work)
+    write(args.output, images, args.edition.capitalize())
     if args.manifest:
         with open(args.manifest, "w") as out:
-            for i, (_, outcomes) in enumerate(IMAGES):
-                out.write(image_name(i) + "".join(" %s=%s" % (demo, "PASS" if passed else "FAIL")
-                                                  for demo, passed in sorted(outcomes.items())) + "\n")
+            out.write("".join(line + "\n" for line in lines))
 
 
 if __name__ == "__main__":

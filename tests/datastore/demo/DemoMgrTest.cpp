@@ -7,13 +7,20 @@
 #include "inspection/ProductDefaults.h"
 #include "inspection/SavedInspection.h"
 #include "inspection/StringCondition.h"
+#include "support/OwnedHeap.h"
 #include "support/StoredInspections.h"
+#include "vision/VisionRunContext.h"
+#include "vision/images/ImageFile.h"
+#include "vision/pattern/PatternScene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +138,86 @@ TEST_F(DemoMgrTest, TheBarcodeDemoLoadsThroughItsAccessFunction) {
     testing::internal::GetCapturedStdout();
 }
 
+// What the generator gave zint for each of the barcode reader's demo images,
+// one line an image: the file, the outcome the demo must give, and the text
+// of each code in hexadecimal.
+struct Label {
+    std::string file;
+    bool passes = false;
+    std::vector<std::string> texts;
+};
+
+std::vector<Label> marqManifest() {
+    std::vector<Label> labels;
+    std::ifstream in(std::string(QUELO_FIXTURE_DIR) + "/marq_demo_images/manifest.txt");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        Label label;
+        std::string outcome;
+        fields >> label.file >> outcome;
+        EXPECT_TRUE(outcome == "Barcode=PASS" || outcome == "Barcode=FAIL") << line;
+        label.passes = outcome == "Barcode=PASS";
+        for (std::string hex; fields >> hex;) {
+            std::string text;
+            for (size_t i = 0; i + 1 < hex.size(); i += 2)
+                text.push_back(char(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            label.texts.push_back(text);
+        }
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+// Each of slot 4's images, read back from its bytes and placed as the
+// camera places a bitmap smaller than the sensor (top left, on white), is
+// read by the slot's own Barcode inspection as the codes drawn on it.
+TEST_F(DemoMgrTest, SlotFoursTenImagesReadAsDrawnByItsBarcodeInspection) {
+    const std::vector<Label> labels = marqManifest();
+    const Demo& demo = GetDemoMgr().demos[kBarcodeDemo];
+    ASSERT_EQ(demo.imageCount, 10);
+    ASSERT_EQ(labels.size(), 10u);
+    bool loaded = false;
+    const std::string printed = load(kBarcodeDemo, loaded);
+    ASSERT_TRUE(loaded) << printed;
+    // A loaded machine must not cut a read short.
+    inspection.InspectionTimeout = 120000.0f;
+    const auto& barcode = static_cast<const Insp::BarcodeTool&>(*inspection.firstTool);
+    scene::SceneAlbum images;
+    OwnedHeap first{kFirstHeapBytes};
+    OwnedHeap second{kSecondHeapBytes};
+    VC::VisionRunContext context{&first.heap, &second.heap, 1};
+    int32_t passes = 0;
+    for (int32_t i = 0; i < demo.imageCount; ++i) {
+        SCOPED_TRACE(labels[size_t(i)].file);
+        VC::GrayImage bitmap(320, 240);
+        ASSERT_EQ(VC::readImageFromBuffer(bitmap, demo.images[i]->bytes,
+                                          int32_t(demo.images[i]->length), nullptr,
+                                          VC::kImageKindBmp),
+                  VC::kBmpOk);
+        ASSERT_EQ(bitmap.width, 320);
+        ASSERT_EQ(bitmap.height, 240);
+        std::vector<uint8_t> frame(size_t(scene::kWidth) * scene::kHeight, 255);
+        for (int32_t y = 0; y < bitmap.height; ++y)
+            std::copy(bitmap.row(y), bitmap.row(y) + bitmap.width, &frame[size_t(y) * scene::kWidth]);
+        images.setImage(frame);
+        inspection.run(images.album, context, nullptr, -1.0f);
+
+        std::vector<std::string> read;
+        for (int32_t c = 0; c < barcode.myResultBarcodeCount; ++c) {
+            const Insp::Barcode& code = *barcode.myResultBarcodes[c];
+            read.emplace_back(reinterpret_cast<const char*>(code.myData), size_t(code.myDataLength));
+        }
+        std::vector<std::string> drawn = labels[size_t(i)].texts;
+        std::sort(read.begin(), read.end());
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(read, drawn);
+        EXPECT_EQ(inspection.InspectionOutcome == kInspPass, labels[size_t(i)].passes);
+        passes += labels[size_t(i)].passes ? 1 : 0;
+    }
+    EXPECT_GT(passes, 0);
+    EXPECT_LT(passes, 10) << "the demo shows a failing label too";
+}
+
 // The general-inspection edition's demos, made after the edition is set.
 class TolvDemoMgrTest : public ::testing::Test {
 protected:
@@ -185,10 +272,16 @@ TEST_F(TolvDemoMgrTest, SlotsZeroToThreeHoldTheirInspectionAndImages) {
 
 TEST_F(TolvDemoMgrTest, EveryImageIsA320By240Rle8Bitmap) {
     ASSERT_EQ(kTolvDemoImageCount, 15);
+    ASSERT_EQ(kMarqDemoImageCount, 10);
+    std::vector<const DemoImage*> all;
+    for (int32_t i = 0; i < kTolvDemoImageCount; ++i)
+        all.push_back(&kTolvDemoImages[i]);
+    for (int32_t i = 0; i < kMarqDemoImageCount; ++i)
+        all.push_back(&kMarqDemoImages[i]);
     std::string paths, expected;
-    for (int32_t i = 0; i < kTolvDemoImageCount; ++i) {
+    for (size_t i = 0; i < all.size(); ++i) {
         const std::string path = saved::scratchFile("demo" + std::to_string(i) + ".bmp");
-        const DemoImage& image = kTolvDemoImages[i];
+        const DemoImage& image = *all[i];
         saved::writeFile(path, std::string(reinterpret_cast<const char*>(image.bytes), image.length));
         paths += " " + path;
         expected += "320x240 8-bit PseudoClass RLE\n";
