@@ -3,11 +3,11 @@
 // with a Data Matrix symbol is read by the first kind tried, a QR symbol by
 // the last, and a frame without a code goes through every decoder.
 //
-// The same over the frames of the read comparisons' corpora (made by the
-// linear_compare and matrix_compare targets), beside zxing-cpp reading every
-// format it knows (x_zxing: our time over its), with each kind's own time
-// when the tool is asked for it alone (ms_<kind>), in the order the tool
-// tries the kinds.
+// The same over the frames of the read comparisons' corpora, beside
+// zxing-cpp reading every format it knows (x_zxing: our time over its), with
+// each kind's own time when the tool is asked for it alone (ms_<kind>), in
+// the order the tool tries the kinds.
+#include "BarcodeCorpora.h"
 #include "LinearYardsticks.h"
 #include "Yardstick.h"
 
@@ -77,15 +77,14 @@ void BarcodeCycleNoCode(benchmark::State& state) {
 }
 BENCHMARK(BarcodeCycleNoCode)->Unit(benchmark::kMillisecond);
 
-// The corpora's frames the tool takes (752 x 480), codes or none.
-const std::vector<linearframes::Frame>& corpusFrames() {
-    static const std::vector<linearframes::Frame> frames = [] {
-        std::vector<linearframes::Frame> kept;
-        for (const char* folder : {QUELO_BENCH_LINEAR_CORPUS, QUELO_BENCH_MATRIX_CORPUS})
-            for (linearframes::Frame& f : linearframes::loadFrames(folder))
-                if (f.rows == barcodeinspection::kHeight && f.columns == barcodeinspection::kWidth)
-                    kept.push_back(std::move(f));
-        return kept;
+// The comparisons' corpora, codes or none.
+const std::vector<const linearframes::Frame*>& corpusFrames() {
+    static const std::vector<const linearframes::Frame*> frames = [] {
+        std::vector<const linearframes::Frame*> all;
+        for (const std::vector<linearframes::Frame>* corpus : {&bench::linearCorpus(), &bench::matrixCorpus()})
+            for (const linearframes::Frame& f : *corpus)
+                all.push_back(&f);
+        return all;
     }();
     return frames;
 }
@@ -96,8 +95,8 @@ double toolMsPerFrame(int32_t selection) {
     if (!b.select(selection))
         return -1.0;
     const auto start = std::chrono::steady_clock::now();
-    for (const linearframes::Frame& frame : corpusFrames())
-        b.run(frame.pixels);
+    for (const linearframes::Frame* frame : corpusFrames())
+        b.run(frame->pixels);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return ms / static_cast<double>(corpusFrames().size());
 }
@@ -119,7 +118,7 @@ const Kind kKinds[] = {
 
 void BarcodeToolEverySymbologyOnCorpus(benchmark::State& state) {
     if (corpusFrames().empty()) {
-        state.SkipWithError("no corpus: cmake --build build/bench --target linear_compare matrix_compare");
+        state.SkipWithError("no corpus: the build of quelo_bench draws them");
         return;
     }
     const int32_t every = static_cast<int32_t>(Insp::kBarcodeSelectionBits);
@@ -132,8 +131,8 @@ void BarcodeToolEverySymbologyOnCorpus(benchmark::State& state) {
     bench::reportRatio(
         state, "zxing", [&] { toolMsPerFrame(every); },
         [&] {
-            for (const linearframes::Frame& frame : corpusFrames())
-                bench::zxingReads(frame.pixels.data(), frame.rows, frame.columns, ZXing::BarcodeFormat::Any);
+            for (const linearframes::Frame* frame : corpusFrames())
+                bench::zxingReads(frame->pixels.data(), frame->rows, frame->columns, ZXing::BarcodeFormat::Any);
         },
         1);
 #endif
