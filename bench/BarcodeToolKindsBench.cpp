@@ -4,7 +4,7 @@
 // frames without a code of bench/make_nocode_corpus.py (noise of four
 // levels, textures, printed text, random bars, grids, gradients, labels),
 // and the looks of the read comparisons' corpora (linear/..., matrix/...:
-// codes clean, blurred and noisy, turned, of low contrast, and their frames
+// codes clean, blurred, noisy, turned, of low contrast, and their frames
 // without one); "corpora" is every frame of those two taken together.
 //
 // Each frame is read by ours and by zxing-cpp (every format, trying harder
@@ -58,6 +58,7 @@ const Row kRows[] = {
     {Corpus::linear, "clean"},
     {Corpus::linear, "blurred"},
     {Corpus::linear, "low"},
+    {Corpus::linear, "noisy"},
     {Corpus::linear, "tight"},
     {Corpus::linear, "nothing"},
     {Corpus::matrix, "clean"},
@@ -67,6 +68,7 @@ const Row kRows[] = {
     {Corpus::matrix, "near_edge"},
     {Corpus::matrix, "small_modules"},
     {Corpus::matrix, "small_low_contrast"},
+    {Corpus::matrix, "noisy"},
     {Corpus::matrix, "nothing"},
     {Corpus::corpora, ""},
 };

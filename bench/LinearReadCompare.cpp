@@ -239,7 +239,7 @@ int32_t angleOf(const Frame& frame) {
 }
 
 // The look the corpus script names the frame by (its name's first word).
-const char* const kLooks[] = {"sweep", "clean", "blurred", "low", "tight", "nothing"};
+const char* const kLooks[] = {"sweep", "clean", "blurred", "low", "tight", "nothing", "noisy"};
 constexpr int32_t kSweep = 0;
 constexpr int32_t kTight = 4;
 

@@ -2,7 +2,7 @@
 """Makes the corpus of the linear read comparison (bench/LinearReadCompare.cpp),
 drawn by tests/fixtures/linear_frames.py (zint and ImageMagick).
 
-Two sets. The sweep: frames of every symbology at 1.5, 2 and 3 pixels a
+The sweep: frames of every symbology at 1.5, 2 and 3 pixels a
 module, turned by 0, 5, 15, 30 and 90 degrees, sharp or blurred and noisy,
 near the middle. The sensor set, frames as a camera gives them: at least 30
 a symbology (several data each), mostly at 2 pixels a module, of three looks
@@ -10,12 +10,14 @@ a symbology (several data each), mostly at 2 pixels a module, of three looks
 low contrast, bars 40 to 90 on spaces 150 to 200), turned by up to 8 degrees,
 anywhere on the frame and a third of them close to its edge (with their quiet
 zone still on it); Intelligent Mail among them at 16 pixels of bar height.
+The noisy set: the same symbols with more grain, noise of a sigma of 8 to 16
+on a blur of 0.5 to 1.0 pixels.
 Symbols that stand too close to the frame's edge, their bars 3 to 6 modules
 from it, which the Barcode tool's quiet zone of 10 modules refuses (status 8).
 And frames without a code, clean, noisy and of low contrast.
 
 Frame names begin with the set and the look (sweep_, clean_, blurred_, low_,
-tight_, nothing_) and carry "_a<degrees>"; the comparison tallies by them.
+tight_, nothing_, noisy_) and carry "_a<degrees>"; the comparison tallies by them.
 
 Run: bench/make_linear_corpus.py <folder>
 """
@@ -161,12 +163,16 @@ def sensor_frame(rng, k, names, select):
                                noise=noise, bar=bar, space=space, seed=rng.randint(1, 10 ** 6), select=select)
 
 
+def selection_of(symbology, names):
+    """The decoder's symbology setting for frames of these symbols: their own."""
+    select = linear_frames.SYMBOLS[names[0]].select
+    return symbology if select == linear_frames.ALL_LINEAR else select
+
+
 def sensor_set(rng):
     frames = []
     for symbology, names in sensor_symbols().items():
-        select = linear_frames.SYMBOLS[names[0]].select
-        if select == linear_frames.ALL_LINEAR:
-            select = symbology
+        select = selection_of(symbology, names)
         for k in range(SENSOR_FRAMES):
             frames.append(sensor_frame(rng, k, names, select))
     return frames
@@ -225,12 +231,38 @@ def nothing(rng):
     return frames
 
 
+NOISY_FRAMES = 8  # a symbology
+NOISY_BLUR = (0.5, 1.0)
+NOISY_NOISE = (8.0, 16.0)
+
+
+def noisy_set(rng):
+    """Frames of more grain than the sensor set's: blurred, with noise of a
+    sigma of 8 to 16, turned by up to 8 degrees, anywhere on the frame, mostly
+    at 2 pixels a module."""
+    frames = []
+    for symbology, names in sensor_symbols().items():
+        select = selection_of(symbology, names)
+        for k in range(NOISY_FRAMES):
+            name = rng.choice(names)
+            scale = 1.5 if k % 4 == 3 and symbology != fixtures.INTELLIGENT_MAIL else 1
+            angle = round(rng.uniform(-MAX_TURN, MAX_TURN), 1)
+            blur, noise = round(rng.uniform(*NOISY_BLUR), 2), round(rng.uniform(*NOISY_NOISE), 1)
+            x, y = place(rng, name, scale, angle, False)
+            frame_name = "noisy_%s_s%g_a%g_%d" % (name.replace("sensor_", ""), 2 * scale, angle, k)
+            frames.append(linear_frames.Frame(frame_name, [linear_frames.Placement(name, scale, x, y, angle)],
+                                              blur=blur, noise=noise, seed=rng.randint(1, 10 ** 6), select=select))
+    return frames
+
+
 def corpus():
     rng = random.Random(25)
     frames = sweep(rng)
     frames += sensor_set(random.Random(68))
     frames += tight_set(random.Random(70))
     frames += nothing(random.Random(69))
+    # Drawn last from a stream of its own, so that adding it left the frames above as they were.
+    frames += noisy_set(random.Random(71))
     return frames
 
 

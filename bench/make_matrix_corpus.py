@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Makes the corpus of the matrix read comparison (bench/MatrixReadCompare.cpp):
 752 x 480 grey sensor frames of QR Code, Micro QR and Data Matrix symbols
-drawn by zint and put on the frame by ImageMagick, in seven looks: clean;
+drawn by zint and put on the frame by ImageMagick, in eight looks: clean;
 blurred 0.4-1.0 px with Gaussian noise; turned through the full circle,
 blurred and noisy; the same in low contrast (modules 40-90 on a ground of
 150-200); near the frame's edge; turned with modules of 2 to 2.6 pixels;
-and the same small modules in low contrast. Also frames without a code:
+the same small modules in low contrast; and blurred with more grain (noise of
+a sigma of 8 to 16). Also frames without a code:
 noise, three finder patterns that form no symbol, a checkerboard.
 
 Each frame is an 8-bit PGM beside a record in frames.txt, as
@@ -42,6 +43,8 @@ LOOKS = ["clean", "blurred_noisy", "turned", "turned_low_contrast", "near_edge",
 # Drawn after the others from a random stream of their own, so that adding
 # them left the frames above as they were.
 LATER_LOOKS = ["small_low_contrast"]
+# Drawn last from a stream of its own: the blurred look with more grain.
+NOISY_LOOK = "noisy"
 # Pixels a module of the small-module look.
 SMALL_MODULES = (2.0, 2.6)
 ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqrstuvwxyz -."
@@ -168,6 +171,9 @@ def shot(kind, look, i, rng):
     elif look == "blurred_noisy":
         angle = rng.uniform(-10, 10)
         blur, noise = rng.uniform(0.4, 1.0), rng.uniform(2, 8)
+    elif look == NOISY_LOOK:
+        angle = rng.uniform(-10, 10)
+        blur, noise = rng.uniform(0.5, 1.0), rng.uniform(8, 16)
     elif small:
         angle = rng.uniform(0, 360)
         blur, noise = rng.uniform(0.4, 0.6), rng.uniform(2, 4)
@@ -202,6 +208,8 @@ def shots(per_look):
                          0 if i % 2 else 60, 255 if i % 2 else 180, i + 1))
     later = random.Random(6868)
     made += [shot(kind, look, i, later) for kind in KINDS for look in LATER_LOOKS for i in range(per_look)]
+    noisier = random.Random(6869)
+    made += [shot(kind, NOISY_LOOK, i, noisier) for kind in KINDS for i in range(per_look)]
     return made
 
 

@@ -17,6 +17,7 @@ tests/support/LinearFrames.h reads it (frame, file, end: no code). Names are
 <kind>_<nn>.
 
 Run: bench/make_nocode_corpus.py <folder> [frames a kind]
+(default 6 a noise level, and two more of each other kind)
 """
 import concurrent.futures
 import math
@@ -226,7 +227,7 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit("usage: make_nocode_corpus.py <folder> [frames a kind]")
     folder = sys.argv[1]
-    per_kind = int(sys.argv[2]) if len(sys.argv) == 3 else 4
+    per_kind = int(sys.argv[2]) if len(sys.argv) == 3 else 6
     os.makedirs(folder, exist_ok=True)
     makers = frame_makers(per_kind)
     seeds = random.Random(86)
