@@ -19,16 +19,17 @@ tests/support/LinearFrames.h reads it (frame, file, end: no code). Names are
 Run: bench/make_nocode_corpus.py <folder> [frames a kind]
 (default 6 a noise level, and two more of each other kind)
 """
+import argparse
 import concurrent.futures
 import math
 import os
 import random
 import subprocess
-import sys
 
 import numpy
 
-CANVAS = (752, 480)
+from make_matrix_corpus import CANVAS, read_pgm, write_pgm
+
 NOISE_SIGMAS = [5, 10, 20, 40]
 FONTS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
          "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"]
@@ -45,9 +46,7 @@ def magick(args, data=None):
     out = subprocess.run(["env", "MAGICK_THREAD_LIMIT=1", "convert"] + args + ["-colorspace", "Gray", "-depth", "8",
                                                                              "pgm:-"],
                          input=data, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
-    fields = out.split(None, 4)
-    width, height = int(fields[1]), int(fields[2])
-    return numpy.frombuffer(fields[4][: width * height], dtype=numpy.uint8).reshape(height, width).astype(numpy.float64)
+    return read_pgm(out).astype(numpy.float64)
 
 
 def canvas_size():
@@ -216,20 +215,19 @@ def frame_makers(per_kind):
 def shoot(name, make, seed, folder):
     rng = random.Random(seed)
     pixels, sigma = make(rng)
-    pixels = numpy.clip(numpy.rint(with_noise(pixels, sigma, rng.randint(1, 10 ** 6))), 0, 255)
-    with open(os.path.join(folder, name + ".pgm"), "wb") as f:
-        f.write(b"P5\n%d %d\n255\n" % (CANVAS[0], CANVAS[1]))
-        f.write(pixels.astype(numpy.uint8).tobytes())
+    write_pgm(os.path.join(folder, name + ".pgm"),
+              numpy.clip(numpy.rint(with_noise(pixels, sigma, rng.randint(1, 10 ** 6))), 0, 255))
     return "frame %s\nfile %s.pgm\nend\n" % (name, name)
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit("usage: make_nocode_corpus.py <folder> [frames a kind]")
-    folder = sys.argv[1]
-    per_kind = int(sys.argv[2]) if len(sys.argv) == 3 else 6
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("folder")
+    parser.add_argument("per_kind", nargs="?", type=int, default=6)
+    options = parser.parse_args()
+    folder = options.folder
     os.makedirs(folder, exist_ok=True)
-    makers = frame_makers(per_kind)
+    makers = frame_makers(options.per_kind)
     seeds = random.Random(86)
     jobs = [(name, make, seeds.randint(1, 10 ** 9)) for name, make in makers]
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
