@@ -192,9 +192,7 @@ void HomeMenus::RemovePanel(PegThing* panel) {
 }
 
 void HomeMenus::ShowActiveFrame(int32_t flag) {
-    MainFrame* frame = GetMainFrame();
-    if (frame != nullptr && frame->GetActiveInspBuf() != nullptr)
-        home.ImageView().ShowFrame(frame->GetActiveInspBuf(), flag != 0, false);
+    home.ShowActiveFrame(flag != 0, false);
 }
 
 void HomeMenus::RunOneShot() {

@@ -82,6 +82,12 @@ public:
     InspBuf* CurrentInspBuf() override;
     InspBuf* ActiveInspBuf() override;
     void ShowZoomControls(bool shown) override;
+    // The tool previews and the focus view on the image view.
+    void SetAreaRangePreview(bool on) override;
+    void SetParamPreview(bool on) override;
+    void SetMarkResults(bool on) override;
+    PegThing* FocusPanel() override;
+    void UpdateFocusText() override;
 
     void OpenSensorType() override;
     void OpenDeviceInformation() override;

@@ -163,6 +163,15 @@ public:
     void ShowSlider();
     // Taken off by its hide button, until a pick puts it back.
     bool SliderHidden() const { return sliderHidden; }
+    // The hide button goes with the intensity-range slider: hidden, it
+    // leaves the picture free for a pick.
+    void ShowSliderHideButton(bool shown);
+    // The focus view's line on the bottom bar.
+    PegThing* FocusLine() const;
+    // The main frame's active buffer shown again. A kept picture is only
+    // kept while results are marked: marks painted into it before would
+    // otherwise outlive the switch that turned marking off.
+    void ShowActiveFrame(bool keepImage, bool skipMarks);
     // The region-selection dialog over the home screen, listing the
     // overlay's choices under the touch.
     void ShowRegionSelection(DeviceOverlayCtrl& choices);
@@ -226,7 +235,6 @@ private:
     PegThing& frameOrHome();
     void takeStatPageOff();
     void onBoxResult(const PegMessage& message);
-    void showActiveFrame(bool keepImage, bool skipMarks);
     void redrawMainFrame();
     void saveMarkedChange();
     void backToLogList();

@@ -301,7 +301,7 @@ void HomeScreen::applyStateContent(int32_t state, int32_t previous) {
     case 1:
         SelectedToolRef::Set(GetSelectedToolRef(), u"", -1, nullptr);
         overlay->SetVisibility(overlay->visibilityMode);
-        showActiveFrame(true, true);
+        ShowActiveFrame(true, true);
         [[fallthrough]];
     case 9:
     case 13:

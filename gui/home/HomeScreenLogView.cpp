@@ -43,7 +43,7 @@ void HomeScreen::backToLogList() {
     screens.statusBar->ShowMessage(kInspectionLogsSid);
     screens.statusBar->SetMode(kStatusBarIconAndMessage);
     screens.helpWindow->SetTopic(kSidViewLogs, kSidViewLogsHelp);
-    showActiveFrame(false, false);
+    ShowActiveFrame(false, false);
     takeOff(screens.inspLogNavCtrl);
     redrawMainFrame();
 }

@@ -165,9 +165,9 @@ void HomeScreen::onDisplayModeClicked() {
     CycleHomeState();
     showDisplayModeImage();
     if (layoutState == 1 || layoutState == 9)
-        showActiveFrame(true, false);
+        ShowActiveFrame(true, false);
     else if (layoutState == 2 || layoutState == 10)
-        showActiveFrame(false, true);
+        ShowActiveFrame(false, true);
     if (!logView)
         overlay->EndEditAndNotify();
     displayModeButton->Invalidate();
@@ -190,7 +190,7 @@ void HomeScreen::onSliderHideClicked() {
     overlay->selectionLocked = 1;
     sliderHidden = true;
     SetMarkResults(false);
-    showActiveFrame(true, false);
+    ShowActiveFrame(true, false);
     redrawMainFrame();
 }
 
@@ -202,6 +202,14 @@ void HomeScreen::ShowSlider() {
     if (screens.sliderWindow->Parent() == nullptr)
         Add(screens.sliderWindow);
     sliderHidden = false;
+    ShowSliderHideButton(IsAreaRangePreview() && SliderMode() == kSliderIntensityRange);
+}
+
+void HomeScreen::ShowSliderHideButton(bool shown) {
+    if (shown && screens.sliderWindow->Parent() != nullptr)
+        putOn(this, sliderHideButton);
+    else
+        takeOff(sliderHideButton);
 }
 
 // The start-up boxes are answered through the main frame's callbacks; the
@@ -212,10 +220,10 @@ void HomeScreen::onBoxResult(const PegMessage& message) {
         messageBox->Close();
 }
 
-void HomeScreen::showActiveFrame(bool keepImage, bool skipMarks) {
+void HomeScreen::ShowActiveFrame(bool keepImage, bool skipMarks) {
     MainFrame* frame = GetMainFrame();
     if (frame != nullptr && frame->GetActiveInspBuf() != nullptr)
-        imageView->ShowFrame(frame->GetActiveInspBuf(), keepImage, skipMarks);
+        imageView->ShowFrame(frame->GetActiveInspBuf(), keepImage && GetMarkResults(), skipMarks);
 }
 
 void HomeScreen::redrawMainFrame() {

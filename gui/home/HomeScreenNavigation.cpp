@@ -291,14 +291,25 @@ void HomeScreen::RunMenuNode(int32_t nodeId) {
 
 void HomeScreen::ShowPanel(PegThing& panel) {
     Add(&panel);
+    // A slider put up anew is not hidden, whatever a slider before was.
+    if (&panel == screens.sliderWindow)
+        sliderHidden = false;
+    if (&panel == focusLine)
+        focusLineShown = true;
 }
 
 // A panel stands on the home screen, or on the main frame over the menus.
 void HomeScreen::TakePanelOff(PegThing& panel) {
+    if (&panel == focusLine)
+        focusLineShown = false;
     if (panel.Parent() == nullptr)
         return;
     if (panel.Parent() == this || panel.Parent() == GetMainFrame())
         panel.Parent()->Remove(&panel);
+}
+
+PegThing* HomeScreen::FocusLine() const {
+    return focusLine;
 }
 
 void HomeScreen::SetOpenedFromStatistics(bool opened) {

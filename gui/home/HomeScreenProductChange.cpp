@@ -60,7 +60,7 @@ void HomeScreen::OnProductChanged() {
     overlay->BuildItems(nullptr);
     redrawMainFrame();
     if (!logView)
-        showActiveFrame(true, true);
+        ShowActiveFrame(true, true);
 }
 
 // Where the user was editing, the box says what became of the edit and the

@@ -180,7 +180,7 @@ void HomeScreen::EndRoiEdit() {
     overlay->EndEditAndNotify();
     if (selectedType() == Insp::kSortTool && frame != nullptr)
         UpdateOverlaysFromResults(frame->GetActiveInspBuf());
-    showActiveFrame(false, false);
+    ShowActiveFrame(false, false);
     redrawMainFrame();
 }
 
@@ -206,7 +206,7 @@ bool HomeScreen::regionEditReminderDue() {
 void HomeScreen::reselectAndReArm() {
     if (layoutState != kLayoutNodePanel && stateBeforeRegionEdit != kLayoutNodePanel)
         overlay->ReselectTool();
-    showActiveFrame(false, false);
+    ShowActiveFrame(false, false);
     StartRoiEdit(true);
 }
 
