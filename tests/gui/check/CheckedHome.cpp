@@ -71,6 +71,8 @@ CheckedHome::CheckedHome(const GuiConfig& config)
         tools = {u"Code 1"};
     else
         tools = {u"Area 1", u"Match 1", u"Blemish 1", u"Sort 1"};
+    if (config.edition != Edition::Marq)
+        areaTools = {u"Area 1"};
     GetDeviceSettings().SetDefaults();
     DevSettingsSetLanguageIndex(config.language, 0, 0);
     SetUiLanguage(config.language);

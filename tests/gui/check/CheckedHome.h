@@ -39,6 +39,7 @@ public:
     TextCutScreen& Screen() { return screen; }
     // The tools of the running inspection, by name.
     const std::vector<std::u16string>& Tools() const { return tools; }
+    const std::vector<std::u16string>& AreaTools() const { return areaTools; }
 
     // Hands every queued message to the presentation manager.
     void Pump();
@@ -66,6 +67,7 @@ private:
 
     std::function<bool()> waiting;
     std::vector<std::u16string> tools;
+    std::vector<std::u16string> areaTools;
     // What stands on the presentation manager and the home screen at start.
     std::set<const PegThing*> homeLayers;
     std::string start;

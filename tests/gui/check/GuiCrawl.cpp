@@ -20,6 +20,12 @@
 #include "shell/widgets/PwdEntryKeyPad.h"
 #include "shell/widgets/R8MessageBox.h"
 #include "shell/widgets/R8ModalMessageBox.h"
+#include "datastore/texts/SidTexts.h"
+#include "platform/peg/PegIcon.h"
+#include "shell/menu/SliderWnd.h"
+#include "shell/widgets/AdvSliderCtrl.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/ZoomSliderCtrl.h"
 
 namespace {
 
@@ -27,6 +33,9 @@ namespace {
 constexpr int32_t kMaxDepth = 3;
 // A disabled menu row's control id.
 constexpr uint16_t kGreyRowId = 0xFFFF;
+constexpr int32_t kFocusNodeId = 32;
+constexpr int32_t kIntensityRangeNodeId = 10;
+constexpr uint16_t kFocusSid = 718;
 
 // Keys type; they open nothing.
 bool isKey(const PegThing& thing) {
@@ -353,4 +362,91 @@ void GuiCrawl::VisitMenuPages(const std::vector<std::u16string>& tools) {
             if (seen.insert(deeper).second)
                 pages.push_back(deeper);
     }
+}
+
+bool GuiCrawl::clickNodeRow(const MenuPageVisit& visit, int32_t nodeId) {
+    if (!openPage(visit))
+        return false;
+    MenuCtrl& menu = *gui.Home().Menus().Menu();
+    for (int32_t row = 0; row < menu.RowCount(); ++row) {
+        DualTextButton* button = menu.RowButton(row);
+        if (menu.RowNodeId(row) != nodeId || button == nullptr)
+            continue;
+        PegList& list = *menu.List();
+        list.ScrollTo(0, 0);
+        list.ScrollTo(0, button->Rect().top - list.ClientRect().top);
+        return click(*button);
+    }
+    return false;
+}
+
+void GuiCrawl::visitFocusView() {
+    const std::string name = "Focus view";
+    ++visits;
+    HomeScreen& home = gui.Home();
+    if (!clickNodeRow(MenuPageVisit{kImagerPage, u""}, kFocusNodeId)) {
+        problem(name, "the Imager page has no Focus row to click");
+        return;
+    }
+    PegThing* line = home.Menus().FocusPanel();
+    if (line == nullptr || !line->IsVisible()) {
+        problem(name, "the focus line is not shown");
+        return;
+    }
+    audit(name, *line);
+    const std::u16string prefix = std::u16string(LookupSidText(kFocusSid)) + u" : ";
+    if (home.FocusText().compare(0, prefix.size(), prefix) != 0)
+        problem(name, "the focus line reads \"" + Utf16ToUtf8(home.FocusText()) + "\"");
+    PegThing* back = home.Menus().BackButton();
+    if (back == nullptr || !back->IsVisible() || !click(*back))
+        problem(name, "Back cannot be clicked");
+    else if (line->IsVisible())
+        problem(name, "Back leaves the focus line up");
+}
+
+void GuiCrawl::dragIntensityRange(const std::u16string& tool) {
+    const std::string name = "Intensity Range of " + Utf16ToUtf8(tool);
+    ++visits;
+    HomeScreen& home = gui.Home();
+    SliderWnd& slider = home.SliderPanel();
+    if (!clickNodeRow(MenuPageVisit{kToolPage, tool}, kIntensityRangeNodeId)) {
+        problem(name, "the tool page has no Intensity Range row to click");
+        return;
+    }
+    if (!slider.IsVisible()) {
+        problem(name, "the slider does not come up");
+        return;
+    }
+    AdvSliderCtrl& coarse = *slider.ZoomSlider()->Coarse();
+    const PegPoint from = CentreOf(coarse.HandleBox(coarse.low));
+    const PegPoint to{int16_t(from.x + 20), from.y};
+    gui.PressAt(from);
+    gui.MoveTo(to);
+    gui.ReleaseAt(to);
+    audit(name, slider);
+    PegThing* hide = home.Control(kSliderHideButtonId);
+    if (hide == nullptr || !hide->IsVisible()) {
+        problem(name, "the slider's hide button is not shown");
+        return;
+    }
+    audit(name + " > hide button", *hide);
+    if (!click(*hide))
+        problem(name, "the slider's hide button cannot be clicked");
+    else if (slider.IsVisible())
+        problem(name, "the hide button leaves the slider up");
+    gui.ClickAt(CentreOf(VisiblePart(home.ImageIcon())));
+    if (!slider.IsVisible())
+        problem(name, "a touch on the picture does not bring the slider back");
+    PegThing* back = home.Menus().BackButton();
+    if (back == nullptr || !back->IsVisible() || !click(*back))
+        problem(name, "Back cannot be clicked");
+    else if (slider.IsVisible() || hide->IsVisible())
+        problem(name, "Back leaves the slider or its hide button up");
+}
+
+void GuiCrawl::VisitPreviews(const std::vector<std::u16string>& areaTools) {
+    visitFocusView();
+    for (const std::u16string& tool : areaTools)
+        dragIntensityRange(tool);
+    goHome();
 }

@@ -25,6 +25,10 @@ public:
     // every page reached from the main menu.
     void VisitMenuPages(const std::vector<std::u16string>& tools);
     const std::vector<int32_t>& PagesVisited() const { return pagesVisited; }
+    // The previews over the picture: the focus view with its line, and a
+    // drag of the intensity range of each Area tool named, its slider
+    // hidden and brought back by a touch on the picture.
+    void VisitPreviews(const std::vector<std::u16string>& areaTools);
 
     // One line per problem: "<screen path>: <control>: <problem>".
     const std::vector<std::string>& Problems() const { return problems; }
@@ -43,6 +47,10 @@ private:
         std::u16string tool;
     };
     bool openPage(const MenuPageVisit& visit);
+    // Clicks the page's row of the node; false when it has none.
+    bool clickNodeRow(const MenuPageVisit& visit, int32_t nodeId);
+    void visitFocusView();
+    void dragIntensityRange(const std::u16string& tool);
     // Answers the pages its rows open.
     std::vector<int32_t> visitPage(const MenuPageVisit& page);
     // The page the row opens, 0 for none.

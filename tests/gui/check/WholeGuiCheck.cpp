@@ -76,6 +76,8 @@ TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
         CheckedHome gui(config);
         ASSERT_TRUE(gui.Started()) << where;
         GuiCrawl crawl(gui);
+        // Before the crawl, which may leave another inspection running.
+        crawl.VisitPreviews(gui.AreaTools());
         crawl.VisitMenuPages(gui.Tools());
         crawl.VisitHomeScreen();
         EXPECT_GT(crawl.ScreensVisited(), 40) << where;

@@ -368,6 +368,11 @@ TEST_F(ToolPreviewsTest, TheFocusLineShowsTheFocusNumberAndResultsAreMarkedOnlyO
     EXPECT_EQ(blobPixelsInPane(), 0) << "the picture shown again without its marks";
     VC::IntBox window;
     ASSERT_EQ(kInspAccessOk, InspGetImagerWindow(window, nullptr, false));
+    const std::string focusWord = narrowText(LookupSidText(kSidFocus)) + " : ";
+    EXPECT_EQ(narrowText(home().FocusText()),
+              focusWord + std::to_string(grey_oracle::focusNumber(
+                              kPicture, window.p0.x, window.p0.y, window.p1.x, window.p1.y)))
+        << "the number of the picture shown when the view opens";
     for (const Case& c : cases) {
         fs::remove_all("InspLog");
         fs::create_directory("InspLog");
@@ -377,8 +382,7 @@ TEST_F(ToolPreviewsTest, TheFocusLineShowsTheFocusNumberAndResultsAreMarkedOnlyO
             grey_oracle::focusNumber(path, window.p0.x, window.p0.y, window.p1.x, window.p1.y);
         ASSERT_GE(expected, 0) << c.picture;
         GetMainFrame()->RunNextInspection();
-        EXPECT_EQ(narrowText(home().FocusText()),
-                  narrowText(LookupSidText(kSidFocus)) + " : " + std::to_string(expected))
+        EXPECT_EQ(narrowText(home().FocusText()), focusWord + std::to_string(expected))
             << c.picture;
         EXPECT_EQ(home().Overlay().MarkCount(), 0) << c.picture;
         EXPECT_TRUE(line->IsVisible()) << c.picture;
