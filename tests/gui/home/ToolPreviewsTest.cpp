@@ -12,7 +12,6 @@
 #include "gui/home/HomeScreen.h"
 #include "inspection/AreaTool.h"
 #include "inspection/BlemishTool.h"
-#include "platform/host/FakeHost.h"
 #include "platform/peg/PegIcon.h"
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegMessageQueue.h"
@@ -26,11 +25,9 @@
 #include "shell/widgets/AdvSliderCtrl.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/ZoomSliderCtrl.h"
-#include "shell/window/EmulatorWinMain.h"
+#include "support/GreyOracle.h"
+#include "support/ShellInFolder.h"
 #include "support/StoredInspections.h"
-#include "support/WorkingFolder.h"
-
-#include "GreyOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -69,20 +66,12 @@ std::string narrowText(const std::u16string& s) {
 class ToolPreviewsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = new WorkingFolder("toolpreviews");
+        shell = new ShellInFolder("toolpreviews", HomeScreen::Create);
+        ASSERT_TRUE(shell->started);
         fs::create_directory("InspLog");
         grey_oracle::writePicture("bands", kPicture);
-        host = new FakeHost;
-        SetHomeScreenFactory(HomeScreen::Create);
-        ASSERT_TRUE(StartShell(*host, "", CreateMainFrame));
-        GetMainFrame()->StopTriggerTimer();
     }
-    static void TearDownTestSuite() {
-        EndShell();
-        SetHomeScreenFactory(nullptr);
-        delete host;
-        delete folder;
-    }
+    static void TearDownTestSuite() { delete shell; }
     void SetUp() override {
         ASSERT_NE(GetHomeScreen(), nullptr);
         emptyInspectionList(kOtherProductLine, Edition::Tolv);
@@ -208,12 +197,10 @@ protected:
     }
 
     Insp::AreaTool* area = nullptr;
-    static WorkingFolder* folder;
-    static FakeHost* host;
+    static ShellInFolder* shell;
 };
 
-WorkingFolder* ToolPreviewsTest::folder = nullptr;
-FakeHost* ToolPreviewsTest::host = nullptr;
+ShellInFolder* ToolPreviewsTest::shell = nullptr;
 
 TEST_F(ToolPreviewsTest, TheIntensityRangeLightsUpYellowWhereTheGreyLiesInTheDraggedRange) {
     struct Case {
