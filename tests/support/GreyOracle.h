@@ -216,8 +216,8 @@ inline std::string boxArguments(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
 }
 
 // The split points of the pixels in the box (cut at the picture's edges).
-inline std::vector<int32_t> splitPoints(const std::string& path, int32_t x0, int32_t y0,
-                                        int32_t x1, int32_t y1) {
+inline std::vector<int32_t> splitPoints(const std::string& path, int32_t x0, int32_t y0, int32_t x1,
+                                        int32_t y1) {
     return numbers(ask("thresholds " + path + boxArguments(x0, y0, x1, y1)));
 }
 

@@ -131,7 +131,8 @@ protected:
     static void dragHandle(int32_t from, int32_t to) {
         AdvSliderCtrl& coarse = *slider().ZoomSlider()->Coarse();
         const PegRect handle = coarse.HandleBox(from);
-        const PegPoint start = at((handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2);
+        const PegPoint start =
+            at((handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2);
         pointer(kMsgLeftDown, start);
         pointer(kMsgPointerMove, at(coarse.ValueToPosition(to), start.y));
         pointer(kMsgLeftUp, at(coarse.ValueToPosition(to), start.y));
@@ -171,8 +172,8 @@ protected:
                 probes.push_back({x, y});
         return probes;
     }
-    static std::vector<std::pair<int32_t, int32_t>> framePoints(
-        const std::vector<std::pair<int32_t, int32_t>>& pane) {
+    static std::vector<std::pair<int32_t, int32_t>>
+    framePoints(const std::vector<std::pair<int32_t, int32_t>>& pane) {
         std::vector<std::pair<int32_t, int32_t>> frame;
         for (const auto& p : pane) {
             const PegPoint f = frameOfPane(p.first, p.second);
@@ -233,8 +234,8 @@ TEST_F(ToolPreviewsTest, TheIntensityRangeLightsUpYellowWhereTheGreyLiesInTheDra
             (inRange ? inside : outside) += 1;
             ASSERT_EQ(paneAt(probes[i].first, probes[i].second),
                       inRange ? kYellow : rgb565(greys[i]))
-                << c.what << ": pane (" << probes[i].first << ", " << probes[i].second
-                << ") grey " << greys[i] << " range " << newLow << " to " << newHigh;
+                << c.what << ": pane (" << probes[i].first << ", " << probes[i].second << ") grey "
+                << greys[i] << " range " << newLow << " to " << newHigh;
         }
         EXPECT_GT(inside, 100) << c.what;
         EXPECT_GT(outside, 100) << c.what;
@@ -306,8 +307,8 @@ TEST_F(ToolPreviewsTest, ATouchWithTheSliderHiddenPicksTheSegmentOfTheGreyUnderI
 TEST_F(ToolPreviewsTest, BlemishSensitivityPreviewsTheEdgesBeyondTheCountInYellow) {
     Inspection* inspection = GetInspectionList().GetRunning();
     ASSERT_NE(inspection, nullptr);
-    auto* blemish = static_cast<Insp::BlemishTool*>(
-        appendTool(*inspection, Insp::kBlemishTool, u"Blemish 1"));
+    auto* blemish =
+        static_cast<Insp::BlemishTool*>(appendTool(*inspection, Insp::kBlemishTool, u"Blemish 1"));
     ASSERT_NE(blemish, nullptr);
     blemish->myParamROI.primary =
         VC::GenericShape(VC::Rectangle(VC::FloatPoint(250, 150), VC::FloatPoint(500, 330), 0.0f));
