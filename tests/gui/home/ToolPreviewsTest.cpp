@@ -42,6 +42,7 @@ namespace fs = std::filesystem;
 
 constexpr COLORVAL kYellow = 0xFFE0;
 constexpr int32_t kIntensityRangeNode = 10;
+constexpr int32_t kAreaRangeNode = 11;
 constexpr int32_t kBlemishSensitivityNode = 18;
 constexpr int32_t kFocusNode = 32;
 constexpr uint16_t kSidFocus = 718;
@@ -139,7 +140,8 @@ protected:
     }
     // A row of a menu page, clicked as a user clicks it.
     static void openNode(int32_t page, const char16_t* tool, int32_t node) {
-        click(home().Menus().MenuButton());
+        if (home().IsHomeState())
+            click(home().Menus().MenuButton());
         if (tool != nullptr)
             SelectedToolRef::Set(GetSelectedToolRef(), tool, -1, nullptr);
         home().Menus().ShowMenuPage(page, kPageDeeper);
@@ -302,6 +304,26 @@ TEST_F(ToolPreviewsTest, ATouchWithTheSliderHiddenPicksTheSegmentOfTheGreyUnderI
         // The picked range is what the picture shows.
         EXPECT_EQ(paneAt(c.px, c.py), kYellow) << c.what;
     }
+}
+
+TEST_F(ToolPreviewsTest, ASliderHiddenOnceLeavesTheNextSliderToItsOwnValues) {
+    ASSERT_EQ(0, area->setBlobAreaRange(10, 100000));
+    openNode(kToolPage, u"Area 1", kIntensityRangeNode);
+    click(home().Control(kSliderHideButtonId));
+    ASSERT_TRUE(home().SliderHidden());
+    click(home().Menus().BackButton());
+    openNode(kToolPage, u"Area 1", kAreaRangeNode);
+    ASSERT_TRUE(slider().IsVisible());
+    EXPECT_FALSE(home().SliderHidden());
+    EXPECT_FALSE(home().Control(kSliderHideButtonId)->IsVisible()) << "no pick of an area";
+    int32_t low = 0, high = 0;
+    ASSERT_EQ(0, AreaToolGetAreaRange(low, high, u"Area 1", nullptr));
+    const PegRect icon = home().ImageIcon().Rect();
+    clickAt(at(icon.left + 160, icon.top + 120));
+    int32_t afterLow = 0, afterHigh = 0;
+    ASSERT_EQ(0, AreaToolGetAreaRange(afterLow, afterHigh, u"Area 1", nullptr));
+    EXPECT_EQ(afterLow, low) << "a touch takes no grey level for an area";
+    EXPECT_EQ(afterHigh, high);
 }
 
 TEST_F(ToolPreviewsTest, BlemishSensitivityPreviewsTheEdgesBeyondTheCountInYellow) {
