@@ -176,6 +176,9 @@ public:
     BarcodeReading(BarcodeTool& barcodeTool, VC::GrayImage& grayImage, const Inspection& insp,
                    VC::VisionRunContext& runContext)
         : tool(barcodeTool), image(grayImage), inspection(insp), context(runContext) {}
+    ~BarcodeReading() { linearDecoderDestroy(&linearEngine); }
+    BarcodeReading(const BarcodeReading&) = delete;
+    BarcodeReading& operator=(const BarcodeReading&) = delete;
 
     void readCodes();
 
@@ -208,6 +211,12 @@ private:
     VC::GrayImage& image;
     const Inspection& inspection;
     VC::VisionRunContext& context;
+    // One linear engine for every linear kind of the reading: after the
+    // first decode it is told the image is the same, so a kind the
+    // all-linear search covered goes again only over the lines where that
+    // search read a run.
+    LinearDecoderHandle* linearEngine = nullptr;
+    bool linearImageDecoded = false;
 };
 
 const uint8_t* const* BarcodeReading::rowsOf(const uint8_t* pixels) {
@@ -285,12 +294,13 @@ int32_t BarcodeReading::callLinear(int32_t kind, int32_t wanted) {
         tool.myResultTlDecoderTimedOut = true;
         return kToolOk;
     }
-    LinearDecoderHandle* engine = linearDecoderCreate(kDecoderImageSide, kDecoderImageSide);
-    if (engine == nullptr)
+    if (linearEngine == nullptr)
+        linearEngine = linearDecoderCreate(kDecoderImageSide, kDecoderImageSide);
+    if (linearEngine == nullptr)
         return kToolLinearDecoderNotCreated;
     const int32_t check = tool.myParamChecksumEnabled ? 1 : 0;
     LinearDecoderHandle* handle = linearDecoderConfigure(
-        engine, wanted, entry != std::end(kLinearKinds) ? entry->number : kAllLinearNumber,
+        linearEngine, wanted, entry != std::end(kLinearKinds) ? entry->number : kAllLinearNumber,
         timeLimitMs(), kLinearGradingOn, check, check,
         tool.myParamRelaxedQuietZone ? kLinearRelaxedQuietZone : kLinearQuietZone,
         kLinearSpareElements, kLinearIntelligentMailDepth, tool.myParamPharmacodeScanDir,
@@ -298,11 +308,14 @@ int32_t BarcodeReading::callLinear(int32_t kind, int32_t wanted) {
         kLinearWholeImage, kLinearWholeImage);
     int32_t status = kToolLinearDecoderNotConfigured;
     if (handle != nullptr) {
-        linearDecoderDecode(handle, rows(), image.width, rowsOf(image.pixels));
+        if (linearImageDecoded)
+            linearDecoderDecodeSameImage(handle, rows(), image.width, rowsOf(image.pixels));
+        else
+            linearDecoderDecode(handle, rows(), image.width, rowsOf(image.pixels));
+        linearImageDecoded = true;
         status = takeLinearResults(handle);
         linearDecoderDestroyHandle(&handle);
     }
-    linearDecoderDestroy(&engine);
     return status;
 }
 

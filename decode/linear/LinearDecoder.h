@@ -11,6 +11,7 @@
 #include "decode/linear/PostalGradingRecord.h"
 #include "decode/linear/PostalSearchState.h"
 #include "decode/linear/ScanLine.h"
+#include "decode/linear/SearchRecord.h"
 #include "decode/linear/SegmentLevels.h"
 #include "decode/linear/WidthDecoders.h"
 
@@ -94,6 +95,10 @@ struct LinearDecoder {
     int32_t handleCount;
     SearchForm form;
 
+    // Set when a width decoder reads a run; cleared before each candidate.
+    uint8_t runRead;
+    SearchRecord searchRecord;
+
     // Frame.
     void init();
     void clampConfig(const LinearDecoderConfig& config, int32_t imageRows, int32_t imageColumns);
@@ -105,6 +110,13 @@ struct LinearDecoder {
     bool timeLimitReached();
     bool runsPostalSearch() const;
     bool searchLinear();
+    // The scan-line search over the candidates of the record, on the image
+    // it was made on: only those where a run was read are probed again.
+    bool searchRecorded();
+    void beginLinearSearch();
+    // A segment the search passes over: it lies on a code found, or for a
+    // single symbology on a code of another.
+    bool passesOver(ImagePoint first, ImagePoint last) const;
     bool searchPostal();
     static void makeAimId(int32_t readValue, LinearResultSlot& slot);
     static void storeSlotText(LinearResultSlot& slot, const char* text, int32_t length);

@@ -93,6 +93,13 @@ int32_t linearDecoderDecode(LinearDecoderHandle* handle, int32_t rows, int32_t c
     return handle->decode(rows, columns, rowPointers);
 }
 
+int32_t linearDecoderDecodeSameImage(LinearDecoderHandle* handle, int32_t rows, int32_t columns,
+                                     const uint8_t* const* rowPointers) {
+    if (!isUsableHandle(handle))
+        return kLinearDecodeBadHandle;
+    return handle->decode(rows, columns, rowPointers, true);
+}
+
 const DecodeResultsHeader* linearDecoderGetResultsHeader(LinearDecoderHandle* handle) {
     if (!isUsableHandle(handle))
         return nullptr;

@@ -67,6 +67,15 @@ LinearDecoderHandle* linearDecoderConfigure(LinearDecoderHandle* handle, int32_t
 int32_t linearDecoderDecode(LinearDecoderHandle* handle, int32_t rows, int32_t columns,
                             const uint8_t* const* rowPointers);
 
+// The same decode of an image the caller vouches holds the pixels of the
+// image of the engine's last decode (the row pointers may differ). A search
+// for some of the width-modulated symbologies (Code 128 to UPC-E) that the
+// last decode searched for, with its settings but the number of codes and
+// the time limit, then probes again only the lines across bars where the
+// last one read a run, and reads what a whole search would.
+int32_t linearDecoderDecodeSameImage(LinearDecoderHandle* handle, int32_t rows, int32_t columns,
+                                     const uint8_t* const* rowPointers);
+
 // The handle's header, refreshed from the engine; null for an invalid handle.
 const DecodeResultsHeader* linearDecoderGetResultsHeader(LinearDecoderHandle* handle);
 

@@ -50,14 +50,25 @@ void copyGrades(const GradingSlot& graded, int32_t line, float* grades) {
 } // namespace
 
 int32_t LinearDecoderHandle::decode(int32_t rows, int32_t columns,
-                                    const uint8_t* const* rowPointers) {
+                                    const uint8_t* const* rowPointers, bool sameImage) {
     if (!imageUsable(rows, columns, rowPointers)) {
         engine->clearResults();
+        engine->searchRecord.spoil();
         return 0;
     }
     engine->clampConfig(config, rows, columns);
     engine->setImage(rows, columns, rowPointers);
-    const bool found = engine->runsPostalSearch() ? engine->searchPostal() : engine->searchLinear();
+    // The record stands for the image until one not vouched the same.
+    if (!sameImage)
+        engine->searchRecord.spoil();
+    bool found = false;
+    if (engine->runsPostalSearch()) {
+        found = engine->searchPostal();
+    } else if (sameImage && engine->searchRecord.covers(engine->symbologyFlags, engine->active, rows, columns)) {
+        found = engine->searchRecorded();
+    } else {
+        found = engine->searchLinear();
+    }
     return found ? 1 : 0;
 }
 

@@ -20,7 +20,10 @@ struct LinearDecoderHandle {
     LinearDecodeResult* results;
     int32_t resultCapacity;
 
-    int32_t decode(int32_t rows, int32_t columns, const uint8_t* const* rowPointers);
+    // With `sameImage` the caller vouches for the pixels being those of the
+    // engine's last decode.
+    int32_t decode(int32_t rows, int32_t columns, const uint8_t* const* rowPointers,
+                   bool sameImage = false);
     void refreshHeader();
     const LinearDecodeResult* getResult(int32_t index);
 };

@@ -45,11 +45,16 @@ public:
     CandidateProbe(LinearDecoder& engine, const BarDirection& across, int32_t contrastValue)
         : decoder(engine), search(engine.search), direction(across), contrast(contrastValue) {}
 
+    // What every attempt on a candidate begins with.
+    static void beginAttempt(LinearDecoder& decoder) {
+        if (decoder.headerStatus > kHeaderDecoding)
+            decoder.headerStatus = kHeaderDecoding;
+        decoder.grading.clearFallback();
+    }
+
     Probe run() {
         for (;;) {
-            if (decoder.headerStatus > kHeaderDecoding)
-                decoder.headerStatus = kHeaderDecoding;
-            decoder.grading.clearFallback();
+            beginAttempt(decoder);
             decoder.symbologyFlags = search.rememberedFlags;
             decoder.candidateFlag = 1;
             read.value = decoder.decodeAlongDirection(direction, contrast, read.decodability, read.quietZoneMet,
@@ -270,13 +275,23 @@ int32_t LinearDecoder::decodeSegmentLine(ImagePoint first, ImagePoint last, int3
     return value;
 }
 
-bool LinearDecoder::searchLinear() {
+void LinearDecoder::beginLinearSearch() {
     search.rememberedFlags = symbologyFlags;
     foreignCount = 0;
     search.area = searchAreaOf(active, rows, columns);
     if (headerStatus > kHeaderSearching)
         headerStatus = kHeaderSearching;
     grading.clearFallback();
+}
+
+bool LinearDecoder::passesOver(ImagePoint first, ImagePoint last) const {
+    return isCovered(first.row, first.column) || isCovered(last.row, last.column) ||
+           (symbologyNumber != kSeveralSymbologies && segmentHitsForeign(foreignCount, first, last));
+}
+
+bool LinearDecoder::searchLinear() {
+    beginLinearSearch();
+    searchRecord.begin(symbologyFlags, active, rows, columns);
 
     const SearchArea& area = search.area;
     GridWalk walk = startGridWalk(area, active.orientation, active.step);
@@ -292,26 +307,58 @@ bool LinearDecoder::searchLinear() {
             if (segment.activity == 0)
                 continue;
             if (timeLimitReached())
-                return finishLinearSearch();
+                break;
             const int32_t from = std::max(k * length + first, 1);
             const int32_t to = std::min(from + length, last - 2);
             const ImagePoint a = grid.horizontal ? ImagePoint{grid.position, from} : ImagePoint{from, grid.position};
             const ImagePoint b = grid.horizontal ? ImagePoint{grid.position, to} : ImagePoint{to, grid.position};
-            if (to <= from || isCovered(a.row, a.column) || isCovered(b.row, b.column) ||
-                (symbologyNumber != kSeveralSymbologies && segmentHitsForeign(foreignCount, a, b)))
+            if (to <= from)
                 continue;
+            if (passesOver(a, b)) {
+                searchRecord.spoil();
+                continue;
+            }
             const BarDirection direction = estimateBarDirection(from, to, grid.position, grid.horizontal,
                                                                 segment.contrast);
             if (!direction.found)
                 continue;
             candidateExtent = kEmptyCandidateExtent;
+            runRead = 0;
             const Probe outcome = CandidateProbe(*this, direction, segment.contrast).run();
-            if (outcome == Probe::Enough)
+            searchRecord.add(a, b, direction, segment.contrast, runRead);
+            if (outcome == Probe::Enough) {
+                searchRecord.spoil();
                 return true;
+            }
             if (outcome == Probe::OutOfTime)
-                return finishLinearSearch();
+                break;
         }
         if (timeLimitReached())
+            break;
+    }
+    if (timedOut != 0)
+        searchRecord.spoil();
+    return finishLinearSearch();
+}
+
+bool LinearDecoder::searchRecorded() {
+    beginLinearSearch();
+    for (int32_t i = 0; i < searchRecord.count; ++i) {
+        const RecordedCandidate& candidate = searchRecord.candidates[i];
+        if (timeLimitReached())
+            return finishLinearSearch();
+        if (passesOver(candidate.first, candidate.last))
+            continue;
+        // No decoder read a run on its lines: alone, one of them reads none.
+        if (candidate.runRead == 0) {
+            CandidateProbe::beginAttempt(*this);
+            continue;
+        }
+        candidateExtent = kEmptyCandidateExtent;
+        const Probe outcome = CandidateProbe(*this, candidate.direction, candidate.contrast).run();
+        if (outcome == Probe::Enough)
+            return true;
+        if (outcome == Probe::OutOfTime)
             return finishLinearSearch();
     }
     return finishLinearSearch();

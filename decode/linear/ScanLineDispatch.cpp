@@ -419,6 +419,8 @@ private:
             read.checkValid = 0;
             value = decoders[d].decode(decoder, read);
         }
+        if (value >= 0)
+            decoder.runRead = 1;
         return decoder.timeLimitReached() ? kNoSymbol : value;
     }
 

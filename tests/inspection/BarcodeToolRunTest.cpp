@@ -8,12 +8,14 @@
 #include "support/BarcodeInspection.h"
 #include "support/DataMatrixFrames.h"
 #include "support/LinearFrames.h"
+#include "support/NoiseFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -243,6 +245,53 @@ TEST(BarcodeToolRunTest, FewerCodesThanWantedRanButDidNotRead) {
     EXPECT_EQ(none.tool->myResultReadStatus, Insp::kBarcodeNoRead);
     EXPECT_EQ(none.tool->myResultBarcodeCount, 0);
     EXPECT_EQ(none.insp.InspectionOutcome, kInspFail);
+}
+
+// With every symbology selected the bar symbologies after the all-linear
+// search go over its record of the frame: what the tool reads is what the
+// first kind in the tool's order that reads the frame alone reads, on a
+// fresh run of its own, and noise reads nothing.
+TEST(BarcodeToolRunTest, EverySymbologyReadsWhatTheFirstKindThatReadsAloneReads) {
+    using namespace Insp;
+    const int32_t order[] = {kBarcodeDataMatrix, kBarcodeAllLinear, kBarcodeIntelligentMail,
+                             kBarcodeCode128,    kBarcodeCode39,    kBarcodeCodabar,
+                             kBarcodeInterleaved2of5, kBarcodeEan13, kBarcodeEan8,
+                             kBarcodeUpcE,       kBarcodePostnet,   kBarcodePharmacode,
+                             kBarcodeQrCode};
+    std::vector<std::pair<std::string, Pixels>> frames;
+    for (const char* name : {"code128_upright", "codabar_upright", "i2of5_upright", "upce_upright",
+                             "pharmacode_upright", "postnet_11_upright", "three_codes"})
+        frames.emplace_back(name, linearFrame(name).pixels);
+    const linearframes::Frame noise = linearframes::noiseFrame(20.0);
+    frames.emplace_back(noise.name, noise.pixels);
+    for (const auto& [name, pixels] : frames) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth) * kHeight);
+        BarcodeInspection every;
+        ASSERT_TRUE(every.select(static_cast<int32_t>(kBarcodeSelectionBits)));
+        every.run(pixels);
+        EXPECT_EQ(every.tool->myResultStatus, kToolOk);
+        int32_t readBy = 0;
+        for (const int32_t kind : order) {
+            BarcodeInspection alone;
+            ASSERT_TRUE(alone.select(kind));
+            alone.run(pixels);
+            if (alone.tool->myResultBarcodeCount == 0)
+                continue;
+            readBy = kind;
+            ASSERT_EQ(every.tool->myResultBarcodeCount, 1);
+            EXPECT_EQ(every.tool->myResultBarcodes[0]->myType, alone.tool->myResultBarcodes[0]->myType);
+            EXPECT_EQ(every.code(0), alone.code(0));
+            break;
+        }
+        if (readBy == 0) {
+            EXPECT_EQ(every.tool->myResultReadStatus, kBarcodeNoRead);
+            EXPECT_EQ(every.tool->myResultBarcodeCount, 0);
+        } else {
+            EXPECT_EQ(every.tool->myResultReadStatus, kBarcodeRead);
+        }
+        EXPECT_EQ(readBy == 0, name == noise.name) << "read by " << readBy;
+    }
 }
 
 // The QR decoder sees these symbols but does not read them; each is a

@@ -142,6 +142,7 @@ struct CodeRead {
 struct FrameDecode {
     int32_t answer = 0;
     int32_t timedOut = 0;
+    int32_t status = 0; // the header's
     std::vector<CodeRead> codes;
 };
 
@@ -149,23 +150,28 @@ struct FrameDecode {
 // a test's clock.
 using PrepareDecode = void (*)(LinearDecoderHandle* handle);
 
-// One decode of the frame: engine and handle created and destroyed around it.
-inline FrameDecode decodeFrame(const Frame& frame, const DecodeSettings& settings,
-                               PrepareDecode prepare = nullptr) {
-    FrameDecode decode;
+// The frame's rows, one pointer a row.
+inline std::vector<const uint8_t*> rowsOf(const Frame& frame) {
     std::vector<const uint8_t*> rows;
     for (int32_t r = 0; r < frame.rows; ++r)
         rows.push_back(frame.pixels.data() + static_cast<size_t>(r) * frame.columns);
-    LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
-    LinearDecoderHandle* handle = linearDecoderConfigure(
-        engine, settings.maxCodes, settings.symbology, settings.timeLimitMs, settings.grading,
-        settings.checkRequired, settings.checkRequired, settings.quietZone, 0, 2, settings.pharmacodeDirection, 2, 8,
-        -1, -1, -1, -1);
-    if (prepare != nullptr)
-        prepare(handle);
-    decode.answer = linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
+    return rows;
+}
+
+// A handle on the engine with these settings.
+inline LinearDecoderHandle* configureFor(LinearDecoderHandle* engine, const DecodeSettings& settings) {
+    return linearDecoderConfigure(engine, settings.maxCodes, settings.symbology, settings.timeLimitMs,
+                                  settings.grading, settings.checkRequired, settings.checkRequired,
+                                  settings.quietZone, 0, 2, settings.pharmacodeDirection, 2, 8, -1, -1, -1, -1);
+}
+
+// What the handle's last decode, which answered `answer`, left.
+inline FrameDecode readDecode(LinearDecoderHandle* handle, int32_t answer) {
+    FrameDecode decode;
+    decode.answer = answer;
     const DecodeResultsHeader* header = linearDecoderGetResultsHeader(handle);
     decode.timedOut = header->flag;
+    decode.status = header->status;
     for (int32_t i = 0; i < header->count; ++i) {
         const LinearDecodeResult* r = linearDecoderGetResult(handle, i);
         if (r == nullptr)
@@ -181,6 +187,19 @@ inline FrameDecode decodeFrame(const Frame& frame, const DecodeSettings& setting
         code.selectedLine = r->selectedLine;
         decode.codes.push_back(code);
     }
+    return decode;
+}
+
+// One decode of the frame: engine and handle created and destroyed around it.
+inline FrameDecode decodeFrame(const Frame& frame, const DecodeSettings& settings,
+                               PrepareDecode prepare = nullptr) {
+    const std::vector<const uint8_t*> rows = rowsOf(frame);
+    LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
+    LinearDecoderHandle* handle = configureFor(engine, settings);
+    if (prepare != nullptr)
+        prepare(handle);
+    const FrameDecode decode =
+        readDecode(handle, linearDecoderDecode(handle, frame.rows, frame.columns, rows.data()));
     linearDecoderDestroyHandle(&handle);
     linearDecoderDestroy(&engine);
     return decode;

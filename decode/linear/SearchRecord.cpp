@@ -1,0 +1,48 @@
+#include "decode/linear/SearchRecord.h"
+
+#include "decode/linear/LinearSymbology.h"
+
+namespace {
+
+// The settings that decide which candidates a search meets and what its
+// dispatcher offers the decoders: all but the number of codes, the time
+// limit and the symbology.
+bool sameSearchSettings(const LinearDecoderConfig& a, const LinearDecoderConfig& b) {
+    return a.grading == b.grading && a.interleaved2of5Check == b.interleaved2of5Check &&
+           a.code39Check == b.code39Check && a.quietZone == b.quietZone &&
+           a.spareElements == b.spareElements && a.intelligentMailDepth == b.intelligentMailDepth &&
+           a.pharmacodeDirection == b.pharmacodeDirection && a.orientation == b.orientation &&
+           a.step == b.step && a.firstColumn == b.firstColumn && a.lastColumn == b.lastColumn &&
+           a.firstRow == b.firstRow && a.lastRow == b.lastRow;
+}
+
+bool widthModulatedOnly(uint32_t flags) {
+    return flags != 0 && (flags & ~kWidthModulatedFlags) == 0;
+}
+
+} // namespace
+
+void SearchRecord::begin(uint32_t searchedFlags, const LinearDecoderConfig& active,
+                         int32_t imageRows, int32_t imageColumns) {
+    complete = widthModulatedOnly(searchedFlags);
+    flags = searchedFlags;
+    settings = active;
+    rows = imageRows;
+    columns = imageColumns;
+    count = 0;
+}
+
+void SearchRecord::add(ImagePoint a, ImagePoint b, const BarDirection& direction,
+                       int32_t contrast, uint8_t read) {
+    if (count >= kMaxRecordedCandidates) {
+        spoil();
+        return;
+    }
+    candidates[count++] = {a, b, direction, contrast, read};
+}
+
+bool SearchRecord::covers(uint32_t searchedFlags, const LinearDecoderConfig& active,
+                          int32_t imageRows, int32_t imageColumns) const {
+    return complete && widthModulatedOnly(searchedFlags) && (searchedFlags & ~flags) == 0 &&
+           imageRows == rows && imageColumns == columns && sameSearchSettings(active, settings);
+}

@@ -1,0 +1,197 @@
+// One engine decoding the same image for kind after kind, told the image is
+// the same, against a fresh engine for each kind: a search that goes over
+// the record of the one before reads what a whole search reads, with the
+// same statuses, corners and grades.
+#include "decode/linear/LinearDecoder.h"
+#include "decode/linear/LinearDecoderHandle.h"
+#include "support/LinearFrames.h"
+#include "support/NoiseFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using linearframes::CodeRead;
+using linearframes::DecodeSettings;
+using linearframes::Frame;
+using linearframes::FrameCode;
+using linearframes::FrameDecode;
+
+void expectSameDecode(const FrameDecode& shared, const FrameDecode& alone) {
+    EXPECT_EQ(shared.answer, alone.answer);
+    EXPECT_EQ(shared.timedOut, alone.timedOut);
+    EXPECT_EQ(shared.status, alone.status);
+    ASSERT_EQ(shared.codes.size(), alone.codes.size());
+    for (size_t i = 0; i < shared.codes.size(); ++i) {
+        SCOPED_TRACE("code " + std::to_string(i));
+        const CodeRead& s = shared.codes[i];
+        const CodeRead& a = alone.codes[i];
+        EXPECT_EQ(s.status, a.status);
+        EXPECT_EQ(s.symbology, a.symbology);
+        EXPECT_EQ(s.text, a.text);
+        EXPECT_EQ(s.aimId, a.aimId);
+        EXPECT_EQ(s.selectedLine, a.selectedLine);
+        EXPECT_TRUE(std::equal(s.corners, s.corners + 8, a.corners));
+        EXPECT_TRUE(std::equal(s.grades, s.grades + kResultGradeValues, a.grades));
+    }
+}
+
+// The tool's order after all linear: Intelligent Mail, the bar symbologies
+// one by one, Postnet and Pharmacode.
+const std::vector<int32_t> kToolOrder = {-1, 9, 1, 2, 3, 4, 5, 6, 7, 8, 10};
+// Single bar symbologies first: none covers the next.
+const std::vector<int32_t> kSinglesFirst = {7, 6, 1, -1, 2};
+
+// Each symbology of `order` decoded on one engine, the first decode as any,
+// the others as the same image; each compared with a decode by a fresh
+// engine. Returns the codes read.
+size_t expectSharedAsAlone(const Frame& frame, const std::vector<int32_t>& order, DecodeSettings settings) {
+    const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
+    LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
+    size_t read = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        settings.symbology = order[i];
+        SCOPED_TRACE(frame.name + " decode " + std::to_string(i) + " of symbology " + std::to_string(order[i]));
+        LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
+        const int32_t answer = i == 0 ? linearDecoderDecode(handle, frame.rows, frame.columns, rows.data())
+                                      : linearDecoderDecodeSameImage(handle, frame.rows, frame.columns, rows.data());
+        const FrameDecode shared = linearframes::readDecode(handle, answer);
+        linearDecoderDestroyHandle(&handle);
+        const FrameDecode alone = linearframes::decodeFrame(frame, settings);
+        expectSameDecode(shared, alone);
+        read += alone.codes.size();
+    }
+    linearDecoderDestroy(&engine);
+    return read;
+}
+
+std::vector<Frame> framesOfTheTable() {
+    std::vector<Frame> frames = linearframes::fixtureFrames();
+    frames.push_back(linearframes::noiseFrame(20.0));
+    return frames;
+}
+
+TEST(SearchRecordTest, KindsDecodedAfterAnotherOnTheSameImageReadAsAlone) {
+    const std::vector<Frame> frames = framesOfTheTable();
+    ASSERT_GE(frames.size(), 30u) << "frames missing: tests/fixtures/linear_frames.py";
+    size_t read = 0;
+    for (const Frame& frame : frames) {
+        DecodeSettings settings;
+        settings.timeLimitMs = 0;
+        read += expectSharedAsAlone(frame, kToolOrder, settings);
+        // A search cut short by the number of codes, and records of single
+        // symbologies, on the frames of several codes.
+        if (frame.codes.size() < 2)
+            continue;
+        read += expectSharedAsAlone(frame, kSinglesFirst, settings);
+        settings.maxCodes = 1;
+        read += expectSharedAsAlone(frame, kToolOrder, settings);
+    }
+    // The table compares reads, not only misses.
+    EXPECT_GE(read, 100u);
+}
+
+// The search is recorded whole on a frame without a code, so the kinds after
+// all linear go over it at once.
+TEST(SearchRecordTest, AFrameOfNoiseKeepsAWholeRecordOfEveryCandidate) {
+    for (const double sigma : {4.0, 20.0}) {
+        const Frame frame = linearframes::noiseFrame(sigma);
+        const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
+        LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
+        DecodeSettings settings;
+        settings.timeLimitMs = 0;
+        LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
+        linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
+        const SearchRecord& record = engine->engine->searchRecord;
+        EXPECT_TRUE(record.complete) << sigma;
+        // At a sigma of 20 every segment looks like bars.
+        if (sigma > 10.0)
+            EXPECT_GT(record.count, 100);
+        EXPECT_TRUE(record.covers(symbologyFlag(kCode128), engine->engine->active, frame.rows, frame.columns));
+        EXPECT_FALSE(record.covers(symbologyFlag(kPharmacode), engine->engine->active, frame.rows, frame.columns));
+        linearDecoderDestroy(&engine);
+    }
+}
+
+// A clock that moves one microsecond each time it is read, so a time limit
+// ends the search at the same place on every run.
+uint32_t clockReadings = 0;
+uint32_t steppingTicks() {
+    return ++clockReadings;
+}
+
+// A search the time limit ends keeps no record: the kinds after it search
+// the whole image.
+TEST(SearchRecordTest, ASearchCutShortByTheTimeLimitKeepsNoRecord) {
+    const std::vector<Frame>& frames = linearframes::fixtureFrames();
+    const auto three =
+        std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.name == "three_codes"; });
+    ASSERT_NE(three, frames.end());
+    const std::vector<const uint8_t*> rows = linearframes::rowsOf(*three);
+    DecodeSettings settings;
+    settings.timeLimitMs = 2;
+    LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
+    clockReadings = 0;
+    engine->engine->stopwatch.setUp(steppingTicks);
+    LinearDecoderHandle* all = linearframes::configureFor(engine, settings);
+    const FrameDecode cut = linearframes::readDecode(all, linearDecoderDecode(all, three->rows, three->columns, rows.data()));
+    ASSERT_EQ(cut.timedOut, 1);
+    ASSERT_LT(cut.codes.size(), three->codes.size());
+    settings.timeLimitMs = 0;
+    size_t read = 0;
+    for (const FrameCode& code : three->codes) {
+        settings.symbology = code.symbology;
+        SCOPED_TRACE(code.text);
+        LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
+        const int32_t answer = linearDecoderDecodeSameImage(handle, three->rows, three->columns, rows.data());
+        const FrameDecode shared = linearframes::readDecode(handle, answer);
+        expectSameDecode(shared, linearframes::decodeFrame(*three, settings));
+        read += shared.codes.size();
+        linearDecoderDestroyHandle(&handle);
+    }
+    EXPECT_EQ(read, three->codes.size());
+    linearDecoderDestroy(&engine);
+}
+
+// A record stands for the image it was made on only: a decode of another
+// image not vouched the same drops it.
+TEST(SearchRecordTest, ADecodeOfAnotherImageDropsTheRecord) {
+    const std::vector<Frame>& frames = linearframes::fixtureFrames();
+    const auto withCode =
+        std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return f.name == "code128_upright"; });
+    ASSERT_NE(withCode, frames.end());
+    ASSERT_EQ(withCode->codes.size(), 1u);
+    const Frame noise = linearframes::noiseFrame(20.0);
+    const std::vector<const uint8_t*> noiseRows = linearframes::rowsOf(noise);
+    const std::vector<const uint8_t*> codeRows = linearframes::rowsOf(*withCode);
+    DecodeSettings settings;
+    settings.timeLimitMs = 0;
+    LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
+    linearDecoderDecode(engine, noise.rows, noise.columns, noiseRows.data());
+    for (const int32_t between : {-1, 9}) {
+        SCOPED_TRACE(between);
+        settings.symbology = -1;
+        LinearDecoderHandle* all = linearframes::configureFor(engine, settings);
+        linearDecoderDecode(all, noise.rows, noise.columns, noiseRows.data());
+        settings.symbology = between;
+        LinearDecoderHandle* other = linearframes::configureFor(engine, settings);
+        linearDecoderDecode(other, withCode->rows, withCode->columns, codeRows.data());
+        settings.symbology = kCode128;
+        LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
+        const int32_t answer =
+            linearDecoderDecodeSameImage(handle, withCode->rows, withCode->columns, codeRows.data());
+        const FrameDecode decode = linearframes::readDecode(handle, answer);
+        ASSERT_EQ(decode.codes.size(), 1u);
+        EXPECT_EQ(decode.codes[0].text, withCode->codes[0].text);
+        linearDecoderDestroyHandle(&all);
+        linearDecoderDestroyHandle(&other);
+        linearDecoderDestroyHandle(&handle);
+    }
+    linearDecoderDestroy(&engine);
+}
+
+} // namespace
