@@ -314,18 +314,25 @@ bool LinearDecoder::searchLinear() {
             const ImagePoint b = grid.horizontal ? ImagePoint{grid.position, to} : ImagePoint{to, grid.position};
             if (to <= from)
                 continue;
-            if (passesOver(a, b)) {
-                searchRecord.spoil();
+            const bool passed = passesOver(a, b);
+            // A search for fewer symbologies may not have found the code
+            // that covers the segment: the record has it probed.
+            if (passed && !searchRecord.complete)
                 continue;
-            }
             const BarDirection direction = estimateBarDirection(from, to, grid.position, grid.horizontal,
                                                                 segment.contrast);
             if (!direction.found)
                 continue;
+            RecordedCandidate candidate = {a, b, direction, line.smallBars, segment.contrast, 1};
+            if (passed) {
+                searchRecord.add(candidate);
+                continue;
+            }
             candidateExtent = kEmptyCandidateExtent;
             runRead = 0;
             const Probe outcome = CandidateProbe(*this, direction, segment.contrast).run();
-            searchRecord.add(a, b, direction, segment.contrast, runRead);
+            candidate.runRead = runRead;
+            searchRecord.add(candidate);
             if (outcome == Probe::Enough) {
                 searchRecord.spoil();
                 return true;
@@ -355,6 +362,7 @@ bool LinearDecoder::searchRecorded() {
             continue;
         }
         candidateExtent = kEmptyCandidateExtent;
+        line.smallBars = candidate.smallBars;
         const Probe outcome = CandidateProbe(*this, candidate.direction, candidate.contrast).run();
         if (outcome == Probe::Enough)
             return true;

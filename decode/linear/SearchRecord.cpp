@@ -32,13 +32,12 @@ void SearchRecord::begin(uint32_t searchedFlags, const LinearDecoderConfig& acti
     count = 0;
 }
 
-void SearchRecord::add(ImagePoint a, ImagePoint b, const BarDirection& direction,
-                       int32_t contrast, uint8_t read) {
+void SearchRecord::add(const RecordedCandidate& candidate) {
     if (count >= kMaxRecordedCandidates) {
         spoil();
         return;
     }
-    candidates[count++] = {a, b, direction, contrast, read};
+    candidates[count++] = candidate;
 }
 
 bool SearchRecord::covers(uint32_t searchedFlags, const LinearDecoderConfig& active,
