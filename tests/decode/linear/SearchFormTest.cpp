@@ -3,6 +3,7 @@
 #include "decode/linear/LinearDecoder.h"
 #include "decode/linear/LinearDecoderHandle.h"
 #include "LineProfile.h"
+#include "SameDecode.h"
 #include "support/LinearFrames.h"
 #include "support/NoiseFrame.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-using linearframes::CodeRead;
 using linearframes::DecodeSettings;
 using linearframes::Frame;
 using linearframes::FrameDecode;
@@ -24,25 +24,6 @@ using linearframes::fixtureFrames;
 
 void usePlainForm(LinearDecoderHandle* handle) {
     handle->engine->form = SearchForm::plain;
-}
-
-void expectSameDecode(const FrameDecode& fast, const FrameDecode& plain) {
-    EXPECT_EQ(fast.answer, plain.answer);
-    EXPECT_EQ(fast.timedOut, plain.timedOut);
-    ASSERT_EQ(fast.codes.size(), plain.codes.size());
-    for (size_t i = 0; i < fast.codes.size(); ++i) {
-        SCOPED_TRACE("code " + std::to_string(i));
-        const CodeRead& f = fast.codes[i];
-        const CodeRead& p = plain.codes[i];
-        EXPECT_EQ(f.status, p.status);
-        EXPECT_EQ(f.symbology, p.symbology);
-        EXPECT_EQ(f.text, p.text);
-        EXPECT_EQ(f.aimId, p.aimId);
-        EXPECT_EQ(f.selectedLine, p.selectedLine);
-        EXPECT_TRUE(std::equal(f.corners, f.corners + 8, p.corners));
-        // The grades come from the edges of all ten lines across the code.
-        EXPECT_TRUE(std::equal(f.grades, f.grades + kResultGradeValues, p.grades));
-    }
 }
 
 TEST(SearchFormTest, FastFormReadsAsThePlainFormOnEveryFrame) {

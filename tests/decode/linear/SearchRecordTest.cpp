@@ -4,6 +4,7 @@
 // same statuses, corners and grades.
 #include "decode/linear/LinearDecoder.h"
 #include "decode/linear/LinearDecoderHandle.h"
+#include "SameDecode.h"
 #include "support/LinearFrames.h"
 #include "support/NoiseFrame.h"
 
@@ -15,30 +16,10 @@
 
 namespace {
 
-using linearframes::CodeRead;
 using linearframes::DecodeSettings;
 using linearframes::Frame;
 using linearframes::FrameCode;
 using linearframes::FrameDecode;
-
-void expectSameDecode(const FrameDecode& shared, const FrameDecode& alone) {
-    EXPECT_EQ(shared.answer, alone.answer);
-    EXPECT_EQ(shared.timedOut, alone.timedOut);
-    EXPECT_EQ(shared.status, alone.status);
-    ASSERT_EQ(shared.codes.size(), alone.codes.size());
-    for (size_t i = 0; i < shared.codes.size(); ++i) {
-        SCOPED_TRACE("code " + std::to_string(i));
-        const CodeRead& s = shared.codes[i];
-        const CodeRead& a = alone.codes[i];
-        EXPECT_EQ(s.status, a.status);
-        EXPECT_EQ(s.symbology, a.symbology);
-        EXPECT_EQ(s.text, a.text);
-        EXPECT_EQ(s.aimId, a.aimId);
-        EXPECT_EQ(s.selectedLine, a.selectedLine);
-        EXPECT_TRUE(std::equal(s.corners, s.corners + 8, a.corners));
-        EXPECT_TRUE(std::equal(s.grades, s.grades + kResultGradeValues, a.grades));
-    }
-}
 
 // The tool's order after all linear: Intelligent Mail, the bar symbologies
 // one by one, Postnet and Pharmacode.
@@ -46,14 +27,16 @@ const std::vector<int32_t> kToolOrder = {-1, 9, 1, 2, 3, 4, 5, 6, 7, 8, 10};
 // Single bar symbologies first: none covers the next.
 const std::vector<int32_t> kSinglesFirst = {7, 6, 1, -1, 2};
 
-// Each symbology of `order` decoded on one engine, the first decode as any,
-// the others as the same image; each compared with a decode by a fresh
-// engine. Returns the codes read.
-size_t expectSharedAsAlone(const Frame& frame, const std::vector<int32_t>& order, DecodeSettings settings) {
+// Each symbology of `order` decoded on one engine, the first decode as any
+// with `first`, the others as the same image with `later`; each compared
+// with a decode by a fresh engine. Returns the codes read.
+size_t expectSharedAsAlone(const Frame& frame, const std::vector<int32_t>& order, const DecodeSettings& first,
+                           const DecodeSettings& later) {
     const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
     LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
     size_t read = 0;
     for (size_t i = 0; i < order.size(); ++i) {
+        DecodeSettings settings = i == 0 ? first : later;
         settings.symbology = order[i];
         SCOPED_TRACE(frame.name + " decode " + std::to_string(i) + " of symbology " + std::to_string(order[i]));
         LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
@@ -82,17 +65,30 @@ TEST(SearchRecordTest, KindsDecodedAfterAnotherOnTheSameImageReadAsAlone) {
     for (const Frame& frame : frames) {
         DecodeSettings settings;
         settings.timeLimitMs = 0;
-        read += expectSharedAsAlone(frame, kToolOrder, settings);
+        read += expectSharedAsAlone(frame, kToolOrder, settings, settings);
         // A search cut short by the number of codes, and records of single
         // symbologies, on the frames of several codes.
         if (frame.codes.size() < 2)
             continue;
-        read += expectSharedAsAlone(frame, kSinglesFirst, settings);
+        read += expectSharedAsAlone(frame, kSinglesFirst, settings, settings);
         settings.maxCodes = 1;
-        read += expectSharedAsAlone(frame, kToolOrder, settings);
+        read += expectSharedAsAlone(frame, kToolOrder, settings, settings);
     }
     // The table compares reads, not only misses.
     EXPECT_GE(read, 100u);
+}
+
+// A record made with other settings than the number of codes and the time
+// limit is not gone over: with grading off or a relaxed quiet zone the width
+// decoders read runs the recorded search did not.
+TEST(SearchRecordTest, KindsDecodedWithOtherSettingsReadAsAlone) {
+    const std::vector<Frame> frames = framesOfTheTable();
+    DecodeSettings recorded;
+    recorded.timeLimitMs = 0;
+    for (const DecodeSettings& later : {DecodeSettings{10, -1, 0, 0}, DecodeSettings{10, -1, 0, 1, 0, 2}}) {
+        for (size_t i = 0; i < frames.size(); i += 3)
+            expectSharedAsAlone(frames[i], {-1, 1, 3, 4}, recorded, later);
+    }
 }
 
 // The search is recorded whole on a frame without a code, so the kinds after
