@@ -200,6 +200,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setImage(s, bytes, rows, columns);
     linearDecoderDecode(handle, rows, columns, s.rows.data());
     readResults(handle);
+    // The same image for one bar symbology, as the tool decodes the kinds
+    // after all linear: it may go over the record of the decode before.
+    LinearDecoderHandle* again = linearDecoderConfigure(
+        s.first, settings[0], 1 + (settings[0] & 0xFF) % 7, settings[2], settings[3], settings[4], settings[5],
+        settings[6], settings[7], settings[8], settings[9], settings[10], settings[11], settings[12],
+        settings[13], settings[14], settings[15]);
+    if (again != nullptr) {
+        linearDecoderDecodeSameImage(again, rows, columns, s.rows.data());
+        readResults(again);
+        linearDecoderDestroyHandle(&again);
+    }
 
     LinearDecoder& engine = *handle->engine;
     if (engine.rows == rows && engine.columns == columns && engine.rowPointers == s.rows.data()) {

@@ -31,6 +31,7 @@ TEST(LinearDecoderApiTest, InvalidHandlesGiveNullMinusOneOrNothing) {
     for (LinearDecoderHandle* handle : {static_cast<LinearDecoderHandle*>(nullptr), &stale}) {
         EXPECT_EQ(configure(handle, 1), nullptr);
         EXPECT_EQ(linearDecoderDecode(handle, 20, 20, image.rowPointers.data()), kLinearDecodeBadHandle);
+        EXPECT_EQ(linearDecoderDecodeSameImage(handle, 20, 20, image.rowPointers.data()), kLinearDecodeBadHandle);
         EXPECT_EQ(linearDecoderGetResultsHeader(handle), nullptr);
         EXPECT_EQ(linearDecoderGetResult(handle, 0), nullptr);
         LinearDecoderHandle* kept = handle;
