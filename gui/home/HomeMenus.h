@@ -89,6 +89,16 @@ public:
     PegThing* FocusPanel() override;
     void UpdateFocusText() override;
 
+    // Editing regions from the tool nodes: the Sort tool's shape, the
+    // overlay's edit lock, the rejected matches drawn.
+    void AddFovButton() override;
+    void SetShapeEditing(bool on) override;
+    int32_t EditedPatternNumber() override;
+    void SetOverlayEditLock(bool on) override;
+    void ClearOverlayEditLock() override;
+    void SetShowAllMatches(bool on) override;
+    bool PatternListViewStays() override;
+
     void OpenSensorType() override;
     void OpenDeviceInformation() override;
     void CloseDeviceInformation() override;

@@ -182,6 +182,13 @@ public:
     // The barcode-reading line offers Set Max while the window is smaller
     // than the image.
     void ShowSetMaxButton(bool shown);
+    // No region can be dragged on the live image while a panel that
+    // changes a device setting is open. Releasing it leaves a busy sensor
+    // or a locked device locked.
+    void SetEditLock(bool on);
+    // Set when a Sort tool's region shape was chosen from its menu.
+    void SetShapeEditing(bool on) { shapeEditing = on; }
+    bool ShapeEditing() const { return shapeEditing; }
     void SetRegionChangedSinceTeach(bool changed);
     bool RegionChangedSinceTeach() const { return regionChangedSinceTeach; }
     bool TeachRequested() const { return teachRequested; }
@@ -286,6 +293,7 @@ private:
     bool pendingShown = false;
     bool saveOffered = false;
     bool focusLineShown = false;
+    bool shapeEditing = false;
     bool statusNormal = true;
     int32_t stateBeforeRegionEdit = 0;
     bool sliderHiddenForEdit = false;

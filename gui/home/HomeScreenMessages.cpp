@@ -237,6 +237,10 @@ void HomeScreen::setSelectionLock() {
     overlay->selectionLocked = IsSensorBusy() || IsDeviceLocked() ? 1 : 0;
 }
 
+void HomeScreen::SetEditLock(bool on) {
+    liveOverlay->selectionLocked = on || IsSensorBusy() || IsDeviceLocked() ? 1 : 0;
+}
+
 void HomeScreen::RefreshStatusText() {
     if (IsHomeLayoutState(layoutState)) {
         screens.statusBar->ShowMessage(0);
