@@ -213,7 +213,11 @@ void DeviceOverlayCtrl::OnPointerUp(int32_t x, int32_t y) {
     previousSelection = selectedIndex;
     const bool still = (!dragged && !panned) || (std::abs(x - downPoint.x) <= kTapTolerance &&
                                                  std::abs(y - downPoint.y) <= kTapTolerance);
-    if (!selectionLocked && !editMode && still && !tapAt(x, y))
+    // A release whose press went to a button over the picture (the status
+    // bar's tool button hands it on) is no tap: it must not end the
+    // selection whose parameter menu that button opens.
+    const bool pressedHere = pointerDown != 0;
+    if (!selectionLocked && !editMode && pressedHere && still && !tapAt(x, y))
         return;
     ApplyEditedRoi();
     downPoint = PegPoint{-1, -1};

@@ -1,5 +1,6 @@
 // A Sort tool's ROI Type on the real home screen: a user taps one stored
-// pattern's region on the picture, opens ROI Type, sees that pattern's own
+// pattern's region on the picture, opens ROI Type from the status bar's
+// parameter menu, sees that pattern's own
 // shape checked, chooses another and is left editing the region on the
 // picture with the FOV button up in the bottom-right corner.
 
@@ -9,6 +10,8 @@
 #include "gui/home/HomeMenus.h"
 #include "gui/home/OverlayGeometry.h"
 #include "inspection/SortTool.h"
+#include "platform/peg/PegMenu.h"
+#include "platform/peg/PegMenuButton.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/MultiStatusBar.h"
@@ -24,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t kRoiTypeNode = 26;
 constexpr uint16_t kFovButtonId = 24;
 constexpr int32_t kRegionEditState = 4;
 constexpr int32_t kShapeEditStatusMode = 5;
@@ -78,6 +80,10 @@ struct SortRoiTypeTest : HomeInFolder {
         region.shown = 1;
         ASSERT_TRUE(overlay.UpdateItem(kind, region));
     }
+    void click(const PegThing& thing) {
+        const PegRect& r = thing.Rect();
+        kit.clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
     std::string selectedOption() {
         PullUpComboBox& list = *home->ScreensForTest().comboBox;
         const PegThing* chosen = list.GetSelected();
@@ -121,7 +127,17 @@ TEST_F(SortRoiTypeTest, TheEditedPatternsShapeIsOfferedAndAChoiceLeavesTheFovBut
         ASSERT_EQ(kOverlaySortRegion + c.location, tapped.overlayKind);
         ASSERT_EQ(narrow(sort.name), narrow(GetSelectedToolRef().name));
 
-        home->RunMenuNode(kRoiTypeNode);
+        // ROI Type from the region's parameter menu, under the status bar's
+        // tool button.
+        MultiStatusBar& bar = *home->ScreensForTest().statusBar;
+        click(*bar.ToolButton());
+        ASSERT_NE(nullptr, bar.OpenMenu()) << "the tool button opens no menu";
+        PegThing* roiType = nullptr;
+        for (PegThing* entry = bar.OpenMenu()->First(); entry != nullptr; entry = entry->Next())
+            if (narrow(static_cast<PegMenuButton*>(entry)->DataGet()) == "ROI Type")
+                roiType = entry;
+        ASSERT_NE(nullptr, roiType);
+        click(*roiType);
         EXPECT_EQ(c.offered, selectedOption());
 
         PullUpComboBox& list = *home->ScreensForTest().comboBox;
