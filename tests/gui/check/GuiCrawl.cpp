@@ -16,7 +16,10 @@
 #include "gui/comms/PortEditScrn.h"
 #include "shell/screen/Layout.h"
 #include "shell/widgets/HelpWnd.h"
+#include "inspection/Tool.h"
 #include "shell/widgets/KeyboardCtrl.h"
+#include "shell/widgets/PullUpComboBox.h"
+#include "shell/menu/MultiStatusBar.h"
 #include "shell/widgets/PwdEntryKeyPad.h"
 #include "shell/widgets/R8MessageBox.h"
 #include "shell/widgets/R8ModalMessageBox.h"
@@ -31,6 +34,8 @@ namespace {
 
 // Menu row, the screen it opens, a screen that one opens, and one more.
 constexpr int32_t kMaxDepth = 3;
+// The button a Sort tool's shape edit leaves up.
+constexpr uint16_t kFovButtonId = 24;
 // A disabled menu row's control id.
 constexpr uint16_t kGreyRowId = 0xFFFF;
 constexpr int32_t kFocusNodeId = 32;
@@ -347,6 +352,56 @@ int32_t GuiCrawl::visitRow(const MenuPageVisit& visit, int32_t row) {
         this->visit(child, *opened, again, 1);
     }
     return 0;
+}
+
+bool GuiCrawl::chooseShape(const std::u16string& tool) {
+    goHome();
+    HomeScreen& home = gui.Home();
+    // The tool's region selected, as a tap on it alone selects it.
+    DeviceOverlayCtrl& overlay = home.Overlay();
+    int32_t region = 0;
+    while (region < overlay.ItemCount() &&
+           (overlay.ItemAt(region).overlayKind != kOverlaySortRegion ||
+            tool != overlay.ItemAt(region).toolName))
+        ++region;
+    if (region == overlay.ItemCount())
+        return false;
+    overlay.SelectItem(region);
+    home.Message(PegMessage(kMsgRegionSelected));
+    gui.Pump();
+    // ROI Type from the parameter menu under the status bar's tool button.
+    PegThing* toolButton = home.ScreensForTest().statusBar->ToolButton();
+    if (!isAttached(toolButton) || !click(*toolButton))
+        return false;
+    PegThing* entry = nullptr;
+    for (PegThing* shown : shownThings())
+        if (shown->Id() == kParamRoiTypeId && shown->TakesInput())
+            entry = shown;
+    if (entry == nullptr || !click(*entry))
+        return false;
+    PullUpComboBox& shapes = *home.ScreensForTest().comboBox;
+    if (!isAttached(&shapes) || shapes.Count() < 2)
+        return false;
+    shapes.Choose(shapes.GetSelectedIndex() == 0 ? 1 : 0);
+    gui.Pump();
+    const PegThing* fov = home.Control(kFovButtonId);
+    return fov != nullptr && fov->IsVisible();
+}
+
+void GuiCrawl::VisitShapeEdits(const std::vector<std::u16string>& tools) {
+    for (const std::u16string& tool : tools) {
+        SelectedToolRef::Set(GetSelectedToolRef(), tool.c_str(), -1, nullptr);
+        if (GetSelectedToolRef().type != Insp::kSortTool)
+            continue;
+        const std::string name = "Sort tool \"" + Utf16ToUtf8(tool) + "\" ROI Type > a shape chosen";
+        const Reach reach = [this, tool] { return chooseShape(tool); };
+        if (!reach()) {
+            problem(name, "the list gives way to no FOV button");
+            continue;
+        }
+        visit(name, gui.Home(), reach, 1);
+        goHome();
+    }
 }
 
 void GuiCrawl::VisitMenuPages(const std::vector<std::u16string>& tools) {

@@ -29,6 +29,10 @@ public:
     // drag of the intensity range of each Area tool named, its slider
     // hidden and brought back by a touch on the picture.
     void VisitPreviews(const std::vector<std::u16string>& areaTools);
+    // For each Sort tool of those named, a shape chosen from its ROI Type
+    // list: the home screen it leaves to edit the region, with the FOV
+    // button up, is visited as a screen of its own.
+    void VisitShapeEdits(const std::vector<std::u16string>& tools);
 
     // One line per problem: "<screen path>: <control>: <problem>".
     const std::vector<std::string>& Problems() const { return problems; }
@@ -55,6 +59,10 @@ private:
     std::vector<int32_t> visitPage(const MenuPageVisit& page);
     // The page the row opens, 0 for none.
     int32_t visitRow(const MenuPageVisit& page, int32_t row);
+    // The Sort tool's region selected, ROI Type chosen from its parameter
+    // menu and a shape other than the checked one from the list; false when
+    // the FOV button is not up after it.
+    bool chooseShape(const std::u16string& tool);
     // page: a part shown inside the screen before it, which that screen
     // leaves and helps.
     void visit(const std::string& name, PegThing& screen, const Reach& reach, int32_t depth,

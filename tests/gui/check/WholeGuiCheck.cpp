@@ -56,6 +56,11 @@ const ExpectedFailure kExpectedFailures[] = {
     // shows whole in the port editor.
     {"at 320 x 240 the connection choice's text is cut by the screen's fixed margins",
      R"(ChannelConnectScrn: PegComboBox id 1 .*(is cut to|runs past its box))"},
+    // The layout's own numbers, kept: at 320 x 240 the status bar's tool
+    // button (188 wide, centred on the screen) reaches 6 pixels over the
+    // status icon at the bar's left end, which tool mode leaves shown.
+    {"at 320 x 240 the status bar's tool button overlaps the status icon in tool mode",
+     R"(DualTextButtonExt id 1 .*\(66,5\)-\(253,37\): overlaps its sibling PegIcon id 2 \(38,5\)-\(71,37\))"},
 };
 
 // The expected failure a problem belongs to, or null.
@@ -78,6 +83,8 @@ TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
         GuiCrawl crawl(gui);
         // Before the crawl, which may leave another inspection running.
         crawl.VisitPreviews(gui.AreaTools());
+        // Before the menu pages, which change the running inspection.
+        crawl.VisitShapeEdits(gui.Tools());
         crawl.VisitMenuPages(gui.Tools());
         crawl.VisitHomeScreen();
         EXPECT_GT(crawl.ScreensVisited(), 40) << where;
