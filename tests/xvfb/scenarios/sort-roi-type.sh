@@ -1,0 +1,94 @@
+# A user of the general-inspection program, with an inspection holding a
+# Match and a Sort tool, taps the Sort tool's region on the picture, opens
+# ROI Type from the status bar's tool button, opens the list, which has the
+# pattern's Rectangle chosen, and chooses Ellipse: the list goes, the region
+# is edited on the picture and the FOV button stands in the bottom-right
+# corner. Done in English, then, after System, Language, Japanese, once
+# more; each step leaves its shot, <language>-<step>.png.
+# Points are those of the 400 x 300 start-up layout.
+
+first_run_on_new_drive "Quelo Maxo Tolv Wave2 Emulator" \
+    "$QUELO_BUILD/editions/tolv/Quelo_Maxo_Tolv_Emulator"
+convert -size 752x480 xc:'gray(90)' -fill white -draw 'rectangle 100,80 220,200' \
+    -draw 'circle 400,240 440,240' -fill black -draw 'rectangle 130,110 170,150' \
+    -fill 'gray(200)' -draw 'polygon 500,100 620,130 560,220' \
+    -type Grayscale -depth 8 BMP3:InspLog/part.bmp
+fixture="$QUELO_SOURCE/tests/fixtures/inspection/feature_find"
+reseed_inspection CONFIG.CFG "$fixture.xml" "$fixture.bin" || fail "CONFIG.CFG not reseeded"
+
+shoot() { # name: the window's client area
+    import -window "$id" "$SCENARIO_DIR/$1.png"
+}
+# Taps, then moves the pointer off every button, so shots show none pressed.
+press() { # x y
+    tap "$1" "$2"
+    xdotool mousemove --window "$id" 200 150
+    sleep 0.3
+}
+# Waits up to 10 s for a point of the window to have (or, with "!", not to
+# have) a colour; the last shot stays in <shot>.png.
+expect() { # shot x y [!]colour what
+    local shot=$1 x=$2 y=$3 want=$4 what=$5 shown
+    for _ in $(seq 25); do
+        shoot "$shot"
+        shown=$(pixel565 "$SCENARIO_DIR/$shot.png" "$x" "$y")
+        if [ "${want:0:1}" = '!' ]; then
+            [ "$shown" != "${want:1}" ] && return 0
+        else
+            [ "$shown" = "$want" ] && return 0
+        fi
+        sleep 0.4
+    done
+    fail "$shot: $what (the point ($x, $y) shows $shown; see $shot.png)"
+}
+start() {
+    start_program emulator "$program"
+    emulator=$STARTED_PID
+    id=$(wait_for_window "$title")
+    wait_for_home_screen "$id"
+}
+
+roi_type() { # language
+    shoot "$1-home"
+    press 268 86  # inside the region of the Sort tool's pattern "Bolt"
+    expect "$1-selected" 200 20 405470 "no tool button for the selected region, top centre"
+    press 200 21  # the status bar's tool button
+    expect "$1-menu" 150 100 C0C0C0 "the tool button opened no parameter menu"
+    press 140 151 # ROI Type, the menu's last entry
+    expect "$1-list" 100 282 808080 "ROI Type shows no list, bottom centre"
+    expect "$1-list" 300 270 000000 "a button stands bottom right beside the list"
+    press 200 282 # the list's box, which opens it upwards
+    expect "$1-open" 150 212 0000B8 "the list did not open with the region's Rectangle chosen"
+    press 200 234 # Ellipse, the second of the three
+    expect "$1-shape" 100 282 000000 "the list stays after the choice"
+    expect "$1-shape" 300 270 485C78 "no FOV button, bottom right, for the edit"
+    expect "$1-shape" 200 20 405470 "the tool's name is not shown while its region is edited"
+    press 21 21   # Home
+}
+
+# System, Language (the page's last row, reached by dragging the scroll
+# bar's thumb to the bottom), Japanese, and Yes to close.
+to_japanese() {
+    press 21 278  # Main Menu
+    press 250 195 # System
+    xdotool mousemove --window "$id" 289 130 mousedown 1
+    sleep 0.5
+    xdotool mousemove --window "$id" 289 240
+    sleep 0.5
+    xdotool mouseup 1
+    sleep 1
+    press 190 216 # Language
+    press 190 214 # the fourth row, Japanese
+    tap 75 257    # Yes
+    wait_for_exit "$emulator"
+}
+
+start
+roi_type English
+to_japanese
+start
+roi_type Japanese
+[ "$(compare -metric AE "$SCENARIO_DIR/English-menu.png" "$SCENARIO_DIR/Japanese-menu.png" null: 2>&1 || true)" != 0 ] ||
+    fail "the parameter menu is not in Japanese after the language changed"
+close_window "$id"
+wait_for_exit "$emulator"
