@@ -5,13 +5,9 @@
 // a user's taps, drags and menu rows sent as host events.
 
 #include "gui/home/HomeScreen.h"
-#include "platform/host/HostEvent.h"
 #include "platform/peg/PegList.h"
-#include "platform/peg/PegMessageQueue.h"
-#include "platform/peg/PegPresentationManager.h"
 #include "shell/menu/MenuCtrl.h"
 #include "shell/widgets/DualTextButton.h"
-#include "shell/window/EmulatorWinMain.h"
 #include "support/ShellInFolder.h"
 #include "vision/images/ImageFile.h"
 
@@ -36,21 +32,8 @@ struct PartShell {
         return VC::writeImageToFile(part, path.c_str(), nullptr, VC::kImageKindBmp) == VC::kBmpOk;
     }
 
-    void Send(HostEventKind kind, int32_t x = 0, int32_t y = 0) {
-        HostEvent e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        EmulatorWindowProc(e);
-        PegMessage m;
-        PegMessageQueue* queue = PegThing::MessageQueue();
-        while (!queue->IsEmpty() && queue->Pop(m))
-            PegThing::Presentation()->Dispatch(m);
-    }
-    void Ticks(int32_t n) {
-        for (int32_t i = 0; i < n; ++i)
-            Send(HostEventKind::Tick);
-    }
+    void Send(HostEventKind kind, int32_t x = 0, int32_t y = 0) { shell->Send(kind, x, y); }
+    void Ticks(int32_t n) { shell->Ticks(n); }
     void ClickAt(int32_t x, int32_t y) {
         Send(HostEventKind::ButtonDown, x, y);
         Send(HostEventKind::ButtonUp, x, y);

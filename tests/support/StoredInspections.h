@@ -37,6 +37,16 @@ inline Inspection* storeInspection(const char16_t* name, int32_t slot) {
     return inspection;
 }
 
+// An inspection of the kind (a tool type) as the list makes one for a user,
+// its tools made and set up, added in a free slot and made the running one;
+// its first tool of that type, or null when the list refused it.
+inline Insp::Tool* addMadeInspection(int32_t kind, const char16_t* name) {
+    InspectionList& list = GetInspectionList();
+    if (list.AddWithFreeSlot(kind, name, false, 0) != 0 || list.GetRunning() == nullptr)
+        return nullptr;
+    return list.GetRunning()->findToolByType(kind);
+}
+
 // Appends a tool of the type; null when the engine refused it.
 inline Insp::Tool* appendTool(Inspection& inspection, int32_t type, const char16_t* name) {
     Insp::Tool* tool = nullptr;

@@ -202,3 +202,34 @@ first_run_on_new_drive() { # [title program]
     wait_for_exit "$first"
     [ -f CONFIG.CFG ] || fail "the first run saved no CONFIG.CFG"
 }
+
+# In the drive folder after a first run of the general-inspection program:
+# a part whose edges lie inside the default region of a Sort pattern
+# location, so a teach there finds features, and an inspection with a Match
+# and a Sort tool (location 2 stored as "Bolt") in place of the first run's.
+seed_sort_inspection() {
+    convert -size 752x480 xc:'gray(90)' -fill white -draw 'rectangle 100,80 220,200' \
+        -draw 'circle 400,240 440,240' -fill black -draw 'rectangle 130,110 170,150' \
+        -fill 'gray(200)' -draw 'polygon 500,100 620,130 560,220' \
+        -type Grayscale -depth 8 BMP3:InspLog/part.bmp
+    local fixture="$QUELO_SOURCE/tests/fixtures/inspection/feature_find"
+    reseed_inspection CONFIG.CFG "$fixture.xml" "$fixture.bin" || fail "CONFIG.CFG not reseeded"
+}
+
+# System, Language (the page's last row, reached by dragging the scroll
+# bar's thumb to the bottom), the language's row, and Yes, which closes the
+# program; waits for it to end.
+change_language() { # y of the language's row, the program's pid
+    tap 21 278  # Main Menu
+    tap 250 195 # System
+    xdotool mousemove --window "$TAP_WINDOW" 289 130 mousedown 1
+    sleep 0.5
+    xdotool mousemove --window "$TAP_WINDOW" 289 240
+    sleep 0.5
+    xdotool mouseup 1
+    sleep 1
+    tap 190 216 # Language
+    tap 190 "$1"
+    tap 75 257 # Yes
+    wait_for_exit "$2"
+}

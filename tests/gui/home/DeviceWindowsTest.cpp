@@ -287,21 +287,8 @@ struct WaitingTriggerTest : ::testing::Test {
         shell.reset();
         SetEdition(Edition::Marq);
     }
-    void send(HostEventKind kind, int32_t x = 0, int32_t y = 0) {
-        HostEvent e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        EmulatorWindowProc(e);
-        PegMessage m;
-        PegMessageQueue* queue = PegThing::MessageQueue();
-        while (!queue->IsEmpty() && queue->Pop(m))
-            PegThing::Presentation()->Dispatch(m);
-    }
-    void ticks(int32_t n) {
-        for (int32_t i = 0; i < n; ++i)
-            send(HostEventKind::Tick);
-    }
+    void send(HostEventKind kind, int32_t x = 0, int32_t y = 0) { shell->Send(kind, x, y); }
+    void ticks(int32_t n) { shell->Ticks(n); }
     void tap(const PegThing* thing) {
         ASSERT_NE(thing, nullptr);
         const PegRect& r = thing->Rect();

@@ -59,15 +59,10 @@ struct HomeScreenRulesTest : HomeInFolder {
     // edition makes it, with the overlay's items built from it.
     Insp::SortTool& runningSort() {
         emptyInspectionList(kOtherProductLine, Edition::Tolv);
-        InspectionList& list = GetInspectionList();
-        EXPECT_EQ(0, list.AddWithFreeSlot(Insp::kSortTool, u"Sorting", false, 0));
-        Inspection& inspection = *list.GetRunning();
-        inspection.FOV = kHalfDefault;
-        home->Overlay().BuildItems(nullptr);
-        Insp::Tool* tool = inspection.firstTool;
-        while (tool != nullptr && tool->getToolType() != Insp::kSortTool)
-            tool = tool->next;
+        Insp::Tool* tool = addMadeInspection(Insp::kSortTool, u"Sorting");
         EXPECT_NE(nullptr, tool);
+        GetInspectionList().GetRunning()->FOV = kHalfDefault;
+        home->Overlay().BuildItems(nullptr);
         return *static_cast<Insp::SortTool*>(tool);
     }
     OverlayItem itemOfKind(int32_t kind) {

@@ -50,10 +50,7 @@ struct ShowAllMatchesTest : ::testing::Test {
         drawPart(part, 56);
         ASSERT_TRUE(shell.AddPart(u"b_found.bmp", part));
         emptyInspectionList(kOtherProductLine, Edition::Tolv);
-        // A Match inspection as the program makes one.
-        InspectionList& list = GetInspectionList();
-        ASSERT_EQ(0, list.AddWithFreeSlot(Insp::kMatchTool, u"Parts", false, 0));
-        const Insp::Tool* tool = list.GetRunning()->findToolByType(Insp::kMatchTool);
+        const Insp::Tool* tool = addMadeInspection(Insp::kMatchTool, u"Parts");
         ASSERT_NE(nullptr, tool);
         name = tool->name;
         home->Overlay().BuildItems(nullptr);

@@ -41,11 +41,7 @@ struct SortRoiTypeTest : HomeInFolder {
 
     Insp::SortTool& runningSort() {
         emptyInspectionList(kOtherProductLine, Edition::Tolv);
-        InspectionList& list = GetInspectionList();
-        EXPECT_EQ(0, list.AddWithFreeSlot(Insp::kSortTool, u"Sorting", false, 0));
-        Insp::Tool* tool = list.GetRunning()->firstTool;
-        while (tool != nullptr && tool->getToolType() != Insp::kSortTool)
-            tool = tool->next;
+        Insp::Tool* tool = addMadeInspection(Insp::kSortTool, u"Sorting");
         EXPECT_NE(nullptr, tool);
         return *static_cast<Insp::SortTool*>(tool);
     }

@@ -47,23 +47,6 @@ start_again() {
     wait_for_home_screen "$id"
 }
 
-# System, Language (the page's last row, reached by dragging the scroll
-# bar's thumb to the bottom), the language's row, and Yes to close.
-change_language() { # y of the language's row
-    press 21 278  # Main Menu
-    press 250 195 # System
-    xdotool mousemove --window "$id" 289 130 mousedown 1
-    sleep 0.5
-    xdotool mousemove --window "$id" 289 240
-    sleep 0.5
-    xdotool mouseup 1
-    sleep 1
-    press 190 216 # Language
-    press 190 "$1"
-    tap 75 257 # Yes
-    wait_for_exit "$emulator"
-}
-
 # Help follows a resize of the window: at 800 x 600 it covers the window and
 # OK, bottom centre, still closes it.
 help_at_800_by_600() {
@@ -93,8 +76,8 @@ for language in English German Japanese; do
     [ "$(differ "$language-home-help" "$language-after-home-help")" = 0 ] ||
         fail "$language: after Home the help is not the home help of the start"
     case $language in
-    English) change_language 144 ;; # Deutsch
-    German) change_language 214 ;;  # the fourth row, Japanese
+    English) change_language 144 "$emulator" ;; # Deutsch
+    German) change_language 214 "$emulator" ;;  # the fourth row, Japanese
     esac
 done
 close_window "$id"

@@ -11,14 +11,7 @@
 # with a Match and a Sort tool.
 first_run_on_new_drive "Quelo Maxo Tolv Wave2 Emulator" \
     "$QUELO_BUILD/editions/tolv/Quelo_Maxo_Tolv_Emulator"
-# A part with edges inside the default region of location 1, so the teach
-# finds features.
-convert -size 752x480 xc:'gray(90)' -fill white -draw 'rectangle 100,80 220,200' \
-    -draw 'circle 400,240 440,240' -fill black -draw 'rectangle 130,110 170,150' \
-    -fill 'gray(200)' -draw 'polygon 500,100 620,130 560,220' \
-    -type Grayscale -depth 8 BMP3:InspLog/part.bmp
-fixture="$QUELO_SOURCE/tests/fixtures/inspection/feature_find"
-reseed_inspection CONFIG.CFG "$fixture.xml" "$fixture.bin" || fail "CONFIG.CFG not reseeded"
+seed_sort_inspection
 
 # The name of the Sort tool's pattern in a location of a slot XML, or "".
 pattern_name() { # xml location

@@ -9,12 +9,7 @@
 
 first_run_on_new_drive "Quelo Maxo Tolv Wave2 Emulator" \
     "$QUELO_BUILD/editions/tolv/Quelo_Maxo_Tolv_Emulator"
-convert -size 752x480 xc:'gray(90)' -fill white -draw 'rectangle 100,80 220,200' \
-    -draw 'circle 400,240 440,240' -fill black -draw 'rectangle 130,110 170,150' \
-    -fill 'gray(200)' -draw 'polygon 500,100 620,130 560,220' \
-    -type Grayscale -depth 8 BMP3:InspLog/part.bmp
-fixture="$QUELO_SOURCE/tests/fixtures/inspection/feature_find"
-reseed_inspection CONFIG.CFG "$fixture.xml" "$fixture.bin" || fail "CONFIG.CFG not reseeded"
+seed_sort_inspection
 
 shoot() { # name: the window's client area
     import -window "$id" "$SCENARIO_DIR/$1.png"
@@ -66,26 +61,9 @@ roi_type() { # language
     press 21 21   # Home
 }
 
-# System, Language (the page's last row, reached by dragging the scroll
-# bar's thumb to the bottom), Japanese, and Yes to close.
-to_japanese() {
-    press 21 278  # Main Menu
-    press 250 195 # System
-    xdotool mousemove --window "$id" 289 130 mousedown 1
-    sleep 0.5
-    xdotool mousemove --window "$id" 289 240
-    sleep 0.5
-    xdotool mouseup 1
-    sleep 1
-    press 190 216 # Language
-    press 190 214 # the fourth row, Japanese
-    tap 75 257    # Yes
-    wait_for_exit "$emulator"
-}
-
 start
 roi_type English
-to_japanese
+change_language 214 "$emulator" # the fourth row, Japanese
 start
 roi_type Japanese
 [ "$(compare -metric AE "$SCENARIO_DIR/English-menu.png" "$SCENARIO_DIR/Japanese-menu.png" null: 2>&1 || true)" != 0 ] ||
