@@ -48,6 +48,23 @@ pixel565() {
     printf '%02X%02X%02X\n' $((0x${hex:1:2} & 0xF8)) $((0x${hex:3:2} & 0xFC)) $((0x${hex:5:2} & 0xF8))
 }
 
+# Waits up to 10 s for a point of a window's client area to have (or, with
+# "!", not to have) a colour; the last shot stays in <shot>.png.
+expect_pixel() { # window shot x y [!]colour what
+    local window=$1 shot=$2 x=$3 y=$4 want=$5 what=$6 shown
+    for _ in $(seq 25); do
+        import -window "$window" "$SCENARIO_DIR/$shot.png"
+        shown=$(pixel565 "$SCENARIO_DIR/$shot.png" "$x" "$y")
+        if [ "${want:0:1}" = '!' ]; then
+            [ "$shown" != "${want:1}" ] && return 0
+        else
+            [ "$shown" = "$want" ] && return 0
+        fi
+        sleep 0.4
+    done
+    fail "$shot: $what (the point ($x, $y) shows $shown; see $shot.png)"
+}
+
 # Asks the window manager to close the window (the close button's request).
 close_window() {
     wmctrl -i -c "$1"

@@ -393,7 +393,8 @@ void GuiCrawl::VisitShapeEdits(const std::vector<std::u16string>& tools) {
         SelectedToolRef::Set(GetSelectedToolRef(), tool.c_str(), -1, nullptr);
         if (GetSelectedToolRef().type != Insp::kSortTool)
             continue;
-        const std::string name = "Sort tool \"" + Utf16ToUtf8(tool) + "\" ROI Type > a shape chosen";
+        const std::string name =
+            "Sort tool \"" + Utf16ToUtf8(tool) + "\" ROI Type > a shape chosen";
         const Reach reach = [this, tool] { return chooseShape(tool); };
         if (!reach()) {
             problem(name, "the list gives way to no FOV button");

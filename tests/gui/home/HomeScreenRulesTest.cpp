@@ -19,7 +19,7 @@
 #include "shell/menu/SliderWnd.h"
 #include "shell/widgets/DualTextBox.h"
 #include "shell/widgets/DualTextButton.h"
-#include "support/HomeInFolder.h"
+#include "support/SortHomeInFolder.h"
 #include "vision/base/WideString.h"
 
 #include <gtest/gtest.h>
@@ -47,23 +47,16 @@ std::string boxText(const VC::IntBox& b) {
            "," + std::to_string(b.p1.y);
 }
 
-struct HomeScreenRulesTest : HomeInFolder {
-    HomeScreenRulesTest() : HomeInFolder("quelo-homerules-", u"Rules") {}
-    void TearDown() override {
-        GetSelectedToolRef() = SelectedToolRef();
-        SetEdition(Edition::Marq);
-        HomeInFolder::TearDown();
-    }
+struct HomeScreenRulesTest : SortHomeInFolder {
+    HomeScreenRulesTest() : SortHomeInFolder("quelo-homerules-") {}
 
     // A running Sort inspection on the general-inspection line, as the
     // edition makes it, with the overlay's items built from it.
     Insp::SortTool& runningSort() {
-        emptyInspectionList(kOtherProductLine, Edition::Tolv);
-        Insp::Tool* tool = addMadeInspection(Insp::kSortTool, u"Sorting");
-        EXPECT_NE(nullptr, tool);
+        Insp::SortTool& sort = addRunningSort();
         GetInspectionList().GetRunning()->FOV = kHalfDefault;
         home->Overlay().BuildItems(nullptr);
-        return *static_cast<Insp::SortTool*>(tool);
+        return sort;
     }
     OverlayItem itemOfKind(int32_t kind) {
         OverlayItem found;

@@ -35,7 +35,8 @@ void drawPart(VC::GrayImage& image, int32_t squareSide) {
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x) {
             const bool block = x >= 240 && x < 400 && y >= 160 && y < 320;
-            const bool square = x >= 280 && x < 280 + squareSide && y >= 200 && y < 200 + squareSide;
+            const bool square =
+                x >= 280 && x < 280 + squareSide && y >= 200 && y < 200 + squareSide;
             image.row(y)[x] = square ? 20 : block ? 230 : 90;
         }
 }

@@ -19,7 +19,7 @@
 #include "shell/widgets/DualTextBox.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/PullUpComboBox.h"
-#include "support/HomeInFolder.h"
+#include "support/SortHomeInFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,20 +31,9 @@ constexpr uint16_t kFovButtonId = 24;
 constexpr int32_t kRegionEditState = 4;
 constexpr int32_t kShapeEditStatusMode = 5;
 
-struct SortRoiTypeTest : HomeInFolder {
-    SortRoiTypeTest() : HomeInFolder("quelo-sortroi-", u"Rules") {}
-    void TearDown() override {
-        GetSelectedToolRef() = SelectedToolRef();
-        SetEdition(Edition::Marq);
-        HomeInFolder::TearDown();
-    }
+struct SortRoiTypeTest : SortHomeInFolder {
+    SortRoiTypeTest() : SortHomeInFolder("quelo-sortroi-") {}
 
-    Insp::SortTool& runningSort() {
-        emptyInspectionList(kOtherProductLine, Edition::Tolv);
-        Insp::Tool* tool = addMadeInspection(Insp::kSortTool, u"Sorting");
-        EXPECT_NE(nullptr, tool);
-        return *static_cast<Insp::SortTool*>(tool);
-    }
     // A stored pattern in the location whose region has the shape kind.
     void storePattern(Insp::SortTool& sort, int32_t location, int32_t shapeKind) {
         Insp::SortPattern pattern(sort.heap);
@@ -97,7 +86,7 @@ struct SortRoiTypeTest : HomeInFolder {
 };
 
 TEST_F(SortRoiTypeTest, TheEditedPatternsShapeIsOfferedAndAChoiceLeavesTheFovButtonUp) {
-    Insp::SortTool& sort = runningSort();
+    Insp::SortTool& sort = addRunningSort();
     // Location 1 differs from every other, so that a shape read from
     // another location than the one tapped shows.
     storePattern(sort, 1, kOverlayCircle);
@@ -157,8 +146,8 @@ TEST_F(SortRoiTypeTest, TheEditedPatternsShapeIsOfferedAndAChoiceLeavesTheFovBut
         EXPECT_TRUE(fov->Rect() == GetBottomRightButtonRect());
         EXPECT_EQ("Teach Pattern", narrow(fov->TextBox()->LeftText()->DataGet()));
         const PegRect r = fov->Rect();
-        const PegThing* hit =
-            kit.pm->ThingAt(PegPoint{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)});
+        const PegThing* hit = kit.pm->ThingAt(
+            PegPoint{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)});
         while (hit != nullptr && hit != fov)
             hit = hit->Parent();
         EXPECT_EQ(fov, hit) << "nothing lies over the button";

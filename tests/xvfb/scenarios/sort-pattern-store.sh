@@ -37,24 +37,7 @@ start_program emulator "$program"
 emulator=$STARTED_PID
 id=$(wait_for_window "$title")
 wait_for_home_screen "$id"
-read -r _ _ left top <<<"$(window_geometry "$id")"
-
-# Waits up to 10 s for a point of the window to have (or, with "!", not to
-# have) a colour; the last screen stays in <step>.png.
-expect() { # step x y [!]colour what
-    local step=$1 x=$2 y=$3 want=$4 what=$5 shown
-    for _ in $(seq 25); do
-        import -window root "$SCENARIO_DIR/$step.png"
-        shown=$(pixel565 "$SCENARIO_DIR/$step.png" $((left + x)) $((top + y)))
-        if [ "${want:0:1}" = '!' ]; then
-            [ "$shown" != "${want:1}" ] && return 0
-        else
-            [ "$shown" = "$want" ] && return 0
-        fi
-        sleep 0.4
-    done
-    fail "$step: $what (the point ($x, $y) shows $shown; see $step.png)"
-}
+expect() { expect_pixel "$id" "$@"; }
 
 tap 21 278  # the Main Menu button, bottom left
 tap 145 115 # the main menu's Inspection button

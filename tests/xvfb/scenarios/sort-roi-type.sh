@@ -20,22 +20,7 @@ press() { # x y
     xdotool mousemove --window "$id" 200 150
     sleep 0.3
 }
-# Waits up to 10 s for a point of the window to have (or, with "!", not to
-# have) a colour; the last shot stays in <shot>.png.
-expect() { # shot x y [!]colour what
-    local shot=$1 x=$2 y=$3 want=$4 what=$5 shown
-    for _ in $(seq 25); do
-        shoot "$shot"
-        shown=$(pixel565 "$SCENARIO_DIR/$shot.png" "$x" "$y")
-        if [ "${want:0:1}" = '!' ]; then
-            [ "$shown" != "${want:1}" ] && return 0
-        else
-            [ "$shown" = "$want" ] && return 0
-        fi
-        sleep 0.4
-    done
-    fail "$shot: $what (the point ($x, $y) shows $shown; see $shot.png)"
-}
+expect() { expect_pixel "$id" "$@"; }
 start() {
     start_program emulator "$program"
     emulator=$STARTED_PID
