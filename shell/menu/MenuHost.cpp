@@ -1,16 +1,26 @@
 #include "shell/menu/MenuHost.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
-MenuHost gNoHost;
-MenuHost* gHost = &gNoHost;
+MenuHost* gHost = nullptr;
 
 } // namespace
 
 void SetMenuHost(MenuHost* host) {
-    gHost = host != nullptr ? host : &gNoHost;
+    gHost = host;
 }
 
 MenuHost& GetMenuHost() {
+    if (gHost == nullptr) {
+        std::fprintf(stderr, "The menu asked for the home screen before it was built.\n");
+        std::abort();
+    }
     return *gHost;
+}
+
+MenuHost* RegisteredMenuHost() {
+    return gHost;
 }

@@ -17,8 +17,8 @@
 
 class FakeMenuHost : public MenuHost {
 public:
-    FakeMenuHost() { SetMenuHost(this); }
-    ~FakeMenuHost() override { SetMenuHost(nullptr); }
+    FakeMenuHost() : previous(RegisteredMenuHost()) { SetMenuHost(this); }
+    ~FakeMenuHost() override { SetMenuHost(previous); }
     FakeMenuHost(const FakeMenuHost&) = delete;
     FakeMenuHost& operator=(const FakeMenuHost&) = delete;
 
@@ -161,9 +161,99 @@ public:
             std::to_string(ms) + " " + std::to_string(passed));
     }
     void SetTimeSummaryTotal(const char16_t* label, float ms) override {
-        log("total " + std::string(label, label + std::char_traits<char16_t>::length(label)) +
-            " " + std::to_string(ms));
+        log("total " + std::string(label, label + std::char_traits<char16_t>::length(label)) + " " +
+            std::to_string(ms));
     }
+
+    // The other answers of the home screen: nothing the tests look at.
+    void Redraw() override {}
+    void UpdateOverlaysFromResults() override {}
+    void UpdateFocusText() override {}
+    void HideFovButton() override {}
+    void OpenOutputSignalMap(PegThing*, int32_t) override {}
+    bool CloseOutputSignalMap(uint32_t&) override { return false; }
+    void CloseMessageBox() override {}
+    PullUpComboBox* PullUpList() override { return nullptr; }
+    void RunOneShotTeach() override {}
+    bool UseSharedInspBuf() override { return false; }
+    InspBuf* CurrentInspBuf() override { return nullptr; }
+    InspBuf* ActiveInspBuf() override { return nullptr; }
+    void ShowZoomControls(bool) override {}
+    void SetAreaRangePreview(bool) override {}
+    void SetParamPreview(bool) override {}
+    void SetShowAllMatches(bool) override {}
+    void SetShapeEditing(bool) override {}
+    void AddFovButton() override {}
+    int32_t RoiArea() override { return 0; }
+    void ClearOverlaySelection() override {}
+    bool ReshapeSelectedItem(int32_t) override { return false; }
+    void RefreshToolShapes(const char16_t*, int32_t, int32_t) override {}
+    void RedrawOverlay() override {}
+    void ClearOverlayEditLock() override {}
+    void ClearOverlayToolLabel() override {}
+    void AddLocatePath(int32_t) override {}
+    void RemoveLocatePath(int32_t) override {}
+    int32_t EditedPatternNumber() override { return 0; }
+    void OpenSensorsScreen() override {}
+    void OpenRoiAndMaskScreen() override {}
+    void OpenSortPassCriteria() override {}
+    void OpenBarcodeTypeScreen() override {}
+    void OpenCompareDataEditor() override {}
+    void CloseCompareDataEditor() override {}
+    bool PatternListViewWanted() override { return false; }
+    void OpenPatternListView() override {}
+    void OpenStoredPatterns() override {}
+    bool PatternListViewStays() override { return false; }
+    void ClosePatternListView() override {}
+    void OpenCountScreen(uint16_t, int32_t, int32_t, int32_t, void (*)()) override {}
+    bool ReadCountScreen(int32_t&, int32_t&) override { return false; }
+    void CloseCountScreen() override {}
+    void OpenBarcodeCountScreen(uint16_t, int32_t, int32_t, void (*)()) override {}
+    bool ReadBarcodeCount(int32_t&) override { return false; }
+    void CloseBarcodeCountScreen() override {}
+    void OpenBarcodeParams(int32_t, uint16_t) override {}
+    void ShowStatisticsPage() override {}
+    bool ShowsLoggedFrame() override { return false; }
+    void RunMenuNode(int32_t) override {}
+    int32_t SelectedOverlayKind() override { return 0; }
+    void StopOverlayTimer() override {}
+    void OnProductChanged() override {}
+    void ShowPendingInspection(bool) override {}
+    void ShowWaitingForTrigger() override {}
+    void ShowStatPage(bool) override {}
+    void UpdateInspectionNameButton(bool) override {}
+    void ClearOverlayMarks() override {}
+    void BuildOverlayItems(Inspection*) override {}
+    void ShowFrame(InspBuf*, bool, bool) override {}
+    R8ModalMessageBox* MessageBox() override { return nullptr; }
+    void RefreshStatPage() override {}
+    void ShowResetButton(bool) override {}
+    void OpenTimeSummary() override {}
+    void OpenInspDetails(int32_t) override {}
+    void MarkOpenedFromStatistics() override {}
+    void RestoreStatPage() override {}
+    void OpenDeviceLock() override {}
+    void SetLiveOverlayLocked(bool) override {}
+    void OpenFirmwareUpdate() override {}
+    void CloseFirmwareUpdate() override {}
+    void OpenTouchCalibration() override {}
+    void CloseDebugLog() override {}
+    void StartPatternTeach(int32_t, int32_t, bool) override {}
+    void AcceptRoiEdit() override {}
+    void DiscardRoiEdit() override {}
+    void EndRoiEdit() override {}
+    void MarkInspDetailsDirty() override {}
+    void OpenChannelConnectFromTrigger() override {}
+    void OpenIndustrialEthConnectFromTrigger() override {}
+    void ReturnToTriggerScreen() override { OpenTriggerScreen(); }
+    void OpenSensorMode() override {}
+    void OpenBarcodeCompare(int32_t, int32_t, int32_t, const uint8_t*, const char16_t*,
+                            int32_t) override {}
+    void SetLogViewMode(bool) override {}
+    void SetStatusBarString(const char16_t*) override {}
+    void RequestStatPageRebuild() override {}
+    void ShowLogNavigation(int32_t, int32_t) override {}
+    void HideLogNavigation() override {}
 
     // What was asked since the last take.
     std::vector<std::string> take() {
@@ -192,5 +282,6 @@ public:
     std::vector<std::string> calls;
 
 private:
+    MenuHost* previous; // the host to give back, a home screen under the test
     void log(const std::string& call) { calls.push_back(call); }
 };

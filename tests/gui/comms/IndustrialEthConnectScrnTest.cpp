@@ -1,5 +1,6 @@
 #include "gui/comms/IndustrialEthConnectScrn.h"
 #include "gui/comms/IndustrialEthernetSettingScrn.h"
+#include "support/FakeMenuHost.h"
 
 #include "datastore/settings/DevSettingsAccess.h"
 #include "datastore/settings/DeviceSettings.h"
@@ -186,9 +187,7 @@ namespace {
 
 int gGoBacks = 0;
 
-struct TriggerScreenHost : MenuHost {
-    TriggerScreenHost() { SetMenuHost(this); }
-    ~TriggerScreenHost() override { SetMenuHost(nullptr); }
+struct TriggerScreenHost : FakeMenuHost {
     void OpenTriggerScreen() override { ++opened; }
     int opened = 0;
 };

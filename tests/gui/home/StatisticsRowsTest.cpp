@@ -21,6 +21,7 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/widgets/AdvEditBox.h"
 #include "shell/widgets/HelpWnd.h"
+#include "support/FakeMenuHost.h"
 #include "support/PythonOracle.h"
 #include "support/ShellInFolder.h"
 #include "support/StoredInspections.h"
@@ -269,7 +270,7 @@ TEST_F(StatisticsRowsTest, CodeRowsFollowTheCodesLookedForAndRead) {
 // section shows its own tool's codes, on every showing, and its rows act on
 // that tool, also where both sections bear the barcode line's one name.
 TEST_F(StatisticsRowsTest, TwoBarcodeToolsEachKeepTheirOwnRows) {
-    struct RecordingHost : MenuHost {
+    struct RecordingHost : FakeMenuHost {
         void RunMenuNode(int32_t) override { selected.push_back(narrow(GetSelectedToolRef().name)); }
         std::vector<std::string> selected;
     };
@@ -513,7 +514,7 @@ TEST_F(StatisticsRowsTest, SortPatternNamesTheOnlyPatternThatMatched) {
 }
 
 TEST_F(StatisticsRowsTest, InputRowsRunTheirEditorsMenuNodes) {
-    struct RecordingHost : MenuHost {
+    struct RecordingHost : FakeMenuHost {
         void RunMenuNode(int32_t id) override { ids.push_back(id); }
         std::vector<int32_t> ids;
     };

@@ -20,6 +20,7 @@
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/HelpWnd.h"
 #include "shell/widgets/HomeLinks.h"
+#include "support/FakeMenuHost.h"
 #include "support/PythonOracle.h"
 #include "support/StoredInspections.h"
 #include "support/ToolkitHarness.h"
@@ -33,6 +34,10 @@
 #include <unistd.h>
 
 namespace {
+
+// No home screen stands above these tests: a quiet host answers what
+// the screens under test open.
+FakeMenuHost gHomeStandIn;
 
 int gHomeCount = 0;
 

@@ -36,6 +36,10 @@
 
 namespace {
 
+// No home screen stands above these tests: a quiet host answers what
+// the screens under test open.
+FakeMenuHost gHomeStandIn;
+
 constexpr int32_t kCode39 = 4;
 
 // The toolkit as large as the largest window tried; the logical screen

@@ -12,11 +12,16 @@
 #include "gui/system/SystemLogWnd.h"
 #include "gui/system/TouchScrnCal.h"
 #include "gui/system/TriggerModesScrn.h"
+#include "support/FakeMenuHost.h"
 #include "support/StartUpScreens.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// No home screen stands above these tests: a quiet host answers what
+// the screens under test open.
+FakeMenuHost gHomeStandIn;
 
 TEST(SystemScreens, AreBuiltReLaidAndDestroyedAsTheHomeScreenDoes) {
     // The strip of logged frames: 5 in from the sides, 142 below its top,

@@ -25,6 +25,7 @@
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/R8ModalMessageBox.h"
 #include "shell/window/EmulatorWinMain.h"
+#include "support/FakeMenuHost.h"
 #include "support/LegacyConfigScript.h"
 #include "support/PythonOracle.h"
 #include "support/WorkingFolder.h"
@@ -43,6 +44,10 @@
 #include <vector>
 
 namespace {
+
+// No home screen stands above these tests: a quiet host answers what
+// the main frame and its menu nodes ask for.
+FakeMenuHost gHomeStandIn;
 
 namespace fs = std::filesystem;
 

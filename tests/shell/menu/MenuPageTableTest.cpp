@@ -1,6 +1,7 @@
 #include "shell/menu/MenuPageTable.h"
 
 #include "datastore/inspections/SelectedToolRef.h"
+#include "support/FakeMenuHost.h"
 #include "support/StoredInspections.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,7 @@ TEST(MenuPageTableTest, ToolPageShowsTheSelectedToolsNodes) {
         // A kind without a page shows nothing of the page before.
         {Insp::kLocateTool, u"Locate", {}, 0, 0},
     };
+    FakeMenuHost host;
     for (const Case& c : cases) {
         emptyInspectionList(kOtherProductLine, Edition::Tolv);
         Inspection* inspection = storeInspection(u"Tools", 1);
