@@ -30,10 +30,13 @@ void HomeScreen::OnShow() {
         imageView->SetFullResolution(running->Resolution == kFullResolution, false);
     }
     putOn(this, overlay);
+    // The bar goes under the controls the layout puts up, as it lies after
+    // every later return home: on top it would take the taps meant for the
+    // inspection-name button it spans.
+    putOn(this, screens.statusBar);
     screens.autoExpWnd->Open();
     screens.progressWindow->CreateControls();
     SetLayoutState(kHomeAnnotatedState, 0);
-    putOn(this, screens.statusBar);
     putOn(this, zoomInButton);
     putOn(this, zoomOutButton);
     ShowWaitingForTrigger();

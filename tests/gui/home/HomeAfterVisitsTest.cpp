@@ -1,0 +1,192 @@
+// The home screen of the whole program right after a start and after a
+// user's round trips through the menu: each control where it was and
+// answering a tap, as on the first look.
+
+#include "datastore/files/ConfigFile.h"
+#include "gui/home/HomeScreen.h"
+#include "gui/home/HomeScreens.h"
+#include "gui/setup/InspectionManagementScrn.h"
+#include "gui/system/LogViewerWnd.h"
+#include "inspection/DeviceModel.h"
+#include "platform/host/FakeHost.h"
+#include "platform/peg/PegIcon.h"
+#include "platform/peg/PegMessageQueue.h"
+#include "platform/peg/PegPresentationManager.h"
+#include "platform/peg/PegPrompt.h"
+#include "platform/peg/PegTextBox.h"
+#include "shell/frame/MainFrame.h"
+#include "shell/menu/MenuPane.h"
+#include "shell/screen/Layout.h"
+#include "shell/widgets/DualTextBox.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/window/EmulatorWinMain.h"
+#include "support/WorkingFolder.h"
+#include "vision/images/ImageFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Program {
+    const char* what;
+    Edition edition;
+    const char* fileName;
+};
+
+const Program kPrograms[] = {
+    {"barcode edition", Edition::Marq, "/opt/quelo/Quelo_Maxo_Marq_Emulator"},
+    {"general-inspection edition", Edition::Tolv, "/opt/quelo/Quelo_Maxo_Tolv_Emulator"},
+};
+
+// The program started afresh in an empty folder but for one image, driven
+// by host events as the desktop drives it; the trigger stopped, so every
+// change on the screen comes from the user's taps.
+class StartedProgram {
+public:
+    explicit StartedProgram(const Program& program) {
+        SetEdition(program.edition);
+        SetProgramFileName(program.fileName);
+        fs::create_directory("InspLog");
+        VC::GrayImage grey(VC::kSensorWidth, VC::kSensorHeight);
+        for (int32_t y = 0; y < grey.height; ++y)
+            for (int32_t x = 0; x < grey.width; ++x)
+                grey.row(y)[x] = uint8_t(96 + (x / 64) * 8);
+        imageWritten = VC::writeImageToFile(grey, u"InspLog/grey.bmp", nullptr,
+                                            VC::kImageKindBmp) == VC::kBmpOk;
+        SetHomeScreenFactory(HomeScreen::Create);
+        started = imageWritten && StartShell(host, "", CreateMainFrame) &&
+                  GetHomeScreen() != nullptr;
+        if (started)
+            GetMainFrame()->StopTriggerTimer();
+        ticks(2);
+    }
+    ~StartedProgram() {
+        EndShell();
+        SetHomeScreenFactory(nullptr);
+        SetProgramFileName(nullptr);
+        SetEdition(Edition::Marq);
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    HomeScreen& home() const { return *GetHomeScreen(); }
+
+    void ticks(int32_t n) {
+        for (int32_t i = 0; i < n; ++i)
+            send(HostEventKind::Tick);
+    }
+    void tapAt(int32_t x, int32_t y) {
+        send(HostEventKind::ButtonDown, x, y);
+        send(HostEventKind::ButtonUp, x, y);
+        ticks(2);
+    }
+    // A tap in the middle of a control, wherever it stands.
+    bool tap(const PegThing* thing) {
+        if (thing == nullptr || !thing->IsVisible())
+            return false;
+        const PegRect& r = thing->Rect();
+        tapAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return true;
+    }
+    bool tapButton(uint16_t id) { return tap(home().Control(id)); }
+    // One of the main menu's four pictures, by its place in the panel.
+    bool tapMainMenuButton(uint16_t id) {
+        for (PegThing* t = home().ScreensForTest().mainMenu->First(); t != nullptr; t = t->Next())
+            if (t->Id() == id && dynamic_cast<DualTextButton*>(t) != nullptr)
+                return tap(t);
+        return false;
+    }
+    // A menu row by the text it shows.
+    bool tapRow(const std::u16string& text) { return tap(rowShowing(Presentation(), text)); }
+
+    WorkingFolder folder{"quelo-home-visits-"};
+    FakeHost host;
+    bool imageWritten = false;
+    bool started = false;
+
+private:
+    static PegPresentationManager* Presentation() { return PegThing::Presentation(); }
+    static const PegThing* rowShowing(const PegThing* within, const std::u16string& text) {
+        for (const PegThing* t = within->First(); t != nullptr; t = t->Next()) {
+            if (!t->IsVisible())
+                continue;
+            const auto* row = dynamic_cast<const DualTextButton*>(t);
+            if (row != nullptr && row->TextBox()->LeftText()->Text() == text)
+                return row;
+            if (const PegThing* found = rowShowing(t, text))
+                return found;
+        }
+        return nullptr;
+    }
+    void send(HostEventKind kind, int32_t x = 0, int32_t y = 0) {
+        HostEvent e;
+        e.kind = kind;
+        e.x = x;
+        e.y = y;
+        EmulatorWindowProc(e);
+        PegMessage m;
+        PegMessageQueue* queue = PegThing::MessageQueue();
+        while (!queue->IsEmpty() && queue->Pop(m))
+            Presentation()->Dispatch(m);
+    }
+};
+
+constexpr uint16_t kMainMenuLogsButton = 3;
+
+bool runningListShown(HomeScreen& home) {
+    const InspectionManagementScrn* list = home.ScreensForTest().inspectionManagementScrn;
+    return list->IsVisible() && list->Title()->Text().rfind(u"Running: ", 0) == 0;
+}
+
+TEST(HomeAfterVisits, TheInspectionNameButtonOpensTheRunningListFromTheFirstTap) {
+    for (const Program& p : kPrograms) {
+        StartedProgram program(p);
+        ASSERT_TRUE(program.started) << p.what;
+        HomeScreen& home = program.home();
+        for (int32_t visit = 1; visit <= 2; ++visit) {
+            ASSERT_TRUE(program.tapButton(kInspectionNameButtonId)) << p.what << ", visit " << visit;
+            EXPECT_TRUE(runningListShown(home)) << p.what << ", visit " << visit;
+            // The list's own Home, in the top-left corner.
+            const PegRect corner = GetTopLeftCornerRect();
+            program.tapAt((corner.left + corner.right) / 2, (corner.top + corner.bottom) / 2);
+            EXPECT_FALSE(home.ScreensForTest().inspectionManagementScrn->IsVisible()) << p.what;
+        }
+    }
+}
+
+// Where the image and the zoom controls stand at start is where they stand
+// after the log viewer was opened and left: its reset is the home screen's
+// zoom 1, not the whole image the imager window is edited over.
+TEST(HomeAfterVisits, LeavingTheLogViewerKeepsTheImageAndTheZoomLabelAsAtStart) {
+    for (const Program& p : kPrograms) {
+        StartedProgram program(p);
+        ASSERT_TRUE(program.started) << p.what;
+        HomeScreen& home = program.home();
+        const PegRect image = home.Control(kImageIconId)->Rect();
+        // The 320 x 240 pane of a half-resolution frame at zoom 1, centred.
+        EXPECT_EQ(image, PegRect(40, 30, 359, 269)) << p.what;
+        const auto* label = static_cast<const PegPrompt*>(home.Control(kZoomLabelId));
+        ASSERT_TRUE(label->IsVisible()) << p.what;
+        EXPECT_EQ(label->Text(), u"1 x") << p.what;
+
+        ASSERT_TRUE(program.tapButton(kMainMenuButtonId)) << p.what;
+        ASSERT_TRUE(program.tapMainMenuButton(kMainMenuLogsButton)) << p.what;
+        ASSERT_TRUE(program.tapRow(u"Inspection Logs")) << p.what;
+        ASSERT_TRUE(program.tapRow(u"View Logs")) << p.what;
+        ASSERT_TRUE(home.ScreensForTest().logViewerWnd->IsVisible()) << p.what;
+        ASSERT_TRUE(program.tapButton(kBackButtonId)) << p.what;
+        ASSERT_TRUE(program.tapButton(kHomeButtonId)) << p.what;
+
+        EXPECT_EQ(home.Control(kImageIconId)->Rect(), image) << p.what;
+        EXPECT_TRUE(label->IsVisible()) << p.what;
+        EXPECT_EQ(label->Text(), u"1 x") << p.what;
+        EXPECT_EQ(home.ImageView().GetZoom(), 1) << p.what;
+    }
+}
+
+} // namespace
