@@ -234,6 +234,10 @@ void HomeMenus::HideFovButton() {
 
 void HomeMenus::ResetZoom() {
     home.ResetZoom();
+}
+
+void HomeMenus::ShowWholeImage() {
+    home.ResetZoom();
     home.ImageView().SetZoom(0);
     home.ImageView().RenderImage(0, 0);
 }

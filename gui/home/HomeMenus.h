@@ -50,6 +50,7 @@ public:
     void ShowFovButton(uint16_t sid) override;
     void HideFovButton() override;
     void ResetZoom() override;
+    void ShowWholeImage() override;
     void OpenTriggerScreen() override;
     void OpenResolutionScreen() override;
     void OpenInspectionManagement(int32_t mode) override;

@@ -111,7 +111,7 @@ void editImagerWindow() {
     if (HelpWnd* help = GetHomeLinks().helpWindow)
         help->SetBodySid(InspIsFullResolution(nullptr) ? kFullResolutionHelpSid
                                                        : kHalfResolutionHelpSid);
-    host.ResetZoom();
+    host.ShowWholeImage();
     host.Redraw();
 }
 
@@ -207,7 +207,7 @@ void FovDone() {
     VC::IntBox window;
     host.ReadEditedImagerWindow(window);
     host.HideFovButton();
-    host.ResetZoom();
+    host.ShowWholeImage();
     // Marked, so Back saves the new window with the configuration.
     if (!sameWindow(window, gSavedWindow) &&
         InspSetImagerWindow(window, kEventOnLeave, nullptr, kEventSecond) == kInspAccessOk)

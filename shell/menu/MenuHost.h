@@ -69,8 +69,11 @@ public:
     virtual bool IsFullImageBox(const VC::IntBox& box) = 0;
     virtual void ShowFovButton(uint16_t sid) = 0;
     virtual void HideFovButton() = 0;
-    // HomeScreen::ResetZoom, then the image view unzoomed and rendered.
+    // HomeScreen::ResetZoom: zoom 1 and its label.
     virtual void ResetZoom() = 0;
+    // The same, then the whole image shown (zoom 0) and rendered: the imager
+    // window is edited over all of it.
+    virtual void ShowWholeImage() = 0;
 
     // Screens of the setup subsystem the imager nodes open.
     virtual void OpenTriggerScreen() = 0;

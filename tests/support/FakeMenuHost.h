@@ -141,6 +141,7 @@ public:
         return shown;
     }
     void ResetZoom() override { ++zoomResets; }
+    void ShowWholeImage() override { ++zoomResets; }
     void RunOneShot() override { ++oneShots; }
     void OpenCheckBox(uint16_t titleSid, uint16_t helpTitleSid, uint16_t helpBodySid,
                       uint16_t textSid, bool checked) override {

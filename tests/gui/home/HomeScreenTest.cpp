@@ -243,8 +243,8 @@ TEST_F(HomeLayoutTest, TheFirstShowIsTheAnnotatedHomeState) {
 
 // Resetting the zoom sets the label to "1 x" only while it is attached for
 // that moment, so a menu page or a screen opened over the image keeps no
-// label; the menu's reset (Modify FOV and its end) then leaves the image
-// unzoomed.
+// label; the menu's whole-image reset (Modify FOV and its end) then leaves
+// the image unzoomed, while the log view's reset keeps zoom 1.
 TEST_F(HomeLayoutTest, ResettingTheZoomLeavesNoLabelBehind) {
     struct Case {
         const char* what;
@@ -252,7 +252,9 @@ TEST_F(HomeLayoutTest, ResettingTheZoomLeavesNoLabelBehind) {
         int32_t zoom;
     } cases[] = {
         {"the home screen's reset", [](HomeScreen& h) { h.ResetZoom(); }, 1},
-        {"the menu's reset", [](HomeScreen&) { GetMenuHost().ResetZoom(); }, 0},
+        {"the menu's reset (the log view)", [](HomeScreen&) { GetMenuHost().ResetZoom(); }, 1},
+        {"the menu's whole image (the imager window)",
+         [](HomeScreen&) { GetMenuHost().ShowWholeImage(); }, 0},
     };
     auto* label = static_cast<PegPrompt*>(home->Control(kZoomLabelId));
     ASSERT_NE(label, nullptr);
