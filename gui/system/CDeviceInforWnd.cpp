@@ -37,6 +37,7 @@ constexpr uint16_t kFooterId = 2;
 constexpr uint16_t kInformationSid = 582;
 constexpr uint16_t kHelpBodySid = 837;
 constexpr uint16_t kDeviceNameSid = 586;
+constexpr uint16_t kDeviceNameEditSid = 585;
 constexpr uint16_t kFooterSid = 495;
 constexpr uint16_t kNotApplicableSid = 1232;
 
@@ -229,6 +230,9 @@ void CDeviceInforWnd::openNameEditor() {
     SensorNameEditScrn* editor = host.NameEntry();
     if (editor == nullptr)
         return;
+    // The editor is shared: an inspection's or a sensor's name may have
+    // titled it last.
+    editor->SetTitle(LookupSidText(kDeviceNameEditSid));
     editor->SetMaxLength(kDeviceNameFieldLength);
     editor->SetText(nameField->Text().c_str());
     editor->changed = false;

@@ -25,6 +25,7 @@
 #include "platform/peg/PegTextBox.h"
 #include "platform/peg/PegTextButton.h"
 #include "shell/menu/DeviceWindowNodes.h"
+#include "shell/menu/InspectionNodes.h"
 #include "shell/menu/MenuCtrl.h"
 #include "shell/menu/MenuPane.h"
 #include "shell/menu/SystemNodes.h"
@@ -227,6 +228,32 @@ TEST(DeviceInformationTable, ABarReachesTheLastRowWhereTheRowsAreTaller) {
     SetLogicalScreenSize(400, 300);
     UpdateScreenRect();
     kit.pm->ScreenResized(PegRect(0, 0, 399, 299));
+}
+
+// The one name editor is titled by whoever opens it; the device name's
+// title holds whichever name was edited before.
+TEST_F(DeviceWindowsTest, TheDeviceNameEditorIsTitledSoWhateverItEditedBefore) {
+    struct Case {
+        const char* what;
+        void (*before)();
+    } cases[] = {
+        {"first use", [] {}},
+        {"after an inspection's name", [] { OpenInspectionNameEntry(u"Insp", nullptr, 0); }},
+        {"after the device name again", [] {}},
+    };
+    SensorNameEditScrn& editor = *home->Menus().NameEntry();
+    for (const Case& c : cases) {
+        c.before();
+        if (editor.Parent() != nullptr)
+            editor.Parent()->Remove(&editor);
+        CDeviceInforWnd& window = openInformation();
+        click(window.EditButton());
+        ASSERT_TRUE(editor.IsVisible()) << c.what;
+        EXPECT_EQ(editor.Title()->Text(), u"Device Name Edit") << c.what;
+        click(editor.DoneButton());
+        click(window.BackButton());
+        home->ReturnHome();
+    }
 }
 
 TEST_F(DeviceWindowsTest, TheSameNameCallsNoSetter) {
