@@ -96,10 +96,11 @@ bool saveCondition(TiXmlElement* conditions, int32_t index, const TestCondition&
     }
 }
 
-// The component's payload when it holds `minimum` to `limit` bytes (null
-// for an empty one); the warnings name the two ways it can fail.
+// The component's payload when it holds at most `limit` bytes (null for an
+// empty one, which is how an empty compare string or mask is written); the
+// warnings name the two ways it can fail.
 const uint8_t* findPayload(const uint8_t* binary, uint32_t binaryLength, ComponentKey key,
-                           uint32_t minimum, uint32_t limit, uint32_t& length, const char* missing,
+                           uint32_t limit, uint32_t& length, const char* missing,
                            const char* wrongLength) {
     BinaryComponentHeader header;
     const uint8_t* payload = findComponent(binary, binaryLength, key, header);
@@ -108,7 +109,7 @@ const uint8_t* findPayload(const uint8_t* binary, uint32_t binaryLength, Compone
         xmlLoadToolWarning(kTestTool, "%s", missing);
         return nullptr;
     }
-    if (header.payloadLength < minimum || header.payloadLength > limit) {
+    if (header.payloadLength > limit) {
         xmlLoadToolWarning(kTestTool, wrongLength, static_cast<int>(header.payloadLength));
         return nullptr;
     }
@@ -253,7 +254,7 @@ bool StringCondition::loadParameters(const TiXmlElement* node, const uint8_t* bi
         myParamUnicodeEnable = 1;
     uint32_t length = 0;
     const uint8_t* target = findPayload(
-        binary, binaryLength, toolComponentKey(toolNumber, kTestTool, kTargetItem), 1,
+        binary, binaryLength, toolComponentKey(toolNumber, kTestTool, kTargetItem),
         kMaxTargetLength * (myParamUnicodeEnable ? 2 : 1), length,
         "StringCondition::loadParameters Did not find binary component for compare string.",
         "StringCondition::loadParameters compare string length in binary file (%d) is invalid.");
@@ -263,7 +264,7 @@ bool StringCondition::loadParameters(const TiXmlElement* node, const uint8_t* bi
     clearMask();
     myParamMaskEnabled = 0;
     const uint8_t* mask = findPayload(
-        binary, binaryLength, toolComponentKey(toolNumber, kTestTool, kMaskItem), 0, kMaskBytes,
+        binary, binaryLength, toolComponentKey(toolNumber, kTestTool, kMaskItem), kMaskBytes,
         length, "StringCondition::loadParameters Did not find binary component for mask.",
         "StringCondition::loadParameters mask length in binary file (%d) is too long.");
     if (mask != nullptr) {

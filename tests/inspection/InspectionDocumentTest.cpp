@@ -294,10 +294,8 @@ TEST_F(InspectionDocumentTest, ConvertsADocumentOfVersion100) {
             EXPECT_EQ(loaded.BaseResolution.y, 480) << c.what;
             EXPECT_EQ(loaded.Resolution, c.resolution) << c.what;
             EXPECT_EQ(loaded.CapLevel, c.capLevel) << c.what;
-            // The demo's empty compare string is worth a warning, nothing more.
-            EXPECT_EQ(l.printed, "XML LOAD WARNING (Test Tool): StringCondition::loadParameters "
-                                 "compare string length in binary file (0) is invalid.\n")
-                << c.what;
+            // The demo's empty compare string is written empty and read so.
+            EXPECT_EQ(l.printed, "") << c.what;
         }
         SetEdition(Edition::Marq);
         GetDeviceModelInfo() = DeviceModelInfo();

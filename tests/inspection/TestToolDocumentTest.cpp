@@ -194,8 +194,8 @@ TEST_F(TestToolDocumentTest, BadComponentsOnlyWarnAndLeaveTheTargetEmpty) {
          prefix + "Did not find binary component for compare string.\n" + prefix +
              "Did not find binary component for mask.\n",
          0, false},
-        {blockWith({{11, Bytes{}}, {12, Bytes{}}}),
-         prefix + "compare string length in binary file (0) is invalid.\n", 0, false},
+        // What a condition with no compare string is saved as: empty, no word.
+        {blockWith({{11, Bytes{}}, {12, Bytes{}}}), "", 0, false},
         {blockWith({{11, Bytes(7169, 'a')}, {12, Bytes(897, 0xFF)}}),
          prefix + "compare string length in binary file (7169) is invalid.\n" + prefix +
              "mask length in binary file (897) is too long.\n",
@@ -239,6 +239,26 @@ TEST_F(TestToolDocumentTest, LongestUnicodeTargetComesBack) {
 // No key holds the mask's flag and a reader turns the mask on for any mask
 // bytes, so a disabled mask is written empty: it comes back off, not on with
 // the bits it kept.
+// A new string condition has no compare string: what is saved of it loads
+// again without a word.
+TEST_F(TestToolDocumentTest, AnEmptyCompareStringComesBackWithoutAWarning) {
+    for (const bool unicode : {false, true}) {
+        if (unicode)
+            ASSERT_EQ(text->setTargetDataUnicode(u"", nullptr, 0), 0);
+        else
+            ASSERT_EQ(text->setTargetData(u"", nullptr, 0), 0);
+        const saved::Document d = saved::save(insp, work.heap);
+        ASSERT_TRUE(d.saved);
+        const saved::Loaded l = load(d.xml, d.binary);
+        ASSERT_TRUE(l.loaded) << l.printed;
+        EXPECT_EQ(l.printed, "") << (unicode ? "UTF-16" : "8-bit");
+        const auto* loadedText =
+            static_cast<const Insp::StringCondition*>(loadedTestTool()->firstCondition->next);
+        EXPECT_EQ(loadedText->myParamTargetDataLength, 0);
+        EXPECT_EQ(loaded.clear(), 0);
+    }
+}
+
 TEST_F(TestToolDocumentTest, DisabledMaskStaysDisabled) {
     text->setMaskEnabled(false);
     const saved::Document d = saved::save(insp, work.heap);
