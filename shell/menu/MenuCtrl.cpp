@@ -199,6 +199,19 @@ void MenuCtrl::placeList(int32_t left) {
     mList->Resize(PegRect(r.left + left, r.top + 42, r.right - 12, r.bottom - 12));
 }
 
+// Back to a page shows the row it was left by: scrolled up by whole rows
+// until that row is the lowest in view, when it lay below.
+void MenuCtrl::showRememberedRow() {
+    const PegThing* row = mList->GetSelected();
+    if (row == nullptr)
+        return;
+    const int32_t below = row->Rect().bottom - mList->ClientRect().bottom;
+    if (below <= 0)
+        return;
+    const int32_t rowHeight = row->Rect().Height();
+    mList->ScrollTo(0, mList->ScrollTop() + (below + rowHeight - 1) / rowHeight * rowHeight);
+}
+
 void MenuCtrl::BuildPage(int32_t page, int32_t mode) {
     if (page == 0)
         return;
@@ -225,6 +238,7 @@ void MenuCtrl::BuildPage(int32_t page, int32_t mode) {
     } else {
         mList->SetScrollMode(kMenuScrollMode);
         placeList(kListInsetWithBar);
+        showRememberedRow();
     }
     mList->Invalidate();
     RedrawMainFrame();

@@ -86,6 +86,7 @@ private:
     void addRows(const int32_t* nodes);
     DualTextButton* makeRow(int32_t row, const MenuNode& node);
     void placeList(int32_t left);
+    void showRememberedRow();
     void selectRemembered();
     void onRowClicked(PegThing* source);
 

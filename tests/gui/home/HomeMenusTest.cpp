@@ -132,6 +132,34 @@ TEST_F(HomeMenusTest, BackSavesAfterTheNodeAndWalksUpThePages) {
     EXPECT_TRUE(home->Menus().MenuButton()->IsVisible());
 }
 
+// A row scrolled into view and chosen is still in view when Back comes to
+// its page again, from a page or from a screen it opened.
+TEST_F(HomeMenusTest, BackShowsTheRowThePageWasLeftBy) {
+    struct Case {
+        const char* what;
+        uint16_t mainMenuButton;
+        int32_t page;
+        int32_t row;
+    } cases[] = {
+        {"Imager > Strobe, a page", kMainMenuImagerId, kImagerPage, kStrobeRow},
+        {"System > Language, a screen", kMainMenuSystemId, kSystemPage, 9},
+    };
+    for (const Case& c : cases) {
+        click(home->Menus().MenuButton());
+        click(mainMenuButton(c.mainMenuButton));
+        ASSERT_EQ(home->CurrentMenuPage(), c.page) << c.what;
+        clickRow(c.row);
+        ASSERT_NE(home->CurrentMenuPage(), c.page) << c.what;
+        click(home->Menus().BackButton());
+        ASSERT_EQ(home->CurrentMenuPage(), c.page) << c.what;
+        const PegList& list = *menu().List();
+        const PegRect row = menu().RowButton(c.row)->Rect();
+        EXPECT_GE(row.top, list.ClientRect().top) << c.what;
+        EXPECT_LE(row.bottom, list.ClientRect().bottom) << c.what;
+        click(home->Menus().HomeButton());
+    }
+}
+
 TEST_F(HomeMenusTest, HomeWithoutAChangeWritesNothing) {
     openStrobePage();
     clickRow(kInternalRow);
