@@ -223,6 +223,7 @@ private:
     void onTriggerClicked();
     void onSliderHideClicked();
     void onInspectionNameClicked();
+    void openMainMenuWithEmptyMessage();
     void onHomeClicked();
     void onAddMaskClicked();
     void onDeleteMaskClicked();

@@ -100,9 +100,7 @@ void HomeScreen::onClicked(uint16_t id) {
     case kMainMenuButtonId:
         layoutState = lastHomeState;
         overlay->EndEditAndNotify();
-        screens.statusBar->SetMode(kStatusBarIcon);
-        OpenMainMenu();
-        screens.statusBar->ShowMessage(0);
+        openMainMenuWithEmptyMessage();
         return;
     case kBackButtonId:
         GoBack();
@@ -195,6 +193,14 @@ void HomeScreen::onSliderHideClicked() {
     SetMarkResults(false);
     ShowActiveFrame(true, false);
     redrawMainFrame();
+}
+
+// The bar's empty message line covers the home screen's result icon and the
+// image's top rows beside the menu.
+void HomeScreen::openMainMenuWithEmptyMessage() {
+    screens.statusBar->SetMode(kStatusBarIcon);
+    OpenMainMenu();
+    screens.statusBar->ShowMessage(0);
 }
 
 SliderWnd& HomeScreen::SliderPanel() {

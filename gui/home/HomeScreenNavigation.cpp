@@ -170,8 +170,8 @@ void HomeScreen::GoBack() {
             ShowMenuPage(parent, kPageBack);
             return;
         }
-        OpenMainMenu();
-        screens.statusBar->SetMode(kStatusBarIcon);
+        // As the Main Menu button opens it: Back does not uncover the icon.
+        openMainMenuWithEmptyMessage();
         return;
     }
     if (openedFromStatistics) {

@@ -27,6 +27,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +105,13 @@ public:
     // A menu row by the text it shows.
     bool tapRow(const std::u16string& text) { return tap(rowShowing(Presentation(), text)); }
 
+    // The top rows of what the window shows now: corner buttons, status
+    // bar and the image's top edge.
+    std::vector<uint16_t> shownTop(int32_t rows) const {
+        const FakeHost::Presented& p = host.presents.back();
+        return std::vector<uint16_t>(p.frame.begin(), p.frame.begin() + size_t(rows) * size_t(p.width));
+    }
+
     WorkingFolder folder{"quelo-home-visits-"};
     FakeHost host;
     bool imageWritten = false;
@@ -137,6 +145,7 @@ private:
 };
 
 constexpr uint16_t kMainMenuLogsButton = 3;
+constexpr uint16_t kMainMenuInspectionButton = 2;
 
 bool runningListShown(HomeScreen& home) {
     const InspectionManagementScrn* list = home.ScreensForTest().inspectionManagementScrn;
@@ -186,6 +195,28 @@ TEST(HomeAfterVisits, LeavingTheLogViewerKeepsTheImageAndTheZoomLabelAsAtStart) 
         EXPECT_TRUE(label->IsVisible()) << p.what;
         EXPECT_EQ(label->Text(), u"1 x") << p.what;
         EXPECT_EQ(home.ImageView().GetZoom(), 1) << p.what;
+    }
+}
+
+// Back from a page to the main menu shows the top of the screen as the Main
+// Menu button showed it: no result icon beside Home, no image rows beside
+// the empty message line.
+TEST(HomeAfterVisits, TheMainMenuLooksTheSameWhenBackComesToIt) {
+    constexpr int32_t kTopRows = 42;
+    for (const Program& p : kPrograms) {
+        StartedProgram program(p);
+        ASSERT_TRUE(program.started) << p.what;
+        ASSERT_TRUE(program.tapButton(kMainMenuButtonId)) << p.what;
+        const std::vector<uint16_t> first = program.shownTop(kTopRows);
+        ASSERT_TRUE(program.tapMainMenuButton(kMainMenuInspectionButton)) << p.what;
+        ASSERT_FALSE(program.home().MainMenuOpen()) << p.what;
+        ASSERT_TRUE(program.tapButton(kBackButtonId)) << p.what;
+        ASSERT_TRUE(program.home().MainMenuOpen()) << p.what;
+        const std::vector<uint16_t> again = program.shownTop(kTopRows);
+        size_t differing = 0;
+        for (size_t i = 0; i < first.size(); ++i)
+            differing += first[i] != again[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << p.what << ": pixels of the top " << kTopRows << " rows";
     }
 }
 

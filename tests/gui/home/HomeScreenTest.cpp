@@ -573,12 +573,13 @@ TEST_F(HomeLayoutTest, BackAndHomeReachTheirStateAndSaveOnlyWhereTheyShould) {
     } cases[] = {
         {"back from the main menu", [](HomeScreen& h, ToolkitHarness&) { h.OpenMainMenu(); },
          kBackButtonId, 1, true, 0, kStatusBarIcon},
+        // The main menu as its button opens it: an empty message line.
         {"back from a page under the main menu",
          [](HomeScreen& h, ToolkitHarness&) {
              h.OpenMainMenu();
              h.Menus().ShowMenuPage(kImagerPage, 2);
          },
-         kBackButtonId, 5, false, 0, kStatusBarIcon},
+         kBackButtonId, 5, false, 0, kStatusBarIconAndMessage},
         {"back from a page under another page",
          [](HomeScreen& h, ToolkitHarness&) {
              h.Menus().ShowMenuPage(kImagerPage, 2);
