@@ -7,6 +7,8 @@
 #include "gui/home/ThingPlacement.h"
 #include "gui/system/QueloStatPage.h"
 #include "inspection/DeviceModel.h"
+#include "platform/peg/PegComboBox.h"
+#include "platform/peg/PegPresentationManager.h"
 #include "shell/frame/LayoutStates.h"
 #include "shell/menu/MenuCtrl.h"
 #include "shell/menu/MenuPageTable.h"
@@ -91,6 +93,10 @@ bool HomeScreen::chooseHelpTopic(HelpTopic& topic, bool& reshow) const {
 }
 
 void HomeScreen::ShowHelp() {
+    // An open list stands on the presentation manager, over every window:
+    // it would stay over the help and after it.
+    if (Presentation() != nullptr)
+        CloseDropDowns(Presentation());
     HelpTopic topic{};
     bool reshow = false;
     if (chooseHelpTopic(topic, reshow))

@@ -75,6 +75,7 @@ public:
 
     PegTextBox* Title() const { return mTitle; }
     PegComboBox* List(int32_t row) const { return mLists[size_t(row)]; }
+    DualTextButton* HelpButton() const { return mHelp; }
     bool Changed(int32_t row) const { return mChanged[size_t(row)]; }
     uint16_t TitleSid() const { return mTitleSid; }
 

@@ -10,10 +10,15 @@
 #include "gui/setup/BarcodeCountScrn.h"
 #include "gui/setup/BarcodeTypeSelScrn.h"
 #include "gui/setup/CompareDataEdit.h"
+#include "gui/setup/DMParamsScrn.h"
 #include "platform/peg/PegCheckBox.h"
+#include "platform/peg/PegComboBox.h"
+#include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "shell/menu/ConfigChangedMark.h"
 #include "shell/widgets/AdvEditBox.h"
+#include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/HelpWnd.h"
 #include "support/HomeInFolder.h"
 #include "support/PythonOracle.h"
 
@@ -94,6 +99,32 @@ struct BarcodeMenus : HomeInFolder {
     }
     std::string savedSelections() { return RunPython("selection", kSelectionScript, "CONFIG.CFG"); }
 };
+
+// Help over a settings screen closes its open drop-down list: the help
+// text is on top, and OK brings the screen back without the list.
+TEST_F(BarcodeMenus, HelpClosesTheOpenListOfTheScreenUnderIt) {
+    home->Menus().OpenBarcodeParams(kSelectDataMatrix, 0);
+    DMParamsScrn& screen = *home->ScreensForTest().dmParamsScrn;
+    ASSERT_TRUE(screen.IsVisible());
+    PegComboBox& decoderMode = *screen.List(DMParamsScrn::kSpeedModeRow);
+    click(&decoderMode);
+    ASSERT_TRUE(decoderMode.IsOpen());
+
+    click(screen.HelpButton());
+    HelpWnd& help = *home->ScreensForTest().helpWindow;
+    ASSERT_TRUE(help.IsVisible());
+    EXPECT_FALSE(decoderMode.IsOpen());
+    const PegRect box = help.Rect();
+    const PegThing* tapped = kit.pm->ThingAt(
+        PegPoint{int16_t((box.left + box.right) / 2), int16_t((box.top + box.bottom) / 2)});
+    while (tapped != nullptr && tapped != &help)
+        tapped = tapped->Parent();
+    EXPECT_EQ(tapped, &help) << "a tap on the help text reaches the help window";
+    click(help.OkButton());
+    EXPECT_FALSE(help.IsVisible());
+    EXPECT_FALSE(decoderMode.IsOpen());
+    EXPECT_TRUE(screen.IsVisible());
+}
 
 TEST_F(BarcodeMenus, OpeningAndLeavingTheSymbologiesUntouchedSavesNothing) {
     for (const uint16_t way : {kBarcodeTypeHomeId, kBarcodeTypeBackId}) {
