@@ -10,7 +10,6 @@
 #include "inspection/DeviceModel.h"
 #include "platform/host/FakeHost.h"
 #include "platform/peg/PegIcon.h"
-#include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "platform/peg/PegPrompt.h"
 #include "platform/peg/PegTextBox.h"
@@ -20,6 +19,7 @@
 #include "shell/widgets/DualTextBox.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/window/EmulatorWinMain.h"
+#include "support/ShellInFolder.h"
 #include "support/WorkingFolder.h"
 #include "vision/images/ImageFile.h"
 
@@ -131,17 +131,7 @@ private:
         }
         return nullptr;
     }
-    void send(HostEventKind kind, int32_t x = 0, int32_t y = 0) {
-        HostEvent e;
-        e.kind = kind;
-        e.x = x;
-        e.y = y;
-        EmulatorWindowProc(e);
-        PegMessage m;
-        PegMessageQueue* queue = PegThing::MessageQueue();
-        while (!queue->IsEmpty() && queue->Pop(m))
-            Presentation()->Dispatch(m);
-    }
+    void send(HostEventKind kind, int32_t x = 0, int32_t y = 0) { SendHostEvent(kind, x, y); }
 };
 
 constexpr uint16_t kMainMenuLogsButton = 3;
