@@ -78,6 +78,20 @@ TEST_F(ConfigFileRoundTrip, SeveralInspectionsComeBackAsTheyWereStored) {
     DeleteTempConfigFolder();
 }
 
+// What the program wrote of the inspections it added loads again without a
+// warning: each new inspection's string condition has an empty compare string.
+TEST_F(ConfigFileRoundTrip, AddedInspectionsLoadAgainWithoutAWarning) {
+    storeConfiguration();
+    ASSERT_TRUE(WriteSystemConfigFile(true));
+    GetInspectionList().Clear();
+    testing::internal::CaptureStdout();
+    const int32_t loaded = LoadSystemConfig();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(kConfigLoaded, loaded);
+    EXPECT_EQ(printed.find("XML LOAD"), std::string::npos) << printed;
+    DeleteTempConfigFolder();
+}
+
 TEST_F(ConfigFileRoundTrip, AnIndependentReaderAcceptsTheWrittenFile) {
     storeConfiguration();
     ASSERT_TRUE(WriteSystemConfigFile(true));
