@@ -351,6 +351,10 @@ int32_t GuiCrawl::visitRow(const MenuPageVisit& visit, int32_t row) {
         const Reach again = [reach, opened] { return reach() && opened->IsVisible(); };
         this->visit(child, *opened, again, 1);
     }
+    // What was chosen there shows as the row's value.
+    if (openPage(visit))
+        audit(name + " > its page again", menu);
+    goHome();
     return 0;
 }
 

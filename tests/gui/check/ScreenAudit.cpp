@@ -132,6 +132,7 @@ struct Audit {
     void checkLines(const PegTextBox& box) {
         if (barShown(box.VerticalBar()))
             return;
+        checkWhole(box);
         int32_t lines = 0; // up to the last that shows something
         for (int32_t i = 0; i < box.LineCount(); ++i)
             if (box.LineText(i).find_first_not_of(u" ") != std::u16string::npos)
@@ -140,6 +141,23 @@ struct Audit {
         if (lines > room)
             problem(box, "wraps to " + std::to_string(lines) + " lines where " +
                              std::to_string(room) + " fit and nothing scrolls");
+    }
+
+    // A box kept to one line ends its text after the last whole character
+    // that fits: a text is whole when its lines show every character of it
+    // but the blanks and breaks they end at.
+    void checkWhole(const PegTextBox& box) {
+        const auto seen = [](const std::u16string& t) {
+            return std::count_if(t.begin(), t.end(), [](char16_t c) {
+                return c != u' ' && c != u'\r' && c != u'\n';
+            });
+        };
+        std::u16string shown;
+        for (int32_t i = 0; i < box.LineCount(); ++i)
+            shown += box.LineText(i);
+        if (seen(shown) < seen(box.Text()))
+            problem(box, "text \"" + Utf16ToUtf8(box.Text()) + "\" is cut to \"" +
+                             Utf16ToUtf8(shown) + "\"");
     }
 
     void cut(const CutText& c) {
