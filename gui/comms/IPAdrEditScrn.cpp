@@ -49,7 +49,9 @@ IPAdrEditScrn::IPAdrEditScrn()
                              nullptr, kOctetTextLength, kFilterDigits);
         mOctets[i]->SetColor(kLightGrey);
         mOctets[i]->SetTextColors(kBlack, kBlack);
-        mOctets[i]->SetFont(&kLatinFont17);
+        // The 35-pixel field holds three digits of the 15-pixel font, not
+        // of the 17-pixel one.
+        mOctets[i]->SetFont(&kLatinFont15);
         Add(mOctets[i]);
     }
     layout();

@@ -77,6 +77,15 @@ TEST_F(AddressEdit, OpensOnTheAddressMostSignificantOctetFirstWithTheFirstFieldF
     EXPECT_FALSE(errorShown());
 }
 
+TEST_F(AddressEdit, EachFieldShowsItsThreeDigitsOnOneLine) {
+    open(kIpAddressSid);
+    for (int32_t i = 0; i < kOctetFields; ++i) {
+        const PegEditBoxEx& field = *editor->Octet(i);
+        EXPECT_EQ(field.LineCount(), 1) << "field " << i + 1;
+        EXPECT_EQ(field.LineText(0), field.Text()) << "field " << i + 1;
+    }
+}
+
 TEST_F(AddressEdit, ChecksTheAddressByItsLabelAndPacksItAsPythonDoes) {
     struct Case {
         uint16_t label;
