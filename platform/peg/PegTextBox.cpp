@@ -14,6 +14,11 @@ bool isBreak(char16_t c) {
     return c == u'\n' || c == u'\r';
 }
 
+// The ideographs, kana and Hangul syllables, from the CJK radicals on.
+bool writtenWithoutBlanks(char16_t c) {
+    return c >= 0x2E80;
+}
+
 } // namespace
 
 PegTextBox::PegTextBox(const PegRect& rect, uint16_t id, uint16_t style, const char16_t* text,
@@ -134,13 +139,20 @@ void PegTextBox::wrapParagraph(int32_t start, int32_t end, int32_t width) {
             mLines.push_back(Line{lineStart, end - lineStart});
             return;
         }
-        // The last blank of the line, or the blank that did not fit, ends it.
-        int32_t lastBlank = fit;
-        while (lastBlank > lineStart && t[lastBlank] != u' ')
-            --lastBlank;
-        const bool atBlank = lastBlank > lineStart;
-        mLines.push_back(Line{lineStart, (atBlank ? lastBlank : fit) - lineStart});
-        lineStart = atBlank ? lastBlank + 1 : fit;
+        // The last blank of the line, or the blank that did not fit, ends
+        // it; so does the place beside a character of a script written
+        // without blanks, which keeps a Latin word among them whole.
+        int32_t end = fit;
+        while (end > lineStart && t[end] != u' ' && !writtenWithoutBlanks(t[end - 1]) &&
+               !writtenWithoutBlanks(t[end]))
+            --end;
+        if (end == lineStart) {
+            mLines.push_back(Line{lineStart, fit - lineStart});
+            lineStart = fit;
+        } else {
+            mLines.push_back(Line{lineStart, end - lineStart});
+            lineStart = t[end] == u' ' ? end + 1 : end;
+        }
     }
 }
 

@@ -19,9 +19,14 @@ std::vector<std::u16string> lines(const PegTextBox& box) {
     return out;
 }
 
-// A box whose text area is exactly as wide as the sample in the box's font.
-PegRect fitting(const char16_t* sample) {
-    return PegRect(0, 0, TextWidth(sample, &kLatinFont15) + kMargins - 1, 99);
+// A box whose text area is exactly as wide as the sample in the font the
+// box draws it with: the wide font for a text with characters above 255.
+PegRect fitting(const char16_t* sample, const char16_t* text = u"") {
+    bool wide = false;
+    for (const char16_t* c = text; *c != 0; ++c)
+        wide = wide || *c > 0xFF;
+    const PegFont* font = wide ? WideFont() : &kLatinFont15;
+    return PegRect(0, 0, TextWidth(sample, font) + kMargins - 1, 99);
 }
 
 TEST(PegTextBoxTest, BreaksAtLineBreaksAndAtTheLastBlankThatFits) {
@@ -36,9 +41,14 @@ TEST(PegTextBoxTest, BreaksAtLineBreaksAndAtTheLastBlankThatFits) {
         {u"one\ntwo\r\nthree\rfour", u"three", {u"one", u"two", u"three", u"four"}},
         {u"body\n\n", u"body", {u"body", u"", u""}},
         {u"", u"x", {u""}},
+        // Scripts written without blanks break beside any of their
+        // characters, and keep a word of Latin letters whole.
+        {u"\u8868\u793A\u3068I/O", u"\u8868\u793A\u3068I/", {u"\u8868\u793A\u3068", u"I/O"}},
+        {u"I/O\u8868\u793A\u3068", u"I/O\u8868\u793A", {u"I/O\u8868\u793A", u"\u3068"}},
+        {u"\u8868\u793A\u3068\u8868\u793A", u"\u8868\u793A\u3068", {u"\u8868\u793A\u3068", u"\u8868\u793A"}},
     };
     for (const Case& c : cases) {
-        PegTextBox box(fitting(c.fits), 0, kFrameNone | kJustifyLeft, c.text);
+        PegTextBox box(fitting(c.fits, c.text), 0, kFrameNone | kJustifyLeft, c.text);
         EXPECT_EQ(lines(box), c.lines)
             << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
     }
