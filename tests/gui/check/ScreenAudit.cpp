@@ -130,6 +130,7 @@ struct Audit {
     }
 
     void checkLines(const PegTextBox& box) {
+        checkWords(box);
         if (barShown(box.VerticalBar()))
             return;
         checkWhole(box);
@@ -141,6 +142,33 @@ struct Audit {
         if (lines > room)
             problem(box, "wraps to " + std::to_string(lines) + " lines where " +
                              std::to_string(room) + " fit and nothing scrolls");
+    }
+
+    // A word wider than the box goes on over the next line, "19" over "2":
+    // a line that ends where the next begins, inside a word. Texts of the
+    // wide font's scripts break beside any of their characters; a path the
+    // program shows (the user's folder) may be longer than a line.
+    void checkWords(const PegTextBox& box) {
+        const auto inWord = [](char16_t c) {
+            return c != u' ' && c != u'\r' && c != u'\n' && c < 0x2E80;
+        };
+        const std::u16string& text = box.Text();
+        size_t end = 0;
+        for (int32_t i = 0; i < box.LineCount(); ++i) {
+            const std::u16string line = box.LineText(i);
+            const size_t at = text.find(line, end);
+            if (line.empty() || at == std::u16string::npos)
+                continue;
+            size_t word = at;
+            while (word > 0 && inWord(text[word - 1]))
+                --word;
+            if (i > 0 && at == end && word < at && inWord(text[at]) && text[word] != u'/') {
+                problem(box, "text \"" + Utf16ToUtf8(text) + "\" breaks a word after \"" +
+                                 Utf16ToUtf8(box.LineText(i - 1)) + "\"");
+                return;
+            }
+            end = at + line.size();
+        }
     }
 
     // A box kept to one line ends its text after the last whole character
