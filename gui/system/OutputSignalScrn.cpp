@@ -216,7 +216,9 @@ void OutputSignalScrn::layout() {
     mBack->Resize(GetBottomLeftCornerRect());
 
     const int32_t activeTop = topLeft.bottom + 1 + kGap;
-    const int32_t activeRight = topLeft.left + TextWidth(mActive->DataGet(), mActive->GetFont());
+    // Each label as wide as its text in the font it is drawn with: the
+    // wide font for a text of the wide font's scripts.
+    const int32_t activeRight = topLeft.left + TextWidth(mActive->DataGet(), mActive->DrawFont());
     mActive->Resize(PegRect(topLeft.left, activeTop, activeRight, activeTop + kLineHeight - 1));
     const int32_t shown = std::min(mFunctions->Count(), kListVisibleItems);
     const int32_t listHeight = shown * kListItemHeight + kListExtra;
@@ -227,7 +229,7 @@ void OutputSignalScrn::layout() {
     const int32_t rowHeight = std::max<int32_t>(kLineHeight, mMapButton->Rect().Height());
     const int32_t rowBottom = rowTop + rowHeight - 1;
     const int32_t labelRight =
-        topLeft.left + TextWidth(mSensorLabel->DataGet(), mSensorLabel->GetFont());
+        topLeft.left + TextWidth(mSensorLabel->DataGet(), mSensorLabel->DrawFont());
     mSensorLabel->Resize(PegRect(topLeft.left, rowTop, labelRight, rowBottom));
     const int32_t buttonLeft = topRight.right - mMapButton->Rect().Width() + 1;
     mSensorText->Resize(PegRect(labelRight + 1 + kGap, rowTop, buttonLeft - kGap, rowBottom));

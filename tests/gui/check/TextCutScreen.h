@@ -59,8 +59,9 @@ public:
         const PegRect cell = TextInk(where, t, font);
         if (cell.IsEmpty())
             return;
-        const PegRect shown = cell & View();
-        if (shown.IsEmpty() || shown == cell)
+        // A text its view hides whole is cut as well: a label as wide as
+        // nothing shows none of its text.
+        if ((cell & View()) == cell)
             return;
         cuts.push_back(CutText{drawing.empty() ? nullptr : drawing.back(), t, cell, View()});
     }
