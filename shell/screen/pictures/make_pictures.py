@@ -288,9 +288,14 @@ def menu_panel():
 
 
 def status_icon(colour, draw):
+    # The face takes the 27 left columns: at 320 pixels of width the
+    # inspection-name button begins 28 columns right of the icon's left edge.
+    face = Canvas(27, 33)
+    face.disc(13, 16.5, 12.5, colour)
+    draw(face, 0)
     c = Canvas(33, 33)
-    c.disc(16.5, 16.5, 15, colour)
-    draw(c, 0)
+    for y in range(c.height):
+        c.pixels[y][:face.width] = face.pixels[y]
     return c
 
 

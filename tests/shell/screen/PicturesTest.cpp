@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(PicturesTest, PicturesHaveTheSizesTheLayoutsAreBuiltOn) {
@@ -47,6 +49,26 @@ TEST(PicturesTest, PicturesHaveTheSizesTheLayoutsAreBuiltOn) {
         EXPECT_NE(c.picture.pixels, nullptr) << c.name;
     }
     EXPECT_NE(kStandardButton.pixels, kStandardButtonPressed.pixels);
+}
+
+// At the smallest window, 320 pixels wide, the inspection-name button (the
+// 188-pixel wide button centred) begins at x 66 and the status bar's icon at
+// x 38: what the icon paints keeps a column clear of the button.
+TEST(PicturesTest, StatusIconsKeepClearOfTheInspectionNameButtonAtTheSmallestWindow) {
+    constexpr int32_t kClearColumns = (320 - kWideButtonWidth) / 2 - 38 - 1;
+    const PegBitmap* const icons[] = {&kStatusPassIcon,  &kStatusFailIcon,  &kStatusType1Icon,
+                                      &kStatusType2Icon, &kStatusType3Icon, &kStatusType4Icon,
+                                      &kStatusType5Icon, &kStatusType7Icon, &kSensorBusyIcon};
+    for (const PegBitmap* icon : icons) {
+        const auto* pixels = reinterpret_cast<const uint16_t*>(icon->pixels);
+        int32_t rightmost = -1;
+        for (int32_t y = 0; y < icon->height; ++y)
+            for (int32_t x = 0; x < icon->width; ++x)
+                if (pixels[y * icon->width + x] != 0)
+                    rightmost = std::max(rightmost, x);
+        EXPECT_GE(rightmost, 0) << "icon " << icon - icons[0];
+        EXPECT_LT(rightmost, kClearColumns) << "icon " << icon - icons[0];
+    }
 }
 
 } // namespace
