@@ -87,7 +87,23 @@
 #include "shell/widgets/PullUpComboBox.h"
 #include "shell/widgets/R8ModalMessageBox.h"
 
+#include <algorithm>
+
 namespace {
+
+// The zoom label on the right edge's lower button place; where that is lower
+// than the label's font (11 rows at 320 x 240) it takes the font's height,
+// centred on the place and kept between the zoom buttons.
+PegRect zoomLabelRect(const PegFont* font) {
+    PegRect r = GetRightEdgeLowerButtonRect();
+    const int32_t need = TextHeight(font);
+    if (r.Height() >= need)
+        return r;
+    r.top = int16_t(std::max<int32_t>(GetRightEdgeUpperButtonRect().bottom + 1,
+                                      r.top - (need - r.Height()) / 2));
+    r.bottom = int16_t(std::min<int32_t>(r.top + need - 1, GetRightEdgeMiddleButtonRect().top - 1));
+    return r;
+}
 
 constexpr int32_t kComboBoxRows = 4;
 // The pending line runs this far below the top corner row.
@@ -171,7 +187,7 @@ void HomeScreen::placeEdgeControls() {
     zoomInButton->Resize(GetRightEdgeUpperButtonRect());
     zoomOutButton->Resize(GetRightEdgeMiddleButtonRect());
     sliderHideButton->Resize(sizedAt(2, zoomOutButton->Rect().top, kCloseButton));
-    zoomLabel->Resize(GetRightEdgeLowerButtonRect());
+    zoomLabel->Resize(zoomLabelRect(zoomLabel->DrawFont()));
     teachButton->Resize(GetBottomRightButtonRect());
     saveButton->Resize(GetBottomCenterButtonRect());
 }

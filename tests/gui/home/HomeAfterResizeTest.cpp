@@ -117,6 +117,31 @@ TEST_F(HomeAfterResize, TheZoomLabelSetWhileAScreenIsOpenStaysUnderIt) {
     EXPECT_EQ(label->Text(), u"2 x");
 }
 
+// The zoom label's place (the right edge's lower button place) is 25 rows
+// high at 400 x 300 but 11 at 320 x 240 (from 240 / 4 + 45 to 240 / 2 - 5),
+// fewer than its font's: there it takes the font's height, still clear of
+// the zoom buttons above (to row 100) and below (from row 120).
+TEST_F(HomeAfterResize, TheZoomLabelHoldsItsTextBetweenTheZoomButtonsAtEverySize) {
+    struct Case {
+        int32_t width, height;
+    } cases[] = {{320, 240}, {400, 300}, {800, 600}};
+    for (const Case& c : cases) {
+        resize(c.width, c.height);
+        home->ImageView().SetZoom(2);
+        home->SetZoomLabel(2);
+        home->ReturnHome();
+        kit.pump();
+        auto* label = dynamic_cast<PegPrompt*>(home->Control(kZoomLabelId));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->IsVisible()) << c.width << " x " << c.height;
+        EXPECT_GE(label->Rect().Height(), TextHeight(label->DrawFont()))
+            << c.width << " x " << c.height;
+        for (uint16_t id : {kZoomInButtonId, kZoomOutButtonId})
+            EXPECT_FALSE(label->Rect().Overlap(home->Control(id)->Rect()))
+                << c.width << " x " << c.height << ": button " << id;
+    }
+}
+
 // A pane open while the window is resized stands centred on the new screen.
 TEST_F(HomeAfterResize, APaneOpenDuringAResizeStandsCentredOnTheNewScreen) {
     constexpr int32_t kInputPolarityNode = 62;
