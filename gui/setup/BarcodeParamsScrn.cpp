@@ -102,8 +102,8 @@ BarcodeParamsScrn::BarcodeParamsScrn(uint16_t titleSid, uint16_t helpSid, const 
                                      int32_t listCount, int32_t tableRows, ParamsSave save)
     : PegWindow(LogicalScreenRect()), mTitleSid(titleSid), mHelpSid(helpSid), mParams(lists),
       mSave(save),
-      mTitle(new PegTextBox(PegRect(), kParamsTitleId, uint16_t(kFrameNone | kJustifyCenter),
-                            SidString(titleSid).c_str(), 0, &kLatinFont17)),
+      mTitle(new PegPrompt(PegRect(), SidString(titleSid).c_str(), kParamsTitleId,
+                           uint16_t(kFrameNone | kJustifyCenter), &kLatinFont17)),
       mHome(MakeCornerButton(kParamsHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakeCornerButton(kParamsHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kParamsBackId, kBackButton, kBackButtonPressed)),

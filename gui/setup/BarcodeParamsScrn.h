@@ -73,7 +73,7 @@ public:
     int Message(const PegMessage& message) override;
     void Relayout(const PegRect& rect);
 
-    PegTextBox* Title() const { return mTitle; }
+    PegPrompt* Title() const { return mTitle; }
     PegComboBox* List(int32_t row) const { return mLists[size_t(row)]; }
     DualTextButton* HelpButton() const { return mHelp; }
     bool Changed(int32_t row) const { return mChanged[size_t(row)]; }
@@ -125,7 +125,8 @@ private:
     uint16_t mHelpSid;
     const ParamList* mParams;
     ParamsSave mSave;
-    PegTextBox* mTitle;
+    // One line centred on the bar, as the symbology screen's title.
+    PegPrompt* mTitle;
     DualTextButton* mHome;
     DualTextButton* mHelp;
     DualTextButton* mBack;

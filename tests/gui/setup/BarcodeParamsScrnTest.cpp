@@ -29,6 +29,7 @@
 
 #include <fcntl.h>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,6 +212,29 @@ TEST_F(BarcodeParamsTest, EachListEntryStoresItsCode) {
     for (BarcodeParamsScrn* screen : {static_cast<BarcodeParamsScrn*>(dm), (BarcodeParamsScrn*)qr,
                                       (BarcodeParamsScrn*)linear, (BarcodeParamsScrn*)pharmacode})
         delete screen;
+}
+
+// The title bar runs from row 7 to row 34 (28 rows): a title of the 17-pixel
+// font stands centred in it from row 12, as on the Barcode Type screen.
+TEST_F(BarcodeParamsTest, TheTitleStandsCentredInTheYellowBar) {
+    constexpr int32_t kTitleTop = 7 + (28 - 17) / 2;
+    DMParamsScrn dm;
+    DMFiltersScrn filters;
+    QRCodeParamsScrn qr;
+    LinearParamsScrn linear;
+    PharmacodeParamsScrn pharmacode;
+    for (BarcodeParamsScrn* screen : std::initializer_list<BarcodeParamsScrn*>{
+             &dm, &filters, &qr, &linear, &pharmacode}) {
+        kit.pm->Add(screen);
+        kit.redraw();
+        const std::u16string title = screen->Title()->Text();
+        int32_t top = -1;
+        for (const DrawnText& t : kit.screen.texts)
+            if (t.text == title)
+                top = t.at.y;
+        EXPECT_EQ(top, kTitleTop) << std::string(title.begin(), title.end());
+        kit.pm->Remove(screen);
+    }
 }
 
 TEST_F(BarcodeParamsTest, LoadingShowsTheStoredCodes) {
