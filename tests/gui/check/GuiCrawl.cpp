@@ -282,6 +282,18 @@ void GuiCrawl::VisitHomeScreen() {
     }, 0);
 }
 
+void GuiCrawl::VisitRegionEditors(const std::vector<std::u16string>& tools) {
+    for (const std::u16string& tool : tools) {
+        goHome();
+        SelectedToolRef::Set(GetSelectedToolRef(), tool.c_str(), -1, nullptr);
+        gui.Home().StartRoiEdit(false);
+        gui.Pump();
+        ++visits;
+        audit("Region editor of " + Utf16ToUtf8(tool), gui.Home());
+    }
+    goHome();
+}
+
 bool GuiCrawl::openPage(const MenuPageVisit& visit) {
     const int32_t page = visit.page;
     goHome();

@@ -21,6 +21,9 @@ public:
     ~GuiCrawl();
 
     void VisitHomeScreen();
+    // The home screen while each tool's region is edited, as a tap on the
+    // region starts it.
+    void VisitRegionEditors(const std::vector<std::u16string>& tools);
     // The tool page of each named tool of the running inspection, then
     // every page reached from the main menu.
     void VisitMenuPages(const std::vector<std::u16string>& tools);

@@ -57,10 +57,17 @@ const ExpectedFailure kExpectedFailures[] = {
     {"at 320 x 240 the connection choice's text is cut by the screen's fixed margins",
      R"(ChannelConnectScrn: PegComboBox id 1 .*(is cut to|runs past its box))"},
     // The layout's own numbers, kept: at 320 x 240 the status bar's tool
-    // button (188 wide, centred on the screen) reaches 6 pixels over the
-    // status icon at the bar's left end, which tool mode leaves shown.
+    // button (188 wide, centred on the screen) begins at x 66, inside the
+    // status icon's place (x 38 to 71), which tool mode leaves shown; the
+    // icon's picture keeps to x 38 to 64.
     {"at 320 x 240 the status bar's tool button overlaps the status icon in tool mode",
      R"(DualTextButtonExt id 1 .*\(66,5\)-\(253,37\): overlaps its sibling PegIcon id 2 \(38,5\)-\(71,37\))"},
+    // The layout's own numbers, kept: the Teach Pattern button of the
+    // region editor and of the shape edit lies on the bottom-right button
+    // place (95 pixels, its text box 85 between the insets) and its title is
+    // of the 17-pixel font, where the English "Teach Pattern" needs 105.
+    {"in English the region editor's Teach Pattern button cuts its title",
+     R"(: DualText id 0 "Teach Pattern" .*is cut to)"},
 };
 
 // The expected failure a problem belongs to, or null.
@@ -81,10 +88,11 @@ TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
         CheckedHome gui(config);
         ASSERT_TRUE(gui.Started()) << where;
         GuiCrawl crawl(gui);
-        // Before the crawl, which may leave another inspection running.
-        crawl.VisitPreviews(gui.AreaTools());
-        // Before the menu pages, which change the running inspection.
+        // The region editors and the shape edits first: a row of the menus
+        // chooses another inspection to run.
+        crawl.VisitRegionEditors(gui.Tools());
         crawl.VisitShapeEdits(gui.Tools());
+        crawl.VisitPreviews(gui.AreaTools());
         crawl.VisitMenuPages(gui.Tools());
         crawl.VisitHomeScreen();
         EXPECT_GT(crawl.ScreensVisited(), 40) << where;
