@@ -11,6 +11,7 @@
 #include "shell/window/UiLanguage.h"
 #include "support/StoredInspections.h"
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +43,12 @@ bool storeEdition(Edition edition) {
 }
 
 } // namespace
+
+std::string LanguageTestName(int32_t language) {
+    std::string name = kLanguageNames[language];
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+}
 
 std::string ConfigName(const GuiConfig& c) {
     return std::string(kLanguageNames[c.language]) + " " + std::to_string(c.width) + "x" +

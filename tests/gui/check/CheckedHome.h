@@ -25,6 +25,8 @@ struct GuiConfig {
 
 // "German 320x240 barcode edition"
 std::string ConfigName(const GuiConfig& config);
+// A language's name as a test's name takes it: "SimplifiedChinese".
+std::string LanguageTestName(int32_t language);
 
 class CheckedHome {
 public:

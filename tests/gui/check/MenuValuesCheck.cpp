@@ -67,10 +67,9 @@ const std::vector<SettingValues>& settings() {
 // The value box of a menu row is 40 % of the 188-pixel row; the languages
 // of the wide font show a value of Latin letters alone in the 17-pixel
 // font, where "PROFINET" needs 73 pixels of the row's 68.
-bool expectedCut(int32_t language, const std::string& problem) {
-    const bool wide = language == 3 || language == 5 || language == 8 || language == 9 ||
-                      language == 10;
-    return wide && std::regex_search(problem, std::regex(R"(text "PROFINET" is cut)"));
+bool expectedCut(const std::string& problem) {
+    return LanguageNeedsWideFont() &&
+           std::regex_search(problem, std::regex(R"(text "PROFINET" is cut)"));
 }
 
 bool openPage(CheckedHome& gui, int32_t page) {
@@ -103,7 +102,7 @@ bool showsValue(CheckedHome& gui, const GuiConfig& config, const SettingValues& 
     std::vector<std::string> problems;
     AuditScreen(*gui.Home().Menus().Menu(), gui.Screen().cuts, problems);
     for (const std::string& p : problems)
-        if (!expectedCut(config.language, p))
+        if (!expectedCut(p))
             ADD_FAILURE() << "[" << where << "] " << p;
     return true;
 }
@@ -125,10 +124,7 @@ TEST_P(MenuValues, EveryValueOfASettingShowsWholeInItsRow) {
 }
 
 std::string languageName(const ::testing::TestParamInfo<int32_t>& info) {
-    static const char* const names[kLanguageCount] = {
-        "English", "German",  "French",  "Japanese",           "Spanish", "SimplifiedChinese",
-        "Portuguese", "Italian", "TraditionalChinese", "Korean", "Russian"};
-    return names[info.param];
+    return LanguageTestName(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuValues, ::testing::Range(0, kLanguageCount),

@@ -121,10 +121,7 @@ TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-    static const char* const names[kLanguageCount] = {
-        "English", "German",  "French",  "Japanese",           "Spanish", "SimplifiedChinese",
-        "Portuguese", "Italian", "TraditionalChinese", "Korean", "Russian"};
-    return std::string(names[info.param.language]) + "_" + std::to_string(info.param.size.width) +
+    return LanguageTestName(info.param.language) + "_" + std::to_string(info.param.size.width) +
            "x" + std::to_string(info.param.size.height);
 }
 
