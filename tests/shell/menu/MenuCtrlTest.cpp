@@ -292,17 +292,6 @@ TEST_F(Menu, RowsShowTheStoredValues) {
 constexpr int32_t kLastPageId = 99;
 constexpr int32_t kTextMargin = 2; // a text box leaves it free at each side
 
-// Values that no wording of the language fits into the value's place in the
-// wide font: they are cut, as every row text too wide is.
-const struct {
-    int32_t language;
-    uint16_t sid;
-} kCutValues[] = {
-    {kLanguageRussian, 1633}, // "Continuous"
-    {kLanguageRussian, 649},  // "Ethernet I/O"
-    {kLanguageJapanese, 649},
-};
-
 int32_t shownWidth(const PegTextBox* t) {
     return TextWidth(t->LineText(0).c_str(), t->DrawFont());
 }
@@ -333,12 +322,7 @@ TEST_F(Menu, TitlesAndValuesShowWholeAndApartInEveryLanguage) {
                 EXPECT_EQ(title->LineText(0), title->Text()) << where << ": the title is cut";
                 if (!box->ShowsValue() || blank(value->Text()))
                     continue;
-                const bool cut = value->LineText(0) != value->Text();
-                const bool known =
-                    std::any_of(std::begin(kCutValues), std::end(kCutValues), [&](const auto& c) {
-                        return c.language == language && value->Text() == LookupSidText(c.sid);
-                    });
-                EXPECT_EQ(cut, known) << where << ": the value is " << (cut ? "" : "not ") << "cut";
+                EXPECT_EQ(value->LineText(0), value->Text()) << where << ": the value is cut";
                 const int32_t titleEnd = title->Rect().left + kTextMargin + shownWidth(title);
                 const int32_t valueStart = value->Rect().right - kTextMargin - shownWidth(value);
                 EXPECT_LT(titleEnd, valueStart) << where << ": the title runs into the value";
