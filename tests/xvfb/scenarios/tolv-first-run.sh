@@ -8,7 +8,7 @@
 git clone -q "$QUELO_SOURCE" "$SCENARIO_DIR/clone"
 export QUELO_RUN_BUILD="$QUELO_BUILD"
 images=15
-pass_mark=189428  # the result mark's disc at (56, 32), RGB565 precision
+pass_mark=189428  # the result mark's disc at (51, 11), RGB565 precision
 fail_mark=901410
 
 first_run() { # program title
@@ -25,7 +25,7 @@ first_run() { # program title
     for _ in $(seq 300); do
         [ "$(grep -c '^frame ' "$log" || true)" -ge $images ] && break
         import -window root "$shot"
-        marks="$marks $(pixel565 "$shot" $((left + 56)) $((top + 32)))"
+        marks="$marks $(pixel565 "$shot" $((left + 51)) $((top + 11)))"
         sleep 0.1
     done
     frames=$(grep '^frame ' "$log" | head -n $images)
