@@ -3,6 +3,7 @@
 
 #include "gui/home/HomeScreen.h"
 
+#include "platform/peg/PegPresentationManager.h"
 #include "datastore/inspections/InspAccess.h"
 #include "gui/home/ThingPlacement.h"
 #include "gui/system/QueloStatPage.h"
@@ -101,7 +102,10 @@ void HomeScreen::ShowHelp() {
     bool reshow = false;
     if (chooseHelpTopic(topic, reshow))
         screens.helpWindow->SetTopic(topic.title, topic.body);
-    putOn(Parent() != nullptr ? Parent() : this, screens.helpWindow);
+    // On top of everything: a screen opened on the presentation manager
+    // stands over the main frame and would hide Help and its OK.
+    PegThing* root = Presentation() != nullptr && IsVisible() ? Presentation() : Parent();
+    putOn(root != nullptr ? root : this, screens.helpWindow);
     if (reshow)
         screens.helpWindow->ShowTopic();
 }

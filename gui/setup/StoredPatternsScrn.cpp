@@ -254,6 +254,8 @@ PegRect StoredPatternsScrn::frameRect(int32_t location) const {
 void StoredPatternsScrn::drawFrame(int32_t location, bool shown) {
     if (!IsPatternLocation(location) || Parent() == nullptr)
         return;
+    // The frame lies around the thumbnail, outside what the thumbnail redraws.
+    Invalidate(frameRect(location));
     BeginDraw();
     Screen()->Rectangle(frameRect(location), shown ? kPatternFrameColor : kBlack, 1);
     EndDraw();

@@ -1,5 +1,8 @@
 #include "platform/host/FakeHost.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 bool FakeHost::OpenWindow(const HostWindowSpec& spec) {
     className = spec.className;
     title = spec.title;
@@ -28,9 +31,9 @@ void FakeHost::Present(const uint16_t* pixels, int32_t pitch, int32_t width, int
 
 HostEvent FakeHost::NextEvent() {
     if (events.empty()) {
-        HostEvent quit;
-        quit.kind = HostEventKind::Quit;
-        return quit;
+        std::fprintf(stderr, "FakeHost: an event was asked for and the test queued none\n");
+        std::fflush(stderr);
+        std::abort();
     }
     HostEvent e = events.front();
     events.pop_front();

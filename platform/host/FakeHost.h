@@ -2,7 +2,10 @@
 
 // A host for tests: events come from a list the test fills, ticks only when
 // the test queues them, and every present is recorded with a copy of the
-// frame buffer. When the list runs out it answers Quit, so a loop ends.
+// frame buffer. It answers only what the test put in: asked for an event
+// when the list is empty, it says so and ends the test program, since a
+// loop waiting on it would wait for ever (a test that wants a loop to end
+// queues the Quit or Close that ends it).
 
 #include "platform/host/Host.h"
 

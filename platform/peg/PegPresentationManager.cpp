@@ -38,6 +38,8 @@ int PegPresentationManager::Message(const PegMessage& message) {
 
 int PegPresentationManager::Execute() {
     PegMessage message;
+    // The screen is whole before the loop waits for input.
+    DrawPending();
     while (MessageQueue() != nullptr && MessageQueue()->Pop(message)) {
         if (message.type == kMsgExit)
             break;
@@ -52,8 +54,22 @@ PegThing* PegPresentationManager::route(const PegMessage& message) {
     if (IsPointerMessage(message.type))
         return mCapture != nullptr ? mCapture : ThingAt(message.payload.point);
     if (IsKeyMessage(message.type))
-        return mFocus != nullptr ? mFocus : this;
+        return keyTarget();
     return this;
+}
+
+PegThing* PegPresentationManager::keyTarget() {
+    if (mFocus == nullptr)
+        return this;
+    const PegRect focus = mFocus->Rect();
+    PegThing* hiding = nullptr;
+    for (PegThing* t = mFocus; t->Parent() != nullptr; t = t->Parent()) {
+        for (PegThing* above = t->Previous(); above != nullptr; above = above->Previous()) {
+            if (above->IsVisible() && (above->Rect() & focus) == focus)
+                hiding = above; // the last found lies highest
+        }
+    }
+    return hiding != nullptr ? hiding : mFocus;
 }
 
 void PegPresentationManager::Dispatch(const PegMessage& message) {
@@ -61,9 +77,24 @@ void PegPresentationManager::Dispatch(const PegMessage& message) {
     if (to == nullptr)
         return;
     const bool input = IsPointerMessage(message.type) || IsKeyMessage(message.type);
-    if (input && !to->TakesInput())
+    if (!input || to->TakesInput())
+        to->Message(message);
+    DrawPending();
+}
+
+void PegPresentationManager::DrawPending() {
+    PegScreen* screen = Screen();
+    if (screen == nullptr || screen->OpenPasses() != 0)
         return;
-    to->Message(message);
+    const PegRect area = screen->PendingRect() & Rect();
+    if (area.IsEmpty())
+        return;
+    screen->BeginRepaint(area);
+    Invalidate(area);
+    BeginDraw();
+    Draw();
+    EndDraw();
+    screen->EndRepaint();
 }
 
 PegThing* PegPresentationManager::ThingAt(PegPoint point) {

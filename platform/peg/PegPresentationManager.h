@@ -4,7 +4,16 @@
 // routes it: a message with a target goes to it; a pointer message to the
 // thing that captured the pointer, else to the deepest visible thing under
 // the point that is not a label (kThingClickThrough); a key message to the thing with the input
-// focus, else to the manager itself. Input for a hidden or disabled thing is dropped.
+// focus, else to the manager itself, unless a thing put over the focused one
+// hides it whole (Help, a message box's holder): then to that thing, so keys
+// reach only what the user sees. Input for a hidden or disabled thing is
+// dropped.
+//
+// After each message it paints, from itself down, what was invalidated and
+// not yet painted from the root (a window taken off, a child added without
+// drawing it, a handler that drew only a part), so whatever a tap, a drag, a
+// key, a timer or a closing window changed is on the screen before the next
+// input is taken, whether or not anything else redraws.
 
 #include "platform/peg/PegWindow.h"
 
@@ -18,7 +27,12 @@ public:
     // Runs until an exit message is taken from the queue (or the queue can
     // give nothing more); answers 0.
     int Execute();
+    // Routes the message, then paints what is pending.
     void Dispatch(const PegMessage& message);
+    // Paints the screen's pending area from the root and presents it; does
+    // nothing while a drawing pass is open (it would present nothing) or
+    // when nothing is pending.
+    void DrawPending();
 
     PegThing* ThingAt(PegPoint point);
     // A thing marked kThingNoFocus leaves the focus where it is.
@@ -36,6 +50,8 @@ public:
 
 private:
     PegThing* route(const PegMessage& message);
+    // The focused thing, or what stands over it and hides it whole.
+    PegThing* keyTarget();
 
     PegThing* mFocus = nullptr;
     PegThing* mCapture = nullptr;

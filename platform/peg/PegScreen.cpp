@@ -18,6 +18,13 @@ void PegScreen::Invalidate(const PegRect& rect) {
         return;
     mDirty = mDirty | r;
     ++mDirtyCount;
+    if ((r & mRepainting) != r)
+        mPending = mPending | r;
+}
+
+void PegScreen::BeginRepaint(const PegRect& area) {
+    mRepainting = area & ScreenRect();
+    mPending = PegRect();
 }
 
 void PegScreen::Invalidate(const PegThing* thing) {

@@ -4,6 +4,12 @@
 // rectangles added since the last flush, and their count) and the view of
 // the open drawing pass; every primitive clips to that view once, at its
 // entry, so no caller clips by hand. Coordinates are screen coordinates.
+//
+// It also keeps the area still to be painted: every rectangle invalidated
+// since the presentation manager last painted from its root, which a flush
+// does not clear (a pass that draws one button presents the dirty area but
+// paints only the button). The presentation manager paints it before it
+// takes the next input.
 
 #include "platform/peg/PegBitmap.h"
 #include "platform/peg/PegFont.h"
@@ -39,6 +45,14 @@ public:
     void Invalidate(const PegThing* thing);
     const PegRect& DirtyRect() const { return mDirty; }
     int32_t DirtyCount() const { return mDirtyCount; }
+    // What no pass from the root has painted since it was invalidated.
+    const PegRect& PendingRect() const { return mPending; }
+    // The root's paint of the area begins: the area is no longer pending,
+    // nor is what is invalidated inside it until EndRepaint.
+    void BeginRepaint(const PegRect& area);
+    void EndRepaint() { mRepainting = PegRect(); }
+    // Drawing passes open now (0: a pass begun now is the outermost).
+    virtual int32_t OpenPasses() const = 0;
     // The rectangle drawing is clipped to.
     const PegRect& View() const { return mView; }
     // Narrows the view of the open pass (a window's content to its client
@@ -132,4 +146,6 @@ protected:
 private:
     PegRect mDirty;
     int32_t mDirtyCount = 0;
+    PegRect mPending;
+    PegRect mRepainting;
 };

@@ -1,14 +1,18 @@
 #include "shell/screen/L16Screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 
 void L16Screen::fill(const PegRect& area, COLORVAL color) {
     const PegRect r = area & mView;
     if (r.IsEmpty())
         return;
-    for (int32_t y = r.top; y <= r.bottom; ++y)
-        std::fill_n(mRows[y] + r.left, r.Width(), color);
+    // One row filled, the others copied from it.
+    const COLORVAL* first = mRows[r.top] + r.left;
+    std::fill_n(mRows[r.top] + r.left, r.Width(), color);
+    for (int32_t y = r.top + 1; y <= r.bottom; ++y)
+        std::memcpy(mRows[y] + r.left, first, size_t(r.Width()) * sizeof(COLORVAL));
 }
 
 void L16Screen::HorizontalLine(int32_t x1, int32_t x2, int32_t y, COLORVAL color, int32_t width) {

@@ -64,7 +64,7 @@ public:
 
     // Subtracted from client positions to give screen positions.
     PegPoint CentringOffset() const { return mOffset; }
-    int32_t OpenPasses() const { return mNesting; }
+    int32_t OpenPasses() const override { return mNesting; }
     COLORVAL FramePixel(int32_t x, int32_t y) const { return mFrame[size_t(y * mWidth + x)]; }
 
 private:

@@ -76,8 +76,11 @@ void onResize(const HostEvent& e) {
                           std::max(e.height, kMinimumClientHeight));
 }
 
+// Handed over at once, not queued; what it changed is painted before the
+// next input as after a queued message.
 void sendToPresentation(uint16_t type, uint16_t datum) {
     gShell.presentation->Message(PegMessage(type, datum, gShell.presentation));
+    gShell.presentation->DrawPending();
 }
 
 } // namespace

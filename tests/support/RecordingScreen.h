@@ -55,6 +55,7 @@ public:
         mView = views.back();
         views.pop_back();
     }
+    int32_t OpenPasses() const override { return int32_t(views.size()); }
     bool BeginDraw(PegThing*, PegBitmap*) override { return false; }
     void EndDraw(PegBitmap*) override {}
     void Resize(int32_t width, int32_t height) override { SetSize(width, height); }

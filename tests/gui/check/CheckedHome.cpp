@@ -1,9 +1,12 @@
 #include "gui/check/CheckedHome.h"
 
+#include "gui/check/ThingNames.h"
 #include "gui/check/TreeQueries.h"
 
 #include "datastore/inspections/InspectionList.h"
+#include "datastore/files/ConfigFile.h"
 #include "datastore/settings/DevSettingsAccess.h"
+#include "shell/frame/MainFrame.h"
 #include "datastore/texts/SidTexts.h"
 #include "platform/host/HostFiles.h"
 #include "shell/menu/ConfigChangedMark.h"
@@ -12,12 +15,19 @@
 #include "support/StoredInspections.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
 
 // The one home screen under test, whose queue pumps through it.
 CheckedHome* gPumped = nullptr;
+
+// Trigger modes: an internal trigger, and an outside signal for each image.
+constexpr int32_t kInternalTrigger = 1;
+constexpr int32_t kExternalSingleTrigger = 16;
+// Magenta, which nothing of the program paints.
+constexpr COLORVAL kWipeColor = 0xF81F;
 
 const char* const kLanguageNames[kLanguageCount] = {
     "English", "German",  "French",  "Japanese",           "Spanish", "Simplified Chinese",
@@ -53,18 +63,20 @@ std::string LanguageTestName(int32_t language) {
 std::string ConfigName(const GuiConfig& c) {
     return std::string(kLanguageNames[c.language]) + " " + std::to_string(c.width) + "x" +
            std::to_string(c.height) +
-           (c.edition == Edition::Marq ? " barcode edition" : " general edition");
+           (c.edition == Edition::Marq ? " barcode edition" : " general edition") +
+           (c.triggerStopped ? ", trigger stopped" : ", trigger running");
 }
 
 CheckedHome::CheckedHome(const GuiConfig& config)
-    : screen(PegRect(0, 0, config.width - 1, config.height - 1)), queue(pumpWhileWaiting) {
+    : triggerStopped(config.triggerStopped), window(config.width, config.height),
+      screen(window, PegRect(0, 0, kStartScreenWidth - 1, kStartScreenHeight - 1)),
+      queue(pumpWhileWaiting) {
     gPumped = this;
     start = HostCurrentFolder();
     folder = HostMakePrivateFolder("quelo-gui-check-");
     if (folder.empty() || chdir(folder.c_str()) != 0)
         return;
-    const PegRect rect(0, 0, config.width - 1, config.height - 1);
-    pm = new PegPresentationManager(rect);
+    pm = new PegPresentationManager(screen.ScreenRect());
     PegThing::SetScreen(&screen);
     PegThing::SetMessageQueue(&queue);
     PegThing::SetPresentation(pm);
@@ -80,22 +92,36 @@ CheckedHome::CheckedHome(const GuiConfig& config)
         tools = {u"Area 1", u"Match 1", u"Blemish 1", u"Sort 1"};
     if (config.edition != Edition::Marq)
         areaTools = {u"Area 1"};
+    // The configuration the program starts from: the language, and the
+    // trigger waiting for an outside signal or running a cycle each tick.
     GetDeviceSettings().SetDefaults();
     DevSettingsSetLanguageIndex(config.language, 0, 0);
-    SetUiLanguage(config.language);
+    DevSettingsSetTriggerMode(config.triggerStopped ? kExternalSingleTrigger : kInternalTrigger,
+                              0, 0);
+    DevSettingsSetInternalTriggerPeriod(kTickMs, 0, 0);
+    if (!WriteSystemConfigFile(true))
+        return;
+    GetInspectionList().Clear();
     ConfigChangedMark = 0;
-    home = new HomeScreen(0, 0);
-    pm->Add(home);
+    SetHomeScreenFactory(HomeScreen::Create);
+    screen.Invalidate(screen.ScreenRect());
+    CreateMainFrame(*pm);
+    screen.Invalidate(pm->Rect());
+    pm->Draw();
+    if (GetMainFrame() == nullptr)
+        return;
+    home = dynamic_cast<HomeScreen*>(GetMainFrame()->GetHomeScreen());
+    if (home == nullptr)
+        return;
     Pump();
-    // The window is then dragged to its size, as the main frame re-lays.
-    SetLogicalScreenSize(config.width, config.height);
-    UpdateScreenRect();
-    home->RelayoutScreens(LogicalScreenRect());
-    home->ReturnHome();
+    // The window is then dragged to its size.
+    if (config.width != kStartScreenWidth || config.height != kStartScreenHeight)
+        screen.Resize(config.width, config.height);
     Pump();
     for (const PegThing* layer : {static_cast<PegThing*>(pm), static_cast<PegThing*>(home)})
         for (const PegThing* c = layer->First(); c != nullptr; c = c->Next())
             homeLayers.insert(c);
+    compare("the start");
 }
 
 std::vector<PegThing*> CheckedHome::ScreensOverHome() {
@@ -108,11 +134,13 @@ std::vector<PegThing*> CheckedHome::ScreensOverHome() {
 }
 
 CheckedHome::~CheckedHome() {
-    // The home screen takes its screens off wherever they stand (Help may
-    // be up over it) before what holds them goes.
-    if (home != nullptr)
-        delete pm->Remove(home);
+    // The main frame takes the home screen, and it its screens, off
+    // wherever they stand (Help may be up over it) before what holds them
+    // goes.
+    if (MainFrame* frame = GetMainFrame())
+        delete pm->Remove(frame);
     delete pm;
+    SetHomeScreenFactory(nullptr);
     PegThing::SetPresentation(nullptr);
     PegThing::SetMessageQueue(nullptr);
     PegThing::SetScreen(nullptr);
@@ -149,6 +177,9 @@ void CheckedHome::pointer(uint16_t type, PegPoint p) {
     m.payload.point = p;
     pm->Dispatch(m);
     Pump();
+    static const char* const kNames[] = {"move to", "press at", "release at"};
+    compare(std::string(kNames[type - kMsgPointerMove]) + " (" + std::to_string(p.x) + ", " +
+            std::to_string(p.y) + ")");
 }
 
 void CheckedHome::PressAt(PegPoint p) {
@@ -162,6 +193,10 @@ void CheckedHome::ReleaseAt(PegPoint p) {
 void CheckedHome::ClickAt(PegPoint p) {
     PressAt(p);
     ReleaseAt(p);
+    // A user's taps are a tick apart at least: a running trigger runs its
+    // cycle in between.
+    if (!triggerStopped)
+        Tick();
 }
 
 void CheckedHome::MoveTo(PegPoint p) {
@@ -171,16 +206,64 @@ void CheckedHome::MoveTo(PegPoint p) {
 void CheckedHome::Tick() {
     queue.Tick();
     Pump();
+    compare("a tick");
 }
 
 void CheckedHome::PressKey(uint16_t code) {
     pm->Dispatch(PegMessage(kMsgKey, code));
     Pump();
+    compare("key " + std::to_string(code));
+}
+
+void CheckedHome::RedrawNotingCuts() {
+    screen.notingCuts = true;
+    RedrawAll();
+    screen.notingCuts = false;
 }
 
 void CheckedHome::RedrawAll() {
-    screen.Clear();
     screen.cuts.clear();
     screen.Invalidate(pm->Rect());
+    pm->BeginDraw();
+    // What no thing paints shows as this colour.
+    screen.RectFill(pm->Rect(), kWipeColor);
     pm->Draw();
+    pm->EndDraw();
+}
+
+void CheckedHome::compare(const std::string& event) {
+    if (!comparing || pm == nullptr)
+        return;
+    shown = window.picture;
+    const int32_t width = window.pictureWidth;
+    RedrawAll();
+    const std::vector<uint16_t>& redrawn = window.picture;
+    if (redrawn.size() != shown.size()) {
+        differences.push_back(place + ": after " + event + ": the window was never presented whole");
+        return;
+    }
+    if (std::memcmp(shown.data(), redrawn.data(), shown.size() * sizeof(uint16_t)) == 0)
+        return;
+    int32_t left = INT16_MAX, top = INT16_MAX, right = INT16_MIN, bottom = INT16_MIN;
+    int32_t count = 0;
+    const uint16_t* a = shown.data();
+    const uint16_t* b = redrawn.data();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        ++count;
+        const int32_t x = int32_t(i % size_t(width));
+        const int32_t y = int32_t(i / size_t(width));
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    const PegRect area(left, top, right, bottom);
+    const PegThing* over = pm->ThingAt(CentreOf(area));
+    differences.push_back(place + ": after " + event + ": " + std::to_string(count) +
+                          " pixels differ from a full redraw in (" + std::to_string(area.left) +
+                          ", " + std::to_string(area.top) + ")-(" + std::to_string(area.right) +
+                          ", " + std::to_string(area.bottom) + ")" +
+                          (over != nullptr ? " over " + Describe(*over) : ""));
 }

@@ -1,10 +1,15 @@
 #pragma once
 
-// The home screen as a user meets it, headless: a private folder with
-// stored inspections of an edition, the texts of one language, started at
-// 400 x 300 and then re-laid for the window size asked, over a drawing
-// surface that notes every cut text.
+// The program as a user meets it, headless: the main frame and its home
+// screen started in a private folder whose configuration holds stored
+// inspections of an edition, the texts of one language and a trigger mode,
+// at 400 x 300 and then dragged to the window size asked, over the
+// program's drawing surface (which notes every cut text) and a window that
+// keeps what was presented. After every event it hands the toolkit, the
+// window must show what a full redraw of the same state from scratch
+// draws; each difference is kept with the place, the event and the area.
 
+#include "gui/check/CheckWindow.h"
 #include "gui/check/TextCutScreen.h"
 #include "gui/home/HomeScreen.h"
 #include "inspection/DeviceModel.h"
@@ -21,9 +26,11 @@ struct GuiConfig {
     int32_t width;
     int32_t height;
     Edition edition;
+    // An external trigger mode: no inspection cycle ever redraws.
+    bool triggerStopped = false;
 };
 
-// "German 320x240 barcode edition"
+// "German 320x240 barcode edition, trigger stopped"
 std::string ConfigName(const GuiConfig& config);
 // A language's name as a test's name takes it: "SimplifiedChinese".
 std::string LanguageTestName(int32_t language);
@@ -52,8 +59,18 @@ public:
     // One 50 ms tick of the toolkit's timers.
     void Tick();
     void PressKey(uint16_t code);
-    // Draws everything again from a clean record.
+    // Draws everything again from scratch, over a wiped frame buffer, and
+    // presents it.
     void RedrawAll();
+    // The same, noting the texts it cuts (Screen().cuts).
+    void RedrawNotingCuts();
+    // Where the events that follow are made, for the differences found.
+    void SetPlace(const std::string& name) { place = name; }
+    // "<place>: after <event>: n pixels differ from a full redraw in ...",
+    // one a difference.
+    const std::vector<std::string>& Differences() const { return differences; }
+    // Compares the window after each event (on unless switched off).
+    void CompareAfterEvents(bool on) { comparing = on; }
     // The screens standing over the bare home screen, top first.
     std::vector<PegThing*> ScreensOverHome();
 
@@ -65,6 +82,8 @@ public:
 
 private:
     void pointer(uint16_t type, PegPoint p);
+    // The window against a full redraw, after the event.
+    void compare(const std::string& event);
     static void pumpWhileWaiting();
 
     std::function<bool()> waiting;
@@ -74,6 +93,12 @@ private:
     std::set<const PegThing*> homeLayers;
     std::string start;
     std::string folder;
+    std::string place = "Start";
+    std::vector<std::string> differences;
+    std::vector<uint16_t> shown; // the window before the redraw, kept to spare allocations
+    bool comparing = true;
+    bool triggerStopped;
+    CheckWindow window;
     TextCutScreen screen;
     PegMessageQueue queue;
     PegPresentationManager* pm = nullptr;

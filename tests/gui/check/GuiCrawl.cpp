@@ -3,6 +3,8 @@
 #include "gui/check/ScreenAudit.h"
 #include "gui/check/ThingNames.h"
 #include "gui/check/TreeQueries.h"
+#include "gui/home/DeviceOverlayCtrl.h"
+#include "gui/home/OverlayGeometry.h"
 #include "gui/home/ThingPlacement.h"
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegPrompt.h"
@@ -41,6 +43,9 @@ constexpr uint16_t kGreyRowId = 0xFFFF;
 constexpr int32_t kFocusNodeId = 32;
 constexpr int32_t kIntensityRangeNodeId = 10;
 constexpr uint16_t kFocusSid = 718;
+// How far a region's corner is dragged, in steps of the pointer.
+constexpr int32_t kDragSteps = 4;
+constexpr int32_t kDragStep = 5;
 
 // Keys type; they open nothing.
 bool isKey(const PegThing& thing) {
@@ -162,7 +167,7 @@ std::vector<PegThing*> GuiCrawl::buttonsOf(PegThing& screen) {
 }
 
 void GuiCrawl::audit(const std::string& name, PegThing& screen) {
-    gui.RedrawAll();
+    gui.RedrawNotingCuts();
     std::vector<std::string> found;
     AuditScreen(screen, gui.Screen().cuts, found);
     for (const std::string& f : found)
@@ -181,11 +186,14 @@ void GuiCrawl::goHome() {
     for (PegThing* screen : gui.ScreensOverHome())
         screen->Parent()->Remove(screen);
     gui.Pump();
+    // No user did this: the window starts again from what it shows now.
+    gui.RedrawAll();
 }
 
 void GuiCrawl::checkHelp(const std::string& screenName, PegThing& screen) {
     HelpWnd& help = *gui.Home().ScreensForTest().helpWindow;
     const std::string name = screenName + " > Help";
+    gui.SetPlace(name);
     audit(name, help);
     PegThing* ok = help.OkButton();
     if (!ok->IsVisible() || !click(*ok))
@@ -198,6 +206,7 @@ void GuiCrawl::checkHelp(const std::string& screenName, PegThing& screen) {
 
 void GuiCrawl::visitBox(const std::string& name, PegThing& holder, bool waiting) {
     ++visits;
+    gui.SetPlace(name);
     audit(name, holder);
     R8MessageBox* box = static_cast<R8ModalMessageBox&>(holder).Box();
     // The answer that changes nothing: Cancel, No, Previous, or the one button.
@@ -219,6 +228,7 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
                      int32_t depth, bool page) {
     ++visits;
     current = name;
+    gui.SetPlace(name);
     audit(name, screen);
     HelpWnd* help = gui.Home().ScreensForTest().helpWindow;
     const bool isHome = &screen == &gui.Home();
@@ -228,6 +238,7 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
     const PegThing* previous = nullptr;
     for (PegThing* button : buttons) {
         current = name;
+        gui.SetPlace(name);
         if (!reach()) {
             // A button before changed what leads here (a value edited
             // greys the button that opened it): what is left goes unvisited.
@@ -294,6 +305,60 @@ void GuiCrawl::VisitRegionEditors(const std::vector<std::u16string>& tools) {
     goHome();
 }
 
+void GuiCrawl::VisitStartState() {
+    HomeScreen& home = gui.Home();
+    PegThing* button = nullptr;
+    for (PegThing* c = home.First(); c != nullptr; c = c->Next())
+        if (c->Id() == kInspectionNameButtonId && IsPushButton(*c))
+            button = c;
+    if (button == nullptr || !button->IsVisible())
+        return;
+    const std::string name = "Home screen at start";
+    gui.SetPlace(name);
+    const auto opens = [this, button] {
+        const std::set<PegThing*> before = shownThings();
+        std::string opened;
+        if (click(*button))
+            for (PegThing* t : openedSince(before))
+                opened += (opened.empty() ? "" : ", ") + ClassName(*t);
+        return opened;
+    };
+    const std::string atStart = opens();
+    goHome();
+    gui.SetPlace("Home screen");
+    const std::string afterHome = opens();
+    if (atStart != afterHome)
+        problem(name, shortName(*button) + ": opens " +
+                          (atStart.empty() ? "nothing" : atStart) + " where after Home it opens " +
+                          (afterHome.empty() ? "nothing" : afterHome));
+    goHome();
+}
+
+void GuiCrawl::DragRegions() {
+    goHome();
+    auto& overlay = static_cast<DeviceOverlayCtrl&>(gui.Home().OverlayCtrl());
+    for (int32_t i = 0; i < overlay.ItemCount(); ++i) {
+        const OverlayItem item = overlay.ItemAt(i);
+        if (item.Area() <= 0.0f)
+            continue;
+        const OverlayBox b = ImageBoxToScreen(item.x1, item.y1, item.x2, item.y2);
+        const PegPoint centre{int16_t((b.x1 + b.x2) / 2), int16_t((b.y1 + b.y2) / 2)};
+        PegPoint corner{int16_t(std::max(b.x1, b.x2)), int16_t(std::max(b.y1, b.y2))};
+        const std::string name = "Home screen > region " + Utf16ToUtf8(item.toolName);
+        gui.SetPlace(name);
+        // The first tap picks the region, the second grabs its corner.
+        gui.ClickAt(centre);
+        gui.PressAt(corner);
+        for (int32_t step = 0; step < kDragSteps; ++step) {
+            corner.x = int16_t(corner.x - kDragStep);
+            corner.y = int16_t(corner.y - kDragStep);
+            gui.MoveTo(corner);
+        }
+        gui.ReleaseAt(corner);
+        goHome();
+    }
+}
+
 bool GuiCrawl::openPage(const MenuPageVisit& visit) {
     const int32_t page = visit.page;
     goHome();
@@ -305,6 +370,7 @@ bool GuiCrawl::openPage(const MenuPageVisit& visit) {
         SelectedToolRef::Set(GetSelectedToolRef(), visit.tool.c_str(), -1, nullptr);
     home.Menus().ShowMenuPage(page, kPageDeeper);
     gui.Pump();
+    gui.RedrawAll();
     return home.Menus().Menu()->IsVisible() && home.CurrentMenuPage() == page;
 }
 

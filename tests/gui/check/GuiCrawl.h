@@ -24,6 +24,11 @@ public:
     // The home screen while each tool's region is edited, as a tap on the
     // region starts it.
     void VisitRegionEditors(const std::vector<std::u16string>& tools);
+    // The inspection-name button as the program starts, before anything
+    // was opened: it must open what it opens after Home.
+    void VisitStartState();
+    // Each region of the running inspection tapped, then its corner dragged.
+    void DragRegions();
     // The tool page of each named tool of the running inspection, then
     // every page reached from the main menu.
     void VisitMenuPages(const std::vector<std::u16string>& tools);

@@ -1,8 +1,10 @@
 // Random input over the running home screen (the way a monkey test drives
 // widgets): taps, drags and key presses, most of them aimed at a control
 // that is shown, for a bounded number of events. Nothing may crash or leak
-// (the sanitizers watch), and afterwards Home, Back, OK and Escape bring the
-// home screen back within a few steps. QUELO_MONKEY_SEED and
+// (the sanitizers watch), after every event the window shows what a full
+// redraw draws, and afterwards Home, Back, OK and Escape bring the home
+// screen back within a few steps. Each edition runs with the trigger
+// running and with it stopped. QUELO_MONKEY_SEED and
 // QUELO_MONKEY_EVENTS choose another run; a failure prints the seed.
 
 #include "gui/check/CheckedHome.h"
@@ -67,8 +69,7 @@ public:
             step();
             for (PegThing* shown : gui.ScreensOverHome())
                 seen.insert(ClassName(*shown));
-            // The record of what was drawn is not needed here.
-            gui.Screen().Clear();
+            // The record of cut texts is not needed here.
             gui.Screen().cuts.clear();
         }
     }
@@ -169,6 +170,8 @@ private:
     }
 
     void step() {
+        gui.SetPlace("random event " + std::to_string(++made) + " over layout state " +
+                     std::to_string(gui.Home().LayoutState()));
         if (helpStuck())
             ++helpStuckCount;
         if (endingQuestion()) {
@@ -234,12 +237,14 @@ private:
     std::mt19937 random;
     int32_t helpStuckCount = 0;
     int32_t left = 0; // events still to come
+    int32_t made = 0;
     std::set<std::string> seen;
 };
 
 struct MonkeyCase {
     const char* name;
     Edition edition;
+    bool triggerStopped;
 };
 
 class MonkeyRun : public ::testing::TestWithParam<MonkeyCase> {};
@@ -252,7 +257,7 @@ TEST_P(MonkeyRun, RandomInputNeitherCrashesNorLeavesAScreenThatCannotBeLeft) {
     std::printf("monkey: seed %u, %d events, %s\n", seed, events, GetParam().name);
     std::fflush(stdout);
     CheckedHome gui(GuiConfig{kLanguageEnglish, kStartScreenWidth, kStartScreenHeight,
-                              GetParam().edition});
+                              GetParam().edition, GetParam().triggerStopped});
     ASSERT_TRUE(gui.Started());
     Monkey monkey(gui, seed);
     monkey.Run(events);
@@ -262,11 +267,18 @@ TEST_P(MonkeyRun, RandomInputNeitherCrashesNorLeavesAScreenThatCannotBeLeft) {
     EXPECT_EQ(0, monkey.HelpStuck()) << "a help window was up with its OK out of reach";
     EXPECT_GE(steps, 0) << "the home screen did not come back within " << kStepsHome
                         << " presses of Home, Back, OK and Escape: " << monkey.Shown();
+    const std::vector<std::string>& differences = gui.Differences();
+    EXPECT_TRUE(differences.empty()) << differences.size()
+                                     << " events left the window unlike a full redraw";
+    for (size_t i = 0; i < differences.size() && i < 20; ++i)
+        std::printf("monkey: %s\n", differences[i].c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, MonkeyRun,
-                         ::testing::Values(MonkeyCase{"barcode", Edition::Marq},
-                                           MonkeyCase{"general", Edition::Tolv}),
+                         ::testing::Values(MonkeyCase{"barcode", Edition::Marq, false},
+                                           MonkeyCase{"general", Edition::Tolv, false},
+                                           MonkeyCase{"barcode_stopped", Edition::Marq, true},
+                                           MonkeyCase{"general_stopped", Edition::Tolv, true}),
                          [](const ::testing::TestParamInfo<MonkeyCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -1,13 +1,13 @@
 #pragma once
 
-// A recording drawing surface that also notes every text whose ink is drawn
-// past the view it was drawn in, with the thing that drew it: a text the
-// view cuts is a text that does not fit where it was put. Ink, not the
+// The program's own drawing surface that also notes every text whose ink is
+// drawn past the view it was drawn in, with the thing that drew it: a text
+// the view cuts is a text that does not fit where it was put. Ink, not the
 // glyph cells: the blank rows and columns around a glyph may be cut
 // unseen, and the faint edge of an anti-aliased glyph counts as blank.
 
 #include "platform/peg/PegThing.h"
-#include "support/RecordingScreen.h"
+#include "shell/screen/L16Screen.h"
 
 #include <string>
 #include <vector>
@@ -37,22 +37,24 @@ struct CutText {
     PegRect view; // what the view let show
 };
 
-class TextCutScreen : public RecordingScreen {
+class TextCutScreen : public L16Screen {
 public:
-    explicit TextCutScreen(const PegRect& rect) : RecordingScreen(rect) {}
+    TextCutScreen(Host& window, const PegRect& rect) : L16Screen(window, rect) {}
 
     void BeginDraw(PegThing* thing) override {
         drawing.push_back(thing);
-        RecordingScreen::BeginDraw(thing);
+        L16Screen::BeginDraw(thing);
     }
     void EndDraw() override {
         if (!drawing.empty())
             drawing.pop_back();
-        RecordingScreen::EndDraw();
+        L16Screen::EndDraw();
     }
     void DrawText(PegPoint where, const char16_t* text, const PegFont* font, COLORVAL foreground,
                   COLORVAL background, bool fill, int32_t count = -1) override {
-        RecordingScreen::DrawText(where, text, font, foreground, background, fill, count);
+        L16Screen::DrawText(where, text, font, foreground, background, fill, count);
+        if (!notingCuts)
+            return;
         std::u16string t = text != nullptr ? text : u"";
         if (count >= 0 && size_t(count) < t.size())
             t.resize(size_t(count));
@@ -67,6 +69,8 @@ public:
     }
 
     std::vector<CutText> cuts;
+    // On only while a screen is audited.
+    bool notingCuts = false;
 
 private:
     std::vector<const PegThing*> drawing;

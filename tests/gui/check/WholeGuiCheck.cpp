@@ -81,13 +81,15 @@ const ExpectedFailure* expected(const std::string& problem) {
 class WholeGui : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
-    for (Edition edition : {Edition::Marq, Edition::Tolv}) {
+    for (Edition edition : {Edition::Marq, Edition::Tolv})
+    for (bool triggerStopped : {false, true}) {
         const GuiConfig config{GetParam().language, GetParam().size.width,
-                               GetParam().size.height, edition};
+                               GetParam().size.height, edition, triggerStopped};
         const std::string where = ConfigName(config);
         CheckedHome gui(config);
         ASSERT_TRUE(gui.Started()) << where;
         GuiCrawl crawl(gui);
+        crawl.VisitStartState();
         // The region editors and the shape edits first: a row of the menus
         // chooses another inspection to run.
         crawl.VisitRegionEditors(gui.Tools());
@@ -95,10 +97,13 @@ TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
         crawl.VisitPreviews(gui.AreaTools());
         crawl.VisitMenuPages(gui.Tools());
         crawl.VisitHomeScreen();
+        crawl.DragRegions();
         EXPECT_GT(crawl.ScreensVisited(), 40) << where;
         int32_t known = 0;
         std::set<const ExpectedFailure*> seen;
-        for (const std::string& problem : crawl.Problems()) {
+        std::vector<std::string> problems = crawl.Problems();
+        problems.insert(problems.end(), gui.Differences().begin(), gui.Differences().end());
+        for (const std::string& problem : problems) {
             const ExpectedFailure* e = expected(problem);
             if (e != nullptr) {
                 ++known;
