@@ -33,6 +33,7 @@ struct BoxAnswer : PegThing {
 
     explicit BoxAnswer(R8ModalMessageBox* holder) : PegThing(PegRect(), 0), box(holder) {}
 
+    // button: the id of the box's button (kBoxLeftButtonId ...).
     void queue(uint16_t button) {
         PegMessage m(kProbe, button, this);
         MessageQueue()->Push(m);

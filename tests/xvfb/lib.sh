@@ -108,6 +108,40 @@ start_emulator_on_new_drive() {
     wait_for_home_screen "$id"
 }
 
+# Starts the emulator again in the folder it ran in (the drive of
+# start_emulator_on_new_drive) and waits for its home screen.
+start_emulator_again() {
+    start_program emulator "$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"
+    emulator=$STARTED_PID
+    id=$(wait_for_window "Quelo Maxo Marq Wave2 Emulator")
+    wait_for_home_screen "$id"
+}
+
+# Taps, then moves the pointer off every button, so shots show none pressed.
+press() { # x y
+    tap "$1" "$2"
+    xdotool mousemove --window "$id" 200 150
+    sleep 0.3
+}
+
+# System, Language (the page's last row, reached by dragging the scroll
+# bar's thumb to the bottom), the language's row, and Yes to close: the
+# program ends.
+change_language() { # y of the language's row
+    press 21 278  # Main Menu
+    press 250 195 # System
+    xdotool mousemove --window "$id" 289 130 mousedown 1
+    sleep 0.5
+    xdotool mousemove --window "$id" 289 240
+    sleep 0.5
+    xdotool mouseup 1
+    sleep 1
+    press 190 216 # Language
+    press 190 "$1"
+    tap 75 257 # Yes
+    wait_for_exit "$emulator"
+}
+
 # Taps a point of the window; the program is built with the sanitizers, so
 # each tap gets time to be drawn.
 tap() { # x y

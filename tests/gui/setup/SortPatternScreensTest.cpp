@@ -242,7 +242,7 @@ TEST_F(SortPatternScreens, SpecificWithoutPatternsIsRefusedAndThePreviousChoiceS
     openOn(screen);
     screen->LoadSettings();
     BoxAnswer answer(home().messageBox);
-    answer.queue(kResultOk);
+    answer.queue(kBoxCentreButtonId); // OK
     signal(screen, kCriteriaListId, kSignalSelectChanged, 4);
     ASSERT_EQ(answer.shown.size(), 1u);
     EXPECT_EQ(answer.shown[0].title, sid(642));

@@ -1,6 +1,7 @@
 #include "platform/peg/PegPresentationManager.h"
 
 #include "platform/peg/PegMessageQueue.h"
+#include "support/ToolkitHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -154,3 +155,73 @@ TEST_F(PresentationTest, SignalsGoStraightToTheParent) {
 }
 
 } // namespace
+
+namespace {
+
+// A window that takes itself off when told to, drawing nothing: the way
+// Help's OK and a closing box leave.
+struct Leaving : PegWindow {
+    explicit Leaving(const PegRect& r) : PegWindow(r) { SetColor(kLeavingColor); }
+    int Message(const PegMessage& m) override {
+        if (m.type == kLeave && Parent() != nullptr) {
+            Parent()->Remove(this);
+            return 0;
+        }
+        return PegWindow::Message(m);
+    }
+    static constexpr uint16_t kLeave = 9991;
+    static constexpr COLORVAL kLeavingColor = 0x07E0;
+};
+
+// The fills a pass drew over the point, in order.
+std::vector<COLORVAL> fillsAt(const RecordingScreen& screen, PegPoint p) {
+    std::vector<COLORVAL> colors;
+    for (const DrawnFill& f : screen.fills)
+        if ((f.rect & screen.ScreenRect()).Contains(p))
+            colors.push_back(f.color);
+    return colors;
+}
+
+} // namespace
+
+// What a handler changes without drawing it is painted before the next
+// message is taken, from the root, so what lay under a window taken off
+// shows again; the next message paints nothing more.
+TEST(PresentationDrawing, AWindowTakenOffIsPaintedOverBeforeTheNextMessage) {
+    ToolkitHarness kit;
+    constexpr COLORVAL kUnder = 0x001F;
+    PegWindow* under = new PegWindow(PegRect(0, 0, 399, 299));
+    under->SetColor(kUnder);
+    kit.pm->Add(under);
+    Leaving* help = new Leaving(PegRect(0, 0, 399, 299));
+    kit.pm->Add(help);
+    kit.pump();
+    kit.screen.Clear();
+    kit.pm->Dispatch(PegMessage(Leaving::kLeave, 0, help));
+    EXPECT_EQ(help->Parent(), nullptr);
+    const std::vector<COLORVAL> painted = fillsAt(kit.screen, PegPoint{200, 150});
+    ASSERT_FALSE(painted.empty()) << "nothing painted where the window stood";
+    EXPECT_EQ(painted.back(), kUnder);
+    EXPECT_TRUE(kit.screen.PendingRect().IsEmpty());
+    kit.screen.Clear();
+    kit.pm->Dispatch(PegMessage(kMsgPointerMove));
+    EXPECT_TRUE(kit.screen.fills.empty()) << "painted again with nothing changed";
+    delete help;
+}
+
+// Keys typed while a window covers the focused control whole (Help over an
+// edit box) go to that window, not to the control the user cannot see; a
+// window that covers only a part of it leaves the keys to the control.
+TEST_F(PresentationTest, KeysGoToAWindowThatHidesTheFocusedThingWhole) {
+    pm->SetInputFocus(deepest);
+    EXPECT_EQ(dispatched(kMsgKey), "deepest:" + std::to_string(kMsgKey));
+    Logged* partly = new Logged("partly", PegRect(30, 30, 120, 120));
+    pm->Add(partly);
+    EXPECT_EQ(dispatched(kMsgKey), "deepest:" + std::to_string(kMsgKey));
+    Logged* help = new Logged("help", PegRect(0, 0, 399, 299));
+    pm->Add(help);
+    EXPECT_EQ(dispatched(kMsgKey), "help:" + std::to_string(kMsgKey));
+    delete pm->Remove(help);
+    EXPECT_EQ(dispatched(kMsgKey), "deepest:" + std::to_string(kMsgKey)) << "after Help is gone";
+    delete pm->Remove(partly);
+}

@@ -107,15 +107,23 @@ TEST_F(ModalTest, ABoxShownInAWindowShownLaterAnswersAPointerPress) {
     delete PegThing::Presentation()->Remove(later);
 }
 
+// The window closed by the user, or the program told to end: the host has
+// nothing more to give, so an exit the loop kept for itself would leave the
+// outer loop asking for an event that never comes.
 TEST_F(ModalTest, LoopReturnsWhenTheProgramIsToEndAndLeavesTheExitForTheOuterLoop) {
-    holder->ShowSid(642, 0, Screen::shown, kBoxOk);
-    HostEvent close;
-    close.kind = HostEventKind::Close;
-    host.Queue(close);
-    EXPECT_EQ(holder->Execute(), kExecuteEnded);
-    PegMessage left;
-    ASSERT_TRUE(PegThing::MessageQueue()->Pop(left));
-    EXPECT_EQ(left.type, kMsgExit);
+    for (HostEventKind end : {HostEventKind::Close, HostEventKind::Quit}) {
+        holder->ShowSid(642, 0, Screen::shown, kBoxOk);
+        HostEvent e;
+        e.kind = end;
+        host.Queue(e);
+        EXPECT_EQ(holder->Execute(), kExecuteEnded);
+        EXPECT_TRUE(host.events.empty());
+        PegMessage left;
+        ASSERT_FALSE(PegThing::MessageQueue()->IsEmpty()) << "the exit was swallowed";
+        ASSERT_TRUE(PegThing::MessageQueue()->Pop(left));
+        EXPECT_EQ(left.type, kMsgExit);
+        holder->Close();
+    }
 }
 
 TEST_F(ModalTest, NewQuestionReplacesTextsButtonsAndCallback) {

@@ -160,6 +160,7 @@ TEST(EmulatorWinMainTest, OpensItsWindowRunsUntilClosedAndCleansUp) {
 
 TEST(EmulatorWinMainTest, EmptyCommandLineKeepsNoCopy) {
     FakeHost host;
+    host.Queue(event(HostEventKind::Quit));
     EmulatorWinMain(host, "", createRecorder);
     EXPECT_EQ(Recorder::commandLine, "(none)");
 }

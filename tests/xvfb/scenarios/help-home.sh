@@ -17,12 +17,6 @@ differ() { # a b
 yellow_at() { # shot x y
     [ "$(pixel565 "$SCENARIO_DIR/$1.png" "$2" "$3")" = F8FC00 ]
 }
-# Taps, then moves the pointer off every button, so shots show none pressed.
-press() { # x y
-    tap "$1" "$2"
-    xdotool mousemove --window "$id" 200 150
-    sleep 0.3
-}
 
 # Help, checked over what is shown and closed with OK; leaves the help's
 # shot as <name>-help.png.
@@ -38,13 +32,6 @@ help_over() { # name
     shoot "$1-closed"
     yellow_at "$1-closed" 100 2 && fail "$1 ($language): the help stays after OK"
     [ "$(differ "$1" "$1-closed")" = 0 ] || fail "$1 ($language): OK does not bring back the screen"
-}
-
-start_again() {
-    start_program emulator "$QUELO_BUILD/editions/marq/Quelo_Maxo_Marq_Emulator"
-    emulator=$STARTED_PID
-    id=$(wait_for_window "Quelo Maxo Marq Wave2 Emulator")
-    wait_for_home_screen "$id"
 }
 
 # Help follows a resize of the window: at 800 x 600 it covers the window and
@@ -66,7 +53,7 @@ help_at_800_by_600() {
 
 start_emulator_on_new_drive
 for language in English German Japanese; do
-    [ "$language" = English ] || start_again
+    [ "$language" = English ] || start_emulator_again
     help_over "$language-home"
     [ "$language" = English ] && help_at_800_by_600
     press 21 278 # Main Menu
