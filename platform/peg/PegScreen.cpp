@@ -22,6 +22,11 @@ void PegScreen::Invalidate(const PegRect& rect) {
         mPending = mPending | r;
 }
 
+void PegScreen::Painted(const PegRect& area) {
+    if (!mPending.IsEmpty() && (mPending & area) == mPending)
+        mPending = PegRect();
+}
+
 void PegScreen::BeginRepaint(const PegRect& area) {
     mRepainting = area & ScreenRect();
     mPending = PegRect();

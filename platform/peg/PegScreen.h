@@ -51,6 +51,9 @@ public:
     // nor is what is invalidated inside it until EndRepaint.
     void BeginRepaint(const PegRect& area);
     void EndRepaint() { mRepainting = PegRect(); }
+    // A pass painted the area whole, bottom up (an opaque thing and what
+    // stands over it): what was pending lies there is painted.
+    void Painted(const PegRect& area);
     // Drawing passes open now (0: a pass begun now is the outermost).
     virtual int32_t OpenPasses() const = 0;
     // The rectangle drawing is clipped to.

@@ -222,6 +222,10 @@ void PegThing::Redraw() {
                 above->Draw();
         }
     }
+    // Opaque, it and what stands over it were painted whole where the view
+    // let them: nothing there waits for the root's paint.
+    if (IsOpaque())
+        sScreen->Painted(sScreen->View());
     sScreen->RestoreView(view);
     EndDraw();
 }

@@ -101,6 +101,9 @@ public:
     // Draws the thing at once when it is shown, as far as the windows that
     // hold it show it.
     void Redraw();
+    // Its Draw paints every pixel of its rectangle (nothing below shows
+    // through).
+    virtual bool IsOpaque() const { return false; }
 
     // Queues a notification (type 128 + 16 x id + code) for the parent: the
     // way controls tell what happened, so the parent hears of it after the

@@ -31,6 +31,10 @@ void PegWindow::Draw() {
     EndDraw();
 }
 
+bool PegWindow::IsOpaque() const {
+    return !(Style() & kStyleTransparent);
+}
+
 void PegWindow::DrawFace() {
     PegScreen& s = *Screen();
     DrawFrame(s, mReal, Style());

@@ -44,6 +44,8 @@ public:
     int Message(const PegMessage& message) override;
     void Draw() override;
     void Resize(const PegRect& rect) override;
+    // Its face fills it, unless its style says it is transparent.
+    bool IsOpaque() const override;
 
     void SetScrollMode(uint16_t mode);
     uint16_t ScrollMode() const { return mScrollMode; }

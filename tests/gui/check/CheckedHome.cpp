@@ -234,7 +234,10 @@ void CheckedHome::RedrawAll() {
 void CheckedHome::compare(const std::string& event) {
     if (!comparing || pm == nullptr)
         return;
-    shown = window.picture;
+    // The full redraw presents the whole window: it fills the picture it is
+    // given, and what the user saw is kept aside, uncopied.
+    std::swap(shown, window.picture);
+    window.picture.resize(shown.size());
     const int32_t width = window.pictureWidth;
     RedrawAll();
     const std::vector<uint16_t>& redrawn = window.picture;

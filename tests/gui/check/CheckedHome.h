@@ -95,7 +95,7 @@ private:
     std::string folder;
     std::string place = "Start";
     std::vector<std::string> differences;
-    std::vector<uint16_t> shown; // the window before the redraw, kept to spare allocations
+    std::vector<uint16_t> shown; // the window before the redraw
     bool comparing = true;
     bool triggerStopped;
     CheckWindow window;

@@ -186,8 +186,8 @@ void GuiCrawl::goHome() {
     for (PegThing* screen : gui.ScreensOverHome())
         screen->Parent()->Remove(screen);
     gui.Pump();
-    // No user did this: the window starts again from what it shows now.
-    gui.RedrawAll();
+    // No user did this: what it changed is painted as after an event.
+    gui.Presentation().DrawPending();
 }
 
 void GuiCrawl::checkHelp(const std::string& screenName, PegThing& screen) {
@@ -370,7 +370,7 @@ bool GuiCrawl::openPage(const MenuPageVisit& visit) {
         SelectedToolRef::Set(GetSelectedToolRef(), visit.tool.c_str(), -1, nullptr);
     home.Menus().ShowMenuPage(page, kPageDeeper);
     gui.Pump();
-    gui.RedrawAll();
+    gui.Presentation().DrawPending();
     return home.Menus().Menu()->IsVisible() && home.CurrentMenuPage() == page;
 }
 
