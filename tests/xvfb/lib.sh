@@ -124,22 +124,13 @@ press() { # x y
     sleep 0.3
 }
 
-# System, Language (the page's last row, reached by dragging the scroll
-# bar's thumb to the bottom), the language's row, and Yes to close: the
-# program ends.
-change_language() { # y of the language's row
-    press 21 278  # Main Menu
-    press 250 195 # System
-    xdotool mousemove --window "$id" 289 130 mousedown 1
-    sleep 0.5
-    xdotool mousemove --window "$id" 289 240
-    sleep 0.5
-    xdotool mouseup 1
-    sleep 1
-    press 190 216 # Language
-    press 190 "$1"
-    tap 75 257 # Yes
-    wait_for_exit "$emulator"
+# English, German and Japanese in turn: after English Deutsch, after German
+# the fourth row, Japanese (the program ends); after Japanese nothing.
+next_language() { # the language shown now
+    case $1 in
+    English) change_language 144 "$emulator" ;;
+    German) change_language 214 "$emulator" ;;
+    esac
 }
 
 # Taps a point of the window; the program is built with the sanitizers, so

@@ -62,10 +62,7 @@ for language in English German Japanese; do
     help_over "$language-after-home"
     [ "$(differ "$language-home-help" "$language-after-home-help")" = 0 ] ||
         fail "$language: after Home the help is not the home help of the start"
-    case $language in
-    English) change_language 144 "$emulator" ;; # Deutsch
-    German) change_language 214 "$emulator" ;;  # the fourth row, Japanese
-    esac
+    next_language "$language"
 done
 close_window "$id"
 wait_for_exit "$emulator"

@@ -34,10 +34,7 @@ for language in English German Japanese; do
     yellow_at "$language-closed" 100 2 && fail "$language: with the trigger stopped, Help stays on the screen after OK"
     [ "$(differ "$language-home" "$language-closed")" = 0 ] ||
         fail "$language: after OK the screen is not the home screen it was"
-    case $language in
-    English) change_language 144 ;; # Deutsch
-    German) change_language 214 ;;  # the fourth row, Japanese
-    esac
+    next_language "$language"
 done
 close_window "$id"
 wait_for_exit "$emulator"
