@@ -104,7 +104,7 @@ void HomeScreen::ShowHelp() {
         screens.helpWindow->SetTopic(topic.title, topic.body);
     // On top of everything: a screen opened on the presentation manager
     // stands over the main frame and would hide Help and its OK.
-    PegThing* root = Presentation() != nullptr && IsVisible() ? Presentation() : Parent();
+    PegThing* root = Presentation() != nullptr ? Presentation() : Parent();
     putOn(root != nullptr ? root : this, screens.helpWindow);
     if (reshow)
         screens.helpWindow->ShowTopic();
