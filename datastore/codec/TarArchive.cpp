@@ -162,10 +162,12 @@ int32_t WriteTarArchive(const TarFileList& list, uint8_t* destination, uint64_t 
     return 0;
 }
 
-int32_t ExtractTarArchive(const uint8_t* data, uint64_t length) {
+int32_t ReadTarMembers(const uint8_t* data, uint64_t length, std::vector<TarMember>& members) {
+    members.clear();
     if (data == nullptr)
         return length == 0 ? kTarOk : kTarPastEnd;
     uint64_t at = 0;
+    std::vector<TarMember> found;
     while (!isZeroBlockStart(data + at, length - at)) {
         const uint64_t remaining = length - at;
         if (remaining < kTarBlockBytes)
@@ -173,7 +175,7 @@ int32_t ExtractTarArchive(const uint8_t* data, uint64_t length) {
         const uint8_t* header = data + at;
         if (!hasExactMode(header))
             return kTarBadMode;
-        const std::string name = entryName(header);
+        std::string name = entryName(header);
         // Only the plain names of a configuration: no path from a file may
         // leave the temporary folder.
         if (name.empty() || name.size() > size_t(kMaxNameLength) ||
@@ -185,16 +187,28 @@ int32_t ExtractTarArchive(const uint8_t* data, uint64_t length) {
         const uint64_t step = kTarBlockBytes + TarPaddedSize(size);
         if (step > remaining)
             return kTarPastEnd;
+        found.push_back({std::move(name), header + kTarBlockBytes, size});
+        at += step;
+    }
+    members = std::move(found);
+    return kTarOk;
+}
+
+int32_t ExtractTarArchive(const uint8_t* data, uint64_t length) {
+    std::vector<TarMember> members;
+    const int32_t read = ReadTarMembers(data, length, members);
+    if (read != kTarOk)
+        return read;
+    for (const TarMember& member : members) {
         std::string path;
-        if (!GetTempConfigPath(name.c_str(), path))
+        if (!GetTempConfigPath(member.name.c_str(), path))
             return kTarCannotCreate;
         FILE* file = std::fopen(path.c_str(), "wb");
         if (file == nullptr)
             return kTarCannotCreate;
-        const bool whole = std::fwrite(header + kTarBlockBytes, 1, size, file) == size;
+        const bool whole = std::fwrite(member.bytes, 1, member.size, file) == member.size;
         if (std::fclose(file) != 0 || !whole)
             return kTarShortWrite;
-        at += step;
     }
     return kTarOk;
 }

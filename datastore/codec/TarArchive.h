@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The archive inside "CONFIG.CFG": 512-byte entry headers, each member padded
 // to (size / 512 + 1) * 512 bytes (a size that is a multiple of 512 gets one
@@ -54,6 +56,16 @@ uint64_t GetTarArchiveSize(TarFileList& list);
 // Packs the listed members into destination (of the archive's length,
 // zeroed): 0, or 1 when a member cannot be read whole or does not fit.
 int32_t WriteTarArchive(const TarFileList& list, uint8_t* destination, uint64_t capacity);
+// A member where it lies in the archive's bytes.
+struct TarMember {
+    std::string name;
+    const uint8_t* bytes = nullptr;
+    uint64_t size = 0;
+};
+// The members with the checks of ExtractTarArchive, in memory: kTarOk, or
+// the first check that failed (nothing listed then). The members point into
+// data, which must outlive them.
+int32_t ReadTarMembers(const uint8_t* data, uint64_t length, std::vector<TarMember>& members);
 // Unpacks into the temporary folder. Only the member names a configuration
 // holds are taken ("DevConf.xml", "InspNNNN.bin"), and a member must lie
 // wholly within the data before anything of it is written.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,10 +66,19 @@ struct LoadToSave {
     bool legacyKept = false;
     // The emulated model was taken from the file last read.
     bool modelTaken = false;
+    // The file last read is damaged (not one of another edition or model).
+    bool damaged = false;
+    // Something is at the path that cannot be read: nothing is written
+    // over it.
+    bool pathBlocked = false;
+    // Saves tried since the load.
+    int32_t saves = 0;
 };
 
 LoadToSave gLoadToSave;
 void (*gStatusHook)(const char*) = nullptr;
+ConfigSaveFailedHook gSaveFailedHook = nullptr;
+ConfigSaveFault gLastSaveFault = kConfigSaveOk;
 std::string gProgramFileName;
 
 void reportStatus(const char* text) {
@@ -141,16 +151,17 @@ std::string keptAsideName(int32_t n) {
 
 // Where the configuration is kept aside: a file kept before is never
 // replaced (a second refused file takes the next free name), and bytes
-// kept already are not kept twice. Empty when every name is taken.
-std::string keepAsideTarget(const std::vector<uint8_t>& config, bool& keptAlready) {
+// kept already (when there are bytes to compare) are not kept twice. Empty
+// when every name is taken.
+std::string keepAsideTarget(const std::vector<uint8_t>* config, bool& keptAlready) {
     keptAlready = false;
     for (int32_t n = 1; n <= kMaxKeptAsideFiles; ++n) {
         const std::string name = keptAsideName(n);
         std::vector<uint8_t> kept;
         const int32_t read = HostReadFile(name, kept, kMaxConfigFileBytes);
-        if (read == kHostReadCannotOpen)
+        if (read == kHostReadMissing)
             return name;
-        if (read == kHostReadOk && kept == config) {
+        if (read == kHostReadOk && config != nullptr && kept == *config) {
             keptAlready = true;
             return name;
         }
@@ -197,6 +208,56 @@ int32_t checkConfigHeader(const std::vector<uint8_t>& file) {
         headerWord(file, kConfigProductCodeOffset) != productCode())
         return kConfigRefused;
     return kConfigLoaded;
+}
+
+// The members of the file's archive, by name.
+using Members = std::vector<TarMember>;
+
+const TarMember* findMember(const Members& members, const char* name) {
+    // A name packed twice: the later one, as unpacking over it would leave.
+    const auto it = std::find_if(members.rbegin(), members.rend(),
+                                 [name](const TarMember& m) { return m.name == name; });
+    return it != members.rend() ? &*it : nullptr;
+}
+
+int32_t loadDeviceSettings(const uint8_t* bytes, uint64_t length) {
+    // A longer document is refused whole, never cut.
+    if (bytes == nullptr || length == 0 || length > kConfigDocumentBytes)
+        return -1;
+    std::vector<char> document(bytes, bytes + length);
+    document.push_back(0);
+    WorkHeap work;
+    auto settings = std::make_unique<DeviceSettings>();
+    if (!settings->FromXml(document.data(), uint32_t(length), &work.heap))
+        return -1;
+    return DevSettingsCopyIn(*settings) == 0 ? 0 : -1;
+}
+
+// A slot file's bytes: a HostReadResult.
+using SlotReader = int32_t (*)(const void* source, int32_t slot, std::vector<uint8_t>& bytes);
+
+int32_t loadInspectionSlots(const void* source, SlotReader readSlot);
+
+int32_t readSlotMember(const void* source, int32_t slot, std::vector<uint8_t>& bytes) {
+    char name[kTarNameBytes];
+    bytes.clear();
+    const TarMember* member = MakeSlotFileName(slot, name, sizeof name)
+                                  ? findMember(*static_cast<const Members*>(source), name)
+                                  : nullptr;
+    if (member == nullptr)
+        return kHostReadMissing;
+    if (member->size > kMaxSlotFileBytes)
+        return kHostReadTooLong;
+    bytes.assign(member->bytes, member->bytes + member->size);
+    return kHostReadOk;
+}
+
+int32_t readSlotFileOfFolder(const void*, int32_t slot, std::vector<uint8_t>& bytes) {
+    char name[kTarNameBytes];
+    std::string path;
+    if (!MakeSlotFileName(slot, name, sizeof name) || !GetTempConfigPath(name, path))
+        return kHostReadCannotOpen;
+    return HostReadFile(path, bytes, kMaxSlotFileBytes);
 }
 
 void takeTemplate(const std::vector<uint8_t>& file) {
@@ -288,33 +349,47 @@ int32_t loadCurrentConfig(const std::vector<uint8_t>& file) {
     if (!SetDeviceModel(int32_t(code)))
         return kConfigRefused;
     gLoadToSave.modelTaken = true;
-    TempFolderScope scope;
-    // An archive that does not unpack loads nothing and counts as damaged.
-    if (ExtractTarArchive(file.data() + kRecordHeaderBytes, file.size() - kRecordHeaderBytes) !=
-        kTarOk)
+    // Unpacked in memory: a load needs no room on the disk. An archive that
+    // does not unpack loads nothing and counts as damaged.
+    Members members;
+    if (ReadTarMembers(file.data() + kRecordHeaderBytes, file.size() - kRecordHeaderBytes,
+                       members) != kTarOk) {
+        gLoadToSave.damaged = true;
         return kConfigRefused;
-    if (LoadDeviceSettingsFile() == 0)
-        return LoadInspectionSlotFiles();
+    }
+    const TarMember* settings = findMember(members, kDevConfFileName);
+    if (settings != nullptr && loadDeviceSettings(settings->bytes, settings->size) == 0)
+        return loadInspectionSlots(&members, readSlotMember);
     // The inspections beside unreadable settings are still the user's: they
     // load, and the settings are the model's defaults.
     useDefaultSettings();
     std::printf("%s: %s could not be read; the device settings are the defaults.\n",
                 kSystemConfigFileName, kDevConfFileName);
     std::fflush(stdout);
-    LoadInspectionSlotFiles();
+    loadInspectionSlots(&members, readSlotMember);
     return kConfigUnreadable;
 }
 
 int32_t loadSystemConfig() {
     std::vector<uint8_t> file;
     const int32_t read = HostReadFile(kSystemConfigFileName, file, kMaxConfigFileBytes);
-    if (read == kHostReadCannotOpen)
+    if (read == kHostReadMissing)
         return kConfigMissing;
-    if (read == kHostReadShort)
+    // A file that is there but cannot be read is never taken for a missing
+    // one: it stays as it is, and nothing is saved over it.
+    if (read == kHostReadCannotOpen || read == kHostReadShort) {
+        gLoadToSave.pathBlocked = true;
+        std::printf("%s is there but cannot be read; it is left as it is and changes are not "
+                    "saved over it.\n",
+                    kSystemConfigFileName);
+        std::fflush(stdout);
         return kConfigUnreadable;
+    }
     if (read == kHostReadTooLong || file.size() < kRecordHeaderBytes ||
-        ValidateRecordHeader(file.data(), file.size()) != kRecordValid)
+        ValidateRecordHeader(file.data(), file.size()) != kRecordValid) {
+        gLoadToSave.damaged = true;
         return kConfigRefused;
+    }
     if (checkConfigHeader(file) != kConfigLoaded)
         return kConfigRefused;
     takeTemplate(file);
@@ -388,19 +463,47 @@ bool KeepSystemConfigAsideIfDue() {
         return true;
     std::vector<uint8_t> config;
     const int32_t read = HostReadFile(kSystemConfigFileName, config, kMaxConfigFileBytes);
-    if (read == kHostReadCannotOpen) {
+    if (read == kHostReadMissing) {
         gLoadToSave.backupDue = false;
+        gLoadToSave.pathBlocked = false;
         return true;
     }
+    // What cannot be read cannot be kept: it stays where it is.
+    if (read == kHostReadCannotOpen || read == kHostReadShort)
+        return false;
     bool keptAlready = false;
-    const std::string target = keepAsideTarget(config, keptAlready);
-    if (read != kHostReadOk || target.empty() ||
-        (!keptAlready && !HostCopyFile(kSystemConfigFileName, target)))
+    const std::string target =
+        keepAsideTarget(read == kHostReadOk ? &config : nullptr, keptAlready);
+    if (target.empty())
+        return false;
+    // A copy keeps the file in place meanwhile; where there is no room for
+    // one (or the file is too long to compare), a rename keeps every byte
+    // without any.
+    if (!keptAlready && !HostCopyFile(kSystemConfigFileName, target) &&
+        !HostRenameAside(kSystemConfigFileName, target))
         return false;
     std::printf("The configuration %s is kept as %s.\n", kSystemConfigFileName, target.c_str());
     std::fflush(stdout);
     gLoadToSave.backupDue = false;
+    gLoadToSave.pathBlocked = false;
     return true;
+}
+
+bool SystemConfigSavesBlocked() {
+    if (gLoadToSave.pathBlocked)
+        return true;
+    if (!gLoadToSave.backupDue)
+        return false;
+    std::vector<uint8_t> config;
+    const int32_t read = HostReadFile(kSystemConfigFileName, config, kMaxConfigFileBytes);
+    if (read == kHostReadMissing)
+        return false;
+    bool keptAlready = false;
+    return keepAsideTarget(read == kHostReadOk ? &config : nullptr, keptAlready).empty();
+}
+
+bool SystemConfigDamaged() {
+    return gLoadToSave.damaged;
 }
 
 // Members.
@@ -423,17 +526,10 @@ int32_t SaveDeviceSettingsFile() {
 int32_t LoadDeviceSettingsFile() {
     std::string path;
     std::vector<uint8_t> bytes;
-    // A longer document is refused whole, never cut.
     if (!GetTempConfigPath(kDevConfFileName, path) ||
-        HostReadFile(path, bytes, kConfigDocumentBytes) != kHostReadOk || bytes.empty())
+        HostReadFile(path, bytes, kConfigDocumentBytes) != kHostReadOk)
         return -1;
-    std::vector<char> document(bytes.begin(), bytes.end());
-    document.push_back(0);
-    WorkHeap work;
-    auto settings = std::make_unique<DeviceSettings>();
-    if (!settings->FromXml(document.data(), uint32_t(bytes.size()), &work.heap))
-        return -1;
-    return DevSettingsCopyIn(*settings) == 0 ? 0 : -1;
+    return loadDeviceSettings(bytes.data(), bytes.size());
 }
 
 int32_t SaveInspectionSlotFile(int32_t slot) {
@@ -478,6 +574,12 @@ int32_t SaveInspectionSlotFile(int32_t slot) {
 }
 
 int32_t LoadInspectionSlotFiles() {
+    return loadInspectionSlots(nullptr, readSlotFileOfFolder);
+}
+
+namespace {
+
+int32_t loadInspectionSlots(const void* source, SlotReader readSlot) {
     const int32_t startup = startupSlot();
     // The file's inspections replace the stored ones.
     InspectionList& list = GetInspectionList();
@@ -486,13 +588,9 @@ int32_t LoadInspectionSlotFiles() {
     WorkHeap work;
     int32_t result = 0;
     for (int32_t slot = kFirstConfigSlot; slot <= kLastConfigSlot; ++slot) {
-        char name[kTarNameBytes];
-        std::string path;
         std::vector<uint8_t> file;
-        if (!MakeSlotFileName(slot, name, sizeof name) || !GetTempConfigPath(name, path))
-            return -1;
-        const int32_t read = HostReadFile(path, file, kMaxSlotFileBytes);
-        if (read == kHostReadCannotOpen)
+        const int32_t read = readSlot(source, slot, file);
+        if (read == kHostReadMissing)
             continue;
         if (read != kHostReadOk || !readSlotFile(file, contents)) {
             gLoadToSave.slotSkipped = true;
@@ -527,9 +625,48 @@ int32_t LoadInspectionSlotFiles() {
     return result;
 }
 
+} // namespace
+
 // The configuration file.
 
-bool WriteSystemConfigFile(bool freshHeader) {
+namespace {
+
+// Why a step failed, as the user can act on it.
+ConfigSaveFault faultOf(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return kConfigSaveDiskFull;
+    case EROFS:
+        return kConfigSaveReadOnly;
+    case EACCES:
+    case EPERM:
+        return kConfigSaveNoPermission;
+    default:
+        return kConfigSaveDriveError;
+    }
+}
+
+const char* faultText(ConfigSaveFault fault) {
+    switch (fault) {
+    case kConfigSaveOk:
+        return "saved";
+    case kConfigSaveDiskFull:
+        return "the disk is full";
+    case kConfigSaveReadOnly:
+        return "the drive is read-only";
+    case kConfigSaveNoPermission:
+        return "no permission to write";
+    case kConfigSaveFileInTheWay:
+        return "the file in place cannot be read or kept aside";
+    case kConfigSaveDriveError:
+        break;
+    }
+    return "the drive reported an error";
+}
+
+bool writeSystemConfigFile(bool freshHeader) {
     TempFolderScope scope;
     char folder[kTempFolderUnits];
     if (GetTempConfigFolder(folder, sizeof folder) != 0)
@@ -552,20 +689,57 @@ bool WriteSystemConfigFile(bool freshHeader) {
     std::memcpy(file.data(), header.bytes, kConfigHeaderTemplateBytes);
     VC::ByteWriter(file.data(), kRecordSubVersionOffset).writeU32(header.subVersion);
     putSensorName(file.data());
-    if (!SetRecordChecksum(file.data(), file.size()) || !KeepSystemConfigAsideIfDue())
+    if (!SetRecordChecksum(file.data(), file.size()))
         return false;
+    if (!KeepSystemConfigAsideIfDue()) {
+        // Without a failed step of the disk, the file itself is in the way.
+        if (HostLastFileError() == 0)
+            gLastSaveFault = kConfigSaveFileInTheWay;
+        return false;
+    }
     return HostReplaceFile(kSystemConfigFileName, file.data(), file.size());
+}
+
+} // namespace
+
+bool WriteSystemConfigFile(bool freshHeader) {
+    HostClearFileError();
+    gLastSaveFault = kConfigSaveOk;
+    const bool firstSave = gLoadToSave.saves++ == 0;
+    if (writeSystemConfigFile(freshHeader))
+        return true;
+    if (gLastSaveFault == kConfigSaveOk)
+        gLastSaveFault = faultOf(HostLastFileError());
+    const int error = HostLastFileError();
+    std::printf("%s could not be saved: %s%s%s.\n", kSystemConfigFileName,
+                faultText(gLastSaveFault), error != 0 ? " - " : "",
+                error != 0 ? std::strerror(error) : "");
+    std::fflush(stdout);
+    if (gSaveFailedHook != nullptr)
+        gSaveFailedHook(gLastSaveFault, firstSave);
+    return false;
+}
+
+ConfigSaveFault GetLastConfigSaveFault() {
+    return gLastSaveFault;
+}
+
+void SetConfigSaveFailedHook(ConfigSaveFailedHook hook) {
+    gSaveFailedHook = hook;
 }
 
 int32_t LoadSystemConfig() {
     gLoadToSave.slotSkipped = false;
     gLoadToSave.legacyKept = false;
     gLoadToSave.modelTaken = false;
+    gLoadToSave.damaged = false;
+    gLoadToSave.pathBlocked = false;
+    gLoadToSave.saves = 0;
     const int32_t result = loadSystemConfig();
     gLoadToSave.backupDue = result == kConfigUnreadable || result == kConfigRefused ||
                             gLoadToSave.slotSkipped || gLoadToSave.legacyKept;
-    // A refused header is never carried over into a file.
-    if (result == kConfigRefused)
+    // A refused or damaged header is never carried over into a file.
+    if (result == kConfigRefused || gLoadToSave.damaged)
         gLoadToSave.header.filled = false;
     return result;
 }
@@ -600,7 +774,7 @@ const ConfigHeaderTemplate& GetConfigHeaderTemplate() {
 int32_t ReadEmulatorModel(uint32_t& modelCode) {
     std::vector<uint8_t> bytes;
     const int32_t read = HostReadFile(kEmulatorIniFileName, bytes, kMaxEmulatorIniBytes);
-    if (read == kHostReadCannotOpen)
+    if (read == kHostReadMissing || read == kHostReadCannotOpen)
         return -3;
     if (read != kHostReadOk || bytes.empty())
         return -1;

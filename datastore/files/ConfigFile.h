@@ -58,8 +58,35 @@ enum ConfigLoadResult : int32_t {
 // file); true when it was written whole. Without a fresh header the header
 // of the file last read is carried over; when no file was read whole, a
 // fresh one is written and the file that did not load is kept as
-// "CONFIG.CFG.bak" first.
+// "CONFIG.CFG.bak" first (copied, or renamed where there is no room for a
+// copy). Nothing is written over a file that is there but cannot be read,
+// or one that did not load and cannot be kept aside. A save that fails
+// leaves the old file whole, prints why and tells the save-failed hook;
+// what it should have saved stays in memory for the next save.
 bool WriteSystemConfigFile(bool freshHeader);
+
+// Why the last save failed.
+enum ConfigSaveFault : int32_t {
+    kConfigSaveOk = 0,
+    kConfigSaveDiskFull,
+    kConfigSaveReadOnly,
+    kConfigSaveNoPermission,
+    // The file in place cannot be read, or did not load and cannot be kept
+    // aside (every backup name taken).
+    kConfigSaveFileInTheWay,
+    kConfigSaveDriveError,
+};
+ConfigSaveFault GetLastConfigSaveFault();
+// Called after each save that failed, with whether it was the first save
+// tried since the configuration was loaded; null for none.
+using ConfigSaveFailedHook = void (*)(ConfigSaveFault fault, bool firstSave);
+void SetConfigSaveFailedHook(ConfigSaveFailedHook hook);
+// After the load: no save can succeed until the user moves the file (it
+// cannot be read, or it must be kept aside and every backup name is taken).
+bool SystemConfigSavesBlocked();
+// The file last read was refused as damaged (cut short, changed, not a
+// configuration at all), not as one of another edition, model or line.
+bool SystemConfigDamaged();
 int32_t LoadSystemConfig();
 // The main frame's call at start-up. After a refused file, one unreadable
 // before its model was known, or one of a model outside the edition's line
@@ -67,8 +94,9 @@ int32_t LoadSystemConfig();
 // first start takes, with the edition's default inspections.
 int32_t LoadSystemConfigAtStart();
 // Copies a configuration that did not load whole, or a converted legacy
-// one, aside before it is replaced or deleted; true when nothing is due or
-// it is kept whole. A file kept before is never replaced.
+// one, aside before it is replaced or deleted (renames it aside where a
+// copy fails); true when nothing is due or it is kept whole. A file kept
+// before is never replaced.
 bool KeepSystemConfigAsideIfDue();
 
 // The main frame's status report of the reader ("Error in Trelka CONFIG.CFG

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <strings.h>
@@ -22,6 +23,27 @@ constexpr const char* kReplacementMark = ".saving-";
 constexpr size_t kCopyChunkBytes = 64 * 1024;
 
 HostFileStepHook gStepHook = nullptr;
+
+const HostFileCalls kSystemCalls = {
+    mkstemp,
+    [](int fd, const void* bytes, size_t length) { return ::write(fd, bytes, length); },
+    fchmod,
+    fsync,
+    std::rename,
+    unlink,
+};
+const HostFileCalls* gCalls = &kSystemCalls;
+int gLastError = 0;
+
+const HostFileCalls& calls() {
+    return *gCalls;
+}
+
+// Keeps the cause of a failed step; answers false for the caller to pass on.
+bool failed() {
+    gLastError = errno != 0 ? errno : EIO;
+    return false;
+}
 
 void reached(const char* step, const std::string& path) {
     if (gStepHook != nullptr)
@@ -73,9 +95,10 @@ mode_t modeForNewFile() {
 
 bool writeAll(int fd, const uint8_t* bytes, size_t length) {
     for (size_t done = 0; done < length;) {
-        const ssize_t n = write(fd, bytes + done, length - done);
+        errno = 0;
+        const ssize_t n = calls().write(fd, bytes + done, length - done);
         if (n <= 0)
-            return false;
+            return n == 0 ? (errno = ENOSPC, failed()) : failed();
         done += size_t(n);
     }
     return true;
@@ -89,9 +112,11 @@ public:
         : mTarget(target),
           mTemporary(folderOf(target) + "/." + nameOf(target) + kReplacementMark +
                      kRandomPlaceholder) {
-        mFile = mkstemp(mTemporary.data());
-        if (mFile < 0)
+        mFile = calls().makeTemporary(mTemporary.data());
+        if (mFile < 0) {
+            failed();
             return;
+        }
         flock(mFile, LOCK_EX);
         reached("temporary file made", mTemporary);
     }
@@ -103,7 +128,7 @@ public:
         if (mFile < 0)
             return;
         if (!mCommitted)
-            unlink(mTemporary.c_str());
+            calls().remove(mTemporary.c_str());
         close(mFile);
     }
 
@@ -122,18 +147,18 @@ public:
         struct stat old {};
         const mode_t mode = stat(mTarget.c_str(), &old) == 0 ? old.st_mode & 07777
                                                               : modeForNewFile();
-        if (fchmod(mFile, mode) != 0 || fsync(mFile) != 0)
-            return false;
+        if (calls().changeMode(mFile, mode) != 0 || calls().flush(mFile) != 0)
+            return failed();
         reached("flushed", mTemporary);
-        if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
-            return false;
+        if (calls().rename(mTemporary.c_str(), mTarget.c_str()) != 0)
+            return failed();
         mCommitted = true;
         reached("renamed", mTarget);
         // Only the flushed folder keeps the new name after a power cut; the
         // rename itself has taken place whatever this answers.
         const int folder = open(folderOf(mTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder >= 0) {
-            fsync(folder);
+            calls().flush(folder);
             close(folder);
             reached("folder flushed", folderOf(mTarget));
         }
@@ -298,32 +323,46 @@ void HostRemoveLeftReplacements(const std::string& folder) {
 
 int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit) {
     bytes.clear();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return kHostReadCannotOpen;
+    // Only a plain file is opened, and without waiting: opening a pipe for
+    // reading waits for a writer, a device may wait for its medium.
     struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? kHostReadMissing : kHostReadCannotOpen;
+    if (!S_ISREG(info.st_mode))
+        return kHostReadCannotOpen;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return errno == ENOENT ? kHostReadMissing : kHostReadCannotOpen;
     int32_t result = kHostReadOk;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+    // What was opened may not be what was looked at.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         result = kHostReadCannotOpen;
     else if (uint64_t(info.st_size) > limit)
         result = kHostReadTooLong;
     if (result == kHostReadOk) {
         bytes.resize(size_t(info.st_size));
-        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        if (done != bytes.size()) {
             bytes.clear();
             result = kHostReadShort;
         }
     }
-    std::fclose(file);
+    close(fd);
     return result;
 }
 
 bool HostWriteFile(const std::string& path, const uint8_t* bytes, size_t length) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool ok = length == 0 || std::fwrite(bytes, 1, length, file) == length;
-    ok = std::fclose(file) == 0 && ok;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failed();
+    bool ok = writeAll(fd, bytes, length);
+    ok = (close(fd) == 0 || failed()) && ok;
     if (ok)
         reached("file written", path);
     return ok;
@@ -336,9 +375,9 @@ std::string HostProgramFilePath() {
 }
 
 bool HostCopyFile(const std::string& from, const std::string& to) {
-    const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (source < 0)
-        return false;
+        return failed();
     struct stat info {};
     bool ok = fstat(source, &info) == 0 && S_ISREG(info.st_mode);
     if (ok) {
@@ -352,6 +391,40 @@ bool HostCopyFile(const std::string& from, const std::string& to) {
     }
     close(source);
     return ok;
+}
+
+bool HostRenameAside(const std::string& from, const std::string& to) {
+    // Taken names are never replaced: the check and the rename are one step
+    // where the file system can, else a check just before.
+    bool renamed =
+        renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (!renamed && errno != EINVAL && errno != ENOSYS)
+        return failed();
+    struct stat info {};
+    if (!renamed && lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return failed();
+    }
+    if (!renamed && calls().rename(from.c_str(), to.c_str()) != 0)
+        return failed();
+    reached("renamed aside", to);
+    return true;
+}
+
+const HostFileCalls& HostSystemFileCalls() {
+    return kSystemCalls;
+}
+
+void HostSetFileCalls(const HostFileCalls* calls) {
+    gCalls = calls != nullptr ? calls : &kSystemCalls;
+}
+
+int HostLastFileError() {
+    return gLastError;
+}
+
+void HostClearFileError() {
+    gLastError = 0;
 }
 
 void HostSetFileStepHook(HostFileStepHook hook) {

@@ -13,7 +13,28 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <vector>
+
+// The system calls the writes below make, one table so a test can make any
+// of them fail (as a full disk, a read-only drive or a failing device does)
+// and see their order.
+struct HostFileCalls {
+    int (*makeTemporary)(char* pattern); // mkstemp
+    ssize_t (*write)(int fd, const void* bytes, size_t length);
+    int (*changeMode)(int fd, mode_t mode); // fchmod
+    int (*flush)(int fd);                   // fsync, of a file or a folder
+    int (*rename)(const char* from, const char* to);
+    int (*remove)(const char* path); // unlink
+};
+// The system's own calls.
+const HostFileCalls& HostSystemFileCalls();
+// Null puts the system's calls back.
+void HostSetFileCalls(const HostFileCalls* calls);
+// The errno of the last write step below that failed; 0 after
+// HostClearFileError while none has failed since.
+int HostLastFileError();
+void HostClearFileError();
 
 std::string HostCurrentFolder();
 
@@ -70,13 +91,18 @@ void HostRemoveLeftReplacements(const std::string& folder);
 // Results of HostReadFile.
 enum HostReadResult : int32_t {
     kHostReadOk = 0,
+    // Something is there that cannot be read as a file: no permission, a
+    // folder, a device, a pipe.
     kHostReadCannotOpen = 1,
-    kHostReadShort = 2,   // fewer bytes came than the file's length
+    kHostReadShort = 2,   // fewer bytes came than the file's length, or an I/O error
     kHostReadTooLong = 3, // longer than the limit; nothing is read
+    kHostReadMissing = 4, // nothing at the path
 };
-// Reads a whole file of at most `limit` bytes.
+// Reads a whole plain file of at most `limit` bytes. Never waits: a pipe or
+// a device is not opened for reading.
 int32_t HostReadFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit);
 // Creates or truncates the file and writes the bytes; false on any failure.
+// (A folder's members, which nobody else reads: no flush.)
 bool HostWriteFile(const std::string& path, const uint8_t* bytes, size_t length);
 // The running program's own file; empty when it cannot be found.
 std::string HostProgramFilePath();
@@ -84,6 +110,10 @@ std::string HostProgramFilePath();
 // is cut short never replaces what `to` held; false when there was nothing
 // to copy or it failed.
 bool HostCopyFile(const std::string& from, const std::string& to);
+
+// Renames `from` to `to` when nothing is at `to`: no space is needed and
+// every byte is kept. False, with both left as they were, otherwise.
+bool HostRenameAside(const std::string& from, const std::string& to);
 
 // Called after each step of the writes above that changes the disk, with
 // the step's name and the path it changed; for tests that stop a process

@@ -12,6 +12,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/HostFiles.h"
 #include "platform/host/HostText.h"
+#include "platform/peg/PegMessageQueue.h"
 #include "platform/peg/PegPresentationManager.h"
 #include "shell/screen/Layout.h"
 #include "shell/widgets/R8ModalMessageBox.h"
@@ -39,6 +40,40 @@ constexpr uint16_t kSidNotCompatible = 624;
 constexpr uint16_t kSidCorrupted = 623;
 constexpr uint16_t kSidWarning = 1702;
 constexpr uint16_t kSidLegacyConversion = 154;
+constexpr uint16_t kSidNotSaved = 1708;
+constexpr uint16_t kSidSavesBlocked = 1714;
+
+// The reason line of a save that failed, by fault.
+uint16_t faultSid(ConfigSaveFault fault) {
+    switch (fault) {
+    case kConfigSaveDiskFull:
+        return 1709;
+    case kConfigSaveReadOnly:
+        return 1710;
+    case kConfigSaveNoPermission:
+        return 1711;
+    case kConfigSaveFileInTheWay:
+        return 1712;
+    default:
+        return 1713;
+    }
+}
+
+// A save that failed while the frame was being made: the start-up box says
+// it.
+ConfigSaveFault gStartupSaveFault = kConfigSaveOk;
+
+void onSaveFailed(ConfigSaveFault fault, bool firstSave) {
+    if (MainFrame* frame = GetMainFrame())
+        frame->ReportSaveFailure(fault, firstSave);
+    else
+        gStartupSaveFault = fault;
+}
+
+std::u16string sidText(uint16_t sid) {
+    const char16_t* text = LookupSidText(sid);
+    return text != nullptr ? text : u"";
+}
 
 bool runsNoTimer(int32_t mode) {
     return mode == 0 || mode == 16 || mode == 32 || mode == 256 || mode == 512;
@@ -53,8 +88,7 @@ int64_t msToTicks(int32_t ms) {
     EndProcessNow(1);
 }
 
-std::u16string withFolderPath(uint16_t sid) {
-    std::u16string text = LookupSidText(sid) != nullptr ? LookupSidText(sid) : u"";
+std::u16string withFolderPath(std::u16string text) {
     text += u"\n\n[File Path]:\n";
     text += Utf8ToUtf16(HostCurrentFolder().c_str());
     return text;
@@ -134,6 +168,8 @@ MainFrame::MainFrame(int32_t left, int32_t top)
 
     firstPair = std::make_unique<HeapPair>(kFirstHeapBytes, kFirstWorkHeapBytes, 1);
     takeImageBuffers();
+    gStartupSaveFault = kConfigSaveOk;
+    SetConfigSaveFailedHook(onSaveFailed);
     loadConfiguration();
     SetEmulatorTitle();
     makeImageFolder();
@@ -165,6 +201,8 @@ MainFrame::~MainFrame() {
     if (homeScreen != nullptr)
         delete Remove(homeScreen);
     homeScreen = nullptr;
+    // No box can show any more: a failure is only printed.
+    SetConfigSaveFailedHook(nullptr);
     WriteSystemConfigFile(false);
     SetDeviceLockState(nullptr);
     if (gMainFrame == this)
@@ -183,7 +221,9 @@ void MainFrame::takeImageBuffers() {
 
 void MainFrame::loadConfiguration() {
     startupResult = LoadSystemConfigAtStart();
-    if (startupResult == kConfigUnreadable)
+    // A damaged file is one that could not be read, not one of another kind.
+    if (startupResult == kConfigUnreadable ||
+        (startupResult == kConfigRefused && SystemConfigDamaged()))
         configError = true;
     else if (startupResult == kConfigRefused)
         configUsable = false;
@@ -240,16 +280,42 @@ void MainFrame::showStartupBox() {
         return;
     R8ModalMessageBox& box = *homeScreen->messageBox;
     const char16_t* error = LookupSidText(kSidError);
-    if (startupResult == kConfigRefused) {
-        box.ShowTextWithCallback(error, withFolderPath(kSidNotCompatible).c_str(), nullptr, this,
-                                 closeStartupBox, kBoxOk);
+    // A file that must stay where it is until the user moves it.
+    const std::u16string blocked =
+        SystemConfigSavesBlocked() ? u" " + sidText(kSidSavesBlocked) : std::u16string();
+    if (startupResult == kConfigMissing && gStartupSaveFault != kConfigSaveOk) {
+        showSaveFailure(gStartupSaveFault);
+    } else if (startupResult == kConfigRefused && !SystemConfigDamaged()) {
+        box.ShowTextWithCallback(error, withFolderPath(sidText(kSidNotCompatible) + blocked).c_str(),
+                                 nullptr, this, closeStartupBox, kBoxOk);
     } else if (configError || (GetEdition() == Edition::Marq && !IsMarqProductLine())) {
-        box.ShowTextWithCallback(error, withFolderPath(kSidCorrupted).c_str(), nullptr, this,
-                                 closeStartupBox, kBoxOk);
+        box.ShowTextWithCallback(error, withFolderPath(sidText(kSidCorrupted) + blocked).c_str(),
+                                 nullptr, this, closeStartupBox, kBoxOk);
     } else if (startupResult == kConfigConverted) {
         box.ShowTextWithCallback(LookupSidText(kSidWarning), LookupSidText(kSidLegacyConversion),
                                  nullptr, this, onLegacyAnswer, kBoxYesNo);
     }
+}
+
+void MainFrame::ReportSaveFailure(ConfigSaveFault fault, bool firstSave) {
+    if (firstSave)
+        configError = true;
+    // Shown once the input that saved is handled, above whatever screen it
+    // opened.
+    if (PegMessageQueue* queue = MessageQueue())
+        queue->Push(PegMessage(kMsgSaveFailed, fault, this));
+    else
+        showSaveFailure(fault);
+}
+
+void MainFrame::showSaveFailure(int32_t fault) {
+    if (homeScreen == nullptr || homeScreen->messageBox == nullptr)
+        return;
+    const std::u16string text = sidText(kSidNotSaved) + u"\n\n" +
+                                sidText(faultSid(ConfigSaveFault(fault)));
+    homeScreen->messageBox->ShowTextWithCallback(LookupSidText(kSidError),
+                                                 withFolderPath(text).c_str(), nullptr, this,
+                                                 closeStartupBox, kBoxOk);
 }
 
 void MainFrame::SetEmulatorTitle() {
@@ -275,6 +341,9 @@ int MainFrame::Message(const PegMessage& message) {
             RunNextInspection();
         return 0;
     case kMsgExit:
+        return 0;
+    case kMsgSaveFailed:
+        showSaveFailure(message.datum);
         return 0;
     case kMsgBoxResult:
         // The box has called its callback already when it sent the result.

@@ -6,6 +6,7 @@
 // the emulated camera. Its constructor is the start-up sequence, its timer
 // the inspection cycle, its destructor saves the configuration.
 
+#include "datastore/files/ConfigFile.h"
 #include "datastore/inspections/InspBuf.h"
 #include "datastore/system/PlatformHooks.h"
 #include "platform/peg/PegWindow.h"
@@ -23,6 +24,8 @@ class PegPresentationManager;
 struct SelectedToolRef;
 
 constexpr uint16_t kTriggerTimerId = 16388;
+// To the frame: show the box of a save that failed (datum: the fault).
+constexpr uint16_t kMsgSaveFailed = 16394;
 constexpr int32_t kTickMs = 50;
 
 constexpr int32_t kFirstHeapBytes = 3145728;
@@ -82,6 +85,9 @@ public:
     InspBuf& GetRunBuffer() { return runBuffer; }
     bool IsConfigUsable() const { return configUsable; }
     bool HasConfigError() const { return configError; }
+    // A save failed: the box that says why is shown after the input being
+    // handled. The first save's failure is a configuration error.
+    void ReportSaveFailure(ConfigSaveFault fault, bool firstSave);
     // The trigger period the timer was started with; 0 when none runs.
     int64_t TriggerPeriod() const { return triggerPeriod; }
     int32_t MaxZoom() const { return DisplayScale(); }
@@ -115,6 +121,7 @@ private:
     void configureAlbums();
     void applyLanguage();
     void showStartupBox();
+    void showSaveFailure(int32_t fault);
     void onResize();
     void showRunResults(InspBuf& buffer);
     void printCycle(int32_t frame);

@@ -1,4 +1,5 @@
 #include "platform/host/HostFiles.h"
+#include "support/AsPlainUser.h"
 #include "support/KilledWrite.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,9 @@ TEST_F(HostFilesTest, LeftFoldersAreTheUnheldOnesOfThePrefix) {
 
 TEST_F(HostFilesTest, ReadsAFileWholeWithinTheLimit) {
     writeFile(folder + "/a.log", "twelve bytes");
+    // A pipe nobody writes into: opening it to read as a file would wait for
+    // ever.
+    ASSERT_EQ(0, mkfifo((folder + "/pipe").c_str(), 0600));
     struct Case {
         std::string path;
         uint64_t limit;
@@ -219,8 +223,11 @@ TEST_F(HostFilesTest, ReadsAFileWholeWithinTheLimit) {
     } cases[] = {
         {folder + "/a.log", 12, kHostReadOk, 12},
         {folder + "/a.log", 11, kHostReadTooLong, 0},
-        {folder + "/missing.log", 100, kHostReadCannotOpen, 0},
+        {folder + "/missing.log", 100, kHostReadMissing, 0},
+        {folder + "/a.log/below", 100, kHostReadMissing, 0},
         {folder, 100, kHostReadCannotOpen, 0},
+        {folder + "/pipe", 100, kHostReadCannotOpen, 0},
+        {"/dev/zero", 100, kHostReadCannotOpen, 0},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes(3, 0xEE);
@@ -230,6 +237,19 @@ TEST_F(HostFilesTest, ReadsAFileWholeWithinTheLimit) {
     std::vector<uint8_t> bytes;
     ASSERT_EQ(HostReadFile(folder + "/a.log", bytes, 100), kHostReadOk);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "twelve bytes");
+}
+
+// A file its reader may not open is there: it is never taken for a missing
+// one.
+TEST_F(HostFilesTest, AFileTheUserMayNotReadIsThereNotMissing) {
+    writeFile(folder + "/locked", "kept from its reader");
+    ASSERT_EQ(0, chmod((folder + "/locked").c_str(), 0));
+    ASSERT_TRUE(PlainUserOwns(folder));
+    EXPECT_TRUE(RunAsPlainUser([this] {
+        std::vector<uint8_t> bytes;
+        return HostReadFile(folder + "/locked", bytes, 100) == kHostReadCannotOpen &&
+               HostReadFile(folder + "/absent", bytes, 100) == kHostReadMissing;
+    }));
 }
 
 } // namespace

@@ -740,8 +740,11 @@ TEST_F(MainFrameTest, AConfigurationThatCannotBeUsedIsReportedWithTheFolder) {
         std::string bytes;
         const char* text;
     } cases[] = {
+        // Bytes of no configuration are a damaged file, not one of another
+        // kind.
         {"not a configuration file", std::string(4000, 'x'),
-         "Selected Configuration is not compatible with this version of emulator. "},
+         "Config file was found to be corrupted or not supported. Replace Config.cfg on the "
+         "path below and try again."},
         {"none", "", nullptr},
     };
     for (const Case& c : cases) {
@@ -790,8 +793,10 @@ TEST_F(MainFrameTest, AnUnusableConfigurationIsReportedByADrawnBoxAndReplacedAtE
     const char* corrupted = "Config file was found to be corrupted or not supported. Replace "
                             "Config.cfg on the path below and try again.";
     std::vector<std::pair<std::string, const char*>> cases;
+    // Only a file of another edition or model is "not compatible"; one cut
+    // short, changed or of random bytes is damaged.
     for (const char* form : kRefusedConfigForms)
-        cases.emplace_back(form, notCompatible);
+        cases.emplace_back(form, std::string(form) == "unknown_model" ? notCompatible : corrupted);
     cases.emplace_back("other_edition", notCompatible);
     cases.emplace_back("garbage", corrupted);
     // A model of the general-inspection line is not supported here.
