@@ -667,6 +667,14 @@ const char* faultText(ConfigSaveFault fault) {
 }
 
 bool writeSystemConfigFile(bool freshHeader) {
+    // The file that did not load is kept first, before anything takes the
+    // room a copy needs.
+    if (!KeepSystemConfigAsideIfDue()) {
+        // Without a failed step of the disk, the file itself is in the way.
+        if (HostLastFileError() == 0)
+            gLastSaveFault = kConfigSaveFileInTheWay;
+        return false;
+    }
     TempFolderScope scope;
     char folder[kTempFolderUnits];
     if (GetTempConfigFolder(folder, sizeof folder) != 0)
@@ -691,12 +699,6 @@ bool writeSystemConfigFile(bool freshHeader) {
     putSensorName(file.data());
     if (!SetRecordChecksum(file.data(), file.size()))
         return false;
-    if (!KeepSystemConfigAsideIfDue()) {
-        // Without a failed step of the disk, the file itself is in the way.
-        if (HostLastFileError() == 0)
-            gLastSaveFault = kConfigSaveFileInTheWay;
-        return false;
-    }
     return HostReplaceFile(kSystemConfigFileName, file.data(), file.size());
 }
 

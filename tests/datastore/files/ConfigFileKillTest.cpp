@@ -60,15 +60,19 @@ protected:
         }
     }
 
-    // Kills the save after each step in turn: the packing of the members
-    // (the same in every save of the two slots), then the steps of the table.
-    void killAfterEachStep(const std::vector<Step>& rest) {
-        std::vector<Step> table = {
-            {"folder made", ".TempConfig_delete.XXXXXX", Holds::Old, Holds::None},
-            {"file written", "DevConf.xml", Holds::Old, Holds::None},
-            {"file written", "Insp0001.bin", Holds::Old, Holds::None},
-            {"file written", "Insp0002.bin", Holds::Old, Holds::None},
+    // Kills the save after each step in turn: the steps that keep the old
+    // file aside, the packing of the members (the same in every save of the
+    // two slots), then the steps that put the new file in place.
+    void killAfterEachStep(const std::vector<Step>& aside, const std::vector<Step>& rest) {
+        const Holds backup = aside.empty() ? Holds::None : aside.back().backup;
+        std::vector<Step> table = aside;
+        const Step packing[] = {
+            {"folder made", ".TempConfig_delete.XXXXXX", Holds::Old, backup},
+            {"file written", "DevConf.xml", Holds::Old, backup},
+            {"file written", "Insp0001.bin", Holds::Old, backup},
+            {"file written", "Insp0002.bin", Holds::Old, backup},
         };
+        table.insert(table.end(), std::begin(packing), std::end(packing));
         table.insert(table.end(), rest.begin(), rest.end());
         const auto save = [] { return WriteSystemConfigFile(false); };
         prepare();
@@ -97,7 +101,7 @@ TEST_F(ConfigFileKillTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
     ASSERT_EQ(0, GetInspectionList().Add(Insp::kBarcodeTool, 1, u"Before", false, 0));
     ASSERT_TRUE(WriteSystemConfigFile(true));
     old = readFile("CONFIG.CFG");
-    killAfterEachStep({
+    killAfterEachStep({}, {
         {"temporary file made", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::None},
         {"written", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::None},
         {"flushed", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::None},
@@ -108,7 +112,7 @@ TEST_F(ConfigFileKillTest, AKilledSaveLeavesTheOldOrTheNewFileAndNothingElse) {
 
 // The steps of a save that first keeps the old file aside, copied in that
 // many pieces.
-std::vector<Step> keptAsideThenSaved(int pieces) {
+std::vector<Step> keptAside(int pieces) {
     const char* copy = ".CONFIG.CFG.bak.saving-XXXXXX";
     std::vector<Step> steps = {{"temporary file made", copy, Holds::Old, Holds::None}};
     steps.insert(steps.end(), size_t(pieces), {"written", copy, Holds::Old, Holds::None});
@@ -116,14 +120,20 @@ std::vector<Step> keptAsideThenSaved(int pieces) {
         {"flushed", copy, Holds::Old, Holds::None},
         {"renamed", "CONFIG.CFG.bak", Holds::Old, Holds::Old},
         {"folder flushed", ".", Holds::Old, Holds::Old},
+    };
+    steps.insert(steps.end(), std::begin(rest), std::end(rest));
+    return steps;
+}
+
+// The steps that put the new file in place with the old one kept.
+std::vector<Step> savedBesideTheKeptFile() {
+    return {
         {"temporary file made", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::Old},
         {"written", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::Old},
         {"flushed", ".CONFIG.CFG.saving-XXXXXX", Holds::Old, Holds::Old},
         {"renamed", "CONFIG.CFG", Holds::New, Holds::Old},
         {"folder flushed", ".", Holds::New, Holds::Old},
     };
-    steps.insert(steps.end(), std::begin(rest), std::end(rest));
-    return steps;
 }
 
 TEST_F(ConfigFileKillTest, AKilledSaveKeepsADamagedFileAsideOnlyWhole) {
@@ -132,7 +142,7 @@ TEST_F(ConfigFileKillTest, AKilledSaveKeepsADamagedFileAsideOnlyWhole) {
     old.resize(150000);
     for (uint8_t& byte : old)
         byte = uint8_t(random());
-    killAfterEachStep(keptAsideThenSaved(3));
+    killAfterEachStep(keptAside(3), savedBesideTheKeptFile());
 }
 
 // A file of a model of the general-inspection line loads, but the start
@@ -143,7 +153,7 @@ TEST_F(ConfigFileKillTest, AKilledSaveKeepsAFileOfAnotherLinesModelAsideOnlyWhol
     ASSERT_EQ("ok\n", python("damage", kConfigDamageKindsScript, drive + "/CONFIG.CFG " + outer));
     old = readFile(outer + "/other_line");
     ASSERT_LT(old.size(), 64u * 1024) << "copied in one piece";
-    killAfterEachStep(keptAsideThenSaved(1));
+    killAfterEachStep(keptAside(1), savedBesideTheKeptFile());
 }
 
 } // namespace

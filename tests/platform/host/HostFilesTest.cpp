@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -250,6 +251,73 @@ TEST_F(HostFilesTest, AFileTheUserMayNotReadIsThereNotMissing) {
         return HostReadFile(folder + "/locked", bytes, 100) == kHostReadCannotOpen &&
                HostReadFile(folder + "/absent", bytes, 100) == kHostReadMissing;
     }));
+}
+
+// The replacement's calls in their order: the new file flushed before it
+// takes the old one's name, and the folder flushed after, so a power cut
+// finds the old file or the whole new one.
+std::vector<std::string> gCalls;
+
+TEST_F(HostFilesTest, AReplacementFlushesTheFileThenRenamesThenFlushesTheFolder) {
+    writeFile(folder + "/kept", "old");
+    HostFileCalls recording = HostSystemFileCalls();
+    recording.makeTemporary = [](char* pattern) {
+        gCalls.push_back("make");
+        return HostSystemFileCalls().makeTemporary(pattern);
+    };
+    recording.flush = [](int fd) {
+        struct stat s {};
+        fstat(fd, &s);
+        gCalls.push_back(S_ISDIR(s.st_mode) ? "flush folder" : "flush file");
+        return HostSystemFileCalls().flush(fd);
+    };
+    recording.rename = [](const char* from, const char* to) {
+        gCalls.push_back("rename");
+        return HostSystemFileCalls().rename(from, to);
+    };
+    gCalls.clear();
+    HostSetFileCalls(&recording);
+    const std::string text = "new";
+    const bool replaced = HostReplaceFile(folder + "/kept",
+                                          reinterpret_cast<const uint8_t*>(text.data()), 3);
+    HostSetFileCalls(nullptr);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ((std::vector<std::string>{"make", "flush file", "rename", "flush folder"}), gCalls);
+    EXPECT_EQ("new", readAll(folder + "/kept"));
+}
+
+// A rename that fails is no replacement: the old file stays and the new
+// contents do not stay beside it.
+TEST_F(HostFilesTest, AFailedRenameIsAFailedReplacementThatLeavesNothing) {
+    writeFile(folder + "/kept", "old");
+    HostFileCalls failing = HostSystemFileCalls();
+    failing.rename = [](const char*, const char*) {
+        errno = EIO;
+        return -1;
+    };
+    HostSetFileCalls(&failing);
+    HostClearFileError();
+    const std::string text = "new";
+    const bool replaced = HostReplaceFile(folder + "/kept",
+                                          reinterpret_cast<const uint8_t*>(text.data()), 3);
+    HostSetFileCalls(nullptr);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(EIO, HostLastFileError());
+    EXPECT_EQ("old", readAll(folder + "/kept"));
+    EXPECT_EQ(std::set<std::string>{"kept"}, EntriesOf(folder));
+}
+
+// A file kept aside by a rename keeps its bytes and never takes a name in
+// use.
+TEST_F(HostFilesTest, RenamingAsideNeverReplacesATakenName) {
+    writeFile(folder + "/a", "first");
+    writeFile(folder + "/b", "second");
+    EXPECT_FALSE(HostRenameAside(folder + "/a", folder + "/b"));
+    EXPECT_EQ("first", readAll(folder + "/a"));
+    EXPECT_EQ("second", readAll(folder + "/b"));
+    EXPECT_TRUE(HostRenameAside(folder + "/a", folder + "/c"));
+    EXPECT_EQ("first", readAll(folder + "/c"));
+    EXPECT_EQ((std::set<std::string>{"b", "c"}), EntriesOf(folder));
 }
 
 } // namespace
