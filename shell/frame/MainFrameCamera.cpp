@@ -179,7 +179,10 @@ bool MainFrame::placeBitmap(const char16_t* path, const VC::IntBox& imagerWindow
     // rows (a doubled half-resolution window too), so no row below is read.
     const int32_t status =
         VC::readImageTopFromFile(bitmap, path, nullptr, VC::kImageKindUnknown, VC::kSensorHeight);
-    if (VC::isContentRefusal(status))
+    // A file that cannot be opened or read is refused as a damaged one is:
+    // it would fail the same way on every trigger.
+    if (VC::isContentRefusal(status) || status == VC::kBmpOpenFailed ||
+        status == VC::kBmpReadFailed)
         folder.RefuseCurrent();
     if (status != VC::kBmpOk)
         return false;

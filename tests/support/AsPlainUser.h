@@ -41,8 +41,9 @@ inline bool RunAsPlainUser(const std::function<bool()>& check) {
                              setresgid(kPlainGroupId, kPlainGroupId, kPlainGroupId) == 0 &&
                              setresuid(kPlainUserId, kPlainUserId, kPlainUserId) == 0 &&
                              geteuid() != 0;
+        const bool passed = dropped && check();
         std::fflush(nullptr);
-        _exit(dropped && check() ? 0 : 1);
+        _exit(passed ? 0 : 1);
     }
     int status = 0;
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -9,11 +9,13 @@
 #include "datastore/inspections/SelectedToolRef.h"
 #include "datastore/inspections/ToolAccess.h"
 #include "datastore/settings/DevSettingsAccess.h"
+#include "datastore/system/PlatformHooks.h"
 #include "datastore/system/SystemData.h"
 #include "datastore/texts/SidTexts.h"
 #include "inspection/DeviceModel.h"
 #include "inspection/MatchTool.h"
 #include "platform/host/FakeHost.h"
+#include "platform/host/HostFiles.h"
 #include "platform/peg/PegComboBox.h"
 #include "platform/peg/PegList.h"
 #include "platform/peg/PegMessageQueue.h"
@@ -25,6 +27,7 @@
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/R8ModalMessageBox.h"
 #include "shell/window/EmulatorWinMain.h"
+#include "support/AsPlainUser.h"
 #include "support/FakeMenuHost.h"
 #include "support/LegacyConfigScript.h"
 #include "support/PythonOracle.h"
@@ -33,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -496,6 +500,28 @@ TEST_F(MainFrameTest, ARefusedBitmapIsReadAndReportedAgainOnlyOnceItChanged) {
                 compareWithPgm(home().results[1], mended).empty());
 }
 
+// A bitmap its user may not read fails the same way on every trigger: it
+// is reported once, as a damaged one is; checked as a user without
+// privileges.
+TEST_F(MainFrameTest, AnUnreadableBitmapIsReportedOnce) {
+    addImages({"b_mono1.bmp"});
+    addFile("locked.bmp", "BM kept from its reader");
+    ASSERT_EQ(0, chmod("InspLog/locked.bmp", 0));
+    for (const fs::path& path : {fs::current_path(), fs::current_path() / "InspLog",
+                                 fs::current_path() / "InspLog" / "b_mono1.bmp"})
+        ASSERT_TRUE(PlainUserOwns(path.string()));
+    EXPECT_TRUE(RunAsPlainUser([this] {
+        start();
+        testing::internal::CaptureStdout();
+        ticks(24);
+        const std::string console = testing::internal::GetCapturedStdout();
+        const size_t reports = countOf(console, "locked.bmp");
+        std::printf("%zu reports of the locked bitmap, %zu results\n", reports,
+                    home().results.size());
+        return reports == 1 && home().results.size() == 3;
+    }));
+}
+
 TEST_F(MainFrameTest, ARefusedLogIsReadAndReportedAgainOnlyOnceItChanged) {
     addImages({"b_mono1.bmp"});
     addFile("damaged.log", std::string(200, 'x'));
@@ -858,6 +884,68 @@ TEST_F(MainFrameTest, AnUnusableConfigurationIsReportedByADrawnBoxAndReplacedAtE
         EXPECT_EQ(kConfigLoaded, LoadSystemConfig()) << "the saved file is accepted";
         EXPECT_EQ(1, GetInspectionList().Count());
     }
+}
+
+// A save that fails, as the screens save (the platform hook), shows the box
+// that says why after the input is handled; the change stays and the next
+// save writes it.
+TEST_F(MainFrameTest, AFailedSaveShowsWhyAndTheNextSaveWritesTheChange) {
+    addImages({"a_gray8.bmp"});
+    start();
+    ASSERT_EQ(&frame(), GetMainFrame());
+    pump();
+    R8ModalMessageBox& holder = *home().messageBox;
+    ASSERT_EQ(nullptr, holder.Parent());
+    const std::string stored = readFile("CONFIG.CFG");
+    static HostFileCalls full;
+    full = HostSystemFileCalls();
+    full.write = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    ASSERT_EQ(0, DevSettingsSetSensorName(u"Changed", 0, 0));
+    HostSetFileCalls(&full);
+    EXPECT_FALSE(SaveSystemConfig());
+    HostSetFileCalls(nullptr);
+    EXPECT_FALSE(frame().HasConfigError()) << "the first save, at the first start, did not fail";
+    EXPECT_EQ(nullptr, holder.Parent()) << "shown once the input is handled";
+    host.presents.clear();
+    pump();
+    ASSERT_EQ(&frame(), holder.Parent());
+    EXPECT_EQ(u"Error", holder.Box()->TitleBox()->Text());
+    const std::string text = PathBytesOf(holder.Box()->TextBox()->Text());
+    EXPECT_EQ(0u, text.find("The configuration could not be saved.")) << text;
+    EXPECT_NE(std::string::npos, text.find("\n\nThe disk is full.\n\n[File Path]:\n" +
+                                           fs::current_path().string()))
+        << text;
+    EXPECT_EQ(stored, readFile("CONFIG.CFG"));
+    EXPECT_TRUE(SaveSystemConfig()) << "tried again";
+    EndShell();
+    started = false;
+    EXPECT_EQ(kConfigLoaded, LoadSystemConfig());
+    char16_t name[kSensorNameUnits];
+    ASSERT_EQ(0, DevSettingsGetSensorName(name, kSensorNameUnits));
+    EXPECT_EQ(u"Changed", std::u16string(name));
+}
+
+// Something at the path that cannot be read: the start-up box calls it the
+// configuration error and says that no change is saved until it is moved.
+TEST_F(MainFrameTest, AConfigurationInTheWayIsToldAtStart) {
+    ASSERT_EQ(0, mkdir("CONFIG.CFG", 0700));
+    start();
+    pump();
+    R8ModalMessageBox& holder = *home().messageBox;
+    ASSERT_EQ(&frame(), holder.Parent());
+    const std::string text = PathBytesOf(holder.Box()->TextBox()->Text());
+    EXPECT_EQ(0u, text.find("Config file was found to be corrupted or not supported.")) << text;
+    EXPECT_NE(std::string::npos,
+              text.find(" Changes cannot be saved until CONFIG.CFG is moved away from the path "
+                        "below.\n\n[File Path]:\n"))
+        << text;
+    EndShell();
+    started = false;
+    EXPECT_TRUE(fs::is_directory("CONFIG.CFG")) << "left as it was, also at exit";
+    fs::remove("CONFIG.CFG");
 }
 
 // A first start whose model file names a model no table holds, or one of
