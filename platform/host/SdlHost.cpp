@@ -4,12 +4,15 @@
 #include "platform/host/HostClipboard.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostEvents.h"
+#include "platform/host/HostFiles.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 struct SdlHost::Window {
     SDL_Window* window = nullptr;
@@ -70,23 +73,48 @@ void setIcon(SDL_Window* window, std::vector<uint16_t>& pixels, int32_t width, i
     }
 }
 
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != 0;
+}
+
 // Without a display SDL falls back to drivers that show nothing, and the
 // program would run on with no window. Those are taken only when asked for
 // by name (SDL_VIDEODRIVER, which wins over this list), as the tests do.
+// The X and Wayland drivers are tried only where their variable names a
+// display: an empty DISPLAY names none.
 std::string driversWithADisplay() {
     std::string list;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const std::string name = SDL_GetVideoDriver(i);
-        if (name == "offscreen" || name == "dummy")
+        if (name == "offscreen" || name == "dummy" || (name == "x11" && !isSet("DISPLAY")) ||
+            (name == "wayland" && !isSet("WAYLAND_DISPLAY")))
             continue;
         list += (list.empty() ? "" : ",") + name;
     }
     return list;
 }
 
-bool isSet(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != 0;
+// The display libraries want a runtime folder of the user's own (mode 0700)
+// and print a complaint before anything else when there is none.
+bool hasRuntimeFolder() {
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    return folder != nullptr && folder[0] == '/' && stat(folder, &info) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+}
+
+// What the display variables named that did not answer.
+std::string unansweredDisplays() {
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+        return "no display is set (DISPLAY and WAYLAND_DISPLAY are empty); ";
+    std::string text;
+    if (isSet("DISPLAY"))
+        text += std::string("no X server answers on display \"") + std::getenv("DISPLAY") + "\"; ";
+    if (isSet("WAYLAND_DISPLAY"))
+        text += std::string("no Wayland compositor answers on \"") + std::getenv("WAYLAND_DISPLAY") +
+                "\"; ";
+    return text;
 }
 
 } // namespace
@@ -108,17 +136,27 @@ SdlHost::~SdlHost() {
     mWindow.reset();
     if (mStarted)
         SDL_Quit();
+    if (!mRuntimeFolder.empty())
+        HostRemoveFolder(mRuntimeFolder);
 }
 
 bool SdlHost::Start() {
     if (mStarted)
         return true;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driversWithADisplay().c_str());
+    if (!hasRuntimeFolder() && mRuntimeFolder.empty()) {
+        mRuntimeFolder = HostMakePrivateFolder("quelo-runtime-");
+        if (!mRuntimeFolder.empty())
+            setenv("XDG_RUNTIME_DIR", mRuntimeFolder.c_str(), 1);
+    }
+    const std::string drivers = driversWithADisplay();
+    // An empty list would let SDL try every driver.
+    if (drivers.empty() && !isSet("SDL_VIDEODRIVER")) {
+        mFailure = unansweredDisplays() + "SDL: no video driver to try";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        mFailure = std::string(isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")
-                                   ? ""
-                                   : "no display is set (DISPLAY and WAYLAND_DISPLAY are empty); ") +
-                   "SDL: " + SDL_GetError();
+        mFailure = unansweredDisplays() + "SDL: " + SDL_GetError();
         return false;
     }
     mStarted = true;

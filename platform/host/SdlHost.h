@@ -52,6 +52,9 @@ private:
     uint64_t mNextTick = 0;
     bool mStarted = false;
     std::string mFailure;
+    // The runtime folder made for the display libraries when the session
+    // gives none; removed at the end.
+    std::string mRuntimeFolder;
     std::vector<uint16_t> mIconPixels;
     int32_t mIconWidth = 0;
     int32_t mIconHeight = 0;

@@ -298,7 +298,12 @@ void languageAnswered(const PegMessage& result) {
         return;
     }
     DevSettingsSetLanguageIndex(GetMenuActionState().chosenLanguage, kEventOnLeave, kEventSecond);
-    WriteSystemConfigFile(false);
+    // A language that was not saved would not be the next start's: the
+    // program stays, and the box of the failed save says why.
+    if (!WriteSystemConfigFile(false)) {
+        closeBoxAndGoBack(result);
+        return;
+    }
     // Ends without the destructors, whose save would only repeat this one.
     EndProcessAfter(kLanguageWaitMs, 0);
 }
