@@ -275,3 +275,31 @@ change_language() { # y of the language's row, the program's pid
     tap 75 257 # Yes
     wait_for_exit "$2"
 }
+
+# Waits up to 20 s until the title line of the message box (colour 0x6BC9)
+# is (or, with "gone", is not) at its place; the screenshot is left in the
+# file given.
+wait_for_box() { # window shot [gone]
+    local left top colour
+    read -r _ _ left top <<<"$(window_geometry "$1")"
+    for _ in $(seq 100); do
+        import -window root "$2"
+        colour=$(pixel565 "$2" $((left + 360)) $((top + 48)))
+        if [ -z "${3:-}" ]; then [ "$colour" = 687848 ] && return 0
+        else [ "$colour" != 687848 ] && return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# From the home screen: the Imager page's Gain raised three steps with the
+# slider panel's + button, then Home, which saves.
+raise_gain_and_go_home() {
+    tap 21 278  # the Main Menu button, bottom left
+    tap 252 114 # the main menu's Imager button
+    tap 150 180 # the Gain row
+    tap 335 244 # the slider panel's + button, three times
+    tap 335 244
+    tap 335 244
+    tap 21 12   # the Home button, top left
+}

@@ -15,7 +15,6 @@
 # CONFIG.CFG.bak before CONFIG.CFG goes. Points are those of the 400 x 300
 # start-up layout.
 
-box_title=687848 # the box's title line, colour 0x6BC9
 
 # Writes the damaged form of a first run's file: make_config kind good other out
 make_config() {
@@ -78,21 +77,6 @@ else:  # slot-<language index>
                    else garbled_slot(d) if n.startswith('Insp') else d)
 open(out, 'wb').write(data)
 PY
-}
-
-# Waits up to 20 s until the box's title line is (or, with "gone", is not)
-# at its place; the screenshot is left in the file given.
-wait_for_box() { # window shot [gone]
-    local left top colour
-    read -r _ _ left top <<<"$(window_geometry "$1")"
-    for _ in $(seq 100); do
-        import -window root "$2"
-        colour=$(pixel565 "$2" $((left + 360)) $((top + 48)))
-        if [ -z "${3:-}" ]; then [ "$colour" = "$box_title" ] && return 0
-        else [ "$colour" != "$box_title" ] && return 0; fi
-        sleep 0.2
-    done
-    return 1
 }
 
 frames() { grep -c '^frame [0-9]*: part.bmp' "$1" || true; }

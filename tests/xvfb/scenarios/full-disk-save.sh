@@ -7,8 +7,6 @@
 # (a tmpfs), which needs root; elsewhere the scenario says so and passes.
 # Points are those of the 400 x 300 start-up layout.
 
-box_title=687848 # the box's title line, colour 0x6BC9
-
 drive="$SCENARIO_DIR/drive"
 mkdir -p "$drive"
 if ! mount -t tmpfs -o size=4m,mode=0700 tmpfs "$drive" 2>"$SCENARIO_DIR/mount.log"; then
@@ -25,21 +23,6 @@ stop_and_unmount() {
 }
 trap stop_and_unmount EXIT
 
-# Waits up to 20 s until the box's title line is (or, with "gone", is not)
-# at its place; the screenshot is left in the file given.
-wait_for_box() { # window shot [gone]
-    local left top colour
-    read -r _ _ left top <<<"$(window_geometry "$1")"
-    for _ in $(seq 100); do
-        import -window root "$2"
-        colour=$(pixel565 "$2" $((left + 360)) $((top + 48)))
-        if [ -z "${3:-}" ]; then [ "$colour" = "$box_title" ] && return 0
-        else [ "$colour" != "$box_title" ] && return 0; fi
-        sleep 0.2
-    done
-    return 1
-}
-
 start_emulator_on_new_drive
 convert -size 752x480 xc:'gray(200)' -type Grayscale -depth 8 BMP3:InspLog/part.bmp
 for _ in $(seq 100); do
@@ -53,13 +36,7 @@ cp CONFIG.CFG "$SCENARIO_DIR/before.cfg"
 dd if=/dev/zero of=filler bs=4k 2>/dev/null || true
 for n in $(seq 64); do head -c 512 /dev/zero >"tail$n" 2>/dev/null || break; done
 
-tap 21 278  # the Main Menu button, bottom left
-tap 252 114 # the main menu's Imager button
-tap 150 180 # the Gain row
-tap 335 244 # the slider panel's + button, three times
-tap 335 244
-tap 335 244
-tap 21 12   # the Home button, top left: saves
+raise_gain_and_go_home # saves
 wait_for_box "$id" "$SCENARIO_DIR/full-disk-box.png" || fail "no box says the save failed"
 import -window "$id" "$SCENARIO_DIR/full-disk-window.png"
 grep -qF "CONFIG.CFG could not be saved: the disk is full" "$SCENARIO_DIR/emulator.log" ||

@@ -6,13 +6,7 @@
 # are those of the 400 x 300 start-up layout.
 
 start_emulator_on_new_drive
-tap 21 278  # the Main Menu button, bottom left
-tap 252 114 # the main menu's Imager button
-tap 150 180 # the Gain row
-tap 335 244 # the slider panel's + button, three times
-tap 335 244
-tap 335 244
-tap 21 12   # the Home button, top left
+raise_gain_and_go_home
 [ -f CONFIG.CFG ] || fail "Home saved no CONFIG.CFG: $(tail -n 5 "$SCENARIO_DIR/emulator.log")"
 
 /usr/bin/python3 - CONFIG.CFG "$SCENARIO_DIR/inspection.xml" <<'PY' || fail "CONFIG.CFG has no inspection"
