@@ -85,9 +85,9 @@ def sample_images():
     """The demo folder's sample image script, whose labels of codes these are."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
                         "make_demo_images.py")
-    spec = importlib.util.spec_from_file_location("sample_images", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("sample_images", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
