@@ -18,6 +18,7 @@
 #include "shell/screen/Layout.h"
 #include "shell/widgets/DualTextBox.h"
 #include "shell/widgets/DualTextButton.h"
+#include "shell/widgets/R8ModalMessageBox.h"
 #include "shell/window/EmulatorWinMain.h"
 #include "support/ShellInFolder.h"
 #include "support/WorkingFolder.h"
@@ -49,8 +50,12 @@ const Program kPrograms[] = {
 // change on the screen comes from the user's taps.
 class StartedProgram {
 public:
-    explicit StartedProgram(const Program& program) {
+    // configInTheWay: a folder stands where the configuration file goes, so
+    // the start-up box is up over the home screen.
+    explicit StartedProgram(const Program& program, bool configInTheWay = false) {
         SetEdition(program.edition);
+        if (configInTheWay)
+            fs::create_directory("CONFIG.CFG");
         SetProgramFileName(program.fileName);
         fs::create_directory("InspLog");
         VC::GrayImage grey(VC::kSensorWidth, VC::kSensorHeight);
@@ -82,10 +87,13 @@ public:
             send(HostEventKind::Tick);
     }
     void tapAt(int32_t x, int32_t y) {
-        send(HostEventKind::ButtonDown, x, y);
-        send(HostEventKind::ButtonUp, x, y);
+        pressAt(x, y);
+        releaseAt(x, y);
         ticks(2);
     }
+    void pressAt(int32_t x, int32_t y) { send(HostEventKind::ButtonDown, x, y); }
+    void moveTo(int32_t x, int32_t y) { send(HostEventKind::PointerMove, x, y); }
+    void releaseAt(int32_t x, int32_t y) { send(HostEventKind::ButtonUp, x, y); }
     // A tap in the middle of a control, wherever it stands.
     bool tap(const PegThing* thing) {
         if (thing == nullptr || !thing->IsVisible())
@@ -207,6 +215,56 @@ TEST(HomeAfterVisits, TheMainMenuLooksTheSameWhenBackComesToIt) {
         for (size_t i = 0; i < first.size(); ++i)
             differing += first[i] != again[i] ? 1 : 0;
         EXPECT_EQ(differing, 0u) << p.what << ": pixels of the top " << kTopRows << " rows";
+    }
+}
+
+PegPoint centreOf(const PegRect& r) {
+    return PegPoint{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)};
+}
+
+// The start-up box takes every tap until its OK: a tap, or a press dragged
+// on or off the box, reaches nothing under it, and the release of the tap on
+// OK that closes the box does not reach the home screen the box uncovers.
+TEST(HomeAfterVisits, TheStartUpBoxTakesEveryTapAndItsOkReachesNothingUnderIt) {
+    for (const Program& p : kPrograms) {
+        StartedProgram program(p, true);
+        ASSERT_TRUE(program.started) << p.what;
+        HomeScreen& home = program.home();
+        R8ModalMessageBox& holder = *home.messageBox;
+        ASSERT_NE(holder.Parent(), nullptr) << p.what << ": the box is up";
+        const PegRect ok = holder.Box()->Button(kBoxCentreButtonId)->Rect();
+        const PegPoint onOk = centreOf(ok);
+        // Under the box's OK lies the home screen's image; beside the box,
+        // the Main Menu and inspection-name buttons.
+        const PegPoint menu = centreOf(home.Control(kMainMenuButtonId)->Rect());
+        const PegPoint name = centreOf(home.Control(kInspectionNameButtonId)->Rect());
+        const auto untouched = [&](const char* after) {
+            EXPECT_NE(holder.Parent(), nullptr) << p.what << ", " << after << ": the box stays";
+            EXPECT_FALSE(home.MainMenuOpen()) << p.what << ", " << after;
+            EXPECT_FALSE(runningListShown(home)) << p.what << ", " << after;
+        };
+        program.tapAt(menu.x, menu.y);
+        untouched("a tap on Main Menu beside the box");
+        program.tapAt(name.x, name.y);
+        untouched("a tap on the inspection name beside the box");
+        program.pressAt(onOk.x, onOk.y);
+        program.moveTo(menu.x, menu.y);
+        program.releaseAt(menu.x, menu.y);
+        program.ticks(2);
+        untouched("a press on OK released over Main Menu");
+        program.pressAt(menu.x, menu.y);
+        program.moveTo(onOk.x, onOk.y);
+        program.releaseAt(onOk.x, onOk.y);
+        program.ticks(2);
+        untouched("a press on Main Menu released over OK");
+
+        const int32_t state = home.LayoutState();
+        program.tapAt(onOk.x, onOk.y);
+        EXPECT_EQ(holder.Parent(), nullptr) << p.what << ": OK closes the box";
+        EXPECT_EQ(home.LayoutState(), state) << p.what << ": the release reached nothing";
+        EXPECT_FALSE(home.MainMenuOpen()) << p.what;
+        ASSERT_TRUE(program.tapButton(kMainMenuButtonId)) << p.what;
+        EXPECT_TRUE(home.MainMenuOpen()) << p.what << ": the screen answers once the box is gone";
     }
 }
 
