@@ -117,6 +117,6 @@ void LinearDecoder::markCoverage(const CodeOutline& outline) {
                 inside = inner * crossProduct(b.row - a.row, b.column - a.column, r - a.row, c - a.column) >= -slack;
             }
             if (inside)
-                coverage[r][c] = 1;
+                markCoverageBlock(r, c);
         }
 }

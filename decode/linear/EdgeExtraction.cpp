@@ -21,6 +21,10 @@ public:
     explicit LineCoverage(const ScanLine& scanLine) : line(scanLine) {}
 
     static void lookUp(const LinearDecoder& engine, ScanLine& line) {
+        if (engine.form == SearchForm::fast && engine.coverageMarked == 0) {
+            line.anyCovered = 0;
+            return;
+        }
         bool any = false;
         for (int32_t i = 0; i < line.sampleCount; ++i) {
             line.covered[i] = engine.isCovered(line.sampleRows[i], line.sampleColumns[i]) ? 1 : 0;

@@ -83,6 +83,7 @@ void LinearDecoder::setImage(int32_t imageRows, int32_t imageColumns,
     const int32_t blockColumns = columns / kCoverageBlock + 1;
     for (int32_t r = 0; r < blockRows; ++r)
         std::memset(coverage[r], 0, static_cast<size_t>(blockColumns));
+    coverageMarked = 0;
     stopwatch.restart();
     postalGrading = PostalGradingRecord{};
 }

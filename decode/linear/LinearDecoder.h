@@ -55,6 +55,9 @@ struct LinearDecoder {
 
     // Non-zero where a code already found lies.
     uint8_t coverage[kCoverageSide][kCoverageSide];
+    // Set once a block of this decode is marked: until then no sample lies
+    // on a code found, and a line's samples need not be looked up.
+    uint8_t coverageMarked;
 
     int32_t resultCount;
     int32_t headerStatus;
@@ -188,6 +191,10 @@ struct LinearDecoder {
     bool outlineNearResult(const CodeOutline& outline) const;
     static int32_t outlineShapeAcceptable(int32_t symbology, const CodeOutline& outline);
     void markCoverage(const CodeOutline& outline);
+    void markCoverageBlock(int32_t blockRow, int32_t blockColumn) {
+        coverage[blockRow][blockColumn] = 1;
+        coverageMarked = 1;
+    }
 
     // Postal bar-row search.
     int32_t findPostalCandidates(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow,

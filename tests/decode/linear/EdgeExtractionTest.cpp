@@ -157,8 +157,8 @@ TEST(EdgeExtractionTest, SamplesInACoveredBlockMakeNoExtrema) {
     ASSERT_TRUE(engine.extractEdges(kStrongThreshold, kUnitLength));
     const int32_t uncovered = engine.line.edgeCount;
     // Columns 112 to 119 (two blocks of row 50) hold a bar and a space.
-    engine.coverage[50 / 4][112 / 4] = 1;
-    engine.coverage[50 / 4][116 / 4] = 1;
+    engine.markCoverageBlock(50 / 4, 112 / 4);
+    engine.markCoverageBlock(50 / 4, 116 / 4);
     ASSERT_TRUE(engine.extractEdges(kStrongThreshold, kUnitLength));
     EXPECT_LT(engine.line.edgeCount, uncovered);
     for (int32_t e = 1; e < engine.line.extremumCount; ++e) {
@@ -284,8 +284,10 @@ TEST(EdgeExtractionTest, EdgesPlacedAgainAreTheEdgesExtractedAtThatLevel) {
     for (const Case& c : cases) {
         EngineFixture fixture;
         LinearDecoder& engine = fixture.engine;
-        if (c.onCode)
-            engine.coverage[50 / 4][300 / 4] = engine.coverage[50 / 4][304 / 4] = 1;
+        if (c.onCode) {
+            engine.markCoverageBlock(50 / 4, 300 / 4);
+            engine.markCoverageBlock(50 / 4, 304 / 4);
+        }
         setProfile(engine, c.greys);
         const int32_t threshold = 10 * 13 * kUnitLength;
         ASSERT_TRUE(engine.extractEdges(threshold, kUnitLength, EdgeLevel::neighbourhood)) << c.what;
