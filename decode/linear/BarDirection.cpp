@@ -39,11 +39,14 @@ int32_t LinearDecoder::findSegmentEdges(uint8_t& firstRising, int32_t first, int
     firstRising = 0;
     if (last <= first)
         return 0;
-    // A row is looked up once; each pixel is read once, and kept for the next step.
-    const uint8_t* const rowOfLine = horizontal ? rowPointers[linePosition] : nullptr;
-    auto at = [&](int32_t i) __attribute__((always_inline)) {
-        return horizontal ? rowOfLine[i] : pixel(i, linePosition);
-    };
+    // A row is looked up once; a column's pixels are gathered first, so the
+    // walk's branches wait on no read a row away. Each pixel is read once.
+    uint8_t column[kMaxImageSide];
+    if (!horizontal)
+        for (int32_t i = first; i <= last; ++i)
+            column[i] = pixel(i, linePosition);
+    const uint8_t* const pixels = horizontal ? rowPointers[linePosition] : column;
+    auto at = [&](int32_t i) __attribute__((always_inline)) { return pixels[i]; };
     // 0 until the first edge, then the kind of edge looked for: +1 rising, -1 falling.
     int32_t looking = 0;
     int32_t low = at(first);

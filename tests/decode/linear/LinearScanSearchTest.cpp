@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -284,6 +285,48 @@ TEST(LinearScanSearchTest, TheDirectionAcrossTheBarsComesFromTheirEdges) {
     }
     EngineFixture blank(200, 400);
     EXPECT_FALSE(blank.engine.estimateBarDirection(60, 250, 100, true, 50).found) << "no bars";
+}
+
+// A column's edges are the edges of the same pixels laid out as a row: the
+// image and its transpose, random pixels, bars and flat runs among them.
+TEST(LinearScanSearchTest, AColumnsEdgesAreThoseOfTheSamePixelsInARow) {
+    constexpr int32_t kSide = 200;
+    EngineFixture image(kSide, kSide);
+    EngineFixture transposed(kSide, kSide);
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int32_t> grey(0, 255);
+    for (int32_t r = 0; r < kSide; ++r)
+        for (int32_t c = 0; c < kSide; ++c) {
+            // Random grey on the left, bars of random width on the right.
+            const int32_t value = c < kSide / 2 ? grey(random) : ((r / (2 + c % 5)) % 2 == 0 ? 40 : 210);
+            image.image.at(r, c) = static_cast<uint8_t>(value);
+            transposed.image.at(c, r) = static_cast<uint8_t>(value);
+        }
+    std::uniform_int_distribution<int32_t> place(0, kSide - 1);
+    int32_t edges = 0;
+    for (int32_t k = 0; k < 400; ++k) {
+        const int32_t line = place(random);
+        int32_t first = place(random);
+        int32_t last = place(random);
+        if (first > last)
+            std::swap(first, last);
+        const int32_t threshold = k % 4 == 0 ? 0 : 5 + k % 60;
+        SegmentEdges column = {};
+        SegmentEdges row = {};
+        uint8_t columnRising = 2;
+        uint8_t rowRising = 2;
+        const int32_t n =
+            image.engine.findSegmentEdges(columnRising, first, last, line, column, threshold, false);
+        ASSERT_EQ(n, transposed.engine.findSegmentEdges(rowRising, first, last, line, row, threshold, true))
+            << "column " << line << " from " << first << " to " << last;
+        EXPECT_EQ(columnRising, rowRising);
+        for (int32_t e = 0; e < n; ++e) {
+            ASSERT_EQ(column.edges[e].position, row.edges[e].position) << "edge " << e;
+            ASSERT_EQ(column.edges[e].width, row.edges[e].width) << "edge " << e;
+        }
+        edges += n;
+    }
+    EXPECT_GE(edges, 5000);
 }
 
 TEST(LinearScanSearchTest, TheLastCandidateThatFailedIsReportedWhenNothingElseIs) {
