@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int32_t kSmallExtremaPerTimeCheck = 10;
+// A line with an edge for fewer samples than this places its edges again
+// from windows worked out once.
+constexpr int32_t kSamplesPerEdgeForWindows = 4;
 
 struct Candidate {
     int32_t amplitude;
@@ -304,7 +307,11 @@ bool LinearDecoder::placeEdgesAgain(EdgeLevel level) {
     line.listsAsExtracted = 1;
     const LineCoverage onCodes(line);
     const WindowExtremes* windows = nullptr;
-    if (level == EdgeLevel::neighbourhood && !onCodes.any()) {
+    // The windows are worked out over every sample: they pay where edges
+    // are dense, as on noise; where edges are few, each edge's neighbourhood
+    // is walked on its own, to the same extremes.
+    if (level == EdgeLevel::neighbourhood && !onCodes.any() &&
+        kSamplesPerEdgeForWindows * line.edgeCount > line.sampleCount) {
         findWindowExtremes(line.samples, line.sampleCount, line.windows);
         windows = &line.windows;
     }

@@ -280,10 +280,19 @@ TEST(EdgeExtractionTest, EdgesPlacedAgainAreTheEdgesExtractedAtThatLevel) {
         {"noise of few levels, equal extremes side by side", fewLevels(700, 17), false},
         {"noise longer than the windows kept", noisy(std::vector<int32_t>(kMaxWindowedSamples + 50, 200), 20.0, 19),
          false},
+        // Lines of few edges place them without the windows.
+        {"wide sharp bars, an edge every dozen samples",
+         noisy(barGreys(30, {9, 14, 9, 27, 18, 9, 9, 36, 14, 9, 27, 9, 12, 9, 18}, 30), 3.0, 23), false},
+        {"wide bars blurred, slow rises", blurredGreys(modules, 7.0, 2.5, kBarGrey, kSpaceGrey), false},
     };
+    const std::vector<int32_t> before = noisy(std::vector<int32_t>(900, 200), 20.0, 29);
     for (const Case& c : cases) {
         EngineFixture fixture;
         LinearDecoder& engine = fixture.engine;
+        // A line of noise placed again first: what it leaves must not reach the next line.
+        setProfile(engine, before);
+        ASSERT_TRUE(engine.extractEdges(10 * 13 * kUnitLength, kUnitLength, EdgeLevel::extremes));
+        ASSERT_TRUE(engine.placeEdgesAgain(EdgeLevel::neighbourhood));
         if (c.onCode) {
             engine.markCoverageBlock(50 / 4, 300 / 4);
             engine.markCoverageBlock(50 / 4, 304 / 4);
