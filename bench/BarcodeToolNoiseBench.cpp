@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -69,6 +70,37 @@ void BarcodeToolEachKindOnNoise(benchmark::State& state) {
     }
 }
 BENCHMARK(BarcodeToolEachKindOnNoise)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What each kind costs with every symbology selected: the least time of the
+// whole selection less that kind's bit, beside the whole (ms_every), over a
+// few rounds; the kinds after the all-linear search read the same frame.
+void BarcodeToolEveryLessEachKindOnNoise(benchmark::State& state) {
+    const linearframes::Frame frame = linearframes::noiseFrame(static_cast<double>(state.range(0)));
+    const int32_t every = static_cast<int32_t>(Insp::kBarcodeSelectionBits);
+    const Kind kinds[] = {
+        {"every", 0},
+        {"datamatrix", Insp::kBarcodeDataMatrix},
+        {"all_linear", Insp::kBarcodeAllLinear},
+        {"imail", Insp::kBarcodeIntelligentMail},
+        {"postnet", Insp::kBarcodePostnet},
+        {"pharmacode", Insp::kBarcodePharmacode},
+        {"qr", Insp::kBarcodeQrCode},
+    };
+    constexpr int kRounds = 3;
+    for (auto _ : state) {
+        for (const Kind& kind : kinds) {
+            BarcodeInspection b;
+            b.select(every & ~kind.bit);
+            double least = 1e30;
+            for (int round = 0; round < kRounds; ++round) {
+                b.run(frame.pixels);
+                least = std::min(least, static_cast<double>(b.tool->myResultExecutionTimeMS));
+            }
+            state.counters[std::string(kind.bit == 0 ? "ms_" : "ms_less_") + kind.name] = least;
+        }
+    }
+}
+BENCHMARK(BarcodeToolEveryLessEachKindOnNoise)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BarcodeToolDefaultSelectionOnNoise(benchmark::State& state) {
     runOnNoise(state, kDefaultSelection);

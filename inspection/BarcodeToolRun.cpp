@@ -217,6 +217,8 @@ private:
     // search read a run.
     LinearDecoderHandle* linearEngine = nullptr;
     bool linearImageDecoded = false;
+    // Pharmacode is read after all linear: that search notes its runs.
+    bool pharmacodeAfterAllLinear = false;
 };
 
 const uint8_t* const* BarcodeReading::rowsOf(const uint8_t* pixels) {
@@ -229,6 +231,9 @@ void BarcodeReading::readCodes() {
     int32_t kinds[kMaxBarcodeKinds];
     const int32_t count =
         orderBarcodeKinds(context.decodedSymbologies, tool.myParamBarcodeSelectList, kinds);
+    const int32_t* const allLinear = std::find(kinds, kinds + count, kBarcodeAllLinear);
+    pharmacodeAfterAllLinear =
+        contains(allLinear, static_cast<int32_t>(kinds + count - allLinear), kBarcodePharmacode);
     for (int32_t i = 0; i < count && missing() > 0; ++i) {
         const int32_t answer = readKind(kinds[i], missing());
         if (answer != kToolOk)
@@ -308,6 +313,7 @@ int32_t BarcodeReading::callLinear(int32_t kind, int32_t wanted) {
         kLinearWholeImage, kLinearWholeImage);
     int32_t status = kToolLinearDecoderNotConfigured;
     if (handle != nullptr) {
+        linearDecoderExpectPharmacode(handle, kind == kBarcodeAllLinear && pharmacodeAfterAllLinear ? 1 : 0);
         if (linearImageDecoded)
             linearDecoderDecodeSameImage(handle, rows(), image.width, rowsOf(image.pixels));
         else

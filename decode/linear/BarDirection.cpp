@@ -124,7 +124,7 @@ int32_t LinearDecoder::matchEdgeLists(uint8_t gridFirstRising, int32_t gridCount
             break;
         }
     }
-    const bool fewEdges = gridCount < 5 && probeCount < 5;
+    const bool fewEdges = gridCount < kFewEdgeLimit && probeCount < kFewEdgeLimit;
     const int32_t minimum = symbologyFlags == symbologyFlag(kPharmacode) && fewEdges ? 2 : 3;
     if (search.pairCount <= minimum)
         return 0;
@@ -173,7 +173,7 @@ BarDirection LinearDecoder::estimateBarDirection(int32_t first, int32_t last, in
     const BarDirection none = {false, {0, 0}, 0.0f, 0.0f};
     SegmentEdges& grid = search.gridEdges;
     const int32_t count = findSegmentEdges(grid.firstRising, first, last, linePosition, grid, contrast, horizontal);
-    if (count < 3)
+    if (count < kFewestDirectionEdges)
         return none;
     auto pointAt = [&](int32_t position) {
         return horizontal ? ImagePoint{linePosition, position} : ImagePoint{position, linePosition};

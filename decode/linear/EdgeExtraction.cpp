@@ -296,15 +296,24 @@ void LinearDecoder::keepExtractedEdges() {
     kept.pendingCount = line.pendingCount;
 }
 
-bool LinearDecoder::placeEdgesAgain(EdgeLevel level) {
+void LinearDecoder::restoreExtractedLists(bool keepPositions) {
     const ExtractedEdges& kept = line.extracted;
-    std::copy_n(kept.edges, line.edgeCount, line.edges);
+    for (int32_t e = 0; e < line.edgeCount; ++e) {
+        const float position = line.edges[e].position;
+        line.edges[e] = kept.edges[e];
+        if (keepPositions)
+            line.edges[e].position = position;
+    }
     std::copy_n(kept.ordered, kMaxOrderedEdges, line.ordered);
     line.orderedCount = kept.orderedCount;
     std::copy_n(kept.pendingAmplitudes, kept.pendingCount, line.pendingAmplitudes);
     std::copy_n(kept.pendingEdges, kept.pendingCount, line.pendingEdges);
     line.pendingCount = kept.pendingCount;
     line.listsAsExtracted = 1;
+}
+
+bool LinearDecoder::placeEdgesAgain(EdgeLevel level) {
+    restoreExtractedLists(false);
     const LineCoverage onCodes(line);
     const WindowExtremes* windows = nullptr;
     // The windows are worked out over every sample: they pay where edges

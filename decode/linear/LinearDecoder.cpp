@@ -8,6 +8,7 @@ void LinearDecoder::init() {
     limitTicks = 0;
     timedOut = 0;
     handleCount = 0;
+    notingPharmacode = 0;
     searchRecord.spoil();
 }
 

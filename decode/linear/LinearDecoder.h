@@ -101,6 +101,14 @@ struct LinearDecoder {
     // Set when a width decoder reads a run; cleared before each candidate.
     uint8_t runRead;
     SearchRecord searchRecord;
+    // Set by the caller when a Pharmacode decode of the same image follows:
+    // a search for width-modulated symbologies then also offers each line it
+    // reads to Pharmacode's dispatcher, and notes in `pharmacodeRunRead`
+    // whether it read a run there, for the record.
+    uint8_t notingPharmacode;
+    uint8_t pharmacodeRunRead;
+    // Set while a search builds a record that notes Pharmacode's runs.
+    uint8_t recordingPharmacode;
 
     // Frame.
     void init();
@@ -113,9 +121,19 @@ struct LinearDecoder {
     bool timeLimitReached();
     bool runsPostalSearch() const;
     bool searchLinear();
+    // The grid of the scan-line search and each candidate's probe.
+    bool walkGrid();
+    bool fewSegmentEdges() const;
     // The scan-line search over the candidates of the record, on the image
     // it was made on: only those where a run was read are probed again.
     bool searchRecorded();
+    // The same for Pharmacode: only the lines where its dispatcher read a
+    // run are probed again, and the segments of few edges estimate their
+    // direction again.
+    bool searchRecordedPharmacode();
+    // Pharmacode's dispatcher on the edges of the line just read at this
+    // level, as it would meet them: sets pharmacodeRunRead when it reads a run.
+    void notePharmacodeRun(EdgeLevel level, int32_t threshold, int32_t lineLength);
     void beginLinearSearch();
     // A segment the search passes over: it lies on a code found, or for a
     // single symbology on a code of another.
@@ -138,6 +156,9 @@ struct LinearDecoder {
     // alone. False when the time limit was reached.
     bool placeEdgesAgain(EdgeLevel level);
     void keepExtractedEdges();
+    // The edge lists as the last extraction left them; with `keepPositions`
+    // the edges stay where they were placed since.
+    void restoreExtractedLists(bool keepPositions);
     void stretchEndPoints(ImagePoint& first, ImagePoint& last) const;
     void measureElementExtremes(int32_t lineLength);
 

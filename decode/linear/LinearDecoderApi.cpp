@@ -100,6 +100,13 @@ int32_t linearDecoderDecodeSameImage(LinearDecoderHandle* handle, int32_t rows, 
     return handle->decode(rows, columns, rowPointers, true);
 }
 
+int32_t linearDecoderExpectPharmacode(LinearDecoderHandle* handle, int32_t expected) {
+    if (!isUsableHandle(handle))
+        return kLinearDecodeBadHandle;
+    handle->engine->notingPharmacode = expected == 1 ? 1 : 0;
+    return 0;
+}
+
 const DecodeResultsHeader* linearDecoderGetResultsHeader(LinearDecoderHandle* handle) {
     if (!isUsableHandle(handle))
         return nullptr;

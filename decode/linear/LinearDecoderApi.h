@@ -72,9 +72,18 @@ int32_t linearDecoderDecode(LinearDecoderHandle* handle, int32_t rows, int32_t c
 // for some of the width-modulated symbologies (Code 128 to UPC-E) that the
 // last decode searched for, with its settings but the number of codes and
 // the time limit, then probes again only the lines across bars where the
-// last one read a run, and reads what a whole search would.
+// last one read a run, and reads what a whole search would; so does one for
+// Pharmacode after a search that expected it.
 int32_t linearDecoderDecodeSameImage(LinearDecoderHandle* handle, int32_t rows, int32_t columns,
                                      const uint8_t* const* rowPointers);
+
+// Tells the engine whether a Pharmacode decode of the same image follows its
+// next decodes (expected 1, else 0): a search for width-modulated
+// symbologies then also offers each line it reads to Pharmacode's
+// dispatcher and notes where it read a run, so that the Pharmacode decode,
+// told the image is the same, probes again only those lines and reads what
+// a whole search would. 0, or -1 for an invalid handle.
+int32_t linearDecoderExpectPharmacode(LinearDecoderHandle* handle, int32_t expected);
 
 // The handle's header, refreshed from the engine; null for an invalid handle.
 const DecodeResultsHeader* linearDecoderGetResultsHeader(LinearDecoderHandle* handle);

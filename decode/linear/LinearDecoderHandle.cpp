@@ -66,6 +66,9 @@ int32_t LinearDecoderHandle::decode(int32_t rows, int32_t columns,
         found = engine->searchPostal();
     } else if (sameImage && engine->searchRecord.covers(engine->symbologyFlags, engine->active, rows, columns)) {
         found = engine->searchRecorded();
+    } else if (sameImage &&
+               engine->searchRecord.coversPharmacode(engine->symbologyFlags, engine->active, rows, columns)) {
+        found = engine->searchRecordedPharmacode();
     } else {
         found = engine->searchLinear();
     }

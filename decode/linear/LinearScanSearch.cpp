@@ -240,9 +240,35 @@ int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, f
             value = decodeScanLine(threshold, lineLength, decodability, quietZoneMet, checkValid);
             if (value >= 0 || timedOut != 0)
                 return value;
+            // While no width decoder read a run on the candidate, the
+            // record notes whether Pharmacode reads one on the same edges.
+            if (recordingPharmacode != 0 && candidateFlag != 0 && runRead == 0 && !resampled)
+                notePharmacodeRun(level, threshold, lineLength);
         }
     }
     return value;
+}
+
+// Only on a candidate's first reading, where nothing was read on it before.
+void LinearDecoder::notePharmacodeRun(EdgeLevel level, int32_t threshold, int32_t lineLength) {
+    const uint32_t flags = symbologyFlags;
+    const CandidateExtent extent = candidateExtent;
+    // The edges stand where this level placed them; the dispatcher moved
+    // only the lists, amplitudes and marks.
+    restoreExtractedLists(level != EdgeLevel::extremes);
+    if (!timeLimitReached()) {
+        symbologyFlags = symbologyFlag(kPharmacode);
+        candidateExtent = kEmptyCandidateExtent;
+        float decodability = -1.0f;
+        uint8_t quietZoneMet = 0;
+        uint8_t checkValid = 0;
+        // A run too short to count for the candidate ends nothing there.
+        if (decodeScanLine(threshold, lineLength, decodability, quietZoneMet, checkValid) >= 0)
+            pharmacodeRunRead = 1;
+        runRead = 0;
+    }
+    symbologyFlags = flags;
+    candidateExtent = extent;
 }
 
 int32_t LinearDecoder::decodeAlongDirection(const BarDirection& direction, int32_t contrast, float& decodability,
@@ -289,10 +315,23 @@ bool LinearDecoder::passesOver(ImagePoint first, ImagePoint last) const {
            (symbologyNumber != kSeveralSymbologies && segmentHitsForeign(foreignCount, first, last));
 }
 
+// A segment of a grid line with few edges, whose direction was estimated
+// from a probe line: Pharmacode alone takes fewer matched edges for it.
+bool LinearDecoder::fewSegmentEdges() const {
+    const int32_t count = search.gridEdges.count;
+    return count >= kFewestDirectionEdges && count < kFewEdgeLimit && line.smallBars == 0;
+}
+
 bool LinearDecoder::searchLinear() {
     beginLinearSearch();
-    searchRecord.begin(symbologyFlags, active, rows, columns);
+    searchRecord.begin(symbologyFlags, active, rows, columns, notingPharmacode != 0 && form == SearchForm::fast);
+    recordingPharmacode = searchRecord.pharmacode ? 1 : 0;
+    const bool found = walkGrid();
+    recordingPharmacode = 0;
+    return found;
+}
 
+bool LinearDecoder::walkGrid() {
     const SearchArea& area = search.area;
     GridWalk walk = startGridWalk(area, active.orientation, active.step);
     GridLine grid{};
@@ -321,17 +360,27 @@ bool LinearDecoder::searchLinear() {
                 continue;
             const BarDirection direction = estimateBarDirection(from, to, grid.position, grid.horizontal,
                                                                 segment.contrast);
-            if (!direction.found)
+            const uint8_t ownDirection = recordingPharmacode != 0 && fewSegmentEdges() ? 1 : 0;
+            const uint8_t horizontal = grid.horizontal ? 1 : 0;
+            RecordedCandidate candidate = {a, b, direction, line.smallBars, segment.contrast, 1, 1, ownDirection,
+                                           horizontal};
+            if (!direction.found) {
+                if (ownDirection != 0)
+                    searchRecord.add(candidate);
                 continue;
-            RecordedCandidate candidate = {a, b, direction, line.smallBars, segment.contrast, 1};
+            }
             if (passed) {
                 searchRecord.add(candidate);
                 continue;
             }
+            // After a code is read its marks leave samples out of the lines.
+            const bool marked = resultCount > 0;
             candidateExtent = kEmptyCandidateExtent;
             runRead = 0;
+            pharmacodeRunRead = 0;
             const Probe outcome = CandidateProbe(*this, direction, segment.contrast).run();
             candidate.runRead = runRead;
+            candidate.pharmacodeRun = runRead != 0 || pharmacodeRunRead != 0 || marked ? 1 : 0;
             searchRecord.add(candidate);
             if (outcome == Probe::Enough) {
                 searchRecord.spoil();
@@ -354,6 +403,9 @@ bool LinearDecoder::searchRecorded() {
         const RecordedCandidate& candidate = searchRecord.candidates[i];
         if (timeLimitReached())
             return finishLinearSearch();
+        // Kept for Pharmacode alone.
+        if (!candidate.direction.found)
+            continue;
         if (passesOver(candidate.first, candidate.last))
             continue;
         // No decoder read a run on its lines: alone, one of them reads none.
@@ -364,6 +416,41 @@ bool LinearDecoder::searchRecorded() {
         candidateExtent = kEmptyCandidateExtent;
         line.smallBars = candidate.smallBars;
         const Probe outcome = CandidateProbe(*this, candidate.direction, candidate.contrast).run();
+        if (outcome == Probe::Enough)
+            return true;
+        if (outcome == Probe::OutOfTime)
+            return finishLinearSearch();
+    }
+    return finishLinearSearch();
+}
+
+bool LinearDecoder::searchRecordedPharmacode() {
+    beginLinearSearch();
+    for (int32_t i = 0; i < searchRecord.count; ++i) {
+        const RecordedCandidate& candidate = searchRecord.candidates[i];
+        if (timeLimitReached())
+            return finishLinearSearch();
+        if (passesOver(candidate.first, candidate.last))
+            continue;
+        BarDirection direction = candidate.direction;
+        if (candidate.ownDirection != 0) {
+            const bool horizontal = candidate.horizontal != 0;
+            const int32_t position = horizontal ? candidate.first.row : candidate.first.column;
+            const int32_t from = horizontal ? candidate.first.column : candidate.first.row;
+            const int32_t to = horizontal ? candidate.last.column : candidate.last.row;
+            direction = estimateBarDirection(from, to, position, horizontal, candidate.contrast);
+            if (!direction.found)
+                continue;
+        } else if (candidate.pharmacodeRun == 0 && resultCount == 0) {
+            // Its dispatcher read no run on these edges; once a code is
+            // read, its marks may change the lines after it.
+            CandidateProbe::beginAttempt(*this);
+            continue;
+        } else {
+            line.smallBars = candidate.smallBars;
+        }
+        candidateExtent = kEmptyCandidateExtent;
+        const Probe outcome = CandidateProbe(*this, direction, candidate.contrast).run();
         if (outcome == Probe::Enough)
             return true;
         if (outcome == Probe::OutOfTime)

@@ -12,6 +12,11 @@ constexpr int32_t kGreyLevels = 256;
 // A segment is about a quarter of a line of at most 4000 pixels.
 constexpr int32_t kMaxSegmentEdges = 1024;
 constexpr int32_t kMaxEdgePairs = 300;
+// A segment's grid line needs this many edges for a direction.
+constexpr int32_t kFewestDirectionEdges = 3;
+// Grid and probe lines of fewer edges than this have few: for Pharmacode
+// alone their edge lists match with one pair fewer.
+constexpr int32_t kFewEdgeLimit = 5;
 
 // Where the linear search looks, after its own clamping.
 struct SearchArea {

@@ -23,8 +23,9 @@ bool widthModulatedOnly(uint32_t flags) {
 } // namespace
 
 void SearchRecord::begin(uint32_t searchedFlags, const LinearDecoderConfig& active,
-                         int32_t imageRows, int32_t imageColumns) {
+                         int32_t imageRows, int32_t imageColumns, bool notingPharmacode) {
     complete = widthModulatedOnly(searchedFlags);
+    pharmacode = complete && notingPharmacode;
     flags = searchedFlags;
     settings = active;
     rows = imageRows;
@@ -44,4 +45,10 @@ bool SearchRecord::covers(uint32_t searchedFlags, const LinearDecoderConfig& act
                           int32_t imageRows, int32_t imageColumns) const {
     return complete && widthModulatedOnly(searchedFlags) && (searchedFlags & ~flags) == 0 &&
            imageRows == rows && imageColumns == columns && sameSearchSettings(active, settings);
+}
+
+bool SearchRecord::coversPharmacode(uint32_t searchedFlags, const LinearDecoderConfig& active,
+                                    int32_t imageRows, int32_t imageColumns) const {
+    return complete && pharmacode && searchedFlags == symbologyFlag(kPharmacode) && imageRows == rows &&
+           imageColumns == columns && sameSearchSettings(active, settings);
 }

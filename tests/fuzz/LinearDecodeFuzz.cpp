@@ -198,12 +198,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (handle == nullptr)
         return 0;
     setImage(s, bytes, rows, columns);
+    // Half the inputs note Pharmacode's runs for a Pharmacode decode after.
+    const bool pharmacodeAfter = (settings[1] & 0x100) != 0;
+    linearDecoderExpectPharmacode(handle, pharmacodeAfter ? 1 : 0);
     linearDecoderDecode(handle, rows, columns, s.rows.data());
     readResults(handle);
     // The same image for one bar symbology, as the tool decodes the kinds
     // after all linear: it may go over the record of the decode before.
+    const int32_t later = pharmacodeAfter ? static_cast<int32_t>(kPharmacode) : 1 + (settings[0] & 0xFF) % 7;
     LinearDecoderHandle* again = linearDecoderConfigure(
-        s.first, settings[0], 1 + (settings[0] & 0xFF) % 7, settings[2], settings[3], settings[4], settings[5],
+        s.first, settings[0], later, settings[2], settings[3], settings[4], settings[5],
         settings[6], settings[7], settings[8], settings[9], settings[10], settings[11], settings[12],
         settings[13], settings[14], settings[15]);
     if (again != nullptr) {

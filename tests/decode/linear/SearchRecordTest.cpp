@@ -4,6 +4,7 @@
 // same statuses, corners and grades.
 #include "decode/linear/LinearDecoder.h"
 #include "decode/linear/LinearDecoderHandle.h"
+#include "BarImage.h"
 #include "SameDecode.h"
 #include "support/LinearFrames.h"
 #include "support/NoiseFrame.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,10 @@ const std::vector<int32_t> kSinglesFirst = {7, 6, 1, -1, 2};
 
 // Each symbology of `order` decoded on one engine, the first decode as any
 // with `first`, the others as the same image with `later`; each compared
-// with a decode by a fresh engine. Returns the codes read.
+// with a decode by a fresh engine. With `pharmacodeExpected` the first
+// decode is told a Pharmacode decode follows. Returns the codes read.
 size_t expectSharedAsAlone(const Frame& frame, const std::vector<int32_t>& order, const DecodeSettings& first,
-                           const DecodeSettings& later) {
+                           const DecodeSettings& later, bool pharmacodeExpected = false) {
     const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
     LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
     size_t read = 0;
@@ -40,6 +43,7 @@ size_t expectSharedAsAlone(const Frame& frame, const std::vector<int32_t>& order
         settings.symbology = order[i];
         SCOPED_TRACE(frame.name + " decode " + std::to_string(i) + " of symbology " + std::to_string(order[i]));
         LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
+        linearDecoderExpectPharmacode(handle, i == 0 && pharmacodeExpected ? 1 : 0);
         const int32_t answer = i == 0 ? linearDecoderDecode(handle, frame.rows, frame.columns, rows.data())
                                       : linearDecoderDecodeSameImage(handle, frame.rows, frame.columns, rows.data());
         const FrameDecode shared = linearframes::readDecode(handle, answer);
@@ -111,6 +115,135 @@ TEST(SearchRecordTest, AFrameOfNoiseKeepsAWholeRecordOfEveryCandidate) {
         EXPECT_FALSE(record.covers(symbologyFlag(kPharmacode), engine->engine->active, frame.rows, frame.columns));
         linearDecoderDestroy(&engine);
     }
+}
+
+// After an all-linear search told that Pharmacode follows, Pharmacode goes
+// over its record: on every frame of the table it reads what a whole
+// search reads, with the number of codes as the tool asks and cut to one.
+TEST(SearchRecordTest, PharmacodeAfterASearchThatExpectedItReadsAsAlone) {
+    const std::vector<Frame> frames = framesOfTheTable();
+    ASSERT_GE(frames.size(), 30u) << "frames missing: tests/fixtures/linear_frames.py";
+    size_t read = 0;
+    for (const Frame& frame : frames) {
+        DecodeSettings settings;
+        settings.timeLimitMs = 0;
+        read += expectSharedAsAlone(frame, kToolOrder, settings, settings, true);
+        settings.maxCodes = 1;
+        read += expectSharedAsAlone(frame, {-1, 10}, settings, settings, true);
+    }
+    EXPECT_GE(read, 100u);
+}
+
+// A Pharmacode of three bars standing across the border of two segments of
+// every grid row: each segment holds three of its edges, too few for the
+// all-linear search to take a direction from, enough for Pharmacode alone.
+Frame pharmacodeOfFewEdgesASegment() {
+    TestImage image(480, 752);
+    // Narrow, wide, narrow bars of 12 and 24 pixels with 12 between them; the
+    // wide one stands across column 376, where the third segment begins.
+    const std::vector<float> modules = {1, 1, 2, 1, 1};
+    drawBars(image, modules, 340.0, 12.0, 200, 260);
+    Frame frame;
+    frame.name = "pharmacode_across_segments";
+    frame.rows = image.rows;
+    frame.columns = image.columns;
+    frame.pixels = image.pixels;
+    return frame;
+}
+
+void searchPlainly(LinearDecoderHandle* handle) {
+    handle->engine->form = SearchForm::plain;
+}
+
+TEST(SearchRecordTest, PharmacodeEstimatesTheDirectionAgainWhereASegmentHasFewEdges) {
+    const Frame frame = pharmacodeOfFewEdgesASegment();
+    DecodeSettings settings;
+    settings.timeLimitMs = 0;
+    settings.symbology = kPharmacode;
+    const FrameDecode alone = linearframes::decodeFrame(frame, settings, searchPlainly);
+    ASSERT_EQ(alone.codes.size(), 1u);
+    EXPECT_EQ(alone.codes[0].text, "9");
+    settings.symbology = -1;
+    EXPECT_TRUE(linearframes::decodeFrame(frame, settings).codes.empty());
+    for (const int32_t maxCodes : {1, 10}) {
+        settings.maxCodes = maxCodes;
+        EXPECT_EQ(expectSharedAsAlone(frame, {-1, 10}, settings, settings, true), 1u);
+    }
+}
+
+// Only a search told that Pharmacode follows, in the fast form, notes its
+// runs; on noise its record stands for the Pharmacode search.
+TEST(SearchRecordTest, ARecordStandsForPharmacodeOnlyWhenTheSearchExpectedIt) {
+    const Frame frame = linearframes::noiseFrame(20.0);
+    const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
+    DecodeSettings settings;
+    settings.timeLimitMs = 0;
+    for (const SearchForm form : {SearchForm::fast, SearchForm::plain}) {
+        for (const int32_t expected : {0, 1}) {
+            LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
+            engine->engine->form = form;
+            LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
+            ASSERT_EQ(linearDecoderExpectPharmacode(handle, expected), 0);
+            linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
+            const LinearDecoder& decoder = *engine->engine;
+            const bool covers = decoder.searchRecord.coversPharmacode(symbologyFlag(kPharmacode), decoder.active,
+                                                                      frame.rows, frame.columns);
+            EXPECT_EQ(covers, form == SearchForm::fast && expected == 1);
+            EXPECT_FALSE(decoder.searchRecord.coversPharmacode(symbologyFlag(kCode128), decoder.active, frame.rows,
+                                                               frame.columns));
+            linearDecoderDestroy(&engine);
+        }
+    }
+    EXPECT_EQ(linearDecoderExpectPharmacode(nullptr, 1), kLinearDecodeBadHandle);
+}
+
+// Where the record notes that Pharmacode read no run, Pharmacode's own first
+// reading of the candidate's line, on the image without marks, reads
+// nothing: on noise of three levels and on the frames of several codes,
+// where the all-linear search marks what it reads.
+TEST(SearchRecordTest, WhereTheRecordNotesNoPharmacodeRunPharmacodeReadsNothing) {
+    std::vector<Frame> frames;
+    for (const double sigma : {10.0, 20.0, 40.0})
+        frames.push_back(linearframes::noiseFrame(sigma));
+    for (const Frame& frame : linearframes::fixtureFrames())
+        if (frame.codes.size() > 1)
+            frames.push_back(frame);
+    ASSERT_GE(frames.size(), 4u) << "frames missing: tests/fixtures/linear_frames.py";
+    int32_t skipped = 0;
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
+        LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
+        DecodeSettings settings;
+        settings.timeLimitMs = 0;
+        LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
+        linearDecoderExpectPharmacode(handle, 1);
+        linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
+        LinearDecoder& decoder = *engine->engine;
+        const SearchRecord& record = decoder.searchRecord;
+        ASSERT_TRUE(record.pharmacode);
+        std::memset(decoder.coverage, 0, sizeof decoder.coverage);
+        decoder.symbologyFlags = symbologyFlag(kPharmacode);
+        for (int32_t i = 0; i < record.count; ++i) {
+            const RecordedCandidate& candidate = record.candidates[i];
+            if (candidate.pharmacodeRun != 0 || candidate.ownDirection != 0)
+                continue;
+            decoder.candidateExtent = kEmptyCandidateExtent;
+            decoder.line.smallBars = candidate.smallBars;
+            decoder.candidateFlag = 1;
+            float decodability = 0.0f;
+            uint8_t quietZoneMet = 0;
+            uint8_t checkValid = 0;
+            int32_t length = 0;
+            const int32_t value = decoder.decodeAlongDirection(candidate.direction, candidate.contrast, decodability,
+                                                               quietZoneMet, checkValid, length);
+            EXPECT_LT(value, 0) << "candidate " << i;
+            ++skipped;
+        }
+        linearDecoderDestroy(&engine);
+    }
+    // The record spares Pharmacode most lines of noise.
+    EXPECT_GT(skipped, 500);
 }
 
 // A clock that moves one microsecond each time it is read, so a time limit
