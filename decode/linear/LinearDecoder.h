@@ -126,11 +126,9 @@ struct LinearDecoder {
     bool fewSegmentEdges() const;
     // The scan-line search over the candidates of the record, on the image
     // it was made on: only those where a run was read are probed again.
-    bool searchRecorded();
-    // The same for Pharmacode: only the lines where its dispatcher read a
-    // run are probed again, and the segments of few edges estimate their
-    // direction again.
-    bool searchRecordedPharmacode();
+    // For Pharmacode, only the lines where its dispatcher read a run, and
+    // the segments of few edges estimate their direction again.
+    bool searchRecorded(bool forPharmacode);
     // Pharmacode's dispatcher on the edges of the line just read at this
     // level, as it would meet them: sets pharmacodeRunRead when it reads a run.
     void notePharmacodeRun(EdgeLevel level, int32_t threshold, int32_t lineLength);

@@ -65,10 +65,10 @@ int32_t LinearDecoderHandle::decode(int32_t rows, int32_t columns,
     if (engine->runsPostalSearch()) {
         found = engine->searchPostal();
     } else if (sameImage && engine->searchRecord.covers(engine->symbologyFlags, engine->active, rows, columns)) {
-        found = engine->searchRecorded();
+        found = engine->searchRecorded(false);
     } else if (sameImage &&
                engine->searchRecord.coversPharmacode(engine->symbologyFlags, engine->active, rows, columns)) {
-        found = engine->searchRecordedPharmacode();
+        found = engine->searchRecorded(true);
     } else {
         found = engine->searchLinear();
     }

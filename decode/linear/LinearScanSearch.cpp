@@ -397,57 +397,51 @@ bool LinearDecoder::walkGrid() {
     return finishLinearSearch();
 }
 
-bool LinearDecoder::searchRecorded() {
+namespace {
+
+// What a search over the record does with one of its candidates.
+enum class RecordedStep {
+    skip,       // no candidate here for this search
+    emptyProbe, // a probe would read nothing
+    probe,
+};
+
+} // namespace
+
+bool LinearDecoder::searchRecorded(bool forPharmacode) {
     beginLinearSearch();
     for (int32_t i = 0; i < searchRecord.count; ++i) {
         const RecordedCandidate& candidate = searchRecord.candidates[i];
         if (timeLimitReached())
             return finishLinearSearch();
         // Kept for Pharmacode alone.
-        if (!candidate.direction.found)
+        if (!forPharmacode && !candidate.direction.found)
             continue;
-        if (passesOver(candidate.first, candidate.last))
-            continue;
-        // No decoder read a run on its lines: alone, one of them reads none.
-        if (candidate.runRead == 0) {
-            CandidateProbe::beginAttempt(*this);
-            continue;
-        }
-        candidateExtent = kEmptyCandidateExtent;
-        line.smallBars = candidate.smallBars;
-        const Probe outcome = CandidateProbe(*this, candidate.direction, candidate.contrast).run();
-        if (outcome == Probe::Enough)
-            return true;
-        if (outcome == Probe::OutOfTime)
-            return finishLinearSearch();
-    }
-    return finishLinearSearch();
-}
-
-bool LinearDecoder::searchRecordedPharmacode() {
-    beginLinearSearch();
-    for (int32_t i = 0; i < searchRecord.count; ++i) {
-        const RecordedCandidate& candidate = searchRecord.candidates[i];
-        if (timeLimitReached())
-            return finishLinearSearch();
         if (passesOver(candidate.first, candidate.last))
             continue;
         BarDirection direction = candidate.direction;
-        if (candidate.ownDirection != 0) {
+        line.smallBars = candidate.smallBars;
+        RecordedStep step = RecordedStep::probe;
+        if (forPharmacode && candidate.ownDirection != 0) {
             const bool horizontal = candidate.horizontal != 0;
             const int32_t position = horizontal ? candidate.first.row : candidate.first.column;
             const int32_t from = horizontal ? candidate.first.column : candidate.first.row;
             const int32_t to = horizontal ? candidate.last.column : candidate.last.row;
             direction = estimateBarDirection(from, to, position, horizontal, candidate.contrast);
-            if (!direction.found)
-                continue;
-        } else if (candidate.pharmacodeRun == 0 && resultCount == 0) {
-            // Its dispatcher read no run on these edges; once a code is
-            // read, its marks may change the lines after it.
+            step = direction.found ? RecordedStep::probe : RecordedStep::skip;
+        } else if (forPharmacode) {
+            // Once a code is read its marks may change the lines after it.
+            if (candidate.pharmacodeRun == 0 && resultCount == 0)
+                step = RecordedStep::emptyProbe;
+        } else if (candidate.runRead == 0) {
+            // No decoder read a run on its lines: alone, one of them reads none.
+            step = RecordedStep::emptyProbe;
+        }
+        if (step == RecordedStep::skip)
+            continue;
+        if (step == RecordedStep::emptyProbe) {
             CandidateProbe::beginAttempt(*this);
             continue;
-        } else {
-            line.smallBars = candidate.smallBars;
         }
         candidateExtent = kEmptyCandidateExtent;
         const Probe outcome = CandidateProbe(*this, direction, candidate.contrast).run();

@@ -70,6 +70,12 @@ TEST(SearchRecordTest, KindsDecodedAfterAnotherOnTheSameImageReadAsAlone) {
         DecodeSettings settings;
         settings.timeLimitMs = 0;
         read += expectSharedAsAlone(frame, kToolOrder, settings, settings);
+        // Pharmacode over the record of a search told it follows, as the
+        // tool asks and cut to one code.
+        read += expectSharedAsAlone(frame, kToolOrder, settings, settings, true);
+        DecodeSettings one = settings;
+        one.maxCodes = 1;
+        read += expectSharedAsAlone(frame, {-1, 10}, one, one, true);
         // A search cut short by the number of codes, and records of single
         // symbologies, on the frames of several codes.
         if (frame.codes.size() < 2)
@@ -115,23 +121,6 @@ TEST(SearchRecordTest, AFrameOfNoiseKeepsAWholeRecordOfEveryCandidate) {
         EXPECT_FALSE(record.covers(symbologyFlag(kPharmacode), engine->engine->active, frame.rows, frame.columns));
         linearDecoderDestroy(&engine);
     }
-}
-
-// After an all-linear search told that Pharmacode follows, Pharmacode goes
-// over its record: on every frame of the table it reads what a whole
-// search reads, with the number of codes as the tool asks and cut to one.
-TEST(SearchRecordTest, PharmacodeAfterASearchThatExpectedItReadsAsAlone) {
-    const std::vector<Frame> frames = framesOfTheTable();
-    ASSERT_GE(frames.size(), 30u) << "frames missing: tests/fixtures/linear_frames.py";
-    size_t read = 0;
-    for (const Frame& frame : frames) {
-        DecodeSettings settings;
-        settings.timeLimitMs = 0;
-        read += expectSharedAsAlone(frame, kToolOrder, settings, settings, true);
-        settings.maxCodes = 1;
-        read += expectSharedAsAlone(frame, {-1, 10}, settings, settings, true);
-    }
-    EXPECT_GE(read, 100u);
 }
 
 // A Pharmacode of three bars standing across the border of two segments of
