@@ -241,8 +241,10 @@ int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, f
             if (value >= 0 || timedOut != 0)
                 return value;
             // While no width decoder read a run on the candidate, the
-            // record notes whether Pharmacode reads one on the same edges.
-            if (recordingPharmacode != 0 && candidateFlag != 0 && runRead == 0 && !resampled)
+            // record notes whether Pharmacode reads one on the same edges;
+            // once it does, the candidate is probed again for it anyway.
+            if (recordingPharmacode != 0 && candidateFlag != 0 && runRead == 0 && pharmacodeRunRead == 0 &&
+                !resampled)
                 notePharmacodeRun(level, threshold, lineLength);
         }
     }
