@@ -45,7 +45,13 @@ void HomeMenus::OpenInspectionManagement(int32_t mode) {
 
 void HomeMenus::OpenAddNewSensor(int32_t option) {
     screens.addNewSensorScrn->Open(option);
-    AddPanel(screens.addNewSensorScrn);
+    // Adding a sensor opens over the sensors screen, which Back from a
+    // sensor's page puts on the main frame over the home screen's panels.
+    PegThing* sensors = screens.sensorsScrn;
+    if (option == kAddSensorMode && sensors->Parent() != nullptr)
+        sensors->Parent()->Add(screens.addNewSensorScrn);
+    else
+        AddPanel(screens.addNewSensorScrn);
 }
 
 void HomeMenus::OpenAddNewInspection(int32_t kind) {

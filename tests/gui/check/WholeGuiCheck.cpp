@@ -68,12 +68,6 @@ const ExpectedFailure kExpectedFailures[] = {
     // of the 17-pixel font, where the English "Teach Pattern" needs 105.
     {"in English the region editor's Teach Pattern button cuts its title",
      R"(: DualText id 0 "Teach Pattern" .*is cut to)"},
-    // TEMPORARY, to be mended and then removed: met since the check runs the
-    // real main frame. None of Add Sensor's buttons that the walk tries
-    // takes the screen away (Add's question box stands in the main frame,
-    // under the screen); not a drawing fault.
-    {"TEMPORARY: Add Sensor is not left by the buttons the walk tries",
-     R"(> AddNewSensorScrn: no visible control leaves it$)"},
 };
 
 // The expected failure a problem belongs to, or null.

@@ -5,6 +5,8 @@
 #include "datastore/files/ConfigFile.h"
 #include "gui/home/HomeScreen.h"
 #include "gui/home/HomeScreens.h"
+#include "gui/setup/AddNewSensorScrn.h"
+#include "gui/setup/SensorsScrn.h"
 #include "gui/setup/InspectionManagementScrn.h"
 #include "gui/system/LogViewerWnd.h"
 #include "inspection/DeviceModel.h"
@@ -16,6 +18,7 @@
 #include "shell/frame/MainFrame.h"
 #include "shell/menu/MenuPane.h"
 #include "shell/screen/Layout.h"
+#include "shell/widgets/AdvListViewActionCtrl.h"
 #include "shell/widgets/DualTextBox.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/R8ModalMessageBox.h"
@@ -266,6 +269,63 @@ TEST(HomeAfterVisits, TheStartUpBoxTakesEveryTapAndItsOkReachesNothingUnderIt) {
         ASSERT_TRUE(program.tapButton(kMainMenuButtonId)) << p.what;
         EXPECT_TRUE(home.MainMenuOpen()) << p.what << ": the screen answers once the box is gone";
     }
+}
+
+// A child of a screen by its id.
+PegThing* childOf(const PegThing& screen, uint16_t id) {
+    for (PegThing* c = screen.First(); c != nullptr; c = c->Next())
+        if (c->Id() == id)
+            return c;
+    return nullptr;
+}
+
+bool isWithin(const PegThing* thing, const PegThing& screen) {
+    for (const PegThing* t = thing; t != nullptr; t = t->Parent())
+        if (t == &screen)
+            return true;
+    return false;
+}
+
+// The sensors screen that Back from a sensor's page brings up opens Add
+// Sensor over itself: the user sees it, its Back leaves it and its Add adds.
+TEST(HomeAfterVisits, AddSensorOpensOverTheSensorsScreenThatBackFromASensorBrought) {
+    StartedProgram program(kPrograms[1]);
+    ASSERT_TRUE(program.started);
+    HomeScreen& home = program.home();
+    SensorsScrn& sensors = *home.ScreensForTest().sensorsScrn;
+    AddNewSensorScrn& adder = *home.ScreensForTest().addNewSensorScrn;
+    const auto backFromASensor = [&] {
+        ASSERT_TRUE(program.tapButton(kMainMenuButtonId));
+        ASSERT_TRUE(program.tapMainMenuButton(kMainMenuInspectionButton));
+        ASSERT_TRUE(program.tapRow(u"Sensors"));
+        ASSERT_TRUE(sensors.IsVisible());
+        AdvListViewActionInternal& list = *sensors.List()->List();
+        ASSERT_GT(list.RowCount(), 0);
+        const PegRect row = list.RowRect(0);
+        program.tapAt(row.left + 20, (row.top + row.bottom) / 2);
+        ASSERT_FALSE(sensors.IsVisible()) << "the sensor's page";
+        ASSERT_TRUE(program.tapButton(kBackButtonId));
+        ASSERT_TRUE(sensors.IsVisible());
+        ASSERT_TRUE(program.tap(childOf(sensors, kSensorsAddId)));
+        ASSERT_TRUE(adder.IsVisible());
+    };
+
+    backFromASensor();
+    const int32_t rows = sensors.List()->List()->RowCount();
+    const PegRect back = GetBottomLeftCornerRect();
+    const PegPoint centre{int16_t((back.left + back.right) / 2),
+                          int16_t((back.top + back.bottom) / 2)};
+    EXPECT_TRUE(isWithin(PegThing::Presentation()->ThingAt(centre), adder))
+        << "Add Sensor lies under what its Back corner shows";
+    program.tapAt(centre.x, centre.y);
+    EXPECT_FALSE(adder.IsVisible()) << "Back leaves Add Sensor";
+    EXPECT_TRUE(sensors.IsVisible());
+
+    ASSERT_TRUE(program.tapButton(kHomeButtonId));
+    backFromASensor();
+    ASSERT_TRUE(program.tap(childOf(adder, kAddSensorAddId)));
+    EXPECT_FALSE(adder.IsVisible()) << "Add leaves Add Sensor";
+    EXPECT_EQ(sensors.List()->List()->RowCount(), rows + 1) << "a sensor added";
 }
 
 } // namespace
