@@ -79,7 +79,7 @@ constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr int32_t kLabelTextUnits = kOverlayToolNameUnits;
 
 const PegFont* roleFont(const PegFont* font) {
-    return LanguageNeedsWideFont() && WideFont() != nullptr ? WideFont() : font;
+    return LanguageFont(font);
 }
 
 // The reasons a failed remote teach shows under its first line.

@@ -8,10 +8,10 @@
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/ConfigChangedMark.h"
-#include "shell/menu/SystemNodes.h"
 #include "shell/screen/Layout.h"
 #include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/WideText.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HelpWnd.h"
@@ -135,7 +135,7 @@ BarcodeParamsScrn::BarcodeParamsScrn(uint16_t titleSid, uint16_t helpSid, const 
 BarcodeParamsScrn::~BarcodeParamsScrn() = default;
 
 const PegFont* BarcodeParamsScrn::LabelFont() {
-    return IsWideFontLanguage() && WideFont() != nullptr ? WideFont() : &kLatinFont15;
+    return LanguageFont(&kLatinFont15);
 }
 
 int32_t BarcodeParamsScrn::ListRowHeight() {

@@ -11,6 +11,7 @@
 #include "shell/menu/MenuHost.h"
 #include "shell/screen/Palette.h"
 #include "shell/screen/SharedTextIds.h"
+#include "shell/screen/WideText.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
 #include "shell/widgets/R8ModalMessageBox.h"
@@ -51,7 +52,7 @@ PegRect viewerRect(const PegRect& screen) {
 }
 
 const PegFont* textFont() {
-    return &kLatinFont17;
+    return LanguageFont(&kLatinFont17);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "shell/screen/Layout.h"
 #include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
+#include "shell/screen/WideText.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/GuiHelpers.h"
 #include "shell/widgets/HomeLinks.h"
@@ -86,7 +87,7 @@ const PegFont* measureFont() {
 }
 
 const PegFont* cellFont() {
-    return IsWideFontLanguage() && WideFont() != nullptr ? WideFont() : &kLatinFont15;
+    return LanguageFont(&kLatinFont15);
 }
 
 PegPrompt* cellPrompt(const std::u16string& text, COLORVAL colour, const PegFont* font) {

@@ -1,5 +1,7 @@
 #include "shell/screen/WideText.h"
 
+#include "datastore/texts/SidTexts.h"
+
 bool HasWideChars(const char16_t* text) {
     if (text == nullptr)
         return false;
@@ -14,4 +16,8 @@ const PegFont* FontForText(const char16_t* text, const PegFont* font) {
     if (HasWideChars(text) && WideFont() != nullptr)
         return WideFont();
     return font;
+}
+
+const PegFont* LanguageFont(const PegFont* latin) {
+    return LanguageNeedsWideFont() && WideFont() != nullptr ? WideFont() : latin;
 }

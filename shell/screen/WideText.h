@@ -10,3 +10,6 @@
 bool HasWideChars(const char16_t* text);
 // The wide font for such a text (while it can be had), else the font given.
 const PegFont* FontForText(const char16_t* text, const PegFont* font);
+// The font the texts of the language take: the wide font in a language of
+// the wide font's scripts (while it can be had), else the Latin font given.
+const PegFont* LanguageFont(const PegFont* latin);

@@ -3,6 +3,7 @@
 #include "gui/check/ScreenAudit.h"
 #include "gui/check/ThingNames.h"
 #include "gui/check/TreeQueries.h"
+#include "support/FrameCompare.h"
 #include "gui/home/DeviceOverlayCtrl.h"
 #include "gui/home/OverlayGeometry.h"
 #include "gui/home/ThingPlacement.h"
@@ -31,6 +32,9 @@
 #include "shell/widgets/AdvSliderCtrl.h"
 #include "shell/widgets/DualTextButton.h"
 #include "shell/widgets/ZoomSliderCtrl.h"
+
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -166,8 +170,28 @@ std::vector<PegThing*> GuiCrawl::buttonsOf(PegThing& screen) {
     return buttons;
 }
 
+namespace {
+
+// QUELO_GUI_CHECK_SHOTS names a folder that takes a picture of each screen
+// audited, "<n>.ppm", and a line "<n>: <screen path>" in its index.txt.
+void writeShot(const std::string& name) {
+    const char* folder = std::getenv("QUELO_GUI_CHECK_SHOTS");
+    if (folder == nullptr)
+        return;
+    static int32_t shots = 0;
+    const std::string file = std::to_string(++shots) + ".ppm";
+    const PegRect r = LogicalScreenRect();
+    const auto* screen = static_cast<const L16Screen*>(PegThing::Screen());
+    frame_compare::writePpm(std::string(folder) + "/" + file, r.Width(), r.Height(),
+                            [screen](int32_t x, int32_t y) { return screen->FramePixel(x, y); });
+    std::ofstream(std::string(folder) + "/index.txt", std::ios::app) << file << ": " << name << "\n";
+}
+
+} // namespace
+
 void GuiCrawl::audit(const std::string& name, PegThing& screen) {
     gui.RedrawNotingCuts();
+    writeShot(name);
     std::vector<std::string> found;
     AuditScreen(screen, gui.Screen().cuts, found);
     for (const std::string& f : found)

@@ -190,6 +190,11 @@ struct Audit {
 
     void cut(const CutText& c) {
         const PegThing& thing = *c.thing;
+        if (c.glyphless > 0)
+            problem(thing, "text \"" + Utf16ToUtf8(c.text) + "\" is drawn in a font without " +
+                               std::to_string(c.glyphless) + " of its characters");
+        if (c.cell.IsEmpty() || (c.cell & c.view) == c.cell)
+            return;
         const auto* box = dynamic_cast<const PegTextBox*>(&thing);
         if (box != nullptr && barShown(box->VerticalBar()))
             return; // its lines scroll

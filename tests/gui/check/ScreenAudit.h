@@ -3,8 +3,8 @@
 // The checks of one shown screen in the toolkit's tree: every visible thing
 // inside the logical screen and inside its parent (or reachable by its
 // parent's scroll bar), siblings apart unless laid over each other on
-// purpose, every text inside its box. Each problem is one line naming the
-// control.
+// purpose, every text inside its box and drawn with a glyph for each of its
+// characters. Each problem is one line naming the control.
 
 #include "gui/check/TextCutScreen.h"
 #include "platform/peg/PegThing.h"

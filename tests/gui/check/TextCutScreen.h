@@ -5,6 +5,8 @@
 // the view cuts is a text that does not fit where it was put. Ink, not the
 // glyph cells: the blank rows and columns around a glyph may be cut
 // unseen, and the faint edge of an anti-aliased glyph counts as blank.
+// It notes too every text drawn in a font without glyphs for some of its
+// characters: those draw nothing, and a user sees a gap or no text at all.
 
 #include "platform/peg/PegThing.h"
 #include "shell/screen/L16Screen.h"
@@ -30,11 +32,22 @@ inline PegRect TextInk(PegPoint where, const std::u16string& text, const PegFont
     return ink;
 }
 
+// The characters of a text that the font has no glyph for and that would
+// show (control characters draw nothing in any font).
+inline int32_t GlyphlessCount(const std::u16string& text, const PegFont* font) {
+    int32_t missing = 0;
+    for (char16_t c : text)
+        if (c >= u' ' && !HasGlyph(font, c))
+            ++missing;
+    return missing;
+}
+
 struct CutText {
     const PegThing* thing; // the innermost thing being drawn
     std::u16string text;
     PegRect cell; // where the text's ink would go
     PegRect view; // what the view let show
+    int32_t glyphless = 0; // characters drawn without a glyph
 };
 
 class TextCutScreen : public L16Screen {
@@ -58,14 +71,14 @@ public:
         std::u16string t = text != nullptr ? text : u"";
         if (count >= 0 && size_t(count) < t.size())
             t.resize(size_t(count));
+        const PegThing* thing = drawing.empty() ? nullptr : drawing.back();
+        const int32_t glyphless = GlyphlessCount(t, font);
         const PegRect cell = TextInk(where, t, font);
-        if (cell.IsEmpty())
-            return;
         // A text its view hides whole is cut as well: a label as wide as
         // nothing shows none of its text.
-        if ((cell & View()) == cell)
-            return;
-        cuts.push_back(CutText{drawing.empty() ? nullptr : drawing.back(), t, cell, View()});
+        const bool cut = !cell.IsEmpty() && (cell & View()) != cell;
+        if (glyphless > 0 || cut)
+            cuts.push_back(CutText{thing, t, cell, View(), glyphless});
     }
 
     std::vector<CutText> cuts;

@@ -3,6 +3,7 @@
 // What a user sees of the toolkit's tree: the part of a thing left in view,
 // which things are push buttons, which are screens.
 
+#include "gui/system/LogViewerWnd.h"
 #include "platform/peg/PegButton.h"
 #include "platform/peg/PegCheckBox.h"
 #include "platform/peg/PegRadioButton.h"
@@ -28,9 +29,11 @@ inline bool IsPushButton(const PegThing& thing) {
 }
 
 // A screen, window or pane rather than a control that comes and goes with
-// a layout state.
+// a layout state. The log viewer is one even without logs, when it holds
+// nothing and draws its notice itself.
 inline bool IsScreen(const PegThing& thing) {
     if (IsPushButton(thing))
         return false;
-    return dynamic_cast<const PegWindow*>(&thing) != nullptr || thing.First() != nullptr;
+    return dynamic_cast<const PegWindow*>(&thing) != nullptr || thing.First() != nullptr ||
+           dynamic_cast<const LogViewerWnd*>(&thing) != nullptr;
 }
