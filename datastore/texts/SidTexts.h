@@ -22,7 +22,7 @@ enum UiLanguage : int32_t {
 constexpr int32_t kLanguageCount = 11;
 
 // Ids 0 to kSidCount - 1 name texts of the tables.
-constexpr int32_t kSidCount = 1715;
+constexpr int32_t kSidCount = 1734;
 
 // The current language's text of sid, or English when that language has none;
 // null for an id with bit 15 set, beyond the tables, or without English text.

@@ -10,7 +10,7 @@ import argparse
 import re
 import sys
 
-SID_COUNT = 1715
+SID_COUNT = 1734
 ENTRY = re.compile(r'(\d+)\t(.*)')
 ESCAPES = {'n': '\n', 'r': '\r', 't': '\t', '\\': '\\'}
 

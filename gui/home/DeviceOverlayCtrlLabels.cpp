@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,7 +46,7 @@ const PegFont* const kLabelFont = &kLatinFont15;
 // A line narrower than this is drawn without its box.
 constexpr int32_t kMinBoxedWidth = 15;
 constexpr int32_t kMessageBoxMargin = 5;
-// A second line this much narrower than the control is drawn whole.
+// What a message line's box takes beside its text, both sides.
 constexpr int32_t kSecondLineMargin = 12;
 constexpr int32_t kMessageHalfUnits = 512; // 511 characters and the terminator
 
@@ -56,10 +58,21 @@ constexpr int32_t kTeachPatternInvalid = 10;
 constexpr int32_t kTeachNoBarcode = 20;
 constexpr int32_t kTeachCompareOff = 21;
 
-constexpr char16_t kTeachSuccessText[] = u"Remote Teach successfully executed.";
-constexpr char16_t kTeachFailedText[] = u"Remote Teach execution failed.";
-constexpr char16_t kPatternInvalidText[] = u"WARNING: Pattern is Invalid.";
-constexpr char16_t kSelectRoiText[] = u"Select ROI to teach";
+// The home screen's own messages.
+constexpr uint16_t kSelectRoiSid = 1715;          // "Select ROI to teach"
+constexpr uint16_t kNoImageSid = 1716;            // "No image found."
+constexpr uint16_t kNoMatchingLogSid = 1717;      // "No matching resolution log found"
+constexpr uint16_t kInvalidParameterSid = 1718;   // "Invalid Tool Parameter"
+constexpr uint16_t kTeachingSid = 1719;           // "Teaching ..."
+constexpr uint16_t kUnselectRoiSid = 1720;        // "Unselect ROI for Live mode"
+constexpr uint16_t kPatternInvalidSid = 1721;     // "WARNING: Pattern is Invalid."
+constexpr uint16_t kTeachSuccessSid = 1722;       // "Remote Teach successfully executed."
+constexpr uint16_t kTeachFailedSid = 1723;        // "Remote Teach execution failed."
+constexpr uint16_t kCompareDataUpdatedSid = 1724; // "Compare data updated."
+constexpr uint16_t kNoBarcodeSid = 1725;          // "No barcode found."
+constexpr uint16_t kCompareOffSid = 1726;         // "Compare mode is currently disabled."
+constexpr uint16_t kPatternChangedSid = 1727;     // "pattern changed"
+constexpr uint16_t kIncompatibleLogSid = 1728;    // "Incompatible Inspection Log image detected."
 
 // The label's box reaches this far beyond its text.
 constexpr int32_t kLabelBoxLeft = 5;
@@ -86,9 +99,9 @@ const PegFont* roleFont(const PegFont* font) {
 const char16_t* teachFailureText(int32_t reason) {
     switch (reason) {
     case kTeachNoBarcode:
-        return u"No barcode found.";
+        return LookupSidText(kNoBarcodeSid);
     case kTeachCompareOff:
-        return u"Compare mode is currently disabled.";
+        return LookupSidText(kCompareOffSid);
     default:
         return u"";
     }
@@ -108,6 +121,66 @@ void drawMessageLine(PegScreen& screen, int32_t left, int32_t top, const char16_
 
 int32_t centredLeft(const PegRect& rect, int32_t width) {
     return rect.left + (rect.Width() - width) / 2;
+}
+
+// How wide a centred message line may be: the zoom controls stand on the
+// picture's right edge, so a line keeps as far from either edge and stays
+// centred and in sight, its box's margins included.
+int32_t messageRoom(const PegRect& control) {
+    const int32_t edge = std::max(0, control.right - GetRightEdgeUpperButtonRect().left + 1);
+    return control.Width() - 2 * edge - kSecondLineMargin;
+}
+
+// Part of a text drawn as one line.
+struct MessagePiece {
+    int32_t from;
+    int32_t units;
+};
+
+// A text too wide for the room goes on in lines broken at its blanks; a
+// word wider than the room keeps its line.
+std::vector<MessagePiece> wordLines(const char16_t* text, const PegFont* font, int32_t room) {
+    std::vector<MessagePiece> lines;
+    const int32_t length = wideStrLen(text);
+    int32_t from = 0;
+    while (from < length) {
+        int32_t end = length;
+        while (TextWidth(text + from, font, end - from) > room) {
+            int32_t blank = end - 1;
+            while (blank > from && text[blank] != u' ')
+                --blank;
+            if (blank <= from)
+                break;
+            end = blank;
+        }
+        lines.push_back(MessagePiece{from, end - from});
+        from = end;
+        while (from < length && text[from] == u' ')
+            ++from;
+    }
+    return lines;
+}
+
+// A text too wide for the room is cut into the fewest pieces of equal
+// length in characters that each fit (two halves, when they do), each at
+// most 511 characters.
+std::vector<MessagePiece> equalPieces(const char16_t* text, const PegFont* font, int32_t room) {
+    const int32_t length = wideStrLen(text);
+    std::vector<MessagePiece> pieces;
+    for (int32_t count = 1; count <= std::max(1, length); ++count) {
+        pieces.clear();
+        bool fit = true;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t from = int32_t(int64_t(length) * i / count);
+            const int32_t to = int32_t(int64_t(length) * (i + 1) / count);
+            const int32_t units = std::min(to - from, kMessageHalfUnits - 1);
+            fit = fit && TextWidth(text + from, font, units) <= room;
+            pieces.push_back(MessagePiece{from, units});
+        }
+        if (fit)
+            break;
+    }
+    return pieces;
 }
 
 Inspection* shownInspection() {
@@ -152,23 +225,23 @@ const PegFont* DeviceOverlayCtrl::smallMessageFont() {
 void DeviceOverlayCtrl::drawStatusMessage() {
     const bool imageMessages = imageMessagesSuppressed == 0;
     if (incompatibleLogShown)
-        DrawCentredMessage(u"Incompatible Inspection Log image detected.", nullptr);
+        DrawCentredMessage(LookupSidText(kIncompatibleLogSid), nullptr);
     else if (waitingForTrigger)
         DrawCentredMessage(LookupSidText(kWaitingForTriggerSid), nullptr);
     else if (teachStatusShown)
         DrawTeachStatus();
     else if (invalidParamShown)
-        DrawCentredMessage(u"Invalid Tool Parameter", nullptr);
+        DrawCentredMessage(LookupSidText(kInvalidParameterSid), nullptr);
     else if (teachingShown)
-        DrawCentredMessage(u"Teaching ...", nullptr);
+        DrawCentredMessage(LookupSidText(kTeachingSid), nullptr);
     else if (toolLabelShown)
         DrawToolLabelMessage();
     else if (unselectMessageShown)
-        DrawCentredMessage(u"Unselect ROI for Live mode", nullptr);
+        DrawCentredMessage(LookupSidText(kUnselectRoiSid), nullptr);
     else if (noImageShown && imageMessages)
-        DrawCentredMessage(u"No image found.", GetImageFolderPath());
+        DrawCentredMessage(LookupSidText(kNoImageSid), GetImageFolderPath());
     else if (noMatchingLogShown && imageMessages)
-        DrawCentredMessage(u"No matching resolution log found", GetImageFolderPath());
+        DrawCentredMessage(LookupSidText(kNoMatchingLogSid), GetImageFolderPath());
 }
 
 void DeviceOverlayCtrl::DrawCentredMessage(const char16_t* first, const char16_t* second) {
@@ -176,31 +249,30 @@ void DeviceOverlayCtrl::DrawCentredMessage(const char16_t* first, const char16_t
         return;
     PegScreen& screen = *Screen();
     const PegFont* firstFont = roleFont(kMessageFont);
-    const int32_t firstWidth = TextWidth(first, firstFont);
     const int32_t middle = mReal.top + mReal.Height() / 2;
-    if (second == nullptr) {
-        drawMessageLine(screen, centredLeft(mReal, firstWidth),
-                        middle - TextHeight(firstFont) / 2, first, firstFont);
-        return;
+    const int32_t room = messageRoom(mReal);
+    const std::vector<MessagePiece> firstLines = wordLines(first, firstFont, room);
+    const int32_t lineHeight = TextHeight(firstFont);
+    const int32_t count = int32_t(firstLines.size());
+    // One text is centred; over a second one its last line lies one line
+    // above the centre.
+    int32_t top = second == nullptr ? middle - count * lineHeight / 2 : middle - count * lineHeight;
+    for (const MessagePiece& line : firstLines) {
+        drawMessageLine(screen,
+                        centredLeft(mReal, TextWidth(first + line.from, firstFont, line.units)),
+                        top, first + line.from, firstFont, line.units);
+        top += lineHeight;
     }
-    drawMessageLine(screen, centredLeft(mReal, firstWidth), middle - TextHeight(firstFont), first,
-                    firstFont);
+    if (second == nullptr)
+        return;
     const PegFont* secondFont = smallMessageFont();
-    const int32_t secondWidth = TextWidth(second, secondFont);
-    if (secondWidth <= mReal.Width() - kSecondLineMargin) {
-        drawMessageLine(screen, centredLeft(mReal, secondWidth), middle, second, secondFont);
-        return;
+    top = middle;
+    for (const MessagePiece& piece : equalPieces(second, secondFont, room)) {
+        drawMessageLine(screen,
+                        centredLeft(mReal, TextWidth(second + piece.from, secondFont, piece.units)),
+                        top, second + piece.from, secondFont, piece.units);
+        top += TextHeight(secondFont);
     }
-    // Too wide for one line: cut at half its length in characters.
-    const int32_t length = wideStrLen(second);
-    const int32_t cut = length / 2 < kMessageHalfUnits - 1 ? length / 2 : kMessageHalfUnits - 1;
-    const char16_t* rest = second + cut;
-    const int32_t restUnits =
-        length - cut < kMessageHalfUnits - 1 ? length - cut : kMessageHalfUnits - 1;
-    drawMessageLine(screen, centredLeft(mReal, TextWidth(second, secondFont, cut)), middle, second,
-                    secondFont, cut);
-    drawMessageLine(screen, centredLeft(mReal, TextWidth(rest, secondFont, restUnits)),
-                    middle + TextHeight(secondFont), rest, secondFont, restUnits);
 }
 
 void DeviceOverlayCtrl::DrawBottomBarMessage(const char16_t* text) {
@@ -220,33 +292,29 @@ void DeviceOverlayCtrl::DrawTeachStatus() {
     const int32_t status = buffer->remoteTeachStatus;
     if (IsTolvEdition()) {
         if (status == kTeachSucceeded)
-            DrawCentredMessage(kTeachSuccessText, u"pattern changed");
+            DrawCentredMessage(LookupSidText(kTeachSuccessSid), LookupSidText(kPatternChangedSid));
         else if (status == kTeachPatternInvalid)
-            DrawCentredMessage(kTeachFailedText, kPatternInvalidText);
+            DrawCentredMessage(LookupSidText(kTeachFailedSid), LookupSidText(kPatternInvalidSid));
         else
-            DrawCentredMessage(kTeachFailedText, nullptr);
+            DrawCentredMessage(LookupSidText(kTeachFailedSid), nullptr);
         return;
     }
     if (status == kTeachSucceeded) {
-        DrawCentredMessage(kTeachSuccessText, u"Compare data updated.");
+        DrawCentredMessage(LookupSidText(kTeachSuccessSid), LookupSidText(kCompareDataUpdatedSid));
         return;
     }
     if (status == kTeachNoBarcode || status == kTeachCompareOff)
         teachFailureSid = status;
-    DrawCentredMessage(kTeachFailedText, teachFailureText(teachFailureSid));
+    DrawCentredMessage(LookupSidText(kTeachFailedSid), teachFailureText(teachFailureSid));
 }
 
 void DeviceOverlayCtrl::DrawToolLabelMessage() {
     const SelectedToolRef& selected = GetSelectedToolRef();
     if (selected.type == 0) {
-        char16_t text[sizeof kSelectRoiText / sizeof(char16_t) + kOverlayToolNameUnits + 3] = {};
-        AppendBounded(text, int32_t(sizeof text / sizeof text[0]), kSelectRoiText);
-        if (toolLabel[0] != u'\0') {
-            AppendBounded(text, int32_t(sizeof text / sizeof text[0]), u" '");
-            AppendBounded(text, int32_t(sizeof text / sizeof text[0]), toolLabel);
-            AppendBounded(text, int32_t(sizeof text / sizeof text[0]), u"'");
-        }
-        DrawBottomBarMessage(text);
+        std::u16string text = LookupSidText(kSelectRoiSid);
+        if (toolLabel[0] != u'\0')
+            text += u" '" + std::u16string(toolLabel) + u"'";
+        DrawBottomBarMessage(text.c_str());
         return;
     }
     if (selected.type != Insp::kMatchTool && selected.type != Insp::kSortTool)
@@ -255,7 +323,7 @@ void DeviceOverlayCtrl::DrawToolLabelMessage() {
     const bool otherTool = shown != nullptr && shown->getSensorToolCount() > 1 &&
                            wideStrCmp(selected.name, toolLabel) != 0;
     if (!otherTool)
-        DrawCentredMessage(kPatternInvalidText, nullptr);
+        DrawCentredMessage(LookupSidText(kPatternInvalidSid), nullptr);
 }
 
 void DeviceOverlayCtrl::DrawSortPatternLabels() {

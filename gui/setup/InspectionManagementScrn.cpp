@@ -40,6 +40,10 @@ constexpr uint16_t kUndoDeleteSid = 1663;
 constexpr uint16_t kIdSid = 1007;
 constexpr uint16_t kNameSid = 1212;
 constexpr uint16_t kSetNameIdSid = 1476;
+constexpr uint16_t kCountSid = 1730;       // "Inspection Count: "
+constexpr uint16_t kOutOfSid = 1731;       // " out of "
+constexpr uint16_t kRunningMarkSid = 1732; // "Running"
+constexpr uint16_t kStartupMarkSid = 1733; // "Startup"
 // Context values of the start-up setting made here.
 constexpr int32_t kEventA = 1;
 constexpr int32_t kEventB = 1;
@@ -181,24 +185,29 @@ void InspectionManagementScrn::FillList() {
     }
     SetChildVisible(this, mCount, mode == kManagementDelete);
     if (mode == kManagementDelete) {
-        const std::string count = "Inspection Count: " + std::to_string(mEntryCount) + " out of " +
-                                  std::to_string(kMaxStoredInspections);
-        mCount->DataSet(std::u16string(count.begin(), count.end()).c_str());
+        const std::string entries = std::to_string(mEntryCount);
+        const std::string most = std::to_string(kMaxStoredInspections);
+        const std::u16string count = std::u16string(LookupSidText(kCountSid)) +
+                                     std::u16string(entries.begin(), entries.end()) +
+                                     LookupSidText(kOutOfSid) +
+                                     std::u16string(most.begin(), most.end());
+        mCount->DataSet(count.c_str());
     }
 
     const int32_t current = currentSlot();
     const int32_t running = runningSlot();
     const int32_t startup = startupSlot();
-    const char16_t* currentMark = mode == kManagementSelect ? u"Running" : u"Startup";
+    const char16_t* currentMark =
+        LookupSidText(mode == kManagementSelect ? kRunningMarkSid : kStartupMarkSid);
     for (int32_t i = 0; i < mEntryCount; ++i) {
         const int32_t slot = mEntries[i].slot;
         const char16_t* mark = u"";
         if (mode == kManagementSelect || mode == kManagementStartup)
             mark = slot == current ? currentMark : u"";
         else if (slot == running)
-            mark = u"Running";
+            mark = LookupSidText(kRunningMarkSid);
         else if (slot == startup)
-            mark = u"Startup";
+            mark = LookupSidText(kStartupMarkSid);
         list.AddRow(mEntries[i].name, mark, slot, true);
     }
     if (current != kNoSlot)
@@ -252,7 +261,7 @@ void InspectionManagementScrn::MarkRunning() {
     const int32_t row = mList->FindRowByValue(runningSlot());
     if (row >= 0) {
         mList->ClearRowValueTexts();
-        mList->SetRowValueText(row, u"Running");
+        mList->SetRowValueText(row, LookupSidText(kRunningMarkSid));
         mList->List()->ScrollToRow(row);
     }
     UpdateList();
@@ -355,7 +364,7 @@ void InspectionManagementScrn::startRunning(int32_t slot) {
 void InspectionManagementScrn::setStartup(int32_t row) {
     DevSettingsSetStartupInspection(mList->GetRowValue(row), kEventA, kEventB);
     mList->ClearRowValueTexts();
-    mList->SetRowValueText(row, u"Startup");
+    mList->SetRowValueText(row, LookupSidText(kStartupMarkSid));
     mList->List()->ScrollToRow(row);
     UpdateList();
 }

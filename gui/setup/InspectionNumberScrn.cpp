@@ -22,6 +22,7 @@
 namespace {
 
 constexpr uint16_t kInspectionIdSid = 1058;
+constexpr uint16_t kSelectNewIdSid = 1729; // "Select new ID: "
 constexpr uint16_t kInspectionIdHelpSid = 904;
 // Context values of the slot change made on leaving.
 constexpr int32_t kEventA = 1;
@@ -57,13 +58,13 @@ InspectionNumberScrn::InspectionNumberScrn()
       mHome(MakeCornerButton(kIdHomeId, kHomeButton, kHomeButtonPressed)),
       mHelp(MakeCornerButton(kIdHelpId, kHelpButton, kHelpButtonPressed)),
       mBack(MakeCornerButton(kIdBackId, kBackButton, kBackButtonPressed)),
-      mNameLine(new PegPrompt(PegRect(), u"", kIdNameLineId, kFrameNone | kJustifyLeft,
-                              kTitleFont)),
-      mLabel(new PegPrompt(PegRect(), u"Select new ID: ", kIdLabelId, kFrameNone | kJustifyLeft,
-                           kLabelFont)),
+      mNameLine(
+          new PegPrompt(PegRect(), u"", kIdNameLineId, kFrameNone | kJustifyLeft, kTitleFont)),
+      mLabel(new PegPrompt(PegRect(), LookupSidText(kSelectNewIdSid), kIdLabelId,
+                           kFrameNone | kJustifyLeft, kLabelFont)),
       mCombo(new PegComboBox(PegRect(), kIdComboId)),
-      mPreview(new PegTextBox(PegRect(), kIdPreviewId, kFrameNone | kJustifyLeft, u"", 0,
-                              kLabelFont)) {
+      mPreview(
+          new PegTextBox(PegRect(), kIdPreviewId, kFrameNone | kJustifyLeft, u"", 0, kLabelFont)) {
     SetColor(kSetupBlack);
     mNameLine->SetColor(kSetupBlack);
     mNameLine->SetTextColors(kSetupWhite, kSetupWhite);

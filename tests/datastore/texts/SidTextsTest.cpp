@@ -34,7 +34,7 @@ TEST_F(SidTextsTest, LooksUpEnglishTextsAndRefusesIdsOutsideTheTables) {
     const Case cases[] = {
         {642, u"Error", "a quoted text"},
         {0, u" ", "entry 0 is a single blank"},
-        {1715, nullptr, "the first id beyond the tables"},
+        {1734, nullptr, "the first id beyond the tables"},
         {0x7FFF, nullptr, "the largest id without bit 15"},
         {0x8000, nullptr, "bit 15 set"},
         {0x8000 + 642, nullptr, "bit 15 set on an id that has a text"},

@@ -26,7 +26,7 @@ class TextFileTest(unittest.TestCase):
         self.assertEqual(texts[0], ' ')
         self.assertEqual(texts[5], 'A\tB\r\nC\\D')
         self.assertEqual(texts[7], ' ms ')
-        self.assertEqual(len(texts), 1715)
+        self.assertEqual(len(texts), 1734)
 
     def test_missing_ids_stay_empty_for_the_english_fallback(self):
         texts = self.read('3\tDrei\n')
@@ -40,7 +40,7 @@ class TextFileTest(unittest.TestCase):
     def test_refuses_what_would_lose_or_corrupt_a_text(self):
         cases = {
             'no tab': '12 Text\n',
-            'id beyond the tables': '1715\tText\n',
+            'id beyond the tables': '1734\tText\n',
             'id given twice': '3\tA\n3\tB\n',
             'unknown escape': '3\tC:\\Emu\n',
             'backslash at the end': '3\tText\\\n',

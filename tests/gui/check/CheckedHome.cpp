@@ -73,7 +73,9 @@ CheckedHome::CheckedHome(const GuiConfig& config)
       queue(pumpWhileWaiting) {
     gPumped = this;
     start = HostCurrentFolder();
-    folder = HostMakePrivateFolder("quelo-gui-check-");
+    // As long a path as a user's image folder may have: the home screen
+    // shows it when the folder holds no image.
+    folder = HostMakePrivateFolder("quelo-gui-check-a-folder-of-parts-");
     if (folder.empty() || chdir(folder.c_str()) != 0)
         return;
     pm = new PegPresentationManager(screen.ScreenRect());
@@ -223,6 +225,7 @@ void CheckedHome::RedrawNotingCuts() {
 
 void CheckedHome::RedrawAll() {
     screen.cuts.clear();
+    screen.shown.clear();
     screen.Invalidate(pm->Rect());
     pm->BeginDraw();
     // What no thing paints shows as this colour.

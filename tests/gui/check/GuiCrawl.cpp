@@ -2,6 +2,7 @@
 
 #include "gui/check/ScreenAudit.h"
 #include "gui/check/ThingNames.h"
+#include "gui/check/TranslationAudit.h"
 #include "gui/check/TreeQueries.h"
 #include "support/FrameCompare.h"
 #include "gui/home/DeviceOverlayCtrl.h"
@@ -194,6 +195,8 @@ void GuiCrawl::audit(const std::string& name, PegThing& screen) {
     writeShot(name);
     std::vector<std::string> found;
     AuditScreen(screen, gui.Screen().cuts, found);
+    AuditOverlayTexts(screen, gui.Screen().shown, found);
+    AuditTranslations(screen, gui.Screen().shown, GetUiLanguage(), found);
     for (const std::string& f : found)
         problem(name, f);
 }

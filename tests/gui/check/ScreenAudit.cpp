@@ -222,6 +222,23 @@ bool IsWithin(const PegThing* thing, const PegThing& screen) {
     return false;
 }
 
+void AuditOverlayTexts(const PegThing& screen, const std::vector<ShownText>& shown,
+                       std::vector<std::string>& problems) {
+    for (const ShownText& s : shown) {
+        const auto* overlay = dynamic_cast<const DeviceOverlayCtrl*>(s.thing);
+        if (overlay == nullptr || s.ink.IsEmpty() || !IsWithin(overlay, screen) ||
+            overlay->Parent() == nullptr)
+            continue;
+        for (const PegThing* c = overlay->Parent()->First(); c != nullptr && c != overlay;
+             c = c->Next())
+            if (c->IsVisible() && c->Rect().Overlap(s.ink)) {
+                problems.push_back(Describe(*overlay) + ": text \"" + Utf16ToUtf8(s.text) + "\" " +
+                                   RectText(s.ink) + " lies under " + Describe(*c));
+                break;
+            }
+    }
+}
+
 void AuditScreen(const PegThing& screen, const std::vector<CutText>& cuts,
                  std::vector<std::string>& problems) {
     Audit audit{screen, problems};

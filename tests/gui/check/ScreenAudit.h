@@ -15,5 +15,10 @@
 void AuditScreen(const PegThing& screen, const std::vector<CutText>& cuts,
                  std::vector<std::string>& problems);
 
+// The texts the picture's overlay draws (its messages) that a control laid
+// over the overlay hides, the zoom buttons or the status bar.
+void AuditOverlayTexts(const PegThing& screen, const std::vector<ShownText>& shown,
+                       std::vector<std::string>& problems);
+
 // Whether a thing is the screen or lies in it.
 bool IsWithin(const PegThing* thing, const PegThing& screen);

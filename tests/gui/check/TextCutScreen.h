@@ -50,6 +50,13 @@ struct CutText {
     int32_t glyphless = 0; // characters drawn without a glyph
 };
 
+// A text drawn while a screen is audited, with the thing that drew it.
+struct ShownText {
+    const PegThing* thing;
+    std::u16string text;
+    PegRect ink;
+};
+
 class TextCutScreen : public L16Screen {
 public:
     TextCutScreen(Host& window, const PegRect& rect) : L16Screen(window, rect) {}
@@ -74,6 +81,7 @@ public:
         const PegThing* thing = drawing.empty() ? nullptr : drawing.back();
         const int32_t glyphless = GlyphlessCount(t, font);
         const PegRect cell = TextInk(where, t, font);
+        shown.push_back(ShownText{thing, t, cell});
         // A text its view hides whole is cut as well: a label as wide as
         // nothing shows none of its text.
         const bool cut = !cell.IsEmpty() && (cell & View()) != cell;
@@ -82,6 +90,7 @@ public:
     }
 
     std::vector<CutText> cuts;
+    std::vector<ShownText> shown;
     // On only while a screen is audited.
     bool notingCuts = false;
 

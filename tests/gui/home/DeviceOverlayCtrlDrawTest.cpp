@@ -4,6 +4,7 @@
 #include "gui/home/DeviceOverlayCtrl.h"
 
 #include "datastore/inspections/SelectedToolRef.h"
+#include "datastore/texts/SidTexts.h"
 #include "platform/peg/PegFont.h"
 #include "shell/screen/Layout.h"
 #include "support/FrameScreen.h"
@@ -217,6 +218,56 @@ TEST_F(DeviceOverlayCtrlDrawTest, ALongSecondLineIsSplitInTwoAtHalfItsLength) {
     // of each that no other box reaches.
     EXPECT_EQ(drawnWidth(150 + line / 2), TextWidth(second.c_str(), &kLatinFont12, 49) + 10);
     EXPECT_EQ(drawnWidth(150 + line + line / 2), TextWidth(second.c_str() + 49, &kLatinFont12) + 10);
+}
+
+// The zoom controls stand on the right edge over the picture: the lines of
+// a message keep as far from both edges, in every font, and go on in more
+// lines rather than under the buttons.
+TEST_F(DeviceOverlayCtrlDrawTest, MessagesKeepClearOfTheZoomControlsOnBothSides) {
+    const std::u16string path =
+        u"/home/operator/line-3/station-12/parts-of-the-day/first-shift/InspLog";
+    struct Case {
+        const char* what;
+        int32_t language;
+        const char16_t* first;
+        const char16_t* second;
+        int32_t secondLines;
+    } cases[] = {
+        {"a long path in the Latin font", kLanguageEnglish, u"No image found.", path.c_str(), 2},
+        {"a long path in the wide font", kLanguageJapanese,
+         u"\u753b\u50cf\u304c\u3042\u308a\u307e\u305b\u3093", path.c_str(), 2},
+        {"a long first text alone goes on at its blanks", kLanguageGerman,
+         u"Kein Log mit passender Aufl\u00f6sung gefunden und keine weiteren Bilder", nullptr, 0},
+    };
+    const int32_t band = GetRightEdgeUpperButtonRect().left;
+    for (const Case& c : cases) {
+        SetUiLanguage(c.language);
+        draw();
+        overlay->DrawCentredMessage(c.first, c.second);
+        EXPECT_EQ(count(kYellow, PegRect(band, 0, 399, 299)) +
+                      count(kBlack, PegRect(band, 0, 399, 299)),
+                  0)
+            << c.what << ": under the zoom controls";
+        EXPECT_EQ(count(kYellow, PegRect(0, 0, 399 - band, 299)) +
+                      count(kBlack, PegRect(0, 0, 399 - band, 299)),
+                  0)
+            << c.what << ": as far from the left edge";
+        EXPECT_GT(count(kYellow, PegRect(0, 0, 399, 299)), 0) << c.what;
+        if (c.second != nullptr) {
+            // The small message font, the wide font in Japanese.
+            const PegFont* font = c.language == kLanguageJapanese && WideFont() != nullptr
+                                      ? WideFont()
+                                      : &kLatinFont12;
+            const int32_t line = TextHeight(font);
+            // Each line of the path in a row of its own below the centre.
+            for (int32_t i = 0; i < c.secondLines; ++i)
+                EXPECT_GT(countInRow(kYellow, 150 + i * line + line / 2, 0, 399) +
+                              countInRow(kYellow, 150 + i * line + line / 2 + 1, 0, 399),
+                          0)
+                    << c.what << ": line " << i + 1;
+        }
+    }
+    SetUiLanguage(kLanguageEnglish);
 }
 
 TEST_F(DeviceOverlayCtrlDrawTest, ALabelIsDrawnOnlyForAShapeOnScreen) {
