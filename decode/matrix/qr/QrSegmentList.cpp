@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -19,6 +20,17 @@ void takeMeans(SegmentCluster& cluster) {
 }
 
 ClusterPlace placeOf(const SegmentCluster& cluster) { return {cluster.column, cluster.row, cluster.size, 0}; }
+
+// Whether a segment at column, row of size a lies on the cluster: within
+// its size of the centre, and within half the smaller size.
+bool liesOn(const ClusterPlace& cluster, int32_t column, int32_t row, int32_t a) {
+    const int32_t dx = cluster.column - column;
+    const int32_t dy = cluster.row - row;
+    const int32_t d = dx * dx + dy * dy;
+    const int32_t m = std::min<int32_t>(a, cluster.size);
+    return d <= a * a && 4 * d < m * m;
+}
+
 
 #ifdef __SSE2__
 // Places lie within the image and sizes within twice its side, so their
@@ -42,7 +54,7 @@ uint32_t liesOnFour(const ClusterPlace* p, __m128i centre, __m128i size, __m128i
 }
 
 // The newest cluster the segment lies on, or -1.
-int32_t newestUnder(const ClusterPlace* places, int32_t count, int32_t column, int32_t row, int32_t a) {
+int32_t newestOfAll(const ClusterPlace* places, int32_t count, int32_t column, int32_t row, int32_t a) {
     const __m128i centre = _mm_setr_epi16(static_cast<int16_t>(column), static_cast<int16_t>(row), 0, 0,
                                           static_cast<int16_t>(column), static_cast<int16_t>(row), 0, 0);
     const __m128i size = _mm_setr_epi16(INT16_MAX, INT16_MAX, static_cast<int16_t>(a), 0, INT16_MAX, INT16_MAX,
@@ -58,17 +70,7 @@ int32_t newestUnder(const ClusterPlace* places, int32_t count, int32_t column, i
     return -1;
 }
 #else
-// Whether a segment at column, row of size a lies on the cluster: within
-// its size of the centre, and within half the smaller size.
-bool liesOn(const ClusterPlace& cluster, int32_t column, int32_t row, int32_t a) {
-    const int32_t dx = cluster.column - column;
-    const int32_t dy = cluster.row - row;
-    const int32_t d = dx * dx + dy * dy;
-    const int32_t m = std::min<int32_t>(a, cluster.size);
-    return d <= a * a && 4 * d < m * m;
-}
-
-int32_t newestUnder(const ClusterPlace* places, int32_t count, int32_t column, int32_t row, int32_t a) {
+int32_t newestOfAll(const ClusterPlace* places, int32_t count, int32_t column, int32_t row, int32_t a) {
     for (int32_t i = count - 1; i >= 0; --i)
         if (liesOn(places[i], column, row, a))
             return i;
@@ -86,6 +88,63 @@ void SegmentCluster::take(const SegmentCluster& other) {
     takeMeans(*this);
 }
 
+// The chain of the square at x, y in squares.
+int32_t SegmentList::chainOf(int32_t x, int32_t y) {
+    return (y & (kCellsASide - 1)) * kCellsASide + (x & (kCellsASide - 1));
+}
+
+int32_t SegmentList::chainAt(int32_t column, int32_t row) {
+    return chainOf(column >> kCellShift, row >> kCellShift);
+}
+
+void SegmentList::clear() {
+    count = 0;
+    relinkAll();
+}
+
+void SegmentList::link(int32_t i) {
+    const int32_t key = chainAt(places[i].column, places[i].row);
+    chainOfEntry[i] = static_cast<int16_t>(key);
+    previousInChain[i] = -1;
+    nextInChain[i] = chainHeads[key];
+    if (nextInChain[i] >= 0)
+        previousInChain[nextInChain[i]] = static_cast<int16_t>(i);
+    chainHeads[key] = static_cast<int16_t>(i);
+}
+
+void SegmentList::unlink(int32_t i) {
+    if (previousInChain[i] >= 0)
+        nextInChain[previousInChain[i]] = nextInChain[i];
+    else
+        chainHeads[chainOfEntry[i]] = nextInChain[i];
+    if (nextInChain[i] >= 0)
+        previousInChain[nextInChain[i]] = previousInChain[i];
+}
+
+void SegmentList::relinkAll() {
+    std::fill(std::begin(chainHeads), std::end(chainHeads), static_cast<int16_t>(-1));
+    for (int32_t i = 0; i < count; ++i)
+        link(i);
+}
+
+// Centres lie within the image, so a cluster the segment lies on is in a
+// square that its reach on either side covers.
+int32_t SegmentList::newestUnder(int32_t column, int32_t row, int32_t a) const {
+    const int32_t left = std::max(0, column - a) >> kCellShift;
+    const int32_t right = (column + a) >> kCellShift;
+    const int32_t top = std::max(0, row - a) >> kCellShift;
+    const int32_t bottom = (row + a) >> kCellShift;
+    if (right - left >= kMostCellsAcross || bottom - top >= kMostCellsAcross)
+        return newestOfAll(places, count, column, row, a);
+    int32_t newest = -1;
+    for (int32_t y = top; y <= bottom; ++y)
+        for (int32_t x = left; x <= right; ++x)
+            for (int32_t i = chainHeads[chainOf(x, y)]; i >= 0; i = nextInChain[i])
+                if (i > newest && liesOn(places[i], column, row, a))
+                    newest = i;
+    return newest;
+}
+
 void SegmentList::addSegment(const Segment& segment) {
     if (count >= kMaxClusters)
         return;
@@ -98,7 +157,7 @@ void SegmentList::addSegment(const Segment& segment) {
                                        : run + 1;
     const int32_t column = (segment.first.x + segment.last.x) / 2;
     const int32_t row = (segment.first.y + segment.last.y) / 2;
-    const int32_t on = newestUnder(places, count, column, row, a);
+    const int32_t on = newestUnder(column, row, a);
     if (on >= 0) {
         SegmentCluster& cluster = entries[on];
         ++cluster.count;
@@ -107,6 +166,10 @@ void SegmentList::addSegment(const Segment& segment) {
         cluster.sizeSum += a;
         takeMeans(cluster);
         places[on] = placeOf(cluster);
+        if (chainAt(cluster.column, cluster.row) != chainOfEntry[on]) {
+            unlink(on);
+            link(on);
+        }
         return;
     }
     SegmentCluster& fresh = entries[count];
@@ -116,7 +179,8 @@ void SegmentList::addSegment(const Segment& segment) {
     fresh.columnSum = column;
     fresh.sizeSum = a;
     takeMeans(fresh);
-    places[count++] = placeOf(fresh);
+    places[count] = placeOf(fresh);
+    link(count++);
 }
 
 void SegmentList::removeSingles() {
@@ -127,6 +191,7 @@ void SegmentList::removeSingles() {
         takeMeans(entries[i]);
         places[i] = placeOf(entries[i]);
     }
+    relinkAll();
 }
 
 void SegmentList::removeEmptied() {
@@ -135,6 +200,7 @@ void SegmentList::removeEmptied() {
     count = static_cast<int32_t>(end - entries);
     for (int32_t i = 0; i < count; ++i)
         places[i] = placeOf(entries[i]);
+    relinkAll();
 }
 
 } // namespace Qr

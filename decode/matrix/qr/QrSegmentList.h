@@ -59,7 +59,9 @@ struct SegmentList {
     static constexpr int32_t kCapacity = 4000;
     static constexpr int32_t kMaxClusters = kCapacity - 1;
 
-    void clear() { count = 0; }
+    SegmentList() { clear(); }
+
+    void clear();
     // Into the newest cluster that lies on it, or a new one; dropped when the
     // list is full.
     void addSegment(const Segment& segment);
@@ -75,6 +77,30 @@ struct SegmentList {
     ClusterPlace places[kCapacity];
     int32_t count = 0;
     int32_t directionKind = 0;
+
+private:
+    // A noisy frame holds a thousand clusters and more, and a segment lies
+    // only on one whose centre is within its size: the clusters are kept by
+    // the square of 32 pixels their centre lies in, the squares folded onto
+    // 64 x 64 chains, and a small segment looks only in the chains of the
+    // squares within its size. A large one, of which there are few, looks
+    // through every cluster.
+    static constexpr int32_t kCellShift = 5;
+    static constexpr int32_t kCellsASide = 64;
+    static constexpr int32_t kMostCellsAcross = 8;
+
+    static int32_t chainOf(int32_t x, int32_t y);
+    static int32_t chainAt(int32_t column, int32_t row);
+    int32_t newestUnder(int32_t column, int32_t row, int32_t a) const;
+    void link(int32_t i);
+    void unlink(int32_t i);
+    // After the entries were moved: the chains anew from the places.
+    void relinkAll();
+
+    int16_t chainHeads[kCellsASide * kCellsASide];
+    int16_t chainOfEntry[kCapacity];
+    int16_t nextInChain[kCapacity];
+    int16_t previousInChain[kCapacity];
 };
 
 static_assert(SegmentList::kCapacity % 4 == 0, "places are read four at a time");

@@ -1,7 +1,8 @@
 // The segment list against a plain one kept here, which looks for the
 // cluster a segment lies on one cluster at a time from the newest: the same
 // clusters, in the same order, with the same sums and means, after segments
-// near a few finders and scattered over a frame, in both kinds of list,
+// near a few finders and scattered over a frame (of 4000 pixels, and as
+// dense as noise in one of the camera's size), in both kinds of list,
 // with chance matches removed in between and up to the list's capacity.
 #include "decode/matrix/qr/QrSegmentList.h"
 
@@ -120,7 +121,6 @@ Qr::Segment segmentNear(std::mt19937& random, int32_t kind, int32_t column, int3
 }
 
 TEST(QrSegmentList, ClustersAsThePlainListDoes) {
-    constexpr int32_t kSide = 4000;
     std::mt19937 random(70);
     auto below = [&](int32_t n) { return static_cast<int32_t>(random() % n); };
     auto list = std::make_unique<Qr::SegmentList>();
@@ -129,6 +129,8 @@ TEST(QrSegmentList, ClustersAsThePlainListDoes) {
         int32_t segments;  // before chance matches are removed, twice
         int32_t scattered; // one in so many anywhere in the frame
         int32_t repeats;
+        int32_t side = 4000;     // of the frame
+        int32_t scatteredRun = 60; // largest run of a segment anywhere
     };
     const Case cases[] = {
         {0, 40, 1, 4},     // all scattered
@@ -136,6 +138,12 @@ TEST(QrSegmentList, ClustersAsThePlainListDoes) {
         {3, 300, 4, 4},    // three finders among chance matches
         {40, 2000, 3, 2},  // a noisy frame's many clusters
         {0, 4100, 1, 1},   // past the list's capacity
+        // Noise in a frame of the camera's size: small chance matches close
+        // together, their clusters' centres moving as they grow, and a few
+        // finders as large as the frame allows.
+        {0, 3000, 1, 2, 752, 10},
+        {12, 2500, 2, 2, 752, 10},
+        {2, 200, 3, 2, 480, 200},
     };
     int32_t trial = 0;
     int32_t merged = 0; // segments that joined a cluster
@@ -145,7 +153,7 @@ TEST(QrSegmentList, ClustersAsThePlainListDoes) {
             for (int32_t repeat = 0; repeat < c.repeats; ++repeat, ++trial) {
                 std::vector<std::array<int32_t, 3>> finders;
                 for (int32_t f = 0; f < c.finders; ++f)
-                    finders.push_back({below(kSide), below(kSide), 6 + below(200)});
+                    finders.push_back({below(c.side), below(c.side), 6 + below(200)});
                 list->clear();
                 list->directionKind = kind;
                 PlainList plain;
@@ -153,9 +161,10 @@ TEST(QrSegmentList, ClustersAsThePlainListDoes) {
                 for (int32_t half = 0; half < 2; ++half) {
                     for (int32_t k = 0; k < c.segments; ++k) {
                         const bool anywhere = finders.empty() || below(c.scattered) == 0;
-                        const auto f = anywhere ? std::array<int32_t, 3>{below(kSide), below(kSide), 3 + below(60)}
+                        const auto f = anywhere ? std::array<int32_t, 3>{below(c.side), below(c.side),
+                                                                         3 + below(c.scatteredRun)}
                                                 : finders[below(static_cast<int32_t>(finders.size()))];
-                        const Qr::Segment s = segmentNear(random, kind, f[0], f[1], f[2], kSide);
+                        const Qr::Segment s = segmentNear(random, kind, f[0], f[1], f[2], c.side);
                         list->addSegment(s);
                         plain.add(s);
                     }
