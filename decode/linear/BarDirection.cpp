@@ -4,6 +4,7 @@
 #include "decode/linear/LinearDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -11,6 +12,12 @@ namespace {
 constexpr int32_t kGradientClasses = 4;
 // The winning gradient class needs more edges than this.
 constexpr int32_t kFewestClassEdges = 15;
+// Bars turn the gradients at their edges one way: the orientations, doubled
+// so opposite edges agree, weighted by the gradient strength, sum to at
+// least this share of the strengths. On grey noise the dense edges of a
+// segment reach about a quarter at most; bars blurred, noisy and faint reach
+// more, and every corpus keeps its reads.
+constexpr double kLeastCoherence = 0.3;
 // Edges of a matched pair are this far apart in shift at most.
 constexpr int32_t kShiftTolerance = 2;
 
@@ -18,6 +25,27 @@ struct GradientClass {
     int32_t count;
     double column;
     double row;
+};
+
+// How alike the gradients at a segment's edges are oriented: the length of
+// the sum of their doubled angles over the sum of their strengths, 0 for
+// orientations spread evenly, 1 for a single one.
+class OrientationCoherence {
+public:
+    void add(int32_t column, int32_t row) {
+        const double strength = std::sqrt(static_cast<double>(column) * column + static_cast<double>(row) * row);
+        if (strength == 0.0)
+            return;
+        cosine += (static_cast<double>(column) * column - static_cast<double>(row) * row) / strength;
+        sine += 2.0 * column * row / strength;
+        strengths += strength;
+    }
+    double value() const { return strengths > 0.0 ? std::sqrt(cosine * cosine + sine * sine) / strengths : 0.0; }
+
+private:
+    double cosine = 0.0;
+    double sine = 0.0;
+    double strengths = 0.0;
 };
 
 // A probe edge matches when its width is this close to the grid edge's.
@@ -183,6 +211,7 @@ BarDirection LinearDecoder::estimateBarDirection(int32_t first, int32_t last, in
         // Dense bars: the gradients at the edges of this line and its neighbours.
         line.smallBars = 1;
         GradientClass classes[kGradientClasses] = {};
+        OrientationCoherence coherence;
         for (int32_t offset = -1; offset <= 1; ++offset) {
             SegmentEdges& edges = offset == 0 ? grid : search.probeEdges;
             uint8_t rising = 0;
@@ -212,6 +241,7 @@ BarDirection LinearDecoder::estimateBarDirection(int32_t first, int32_t last, in
                 }
                 const int32_t kind = column > 0 ? (column < row ? 1 : 0) : (-column >= row ? 3 : 2);
                 ++classes[kind].count;
+                coherence.add(column, row);
                 classes[kind].column += column;
                 classes[kind].row += row;
             }
@@ -220,7 +250,7 @@ BarDirection LinearDecoder::estimateBarDirection(int32_t first, int32_t last, in
         for (int32_t k = 1; k < kGradientClasses; ++k)
             if (classes[k].count > classes[winner].count)
                 winner = k;
-        if (classes[winner].count <= kFewestClassEdges)
+        if (classes[winner].count <= kFewestClassEdges || coherence.value() < kLeastCoherence)
             return none;
         const GradientClass& w = classes[winner];
         return {true, pointAt(grid.edges[count / 2].position), static_cast<float>(w.column / w.count),

@@ -2,7 +2,8 @@
 
 // A 752 x 480 frame of grey 200 with Gaussian noise and no code, for the
 // tests and the benchmarks of the linear search: at a sigma of 20 every
-// segment of its grid looks like bars.
+// segment of its grid looks like bars, though the gradients at its edges
+// point every way and none gives a direction across bars.
 #include "support/LinearFrames.h"
 
 #include <algorithm>

@@ -287,6 +287,90 @@ TEST(LinearScanSearchTest, TheDirectionAcrossTheBarsComesFromTheirEdges) {
     EXPECT_FALSE(blank.engine.estimateBarDirection(60, 250, 100, true, 50).found) << "no bars";
 }
 
+// The directions found at the active segments of every eighth row of the
+// image, as the search looks for them.
+std::vector<BarDirection> rowDirections(EngineFixture& fixture) {
+    LinearDecoder& engine = fixture.engine;
+    const int32_t first = 2;
+    const int32_t last = fixture.image.columns - 3;
+    const int32_t length = (last - first + 1 + kGridSegments - 1) / kGridSegments;
+    std::vector<BarDirection> found;
+    for (int32_t row = 4; row < fixture.image.rows - 4; row += 8) {
+        int32_t count = 0;
+        engine.findLineSegments(count, length, true, row, first, last);
+        for (int32_t k = 0; k < count; ++k) {
+            const LineSegment segment = engine.search.segments[k];
+            const int32_t from = std::max(k * length + first, 1);
+            const int32_t to = std::min(from + length, last - 2);
+            if (segment.activity == 0 || to <= from)
+                continue;
+            const BarDirection d = engine.estimateBarDirection(from, to, row, true, segment.contrast);
+            if (d.found && engine.line.smallBars == 1)
+                found.push_back(d);
+        }
+    }
+    return found;
+}
+
+// Grey noise of the given sigma over the image, from a fixed seed.
+void addNoise(TestImage& image, double sigma, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0.0, sigma);
+    for (uint8_t& p : image.pixels)
+        p = static_cast<uint8_t>(std::clamp(std::lround(p + noise(random)), 0L, 255L));
+}
+
+// Each pixel the mean of its 3 x 3 neighbourhood (the border kept).
+void blur3(TestImage& image) {
+    const TestImage original = image;
+    for (int32_t r = 1; r + 1 < image.rows; ++r)
+        for (int32_t c = 1; c + 1 < image.columns; ++c) {
+            int32_t sum = 0;
+            for (int32_t dr = -1; dr <= 1; ++dr)
+                for (int32_t dc = -1; dc <= 1; ++dc)
+                    sum += original.pixels[static_cast<size_t>(r + dr) * image.columns + c + dc];
+            image.at(r, c) = static_cast<uint8_t>((sum + 4) / 9);
+        }
+}
+
+// Dense edges whose gradients point every way are no bar field: grey noise
+// gets no direction at any segment, while dense bars keep theirs under
+// blur, noise and low contrast.
+TEST(LinearScanSearchTest, DenseEdgesOfNoiseGiveNoDirectionWhileBlurredNoisyFaintBarsDo) {
+    for (const double sigma : {10.0, 20.0, 40.0}) {
+        EngineFixture noise(200, 400);
+        addNoise(noise.image, sigma, 5);
+        EXPECT_TRUE(rowDirections(noise).empty()) << "noise of sigma " << sigma;
+    }
+    struct Case {
+        const char* what;
+        double pixelsPerModule;
+        uint8_t barGrey;
+        bool blurred;
+        double noise;
+    };
+    const Case cases[] = {
+        {"small modules, blurred", 1.5, 20, true, 0.0},
+        {"small modules, noise of sigma 20", 1.5, 20, false, 20.0},
+        {"blurred and noise of sigma 20", 2.0, 20, true, 20.0},
+        {"low contrast, blurred and noisy", 2.0, 150, true, 8.0},
+    };
+    const std::vector<float> modules = linearSymbolNamed("code128_abc").widths;
+    constexpr double kShear = 0.2;
+    for (const Case& c : cases) {
+        EngineFixture bars(200, 400);
+        drawBars(bars.image, modules, 150, c.pixelsPerModule, 0, 199, kShear, c.barGrey);
+        if (c.blurred)
+            blur3(bars.image);
+        if (c.noise > 0.0)
+            addNoise(bars.image, c.noise, 7);
+        const std::vector<BarDirection> found = rowDirections(bars);
+        ASSERT_FALSE(found.empty()) << c.what;
+        for (const BarDirection& d : found)
+            EXPECT_LE(angleOff(d, 1.0, -kShear), 15.0) << c.what << ": " << d.columnPart << "," << d.rowPart;
+    }
+}
+
 // A column's edges are the edges of the same pixels laid out as a row: the
 // image and its transpose, random pixels, bars and flat runs among them.
 TEST(LinearScanSearchTest, AColumnsEdgesAreThoseOfTheSamePixelsInARow) {

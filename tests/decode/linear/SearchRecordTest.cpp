@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,11 +102,28 @@ TEST(SearchRecordTest, KindsDecodedWithOtherSettingsReadAsAlone) {
     }
 }
 
+// A frame of upright bars of random widths, dark and light in turn, that
+// make no code: every segment of its rows looks like bars.
+Frame randomBarsFrame() {
+    Frame frame = linearframes::noiseFrame(0.0);
+    frame.name = "random_bars";
+    std::mt19937 random(31);
+    std::uniform_int_distribution<int32_t> width(1, 8);
+    std::vector<uint8_t> column(static_cast<size_t>(frame.columns));
+    bool dark = true;
+    for (int32_t c = 0; c < frame.columns; dark = !dark)
+        for (int32_t w = width(random); w > 0 && c < frame.columns; --w)
+            column[static_cast<size_t>(c++)] = dark ? 40 : 200;
+    for (int32_t r = 0; r < frame.rows; ++r)
+        std::copy(column.begin(), column.end(), frame.pixels.begin() + static_cast<ptrdiff_t>(r) * frame.columns);
+    return frame;
+}
+
 // The search is recorded whole on a frame without a code, so the kinds after
 // all linear go over it at once.
 TEST(SearchRecordTest, AFrameOfNoiseKeepsAWholeRecordOfEveryCandidate) {
-    for (const double sigma : {4.0, 20.0}) {
-        const Frame frame = linearframes::noiseFrame(sigma);
+    for (const Frame& frame : {linearframes::noiseFrame(4.0), linearframes::noiseFrame(20.0), randomBarsFrame()}) {
+        SCOPED_TRACE(frame.name);
         const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
         LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
         DecodeSettings settings;
@@ -113,10 +131,13 @@ TEST(SearchRecordTest, AFrameOfNoiseKeepsAWholeRecordOfEveryCandidate) {
         LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
         linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
         const SearchRecord& record = engine->engine->searchRecord;
-        EXPECT_TRUE(record.complete) << sigma;
-        // At a sigma of 20 every segment looks like bars.
-        if (sigma > 10.0)
+        EXPECT_TRUE(record.complete);
+        // Every segment of random bars is a candidate; the gradients at the
+        // dense edges of noise point every way, and it has none.
+        if (frame.name == "random_bars")
             EXPECT_GT(record.count, 100);
+        else
+            EXPECT_EQ(record.count, 0);
         EXPECT_TRUE(record.covers(symbologyFlag(kCode128), engine->engine->active, frame.rows, frame.columns));
         EXPECT_FALSE(record.covers(symbologyFlag(kPharmacode), engine->engine->active, frame.rows, frame.columns));
         linearDecoderDestroy(&engine);
