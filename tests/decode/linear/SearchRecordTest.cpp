@@ -209,12 +209,14 @@ TEST(SearchRecordTest, ARecordStandsForPharmacodeOnlyWhenTheSearchExpectedIt) {
 
 // Where the record notes that Pharmacode read no run, Pharmacode's own first
 // reading of the candidate's line, on the image without marks, reads
-// nothing: on noise of three levels and on the frames of several codes,
-// where the all-linear search marks what it reads.
+// nothing: on noise of three levels, on random bars that hold no code and on
+// the frames of several codes, where the all-linear search marks what it
+// reads.
 TEST(SearchRecordTest, WhereTheRecordNotesNoPharmacodeRunPharmacodeReadsNothing) {
     std::vector<Frame> frames;
     for (const double sigma : {10.0, 20.0, 40.0})
         frames.push_back(linearframes::noiseFrame(sigma));
+    frames.push_back(randomBarsFrame());
     for (const Frame& frame : linearframes::fixtureFrames())
         if (frame.codes.size() > 1)
             frames.push_back(frame);
@@ -252,8 +254,9 @@ TEST(SearchRecordTest, WhereTheRecordNotesNoPharmacodeRunPharmacodeReadsNothing)
         }
         linearDecoderDestroy(&engine);
     }
-    // The record spares Pharmacode most lines of noise.
-    EXPECT_GT(skipped, 500);
+    // Enough lines that the check is not empty: noise now gives no
+    // candidate, the random bars some 240.
+    EXPECT_GT(skipped, 200) << skipped;
 }
 
 // A clock that moves one microsecond each time it is read, so a time limit
