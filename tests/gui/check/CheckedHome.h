@@ -46,6 +46,8 @@ public:
     HomeScreen& Home() { return *home; }
     PegPresentationManager& Presentation() { return *pm; }
     TextCutScreen& Screen() { return screen; }
+    // What the window shows.
+    const std::vector<uint16_t>& Picture() const { return window.picture; }
     // The tools of the running inspection, by name.
     const std::vector<std::u16string>& Tools() const { return tools; }
     const std::vector<std::u16string>& AreaTools() const { return areaTools; }

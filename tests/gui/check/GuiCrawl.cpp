@@ -251,8 +251,12 @@ void GuiCrawl::visitBox(const std::string& name, PegThing& holder, bool waiting)
     problem(name, "no visible button leaves it");
 }
 
+GuiCrawl::Look GuiCrawl::look() {
+    return Look{shownThings(), gui.Picture()};
+}
+
 void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& reach,
-                     int32_t depth, bool page) {
+                     int32_t depth, bool reached, bool page) {
     ++visits;
     current = name;
     gui.SetPlace(name);
@@ -263,16 +267,24 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
     bool helps = false;
     const std::vector<PegThing*> buttons = buttonsOf(screen);
     const PegThing* previous = nullptr;
+    // The screen as reached; a button that changed nothing on the screen nor
+    // over it leaves it so, and the path to it is not walked again.
+    std::optional<Look> asReached;
+    if (reached)
+        asReached = look();
     for (PegThing* button : buttons) {
         current = name;
         gui.SetPlace(name);
-        if (!reach()) {
+        const bool asItWas = asReached && *asReached == look();
+        if (!asItWas && !reach()) {
             // A button before changed what leads here (a value edited
             // greys the button that opened it): what is left goes unvisited.
             unreached.push_back(name + " after " +
                                 (previous != nullptr ? shortName(*previous) : "its first visit"));
             return;
         }
+        if (!asItWas)
+            asReached = look();
         previous = button;
         if (!button->IsVisible())
             continue;
@@ -287,6 +299,8 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
         }
         if (!screen.IsVisible())
             leaves = true;
+        // Until a visit, what the click opened stands as its reach leaves it.
+        bool fresh = true;
         for (PegThing* opened : openedSince(before)) {
             if (dynamic_cast<MenuPane*>(opened) == gui.Home().Menus().Menu() ||
                 dynamic_cast<MainMenu*>(opened) != nullptr && depth > 0)
@@ -294,6 +308,7 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
             const std::string child = name + " > " + shortName(*button) + " > " + ClassName(*opened);
             if (dynamic_cast<R8ModalMessageBox*>(opened) != nullptr) {
                 visitBox(child, *opened, false);
+                fresh = false;
                 continue;
             }
             if (depth >= kMaxDepth || !visitedDeep.insert(opened).second)
@@ -302,7 +317,8 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
                 return reach() && button->IsVisible() && click(*button) && opened->IsVisible();
             };
             // A page shown inside the screen is left and helped by the screen.
-            visit(child, *opened, again, depth + 1, IsWithin(opened, screen));
+            visit(child, *opened, again, depth + 1, fresh, IsWithin(opened, screen));
+            fresh = false;
         }
     }
     if (page)
@@ -314,10 +330,12 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
 }
 
 void GuiCrawl::VisitHomeScreen() {
-    visit("Home screen", gui.Home(), [this] {
+    const Reach reach = [this] {
         goHome();
         return true;
-    }, 0);
+    };
+    reach();
+    visit("Home screen", gui.Home(), reach, 0, true);
 }
 
 void GuiCrawl::VisitRegionEditors(const std::vector<std::u16string>& tools) {
@@ -388,6 +406,13 @@ void GuiCrawl::DragRegions() {
 
 bool GuiCrawl::openPage(const MenuPageVisit& visit) {
     const int32_t page = visit.page;
+    if (!visit.tool.empty())
+        SelectedToolRef::Set(GetSelectedToolRef(), visit.tool.c_str(), -1, nullptr);
+    // The page as it was opened last, untouched since.
+    if (pageOpened && pageOpened->page == page && pageOpened->tool == visit.tool &&
+        pageLook == look())
+        return true;
+    pageOpened.reset();
     goHome();
     HomeScreen& home = gui.Home();
     PegThing* menuButton = home.Menus().MenuButton();
@@ -398,7 +423,11 @@ bool GuiCrawl::openPage(const MenuPageVisit& visit) {
     home.Menus().ShowMenuPage(page, kPageDeeper);
     gui.Pump();
     gui.Presentation().DrawPending();
-    return home.Menus().Menu()->IsVisible() && home.CurrentMenuPage() == page;
+    if (!home.Menus().Menu()->IsVisible() || home.CurrentMenuPage() != page)
+        return false;
+    pageOpened = visit;
+    pageLook = look();
+    return true;
 }
 
 std::vector<int32_t> GuiCrawl::visitPage(const MenuPageVisit& page) {
@@ -411,7 +440,7 @@ std::vector<int32_t> GuiCrawl::visitPage(const MenuPageVisit& page) {
         return deeper;
     const std::string name = "Menu page " + std::to_string(page.page) + " \"" +
                              Utf16ToUtf8(menu.Title()->Text()) + "\"";
-    visit(name, menu, [this, page] { return openPage(page); }, 1);
+    visit(name, menu, [this, page] { return openPage(page); }, 1, true);
     for (int32_t row = 0; row < rows; ++row) {
         const int32_t opened = visitRow(page, row);
         if (opened != 0)
@@ -423,43 +452,34 @@ std::vector<int32_t> GuiCrawl::visitPage(const MenuPageVisit& page) {
 int32_t GuiCrawl::visitRow(const MenuPageVisit& visit, int32_t row) {
     const int32_t page = visit.page;
     MenuCtrl& menu = *gui.Home().Menus().Menu();
-    const Reach reach = [this, &menu, visit, row] {
-        if (!openPage(visit))
-            return false;
-        DualTextButton* button = menu.RowButton(row);
-        if (button == nullptr || button->Id() == kGreyRowId)
-            return false;
-        PegList& list = *menu.List();
-        list.ScrollTo(0, 0);
-        list.ScrollTo(0, button->Rect().top - list.ClientRect().top);
-        return click(*button);
-    };
+    const Reach reach = [this, visit, row] { return openPage(visit) && clickRow(row); };
     if (!openPage(visit) || menu.RowButton(row) == nullptr ||
         menu.RowButton(row)->Id() == kGreyRowId)
         return 0;
     const std::string name = "Menu page " + std::to_string(page) + " row " + std::to_string(row) +
                              " " + shortName(*menu.RowButton(row));
     const std::set<PegThing*> before = shownThings();
-    if (!reach())
+    if (!clickRow(row))
         return 0;
-    // reach() opened the page again: what is new is what the row opened.
     if (gui.Home().CurrentMenuPage() != page && menu.IsVisible())
         return gui.Home().CurrentMenuPage(); // a page of its own
+    bool fresh = true; // as in visit()
     for (PegThing* opened : openedSince(before)) {
         if (opened == &menu)
             continue;
         const std::string child = name + " > " + ClassName(*opened);
         if (dynamic_cast<R8ModalMessageBox*>(opened) != nullptr) {
             visitBox(child, *opened, false);
+            fresh = false;
             continue;
         }
         const Reach again = [reach, opened] { return reach() && opened->IsVisible(); };
-        this->visit(child, *opened, again, 1);
+        this->visit(child, *opened, again, 1, fresh);
+        fresh = false;
     }
     // What was chosen there shows as the row's value.
     if (openPage(visit))
         audit(name + " > its page again", menu);
-    goHome();
     return 0;
 }
 
@@ -509,7 +529,7 @@ void GuiCrawl::VisitShapeEdits(const std::vector<std::u16string>& tools) {
             problem(name, "the list gives way to no FOV button");
             continue;
         }
-        visit(name, gui.Home(), reach, 1);
+        visit(name, gui.Home(), reach, 1, true);
         goHome();
     }
 }
@@ -527,22 +547,28 @@ void GuiCrawl::VisitMenuPages(const std::vector<std::u16string>& tools) {
             if (seen.insert(deeper).second)
                 pages.push_back(deeper);
     }
+    goHome();
 }
 
 bool GuiCrawl::clickNodeRow(const MenuPageVisit& visit, int32_t nodeId) {
     if (!openPage(visit))
         return false;
     MenuCtrl& menu = *gui.Home().Menus().Menu();
-    for (int32_t row = 0; row < menu.RowCount(); ++row) {
-        DualTextButton* button = menu.RowButton(row);
-        if (menu.RowNodeId(row) != nodeId || button == nullptr)
-            continue;
-        PegList& list = *menu.List();
-        list.ScrollTo(0, 0);
-        list.ScrollTo(0, button->Rect().top - list.ClientRect().top);
-        return click(*button);
-    }
+    for (int32_t row = 0; row < menu.RowCount(); ++row)
+        if (menu.RowNodeId(row) == nodeId && menu.RowButton(row) != nullptr)
+            return clickRow(row);
     return false;
+}
+
+bool GuiCrawl::clickRow(int32_t row) {
+    MenuCtrl& menu = *gui.Home().Menus().Menu();
+    DualTextButton* button = menu.RowButton(row);
+    if (button == nullptr || button->Id() == kGreyRowId)
+        return false;
+    PegList& list = *menu.List();
+    list.ScrollTo(0, 0);
+    list.ScrollTo(0, button->Rect().top - list.ClientRect().top);
+    return click(*button);
 }
 
 void GuiCrawl::visitFocusView() {

@@ -9,6 +9,7 @@
 #include "gui/check/CheckedHome.h"
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ private:
     bool openPage(const MenuPageVisit& visit);
     // Clicks the page's row of the node; false when it has none.
     bool clickNodeRow(const MenuPageVisit& visit, int32_t nodeId);
+    // Scrolls the open page to the row and clicks it.
+    bool clickRow(int32_t row);
     void visitFocusView();
     void dragIntensityRange(const std::u16string& tool);
     // Answers the pages its rows open.
@@ -71,10 +74,20 @@ private:
     // menu and a shape other than the checked one from the list; false when
     // the FOV button is not up after it.
     bool chooseShape(const std::u16string& tool);
-    // page: a part shown inside the screen before it, which that screen
-    // leaves and helps.
+    // What is shown and what the window shows. A screen that looks as it
+    // did when reached stands as reached: its next button needs no reach.
+    struct Look {
+        std::set<PegThing*> shown;
+        std::vector<uint16_t> picture;
+        bool operator==(const Look& other) const {
+            return shown == other.shown && picture == other.picture;
+        }
+    };
+    Look look();
+    // reached: the screen stands as reach leaves it. page: a part shown
+    // inside the screen before it, which that screen leaves and helps.
     void visit(const std::string& name, PegThing& screen, const Reach& reach, int32_t depth,
-               bool page = false);
+               bool reached, bool page = false);
     // waiting: the box waits in a nested loop for its answer.
     void visitBox(const std::string& name, PegThing& box, bool waiting);
     bool answerWaitingBox();
@@ -91,6 +104,9 @@ private:
     std::set<PegThing*> visitedDeep;
     std::vector<std::string> unreached;
     std::vector<int32_t> pagesVisited;
+    // The page openPage() opened last, and how it looked then.
+    std::optional<MenuPageVisit> pageOpened;
+    Look pageLook;
     int32_t visits = 0;
     std::string current; // the screen being visited
 };
