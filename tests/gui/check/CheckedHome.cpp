@@ -235,7 +235,7 @@ void CheckedHome::RedrawAll() {
 }
 
 void CheckedHome::compare(const std::string& event) {
-    if (!comparing || pm == nullptr)
+    if (pm == nullptr)
         return;
     // The full redraw presents the whole window: it fills the picture it is
     // given, and what the user saw is kept aside, uncopied.

@@ -71,8 +71,6 @@ public:
     // "<place>: after <event>: n pixels differ from a full redraw in ...",
     // one a difference.
     const std::vector<std::string>& Differences() const { return differences; }
-    // Compares the window after each event (on unless switched off).
-    void CompareAfterEvents(bool on) { comparing = on; }
     // The screens standing over the bare home screen, top first.
     std::vector<PegThing*> ScreensOverHome();
 
@@ -98,7 +96,6 @@ private:
     std::string place = "Start";
     std::vector<std::string> differences;
     std::vector<uint16_t> shown; // the window before the redraw
-    bool comparing = true;
     bool triggerStopped;
     CheckWindow window;
     TextCutScreen screen;

@@ -78,20 +78,6 @@ const ExpectedFailure* expected(const std::string& problem) {
     return nullptr;
 }
 
-// The comparison with a full redraw after every event costs most of a walk.
-// It runs in every language at the start size, and at the other sizes in
-// English (the Latin fonts), Japanese and Russian (the wide font's
-// ideographs and Cyrillic): the drawing is the same code in every language.
-// QUELO_GUI_CHECK_FULL=1 runs it everywhere.
-bool comparesAfterEvents(const Case& c) {
-    const char* full = std::getenv("QUELO_GUI_CHECK_FULL");
-    if (full != nullptr && std::string(full) == "1")
-        return true;
-    return (c.size.width == kSizes[0].width && c.size.height == kSizes[0].height) ||
-           c.language == kLanguageEnglish || c.language == kLanguageJapanese ||
-           c.language == kLanguageRussian;
-}
-
 class WholeGui : public ::testing::TestWithParam<Case> {};
 
 TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
@@ -102,7 +88,6 @@ TEST_P(WholeGui, EveryScreenFitsReadsAndCanBeLeft) {
         const std::string where = ConfigName(config);
         CheckedHome gui(config);
         ASSERT_TRUE(gui.Started()) << where;
-        gui.CompareAfterEvents(comparesAfterEvents(GetParam()));
         GuiCrawl crawl(gui);
         crawl.VisitStartState();
         // The region editors and the shape edits first: a row of the menus
