@@ -255,6 +255,10 @@ GuiCrawl::Look GuiCrawl::look() {
     return Look{shownThings(), gui.Picture()};
 }
 
+bool GuiCrawl::looksAs(const Look& seen) {
+    return seen.picture == gui.Picture() && seen.shown == shownThings();
+}
+
 void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& reach,
                      int32_t depth, bool reached, bool page) {
     ++visits;
@@ -275,7 +279,7 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
     for (PegThing* button : buttons) {
         current = name;
         gui.SetPlace(name);
-        const bool asItWas = asReached && *asReached == look();
+        const bool asItWas = asReached && looksAs(*asReached);
         if (!asItWas && !reach()) {
             // A button before changed what leads here (a value edited
             // greys the button that opened it): what is left goes unvisited.
@@ -410,7 +414,7 @@ bool GuiCrawl::openPage(const MenuPageVisit& visit) {
         SelectedToolRef::Set(GetSelectedToolRef(), visit.tool.c_str(), -1, nullptr);
     // The page as it was opened last, untouched since.
     if (pageOpened && pageOpened->page == page && pageOpened->tool == visit.tool &&
-        pageLook == look())
+        looksAs(pageLook))
         return true;
     pageOpened.reset();
     goHome();

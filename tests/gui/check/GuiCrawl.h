@@ -79,11 +79,10 @@ private:
     struct Look {
         std::set<PegThing*> shown;
         std::vector<uint16_t> picture;
-        bool operator==(const Look& other) const {
-            return shown == other.shown && picture == other.picture;
-        }
     };
     Look look();
+    // The GUI looks so now.
+    bool looksAs(const Look& seen);
     // reached: the screen stands as reach leaves it. page: a part shown
     // inside the screen before it, which that screen leaves and helps.
     void visit(const std::string& name, PegThing& screen, const Reach& reach, int32_t depth,
