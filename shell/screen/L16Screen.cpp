@@ -79,6 +79,7 @@ void L16Screen::buildFrame() {
     mFrameRows.resize(size_t(mHeight));
     for (int32_t y = 0; y < mHeight; ++y)
         mFrameRows[size_t(y)] = mFrame.data() + size_t(y) * size_t(mWidth);
+    mShownWhole = true;
     mRows = mFrameRows.data();
     mBounds = ScreenRect();
     mView = mBounds;
@@ -179,13 +180,40 @@ void L16Screen::flush() {
     const PegRect r = DirtyRect() & ScreenRect();
     if (DirtyCount() == 0 || r.IsEmpty())
         return;
-    for (int32_t y = r.top; y <= r.bottom; ++y) {
-        const size_t at = size_t(y) * size_t(mWidth) + size_t(r.left);
-        std::copy_n(mFrame.data() + at, r.Width(), mShown.data() + at);
-    }
-    composite(r);
     const HostRect rect{r.left, r.top, r.right, r.bottom};
+    // With no window drawing into a buffer of its own the frame buffer is
+    // what shows: it is presented as it is, uncopied.
+    if (!compositing()) {
+        mShownWhole = false;
+        mHost.Present(mFrame.data(), mWidth, mWidth, mHeight, rect, mOffset.x, mOffset.y);
+        return;
+    }
+    // Composited again after frames presented uncopied: everything shown
+    // is made from the frame buffer once.
+    const PegRect copied = mShownWhole ? r : ScreenRect();
+    for (int32_t y = copied.top; y <= copied.bottom; ++y) {
+        const size_t at = size_t(y) * size_t(mWidth) + size_t(copied.left);
+        std::copy_n(mFrame.data() + at, copied.Width(), mShown.data() + at);
+    }
+    composite(copied);
+    mShownWhole = true;
     mHost.Present(mShown.data(), mWidth, mWidth, mHeight, rect, mOffset.x, mOffset.y);
+}
+
+bool L16Screen::compositing() const {
+    PegPresentationManager* pm = PegThing::Presentation();
+    if (pm == nullptr)
+        return false;
+    for (PegThing* c = pm->First(); c != nullptr; c = c->Next())
+        if (composited(c))
+            return true;
+    return false;
+}
+
+bool L16Screen::composited(PegThing* thing) const {
+    const PegPixelBuffer* b = ownBuffer(thing, mWidth, mHeight);
+    return b != nullptr && thing->IsVisible() &&
+           (b->mode == kBufferOpaque || b->mode == kBufferBlended);
 }
 
 void L16Screen::composite(const PegRect& dirty) {
@@ -195,8 +223,7 @@ void L16Screen::composite(const PegRect& dirty) {
     for (PegThing* c = pm->Last(); c != nullptr; c = c->Previous()) {
         const PegPixelBuffer* b = ownBuffer(c, mWidth, mHeight);
         const PegRect area = c->Rect() & dirty;
-        if (b == nullptr || !c->IsVisible() || area.IsEmpty() ||
-            (b->mode != kBufferOpaque && b->mode != kBufferBlended))
+        if (!composited(c) || area.IsEmpty())
             continue;
         for (int32_t y = area.top; y <= area.bottom; ++y) {
             const COLORVAL* from = b->rows[size_t(y)];

@@ -80,6 +80,9 @@ private:
     void popPass();
     COLORVAL** rowsFor(PegThing* thing);
     void flush();
+    // A shown top window draws into a buffer of its own.
+    bool compositing() const;
+    bool composited(PegThing* thing) const;
     void composite(const PegRect& area);
 
     // Fills the part of area inside clip (already within the view).
@@ -100,6 +103,7 @@ private:
     std::vector<COLORVAL> mFrame;
     std::vector<COLORVAL*> mFrameRows;
     std::vector<COLORVAL> mShown; // the frame buffer with the windows' buffers composited
+    bool mShownWhole = true;      // mShown holds all that was presented
     std::vector<COLORVAL*> mBitmapRows;
     COLORVAL** mRows = nullptr; // where drawing goes
     PegRect mBounds;            // the size of that target

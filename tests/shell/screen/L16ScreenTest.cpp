@@ -463,6 +463,31 @@ TEST(L16ScreenTest, WindowsWithBuffersOfTheirOwnAreComposited) {
     }
 }
 
+// Frames presented while no window has a buffer of its own are the frame
+// buffer itself; a window with a buffer shown later is composited over all
+// of them, not over what was composited last.
+TEST(L16ScreenTest, AWindowWithABufferShownAfterPlainFramesIsCompositedOverTheLatestFrame) {
+    Screen s(40, 30);
+    s.draw([](L16Screen& screen) { screen.RectFill(screen.ScreenRect(), kBlack); });
+    s.screen->Invalidate(PegRect(0, 0, 4, 4));
+    s.screen->BeginDraw(s.pm);
+    s.screen->RectFill(PegRect(0, 0, 4, 4), kRed);
+    s.screen->EndDraw();
+    auto* w = new PegWindow(PegRect(10, 10, 29, 19));
+    w->CreatePixelBuffer(kBufferOpaque, 0);
+    s.pm->Add(w);
+    s.screen->Invalidate(w->Rect());
+    s.screen->BeginDraw(w);
+    s.screen->RectFill(w->Rect(), kWhite);
+    s.screen->EndDraw();
+    ASSERT_EQ(s.host.presents.size(), 3u);
+    const auto& shown = s.host.presents[2].frame;
+    EXPECT_EQ(shown[2 * 40 + 2], kRed);    // the frame drawn before the window came
+    EXPECT_EQ(shown[12 * 40 + 12], kWhite); // the window's own buffer
+    EXPECT_EQ(shown[25 * 40 + 35], kBlack);
+    EXPECT_EQ(s.host.presents[1].frame[2 * 40 + 2], kRed);
+}
+
 TEST(L16ScreenTest, ResizeMakesTheSizeEvenAndTellsTheTopWindows) {
     struct Child : PegThing {
         using PegThing::PegThing;
