@@ -251,8 +251,9 @@ void GuiCrawl::visitBox(const std::string& name, PegThing& holder, bool waiting)
     problem(name, "no visible button leaves it");
 }
 
-GuiCrawl::Look GuiCrawl::look() {
-    return Look{shownThings(), gui.Picture()};
+void GuiCrawl::note(Look& seen) {
+    seen.shown = shownThings();
+    seen.picture = gui.Picture(); // into the room it had
 }
 
 bool GuiCrawl::looksAs(const Look& seen) {
@@ -273,13 +274,13 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
     const PegThing* previous = nullptr;
     // The screen as reached; a button that changed nothing on the screen nor
     // over it leaves it so, and the path to it is not walked again.
-    std::optional<Look> asReached;
+    Look asReached;
     if (reached)
-        asReached = look();
+        note(asReached);
     for (PegThing* button : buttons) {
         current = name;
         gui.SetPlace(name);
-        const bool asItWas = asReached && looksAs(*asReached);
+        const bool asItWas = reached && looksAs(asReached);
         if (!asItWas && !reach()) {
             // A button before changed what leads here (a value edited
             // greys the button that opened it): what is left goes unvisited.
@@ -288,7 +289,8 @@ void GuiCrawl::visit(const std::string& name, PegThing& screen, const Reach& rea
             return;
         }
         if (!asItWas)
-            asReached = look();
+            note(asReached);
+        reached = true;
         previous = button;
         if (!button->IsVisible())
             continue;
@@ -430,7 +432,7 @@ bool GuiCrawl::openPage(const MenuPageVisit& visit) {
     if (!home.Menus().Menu()->IsVisible() || home.CurrentMenuPage() != page)
         return false;
     pageOpened = visit;
-    pageLook = look();
+    note(pageLook);
     return true;
 }
 

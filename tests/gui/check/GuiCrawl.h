@@ -80,7 +80,8 @@ private:
         std::set<PegThing*> shown;
         std::vector<uint16_t> picture;
     };
-    Look look();
+    // Notes how the GUI looks now.
+    void note(Look& seen);
     // The GUI looks so now.
     bool looksAs(const Look& seen);
     // reached: the screen stands as reach leaves it. page: a part shown
