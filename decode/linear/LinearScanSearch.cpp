@@ -192,6 +192,32 @@ private:
     CodeOutline outline = {};
 };
 
+// A line probed before at the same contrast and bar size, with no run read
+// on any line since, reads nothing again: the fast form passes over it.
+Probe probeCandidate(LinearDecoder& decoder, const BarDirection& direction, int32_t contrast) {
+    if (decoder.form == SearchForm::plain ||
+        !decoder.clipLineToImage(direction.point.column, direction.point.row, direction.columnPart,
+                                 direction.rowPart))
+        return CandidateProbe(decoder, direction, contrast).run();
+    SeenLines& seen = decoder.search.seenLines;
+    const ScanLine& line = decoder.line;
+    const int32_t firstRow = line.firstRow;
+    const int32_t firstColumn = line.firstColumn;
+    const int32_t lastRow = line.lastRow;
+    const int32_t lastColumn = line.lastColumn;
+    const uint8_t smallBars = line.smallBars;
+    if (seen.seen(firstRow, firstColumn, lastRow, lastColumn, smallBars, contrast)) {
+        CandidateProbe::beginAttempt(decoder);
+        return Probe::Next;
+    }
+    const Probe outcome = CandidateProbe(decoder, direction, contrast).run();
+    if (decoder.runRead != 0)
+        seen.forget();
+    else if (decoder.pharmacodeRunRead == 0 && outcome == Probe::Next)
+        seen.add(firstRow, firstColumn, lastRow, lastColumn, smallBars, contrast);
+    return outcome;
+}
+
 // The search area: 2 pixels off the first borders, 3 off the last.
 SearchArea searchAreaOf(const LinearDecoderConfig& active, int32_t rows, int32_t columns) {
     SearchArea area{};
@@ -306,6 +332,7 @@ int32_t LinearDecoder::decodeSegmentLine(ImagePoint first, ImagePoint last, int3
 void LinearDecoder::beginLinearSearch() {
     search.rememberedFlags = symbologyFlags;
     foreignCount = 0;
+    search.seenLines.forget();
     search.area = searchAreaOf(active, rows, columns);
     if (headerStatus > kHeaderSearching)
         headerStatus = kHeaderSearching;
@@ -380,7 +407,7 @@ bool LinearDecoder::walkGrid() {
             candidateExtent = kEmptyCandidateExtent;
             runRead = 0;
             pharmacodeRunRead = 0;
-            const Probe outcome = CandidateProbe(*this, direction, segment.contrast).run();
+            const Probe outcome = probeCandidate(*this, direction, segment.contrast);
             candidate.runRead = runRead;
             candidate.pharmacodeRun = runRead != 0 || pharmacodeRunRead != 0 || marked ? 1 : 0;
             searchRecord.add(candidate);

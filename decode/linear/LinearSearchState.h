@@ -3,6 +3,7 @@
 #include "decode/linear/LinearGradingState.h"
 #include "decode/linear/LinearResultSlot.h"
 #include "decode/linear/ScanLine.h"
+#include "decode/linear/SeenLines.h"
 
 #include <cstdint>
 
@@ -128,6 +129,8 @@ struct LinearSearchState {
     int32_t runLength;
 
     BarDirection direction;
+    // Probed lines that read no run, for the fast form to pass over.
+    SeenLines seenLines;
     FirstRead firstRead;
     GradingLines gradingLines;
 };
