@@ -23,6 +23,10 @@ constexpr int32_t kFewestEdges = 6;
 // In noise a pass in lanes costs about as much as a line found alone.
 constexpr int32_t kLanesWorthPass = 2;
 constexpr int32_t kShortestDiagonal = 20;
+// A match's share of the timer's work between clock reads: the clock is
+// read every sixteenth match, which on a noisy frame cost more than adding
+// the matches.
+constexpr int32_t kMatchWork = 256;
 // Kinds of scan line, the anti-diagonals 3: rows and diagonals fill the
 // first list, columns and anti-diagonals the second.
 constexpr int32_t kRowKind = 0;
@@ -294,7 +298,7 @@ int32_t QrImageFrontEnd::addPatterns(QrDecoder& engine, int32_t kind, QrPixel st
         for (int32_t bits = Qr::matchFinderPatterns(lineEdges + from, found.count - from); bits != 0;
              bits &= bits - 1) {
             const int32_t k = from + 2 * __builtin_ctz(bits);
-            if (engine.timer->checkpoint(154))
+            if (engine.timer->checkpointEvery(kMatchWork, 154))
                 return kQrTimedOut;
             list.addSegment({at(lineEdges[k]), at(lineEdges[k + 2]), at(lineEdges[k + 3] - 1),
                              at(lineEdges[k + 5] - 1), dx != 0 && dy != 0});

@@ -82,6 +82,40 @@ TEST_F(QrFinderSearch, MatchesOnlyRunsInFinderProportions) {
     }
 }
 
+// A clock that moves a millisecond each time it is read.
+int64_t millisecondEachReading() {
+    static int64_t now = 0;
+    return ++now;
+}
+
+// The clock is not read at every match, but a line of many matches still
+// stops at the time limit before it adds them all: with no limit each of the
+// twenty patterns is a segment of its own; with a limit the line's first
+// check leaves unspent, the line times out within sixteen matches.
+TEST_F(QrFinderSearch, ALineOfManyMatchesStopsAtTheTimeLimit) {
+    constexpr int32_t kPatterns = 20;
+    std::vector<int32_t> runs = {10};
+    for (int32_t p = 0; p < kPatterns; ++p)
+        runs.insert(runs.end(), {2, 2, 6, 2, 2, 20});
+    use(lineOfRuns(runs));
+    for (const int32_t limit : {0, 2}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        engine->timer->readCounter = millisecondEachReading;
+        engine->timer->frequency = 1000;
+        engine->timer->start(limit);
+        frontEnd().lists[0].clear();
+        int32_t threshold = 12;
+        const int32_t scanned = frontEnd().scanLine(*engine, 0, 0, {0, 0}, 1, 0, image.width, threshold);
+        if (limit == 0) {
+            EXPECT_EQ(scanned, 0);
+            EXPECT_EQ(frontEnd().lists[0].count, kPatterns);
+        } else {
+            EXPECT_EQ(scanned, kQrTimedOut);
+            EXPECT_LT(frontEnd().lists[0].count, 16);
+        }
+    }
+}
+
 TEST_F(QrFinderSearch, SkipsLinesThatLeaveTheImage) {
     use(lineOfRuns({10, 2, 2, 6, 2, 2, 10}));
     frontEnd().lists[0].clear();
