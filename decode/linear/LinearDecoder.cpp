@@ -9,6 +9,7 @@ void LinearDecoder::init() {
     timedOut = 0;
     handleCount = 0;
     notingPharmacode = 0;
+    readLevel = 0;
     searchRecord.spoil();
 }
 

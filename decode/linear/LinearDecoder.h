@@ -109,6 +109,9 @@ struct LinearDecoder {
     uint8_t pharmacodeRunRead;
     // Set while a search builds a record that notes Pharmacode's runs.
     uint8_t recordingPharmacode;
+    // The edge level (0 at the extremes, 1 at the neighbourhood) whose
+    // dispatch gave decodeSampledLine's last read of a line sampled once.
+    int32_t readLevel;
 
     // Frame.
     void init();
@@ -183,13 +186,18 @@ struct LinearDecoder {
                            int32_t probeCount);
     // The dispatcher's value, or kNoSymbol, kNothingNew (no edges, or nothing
     // new on the candidate) or kLineMissed (off the image, or out of time).
+    // From `firstLevel` on: the levels before it are known to read nothing
+    // new on the line (a line read again after a run at one of them, with no
+    // code marked since); past the last level nothing is sampled.
     int32_t decodeAlongDirection(const BarDirection& direction, int32_t contrast, float& decodability,
-                                 uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength);
-    // Edges and the dispatcher on the line just sampled.
-    // With `resampleAcross`, a line sampled one pixel wide that reads nothing
-    // is sampled again five pixels across.
+                                 uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength,
+                                 int32_t firstLevel = 0);
+    // Edges and the dispatcher on the line just sampled, the levels before
+    // `firstLevel` extracted but not dispatched; a read leaves its level in
+    // `readLevel`. With `resampleAcross`, a line sampled one pixel wide that
+    // reads nothing is sampled again five pixels across.
     int32_t decodeSampledLine(int32_t contrast, int32_t lineLength, float& decodability, uint8_t& quietZoneMet,
-                              uint8_t& checkValid, bool resampleAcross = false);
+                              uint8_t& checkValid, bool resampleAcross = false, int32_t firstLevel = 0);
     int32_t decodeSegmentLine(ImagePoint first, ImagePoint last, int32_t firstExtension,
                               int32_t lastExtension, int32_t contrast, float& decodability,
                               uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength);

@@ -53,21 +53,28 @@ public:
     }
 
     Probe run() {
+        int32_t firstLevel = 0;
         for (;;) {
             beginAttempt(decoder);
             decoder.symbologyFlags = search.rememberedFlags;
             decoder.candidateFlag = 1;
             read.value = decoder.decodeAlongDirection(direction, contrast, read.decodability, read.quietZoneMet,
-                                                      read.checkValid, read.lineLength);
+                                                      read.checkValid, read.lineLength, firstLevel);
             decoder.candidateFlag = 0;
             if (decoder.timeLimitReached())
                 return Probe::OutOfTime;
             // Only a stretch beyond all read before on this line gives a value.
             if (read.value <= 0)
                 return Probe::Next;
+            const int32_t codes = decoder.resultCount;
+            const int32_t levelRead = decoder.readLevel;
             const Probe outcome = judgeRead();
             if (outcome != Probe::Next)
                 return outcome;
+            // Until a code is marked the line is sampled as before, and the
+            // levels up to the one that read meet again only what they read:
+            // the stretch read now lies within the candidate's extent.
+            firstLevel = decoder.form == SearchForm::fast && decoder.resultCount == codes ? levelRead + 1 : 0;
         }
     }
 
@@ -237,7 +244,8 @@ SearchArea searchAreaOf(const LinearDecoderConfig& active, int32_t rows, int32_t
 } // namespace
 
 int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, float& decodability,
-                                         uint8_t& quietZoneMet, uint8_t& checkValid, bool resampleAcross) {
+                                         uint8_t& quietZoneMet, uint8_t& checkValid, bool resampleAcross,
+                                         int32_t firstLevel) {
     if (timeLimitReached())
         return kLineMissed;
     // Strong edges have twice the segment's contrast value in grey levels.
@@ -260,10 +268,15 @@ int32_t LinearDecoder::decodeSampledLine(int32_t contrast, int32_t lineLength, f
             const bool again = level != EdgeLevel::extremes && form == SearchForm::fast;
             if (!(again ? placeEdgesAgain(level) : extractEdges(threshold, lineLength, level)))
                 break;
+            const int32_t levelIndex = level == EdgeLevel::extremes ? 0 : 1;
+            if (!resampled && levelIndex < firstLevel)
+                continue;
             decodability = -1.0f;
             quietZoneMet = 0;
             checkValid = 0;
             value = decodeScanLine(threshold, lineLength, decodability, quietZoneMet, checkValid);
+            if (value >= 0 && !resampled)
+                readLevel = levelIndex;
             if (value >= 0 || timedOut != 0)
                 return value;
             // While no width decoder read a run on the candidate, the
@@ -300,13 +313,16 @@ void LinearDecoder::notePharmacodeRun(EdgeLevel level, int32_t threshold, int32_
 }
 
 int32_t LinearDecoder::decodeAlongDirection(const BarDirection& direction, int32_t contrast, float& decodability,
-                                            uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength) {
+                                            uint8_t& quietZoneMet, uint8_t& checkValid, int32_t& lineLength,
+                                            int32_t firstLevel) {
+    if (firstLevel > 1)
+        return kNothingNew;
     if (!clipLineToImage(direction.point.column, direction.point.row, direction.columnPart, direction.rowPart))
         return kLineMissed;
     sampleScanLine();
     lineLength = std::min(std::max(std::abs(line.lastRow - line.firstRow), std::abs(line.lastColumn - line.firstColumn)),
                           kMaxNarrowLength);
-    return decodeSampledLine(contrast, lineLength, decodability, quietZoneMet, checkValid);
+    return decodeSampledLine(contrast, lineLength, decodability, quietZoneMet, checkValid, false, firstLevel);
 }
 
 int32_t LinearDecoder::decodeSegmentLine(ImagePoint first, ImagePoint last, int32_t firstExtension,

@@ -207,12 +207,12 @@ TEST(SearchRecordTest, ARecordStandsForPharmacodeOnlyWhenTheSearchExpectedIt) {
     EXPECT_EQ(linearDecoderExpectPharmacode(nullptr, 1), kLinearDecodeBadHandle);
 }
 
-// Where the record notes that Pharmacode read no run, Pharmacode's own first
-// reading of the candidate's line, on the image without marks, reads
-// nothing: on noise of three levels, on random bars that hold no code and on
-// the frames of several codes, where the all-linear search marks what it
-// reads.
-TEST(SearchRecordTest, WhereTheRecordNotesNoPharmacodeRunPharmacodeReadsNothing) {
+// Each frame of noise of three levels, of random bars that hold no code and
+// of several codes (where the all-linear search marks what it reads) after an
+// all-linear search told
+// that Pharmacode follows, its marks cleared: the record's lines as on the
+// image without them.
+template <class Check> void forEachFrameSearchedNotingPharmacode(Check check) {
     std::vector<Frame> frames;
     for (const double sigma : {10.0, 20.0, 40.0})
         frames.push_back(linearframes::noiseFrame(sigma));
@@ -221,7 +221,6 @@ TEST(SearchRecordTest, WhereTheRecordNotesNoPharmacodeRunPharmacodeReadsNothing)
         if (frame.codes.size() > 1)
             frames.push_back(frame);
     ASSERT_GE(frames.size(), 4u) << "frames missing: tests/fixtures/linear_frames.py";
-    int32_t skipped = 0;
     for (const Frame& frame : frames) {
         SCOPED_TRACE(frame.name);
         const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
@@ -231,32 +230,97 @@ TEST(SearchRecordTest, WhereTheRecordNotesNoPharmacodeRunPharmacodeReadsNothing)
         LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
         linearDecoderExpectPharmacode(handle, 1);
         linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
-        LinearDecoder& decoder = *engine->engine;
+        std::memset(engine->engine->coverage, 0, sizeof engine->engine->coverage);
+        check(*engine->engine);
+        linearDecoderDestroy(&engine);
+    }
+}
+
+// What a probe's reading of a recorded candidate's line answers, from an
+// extent and an edge level on.
+struct LineReading {
+    int32_t value;
+    int32_t level;
+    CandidateExtent extent;
+};
+
+LineReading readCandidateLine(LinearDecoder& decoder, const RecordedCandidate& candidate,
+                              const CandidateExtent& from, int32_t firstLevel) {
+    decoder.candidateExtent = from;
+    decoder.line.smallBars = candidate.smallBars;
+    decoder.candidateFlag = 1;
+    float decodability = 0.0f;
+    uint8_t quietZoneMet = 0;
+    uint8_t checkValid = 0;
+    int32_t length = 0;
+    const int32_t value = decoder.decodeAlongDirection(candidate.direction, candidate.contrast, decodability,
+                                                       quietZoneMet, checkValid, length, firstLevel);
+    decoder.candidateFlag = 0;
+    return {value, decoder.readLevel, decoder.candidateExtent};
+}
+
+// Where the record notes that Pharmacode read no run, Pharmacode's own first
+// reading of the candidate's line, on the image without marks, reads
+// nothing.
+TEST(SearchRecordTest, WhereTheRecordNotesNoPharmacodeRunPharmacodeReadsNothing) {
+    int32_t skipped = 0;
+    forEachFrameSearchedNotingPharmacode([&](LinearDecoder& decoder) {
         const SearchRecord& record = decoder.searchRecord;
         ASSERT_TRUE(record.pharmacode);
-        std::memset(decoder.coverage, 0, sizeof decoder.coverage);
         decoder.symbologyFlags = symbologyFlag(kPharmacode);
         for (int32_t i = 0; i < record.count; ++i) {
             const RecordedCandidate& candidate = record.candidates[i];
             if (candidate.pharmacodeRun != 0 || candidate.ownDirection != 0)
                 continue;
-            decoder.candidateExtent = kEmptyCandidateExtent;
-            decoder.line.smallBars = candidate.smallBars;
-            decoder.candidateFlag = 1;
-            float decodability = 0.0f;
-            uint8_t quietZoneMet = 0;
-            uint8_t checkValid = 0;
-            int32_t length = 0;
-            const int32_t value = decoder.decodeAlongDirection(candidate.direction, candidate.contrast, decodability,
-                                                               quietZoneMet, checkValid, length);
-            EXPECT_LT(value, 0) << "candidate " << i;
+            EXPECT_LT(readCandidateLine(decoder, candidate, kEmptyCandidateExtent, 0).value, 0) << "candidate " << i;
             ++skipped;
         }
-        linearDecoderDestroy(&engine);
-    }
+    });
     // Enough lines that the check is not empty: noise now gives no
     // candidate, the random bars some 240.
     EXPECT_GT(skipped, 200) << skipped;
+}
+
+// A candidate's line read again after a read, with no code marked since,
+// is read from the level after the one that read: the levels up to it meet
+// again only what they read. On the record's candidates, for Pharmacode and
+// for every width-modulated symbology, that reading answers as reading the
+// whole line again: the same value, extent and level.
+TEST(SearchRecordTest, ALineReadAgainFromTheLevelAfterItsReadAnswersAsReadWhole) {
+    int32_t readAgain = 0;
+    int32_t readBeyond = 0;
+    forEachFrameSearchedNotingPharmacode([&](LinearDecoder& decoder) {
+        const SearchRecord& record = decoder.searchRecord;
+        ASSERT_TRUE(record.complete);
+        for (const uint32_t flags : {symbologyFlag(kPharmacode), record.flags}) {
+            decoder.symbologyFlags = flags;
+            for (int32_t i = 0; i < record.count; ++i) {
+                const RecordedCandidate& candidate = record.candidates[i];
+                if (!candidate.direction.found)
+                    continue;
+                const LineReading first = readCandidateLine(decoder, candidate, kEmptyCandidateExtent, 0);
+                if (first.value <= 0)
+                    continue;
+                const LineReading whole = readCandidateLine(decoder, candidate, first.extent, 0);
+                const LineReading after = readCandidateLine(decoder, candidate, first.extent, first.level + 1);
+                SCOPED_TRACE("candidate " + std::to_string(i) + ", level " + std::to_string(first.level));
+                ASSERT_EQ(after.value > 0, whole.value > 0);
+                ++readAgain;
+                if (whole.value <= 0)
+                    continue;
+                EXPECT_EQ(after.value, whole.value);
+                EXPECT_EQ(after.level, whole.level);
+                EXPECT_EQ(after.extent.minRow, whole.extent.minRow);
+                EXPECT_EQ(after.extent.maxRow, whole.extent.maxRow);
+                EXPECT_EQ(after.extent.minColumn, whole.extent.minColumn);
+                EXPECT_EQ(after.extent.maxColumn, whole.extent.maxColumn);
+                ++readBeyond;
+            }
+        }
+    });
+    // Noise gives Pharmacode many reads, and some lines read on beyond them.
+    EXPECT_GT(readAgain, 100) << readAgain;
+    EXPECT_GT(readBeyond, 5) << readBeyond;
 }
 
 // A clock that moves one microsecond each time it is read, so a time limit
