@@ -5,6 +5,7 @@
 #include "decode/linear/LinearDecoder.h"
 #include "decode/linear/LinearDecoderHandle.h"
 #include "BarImage.h"
+#include "LinearSymbols.h"
 #include "SameDecode.h"
 #include "support/LinearFrames.h"
 #include "support/NoiseFrame.h"
@@ -144,6 +145,16 @@ TEST(SearchRecordTest, AFrameOfNoiseKeepsAWholeRecordOfEveryCandidate) {
     }
 }
 
+// A frame of a drawn image.
+Frame frameOf(const TestImage& image, const std::string& name) {
+    Frame frame;
+    frame.name = name;
+    frame.rows = image.rows;
+    frame.columns = image.columns;
+    frame.pixels = image.pixels;
+    return frame;
+}
+
 // A Pharmacode of three bars standing across the border of two segments of
 // every grid row: each segment holds three of its edges, too few for the
 // all-linear search to take a direction from, enough for Pharmacode alone.
@@ -153,12 +164,7 @@ Frame pharmacodeOfFewEdgesASegment() {
     // wide one stands across column 376, where the third segment begins.
     const std::vector<float> modules = {1, 1, 2, 1, 1};
     drawBars(image, modules, 340.0, 12.0, 200, 260);
-    Frame frame;
-    frame.name = "pharmacode_across_segments";
-    frame.rows = image.rows;
-    frame.columns = image.columns;
-    frame.pixels = image.pixels;
-    return frame;
+    return frameOf(image, "pharmacode_across_segments");
 }
 
 void searchPlainly(LinearDecoderHandle* handle) {
@@ -321,6 +327,71 @@ TEST(SearchRecordTest, ALineReadAgainFromTheLevelAfterItsReadAnswersAsReadWhole)
     // Noise gives Pharmacode many reads, and some lines read on beyond them.
     EXPECT_GT(readAgain, 100) << readAgain;
     EXPECT_GT(readBeyond, 5) << readBeyond;
+}
+
+// A code the middle row crosses, from row 150 (Code 128) or 200
+// (Pharmacode) to 300, and a Pharmacode beside it from row 250: the grid rows
+// that cross the Pharmacode come after the row that reads the code, all in
+// one segment of each row, and a Pharmacode is no taller than twice its length.
+constexpr int32_t kBesideTop = 250;
+constexpr int32_t kBottom = 300;
+const std::vector<float> kPharmacodeModules = {1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2};
+
+// A Code 128 of one character and 1.5-pixel modules, 12 pixels past it a
+// Pharmacode of fourteen bars (more elements than the code, so its run is
+// the one dispatched) of 3-pixel elements, and 10 pixels past that a bar.
+// The code's narrow elements make a quiet zone of six of them 9 pixels, so
+// the Pharmacode reads; with the code marked, its own narrowest ask for 18,
+// which the bar denies it.
+Frame pharmacodeBetweenACodeAndABar() {
+    TestImage image(480, 752);
+    const LinearSymbol code = linearSymbolNamed("code128_one_character");
+    const double end = drawBars(image, code.widths, 390.0, 1.5, 150, kBottom);
+    const std::vector<float> fourteenBars = {1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 1, 2, 1,
+                                             1, 1, 2, 1, 1, 1, 2, 1, 2, 1, 1, 1, 2};
+    const double pharmacodeEnd = drawBars(image, fourteenBars, end + 12.0, 3.0, kBesideTop, kBottom);
+    drawBars(image, {10}, pharmacodeEnd + 10.0, 1.0, kBesideTop, kBottom);
+    return frameOf(image, "pharmacode_between_code_and_bar");
+}
+
+// Two Pharmacodes of 4-pixel elements 20 pixels apart, less than six of
+// them: where both stand neither has its quiet zone, and the gap is too wide
+// a space for one code of both. Once the first is read and marked, the
+// second has it, past the blocks the marks grow over.
+Frame pharmacodeBesideAnother() {
+    TestImage image(480, 752);
+    const double end = drawBars(image, kPharmacodeModules, 400.0, 4.0, 200, kBottom);
+    drawBars(image, {2, 1, 1, 1, 2, 1, 1}, end + 20.0, 4.0, kBesideTop, kBottom);
+    return frameOf(image, "pharmacode_beside_another");
+}
+
+// A Pharmacode whose read turns on another code's marks: under the code the
+// all-linear search marked, where the record notes no run on lines that read
+// one without the marks; beside a Pharmacode the Pharmacode search marks
+// first, where the record notes no run on lines that read one with them.
+// Pharmacode over the record reads as alone, the values worked by hand from
+// the bars' weights (a narrow bar 1, a wide 2, doubling from the right).
+TEST(SearchRecordTest, APharmacodeReadOnlyWithOrWithoutAnotherCodesMarksReadsAsAlone) {
+    const struct {
+        Frame frame;
+        std::vector<std::string> alone;
+    } cases[] = {
+        {pharmacodeBetweenACodeAndABar(), {"21932"}},
+        {pharmacodeBesideAnother(), {"84", "25"}},
+    };
+    DecodeSettings settings;
+    settings.timeLimitMs = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame.name);
+        settings.symbology = kPharmacode;
+        const FrameDecode alone = linearframes::decodeFrame(c.frame, settings);
+        std::vector<std::string> texts;
+        for (const linearframes::CodeRead& code : alone.codes)
+            texts.push_back(code.text);
+        EXPECT_EQ(texts, c.alone);
+        settings.symbology = -1;
+        expectSharedAsAlone(c.frame, {-1, 10}, settings, settings, true);
+    }
 }
 
 // A clock that moves one microsecond each time it is read, so a time limit
