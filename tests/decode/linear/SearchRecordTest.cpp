@@ -394,6 +394,63 @@ TEST(SearchRecordTest, APharmacodeReadOnlyWithOrWithoutAnotherCodesMarksReadsAsA
     }
 }
 
+// Columns `first` to `last` of each row, each the mean of the `width`
+// pixels (odd) about it.
+void blurRows(TestImage& image, int32_t first, int32_t last, int32_t width) {
+    const int32_t half = width / 2;
+    for (int32_t r = 0; r < image.rows; ++r) {
+        const std::vector<uint8_t> row(image.rowPointers[static_cast<size_t>(r)],
+                                       image.rowPointers[static_cast<size_t>(r)] + image.columns);
+        for (int32_t c = first; c <= last; ++c) {
+            int32_t sum = 0;
+            for (int32_t k = -half; k <= half; ++k)
+                sum += row[static_cast<size_t>(c + k)];
+            image.at(r, c) = static_cast<uint8_t>(sum / (2 * half + 1));
+        }
+    }
+}
+
+// Two Code 128 of 2-pixel modules on the same rows, blurred so that only
+// edges at the level of their neighbourhood read them; the search area holds
+// the first alone, so only the line that reads it reaches the second.
+struct TwoBlurredCodes {
+    Frame frame;
+    int32_t areaEnd;
+};
+
+TwoBlurredCodes twoBlurredCodesOnOneLine() {
+    TestImage image(480, 752);
+    const double end = drawBars(image, linearSymbolNamed("code128_abc").widths, 60.0, 2.0, 150, 330);
+    drawBars(image, linearSymbolNamed("code128_one_character").widths, 450.0, 2.0, 150, 330);
+    blurRows(image, 20, 700, 3);
+    return {frameOf(image, "two_blurred_codes_on_one_line"), static_cast<int32_t>(end) + 30};
+}
+
+// Once the first code is marked, the line is read again from the extremes
+// level on, not from past the level that read it: the fast form reads the
+// second code along the line as the plain form does.
+TEST(SearchRecordTest, ALineReadAgainAfterACodeIsMarkedReadsFromTheFirstLevel) {
+    const TwoBlurredCodes two = twoBlurredCodesOnOneLine();
+    const std::vector<const uint8_t*> rows = linearframes::rowsOf(two.frame);
+    FrameDecode decodes[2];
+    for (const SearchForm form : {SearchForm::fast, SearchForm::plain}) {
+        LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
+        engine->engine->form = form;
+        LinearDecoderHandle* handle =
+            linearDecoderConfigure(engine, 10, -1, 0, 1, 0, 0, 10, 0, 2, 0, 2, 8, 40, two.areaEnd, -1, -1);
+        decodes[form == SearchForm::plain ? 1 : 0] =
+            linearframes::readDecode(handle, linearDecoderDecode(handle, two.frame.rows, two.frame.columns, rows.data()));
+        linearDecoderDestroyHandle(&handle);
+        linearDecoderDestroy(&engine);
+    }
+    std::vector<std::string> texts;
+    for (const linearframes::CodeRead& code : decodes[1].codes)
+        texts.push_back(code.text);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"A", "ABC"}));
+    expectSameDecode(decodes[0], decodes[1]);
+}
+
 // A clock that moves one microsecond each time it is read, so a time limit
 // ends the search at the same place on every run.
 uint32_t clockReadings = 0;
