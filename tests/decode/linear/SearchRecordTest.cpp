@@ -213,11 +213,78 @@ TEST(SearchRecordTest, ARecordStandsForPharmacodeOnlyWhenTheSearchExpectedIt) {
     EXPECT_EQ(linearDecoderExpectPharmacode(nullptr, 1), kLinearDecodeBadHandle);
 }
 
-// Each frame of noise of three levels, of random bars that hold no code and
-// of several codes (where the all-linear search marks what it reads) after an
-// all-linear search told
-// that Pharmacode follows, its marks cleared: the record's lines as on the
-// image without them.
+// A code the middle row crosses, from row 150 (Code 128) or 200
+// (Pharmacode) to 300, and a Pharmacode beside it from row 250: the grid rows
+// that cross the Pharmacode come after the row that reads the code, all in
+// one segment of each row, and a Pharmacode is no taller than twice its length.
+constexpr int32_t kBesideTop = 250;
+constexpr int32_t kBottom = 300;
+const std::vector<float> kPharmacodeModules = {1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2};
+
+// A Code 128 of one character and 1.5-pixel modules, 12 pixels past it a
+// Pharmacode of fourteen bars (more elements than the code, so its run is
+// the one dispatched) of 3-pixel elements, and 10 pixels past that a bar.
+// The code's narrow elements make a quiet zone of six of them 9 pixels, so
+// the Pharmacode reads; with the code marked, its own narrowest ask for 18,
+// which the bar denies it.
+Frame pharmacodeBetweenACodeAndABar() {
+    TestImage image(480, 752);
+    const LinearSymbol code = linearSymbolNamed("code128_one_character");
+    const double end = drawBars(image, code.widths, 390.0, 1.5, 150, kBottom);
+    const std::vector<float> fourteenBars = {1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 1, 2, 1,
+                                             1, 1, 2, 1, 1, 1, 2, 1, 2, 1, 1, 1, 2};
+    const double pharmacodeEnd = drawBars(image, fourteenBars, end + 12.0, 3.0, kBesideTop, kBottom);
+    drawBars(image, {10}, pharmacodeEnd + 10.0, 1.0, kBesideTop, kBottom);
+    return frameOf(image, "pharmacode_between_code_and_bar");
+}
+
+// Two Pharmacodes of 4-pixel elements 20 pixels apart, less than six of
+// them: where both stand neither has its quiet zone, and the gap is too wide
+// a space for one code of both. Once the first is read and marked, the
+// second has it, past the blocks the marks grow over.
+Frame pharmacodeBesideAnother() {
+    TestImage image(480, 752);
+    const double end = drawBars(image, kPharmacodeModules, 400.0, 4.0, 200, kBottom);
+    drawBars(image, {2, 1, 1, 1, 2, 1, 1}, end + 20.0, 4.0, kBesideTop, kBottom);
+    return frameOf(image, "pharmacode_beside_another");
+}
+
+// Columns `first` to `last` of each row, each the mean of the `width`
+// pixels (odd) about it.
+void blurRows(TestImage& image, int32_t first, int32_t last, int32_t width) {
+    const int32_t half = width / 2;
+    for (int32_t r = 0; r < image.rows; ++r) {
+        const std::vector<uint8_t> row(image.rowPointers[static_cast<size_t>(r)],
+                                       image.rowPointers[static_cast<size_t>(r)] + image.columns);
+        for (int32_t c = first; c <= last; ++c) {
+            int32_t sum = 0;
+            for (int32_t k = -half; k <= half; ++k)
+                sum += row[static_cast<size_t>(c + k)];
+            image.at(r, c) = static_cast<uint8_t>(sum / (2 * half + 1));
+        }
+    }
+}
+
+// Two Code 128 of 2-pixel modules on the same rows, blurred so that only
+// edges at the level of their neighbourhood read them; the search area holds
+// the first alone, so only the line that reads it reaches the second.
+struct TwoBlurredCodes {
+    Frame frame;
+    int32_t areaEnd;
+};
+
+TwoBlurredCodes twoBlurredCodesOnOneLine() {
+    TestImage image(480, 752);
+    const double end = drawBars(image, linearSymbolNamed("code128_abc").widths, 60.0, 2.0, 150, 330);
+    drawBars(image, linearSymbolNamed("code128_one_character").widths, 450.0, 2.0, 150, 330);
+    blurRows(image, 20, 700, 3);
+    return {frameOf(image, "two_blurred_codes_on_one_line"), static_cast<int32_t>(end) + 30};
+}
+
+// Each frame of noise of three levels, of random bars that hold no code, of
+// several codes (where the all-linear search marks what it reads) and of
+// codes beside another after an all-linear search told that Pharmacode
+// follows, its marks cleared: the record's lines as on the image without them.
 template <class Check> void forEachFrameSearchedNotingPharmacode(Check check) {
     std::vector<Frame> frames;
     for (const double sigma : {10.0, 20.0, 40.0})
@@ -226,7 +293,10 @@ template <class Check> void forEachFrameSearchedNotingPharmacode(Check check) {
     for (const Frame& frame : linearframes::fixtureFrames())
         if (frame.codes.size() > 1)
             frames.push_back(frame);
-    ASSERT_GE(frames.size(), 4u) << "frames missing: tests/fixtures/linear_frames.py";
+    for (const Frame& frame : {pharmacodeBetweenACodeAndABar(), pharmacodeBesideAnother(),
+                               twoBlurredCodesOnOneLine().frame})
+        frames.push_back(frame);
+    ASSERT_GE(frames.size(), 7u) << "frames missing: tests/fixtures/linear_frames.py";
     for (const Frame& frame : frames) {
         SCOPED_TRACE(frame.name);
         const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
@@ -329,42 +399,6 @@ TEST(SearchRecordTest, ALineReadAgainFromTheLevelAfterItsReadAnswersAsReadWhole)
     EXPECT_GT(readBeyond, 5) << readBeyond;
 }
 
-// A code the middle row crosses, from row 150 (Code 128) or 200
-// (Pharmacode) to 300, and a Pharmacode beside it from row 250: the grid rows
-// that cross the Pharmacode come after the row that reads the code, all in
-// one segment of each row, and a Pharmacode is no taller than twice its length.
-constexpr int32_t kBesideTop = 250;
-constexpr int32_t kBottom = 300;
-const std::vector<float> kPharmacodeModules = {1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2};
-
-// A Code 128 of one character and 1.5-pixel modules, 12 pixels past it a
-// Pharmacode of fourteen bars (more elements than the code, so its run is
-// the one dispatched) of 3-pixel elements, and 10 pixels past that a bar.
-// The code's narrow elements make a quiet zone of six of them 9 pixels, so
-// the Pharmacode reads; with the code marked, its own narrowest ask for 18,
-// which the bar denies it.
-Frame pharmacodeBetweenACodeAndABar() {
-    TestImage image(480, 752);
-    const LinearSymbol code = linearSymbolNamed("code128_one_character");
-    const double end = drawBars(image, code.widths, 390.0, 1.5, 150, kBottom);
-    const std::vector<float> fourteenBars = {1, 1, 2, 1, 1, 1, 2, 1, 1, 1, 2, 1, 2, 1,
-                                             1, 1, 2, 1, 1, 1, 2, 1, 2, 1, 1, 1, 2};
-    const double pharmacodeEnd = drawBars(image, fourteenBars, end + 12.0, 3.0, kBesideTop, kBottom);
-    drawBars(image, {10}, pharmacodeEnd + 10.0, 1.0, kBesideTop, kBottom);
-    return frameOf(image, "pharmacode_between_code_and_bar");
-}
-
-// Two Pharmacodes of 4-pixel elements 20 pixels apart, less than six of
-// them: where both stand neither has its quiet zone, and the gap is too wide
-// a space for one code of both. Once the first is read and marked, the
-// second has it, past the blocks the marks grow over.
-Frame pharmacodeBesideAnother() {
-    TestImage image(480, 752);
-    const double end = drawBars(image, kPharmacodeModules, 400.0, 4.0, 200, kBottom);
-    drawBars(image, {2, 1, 1, 1, 2, 1, 1}, end + 20.0, 4.0, kBesideTop, kBottom);
-    return frameOf(image, "pharmacode_beside_another");
-}
-
 // A Pharmacode whose read turns on another code's marks: under the code the
 // all-linear search marked, where the record notes no run on lines that read
 // one without the marks; beside a Pharmacode the Pharmacode search marks
@@ -392,38 +426,6 @@ TEST(SearchRecordTest, APharmacodeReadOnlyWithOrWithoutAnotherCodesMarksReadsAsA
         settings.symbology = -1;
         expectSharedAsAlone(c.frame, {-1, 10}, settings, settings, true);
     }
-}
-
-// Columns `first` to `last` of each row, each the mean of the `width`
-// pixels (odd) about it.
-void blurRows(TestImage& image, int32_t first, int32_t last, int32_t width) {
-    const int32_t half = width / 2;
-    for (int32_t r = 0; r < image.rows; ++r) {
-        const std::vector<uint8_t> row(image.rowPointers[static_cast<size_t>(r)],
-                                       image.rowPointers[static_cast<size_t>(r)] + image.columns);
-        for (int32_t c = first; c <= last; ++c) {
-            int32_t sum = 0;
-            for (int32_t k = -half; k <= half; ++k)
-                sum += row[static_cast<size_t>(c + k)];
-            image.at(r, c) = static_cast<uint8_t>(sum / (2 * half + 1));
-        }
-    }
-}
-
-// Two Code 128 of 2-pixel modules on the same rows, blurred so that only
-// edges at the level of their neighbourhood read them; the search area holds
-// the first alone, so only the line that reads it reaches the second.
-struct TwoBlurredCodes {
-    Frame frame;
-    int32_t areaEnd;
-};
-
-TwoBlurredCodes twoBlurredCodesOnOneLine() {
-    TestImage image(480, 752);
-    const double end = drawBars(image, linearSymbolNamed("code128_abc").widths, 60.0, 2.0, 150, 330);
-    drawBars(image, linearSymbolNamed("code128_one_character").widths, 450.0, 2.0, 150, 330);
-    blurRows(image, 20, 700, 3);
-    return {frameOf(image, "two_blurred_codes_on_one_line"), static_cast<int32_t>(end) + 30};
 }
 
 // Once the first code is marked, the line is read again from the extremes
