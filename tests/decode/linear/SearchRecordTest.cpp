@@ -364,7 +364,6 @@ TEST(SearchRecordTest, WhereTheRecordNotesNoPharmacodeRunPharmacodeReadsNothing)
 // whole line again: the same value, extent and level.
 TEST(SearchRecordTest, ALineReadAgainFromTheLevelAfterItsReadAnswersAsReadWhole) {
     int32_t readAgain = 0;
-    int32_t readBeyond = 0;
     forEachFrameSearchedNotingPharmacode([&](LinearDecoder& decoder) {
         const SearchRecord& record = decoder.searchRecord;
         ASSERT_TRUE(record.complete);
@@ -390,13 +389,15 @@ TEST(SearchRecordTest, ALineReadAgainFromTheLevelAfterItsReadAnswersAsReadWhole)
                 EXPECT_EQ(after.extent.maxRow, whole.extent.maxRow);
                 EXPECT_EQ(after.extent.minColumn, whole.extent.minColumn);
                 EXPECT_EQ(after.extent.maxColumn, whole.extent.maxColumn);
-                ++readBeyond;
             }
         }
     });
-    // Noise gives Pharmacode many reads, and some lines read on beyond them.
+    // Random bars give Pharmacode many reads. Since noise gives the search
+    // no candidate, no line of these frames reads on beyond its first read,
+    // so the agreement beyond a read is held where it shows: a level too
+    // many skipped loses reads of LinearSearchFramesTest and
+    // GradingLinesTest.
     EXPECT_GT(readAgain, 100) << readAgain;
-    EXPECT_GT(readBeyond, 5) << readBeyond;
 }
 
 // A Pharmacode whose read turns on another code's marks: under the code the
