@@ -15,9 +15,11 @@ constexpr int32_t kFewestClassEdges = 15;
 // Bars turn the gradients at their edges one way: the orientations, doubled
 // so opposite edges agree, weighted by the gradient strength, sum to at
 // least this share of the strengths. On grey noise the dense edges of a
-// segment reach about a quarter at most; bars blurred, noisy and faint reach
-// more, and every corpus keeps its reads.
-constexpr double kLeastCoherence = 0.3;
+// segment reach about a quarter at most, and most segments of noise smeared
+// one way (brushed metal) stay under this; bars blurred, noisy and faint
+// reach more, and every corpus keeps its reads (a faint turned Pharmacode is
+// the first lost, at a half).
+constexpr double kLeastCoherence = 0.4;
 // Edges of a matched pair are this far apart in shift at most.
 constexpr int32_t kShiftTolerance = 2;
 

@@ -371,6 +371,22 @@ TEST(LinearScanSearchTest, DenseEdgesOfNoiseGiveNoDirectionWhileBlurredNoisyFain
     }
 }
 
+// Noise smeared along one way, as brushed metal, has dense edges whose
+// gradients lean one way too, but less alike than those of bars: hardly a
+// segment of it gives a direction.
+TEST(LinearScanSearchTest, NoiseSmearedOneWayGivesNoDirection) {
+    // Each pixel the mean of two grains one above the other.
+    EngineFixture brushed(200, 400);
+    TestImage grains(201, 400, 128);
+    addNoise(grains, 60.0, 11);
+    for (int32_t r = 0; r < 200; ++r)
+        for (int32_t c = 0; c < 400; ++c)
+            brushed.image.at(r, c) = static_cast<uint8_t>((grains.at(r, c) + grains.at(r + 1, c)) / 2);
+    // A few stray segments lean alike enough; smeared over three rows or
+    // more it is a field of bars to the search.
+    EXPECT_LE(rowDirections(brushed).size(), 10u);
+}
+
 // A column's edges are the edges of the same pixels laid out as a row: the
 // image and its transpose, random pixels, bars and flat runs among them.
 TEST(LinearScanSearchTest, AColumnsEdgesAreThoseOfTheSamePixelsInARow) {
