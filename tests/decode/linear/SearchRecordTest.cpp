@@ -120,17 +120,28 @@ Frame randomBarsFrame() {
     return frame;
 }
 
+// An engine that has searched the frame's rows for every bar kind with no
+// time limit, told or not that a Pharmacode search follows. It reads the rows
+// again later; the caller keeps them and destroys the engine.
+LinearDecoderHandle* searchedWhole(const Frame& frame, const std::vector<const uint8_t*>& rows,
+                                   bool pharmacodeFollows) {
+    LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
+    DecodeSettings settings;
+    settings.timeLimitMs = 0;
+    LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
+    if (pharmacodeFollows)
+        linearDecoderExpectPharmacode(handle, 1);
+    linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
+    return engine;
+}
+
 // The search is recorded whole on a frame without a code, so the kinds after
 // all linear go over it at once.
 TEST(SearchRecordTest, AFrameOfNoiseKeepsAWholeRecordOfEveryCandidate) {
     for (const Frame& frame : {linearframes::noiseFrame(4.0), linearframes::noiseFrame(20.0), randomBarsFrame()}) {
         SCOPED_TRACE(frame.name);
         const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
-        LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
-        DecodeSettings settings;
-        settings.timeLimitMs = 0;
-        LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
-        linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
+        LinearDecoderHandle* engine = searchedWhole(frame, rows, false);
         const SearchRecord& record = engine->engine->searchRecord;
         EXPECT_TRUE(record.complete);
         // Every segment of random bars is a candidate; the gradients at the
@@ -300,12 +311,7 @@ template <class Check> void forEachFrameSearchedNotingPharmacode(Check check) {
     for (const Frame& frame : frames) {
         SCOPED_TRACE(frame.name);
         const std::vector<const uint8_t*> rows = linearframes::rowsOf(frame);
-        LinearDecoderHandle* engine = linearDecoderCreate(752, 752);
-        DecodeSettings settings;
-        settings.timeLimitMs = 0;
-        LinearDecoderHandle* handle = linearframes::configureFor(engine, settings);
-        linearDecoderExpectPharmacode(handle, 1);
-        linearDecoderDecode(handle, frame.rows, frame.columns, rows.data());
+        LinearDecoderHandle* engine = searchedWhole(frame, rows, true);
         std::memset(engine->engine->coverage, 0, sizeof engine->engine->coverage);
         check(*engine->engine);
         linearDecoderDestroy(&engine);
