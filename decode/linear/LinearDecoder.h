@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decode/KeptEngineMemory.h"
 #include "decode/linear/CodeOutline.h"
 #include "decode/linear/DecodeStopwatch.h"
 #include "decode/linear/ElementRun.h"
@@ -47,7 +48,7 @@ constexpr int32_t kLineMissed = -3;
 
 // The engine: one record, allocated once, that holds the image, every working
 // buffer, the results and the configuration. Decoding allocates nothing.
-struct LinearDecoder {
+struct LinearDecoder : KeptEngineAllocation<LinearDecoder> {
     // The image of the current decode; its pixels are only read.
     int32_t rows;
     int32_t columns;

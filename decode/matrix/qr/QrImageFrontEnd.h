@@ -5,6 +5,7 @@
 // one (Micro QR), locates each symbol's corners, version and grid, and
 // grades what was decoded. The engine owns one; the work of a decode
 // allocates nothing.
+#include "decode/KeptEngineMemory.h"
 #include "decode/matrix/qr/QrDecoder.h"
 #include "decode/matrix/qr/QrEdgeDetector.h"
 #include "decode/matrix/qr/QrFrontEnd.h"
@@ -41,7 +42,7 @@ struct QrEdgePoints {
     int32_t count = 0;
 };
 
-class QrImageFrontEnd : public QrFrontEnd {
+class QrImageFrontEnd : public QrFrontEnd, public KeptEngineAllocation<QrImageFrontEnd> {
 public:
     int32_t prefilterImage(QrDecoder& engine) override;
     int32_t findCandidates(QrDecoder& engine) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decode/KeptEngineMemory.h"
 #include "decode/matrix/qr/QrVersionTables.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ constexpr uint8_t kQrNoFunction = 0xFF;
 
 // The symbol being decoded: what the front end sampled and what the
 // format, codeword and data steps make of it.
-struct QrWorkArea {
+struct QrWorkArea : KeptEngineAllocation<QrWorkArea> {
     static constexpr int32_t kGridModules = Qr::kMaxSymbolSize * Qr::kMaxSymbolSize;
 
     uint8_t& module(int32_t row, int32_t column) { return grid[row * size + column]; }

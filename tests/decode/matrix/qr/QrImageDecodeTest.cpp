@@ -1,6 +1,9 @@
 // Camera frames of qrencode and zint symbols, rendered by ImageMagick, read
 // through the decoder's interface with its own image front end.
+#include "decode/KeptEngineMemory.h"
 #include "decode/matrix/qr/QrDecoder.h"
+#include "decode/matrix/qr/QrImageFrontEnd.h"
+#include "decode/matrix/qr/QrWorkArea.h"
 
 #include "QrFrameTools.h"
 #include "QrPixelFrontEnd.h"
@@ -281,6 +284,43 @@ TEST(QrImageDecode, ReadsNothingWhereThereIsNoSymbol) {
         EXPECT_NE(outcome.header.status, kQrStatusDecoded);
         EXPECT_LE(outcome.header.count, 1);
     }
+}
+
+// The engine's large records are made where the last engine's stood: each
+// frame read there reads as in new memory, a frame without a symbol after
+// one that held a symbol too.
+TEST(QrImageDecode, AnEngineInTheMemoryTheLastOneLeftReadsAsOneInNewMemory) {
+    std::vector<Scene> scenes = {sceneOf("v5", 3, 135), sceneOf("M3", 5, 100), sceneOf("zint3", 2.4f, 343)};
+    scenes[2].blur = 0.5f;
+    scenes[2].noise = 0.3f;
+    std::vector<qrtest::Image> images;
+    for (const Frame& frame : qrtest::renderFrames(scenes))
+        images.push_back(frame.image);
+    ASSERT_GT(images[0].width, 0) << "ImageMagick made no frame";
+    images.push_back(qrtest::Image(qrtest::kFrameWidth, qrtest::kFrameHeight));
+    QrDecoderConfig config;
+    config.symbolKinds = 2;
+    config.polarityMode = 3;
+    config.maxCodes = 2;
+    int32_t read = 0;
+    for (size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const qrtest::Outcome inKept = decodeFrame(images[i], config);
+        KeptEngineMemory<QrImageFrontEnd>::release();
+        KeptEngineMemory<QrWorkArea>::release();
+        const qrtest::Outcome inNew = decodeFrame(images[i], config);
+        EXPECT_EQ(inKept.returned, inNew.returned);
+        EXPECT_EQ(inKept.header.status, inNew.header.status);
+        EXPECT_EQ(inKept.texts, inNew.texts);
+        ASSERT_EQ(inKept.results.size(), inNew.results.size());
+        for (size_t r = 0; r < inNew.results.size(); ++r)
+            for (int32_t k = 0; k < 4; ++k) {
+                EXPECT_EQ(inKept.results[r].corners[k][0], inNew.results[r].corners[k][0]);
+                EXPECT_EQ(inKept.results[r].corners[k][1], inNew.results[r].corners[k][1]);
+            }
+        read += inNew.header.status == kQrStatusDecoded ? 1 : 0;
+    }
+    EXPECT_EQ(read, 3);
 }
 
 // A dark frame one module outside a symbol whose quiet zone is one module.
