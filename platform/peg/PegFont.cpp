@@ -36,9 +36,5 @@ int32_t TextHeight(const PegFont* font) {
 }
 
 uint32_t GlyphPixel(const PegFont& record, int32_t row, int32_t column) {
-    const int32_t bits = record.bitsPerPixel;
-    const int32_t bit = column * bits;
-    const uint8_t byte = record.glyphs[row * record.bytesPerRow + bit / 8];
-    const int32_t shift = 8 - bits - bit % 8;
-    return (byte >> shift) & ((1u << bits) - 1);
+    return GlyphRowPixel(record.glyphs + row * record.bytesPerRow, record.bitsPerPixel, column);
 }

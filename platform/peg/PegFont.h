@@ -49,6 +49,12 @@ int32_t TextWidth(const char16_t* text, const PegFont* font, int32_t count = -1)
 int32_t TextHeight(const PegFont* font);
 // Pixel value (0 .. 2^bits - 1) at a column of a glyph row.
 uint32_t GlyphPixel(const PegFont& record, int32_t row, int32_t column);
+// The same from the bytes of the glyph's row, for loops over a row.
+inline uint32_t GlyphRowPixel(const uint8_t* row, uint32_t bitsPerPixel, int32_t column) {
+    const int32_t bits = int32_t(bitsPerPixel);
+    const int32_t bit = column * bits;
+    return (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+}
 
 // The Latin fonts (characters 0x20-0xFF), anti-aliased, 4 bits a pixel.
 extern const PegFont kLatinFont12;

@@ -50,7 +50,7 @@ void L16Screen::drawPlain16(PegPoint where, const PegBitmap& b, const PegRect& c
     for (int32_t y = clip.top; y <= clip.bottom; ++y) {
         const COLORVAL* row = pixels + size_t(y - where.y) * b.width * stride;
         if ((b.flags & (kBitmapAlpha | kBitmapTransparent)) == 0) {
-            std::copy_n(row + (clip.left - where.x), clip.Width(), mRows[y] + clip.left);
+            CopyPixels(row + (clip.left - where.x), size_t(clip.Width()), mRows[y] + clip.left);
             continue;
         }
         for (int32_t x = clip.left; x <= clip.right; ++x) {

@@ -193,7 +193,7 @@ void L16Screen::flush() {
     const PegRect copied = mShownWhole ? r : ScreenRect();
     for (int32_t y = copied.top; y <= copied.bottom; ++y) {
         const size_t at = size_t(y) * size_t(mWidth) + size_t(copied.left);
-        std::copy_n(mFrame.data() + at, copied.Width(), mShown.data() + at);
+        CopyPixels(mFrame.data() + at, size_t(copied.Width()), mShown.data() + at);
     }
     composite(copied);
     mShownWhole = true;
@@ -335,8 +335,8 @@ void L16Screen::Capture(PegCapture& capture, const PegRect& rect) {
     capture.height = capture.valid ? r.Height() : 0;
     capture.pixels.resize(size_t(capture.width) * size_t(capture.height));
     for (int32_t y = 0; y < capture.height; ++y)
-        std::copy_n(mRows[r.top + y] + r.left, capture.width,
-                    capture.pixels.data() + size_t(y) * size_t(capture.width));
+        CopyPixels(mRows[r.top + y] + r.left, size_t(capture.width),
+                   capture.pixels.data() + size_t(y) * size_t(capture.width));
 }
 
 void L16Screen::RectMove(const PegRect& source, PegPoint destination) {

@@ -9,9 +9,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class Host;
+
+// Copies a run of pixels between buffers that never overlap. A plain copy,
+// not std::copy: that moves, and under the address sanitizer a move goes
+// byte by byte.
+inline void CopyPixels(const COLORVAL* from, size_t count, COLORVAL* to) {
+    std::memcpy(to, from, count * sizeof(COLORVAL));
+}
 
 constexpr int32_t kPaletteSize = 248;
 constexpr int32_t kMaxSavedPasses = 20;

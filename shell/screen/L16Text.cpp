@@ -16,26 +16,37 @@ COLORVAL levelColor(uint32_t k, COLORVAL fg, COLORVAL bg) {
     return COLORVAL(channel(11, 31) | channel(5, 63) | channel(0, 31));
 }
 
-// The colour of a glyph pixel, or false where nothing is drawn. Without a
-// filled background an anti-aliased edge blends with what lies under it.
-bool glyphColor(uint32_t bits, uint32_t value, COLORVAL fg, COLORVAL bg, bool fill, COLORVAL under,
-                COLORVAL& out) {
-    if (value == 0) {
-        out = bg;
-        return fill;
+// The colours of a glyph's pixel values. Values 1 to 15 of an anti-aliased
+// glyph blend with the background, or without a filled background with what
+// lies under them; value 0 draws the background only when it is filled. The
+// blends with the background are worked out once each, when first met.
+class GlyphColors {
+public:
+    GlyphColors(COLORVAL fg, COLORVAL bg, bool fill) : mForeground(fg), mBackground(bg), mFill(fill) {}
+
+    COLORVAL at(uint32_t bits, uint32_t value, COLORVAL under) {
+        if (bits == 1)
+            return mForeground;
+        if (bits == 2)
+            return value == 1 ? mBackground : mForeground;
+        if (value >= kFullLevel)
+            return mForeground;
+        if (!mFill)
+            return levelColor(value, mForeground, under);
+        if ((mKnown & (1u << value)) == 0) {
+            mLevels[value] = levelColor(value, mForeground, mBackground);
+            mKnown |= 1u << value;
+        }
+        return mLevels[value];
     }
-    switch (bits) {
-    case 1:
-        out = fg;
-        return true;
-    case 2:
-        out = value == 1 ? bg : fg;
-        return true;
-    default:
-        out = value >= kFullLevel ? fg : levelColor(value, fg, fill ? bg : under);
-        return true;
-    }
-}
+
+private:
+    COLORVAL mForeground;
+    COLORVAL mBackground;
+    bool mFill;
+    uint32_t mKnown = 0;
+    COLORVAL mLevels[kLevelScale] = {};
+};
 
 } // namespace
 
@@ -43,6 +54,7 @@ void L16Screen::DrawText(PegPoint where, const char16_t* text, const PegFont* fo
                          COLORVAL foreground, COLORVAL background, bool fill, int32_t count) {
     if (text == nullptr || font == nullptr)
         return;
+    GlyphColors colors(foreground, background, fill);
     int32_t left = where.x;
     for (int32_t i = 0; text[i] != 0 && (count < 0 || i < count); ++i) {
         const PegGlyph g = FindGlyph(font, text[i]);
@@ -52,11 +64,14 @@ void L16Screen::DrawText(PegPoint where, const char16_t* text, const PegFont* fo
         const PegRect cell =
             PegRect(left, where.y, left + g.width - 1, where.y + r.height - 1) & mView;
         for (int32_t y = cell.top; y <= cell.bottom; ++y) {
+            const uint8_t* bits = r.glyphs + size_t(y - where.y) * r.bytesPerRow;
+            COLORVAL* row = mRows[y];
             for (int32_t x = cell.left; x <= cell.right; ++x) {
-                COLORVAL c;
-                const uint32_t v = GlyphPixel(r, y - where.y, g.column + x - left);
-                if (glyphColor(r.bitsPerPixel, v, foreground, background, fill, mRows[y][x], c))
-                    mRows[y][x] = c;
+                const uint32_t v = GlyphRowPixel(bits, r.bitsPerPixel, g.column + x - left);
+                if (v != 0)
+                    row[x] = colors.at(r.bitsPerPixel, v, row[x]);
+                else if (fill)
+                    row[x] = background;
             }
         }
         left += g.width;
