@@ -41,14 +41,17 @@ void SearchRecord::add(const RecordedCandidate& candidate) {
     candidates[count++] = candidate;
 }
 
+bool SearchRecord::madeFor(const LinearDecoderConfig& active, int32_t imageRows, int32_t imageColumns) const {
+    return complete && imageRows == rows && imageColumns == columns && sameSearchSettings(active, settings);
+}
+
 bool SearchRecord::covers(uint32_t searchedFlags, const LinearDecoderConfig& active,
                           int32_t imageRows, int32_t imageColumns) const {
-    return complete && widthModulatedOnly(searchedFlags) && (searchedFlags & ~flags) == 0 &&
-           imageRows == rows && imageColumns == columns && sameSearchSettings(active, settings);
+    return widthModulatedOnly(searchedFlags) && (searchedFlags & ~flags) == 0 &&
+           madeFor(active, imageRows, imageColumns);
 }
 
 bool SearchRecord::coversPharmacode(uint32_t searchedFlags, const LinearDecoderConfig& active,
                                     int32_t imageRows, int32_t imageColumns) const {
-    return complete && pharmacode && searchedFlags == symbologyFlag(kPharmacode) && imageRows == rows &&
-           imageColumns == columns && sameSearchSettings(active, settings);
+    return pharmacode && searchedFlags == symbologyFlag(kPharmacode) && madeFor(active, imageRows, imageColumns);
 }

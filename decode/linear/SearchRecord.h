@@ -65,4 +65,6 @@ struct SearchRecord {
     // Whether a Pharmacode search can go over it instead.
     bool coversPharmacode(uint32_t searchedFlags, const LinearDecoderConfig& active, int32_t imageRows,
                           int32_t imageColumns) const;
+    // Complete, and made on an image of this size with these settings.
+    bool madeFor(const LinearDecoderConfig& active, int32_t imageRows, int32_t imageColumns) const;
 };

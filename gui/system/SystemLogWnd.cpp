@@ -10,7 +10,6 @@
 #include "platform/peg/PegTable.h"
 #include "platform/peg/PegTextBox.h"
 #include "shell/menu/MenuHost.h"
-#include "shell/menu/SystemNodes.h"
 #include "shell/screen/Layout.h"
 #include "shell/screen/Palette.h"
 #include "shell/screen/Pictures.h"
@@ -269,7 +268,7 @@ void SystemLogWnd::SetTableRows(int32_t count, bool rebuild) {
 }
 
 void SystemLogWnd::AddHeaderRow() {
-    const PegFont* font = IsWideFontLanguage() && WideFont() != nullptr ? WideFont() : nullptr;
+    const PegFont* font = LanguageFont(nullptr);
     PegTable* grid = table->Table();
     grid->SetCellClient(0, 0, cellPrompt(SidString(kTimeSid), kTitleRowColour, font));
     grid->SetCellClient(0, 1, cellPrompt(SidString(kEventsSid), kTitleRowColour, font));

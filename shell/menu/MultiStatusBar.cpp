@@ -111,7 +111,7 @@ const PegBitmap* statusPicture(int32_t statusType) {
 
 PegMenu* buildMenu(const ParamMenu& menu, PegThing* owner) {
     auto* pop = new PegMenu(owner);
-    const PegFont* font = LanguageNeedsWideFont() && WideFont() != nullptr ? WideFont() : nullptr;
+    const PegFont* font = LanguageFont(nullptr);
     for (size_t i = 0; i < menu.count; ++i)
         pop->AddButton(new PegMenuButton(LookupSidText(menu.entries[i].sid), menu.entries[i].id,
                                          kStyleEnabled, font));

@@ -31,7 +31,6 @@ bool liesOn(const ClusterPlace& cluster, int32_t column, int32_t row, int32_t a)
     return d <= a * a && 4 * d < m * m;
 }
 
-
 #ifdef __SSE2__
 // Places lie within the image and sizes within twice its side, so their
 // differences and squares fit 16 and 32 bits. Bit j of the result says
