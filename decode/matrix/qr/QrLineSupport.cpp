@@ -70,6 +70,14 @@ int32_t pairLines(const Anchors& from, const Anchors& to, bool triedFromTo, QrPo
 
 } // namespace
 
+bool processorRuns(SupportForm form) {
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    return form == SupportForm::kSse2 || __builtin_cpu_supports("avx2");
+#else
+    return form == SupportForm::kSse2;
+#endif
+}
+
 void SupportPoints::addGroup(const QrPoint* points, int32_t n) {
     n = std::min(n, kQrEdgePointCapacity - count_);
     if (n <= 0)
@@ -174,7 +182,11 @@ int32_t laneSum(__m128i v) {
 
 } // namespace
 
-int32_t SupportPoints::reachableScore(const QrLine& line, float tolerance, int32_t toBeat) const {
+int32_t SupportPoints::reachableScore(SupportForm form, const QrLine& line, float tolerance, int32_t toBeat) const {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (form == SupportForm::kAvx2)
+        return reachableScoreInAvx2(x_, y_, count_, line, tolerance, toBeat);
+#endif
     const LaneLine lanes{_mm_set1_ps(line.a), _mm_set1_ps(line.b), _mm_set1_ps(line.c), _mm_set1_ps(tolerance),
                          _mm_set1_ps(-tolerance)};
     constexpr int32_t kBlock = kChunksABlock * kChunk;
@@ -203,7 +215,7 @@ int32_t SupportPoints::reachableScore(const QrLine& line, float tolerance, int32
     return reachable - laneSum(lowered);
 }
 #else
-int32_t SupportPoints::reachableScore(const QrLine& line, float tolerance, int32_t toBeat) const {
+int32_t SupportPoints::reachableScore(SupportForm, const QrLine& line, float tolerance, int32_t toBeat) const {
     int32_t reachable = count_;
     for (int32_t first = 0; first < count_; first += kChunksABlock * kChunk) {
         const int32_t end = std::min(count_, first + kChunksABlock * kChunk);
@@ -222,11 +234,17 @@ int32_t SupportPoints::reachableScore(const QrLine& line, float tolerance, int32
 // cannot win; nor can a line whose points, all counted, would not lift its
 // score above toBeat, as the count only falls. A line that could win is
 // counted again as above.
-int32_t SupportPoints::supportAbove(const QrLine& line, float tolerance, float outlierLimit, int32_t toBeat) const {
+int32_t SupportPoints::supportAboveIn(SupportForm form, const QrLine& line, float tolerance, float outlierLimit,
+                                      int32_t toBeat) const {
     if (toBeat < -1)
         return support(line, tolerance, outlierLimit, toBeat);
-    const int32_t reachable = reachableScore(line, tolerance, toBeat);
+    const int32_t reachable = reachableScore(form, line, tolerance, toBeat);
     return reachable > toBeat ? support(line, tolerance, outlierLimit, toBeat) : reachable;
+}
+
+int32_t SupportPoints::supportAbove(const QrLine& line, float tolerance, float outlierLimit, int32_t toBeat) const {
+    static const SupportForm fastest = processorRuns(SupportForm::kAvx2) ? SupportForm::kAvx2 : SupportForm::kSse2;
+    return supportAboveIn(fastest, line, tolerance, outlierLimit, toBeat);
 }
 
 int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPoints& points,

@@ -22,6 +22,12 @@ struct QrPointGroup {
 
 namespace Qr {
 
+// The instructions the lines' reachable scores are counted with (see
+// SupportPoints): SSE2 (or plain C++ without it), or AVX2 where the
+// processor has it. Every form counts the very same.
+enum class SupportForm { kSse2, kAvx2 };
+bool processorRuns(SupportForm form);
+
 // The stored points of a side's point groups, in the order a line's
 // support counts them, four at a time, so that the lines tried through the
 // groups are each measured against them quickly.
@@ -46,6 +52,9 @@ public:
     // search for the best line needs, found sooner for the many lines that
     // lose.
     int32_t supportAbove(const QrLine& line, float tolerance, float outlierLimit, int32_t toBeat) const;
+    // The same in a form the processor runs.
+    int32_t supportAboveIn(SupportForm form, const QrLine& line, float tolerance, float outlierLimit,
+                           int32_t toBeat) const;
 
 private:
     static_assert(kQrEdgePointCapacity % kChunk == 0, "whole chunks");
@@ -59,7 +68,7 @@ private:
     // first block of chunks after which that could not exceed toBeat, the
     // most it could still be.
     static constexpr int32_t kChunksABlock = 4;
-    int32_t reachableScore(const QrLine& line, float tolerance, int32_t toBeat) const;
+    int32_t reachableScore(SupportForm form, const QrLine& line, float tolerance, int32_t toBeat) const;
 
     alignas(16) float x_[kQrEdgePointCapacity] = {};
     alignas(16) float y_[kQrEdgePointCapacity] = {};
@@ -67,6 +76,12 @@ private:
     uint8_t groupEnds_[kQrEdgePointCapacity / kChunk] = {};
     int32_t count_ = 0;
 };
+
+// The reachable score of count points (x and y each with room for count
+// rounded up to sixteen), counted sixteen at a time as in SSE2, in AVX2:
+// for QrLineSupport.cpp, only where the processor has it.
+int32_t reachableScoreInAvx2(const float* x, const float* y, int32_t count, const QrLine& line, float tolerance,
+                             int32_t toBeat);
 
 // What the lines through a side's groups are measured by.
 struct LineSearch {
