@@ -72,7 +72,15 @@ int32_t pairLines(const Anchors& from, const Anchors& to, bool triedFromTo, QrPo
 
 bool processorRuns(SupportForm form) {
 #if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    return form == SupportForm::kSse2 || __builtin_cpu_supports("avx2");
+    switch (form) {
+    case SupportForm::kSse2:
+        return true;
+    case SupportForm::kAvx2:
+        return __builtin_cpu_supports("avx2");
+    case SupportForm::kAvx512:
+        return __builtin_cpu_supports("avx512f");
+    }
+    return false;
 #else
     return form == SupportForm::kSse2;
 #endif
@@ -184,6 +192,8 @@ int32_t laneSum(__m128i v) {
 
 int32_t SupportPoints::reachableScore(SupportForm form, const QrLine& line, float tolerance, int32_t toBeat) const {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (form == SupportForm::kAvx512)
+        return reachableScoreInAvx512(x_, y_, count_, line, tolerance, toBeat);
     if (form == SupportForm::kAvx2)
         return reachableScoreInAvx2(x_, y_, count_, line, tolerance, toBeat);
 #endif
@@ -243,7 +253,9 @@ int32_t SupportPoints::supportAboveIn(SupportForm form, const QrLine& line, floa
 }
 
 int32_t SupportPoints::supportAbove(const QrLine& line, float tolerance, float outlierLimit, int32_t toBeat) const {
-    static const SupportForm fastest = processorRuns(SupportForm::kAvx2) ? SupportForm::kAvx2 : SupportForm::kSse2;
+    static const SupportForm fastest = processorRuns(SupportForm::kAvx512) ? SupportForm::kAvx512
+                                       : processorRuns(SupportForm::kAvx2)   ? SupportForm::kAvx2
+                                                                             : SupportForm::kSse2;
     return supportAboveIn(fastest, line, tolerance, outlierLimit, toBeat);
 }
 

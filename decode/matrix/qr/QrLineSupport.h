@@ -23,9 +23,9 @@ struct QrPointGroup {
 namespace Qr {
 
 // The instructions the lines' reachable scores are counted with (see
-// SupportPoints): SSE2 (or plain C++ without it), or AVX2 where the
-// processor has it. Every form counts the very same.
-enum class SupportForm { kSse2, kAvx2 };
+// SupportPoints): SSE2 (or plain C++ without it), or AVX2 or AVX-512 where
+// the processor has them. Every form counts the very same.
+enum class SupportForm { kSse2, kAvx2, kAvx512 };
 bool processorRuns(SupportForm form);
 
 // The stored points of a side's point groups, in the order a line's
@@ -78,10 +78,12 @@ private:
 };
 
 // The reachable score of count points (x and y each with room for count
-// rounded up to sixteen), counted sixteen at a time as in SSE2, in AVX2:
-// for QrLineSupport.cpp, only where the processor has it.
+// rounded up to sixteen), counted sixteen at a time as in SSE2, in AVX2 or
+// AVX-512: for QrLineSupport.cpp, only where the processor has it.
 int32_t reachableScoreInAvx2(const float* x, const float* y, int32_t count, const QrLine& line, float tolerance,
                              int32_t toBeat);
+int32_t reachableScoreInAvx512(const float* x, const float* y, int32_t count, const QrLine& line, float tolerance,
+                               int32_t toBeat);
 
 // What the lines through a side's groups are measured by.
 struct LineSearch {

@@ -186,27 +186,30 @@ TEST(QrLineSupport, CountsAboveTheScoreToBeatAsThePlainForm) {
     EXPECT_GT(notAbove, 1000);
 }
 
-// The AVX2 form stops where the SSE2 form does, at the same score: a
-// distance rounded otherwise, a point off by one lane or a tail of a block
-// counted wrong shows.
+// The AVX2 and AVX-512 forms stop where the SSE2 form does, at the same
+// score: a distance rounded otherwise, a point off by one lane or a tail of
+// a block counted wrong shows.
 TEST(QrLineSupport, EveryFormCountsAsTheSse2Form) {
-    if (!Qr::processorRuns(Qr::SupportForm::kAvx2))
-        GTEST_SKIP() << "no AVX2";
-    int32_t stopped = 0;
-    int32_t compared = 0;
-    forEachLine([&](const Groups& groups, const Qr::SupportPoints& counted, const QrLine& line, float tolerance,
-                    float outlierLimit, const std::string& where) {
-        const int32_t points = pointsOf(groups);
-        const int32_t best = plainSupport(groups, line, tolerance, outlierLimit, INT32_MIN);
-        for (int32_t toBeat : {-1, 0, 1, best - 1, best, best / 2, points / 2, points}) {
-            const int32_t sse2 = counted.supportAboveIn(Qr::SupportForm::kSse2, line, tolerance, outlierLimit, toBeat);
-            ASSERT_EQ(counted.supportAboveIn(Qr::SupportForm::kAvx2, line, tolerance, outlierLimit, toBeat), sse2)
-                << where << ", to beat " << toBeat;
-            stopped += sse2 <= toBeat && sse2 != best;
-            ++compared;
-        }
-    });
-    EXPECT_GT(stopped, compared / 10);
+    for (const Qr::SupportForm form : {Qr::SupportForm::kAvx2, Qr::SupportForm::kAvx512}) {
+        if (!Qr::processorRuns(form))
+            continue;
+        int32_t stopped = 0;
+        int32_t compared = 0;
+        forEachLine([&](const Groups& groups, const Qr::SupportPoints& counted, const QrLine& line, float tolerance,
+                        float outlierLimit, const std::string& where) {
+            const int32_t points = pointsOf(groups);
+            const int32_t best = plainSupport(groups, line, tolerance, outlierLimit, INT32_MIN);
+            for (int32_t toBeat : {-1, 0, 1, best - 1, best, best / 2, points / 2, points}) {
+                const int32_t sse2 =
+                    counted.supportAboveIn(Qr::SupportForm::kSse2, line, tolerance, outlierLimit, toBeat);
+                ASSERT_EQ(counted.supportAboveIn(form, line, tolerance, outlierLimit, toBeat), sse2)
+                    << where << ", to beat " << toBeat << ", form " << static_cast<int32_t>(form);
+                stopped += sse2 <= toBeat && sse2 != best;
+                ++compared;
+            }
+        });
+        EXPECT_GT(stopped, compared / 10);
+    }
 }
 
 TEST(QrLineSupport, AGroupOfNoPointsChangesNothing) {
