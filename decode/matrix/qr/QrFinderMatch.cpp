@@ -11,8 +11,9 @@ namespace {
 
 constexpr int32_t kShortestPattern = 7;
 constexpr int32_t kFinderRuns[5] = {1, 1, 3, 1, 1};
+constexpr int32_t kEightPatterns = 8;
 // Edges the eight patterns from edge 0 read: 0 to 2 * 7 + 5.
-constexpr int32_t kEdgesOfEight = 2 * (kFinderPatternsAtOnce - 1) + 6;
+constexpr int32_t kEdgesOfEight = 2 * (kEightPatterns - 1) + 6;
 
 [[maybe_unused]] bool matchesFinder(const int16_t* e) {
     const int32_t total = e[5] - e[0];
@@ -65,9 +66,8 @@ int32_t matchEightPatterns(const int16_t* e) {
 }
 #endif
 
-} // namespace
-
-int32_t matchFinderPatterns(const int16_t* e, int32_t count) {
+// Eight patterns from edge 0, of count edges.
+int32_t matchEight(const int16_t* e, int32_t count) {
 #ifdef __SSE2__
     if (count >= kEdgesOfEight)
         return matchEightPatterns(e);
@@ -80,10 +80,41 @@ int32_t matchFinderPatterns(const int16_t* e, int32_t count) {
     return matchEightPatterns(copy) & ((1 << ((count - 4) / 2)) - 1);
 #else
     int32_t bits = 0;
-    for (int32_t i = 0; i < kFinderPatternsAtOnce && 2 * i + 5 < count; ++i)
+    for (int32_t i = 0; i < kEightPatterns && 2 * i + 5 < count; ++i)
         bits |= matchesFinder(e + 2 * i) ? 1 << i : 0;
     return bits;
 #endif
+}
+
+} // namespace
+
+bool processorRuns(FinderMatchForm form) {
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    return form == FinderMatchForm::kSse2 ||
+           (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw"));
+#else
+    return form == FinderMatchForm::kSse2;
+#endif
+}
+
+uint32_t matchFinderPatternsIn(FinderMatchForm form, const int16_t* e, int32_t count) {
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (form == FinderMatchForm::kAvx512)
+        return matchFinderPatternsInAvx512(e, count);
+#else
+    (void)form;
+#endif
+    uint32_t bits = 0;
+    for (int32_t i = 0; i * kEightPatterns < kFinderPatternsAtOnce && 2 * kEightPatterns * i + 5 < count; ++i)
+        bits |= static_cast<uint32_t>(matchEight(e + 2 * kEightPatterns * i, count - 2 * kEightPatterns * i))
+                << (kEightPatterns * i);
+    return bits;
+}
+
+uint32_t matchFinderPatterns(const int16_t* e, int32_t count) {
+    static const FinderMatchForm fastest =
+        processorRuns(FinderMatchForm::kAvx512) ? FinderMatchForm::kAvx512 : FinderMatchForm::kSse2;
+    return matchFinderPatternsIn(fastest, e, count);
 }
 
 } // namespace Qr

@@ -295,7 +295,7 @@ int32_t QrImageFrontEnd::addPatterns(QrDecoder& engine, int32_t kind, QrPixel st
     int32_t matched = 0;
     // Patterns begin where the line turns dark: on even edges.
     for (int32_t from = 0; from + 5 < found.count; from += 2 * Qr::kFinderPatternsAtOnce) {
-        for (int32_t bits = Qr::matchFinderPatterns(lineEdges + from, found.count - from); bits != 0;
+        for (uint32_t bits = Qr::matchFinderPatterns(lineEdges + from, found.count - from); bits != 0;
              bits &= bits - 1) {
             const int32_t k = from + 2 * __builtin_ctz(bits);
             if (engine.timer->checkpointEvery(kMatchWork, 154))

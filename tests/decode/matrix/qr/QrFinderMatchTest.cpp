@@ -1,5 +1,5 @@
-// The finder patterns a scan line's edges offer, eight tried at once,
-// against the plain test kept here: each of the five runs within half a
+// The finder patterns a scan line's edges offer, thirty-two tried at once
+// in every form the processor runs, against the plain test kept here: each of the five runs within half a
 // module of its share of 1:1:3:1:1, over at least seven pixels.
 #include "decode/matrix/qr/QrFinderMatch.h"
 
@@ -25,19 +25,21 @@ bool plainMatch(const std::vector<int16_t>& e, int32_t k) {
     return true;
 }
 
-int32_t plainBits(const std::vector<int16_t>& e, int32_t from) {
-    int32_t bits = 0;
+uint32_t plainBits(const std::vector<int16_t>& e, int32_t from) {
+    uint32_t bits = 0;
     for (int32_t i = 0; i < Qr::kFinderPatternsAtOnce; ++i)
         if (from + 2 * i + 5 < static_cast<int32_t>(e.size()) && plainMatch(e, from + 2 * i))
-            bits |= 1 << i;
+            bits |= 1u << i;
     return bits;
 }
+
+constexpr Qr::FinderMatchForm kForms[] = {Qr::FinderMatchForm::kSse2, Qr::FinderMatchForm::kAvx512};
 
 TEST(QrFinderMatch, MarksThePatternsOfHandMadeEdges) {
     struct Case {
         const char* name;
         std::vector<int16_t> edges;
-        int32_t bits;
+        uint32_t bits;
     };
     const Case cases[] = {
         {"one module a pixel", {10, 11, 12, 15, 16, 17}, 1},
@@ -64,13 +66,20 @@ TEST(QrFinderMatch, MarksThePatternsOfHandMadeEdges) {
     for (const Case& c : cases) {
         const int32_t count = static_cast<int32_t>(c.edges.size());
         EXPECT_EQ(Qr::matchFinderPatterns(c.edges.data(), count), c.bits) << c.name;
+        for (const Qr::FinderMatchForm form : kForms) {
+            if (Qr::processorRuns(form)) {
+                EXPECT_EQ(Qr::matchFinderPatternsIn(form, c.edges.data(), count), c.bits)
+                    << c.name << ", form " << static_cast<int32_t>(form);
+            }
+        }
         EXPECT_EQ(plainBits(c.edges, 0), c.bits) << c.name;
     }
 }
 
 // Runs near the finder's shares of modules 1 to 40 pixels, of modules up
-// to 660 pixels, or random, with every count of edges from 6 to 40 and from
-// every even edge, the last edge no further than the matcher takes.
+// to 660 pixels, or random, with every count of edges from 6 to 80 (past
+// the 69 thirty-two patterns read) and from every even edge, the last edge
+// no further than the matcher takes.
 TEST(QrFinderMatch, MarksThePlainTestsPatternsOnRandomEdges) {
     std::mt19937 random(5);
     int32_t matches = 0;
@@ -80,7 +89,7 @@ TEST(QrFinderMatch, MarksThePlainTestsPatternsOnRandomEdges) {
         const int32_t shares[5] = {1, 1, 3, 1, 1};
         std::vector<int16_t> e;
         int32_t at = static_cast<int32_t>(random() % (wide ? 20 : 3000));
-        for (int32_t k = 0, count = 6 + static_cast<int32_t>(random() % 35);
+        for (int32_t k = 0, count = 6 + static_cast<int32_t>(random() % 75);
              k < count && at <= Qr::kFinderEdgeLimit; ++k) {
             e.push_back(static_cast<int16_t>(at));
             const int32_t jitter = static_cast<int32_t>(random() % (module + 1)) - module / 2;
@@ -90,8 +99,14 @@ TEST(QrFinderMatch, MarksThePlainTestsPatternsOnRandomEdges) {
         }
         const int32_t count = static_cast<int32_t>(e.size());
         for (int32_t from = 0; from + 5 < count; from += 2) {
-            const int32_t bits = Qr::matchFinderPatterns(e.data() + from, count - from);
+            const uint32_t bits = Qr::matchFinderPatterns(e.data() + from, count - from);
             ASSERT_EQ(bits, plainBits(e, from)) << "trial " << trial << ", from edge " << from;
+            for (const Qr::FinderMatchForm form : kForms) {
+                if (Qr::processorRuns(form)) {
+                    ASSERT_EQ(Qr::matchFinderPatternsIn(form, e.data() + from, count - from), bits)
+                        << "trial " << trial << ", from edge " << from << ", form " << static_cast<int32_t>(form);
+                }
+            }
             matches += bits != 0;
         }
     }
