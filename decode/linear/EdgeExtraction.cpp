@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int32_t kSmallExtremaPerTimeCheck = 10;
+// On texture a line has a strong edge every few samples: reading the clock
+// at each cost a twentieth of the search.
+constexpr int32_t kStrongEdgesPerTimeCheck = 16;
 // A line with an edge for fewer samples than this places its edges again
 // from windows worked out once.
 constexpr int32_t kSamplesPerEdgeForWindows = 4;
@@ -200,7 +203,7 @@ private:
             mergeWithLast(edge);
         }
         clearCandidates();
-        return !decoder.timeLimitReached();
+        return ++strongEdges % kStrongEdgesPerTimeCheck != 0 || !decoder.timeLimitReached();
     }
 
     void append(int32_t edge) {
@@ -238,6 +241,7 @@ private:
     Candidate candidates[2];
     int32_t placeholderRun = 0;
     int32_t smallInRow = 0;
+    int32_t strongEdges = 0;
 };
 
 } // namespace

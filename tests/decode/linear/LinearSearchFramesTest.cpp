@@ -93,11 +93,11 @@ TEST(LinearSearchFramesTest, ReadsEveryCodeOnceWithItsTextAndCorners) {
     }
 }
 
-// A clock that moves one microsecond each time it is read, so a time limit
-// ends the search at the same place on every run.
+// A clock that moves two and a half microseconds each time it is read, so
+// a time limit ends the search at the same place on every run.
 uint32_t clockReadings = 0;
 uint32_t steppingTicks() {
-    return ++clockReadings;
+    return 5 * ++clockReadings / 2;
 }
 void putOnSteppingClock(LinearDecoderHandle* handle) {
     clockReadings = 0;
@@ -105,7 +105,7 @@ void putOnSteppingClock(LinearDecoderHandle* handle) {
 }
 
 TEST(LinearSearchFramesTest, TheTimeLimitEndsTheSearchWithTheCodesReadSoFar) {
-    // The whole search of this frame reads the clock about 2500 times.
+    // The whole search of this frame reads the clock about 700 times.
     const Frame& frame = frameNamed("three_codes");
     ASSERT_EQ(frame.codes.size(), 3u);
     std::vector<std::string> whole;

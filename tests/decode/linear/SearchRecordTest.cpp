@@ -460,11 +460,11 @@ TEST(SearchRecordTest, ALineReadAgainAfterACodeIsMarkedReadsFromTheFirstLevel) {
     expectSameDecode(decodes[0], decodes[1]);
 }
 
-// A clock that moves one microsecond each time it is read, so a time limit
-// ends the search at the same place on every run.
+// A clock that moves two and a half microseconds each time it is read, so
+// a time limit ends the search at the same place on every run.
 uint32_t clockReadings = 0;
 uint32_t steppingTicks() {
-    return ++clockReadings;
+    return 5 * ++clockReadings / 2;
 }
 
 // A search the time limit ends keeps no record: the kinds after it search
