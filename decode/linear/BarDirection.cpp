@@ -61,6 +61,59 @@ uint8_t polarityOf(uint8_t firstRising, int32_t index) {
     return static_cast<uint8_t>(firstRising ^ (index & 1));
 }
 
+// The walk over a segment's pixels: the running extremes since the last
+// edge, and the largest steps up and down with where they were taken.
+struct EdgeSearch {
+    int32_t low;
+    int32_t high;
+    int32_t rise;
+    int32_t risePosition;
+    int32_t fall;
+    int32_t fallPosition;
+};
+
+// The walk from pixel `from` on while one kind of edge is looked for: the
+// steps the other way are not looked at, as the edge found starts them
+// afresh. Written for rising edges, on the pixels negated for falling ones,
+// with the extremes swapped; its updates are selections, so that on texture
+// only the test for an edge branches. Returns the pixel the edge was found
+// at, or one past `last`.
+template <bool kRising>
+int32_t followEdge(const uint8_t* pixels, int32_t from, int32_t last, int32_t threshold, EdgeSearch& walk) {
+    auto oriented = [](int32_t value) { return kRising ? value : -value; };
+    int32_t low = kRising ? walk.low : -walk.high;
+    int32_t high = kRising ? walk.high : -walk.low;
+    int32_t rise = kRising ? walk.rise : walk.fall;
+    int32_t position = kRising ? walk.risePosition : walk.fallPosition;
+    int32_t value = oriented(pixels[from - 1]);
+    int32_t i = from;
+    for (; i <= last; ++i) {
+        const int32_t previous = value;
+        value = oriented(pixels[i]);
+        const int32_t step = value - previous;
+        const bool newLow = value < low;
+        low = newLow ? value : low;
+        rise = newLow ? 0 : rise;
+        const bool newHigh = value > high;
+        high = newHigh ? value : high;
+        const bool steeper = step > rise;
+        rise = steeper ? step : rise;
+        position = steeper ? i : position;
+        if (!newHigh & (high - low > threshold) & (rise > 0))
+            break;
+    }
+    walk.low = kRising ? low : -high;
+    walk.high = kRising ? high : -low;
+    if (kRising) {
+        walk.rise = rise;
+        walk.risePosition = position;
+    } else {
+        walk.fall = rise;
+        walk.fallPosition = position;
+    }
+    return i;
+}
+
 } // namespace
 
 int32_t LinearDecoder::findSegmentEdges(uint8_t& firstRising, int32_t first, int32_t last, int32_t linePosition,
@@ -76,58 +129,63 @@ int32_t LinearDecoder::findSegmentEdges(uint8_t& firstRising, int32_t first, int
         for (int32_t i = first; i <= last; ++i)
             column[i] = pixel(i, linePosition);
     const uint8_t* const pixels = horizontal ? rowPointers[linePosition] : column;
-    auto at = [&](int32_t i) __attribute__((always_inline)) { return pixels[i]; };
-    // 0 until the first edge, then the kind of edge looked for: +1 rising, -1 falling.
-    int32_t looking = 0;
-    int32_t low = at(first);
-    int32_t high = low;
-    int32_t rise = 0;
-    int32_t risePosition = first;
-    int32_t fall = 0;
-    int32_t fallPosition = first;
-    int32_t value = low;
-    for (int32_t i = first + 1; i <= last && edges.count < kMaxSegmentEdges; ++i) {
-        const int32_t previous = value;
-        value = at(i);
-        const int32_t step = value - previous;
-        const bool newLow = value < low;
-        const bool newHigh = value > high;
+    EdgeSearch walk = {pixels[first], pixels[first], 0, first, 0, first};
+    // Before the first edge the kind looked for is the one whose largest
+    // step so far is the larger.
+    int32_t i = first + 1;
+    int32_t kind = 0;
+    for (; i <= last; ++i) {
+        const int32_t step = pixels[i] - pixels[i - 1];
+        const int32_t value = pixels[i];
+        const bool newLow = value < walk.low;
+        const bool newHigh = value > walk.high;
         // The steps that count are those since the extreme the edge starts from.
         if (newLow) {
-            low = value;
-            rise = 0;
+            walk.low = value;
+            walk.rise = 0;
         }
         if (newHigh) {
-            high = value;
-            fall = 0;
+            walk.high = value;
+            walk.fall = 0;
         }
-        if (step > rise) {
-            rise = step;
-            risePosition = i;
+        if (step > walk.rise) {
+            walk.rise = step;
+            walk.risePosition = i;
         }
-        if (-step > fall) {
-            fall = -step;
-            fallPosition = i;
+        if (-step > walk.fall) {
+            walk.fall = -step;
+            walk.fallPosition = i;
         }
-        // An edge is taken once the profile stops climbing (or falling) past it.
-        const int32_t kind = looking != 0 ? looking : rise >= fall ? 1 : -1;
-        const bool risen = kind > 0 && !newHigh && high - low > threshold && rise > 0;
-        const bool fallen = kind < 0 && !newLow && high - low > threshold && fall > 0;
-        if (!risen && !fallen)
-            continue;
-        if (edges.count == 0)
-            firstRising = risen ? 1 : 0;
-        edges.edges[edges.count++] = {risen ? risePosition : fallPosition, 0};
-        // The next edge starts from the extreme this one reached.
-        if (risen)
-            low = value;
+        const bool contrasted = walk.high - walk.low > threshold;
+        if (walk.rise >= walk.fall && !newHigh && contrasted && walk.rise > 0) {
+            kind = 1;
+            break;
+        }
+        if (walk.rise < walk.fall && !newLow && contrasted && walk.fall > 0) {
+            kind = -1;
+            break;
+        }
+    }
+    if (kind != 0)
+        firstRising = kind > 0 ? 1 : 0;
+    // An edge is taken once the profile stops climbing (or falling) past it;
+    // the next edge starts from the extreme this one reached.
+    while (i <= last && edges.count < kMaxSegmentEdges) {
+        const bool rising = kind > 0;
+        edges.edges[edges.count++] = {rising ? walk.risePosition : walk.fallPosition, 0};
+        const int32_t value = pixels[i];
+        const int32_t step = value - pixels[i - 1];
+        if (rising)
+            walk.low = value;
         else
-            high = value;
-        rise = std::max(step, 0);
-        risePosition = i;
-        fall = std::max(-step, 0);
-        fallPosition = i;
-        looking = -kind;
+            walk.high = value;
+        walk.rise = std::max(step, 0);
+        walk.risePosition = i;
+        walk.fall = std::max(-step, 0);
+        walk.fallPosition = i;
+        kind = -kind;
+        i = kind > 0 ? followEdge<true>(pixels, i + 1, last, threshold, walk)
+                     : followEdge<false>(pixels, i + 1, last, threshold, walk);
     }
     for (int32_t k = 0; k < edges.count; ++k)
         edges.edges[k].width = (k + 1 < edges.count ? edges.edges[k + 1].position : last) - edges.edges[k].position;

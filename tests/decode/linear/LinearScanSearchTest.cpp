@@ -3,6 +3,7 @@
 #include "LineProfile.h"
 #include "LinearSymbols.h"
 #include "PlainRunWalk.h"
+#include "PlainSegmentEdges.h"
 
 #include <gtest/gtest.h>
 
@@ -427,6 +428,72 @@ TEST(LinearScanSearchTest, AColumnsEdgesAreThoseOfTheSamePixelsInARow) {
         edges += n;
     }
     EXPECT_GE(edges, 5000);
+}
+
+// The edges of a segment are those of the plain walk, on rows of every kind
+// the search meets: grey noise, noise smoothed into texture, bars of random
+// widths under noise, and a few levels with flat runs, at thresholds from 0
+// to past the contrast.
+TEST(LinearScanSearchTest, SegmentEdgesAreThoseOfThePlainWalk) {
+    constexpr int32_t kRows = 64;
+    constexpr int32_t kColumns = 752;
+    EngineFixture fixture(kRows, kColumns);
+    std::mt19937 random(41);
+    std::uniform_int_distribution<int32_t> grey(0, 255);
+    std::normal_distribution<double> noise(0.0, 12.0);
+    std::vector<std::vector<uint8_t>> rows(kRows);
+    for (int32_t r = 0; r < kRows; ++r) {
+        std::vector<uint8_t>& row = rows[r];
+        row.resize(kColumns);
+        const int32_t kind = r % 4;
+        int32_t bar = 0;
+        int32_t barEnd = 0;
+        double smoothed = 128.0;
+        for (int32_t c = 0; c < kColumns; ++c) {
+            int32_t value = 0;
+            if (kind == 0) {
+                value = grey(random);
+            } else if (kind == 1) {
+                smoothed = 0.6 * smoothed + 0.4 * grey(random);
+                value = static_cast<int32_t>(smoothed);
+            } else if (kind == 2) {
+                if (c >= barEnd) {
+                    bar ^= 1;
+                    barEnd = c + 1 + grey(random) % 9;
+                }
+                value = (bar != 0 ? 50 : 200) + static_cast<int32_t>(noise(random));
+            } else {
+                value = 60 * (grey(random) % 4) * (c / 7 % 3 == 0 ? 1 : 0) + 20;
+            }
+            row[c] = static_cast<uint8_t>(std::clamp(value, 0, 255));
+            fixture.image.at(r, c) = row[c];
+        }
+    }
+    std::uniform_int_distribution<int32_t> place(0, kColumns - 1);
+    int32_t edges = 0;
+    for (int32_t k = 0; k < 2000; ++k) {
+        const int32_t r = k % kRows;
+        int32_t first = place(random);
+        int32_t last = k % 3 == 0 ? std::min(first + 188, kColumns - 1) : place(random);
+        if (first > last)
+            std::swap(first, last);
+        const int32_t threshold = (k / kRows) % 5 == 0 ? 0 : (k * 7) % 90;
+        SegmentEdges found = {};
+        uint8_t rising = 2;
+        const int32_t n = fixture.engine.findSegmentEdges(rising, first, last, r, found, threshold, true);
+        const PlainSegmentEdges plain = plainSegmentEdges(rows[r], first, last, threshold);
+        ASSERT_EQ(n, static_cast<int32_t>(plain.positions.size()))
+            << "row " << r << " from " << first << " to " << last << " threshold " << threshold;
+        if (n > 0) {
+            EXPECT_EQ(rising, plain.firstRising ? 1 : 0) << "row " << r;
+        }
+        for (int32_t e = 0; e < n; ++e) {
+            ASSERT_EQ(found.edges[e].position, plain.positions[e]) << "row " << r << " edge " << e;
+            ASSERT_EQ(found.edges[e].width, plain.widths[e]) << "row " << r << " edge " << e;
+        }
+        edges += n;
+    }
+    EXPECT_GE(edges, 50000);
 }
 
 TEST(LinearScanSearchTest, TheLastCandidateThatFailedIsReportedWhenNothingElseIs) {
