@@ -268,14 +268,15 @@ bool LinearDecoder::extractEdges(int32_t strongThreshold, int32_t lineLength, Ed
     // Of equal amplitudes the later edge ranks lower, as if each edge were
     // inserted before the equal ones already listed: taken from the last
     // edge back, they keep that order through a sort that keeps ties.
+    // Each edge is written at the end of the list and kept by counting it:
+    // which edges are left out cannot be foreseen.
     int32_t count = 0;
     for (int32_t e = line.edgeCount - 1; e >= 0; --e) {
-        line.edges[e].pendingIndex = kNoEdge;
-        if (line.edges[e].inUse == 0 && line.edges[e].amplitude >= minimum) {
-            line.pendingEdges[count] = e;
-            line.pendingAmplitudes[count] = line.edges[e].amplitude;
-            ++count;
-        }
+        EdgeEntry& edge = line.edges[e];
+        edge.pendingIndex = kNoEdge;
+        line.pendingEdges[count] = e;
+        line.pendingAmplitudes[count] = edge.amplitude;
+        count += edge.inUse == 0 && edge.amplitude >= minimum ? 1 : 0;
     }
     int32_t spareEdges[kMaxEdges];
     int32_t spareAmplitudes[kMaxEdges];
