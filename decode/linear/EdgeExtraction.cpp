@@ -59,9 +59,9 @@ bool risesFirst(const ScanLine& line) {
 // far on either side as the edge is long: under blur a narrow element never
 // reaches the level of the wide ones beside it, and the middle of its own
 // extremes moves its edges out into its neighbours. Kept within the edge's
-// own rise, or the profile would not cross it. With the line's windows, an
-// edge whose neighbourhood is a window either side of its rise, low and
-// high being that rise's extremes, takes them from the windows.
+// own rise, or the profile would not cross it. With the line's windows, the
+// neighbourhood is taken a window at a time, the last window overlapping
+// the one before: extremes do not mind a sample counted twice.
 double neighbourhoodLevel(const ScanLine& line, const LineCoverage& coverage, const WindowExtremes* windows,
                           int32_t from, int32_t to, int32_t low, int32_t high) {
     constexpr int32_t kShortestReach = kWindowSamples - 1;
@@ -69,11 +69,17 @@ double neighbourhoodLevel(const ScanLine& line, const LineCoverage& coverage, co
     const int32_t begin = std::max(from - reach, 0);
     const int32_t end = std::min(to + reach, line.sampleCount - 1);
     SampleExtremes extremes = {low, high};
-    const bool inWindows = windows != nullptr && !coverage.any() && reach == kShortestReach &&
-                           from - reach >= 0 && to < windows->count;
+    const bool inWindows = windows != nullptr && !coverage.any() && end - begin >= kWindowSamples - 1 &&
+                           end - (kWindowSamples - 1) < windows->count;
     if (inWindows) {
-        extremes.lowest = std::min({windows->lowest[begin], low, windows->lowest[to]});
-        extremes.highest = std::max({windows->highest[begin], high, windows->highest[to]});
+        auto take = [&](int32_t window) {
+            extremes.lowest = std::min(extremes.lowest, windows->lowest[window]);
+            extremes.highest = std::max(extremes.highest, windows->highest[window]);
+        };
+        const int32_t lastWindow = end - (kWindowSamples - 1);
+        for (int32_t window = begin; window < lastWindow; window += kWindowSamples)
+            take(window);
+        take(lastWindow);
     } else if (begin <= end) {
         extremes = widenToSamples(extremes, line.samples, coverage.any() ? line.covered : nullptr, begin, end);
     }

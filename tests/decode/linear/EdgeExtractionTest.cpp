@@ -270,6 +270,11 @@ TEST(EdgeExtractionTest, EdgesPlacedAgainAreTheEdgesExtractedAtThatLevel) {
             g = std::clamp(static_cast<int32_t>(std::lround(g + sigma * normalDeviate(seed))), 0, 255);
         return greys;
     };
+    auto smoothed = [](std::vector<int32_t> greys) {
+        for (size_t i = 1; i < greys.size(); ++i)
+            greys[i] = (2 * greys[i - 1] + greys[i]) / 3;
+        return greys;
+    };
     const std::vector<float> modules = {2, 1, 1, 2, 3, 1, 1, 1, 2, 2, 1, 3, 1, 1, 2, 1, 1, 4, 1, 1, 2, 2, 1, 1, 3};
     const std::vector<int32_t> blurred = blurredGreys(modules, 2.0, 1.1, kBarGrey, kSpaceGrey);
     const Case cases[] = {
@@ -280,6 +285,8 @@ TEST(EdgeExtractionTest, EdgesPlacedAgainAreTheEdgesExtractedAtThatLevel) {
         {"noise of few levels, equal extremes side by side", fewLevels(700, 17), false},
         {"noise longer than the windows kept", noisy(std::vector<int32_t>(kMaxWindowedSamples + 50, 200), 20.0, 19),
          false},
+        // Rises of many samples among short ones reach over several windows.
+        {"texture, noise smoothed", smoothed(noisy(std::vector<int32_t>(700, 128), 60.0, 31)), false},
         // Lines of few edges place them without the windows.
         {"wide sharp bars, an edge every dozen samples",
          noisy(barGreys(30, {9, 14, 9, 27, 18, 9, 9, 36, 14, 9, 27, 9, 12, 9, 18}, 30), 3.0, 23), false},
