@@ -97,8 +97,87 @@ bool binRowSums(const uint8_t* top, const uint8_t* bottom, int32_t count, uint8_
     return false;
 }
 
+#ifdef __SSE2__
+// A block's counts per bin fit in the bytes of a vector.
+static_assert(kBinnedSumsPerBlock / kVectorBytes <= 255, "a byte counts a block's bin");
+
+// The sums of an even ground, a little noisy, fall in a few bins; each is
+// then counted by comparing sixteen at a time.
+constexpr int32_t kMostNarrowBins = 12;
+constexpr int32_t kBinsPerPass = 4;
+
+struct BinSpan {
+    int32_t low;
+    int32_t high;
+};
+
+uint8_t lowestByte(__m128i v) {
+    v = _mm_min_epu8(v, _mm_srli_si128(v, 8));
+    v = _mm_min_epu8(v, _mm_srli_si128(v, 4));
+    v = _mm_min_epu8(v, _mm_srli_si128(v, 2));
+    v = _mm_min_epu8(v, _mm_srli_si128(v, 1));
+    return static_cast<uint8_t>(_mm_cvtsi128_si32(v));
+}
+
+uint8_t highestByte(__m128i v) {
+    v = _mm_max_epu8(v, _mm_srli_si128(v, 8));
+    v = _mm_max_epu8(v, _mm_srli_si128(v, 4));
+    v = _mm_max_epu8(v, _mm_srli_si128(v, 2));
+    v = _mm_max_epu8(v, _mm_srli_si128(v, 1));
+    return static_cast<uint8_t>(_mm_cvtsi128_si32(v));
+}
+
+// The lowest and highest of count bins, count at least sixteen.
+BinSpan spanOfBins(const uint8_t* bins, int32_t count) {
+    __m128i low = loadBytes(bins + count - kVectorBytes);
+    __m128i high = low;
+    for (int32_t i = 0; i + kVectorBytes <= count; i += kVectorBytes) {
+        const __m128i block = loadBytes(bins + i);
+        low = _mm_min_epu8(low, block);
+        high = _mm_max_epu8(high, block);
+    }
+    return {lowestByte(low), highestByte(high)};
+}
+
+// Four bins at a time, each sixteen sums compared with all four; bins past
+// the span count nothing.
+void countNarrowBins(const uint8_t* bins, int32_t count, const BinSpan& span,
+                     int32_t (&counts)[kTileHistogramBins]) {
+    const int32_t whole = count / kVectorBytes * kVectorBytes;
+    const __m128i zero = _mm_setzero_si128();
+    for (int32_t b = span.low; b <= span.high; b += kBinsPerPass) {
+        __m128i bin[kBinsPerPass];
+        __m128i found[kBinsPerPass];
+        for (int32_t k = 0; k < kBinsPerPass; ++k) {
+            bin[k] = _mm_set1_epi8(static_cast<char>(b + k));
+            found[k] = zero;
+        }
+        for (int32_t i = 0; i < whole; i += kVectorBytes) {
+            const __m128i block = loadBytes(bins + i);
+            for (int32_t k = 0; k < kBinsPerPass; ++k)
+                found[k] = _mm_sub_epi8(found[k], _mm_cmpeq_epi8(block, bin[k]));
+        }
+        for (int32_t k = 0; k < kBinsPerPass && b + k <= span.high; ++k) {
+            const __m128i sums = _mm_sad_epu8(found[k], zero);
+            counts[b + k] += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+        }
+    }
+    for (int32_t i = whole; i < count; ++i)
+        ++counts[bins[i]];
+}
+#endif
+
 void countBins(const uint8_t* bins, int32_t count,
                int32_t (&partial)[kPartialCounts][kTileHistogramBins]) {
+#ifdef __SSE2__
+    if (count >= kVectorBytes) {
+        const BinSpan span = spanOfBins(bins, count);
+        if (span.high - span.low < kMostNarrowBins) {
+            countNarrowBins(bins, count, span, partial[0]);
+            return;
+        }
+    }
+#endif
     int32_t i = 0;
     for (; i + kPartialCounts <= count; i += kPartialCounts) {
         ++partial[0][bins[i]];

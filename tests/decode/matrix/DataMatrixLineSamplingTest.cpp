@@ -86,6 +86,22 @@ TEST(DataMatrixLineSamplingTest, SamplesAlongSegmentsAsTheirOwnDivisionsPlaceThe
                   length < 11 ? 0 : white)
             << k;
     }
+    // The samples are counted in chunks of 1024: counts about the chunks'
+    // ends, and sums of steps past a chunk.
+    const int32_t longLengths[] = {1022, 1023, 1024, 1025, 2047, 2048, 2049, 3100};
+    for (const int32_t length : longLengths) {
+        for (int32_t k = 0; k < 20; ++k) {
+            const DataMatrix::Point start = {static_cast<float>(next() % 480),
+                                             static_cast<float>(next() % 752)};
+            const DataMatrix::Point vector = {static_cast<float>(next() % 9601) / 10.0f - 480.0f,
+                                              static_cast<float>(next() % 15041) / 10.0f - 752.0f};
+            const DataMatrix::LineSample fast = DataMatrix::sampleLine(*engine, start, vector, length);
+            const DataMatrix::LineSample plain = plainLine(image, start, vector, length);
+            ASSERT_EQ(fast.matching, plain.matching) << length << ", " << k;
+            ASSERT_EQ(fast.changes, plain.changes) << length << ", " << k;
+            ASSERT_EQ(fast.spread, plain.spread) << length << ", " << k;
+        }
+    }
 }
 
 } // namespace

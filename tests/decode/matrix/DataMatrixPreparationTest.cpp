@@ -139,8 +139,25 @@ TEST(DataMatrixPreparationTest, MeasuresEachTilesLevelsAndThreshold) {
     EXPECT_EQ(flat.priority, -50);
 }
 
+// Grey about a level, a few greys either way: the sums of a tile then fall
+// in a few neighbouring bins, a few more as the spread grows.
+GreyImage narrowNoise(int32_t level, int32_t spread) {
+    uint32_t state = 99;
+    return patterned(480, 752, [&](int32_t, int32_t) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<uint8_t>(level + static_cast<int32_t>((state >> 16) % (2 * spread + 1)) - spread);
+    });
+}
+
 TEST(DataMatrixPreparationTest, TileHistogramsMatchThePlainCountOfTwoByTwoSums) {
-    for (const NamedFrame& frame : framesForFastForms()) {
+    std::vector<NamedFrame> frames = framesForFastForms();
+    frames.push_back({"grey 128 within 10", narrowNoise(128, 10)});
+    frames.push_back({"grey 30 within 30", narrowNoise(30, 30)});
+    frames.push_back({"grey 200 within 55", narrowNoise(200, 55)});
+    frames.push_back({"a slow ramp", patterned(480, 752, [](int32_t r, int32_t c) {
+                          return static_cast<uint8_t>((r + c) / 5);
+                      })});
+    for (const NamedFrame& frame : frames) {
         Engine engine;
         engine.showImage(frame.image);
         ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
