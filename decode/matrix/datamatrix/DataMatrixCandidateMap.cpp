@@ -141,6 +141,37 @@ void classifyRow(const DataMatrixDecoder& engine, int32_t i, int32_t firstColumn
     }
 }
 
+bool votesInRow(const uint8_t* pixels, int32_t count) {
+    int32_t c = 0;
+#ifdef __SSE2__
+    const __m128i black = _mm_setzero_si128();
+    const __m128i white = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (; c + kVectorBytes <= count; c += kVectorBytes) {
+        const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + c));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(grey, black),
+                                           _mm_cmpeq_epi8(grey, white))) != 0)
+            return true;
+    }
+#endif
+    for (; c < count; ++c)
+        if (pixels[c] == 0 || pixels[c] == 255)
+            return true;
+    return false;
+}
+
+// Whether a pixel that the cells' voters read is black or white.
+bool anyVoteUnderTheMap(const DataMatrixDecoder& engine) {
+    if (engine.mapLastRow < engine.mapFirstRow || engine.mapLastColumn < engine.mapFirstColumn)
+        return false;
+    const int32_t lastRow = 3 * engine.mapLastRow + kVoterReach;
+    const int32_t pixels = 3 * engine.mapLastColumn + kVoterReach + 1;
+    for (int32_t r = 3 * engine.mapFirstRow - kVoterReach; r <= lastRow; ++r)
+        if (votesInRow(engine.rowPointers[r] + 3 * engine.mapFirstColumn - kVoterReach,
+                       pixels - (3 * engine.mapFirstColumn - kVoterReach)))
+            return true;
+    return false;
+}
+
 // The cells of a region that lie furthest out in the four axis and the
 // four diagonal directions (the first one met on ties).
 struct RegionExtremes {
@@ -283,28 +314,32 @@ void takeCorners(DataMatrixDecoder& engine, const RegionExtremes& r) {
 
 } // namespace
 
-bool buildCandidateMap(DataMatrixDecoder& engine, uint8_t classMask) {
+MapBuild buildCandidateMap(DataMatrixDecoder& engine, uint8_t classMask) {
     engine.mapFirstRow = 1;
     engine.mapFirstColumn = 1;
     engine.mapLastRow = (engine.rows - 5) / 3 - 1;
     engine.mapLastColumn = (engine.columns - 5) / 3 - 1;
     for (int32_t i = 0; i <= engine.mapLastRow + 1; ++i)
         std::memset(engine.mapRows[i], 0, static_cast<size_t>(engine.mapLastColumn + 2));
+    // An image that no tile's threshold cut keeps its greys, and without a
+    // pixel of 0 or 255 under the voters every cell stays empty.
+    if (!anyVoteUnderTheMap(engine))
+        return MapBuild::Empty;
     for (int32_t i = engine.mapFirstRow; i <= engine.mapLastRow; ++i) {
         classifyRow(engine, i, engine.mapFirstColumn, engine.mapLastColumn, engine.mapRows[i]);
         if (engine.timer.workCheckpoint(engine.mapLastColumn * 11, kWorkPerClockRead))
-            return false;
+            return MapBuild::TimedOut;
     }
     if (engine.timer.checkpoint())
-        return false;
+        return MapBuild::TimedOut;
     for (int32_t i = engine.mapFirstRow; i <= engine.mapLastRow; ++i) {
         uint8_t* cells = engine.mapRows[i];
         for (int32_t j = engine.mapFirstColumn; j <= engine.mapLastColumn; ++j)
             cells[j] |= static_cast<uint8_t>((cells[j] >> kClassShift) & classMask);
         if (engine.timer.workCheckpoint(engine.mapLastColumn, kWorkPerClockRead))
-            return false;
+            return MapBuild::TimedOut;
     }
-    return true;
+    return MapBuild::Cells;
 }
 
 bool growCandidate(DataMatrixDecoder& engine, int32_t row, int32_t column, uint8_t bit) {

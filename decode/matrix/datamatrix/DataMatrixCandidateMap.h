@@ -15,9 +15,15 @@ constexpr uint8_t kDarkClass = 1;
 constexpr uint8_t kLightClass = 2;
 constexpr uint8_t kMixedClass = 4;
 
+enum class MapBuild {
+    TimedOut,
+    Empty, // no cell of any class
+    Cells,
+};
+
 // Builds the map over the working image and keeps the classes the mask
-// allows. False on a time-out.
-bool buildCandidateMap(DataMatrixDecoder& engine, uint8_t classMask);
+// allows.
+MapBuild buildCandidateMap(DataMatrixDecoder& engine, uint8_t classMask);
 
 // Grows the region of cells of class bit from (row, column), clearing the
 // bit over it, and sets the candidate's corners (in map cells) from its

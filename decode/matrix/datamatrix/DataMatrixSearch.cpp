@@ -213,9 +213,12 @@ int32_t runCandidateSearch(DataMatrixDecoder& engine) {
     if (engine.rows < kLeastImageSide && engine.columns < kLeastImageSide)
         return -1;
     const ClassRule rule = classRule(engine.config.polarityMode);
-    if (engine.timer.checkpoint() || !buildCandidateMap(engine, rule.mask))
+    const MapBuild map =
+        engine.timer.checkpoint() ? MapBuild::TimedOut : buildCandidateMap(engine, rule.mask);
+    if (map == MapBuild::TimedOut)
         return finishSearch(engine);
-    const CellStep step = walkRings(engine, rule);
+    // An empty map has no cell to grow a region from.
+    const CellStep step = map == MapBuild::Cells ? walkRings(engine, rule) : CellStep::Next;
     if (step == CellStep::FittingTimedOut)
         return -1;
     if (step != CellStep::TimedOut && retriesNearMisses(engine))

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -679,7 +680,7 @@ TEST(DataMatrixPreparationTest, ClosingTheDotsMatchesThePlainPassesInPlace) {
 // A blank map over a blank 480 x 752 image, ready for cells set by hand.
 void blankMap(Engine& engine) {
     engine.showImage(GreyImage(480, 752, 127));
-    ASSERT_TRUE(DataMatrix::buildCandidateMap(*engine, 7));
+    ASSERT_NE(DataMatrix::buildCandidateMap(*engine, 7), DataMatrix::MapBuild::TimedOut);
 }
 
 // An L of cells of the dark class: an upright arm and a lying one.
@@ -697,14 +698,37 @@ TEST(DataMatrixPreparationTest, TheCandidateMapMatchesThePlainVoteOfEachCell) {
     // through are copied into the low bits.
     const int32_t voters[][2] = {{0, 0},  {0, 0}, {0, 0}, {2, -2}, {2, 2}, {-2, -2},
                                  {-2, 2}, {3, 0}, {0, 3}, {-3, 0}, {0, -3}};
-    for (const NamedFrame& frame : framesForFastForms()) {
+    // Without a threshold anywhere the greys stay; black and white specks
+    // in the map's first and last cells' reach still vote, and none at all
+    // leave the map empty.
+    std::vector<NamedFrame> frames = framesForFastForms();
+    // Each speck reaches one pixel into the voters' reach: row 474 or
+    // column 747 of the last cells, row or column 0 of the first.
+    for (const auto& at : {std::pair<int32_t, int32_t>{0, 0}, {474, 300}, {474, 0}, {200, 747}}) {
+        GreyImage specks(480, 752, 128);
+        for (int32_t r = at.first; r < std::min(at.first + 6, 480); ++r)
+            for (int32_t c = at.second; c < std::min(at.second + 6, 752); ++c)
+                specks.at(r, c) = (r + c) % 2 == 0 ? 0 : 255;
+        frames.push_back({"a speck at the voters' reach", specks});
+    }
+    frames.push_back({"no black nor white", narrowNoise(128, 126)});
+    for (const NamedFrame& frame : frames) {
         for (const uint8_t mask : {uint8_t{7}, uint8_t{1}, uint8_t{6}}) {
             Engine engine;
             engine.showImage(frame.image);
             ASSERT_TRUE(DataMatrix::prepareWorkingImage(*engine));
             ASSERT_TRUE(DataMatrix::prepareStandardSearch(*engine));
             const std::vector<uint8_t> cut = workingImage(engine);
-            ASSERT_TRUE(DataMatrix::buildCandidateMap(*engine, mask));
+            // The voters reach three pixels past the last cells' centres.
+            const int32_t reachedRows = 3 * ((engine->rows - 5) / 3 - 1) + 4;
+            const int32_t reachedColumns = 3 * ((engine->columns - 5) / 3 - 1) + 4;
+            bool voted = false;
+            for (int32_t r = 0; r < reachedRows; ++r)
+                for (int32_t c = 0; c < reachedColumns; ++c)
+                    voted = voted || cut[static_cast<size_t>(r) * engine->columns + c] % 255 == 0;
+            ASSERT_EQ(DataMatrix::buildCandidateMap(*engine, mask),
+                      voted ? DataMatrix::MapBuild::Cells : DataMatrix::MapBuild::Empty)
+                << frame.name;
             for (int32_t i = engine->mapFirstRow; i <= engine->mapLastRow; ++i) {
                 for (int32_t j = engine->mapFirstColumn; j <= engine->mapLastColumn; ++j) {
                     int32_t dark = 0, light = 0;
