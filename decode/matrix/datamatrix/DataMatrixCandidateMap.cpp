@@ -1,6 +1,7 @@
 #include "decode/matrix/datamatrix/DataMatrixCandidateMap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -186,31 +187,85 @@ struct RegionExtremes {
     int32_t cells;
 };
 
-void takeExtremes(RegionExtremes& e, MapCell cell) {
-    if (e.cells == 0) {
-        e = {cell, cell, cell, cell, cell, cell, cell, cell, 0};
-    } else {
-        const int32_t sum = cell.row + cell.column;
-        const int32_t difference = cell.column - cell.row;
-        if (sum < e.leastSum.row + e.leastSum.column)
-            e.leastSum = cell;
-        if (sum > e.mostSum.row + e.mostSum.column)
-            e.mostSum = cell;
-        if (difference < e.leastDifference.column - e.leastDifference.row)
-            e.leastDifference = cell;
-        if (difference > e.mostDifference.column - e.mostDifference.row)
-            e.mostDifference = cell;
-        if (cell.row < e.top.row)
-            e.top = cell;
-        if (cell.row > e.bottom.row)
-            e.bottom = cell;
-        if (cell.column < e.left.column)
-            e.left = cell;
-        if (cell.column > e.right.column)
-            e.right = cell;
-    }
-    ++e.cells;
+// The extreme cells as the least of eight keys: row + column, column - row,
+// row and column, each also negated for the most. A cell replaces one only
+// with a smaller key, so that the first met stays on ties.
+class FarthestCells {
+public:
+    void take(MapCell cell);
+    RegionExtremes extremes(int32_t cells) const;
+
+private:
+#ifdef __SSE2__
+    // Keys and cells in the order of RegionExtremes: the sums and
+    // differences, then the rows and columns.
+    __m128i sumKeys_ = _mm_set1_epi32(INT32_MAX);
+    __m128i axisKeys_ = _mm_set1_epi32(INT32_MAX);
+    __m128i sumCells_ = _mm_setzero_si128();
+    __m128i axisCells_ = _mm_setzero_si128();
+#else
+    int32_t keys_[8] = {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX,
+                        INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+    MapCell cells_[8] = {};
+#endif
+};
+
+#ifdef __SSE2__
+__m128i whereLess(__m128i less, __m128i taken, __m128i kept) {
+    return _mm_or_si128(_mm_and_si128(less, taken), _mm_andnot_si128(less, kept));
 }
+
+void FarthestCells::take(MapCell cell) {
+    int32_t packed = 0;
+    std::memcpy(&packed, &cell, sizeof cell);
+    const __m128i both = _mm_cvtsi32_si128(packed);
+    // Row and column widened with their signs: lanes {row, column, ...}.
+    const __m128i wide = _mm_srai_epi32(_mm_unpacklo_epi16(both, both), 16);
+    const __m128i second = _mm_setr_epi32(0, -1, 0, -1);
+    const __m128i upper = _mm_setr_epi32(0, 0, -1, -1);
+    const auto negated = [](__m128i v, __m128i lanes) {
+        return _mm_sub_epi32(_mm_xor_si128(v, lanes), lanes);
+    };
+    const __m128i rows = _mm_shuffle_epi32(wide, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128i columns = _mm_shuffle_epi32(wide, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128i sums = negated(_mm_add_epi32(columns, negated(rows, upper)), second);
+    const __m128i axes = negated(_mm_shuffle_epi32(wide, _MM_SHUFFLE(1, 1, 0, 0)), second);
+    const __m128i cells = _mm_set1_epi32(packed);
+    const __m128i sumLess = _mm_cmplt_epi32(sums, sumKeys_);
+    const __m128i axisLess = _mm_cmplt_epi32(axes, axisKeys_);
+    sumKeys_ = whereLess(sumLess, sums, sumKeys_);
+    sumCells_ = whereLess(sumLess, cells, sumCells_);
+    axisKeys_ = whereLess(axisLess, axes, axisKeys_);
+    axisCells_ = whereLess(axisLess, cells, axisCells_);
+}
+
+RegionExtremes FarthestCells::extremes(int32_t cells) const {
+    MapCell farthest[8];
+    static_assert(sizeof farthest == 2 * sizeof(__m128i), "eight cells in two vectors");
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(farthest), sumCells_);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(farthest + 4), axisCells_);
+    return {farthest[0], farthest[1], farthest[2], farthest[3],
+            farthest[4], farthest[5], farthest[6], farthest[7], cells};
+}
+#else
+void FarthestCells::take(MapCell cell) {
+    const int32_t sum = cell.row + cell.column;
+    const int32_t difference = cell.column - cell.row;
+    const int32_t keys[8] = {sum, -sum, difference, -difference,
+                             cell.row, -cell.row, cell.column, -cell.column};
+    for (int32_t k = 0; k < 8; ++k) {
+        if (keys[k] < keys_[k]) {
+            keys_[k] = keys[k];
+            cells_[k] = cell;
+        }
+    }
+}
+
+RegionExtremes FarthestCells::extremes(int32_t cells) const {
+    return {cells_[0], cells_[1], cells_[2], cells_[3],
+            cells_[4], cells_[5], cells_[6], cells_[7], cells};
+}
+#endif
 
 // Grows the region over the cells carrying the bit. False on a time-out;
 // a region too large for the stack gives no cells. Only a region that can
@@ -220,7 +275,10 @@ bool growRegion(DataMatrixDecoder& engine, int32_t row, int32_t column, uint8_t 
                 RegionExtremes& region) {
     MapCell* stack = engine.regionStack;
     uint8_t** map = engine.mapRows;
+    // The map's rows lie one after the other.
+    const int32_t stride = engine.mapColumnCount;
     region = {};
+    FarthestCells farthest;
     MapCell firstCells[kLeastRegionCells - 1];
     int32_t cells = 0;
     int32_t depth = 0;
@@ -233,28 +291,37 @@ bool growRegion(DataMatrixDecoder& engine, int32_t row, int32_t column, uint8_t 
         } else {
             if (cells == kLeastRegionCells - 1) {
                 for (const MapCell& first : firstCells)
-                    takeExtremes(region, first);
+                    farthest.take(first);
             }
-            takeExtremes(region, cell);
+            farthest.take(cell);
         }
         ++cells;
         if (cells % kCellsPerCheckpoint == 0 && engine.timer.checkpoint())
             return false;
-        const MapCell next[4] = {{cell.row, static_cast<int16_t>(cell.column + 1)},
-                                 {cell.row, static_cast<int16_t>(cell.column - 1)},
-                                 {static_cast<int16_t>(cell.row + 1), cell.column},
-                                 {static_cast<int16_t>(cell.row - 1), cell.column}};
-        for (const MapCell& n : next) {
-            if ((map[n.row][n.column] & bit) == 0)
+        uint8_t* const at = map[cell.row] + cell.column;
+        const int16_t r = cell.row;
+        const int16_t c = cell.column;
+        const struct {
+            int32_t offset;
+            MapCell cell;
+        } next[4] = {{1, {r, static_cast<int16_t>(c + 1)}},
+                     {-1, {r, static_cast<int16_t>(c - 1)}},
+                     {stride, {static_cast<int16_t>(r + 1), c}},
+                     {-stride, {static_cast<int16_t>(r - 1), c}}};
+        for (const auto& n : next) {
+            uint8_t& neighbour = at[n.offset];
+            if ((neighbour & bit) == 0)
                 continue;
             if (depth >= kMostStackedCells) {
                 region.cells = 0;
                 return true;
             }
-            map[n.row][n.column] &= static_cast<uint8_t>(~bit);
-            stack[depth++] = n;
+            neighbour &= static_cast<uint8_t>(~bit);
+            stack[depth++] = n.cell;
         }
     }
+    if (cells >= kLeastRegionCells)
+        region = farthest.extremes(cells);
     region.cells = cells;
     return true;
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -772,6 +773,137 @@ TEST(DataMatrixPreparationTest, ARegionOfThirteenCellsIsNoCandidateAndOneOfFourt
         EXPECT_EQ(engine->candidate.working[0].row, 94);
         EXPECT_EQ(engine->candidate.working[2].column, 127);
         EXPECT_EQ(engine->mapRows[100][120] & DataMatrix::kDarkClass, 0);
+    }
+}
+
+// A region grown as told: cells taken from the top of a stack, their right,
+// left, lower and upper neighbours pushed in that order; the extreme cells
+// in eight directions, the first met on ties; corners from the sharper of
+// the two quadrilaterals they make.
+struct PlainCorners {
+    int32_t stage = DataMatrix::kStageNone;
+    DataMatrix::MapCell corners[4] = {};
+};
+
+PlainCorners plainRegionCorners(std::vector<uint8_t>& map, int32_t stride, int32_t row,
+                                int32_t column, uint8_t bit, int32_t mapArea) {
+    using DataMatrix::MapCell;
+    std::vector<MapCell> stack = {{static_cast<int16_t>(row), static_cast<int16_t>(column)}};
+    map[row * stride + column] &= static_cast<uint8_t>(~bit);
+    std::vector<MapCell> cells;
+    while (!stack.empty()) {
+        const MapCell cell = stack.back();
+        stack.pop_back();
+        cells.push_back(cell);
+        const MapCell next[4] = {{cell.row, static_cast<int16_t>(cell.column + 1)},
+                                 {cell.row, static_cast<int16_t>(cell.column - 1)},
+                                 {static_cast<int16_t>(cell.row + 1), cell.column},
+                                 {static_cast<int16_t>(cell.row - 1), cell.column}};
+        for (const MapCell& n : next) {
+            uint8_t& value = map[n.row * stride + n.column];
+            if (value & bit) {
+                value &= static_cast<uint8_t>(~bit);
+                stack.push_back(n);
+            }
+        }
+    }
+    PlainCorners plain;
+    if (cells.size() < 14)
+        return plain;
+    // Keys of the eight directions, the smallest wins: least and most of
+    // row + column, of column - row, then the top, bottom, left and right.
+    const auto key = [](const MapCell& c, int32_t k) {
+        const int32_t values[8] = {c.row + c.column, -(c.row + c.column), c.column - c.row,
+                                   c.row - c.column, c.row, -c.row, c.column, -c.column};
+        return values[k];
+    };
+    MapCell extreme[8];
+    for (int32_t k = 0; k < 8; ++k) {
+        extreme[k] = cells[0];
+        for (const MapCell& c : cells)
+            if (key(c, k) < key(extreme[k], k))
+                extreme[k] = c;
+    }
+    const auto strengths = [](const MapCell (&q)[4], int32_t (&s)[4]) {
+        int32_t total = 0;
+        for (int32_t i = 0; i < 4; ++i) {
+            const MapCell& p = q[(i + 3) % 4];
+            const MapCell& v = q[i];
+            const MapCell& n = q[(i + 1) % 4];
+            const int32_t pr = p.row - v.row, pc = p.column - v.column;
+            const int32_t nr = n.row - v.row, nc = n.column - v.column;
+            s[i] = std::max(pc * nr - pr * nc - std::abs(pr * nr + pc * nc) / 2, 0);
+            total += s[i];
+        }
+        return total;
+    };
+    const MapCell axis[4] = {extreme[7], extreme[4], extreme[6], extreme[5]};
+    const MapCell diagonal[4] = {extreme[3], extreme[0], extreme[2], extreme[1]};
+    int32_t axisStrengths[4], diagonalStrengths[4];
+    const int32_t axisTotal = strengths(axis, axisStrengths);
+    const int32_t diagonalTotal = strengths(diagonal, diagonalStrengths);
+    const int32_t strongest = std::max(*std::max_element(axisStrengths, axisStrengths + 4),
+                                       *std::max_element(diagonalStrengths, diagonalStrengths + 4));
+    if (strongest < 20 || strongest >= mapArea)
+        return plain;
+    const bool byAxis = axisTotal > diagonalTotal;
+    const MapCell* q = byAxis ? axis : diagonal;
+    const int32_t* st = byAxis ? axisStrengths : diagonalStrengths;
+    const int32_t sharpest = static_cast<int32_t>(std::max_element(st, st + 4) - st);
+    plain.stage = st[(sharpest + 2) % 4] >= strongest / 4 ? DataMatrix::kStageGrid
+                                                          : DataMatrix::kStageThreeCorners;
+    for (int32_t k = 0; k < 4; ++k)
+        plain.corners[k] = q[(sharpest + 3 + k) % 4];
+    return plain;
+}
+
+TEST(DataMatrixPreparationTest, RegionsGiveTheCornersOfThePlainGrowthAndExtremes) {
+    uint32_t state = 4242;
+    const auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (int32_t k = 0; k < 300; ++k) {
+        Engine engine;
+        blankMap(engine);
+        // Turned squares and scattered cells of two classes about the map's
+        // middle.
+        const int32_t centreRow = 40 + static_cast<int32_t>(next() % 80);
+        const int32_t centreColumn = 40 + static_cast<int32_t>(next() % 170);
+        const double turn = (next() % 628) / 100.0;
+        const double half = 3 + next() % 30;
+        for (int32_t i = engine->mapFirstRow; i <= engine->mapLastRow; ++i) {
+            for (int32_t j = engine->mapFirstColumn; j <= engine->mapLastColumn; ++j) {
+                const double u = std::cos(turn) * (i - centreRow) + std::sin(turn) * (j - centreColumn);
+                const double v = -std::sin(turn) * (i - centreRow) + std::cos(turn) * (j - centreColumn);
+                uint8_t cell = 0;
+                if (std::abs(u) <= half && std::abs(v) <= half && next() % 8 != 0)
+                    cell |= DataMatrix::kDarkClass;
+                if (next() % 5 == 0)
+                    cell |= DataMatrix::kLightClass;
+                engine->mapRows[i][j] = cell;
+            }
+        }
+        const int32_t stride = engine->mapColumnCount;
+        std::vector<uint8_t> map(engine->map, engine->map + static_cast<size_t>(engine->mapRowCount) * stride);
+        const int32_t mapArea = (engine->mapLastRow - engine->mapFirstRow) *
+                                (engine->mapLastColumn - engine->mapFirstColumn);
+        for (int32_t seed = 0; seed < 6; ++seed) {
+            const uint8_t bit = seed % 2 == 0 ? DataMatrix::kDarkClass : DataMatrix::kLightClass;
+            const int32_t row = centreRow + static_cast<int32_t>(next() % 9) - 4;
+            const int32_t column = centreColumn + static_cast<int32_t>(next() % 9) - 4;
+            if ((map[row * stride + column] & bit) == 0)
+                continue;
+            const PlainCorners plain = plainRegionCorners(map, stride, row, column, bit, mapArea);
+            ASSERT_TRUE(DataMatrix::growCandidate(*engine, row, column, bit));
+            ASSERT_EQ(engine->candidate.stage, plain.stage) << k << ", " << seed;
+            ASSERT_TRUE(std::equal(map.begin(), map.end(), engine->map)) << k << ", " << seed;
+            const int32_t corners = plain.stage == DataMatrix::kStageGrid ? 4 : plain.stage == DataMatrix::kStageNone ? 0 : 3;
+            for (int32_t c = 0; c < corners; ++c) {
+                EXPECT_EQ(engine->candidate.working[c].row, plain.corners[c].row) << k << ", " << c;
+                EXPECT_EQ(engine->candidate.working[c].column, plain.corners[c].column) << k << ", " << c;
+            }
+        }
     }
 }
 
