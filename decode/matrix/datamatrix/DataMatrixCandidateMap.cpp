@@ -142,6 +142,7 @@ void classifyRow(const DataMatrixDecoder& engine, int32_t i, int32_t firstColumn
     }
 }
 
+// Whether a run of count pixels holds a black or a white one.
 bool votesInRow(const uint8_t* pixels, int32_t count) {
     int32_t c = 0;
 #ifdef __SSE2__

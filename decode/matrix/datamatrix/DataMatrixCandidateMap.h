@@ -15,6 +15,7 @@ constexpr uint8_t kDarkClass = 1;
 constexpr uint8_t kLightClass = 2;
 constexpr uint8_t kMixedClass = 4;
 
+// How building the map ended.
 enum class MapBuild {
     TimedOut,
     Empty, // no cell of any class
