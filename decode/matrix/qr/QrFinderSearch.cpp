@@ -196,7 +196,9 @@ int32_t QrImageFrontEnd::scanLineOf(QrDecoder& engine, int32_t kind, QrPixel sta
                                     int32_t n, int32_t& threshold, KnownEdges known) {
     if (!scannable(engine, start, dx, dy, n))
         return 0;
-    if (engine.timer->checkpoint(15))
+    // The clock is read once the lines scanned since add up to a few
+    // thousand pixels: read at every line it cost a twentieth of the scan.
+    if (engine.timer->checkpointEvery(n, 15))
         return kQrTimedOut;
     const bool taken = known.found != nullptr && known.found->alike.holds(threshold);
     const Qr::LineEdges found =

@@ -88,12 +88,14 @@ int64_t millisecondEachReading() {
     return ++now;
 }
 
-// The clock is not read at every match, but a line of many matches still
-// stops at the time limit before it adds them all: with no limit each of the
-// twenty patterns is a segment of its own; with a limit the line's first
-// check leaves unspent, the line times out within sixteen matches.
+// The clock is read neither at every line nor at every match, but once
+// their work adds up (a line its pixels, a match 256), and a line of many
+// matches still stops at the time limit before it adds them all: with no
+// limit each of the forty patterns is a segment of its own; with a limit the
+// first reading (after the line's pixels and a few matches) leaves unspent,
+// the second comes sixteen matches later and ends the line.
 TEST_F(QrFinderSearch, ALineOfManyMatchesStopsAtTheTimeLimit) {
-    constexpr int32_t kPatterns = 20;
+    constexpr int32_t kPatterns = 40;
     std::vector<int32_t> runs = {10};
     for (int32_t p = 0; p < kPatterns; ++p)
         runs.insert(runs.end(), {2, 2, 6, 2, 2, 20});
@@ -111,7 +113,7 @@ TEST_F(QrFinderSearch, ALineOfManyMatchesStopsAtTheTimeLimit) {
             EXPECT_EQ(frontEnd().lists[0].count, kPatterns);
         } else {
             EXPECT_EQ(scanned, kQrTimedOut);
-            EXPECT_LT(frontEnd().lists[0].count, 16);
+            EXPECT_LT(frontEnd().lists[0].count, 32);
         }
     }
 }
