@@ -1,5 +1,6 @@
 #include "decode/linear/AmplitudeOrder.h"
 #include "decode/linear/LinearDecoder.h"
+#include "decode/linear/ProfileTurns.h"
 #include "decode/linear/SampleExtremes.h"
 
 #include <algorithm>
@@ -136,6 +137,8 @@ public:
         bool lookingForMaximum = risesFirst(line);
         // Edge 0 ends at the first extremum looked for.
         line.colourFlag = lookingForMaximum ? 0 : 1;
+        if (decoder.form == SearchForm::fast && !coverage.any())
+            return walkTurns(lookingForMaximum);
         int32_t low = line.samples[0];
         int32_t high = low;
         // Each sample read once, passed on from after to value to before.
@@ -169,6 +172,50 @@ public:
     }
 
 private:
+    // The walk above on a line without samples passed over: the turns are
+    // flagged a word of samples at a time, four samples an instruction,
+    // and the walk goes from one turn looked for to the next. Between two
+    // turns the profile only rises or only falls (a sample not a turn goes on
+    // the way its predecessor went), so the extremes of the samples between
+    // are the turns' own values.
+    bool walkTurns(bool lookingForMaximum) {
+        const int32_t* samples = line.samples;
+        // The last sample that can be a turn is one anyway.
+        const int32_t last = line.sampleCount - 2;
+        int32_t turnValue = samples[0];
+        for (int32_t base = 1; base <= last; base += 64) {
+            const int32_t end = std::min(base + 64, last + 1);
+            const ProfileTurns turns = flagTurns(samples, base, end - base);
+            uint64_t maxima = turns.maxima;
+            uint64_t minima = turns.minima;
+            if (end == last + 1) {
+                maxima |= uint64_t{1} << (last - base);
+                minima |= uint64_t{1} << (last - base);
+            }
+            uint64_t passed = 0; // the bits up to the last turn taken
+            for (;;) {
+                const uint64_t wanted = (lookingForMaximum ? maxima : minima) & ~passed;
+                if (wanted == 0)
+                    break;
+                const int32_t bit = __builtin_ctzll(wanted);
+                const int32_t i = base + bit;
+                const int32_t value = samples[i];
+                if (line.edgeCount >= kMaxEdges)
+                    return true;
+                const int32_t previous = line.extrema[line.extremumCount - 1].sampleIndex;
+                line.extrema[line.extremumCount++] = {i, value};
+                if (!addEdge(previous, i, std::min(turnValue, value), std::max(turnValue, value), lookingForMaximum))
+                    return false;
+                lookingForMaximum = !lookingForMaximum;
+                turnValue = value;
+                if (line.orderedCount >= kOrderedWalkLimit)
+                    return true;
+                passed = bit == 63 ? ~uint64_t{0} : (uint64_t{2} << bit) - 1;
+            }
+        }
+        return true;
+    }
+
     bool addEdge(int32_t from, int32_t to, int32_t low, int32_t high, bool rising) {
         const int32_t amplitude = high - low;
         if (amplitude < minimum) {

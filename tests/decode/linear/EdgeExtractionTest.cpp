@@ -228,6 +228,28 @@ TEST(EdgeExtractionTest, ElementExtremesTakeEachElementsLowestAndHighest) {
 }
 
 // The edge lists as a line leaves them, for comparing two ways to one result.
+// Profiles of few grey levels, where equal samples stand side by side.
+std::vector<int32_t> fewLevels(int32_t count, uint32_t seed) {
+    std::vector<int32_t> greys;
+    for (int32_t i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        greys.push_back(60 + 40 * static_cast<int32_t>((seed >> 16) % 4));
+    }
+    return greys;
+}
+
+std::vector<int32_t> noisy(std::vector<int32_t> greys, double sigma, uint32_t seed) {
+    for (int32_t& g : greys)
+        g = std::clamp(static_cast<int32_t>(std::lround(g + sigma * normalDeviate(seed))), 0, 255);
+    return greys;
+}
+
+std::vector<int32_t> smoothed(std::vector<int32_t> greys) {
+    for (size_t i = 1; i < greys.size(); ++i)
+        greys[i] = (2 * greys[i - 1] + greys[i]) / 3;
+    return greys;
+}
+
 struct EdgeLists {
     std::vector<float> positions;
     std::vector<int32_t> amplitudes, pendingIndices, inUse, ordered, pendingEdges, pendingAmplitudes;
@@ -256,24 +278,6 @@ TEST(EdgeExtractionTest, EdgesPlacedAgainAreTheEdgesExtractedAtThatLevel) {
         const char* what;
         std::vector<int32_t> greys;
         bool onCode; // a code found covers part of the line
-    };
-    auto fewLevels = [](int32_t count, uint32_t seed) {
-        std::vector<int32_t> greys;
-        for (int32_t i = 0; i < count; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            greys.push_back(60 + 40 * static_cast<int32_t>((seed >> 16) % 4));
-        }
-        return greys;
-    };
-    auto noisy = [](std::vector<int32_t> greys, double sigma, uint32_t seed) {
-        for (int32_t& g : greys)
-            g = std::clamp(static_cast<int32_t>(std::lround(g + sigma * normalDeviate(seed))), 0, 255);
-        return greys;
-    };
-    auto smoothed = [](std::vector<int32_t> greys) {
-        for (size_t i = 1; i < greys.size(); ++i)
-            greys[i] = (2 * greys[i - 1] + greys[i]) / 3;
-        return greys;
     };
     const std::vector<float> modules = {2, 1, 1, 2, 3, 1, 1, 1, 2, 2, 1, 3, 1, 1, 2, 1, 1, 4, 1, 1, 2, 2, 1, 1, 3};
     const std::vector<int32_t> blurred = blurredGreys(modules, 2.0, 1.1, kBarGrey, kSpaceGrey);
@@ -317,6 +321,78 @@ TEST(EdgeExtractionTest, EdgesPlacedAgainAreTheEdgesExtractedAtThatLevel) {
         ASSERT_TRUE(engine.placeEdgesAgain(EdgeLevel::neighbourhood)) << c.what;
         EXPECT_TRUE(EdgeLists(engine.line) == extracted) << c.what;
     }
+}
+
+
+// What an extraction leaves of a line, beside its edge lists.
+struct Extraction {
+    bool extracted;
+    uint8_t colourFlag;
+    std::vector<int32_t> extrema; // sample index and value of each
+    std::vector<int32_t> spans;   // of each edge placed: from, to, low, high, rising
+    EdgeLists lists;
+
+    explicit Extraction(bool done, const ScanLine& line)
+        : extracted(done), colourFlag(line.colourFlag), lists(line) {
+        for (int32_t k = 0; k < line.extremumCount; ++k)
+            extrema.insert(extrema.end(), {line.extrema[k].sampleIndex, line.extrema[k].value});
+        for (int32_t e = 0; e < line.edgeCount; ++e) {
+            if (line.edges[e].position == kPlaceholderPosition)
+                continue;
+            const EdgeSpan& span = line.spans[e];
+            spans.insert(spans.end(), {span.from, span.to, span.low, span.high, span.rising});
+        }
+    }
+    bool operator==(const Extraction& o) const {
+        return extracted == o.extracted && colourFlag == o.colourFlag && extrema == o.extrema && spans == o.spans &&
+               lists == o.lists;
+    }
+};
+
+// The fast form finds the turns of a line without passing over its samples
+// one by one: every line must give the walk's extrema, edges and lists.
+TEST(EdgeExtractionTest, TheFastFormExtractsTheEdgesOfThePlainForm) {
+    std::vector<int32_t> sawtooth;
+    for (int32_t i = 0; i < kMaxSamples; ++i)
+        sawtooth.push_back(i % 2 == 0 ? 30 : 230);
+    const std::vector<float> modules = {2, 1, 1, 2, 3, 1, 1, 1, 2, 2, 1, 3, 1, 1, 2, 1, 1, 4, 1, 1, 2, 2, 1, 1, 3};
+    const std::vector<int32_t> blurred = blurredGreys(modules, 2.0, 1.1, kBarGrey, kSpaceGrey);
+    struct Case {
+        const char* what;
+        std::vector<int32_t> greys;
+    };
+    const Case cases[] = {
+        {"blurred noisy bars", noisy(blurred, 8.0, 7)},
+        {"noise", noisy(std::vector<int32_t>(700, 200), 20.0, 11)},
+        {"noise of few levels, equal samples side by side", fewLevels(700, 17)},
+        {"texture, noise smoothed", smoothed(noisy(std::vector<int32_t>(700, 128), 60.0, 31))},
+        {"sharp bars with flat tops", barGreys(30, {9, 14, 9, 27, 18, 9, 9, 36, 14, 9, 27, 9}, 30)},
+        {"flat, then a fall", barGreys(40, {5, 5, 5, 5, 5, 5}, 0)},
+        {"a rise at the very end", {200, 200, 200, 200, 20, 20, 20, 20, 200, 200, 20, 20, 200}},
+        {"flat", std::vector<int32_t>(100, 90)},
+        {"three samples", {20, 200, 20}},
+        {"two samples", {20, 200}},
+        {"strong edges past the walk's limit", noisy(std::vector<int32_t>(3000, 128), 60.0, 37)},
+        {"an edge every sample, past the room for edges", sawtooth},
+    };
+    EngineFixture fixture;
+    LinearDecoder& engine = fixture.engine;
+    for (const Case& c : cases)
+        for (const EdgeLevel level : {EdgeLevel::extremes, EdgeLevel::neighbourhood})
+            for (const int32_t contrast : {6, 13, 30, 60}) {
+                SCOPED_TRACE(std::string(c.what) + " contrast " + std::to_string(contrast) + " level " +
+                             std::to_string(static_cast<int>(level)));
+                setProfile(engine, c.greys);
+                // Lines longer than the image fold back along the row: no code is found there.
+                for (int32_t i = 0; i < engine.line.sampleCount; ++i)
+                    engine.line.sampleColumns[i] = 100 + i % 800;
+                const int32_t threshold = 10 * contrast * kUnitLength;
+                engine.form = SearchForm::plain;
+                const Extraction plain(engine.extractEdges(threshold, kUnitLength, level), engine.line);
+                engine.form = SearchForm::fast;
+                const Extraction fast(engine.extractEdges(threshold, kUnitLength, level), engine.line);
+                EXPECT_TRUE(fast == plain);
+            }
 }
 
 } // namespace
