@@ -15,18 +15,36 @@ on a blur of 0.5 to 1.0 pixels.
 Symbols that stand too close to the frame's edge, their bars 3 to 6 modules
 from it, which the Barcode tool's quiet zone of 10 modules refuses (status 8).
 And frames without a code, clean, noisy and of low contrast.
+The camera set (bench/camera_looks.py): 10 frames a look and symbology, 2 to
+3 pixels a module, turned by up to 8 degrees, lightly blurred and noisy,
+anywhere on the frame with their quiet zone of 10 modules on it, in nine
+looks: a glare spot (a Gaussian of 0.3 to 0.8 of the code's length that
+lifts the bars to the spaces' grey and beyond); bars grown or shrunk by 20 to
+40 % of a module (print growth and loss); tilted 20 to 40 degrees out of the
+plane about an axis near the bars' direction; smeared by motion over 1.5 to 3
+pixels; printed as round dots of 0.7 to 0.9 modules; under a ramp or a
+vignette of light that falls to 25-45 %; through JPEG at quality 20 to 40;
+wrapped round a bottle, 2.6 to 3.4 pixels a module at its middle, the last
+bar 0.5 to 0.85 radians round it.
 
 Frame names begin with the set and the look (sweep_, clean_, blurred_, low_,
-tight_, nothing_, noisy_) and carry "_a<degrees>"; the comparison tallies by them.
+tight_, nothing_, noisy_, and the camera looks glare_, growth_, loss_, tilt_,
+motion_, dots_, uneven_, jpeg_, cylinder_) and carry "_a<degrees>"; the
+comparison tallies by them.
 
 Run: bench/make_linear_corpus.py <folder>
 """
+import concurrent.futures
 import math
 import os
 import random
 import subprocess
 import sys
 import tempfile
+
+import numpy
+
+import camera_looks
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures"))
 import linear_frames  # noqa: E402
@@ -255,6 +273,227 @@ def noisy_set(rng):
     return frames
 
 
+# Camera looks, drawn last from a stream of their own: a glare spot; bars
+# grown or shrunk (print growth and loss); tilted out of the plane; smeared by
+# motion; printed as dots; under uneven light; through JPEG; wrapped round a
+# bottle.
+CAMERA_LOOKS = ["glare", "growth", "loss", "tilt", "motion", "dots", "uneven", "jpeg", "cylinder"]
+CAMERA_FRAMES = 10  # a look and symbology
+CAMERA_SCALE = 6  # zint's scale of the source: 12 pixels a module
+CAMERA_MODULE = (2.0, 3.0)  # pixels a module on the frame
+CYLINDER_MODULE = (2.6, 3.4)  # at the middle of the bottle
+CYLINDER_REACH = (0.5, 0.85)  # radians round the bottle from its middle to the last bar
+GROWTH = (0.2, 0.4)  # modules, of a bar's width
+TILT = (20, 40)  # degrees out of the plane
+MOTION = (1.5, 3.0)  # pixels
+DOT = (0.7, 0.9)  # modules across
+GLARE = (0.3, 0.8)  # of the symbol's length
+JPEG_QUALITY = (20, 40)
+SAMPLES = 4  # a pixel's side, when the source is sampled onto the frame
+FRAME_GAP = 4  # pixels from the symbol's quiet zone to the frame's edge
+
+
+class Wrap:
+    """The symbol's source (x, y) to the frame round a bottle whose axis runs
+    along the bars: across the bars the source is laid on the cylinder's arc,
+    `radius` pixels, and seen straight on; then turned by `angle` and moved to
+    `centre`."""
+
+    def __init__(self, centre, angle, scale, middle, radius):
+        self.centre, self.scale, self.middle, self.radius = centre, scale, middle, radius
+        self.cos, self.sin = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+
+    def forward(self, x, y):
+        a = self.radius * numpy.sin(self.scale * (x - self.middle[0]) / self.radius)
+        b = self.scale * (y - self.middle[1])
+        return self.centre[0] + a * self.cos - b * self.sin, self.centre[1] + a * self.sin + b * self.cos
+
+    def backward(self, x, y):
+        dx, dy = x - self.centre[0], y - self.centre[1]
+        a, b = dx * self.cos + dy * self.sin, -dx * self.sin + dy * self.cos
+        seen = numpy.abs(a) < self.radius
+        arc = self.radius * numpy.arcsin(numpy.clip(a / self.radius, -1, 1))
+        u = numpy.where(seen, self.middle[0] + arc / self.scale, -1e9)
+        return u, self.middle[1] + b / self.scale
+
+
+class Flat:
+    """The source (x, y) to the frame through a projective map: turned and
+    scaled, or tilted out of the plane."""
+
+    def __init__(self, source_corners, frame_corners):
+        self.h = camera_looks.homography(source_corners, frame_corners)
+        self.inverse = numpy.linalg.inv(self.h)
+
+    def forward(self, x, y):
+        return camera_looks.mapped(self.h, x, y)
+
+    def backward(self, x, y):
+        return camera_looks.mapped(self.inverse, x, y)
+
+
+class CameraShot:
+    """A frame of a camera look: the symbol drawn by zint at CAMERA_SCALE,
+    its bars grown or shrunk by `growth` modules or printed as dots of `dot`
+    modules, put on the frame by the map `where` (a Flat or a Wrap), then lit by `light`, blurred by `blur` or smeared by
+    `motion` (length, degrees), made noisy and put through JPEG at
+    `quality`."""
+
+    def __init__(self, where, growth=0.0, dot=0.0, light=None, blur=0.0, motion=None, noise=0.0, quality=0):
+        self.where, self.growth, self.dot, self.light = where, growth, dot, light
+        self.blur, self.motion, self.noise, self.quality = blur, motion, noise, quality
+
+    def source(self, frame):
+        pixels, box = camera_source(frame.placements[0].symbol.name)
+        dark = pixels < 128
+        module = 2 * CAMERA_SCALE
+        if self.dot:
+            left, top, width, height = box
+            columns, rows = math.ceil(width / module), math.ceil(height / module)
+            centres = dark[top + module // 2::module, left + module // 2::module][:rows, :columns]
+            dots = camera_looks.dot_modules(centres, module, self.dot)
+            dark = numpy.zeros_like(dark)
+            bottom, right = min(dark.shape[0], top + dots.shape[0]), min(dark.shape[1], left + dots.shape[1])
+            dark[top:bottom, left:right] = dots[:bottom - top, :right - left]
+        dark = camera_looks.grown(dark, self.growth * module)
+        return numpy.where(dark, 0.0, 1.0), box
+
+    def __call__(self, frame, scratch):
+        source, box = self.source(frame)
+        where = self.where
+        width, height = linear_frames.CANVAS
+        x0, y0, x1, y1 = drawn_box(where, source.shape)
+        x0, y0 = max(0, int(math.floor(x0))), max(0, int(math.floor(y0)))
+        x1, y1 = min(width, int(math.ceil(x1)) + 1), min(height, int(math.ceil(y1)) + 1)
+        rows, columns = numpy.mgrid[y0:y1, x0:x1].astype(numpy.float64)
+        seen = numpy.zeros(rows.shape)
+        for i in range(SAMPLES):
+            for j in range(SAMPLES):
+                u, v = where.backward(columns + (j + 0.5) / SAMPLES, rows + (i + 0.5) / SAMPLES)
+                seen += camera_looks.bilinear(source, u, v, 1.0)
+        reflect = numpy.ones((height, width))
+        reflect[y0:y1, x0:x1] = seen / SAMPLES ** 2
+        pixels = frame.bar + (frame.space - frame.bar) * reflect
+        if self.light is not None:
+            pixels = self.light(pixels)
+        pixels = camera_looks.blurred(pixels, self.blur)
+        if self.motion is not None:
+            pixels = camera_looks.motion_blurred(pixels, *self.motion)
+        if self.noise > 0:
+            pixels = pixels + numpy.random.default_rng(frame.seed).normal(0.0, self.noise, pixels.shape)
+        pixels = numpy.clip(numpy.rint(pixels), 0, 255)
+        if self.quality:
+            pixels = camera_looks.jpeg(pixels, self.quality)
+        left, top, w, h = box
+        corners = []
+        for x, y in [(left, top), (left, top + h), (left + w, top + h), (left + w, top)]:
+            cx, cy = where.forward(numpy.float64(x), numpy.float64(y))
+            corners.append((float(cy) - 0.5, float(cx) - 0.5))
+        return pixels, [(frame.placements[0].symbol, corners)]
+
+
+def camera_source(name, cache={}):
+    """The symbol as zint draws it at CAMERA_SCALE, black on white, and the
+    box of its bars (left, top, width, height); drawn once a symbol."""
+    if name not in cache:
+        with tempfile.TemporaryDirectory() as scratch:
+            placement = linear_frames.Placement(name, CAMERA_SCALE, 0, 0)
+            _, pixels, box = linear_frames.draw_symbol(placement, linear_frames.Frame("camera", [placement]), scratch)
+        cache[name] = (pixels, box)
+    return cache[name]
+
+
+def drawn_box(where, shape):
+    """The frame's box (x0, y0, x1, y1) of the source's outline through the map."""
+    height, width = shape
+    t = numpy.linspace(0, 1, 65)
+    xs = numpy.concatenate([t * width, numpy.full(65, width), t * width, numpy.zeros(65)])
+    ys = numpy.concatenate([numpy.zeros(65), t * height, numpy.full(65, height), t * height])
+    x, y = where.forward(xs, ys)
+    return x.min(), y.min(), x.max(), y.max()
+
+
+def camera_frame(rng, look, k, name, select):
+    pixels, (first, _, bars, _) = camera_source(name)
+    height, width = pixels.shape
+    last = first + bars
+    module = rng.uniform(*(CYLINDER_MODULE if look == "cylinder" else CAMERA_MODULE))
+    angle = round(rng.uniform(-MAX_TURN, MAX_TURN), 1)
+    scale = module / (2 * CAMERA_SCALE)
+    blur, noise, bar, space = rng.uniform(0.3, 0.6), rng.uniform(2, 4), 0, 255
+    shot = {}
+    if look == "growth":
+        shot["growth"] = rng.uniform(*GROWTH)
+    elif look == "loss":
+        shot["growth"] = -rng.uniform(*GROWTH)
+    elif look == "motion":
+        blur, shot["motion"] = 0.0, (rng.uniform(*MOTION), rng.uniform(0, 180))
+    elif look == "dots":
+        shot["dot"] = rng.uniform(*DOT)
+    elif look == "jpeg":
+        blur, noise, shot["quality"] = rng.uniform(0.3, 0.8), rng.uniform(2, 5), rng.randint(*JPEG_QUALITY)
+    elif look == "glare":
+        bar, space = rng.randint(20, 50), rng.randint(180, 215)
+    source_corners = [(0, 0), (width, 0), (width, height), (0, height)]
+    c, s = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+    if look == "tilt":
+        # About an axis near the bars' direction: the module pitch changes along the code.
+        outline = camera_looks.tilted_outline(width * scale, height * scale, rng.uniform(*TILT),
+                                              90 + rng.uniform(-20, 20), width * scale * rng.uniform(1.5, 2.5))
+    else:
+        outline = [((x - width / 2) * scale, (y - height / 2) * scale) for x, y in source_corners]
+    outline = [(x * c - y * s, x * s + y * c) for x, y in outline]
+    reach = rng.uniform(*CYLINDER_REACH)
+    # The whole quiet zone stays on the near half of the bottle.
+    radius = max((last - first) * scale / 2 / reach, width * scale / 2 / 1.4)
+
+    def geometry_at(centre):
+        if look == "cylinder":
+            return Wrap(centre, angle, scale, (width / 2, height / 2), radius)
+        return Flat(source_corners, [(centre[0] + x, centre[1] + y) for x, y in outline])
+
+    x0, y0, x1, y1 = drawn_box(geometry_at((0.0, 0.0)), (height, width))
+    frame_width, frame_height = linear_frames.CANVAS
+    if x1 - x0 > frame_width - 2 * FRAME_GAP or y1 - y0 > frame_height - 2 * FRAME_GAP:
+        raise ValueError("%s does not fit on the frame at %.2f pixels a module" % (name, module))
+    x = rng.uniform(FRAME_GAP - x0, frame_width - FRAME_GAP - x1)
+    y = rng.uniform(FRAME_GAP - y0, frame_height - FRAME_GAP - y1)
+    light = None
+    length = (last - first) * scale
+    if look == "glare":
+        spot = (x + rng.uniform(-0.3, 0.3) * length, y + rng.uniform(-0.2, 0.2) * height * scale)
+        radius_of_glare, strength = rng.uniform(*GLARE) * length, rng.uniform(0.9, 1.0)
+        light = lambda p: camera_looks.glare(p, spot, radius_of_glare, strength)
+    elif look == "uneven":
+        lowest = rng.uniform(0.25, 0.45)
+        if k % 2 == 0:
+            turn = rng.uniform(0, 2 * math.pi)
+            start = (x - length / 2 * math.cos(turn), y - length / 2 * math.sin(turn))
+            end = (x + length / 2 * math.cos(turn), y + length / 2 * math.sin(turn))
+            light = lambda p: camera_looks.ramp(p, start, end, lowest)
+        else:
+            middle = (x + rng.uniform(-0.5, 0.5) * length, y + rng.uniform(-0.5, 0.5) * height * scale)
+            reach_of_light = length * rng.uniform(0.6, 1.0)
+            light = lambda p: camera_looks.vignette(p, middle, reach_of_light, lowest)
+    frame_name = "%s_%s_s%.1f_a%g_%d" % (look, name.replace("sensor_", ""), module, angle, k)
+    draw = CameraShot(geometry_at((x, y)), light=light, blur=blur, noise=noise, **shot)
+    return linear_frames.Frame(frame_name, [linear_frames.Placement(name, CAMERA_SCALE, x, y, angle)], bar=bar,
+                               space=space, seed=rng.randint(1, 10 ** 6), select=select, draw=draw)
+
+
+def camera_set(rng):
+    symbols = sensor_symbols()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        list(pool.map(camera_source, [name for names in symbols.values() for name in names]))
+    frames = []
+    for symbology, names in symbols.items():
+        select = selection_of(symbology, names)
+        for look in CAMERA_LOOKS:
+            for k in range(CAMERA_FRAMES):
+                frames.append(camera_frame(rng, look, k, rng.choice(names), select))
+    return frames
+
+
 def corpus():
     rng = random.Random(25)
     frames = sweep(rng)
@@ -263,6 +502,7 @@ def corpus():
     frames += nothing(random.Random(69))
     # Drawn last from a stream of its own, so that adding it left the frames above as they were.
     frames += noisy_set(random.Random(71))
+    frames += camera_set(random.Random(72))
     return frames
 
 
