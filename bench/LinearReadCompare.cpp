@@ -21,6 +21,8 @@
 #include <ReadBarcode.h>
 #endif
 
+#include "ChildRead.h"
+
 #include "support/BarcodeInspection.h"
 #include "support/LinearFrames.h"
 
@@ -217,6 +219,8 @@ struct Decoder {
     Reader read;
     // Ours: Pharmacode and the postal codes, which the public decoders do not read.
     bool ours;
+    // Read in a child process (bench/ChildRead.h).
+    bool inChild = false;
 };
 
 bool ownSymbology(int32_t symbology) {
@@ -239,9 +243,13 @@ int32_t angleOf(const Frame& frame) {
 }
 
 // The look the corpus script names the frame by (its name's first word).
-const char* const kLooks[] = {"sweep", "clean", "blurred", "low", "tight", "nothing", "noisy"};
+const char* const kLooks[] = {"sweep",  "clean", "blurred", "low",  "tight",  "nothing", "noisy",  "glare",
+                              "growth", "loss",  "tilt",    "motion", "dots", "uneven", "jpeg", "cylinder"};
 constexpr int32_t kSweep = 0;
 constexpr int32_t kTight = 4;
+// The camera looks from here on are tallied by symbology too, a row each.
+constexpr int32_t kFirstCameraLook = 7;
+constexpr int32_t kLookStride = 100; // a camera look's row: look * stride + symbology
 
 int32_t lookOf(const Frame& frame) {
     const std::string first = frame.name.substr(0, frame.name.find('_'));
@@ -261,7 +269,7 @@ int main(int argc, char** argv) {
     const std::vector<Frame> frames = linearframes::loadFrames(argv[1]);
     std::vector<Decoder> decoders = {{"quelo", readOurs, true}, {"quelo tool", readThroughTool, true}};
 #if QUELO_HAVE_ZXING
-    decoders.push_back({"zxing-cpp", readZxing, false});
+    decoders.push_back({"zxing-cpp", readZxing, false, true});
 #endif
 #if QUELO_HAVE_ZBAR
     decoders.push_back({"zbar", zbarpeer::readZbar, false});
@@ -271,8 +279,11 @@ int main(int argc, char** argv) {
     std::vector<std::map<int32_t, Tally>> byAngle(decoders.size());
     std::vector<std::map<int32_t, Tally>> byLook(decoders.size());
     std::vector<std::map<int32_t, Tally>> bySymbologyOffSweep(decoders.size());
-    // Frames with a code that ours did not read and a peer did.
+    std::vector<std::map<int32_t, Tally>> byCameraLook(decoders.size());
+    // Frames with a code that ours did not read and a peer did, and frames ours misread.
     std::vector<std::string> behind;
+    std::vector<std::string> misread;
+    std::vector<std::string> died;
     int32_t skipped = 0;
     for (const Frame& frame : frames) {
         if (!inFrame(frame)) {
@@ -287,9 +298,19 @@ int main(int argc, char** argv) {
                 continue;
             // A frame without a code is offered as every linear symbology.
             const int32_t asked = symbology == 0 ? kAllLinear : symbology;
-            const auto start = std::chrono::steady_clock::now();
-            const std::vector<std::string> texts = decoders[d].read(frame, asked);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::vector<std::string> texts;
+            double ms = 0.0;
+            if (decoders[d].inChild) {
+                bench::ChildRead r = bench::readInChild([&] { return decoders[d].read(frame, asked); });
+                if (r.died)
+                    died.push_back(frame.name + ": " + decoders[d].name);
+                texts = std::move(r.texts);
+                ms = r.ms;
+            } else {
+                const auto start = std::chrono::steady_clock::now();
+                texts = decoders[d].read(frame, asked);
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            }
             const int32_t look = lookOf(frame);
             std::vector<Tally*> tallies = {&byLook[d][look]};
             if (look != kTight)
@@ -298,6 +319,8 @@ int main(int argc, char** argv) {
                 tallies.push_back(&byAngle[d][angleOf(frame)]);
             if (look != kSweep && look != kTight)
                 tallies.push_back(&bySymbologyOffSweep[d][symbology]);
+            if (look >= kFirstCameraLook)
+                tallies.push_back(&byCameraLook[d][look * kLookStride + symbology]);
             for (Tally* tally : tallies) {
                 Tally& t = *tally;
                 t.ms.push_back(ms);
@@ -315,6 +338,12 @@ int main(int argc, char** argv) {
                         peersRead += std::string(" ") + decoders[d].name;
                 }
                 const bool other = std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s != want; });
+                if (tally == tallies.front() && other && decoders[d].ours) {
+                    std::string line = frame.name + ": " + decoders[d].name + " read";
+                    for (const std::string& text : texts)
+                        line += " \"" + text + "\"";
+                    misread.push_back(line + ", the code is \"" + want + "\"");
+                }
                 t.read += read ? 1 : 0;
                 t.misread += other ? 1 : 0;
                 t.noRead += texts.empty() ? 1 : 0;
@@ -326,9 +355,10 @@ int main(int argc, char** argv) {
     std::printf("%zu frames, %d left out (the code runs off the frame)\n", frames.size(), skipped);
     std::printf("read / misread / no read, median ms a frame; a frame without a code counts read when nothing is read;\n"
                 "ours reads a tight frame when it refuses the code for its quiet zone\n\n");
-    enum class Key { symbology, angle, look };
+    enum class Key { symbology, angle, look, lookAndSymbology };
     auto printTable = [&](const char* first, std::vector<std::map<int32_t, Tally>>& tables, Key kind) {
-        std::printf("%-20s", first);
+        const int width = kind == Key::lookAndSymbology ? 28 : 20;
+        std::printf("%-*s", width, first);
         for (const Decoder& d : decoders)
             std::printf(" | %-24s", d.name);
         std::printf("\n");
@@ -338,11 +368,14 @@ int main(int argc, char** argv) {
                 keys[key] = true;
         for (const auto& [key, unused] : keys) {
             if (kind == Key::symbology)
-                std::printf("%-20s", kNames.at(key));
+                std::printf("%-*s", width, kNames.at(key));
             else if (kind == Key::look)
-                std::printf("%-20s", kLooks[key]);
+                std::printf("%-*s", width, kLooks[key]);
+            else if (kind == Key::lookAndSymbology)
+                std::printf("%-*s", width,
+                            (std::string(kLooks[key / kLookStride]) + " " + kNames.at(key % kLookStride)).c_str());
             else
-                std::printf("%-20s", (std::to_string(key) + " degrees").c_str());
+                std::printf("%-*s", width, (std::to_string(key) + " degrees").c_str());
             for (auto& table : tables) {
                 auto it = table.find(key);
                 if (it == table.end()) {
@@ -362,8 +395,15 @@ int main(int argc, char** argv) {
     printTable("sensor frames", bySymbologyOffSweep, Key::symbology);
     printTable("look", byLook, Key::look);
     printTable("turned by", byAngle, Key::angle);
+    printTable("camera look", byCameraLook, Key::lookAndSymbology);
     std::printf("not read by us, read by a peer:\n");
     for (const std::string& line : behind)
+        std::printf("  %s\n", line.c_str());
+    std::printf("misread by us:\n");
+    for (const std::string& line : misread)
+        std::printf("  %s\n", line.c_str());
+    std::printf("a peer's read that died (counted as reading nothing):\n");
+    for (const std::string& line : died)
         std::printf("  %s\n", line.c_str());
     return 0;
 }

@@ -179,6 +179,11 @@ int main(int argc, char** argv) {
                 t->read += std::find(texts.begin(), texts.end(), want) != texts.end() ? 1 : 0;
                 t->misread += std::any_of(texts.begin(), texts.end(), [&](const std::string& s) { return s != want; });
             }
+            const bool other = std::any_of(texts.begin(), texts.end(), [&](const std::string& s) {
+                return frame.codes.empty() || s != frame.codes[0].text;
+            });
+            if (d == 0 && other)
+                std::printf("ours misread %s\n", frame.name.c_str());
             if (!frame.codes.empty()) {
                 const bool read = std::find(texts.begin(), texts.end(), frame.codes[0].text) != texts.end();
                 if (d == 0)
