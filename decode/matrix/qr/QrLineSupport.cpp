@@ -252,11 +252,30 @@ int32_t SupportPoints::supportAboveIn(SupportForm form, const QrLine& line, floa
     return reachable > toBeat ? support(line, tolerance, outlierLimit, toBeat) : reachable;
 }
 
-int32_t SupportPoints::supportAbove(const QrLine& line, float tolerance, float outlierLimit, int32_t toBeat) const {
+SupportForm fastestSupportForm() {
     static const SupportForm fastest = processorRuns(SupportForm::kAvx512) ? SupportForm::kAvx512
                                        : processorRuns(SupportForm::kAvx2)   ? SupportForm::kAvx2
                                                                              : SupportForm::kSse2;
-    return supportAboveIn(fastest, line, tolerance, outlierLimit, toBeat);
+    return fastest;
+}
+
+int32_t SupportPoints::supportAbove(const QrLine& line, float tolerance, float outlierLimit, int32_t toBeat) const {
+    return supportAboveIn(fastestSupportForm(), line, tolerance, outlierLimit, toBeat);
+}
+
+// The score a line can still reach only falls as its points are counted,
+// and all counted it is the line's support: a count that stops at toBeat
+// or less is of a line that cannot win.
+int32_t SupportPoints::firstReaching(SupportForm form, const QrLine* lines, int32_t n, float tolerance,
+                                     int32_t toBeat) const {
+#if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (form == SupportForm::kAvx512)
+        return firstReachingInAvx512(x_, y_, count_, lines, n, tolerance, toBeat);
+#endif
+    int32_t k = 0;
+    while (k < n && reachableScore(form, lines[k], tolerance, toBeat) <= toBeat)
+        ++k;
+    return k;
 }
 
 int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPoints& points,
@@ -267,6 +286,7 @@ int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPo
     Anchors anchors[kQrMaxPointGroups];
     for (int32_t g = 0; g < groupCount; ++g)
         anchors[g] = anchorsOf(groups[g], largest);
+    const SupportForm form = fastestSupportForm();
     int32_t bestScore = INT32_MIN;
     for (int32_t i = 0; i < groupCount; ++i) {
         if (!startsLines(groups[i], largest))
@@ -282,8 +302,16 @@ int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPo
             const bool triedFromJ = j < i && startsLines(groups[j], largest);
             QrLine candidates[kAnchors * kAnchors];
             const int32_t count = pairLines(from, anchors[j], triedFromJ, search.centre, candidates);
+            // As supportAbove, the lines that cannot win passed over in one
+            // call: a count the outliers stop cannot win either once the
+            // best is -1 or more.
             for (int32_t c = 0; c < count; ++c) {
-                const int32_t score = points.supportAbove(candidates[c], search.tolerance, search.outlierLimit, bestScore);
+                if (bestScore >= -1) {
+                    c += points.firstReaching(form, candidates + c, count - c, search.tolerance, bestScore);
+                    if (c == count)
+                        break;
+                }
+                const int32_t score = points.support(candidates[c], search.tolerance, search.outlierLimit, bestScore);
                 if (score > bestScore) {
                     bestScore = score;
                     line = candidates[c];

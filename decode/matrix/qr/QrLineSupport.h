@@ -27,6 +27,7 @@ namespace Qr {
 // the processor has them. Every form counts the very same.
 enum class SupportForm { kSse2, kAvx2, kAvx512 };
 bool processorRuns(SupportForm form);
+SupportForm fastestSupportForm();
 
 // The stored points of a side's point groups, in the order a line's
 // support counts them, four at a time, so that the lines tried through the
@@ -55,6 +56,10 @@ public:
     // The same in a form the processor runs.
     int32_t supportAboveIn(SupportForm form, const QrLine& line, float tolerance, float outlierLimit,
                            int32_t toBeat) const;
+    // Of n lines, the first whose points, all counted, would lift its
+    // score above toBeat (n if none): no line before it has support above
+    // toBeat. Found in one call for the lines a search tries together.
+    int32_t firstReaching(SupportForm form, const QrLine* lines, int32_t n, float tolerance, int32_t toBeat) const;
 
 private:
     static_assert(kQrEdgePointCapacity % kChunk == 0, "whole chunks");
@@ -84,6 +89,9 @@ int32_t reachableScoreInAvx2(const float* x, const float* y, int32_t count, cons
                              int32_t toBeat);
 int32_t reachableScoreInAvx512(const float* x, const float* y, int32_t count, const QrLine& line, float tolerance,
                                int32_t toBeat);
+// SupportPoints::firstReaching of count points in AVX-512.
+int32_t firstReachingInAvx512(const float* x, const float* y, int32_t count, const QrLine* lines, int32_t n,
+                              float tolerance, int32_t toBeat);
 
 // What the lines through a side's groups are measured by.
 struct LineSearch {

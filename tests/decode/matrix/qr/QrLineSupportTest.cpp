@@ -212,6 +212,46 @@ TEST(QrLineSupport, EveryFormCountsAsTheSse2Form) {
     }
 }
 
+// Of lines tried together, the first whose points all counted score above
+// the score to beat, in every form: one passed over that could win, or one
+// taken that cannot, shows.
+TEST(QrLineSupport, FirstReachingIsTheFirstLineWhoseFullCountIsAbove) {
+    constexpr int32_t kLines = 7;
+    for (const Qr::SupportForm form : {Qr::SupportForm::kSse2, Qr::SupportForm::kAvx2, Qr::SupportForm::kAvx512}) {
+        if (!Qr::processorRuns(form))
+            continue;
+        int32_t passedOver = 0;
+        int32_t none = 0;
+        forEachLine([&](const Groups& groups, const Qr::SupportPoints& counted, const QrLine& line, float tolerance,
+                        float, const std::string& where) {
+            // The line moved by half tolerances either way: some count all
+            // the points the line does, some few.
+            QrLine lines[kLines];
+            int32_t full[kLines];
+            for (int32_t k = 0; k < kLines; ++k) {
+                lines[k] = line;
+                lines[k].c += 0.5f * tolerance * static_cast<float>((k * 5) % kLines - kLines / 2);
+                full[k] = plainSupport(groups, lines[k], tolerance, std::numeric_limits<float>::infinity(), INT32_MIN);
+            }
+            const int32_t points = pointsOf(groups);
+            for (int32_t toBeat : {-1, 0, 1, full[0], full[3] - 1, points / 2, points})
+                for (int32_t from = 0; from < kLines; ++from) {
+                    int32_t expected = from;
+                    while (expected < kLines && full[expected] <= toBeat)
+                        ++expected;
+                    ASSERT_EQ(from + counted.firstReaching(form, lines + from, kLines - from, tolerance, toBeat),
+                              expected)
+                        << where << ", to beat " << toBeat << ", from " << from << ", form "
+                        << static_cast<int32_t>(form);
+                    passedOver += expected > from;
+                    none += expected == kLines;
+                }
+        });
+        EXPECT_GT(passedOver, 1000);
+        EXPECT_GT(none, 1000);
+    }
+}
+
 TEST(QrLineSupport, AGroupOfNoPointsChangesNothing) {
     const Group first = {{1.0f, 0.0f}, {1.0f, 1.0f}, {9.0f, 2.0f}};
     const Group second = {{1.0f, 3.0f}, {0.0f, 4.0f}};
