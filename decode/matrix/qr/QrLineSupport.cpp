@@ -48,18 +48,90 @@ bool sameBothWays(const QrLine& line, QrPoint q, QrPoint centre) {
     return line.a * q.x + line.b * q.y == -line.c && (towardsCentre < 0.0f || towardsCentre > 0.0f);
 }
 
+// Every group's anchors tried, in order, and the lines from one point
+// through them, found for all before any is counted, four at a time where
+// the processor can.
+constexpr int32_t kMostTargets = kQrMaxPointGroups * kAnchors;
+
+struct Targets {
+    int32_t first[kQrMaxPointGroups + 1]; // group g's anchors are first[g] ..
+    alignas(16) float x[kMostTargets + 4];
+    alignas(16) float y[kMostTargets + 4];
+};
+
+struct LinesFrom {
+    alignas(16) float a[kMostTargets + 4];
+    alignas(16) float b[kMostTargets + 4];
+    alignas(16) float c[kMostTargets + 4];
+    bool found[kMostTargets + 4]; // lineThrough gives a line
+};
+
+// lineThrough from p to targets from .. to - 1, into lines.
+#ifdef __SSE2__
+// Lane for lane the operations lineThrough does, in its order: exact, the
+// roots of the double squares too; a lane with a coordinate not finite, for
+// which the root is the library's, is left to lineThrough.
+void linesFrom(QrPoint p, const Targets& targets, int32_t from, int32_t to, QrPoint inside, LinesFrom& lines) {
+    const __m128 px = _mm_set1_ps(p.x);
+    const __m128 py = _mm_set1_ps(p.y);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 infinite = _mm_set1_ps(HUGE_VALF);
+    auto squares = [](__m128d a, __m128d b) { return _mm_add_pd(_mm_mul_pd(a, a), _mm_mul_pd(b, b)); };
+    for (int32_t k = from & ~3; k < to; k += 4) {
+        __m128 a = _mm_sub_ps(_mm_load_ps(targets.y + k), py);
+        __m128 b = _mm_sub_ps(px, _mm_load_ps(targets.x + k));
+        const int32_t finite = _mm_movemask_ps(
+            _mm_and_ps(_mm_cmplt_ps(_mm_andnot_ps(sign, a), infinite), _mm_cmplt_ps(_mm_andnot_ps(sign, b), infinite)));
+        const __m128d low = _mm_sqrt_pd(squares(_mm_cvtps_pd(a), _mm_cvtps_pd(b)));
+        const __m128d high = _mm_sqrt_pd(squares(_mm_cvtps_pd(_mm_movehl_ps(a, a)), _mm_cvtps_pd(_mm_movehl_ps(b, b))));
+        const __m128 length = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+        const int32_t positive = _mm_movemask_ps(_mm_cmpgt_ps(length, _mm_setzero_ps()));
+        a = _mm_div_ps(a, length);
+        b = _mm_div_ps(b, length);
+        __m128 c = _mm_xor_ps(sign, _mm_add_ps(_mm_mul_ps(a, px), _mm_mul_ps(b, py)));
+        const __m128 toInside = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(a, _mm_set1_ps(inside.x)), _mm_mul_ps(b, _mm_set1_ps(inside.y))), c);
+        const __m128 flip = _mm_and_ps(sign, _mm_cmpgt_ps(toInside, _mm_setzero_ps()));
+        _mm_store_ps(lines.a + k, _mm_xor_ps(a, flip));
+        _mm_store_ps(lines.b + k, _mm_xor_ps(b, flip));
+        _mm_store_ps(lines.c + k, _mm_xor_ps(c, flip));
+        for (int32_t lane = 0; lane < 4; ++lane) {
+            lines.found[k + lane] = (positive >> lane) & 1;
+            if (!((finite >> lane) & 1)) {
+                QrLine line;
+                lines.found[k + lane] = lineThrough(p, {targets.x[k + lane], targets.y[k + lane]}, inside, line);
+                lines.a[k + lane] = line.a;
+                lines.b[k + lane] = line.b;
+                lines.c[k + lane] = line.c;
+            }
+        }
+    }
+}
+#else
+void linesFrom(QrPoint p, const Targets& targets, int32_t from, int32_t to, QrPoint inside, LinesFrom& lines) {
+    for (int32_t k = from; k < to; ++k) {
+        QrLine line;
+        lines.found[k] = lineThrough(p, {targets.x[k], targets.y[k]}, inside, line);
+        lines.a[k] = line.a;
+        lines.b[k] = line.b;
+        lines.c[k] = line.c;
+    }
+}
+#endif
+
 // The lines through a pair's anchors worth counting, in the order they
-// are tried; worked out before any is counted, so that their roots and
-// divisions overlap.
-int32_t pairLines(const Anchors& from, const Anchors& to, bool triedFromTo, QrPoint centre,
-                  QrLine lines[kAnchors * kAnchors]) {
+// are tried, from the lines found from each anchor of the first.
+int32_t pairLines(const LinesFrom* fromLines, int32_t fromTried, const Anchors& to, int32_t toFirst,
+                  bool triedFromTo, QrPoint centre, QrLine lines[kAnchors * kAnchors]) {
     int32_t count = 0;
-    for (int32_t a = 0; a < from.tried; ++a)
+    for (int32_t a = 0; a < fromTried; ++a)
         for (int32_t b = 0; b < to.tried; ++b) {
+            const LinesFrom& found = fromLines[a];
+            const int32_t k = toFirst + b;
             QrLine& candidate = lines[count];
+            candidate = {found.a[k], found.b[k], found.c[k]};
             // A line this near the centre runs across the symbol.
-            if (!lineThrough(from.points[a], to.points[b], centre, candidate) ||
-                std::fabs(candidate.distance(centre)) < kNearestLineToCentre)
+            if (!found.found[k] || std::fabs(candidate.distance(centre)) < kNearestLineToCentre)
                 continue;
             if (triedFromTo && sameBothWays(candidate, to.points[b], centre))
                 continue;
@@ -284,8 +356,22 @@ int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPo
     for (int32_t g = 0; g < groupCount; ++g)
         largest = std::max(largest, groups[g].count);
     Anchors anchors[kQrMaxPointGroups];
-    for (int32_t g = 0; g < groupCount; ++g)
+    Targets targets;
+    targets.first[0] = 0;
+    for (int32_t g = 0; g < groupCount; ++g) {
         anchors[g] = anchorsOf(groups[g], largest);
+        int32_t k = targets.first[g];
+        for (int32_t b = 0; b < anchors[g].tried; ++b, ++k) {
+            targets.x[k] = anchors[g].points[b].x;
+            targets.y[k] = anchors[g].points[b].y;
+        }
+        targets.first[g + 1] = k;
+    }
+    // Past the last target, room for the last four, read but not used.
+    std::fill(targets.x + targets.first[groupCount], targets.x + targets.first[groupCount] + 4, 0.0f);
+    std::fill(targets.y + targets.first[groupCount], targets.y + targets.first[groupCount] + 4, 0.0f);
+    // Some fifty kilobytes, kept off the stack.
+    static thread_local LinesFrom fromLines[kAnchors];
     const SupportForm form = fastestSupportForm();
     int32_t bestScore = INT32_MIN;
     for (int32_t i = 0; i < groupCount; ++i) {
@@ -294,14 +380,24 @@ int32_t bestLine(const QrPointGroup* groups, int32_t groupCount, const SupportPo
         if (timer.checkpointEvery(groupCount * 16, 6025))
             return kQrTimedOut;
         const Anchors& from = anchors[i];
+        // The groups well apart from i: those up to before and from after.
+        const int32_t apart = groupCount / 3;
+        const int32_t before = std::max(0, i - apart + 1);
+        const int32_t after = std::min(groupCount, i + std::max(apart, 1));
+        for (int32_t a = 0; a < from.tried; ++a) {
+            linesFrom(from.points[a], targets, 0, targets.first[before], search.centre, fromLines[a]);
+            linesFrom(from.points[a], targets, targets.first[after], targets.first[groupCount], search.centre,
+                      fromLines[a]);
+        }
         for (int32_t j = 0; j < groupCount; ++j) {
-            if (j == i || std::abs(i - j) < groupCount / 3)
+            if (j == i || std::abs(i - j) < apart)
                 continue;
             // The pair was tried from j already: a line found the same then
             // has its score then, which did not beat the best or became it.
             const bool triedFromJ = j < i && startsLines(groups[j], largest);
             QrLine candidates[kAnchors * kAnchors];
-            const int32_t count = pairLines(from, anchors[j], triedFromJ, search.centre, candidates);
+            const int32_t count =
+                pairLines(fromLines, from.tried, anchors[j], targets.first[j], triedFromJ, search.centre, candidates);
             // As supportAbove, the lines that cannot win passed over in one
             // call: a count the outliers stop cannot win either once the
             // best is -1 or more.
