@@ -1,9 +1,13 @@
 #pragma once
 
-// A yardstick's read in a child process: zxing-cpp's own assertions abort it
-// on a few frames, which would end the whole comparison. The child times the
-// read itself, so the fork is not counted; a read that dies counts as
-// reading nothing, and says so.
+// A yardstick's reads in a child process: zxing-cpp's own assertions abort
+// it on a few frames, which would end the whole comparison. One child reads
+// the frames in turn, timing each read itself (the second of two), until it
+// dies; the frame it died on counts as reading nothing, and says so, and a
+// new child goes on after it. Reading every frame before the comparison
+// times anything else keeps the children's copy-on-write pages out of the
+// other decoders' times (a child a frame made the timed reads after it fault
+// their memory in again, and its own read start from shared pages).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,43 +64,81 @@ inline bool parse(const std::string& message, ChildRead& out) {
 
 } // namespace childread
 
-template <class Read> ChildRead readInChild(Read read) {
-    ChildRead out;
-    int fds[2];
-    if (pipe(fds) != 0)
-        std::abort();
-    const pid_t pid = fork();
-    if (pid < 0)
-        std::abort();
-    if (pid == 0) {
-        close(fds[0]);
-        // The library's assertion message is not the comparison's.
-        const int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, 2);
+namespace childread {
+
+// Reads frames from first on, a record each (its size, then the message),
+// and ends the child.
+template <class Read> [[noreturn]] void readFrom(size_t first, size_t count, Read& read, int fd) {
+    // The library's assertion message is not the comparison's.
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 2);
+    for (size_t i = first; i < count; ++i) {
+        // Read once untimed: in the comparison's own process a frame comes
+        // warm from the reads before it.
+        read(i);
         const auto start = std::chrono::steady_clock::now();
-        const std::vector<std::string> texts = read();
+        const std::vector<std::string> texts = read(i);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const uint64_t count = texts.size();
-        childread::writeAll(fds[1], &ms, sizeof ms);
-        childread::writeAll(fds[1], &count, sizeof count);
+        std::string message(reinterpret_cast<const char*>(&ms), sizeof ms);
+        const uint64_t n = texts.size();
+        message.append(reinterpret_cast<const char*>(&n), sizeof n);
         for (const std::string& t : texts) {
             const uint64_t length = t.size();
-            childread::writeAll(fds[1], &length, sizeof length);
-            childread::writeAll(fds[1], t.data(), t.size());
+            message.append(reinterpret_cast<const char*>(&length), sizeof length);
+            message += t;
         }
-        // No exit handlers nor the parent's buffered output in the child.
-        _exit(0);
+        const uint64_t size = message.size();
+        writeAll(fd, &size, sizeof size);
+        writeAll(fd, message.data(), message.size());
     }
-    close(fds[1]);
-    std::string message;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !childread::parse(message, out))
-        return ChildRead{{}, 0.0, true};
+    // No exit handlers nor the parent's buffered output in the child.
+    _exit(0);
+}
+
+// The records of a child's output, in order, into out from first on; the
+// number of whole records.
+inline size_t takeRecords(const std::string& output, size_t first, std::vector<ChildRead>& out) {
+    size_t at = 0;
+    size_t taken = 0;
+    for (uint64_t size = 0; output.size() - at >= sizeof size && first + taken < out.size(); ++taken) {
+        output.copy(reinterpret_cast<char*>(&size), sizeof size, at);
+        if (output.size() - at - sizeof size < size || !parse(output.substr(at + sizeof size, size), out[first + taken]))
+            break;
+        at += sizeof size + size;
+    }
+    return taken;
+}
+
+} // namespace childread
+
+// read(i) gives frame i's texts, for i from 0 to count - 1.
+template <class Read> std::vector<ChildRead> readEachInChildren(size_t count, Read read) {
+    std::vector<ChildRead> out(count);
+    for (size_t first = 0; first < count;) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            std::abort();
+        const pid_t pid = fork();
+        if (pid < 0)
+            std::abort();
+        if (pid == 0) {
+            close(fds[0]);
+            childread::readFrom(first, count, read, fds[1]);
+        }
+        close(fds[1]);
+        std::string output;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            output.append(buffer, static_cast<size_t>(n));
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        first += childread::takeRecords(output, first, out);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            break;
+        if (first < count)
+            out[first++] = ChildRead{{}, 0.0, true};
+    }
     return out;
 }
 

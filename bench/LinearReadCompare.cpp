@@ -284,8 +284,20 @@ int main(int argc, char** argv) {
     std::vector<std::string> behind;
     std::vector<std::string> misread;
     std::vector<std::string> died;
+    // The reads made in a child process, [decoder][frame], before any other is timed.
+    std::vector<std::vector<bench::ChildRead>> childReads(decoders.size());
+    for (size_t d = 0; d < decoders.size(); ++d)
+        if (decoders[d].inChild)
+            childReads[d] = bench::readEachInChildren(frames.size(), [&](size_t i) {
+                const Frame& frame = frames[i];
+                const int32_t symbology = frame.codes.empty() ? 0 : frame.codes[0].symbology;
+                if (!inFrame(frame) || ownSymbology(symbology))
+                    return std::vector<std::string>{};
+                return decoders[d].read(frame, symbology == 0 ? kAllLinear : symbology);
+            });
     int32_t skipped = 0;
-    for (const Frame& frame : frames) {
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const Frame& frame = frames[f];
         if (!inFrame(frame)) {
             ++skipped;
             continue;
@@ -301,7 +313,7 @@ int main(int argc, char** argv) {
             std::vector<std::string> texts;
             double ms = 0.0;
             if (decoders[d].inChild) {
-                bench::ChildRead r = bench::readInChild([&] { return decoders[d].read(frame, asked); });
+                bench::ChildRead& r = childReads[d][f];
                 if (r.died)
                     died.push_back(frame.name + ": " + decoders[d].name);
                 texts = std::move(r.texts);
