@@ -68,14 +68,15 @@ namespace childread {
 
 // Reads frames from first on, a record each (its size, then the message),
 // and ends the child.
-template <class Read> [[noreturn]] void readFrom(size_t first, size_t count, Read& read, int fd) {
+template <class Read> [[noreturn]] void readFrom(size_t first, size_t count, Read& read, bool warm, int fd) {
     // The library's assertion message is not the comparison's.
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, 2);
     for (size_t i = first; i < count; ++i) {
         // Read once untimed: in the comparison's own process a frame comes
         // warm from the reads before it.
-        read(i);
+        if (warm)
+            read(i);
         const auto start = std::chrono::steady_clock::now();
         const std::vector<std::string> texts = read(i);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -111,8 +112,9 @@ inline size_t takeRecords(const std::string& output, size_t first, std::vector<C
 
 } // namespace childread
 
-// read(i) gives frame i's texts, for i from 0 to count - 1.
-template <class Read> std::vector<ChildRead> readEachInChildren(size_t count, Read read) {
+// read(i) gives frame i's texts, for i from 0 to count - 1; with warm each
+// frame is read twice and the second read timed.
+template <class Read> std::vector<ChildRead> readEachInChildren(size_t count, Read read, bool warm = true) {
     std::vector<ChildRead> out(count);
     for (size_t first = 0; first < count;) {
         int fds[2];
@@ -123,7 +125,7 @@ template <class Read> std::vector<ChildRead> readEachInChildren(size_t count, Re
             std::abort();
         if (pid == 0) {
             close(fds[0]);
-            childread::readFrom(first, count, read, fds[1]);
+            childread::readFrom(first, count, read, warm, fds[1]);
         }
         close(fds[1]);
         std::string output;
