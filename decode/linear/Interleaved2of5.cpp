@@ -4,6 +4,7 @@
 #include "decode/linear/TwoWidthClassification.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -19,6 +20,9 @@ constexpr float kWideShare = 0.7f;
 constexpr double kWideUniformity = 1.02;
 constexpr float kPairThresholdShare = 7.0f / 64.0f;
 constexpr float kNoPairDecodability = 1000.0f;
+// The quiet zone asked of a symbol, in narrowest elements, unless the
+// configuration sets its own.
+constexpr int32_t kQuietZoneModules = 10;
 
 // Each digit's five elements (1 wide), first element in the highest bit.
 constexpr uint32_t kDigitWords[] = {
@@ -32,11 +36,11 @@ struct PairWidest {
     float bar;
     float space;
 };
-PairWidest widestOfPair(const ElementRun& run, int32_t first) {
+PairWidest widestOfPair(const float* widths, int32_t first) {
     PairWidest widest = {0.0f, 0.0f};
     for (int32_t i = 0; i < kPairElements; i += 2) {
-        widest.bar = std::max(widest.bar, run.widths[first + i]);
-        widest.space = std::max(widest.space, run.widths[first + i + 1]);
+        widest.bar = std::max(widest.bar, widths[first + i]);
+        widest.space = std::max(widest.space, widths[first + i + 1]);
     }
     return widest;
 }
@@ -47,32 +51,32 @@ bool isWide(float width, int32_t offset, const PairWidest& widest) {
 }
 
 // Four narrow elements compared with the pair after them.
-bool isStart(const ElementRun& run, int32_t e) {
-    const PairWidest widest = widestOfPair(run, e + kStartElements);
+bool isStart(const float* widths, int32_t e) {
+    const PairWidest widest = widestOfPair(widths, e + kStartElements);
     for (int32_t i = 0; i < kStartElements; ++i)
-        if (isWide(run.widths[e + i], i, widest))
+        if (isWide(widths[e + i], i, widest))
             return false;
     return true;
 }
 
 // Wide bar, narrow space, narrow bar ending at `last`, compared with the
 // pair before them.
-bool isStop(const ElementRun& run, int32_t last) {
-    const PairWidest widest = widestOfPair(run, last - kStopElements - kPairElements + 1);
-    return isWide(run.widths[last - 2], 0, widest) && !isWide(run.widths[last - 1], 1, widest) &&
-           !isWide(run.widths[last], 0, widest);
+bool isStop(const float* widths, int32_t last) {
+    const PairWidest widest = widestOfPair(widths, last - kStopElements - kPairElements + 1);
+    return isWide(widths[last - 2], 0, widest) && !isWide(widths[last - 1], 1, widest) &&
+           !isWide(widths[last], 0, widest);
 }
 
 // The two digits of the pair at `first`; false when a word is no digit or
 // a class within the pair is uneven.
-bool decodePair(const ElementRun& run, int32_t first, TwoWidthSums& sums, CharacterClasses& pair,
+bool decodePair(const float* widths, int32_t first, TwoWidthSums& sums, CharacterClasses& pair,
                 uint8_t* digits) {
-    const PairWidest widest = widestOfPair(run, first);
+    const PairWidest widest = widestOfPair(widths, first);
     TwoWidthSums own;
     uint32_t words[2] = {0, 0};
     pair = {0, 0.0f, 0.0f, 0.0f, 1e30f};
     for (int32_t i = 0; i < kPairElements; ++i) {
-        const float w = run.widths[first + i];
+        const float w = widths[first + i];
         const bool bar = i % 2 == 0;
         const bool wide = isWide(w, i, widest);
         words[bar ? 0 : 1] = words[bar ? 0 : 1] << 1 | (wide ? 1u : 0u);
@@ -112,7 +116,7 @@ bool decodeInterleaved2of5Pass(LinearDecoder& engine, Interleaved2of5Read& readi
     const int32_t lastStart = lastStartOffset(spareLimit, run.count, kShortestSymbol);
     int32_t start = -1;
     for (int32_t e = 0; e <= lastStart && start < 0; ++e)
-        if (isStart(run, e))
+        if (isStart(run.widths, e))
             start = e;
     if (start < 0 || engine.timeLimitReached())
         return false;
@@ -120,7 +124,7 @@ bool decodeInterleaved2of5Pass(LinearDecoder& engine, Interleaved2of5Read& readi
     const int32_t lowest = std::max(spareLimit < 0 ? 0 : run.count - spareLimit - 1, start + kShortestSymbol - 1);
     int32_t stop = -1;
     for (int32_t last = run.count - 1; last >= lowest && stop < 0; --last)
-        if ((last - start - (kFramingElements - 1)) % kPairElements == 0 && isStop(run, last))
+        if ((last - start - (kFramingElements - 1)) % kPairElements == 0 && isStop(run.widths, last))
             stop = last;
     if (stop < 0)
         return false;
@@ -131,13 +135,61 @@ bool decodeInterleaved2of5Pass(LinearDecoder& engine, Interleaved2of5Read& readi
         return false;
     reading.sums = TwoWidthSums{};
     for (int32_t p = 0; p < pairs; ++p)
-        if (!decodePair(run, start + kStartElements + p * kPairElements, reading.sums, reading.pairs[p],
+        if (!decodePair(run.widths, start + kStartElements + p * kPairElements, reading.sums, reading.pairs[p],
                         reading.digits + 2 * p))
             return false;
     reading.start = start;
     reading.end = stop + 1;
     reading.digitCount = 2 * pairs;
     return true;
+}
+
+// The widths between the edges of the edge table that go on from the edge
+// `from` in steps of `step`, however weak, each closer than `zone` to the one
+// before: what the line holds beside the symbol. Removed edges are passed
+// over, and with them any edge that would not turn the other way.
+int32_t elementsBeside(const ScanLine& line, int32_t from, int32_t step, float zone, float* widths,
+                       int32_t room) {
+    int32_t count = 0;
+    if (from < 0)
+        return count;
+    int32_t previous = from;
+    for (int32_t e = from + step; e >= 0 && e < line.edgeCount && count < room; e += step) {
+        const EdgeEntry& edge = line.edges[e];
+        if (edge.position < 0.0f || edge.amplitude == 0 || (e - previous) % 2 == 0)
+            continue;
+        const float width = std::abs(edge.position - line.edges[previous].position);
+        if (width >= zone)
+            break;
+        widths[count++] = width;
+        previous = e;
+    }
+    return count;
+}
+
+// True when the stop, with the elements beside it that the run left out,
+// however weak, reads as a digit pair. A pair may begin wide bar, narrow
+// space, narrow bar, as the stop does: where glare or uneven light weakens
+// the rest of the code, the run ends there, and a shorter symbol would be
+// read though the code goes on beyond what seems its quiet zone.
+bool stopBeginsAPair(const LinearDecoder& engine, int32_t first, int32_t end, bool reversed) {
+    const ElementRun& run = engine.run;
+    const float module = *std::min_element(run.widths + first, run.widths + end);
+    const int32_t setting = engine.active.quietZone;
+    const float zone = static_cast<float>(setting >= 1 ? setting : kQuietZoneModules) * module;
+    // The stop and what lies beyond it, read from the symbol outwards.
+    float widths[kPairElements];
+    const int32_t stopFirst = reversed ? first : end - kStopElements;
+    for (int32_t i = 0; i < kStopElements; ++i)
+        widths[i] = run.widths[reversed ? stopFirst + kStopElements - 1 - i : stopFirst + i];
+    constexpr int32_t kBeyond = kPairElements - kStopElements;
+    const int32_t stopEdge = run.edgeIndices[reversed ? first : end];
+    if (elementsBeside(engine.line, stopEdge, reversed ? -1 : 1, zone, widths + kStopElements, kBeyond) < kBeyond)
+        return false;
+    TwoWidthSums sums;
+    CharacterClasses pair;
+    uint8_t digits[2];
+    return decodePair(widths, 0, sums, pair, digits);
 }
 
 } // namespace
@@ -159,6 +211,10 @@ int32_t decodeInterleaved2of5(LinearDecoder& engine, WidthDecode& read) {
         if (!reversed)
             return kNoSymbol;
     }
+    const int32_t first = reversed ? run.count - reading.end : reading.start;
+    const int32_t end = reversed ? run.count - reading.start : reading.end;
+    if (stopBeginsAPair(engine, first, end, reversed))
+        return kNoSymbol;
 
     const int32_t count = reading.digitCount;
     int32_t sum = 0;
@@ -173,9 +229,6 @@ int32_t decodeInterleaved2of5(LinearDecoder& engine, WidthDecode& read) {
         !twoWidthDecodability(reading.pairs, count / 2, reading.sums, kNoPairDecodability, read.decodability))
         return kNoSymbol;
     setDecodedText(engine.decoded, text, count);
-    if (reversed)
-        markSymbol(run, run.count - reading.end, run.count - reading.start, true);
-    else
-        markSymbol(run, reading.start, reading.end, false);
+    markSymbol(run, first, end, reversed);
     return kInterleaved2of5;
 }
