@@ -111,20 +111,21 @@ struct BinSpan {
     int32_t high;
 };
 
-uint8_t lowestByte(__m128i v) {
-    v = _mm_min_epu8(v, _mm_srli_si128(v, 8));
-    v = _mm_min_epu8(v, _mm_srli_si128(v, 4));
-    v = _mm_min_epu8(v, _mm_srli_si128(v, 2));
-    v = _mm_min_epu8(v, _mm_srli_si128(v, 1));
+// The sixteen bytes folded into one by pick (their least or greatest).
+template <class Pick> uint8_t foldedByte(__m128i v, Pick pick) {
+    v = pick(v, _mm_srli_si128(v, 8));
+    v = pick(v, _mm_srli_si128(v, 4));
+    v = pick(v, _mm_srli_si128(v, 2));
+    v = pick(v, _mm_srli_si128(v, 1));
     return static_cast<uint8_t>(_mm_cvtsi128_si32(v));
 }
 
+uint8_t lowestByte(__m128i v) {
+    return foldedByte(v, [](__m128i a, __m128i b) { return _mm_min_epu8(a, b); });
+}
+
 uint8_t highestByte(__m128i v) {
-    v = _mm_max_epu8(v, _mm_srli_si128(v, 8));
-    v = _mm_max_epu8(v, _mm_srli_si128(v, 4));
-    v = _mm_max_epu8(v, _mm_srli_si128(v, 2));
-    v = _mm_max_epu8(v, _mm_srli_si128(v, 1));
-    return static_cast<uint8_t>(_mm_cvtsi128_si32(v));
+    return foldedByte(v, [](__m128i a, __m128i b) { return _mm_max_epu8(a, b); });
 }
 
 // The lowest and highest of count bins, count at least sixteen.
