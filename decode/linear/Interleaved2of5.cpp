@@ -1,6 +1,7 @@
 // Interleaved 2 of 5 (ISO/IEC 16390): digit pairs, the first digit in the
 // bars and the second in the spaces.
 #include "decode/linear/LinearDecoder.h"
+#include "decode/linear/QuietZones.h"
 #include "decode/linear/TwoWidthClassification.h"
 
 #include <algorithm>
@@ -20,9 +21,6 @@ constexpr float kWideShare = 0.7f;
 constexpr double kWideUniformity = 1.02;
 constexpr float kPairThresholdShare = 7.0f / 64.0f;
 constexpr float kNoPairDecodability = 1000.0f;
-// The quiet zone asked of a symbol, in narrowest elements, unless the
-// configuration sets its own.
-constexpr int32_t kQuietZoneModules = 10;
 
 // Each digit's five elements (1 wide), first element in the highest bit.
 constexpr uint32_t kDigitWords[] = {
@@ -156,7 +154,7 @@ int32_t elementsBeside(const ScanLine& line, int32_t from, int32_t step, float z
     int32_t previous = from;
     for (int32_t e = from + step; e >= 0 && e < line.edgeCount && count < room; e += step) {
         const EdgeEntry& edge = line.edges[e];
-        if (edge.position < 0.0f || edge.amplitude == 0 || (e - previous) % 2 == 0)
+        if (isRemoved(edge) || (e - previous) % 2 == 0)
             continue;
         const float width = std::abs(edge.position - line.edges[previous].position);
         if (width >= zone)
@@ -174,9 +172,8 @@ int32_t elementsBeside(const ScanLine& line, int32_t from, int32_t step, float z
 // read though the code goes on beyond what seems its quiet zone.
 bool stopBeginsAPair(const LinearDecoder& engine, int32_t first, int32_t end, bool reversed) {
     const ElementRun& run = engine.run;
-    const float module = *std::min_element(run.widths + first, run.widths + end);
-    const int32_t setting = engine.active.quietZone;
-    const float zone = static_cast<float>(setting >= 1 ? setting : kQuietZoneModules) * module;
+    const float zone = quietZoneModules(kInterleaved2of5, reversed, engine.active.quietZone).trailing *
+                       moduleWidth(run.widths + first, end - first, false);
     // The stop and what lies beyond it, read from the symbol outwards.
     float widths[kPairElements];
     const int32_t stopFirst = reversed ? first : end - kStopElements;

@@ -1,30 +1,14 @@
 #include "decode/linear/ElementMarks.h"
 #include "decode/linear/LinearDecoder.h"
+#include "decode/linear/QuietZones.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-namespace {
-
-// An element this many times the narrowest is a quiet zone.
-constexpr float kQuietZoneRatio = 10.0f;
-constexpr float kShortQuietZoneRatio = 6.0f;
-constexpr int32_t kShortestDecodedRun = 5;
-// A candidate's run must span this much before it counts.
-constexpr float kShortestCandidateSpan = 6.0f;
-constexpr int32_t kFewestCandidateEdges = 16;
-// An admission's lookup not yet made.
-constexpr int16_t kNotLookedUp = -2;
-
-// Quiet zones a symbology needs, in module widths, on the side read first
-// and on the other.
-struct QuietZoneWidths {
-    float leading;
-    float trailing;
-};
-
-QuietZoneWidths quietZoneModules(int32_t symbology, bool reversed) {
+QuietZoneWidths quietZoneModules(int32_t symbology, bool reversed, int32_t setting) {
+    if (setting >= 1)
+        return {static_cast<float>(setting), static_cast<float>(setting)};
     switch (symbology) {
     case kEan13: return reversed ? QuietZoneWidths{7, 11} : QuietZoneWidths{11, 7};
     case kEan8: return {7, 7};
@@ -36,14 +20,6 @@ QuietZoneWidths quietZoneModules(int32_t symbology, bool reversed) {
     }
 }
 
-bool isPostal(int32_t symbology) {
-    return symbology == kPostnet || symbology == kIntelligentMail || symbology == kThirdPostalLocator;
-}
-
-// The module width of a two-width or multi-width symbol: its narrowest
-// element. On a line read a second time, with its edges placed anew, a sliver
-// may stand among the elements: the narrowest at least half the middle
-// element is taken, so the quiet zones asked are not shrunk by it.
 float moduleWidth(const float* widths, int32_t count, bool reread) {
     if (count <= 0 || count > kMaxElements)
         return 0.0f;
@@ -64,6 +40,23 @@ float moduleWidth(const float* widths, int32_t count, bool reread) {
 bool isRemoved(const EdgeEntry& edge) {
     return edge.position < 0.0f || edge.amplitude == 0;
 }
+
+namespace {
+
+// An element this many times the narrowest is a quiet zone.
+constexpr float kQuietZoneRatio = 10.0f;
+constexpr float kShortQuietZoneRatio = 6.0f;
+constexpr int32_t kShortestDecodedRun = 5;
+// A candidate's run must span this much before it counts.
+constexpr float kShortestCandidateSpan = 6.0f;
+constexpr int32_t kFewestCandidateEdges = 16;
+// An admission's lookup not yet made.
+constexpr int16_t kNotLookedUp = -2;
+
+bool isPostal(int32_t symbology) {
+    return symbology == kPostnet || symbology == kIntelligentMail || symbology == kThirdPostalLocator;
+}
+
 
 // Of the runs the quiet zones split the elements into, offered in order, the
 // longest, a run behind a quiet zone counting one more, the earliest on
@@ -439,10 +432,8 @@ private:
         const float module = isPostal(symbology)
                                  ? (run.edgePositions[end] - run.edgePositions[start]) / run.count
                                  : moduleWidth(run.widths + start, end - start, line.reread != 0);
-        QuietZoneWidths modules = quietZoneModules(symbology, run.reversed != 0);
         const int32_t setting = decoder.active.quietZone;
-        if (setting >= 1)
-            modules = {static_cast<float>(setting), static_cast<float>(setting)};
+        const QuietZoneWidths modules = quietZoneModules(symbology, run.reversed != 0, setting);
         const float leading = modules.leading * module;
         const float trailing = modules.trailing * module;
         const bool met = setting == 0 || (leadingZoneFree(start, leading) && trailingZoneFree(end, trailing));
